@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+/// What a system dialog shows. An empty title or message is left out.
+struct Dialog {
+    std::string Title;
+    std::string Message;
+    std::vector<std::string> Buttons;
+    bool HasInput = false;
+};
+
+/// The modal dialogs of the operating system, drawn in the game's window above everything else. The newest covers
+/// the older ones, which come back when it closes.
+namespace Dialogs {
+
+/// Never 0.
+using Id = int;
+/// Kept until the dialog closes: it must own, or test, whatever it uses.
+using Answered = std::function<void(int button, const std::string& input)>;
+
+Id Show(Dialog dialog, Answered answered);
+/// Closes the dialog without an answer; nothing happens when it is not open.
+void Dismiss(Id id);
+
+/// The dialog in front, or 0.
+Id TopId();
+/// The dialog in front, or null.
+const Dialog* Top();
+/// Closes the dialog in front as if the player had pressed that button.
+void Answer(int button, const std::string& input = {});
+
+} // namespace Dialogs
+} // namespace Host
