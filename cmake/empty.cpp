@@ -1,0 +1,1 @@
+// CMake refuses a target without sources; this lets a module consist of headers alone.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/event.h"
+
+#include <string>
+#include <vector>
+
+namespace Velder {
+
+enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
+
+/// What the program is told about itself before the first scene loads.
+struct ApplicationSettings {
+    std::string productName = "Zarn";
+    std::string identifier = "com.tessaro.zarn";
+    std::string version = "1.0.0";
+    RuntimePlatform platform = RuntimePlatform::Android;
+    /// Whether input comes from fingers alone. It is independent of the reported platform.
+    bool isMobilePlatform = false;
+    bool isDevelopmentBuild = false;
+    /// Frames a second; below 1 the display decides.
+    int targetFrameRate = -1;
+    std::string persistentDataPath;
+    std::string temporaryCachePath;
+    std::string streamingAssetsPath;
+    /// Folders laid out like `assets/`, searched in order.
+    std::vector<std::string> assetRoots;
+};
+
+/// The running program and its life cycle.
+namespace Application {
+
+ApplicationSettings& Settings();
+/// Sets the persistent and the temporary path, and makes both folders. Throws `IOException` when it cannot write there.
+void SetDataDirectory(const std::string& path);
+/// The folder above the one that holds the program.
+std::string InstallDirectory();
+/// The first file of that relative path under an asset root; empty when there is none or the path leaves the roots.
+std::string FindAsset(const std::string& path);
+
+bool IsPaused();
+bool IsFocused();
+/// Told by the window, or by a test in its place.
+void SetPaused(bool paused);
+void SetFocused(bool focused);
+Event<bool>& PauseChanged();
+Event<bool>& FocusChanged();
+
+/// Asks whoever runs the frames to stop after the current one.
+void Quit();
+bool IsQuitRequested();
+
+} // namespace Application
+} // namespace Velder

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+
+#include <cstdint>
+#include <string>
+
+/// The engine's one generator: the same seed and inputs give the same run. Not for secrets.
+namespace Velder::Random {
+
+void Seed(std::uint64_t seed);
+
+/// Excludes `max`; an empty range gives `min`.
+int Range(int min, int max);
+/// Includes `max`.
+float Range(float min, float max);
+/// From 0 to 1, both included.
+float Value();
+std::uint32_t Bits();
+Vector2 InsideUnitCircle();
+Vector3 InsideUnitSphere();
+Vector3 OnUnitSphere();
+
+} // namespace Velder::Random
+
+namespace Velder {
+
+/// A version 4 GUID in lower case with dashes. It comes from the system, so that no seed can repeat it.
+std::string NewGuid();
+
+} // namespace Velder

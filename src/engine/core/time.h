@@ -1,0 +1,39 @@
+#pragma once
+
+/// The clocks of the frame loop, in seconds.
+namespace Velder::Time {
+
+/// Scaled time since the start.
+float Now();
+float DeltaTime();
+float SmoothDeltaTime();
+float UnscaledNow();
+float UnscaledDeltaTime();
+float SinceSceneLoad();
+int FrameCount();
+
+float TimeScale();
+/// Clamped to 0..10; takes effect with the next frame.
+void SetTimeScale(float scale);
+/// The most that one frame may advance scaled time by, before scaling.
+float MaximumDeltaTime();
+void SetMaximumDeltaTime(float seconds);
+/// The step that simulations are advised to take.
+float FixedDeltaTime();
+void SetFixedDeltaTime(float seconds);
+
+/// Real time since the start; it also moves within a frame.
+double RealtimeSinceStartup();
+/// Seconds since 1970, UTC. It may be read from any thread.
+double WallClock();
+
+/// From now on real time and the wall clock advance by the frames' steps alone, so that a run can be repeated.
+void UseSimulatedClock(double wallClock);
+bool IsSimulated();
+void SkipWallClock(double seconds);
+
+/// For the frame loop and the scene loader.
+void BeginFrame(float step);
+void MarkSceneLoaded();
+
+} // namespace Velder::Time

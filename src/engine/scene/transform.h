@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/core/maths/matrix.h"
+#include "engine/scene/component.h"
+
+namespace Velder {
+
+/// An entity's place in the hierarchy and in space.
+class Transform : public Component {
+public:
+    static void Describe(TypeBuilder<Transform>& type);
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 angles) { SetLocalRotation(Quaternion::Euler(angles)); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+
+    /// A child at local zero has exactly its parent's position.
+    Vector3 Position() const { return LocalToWorld().Translation(); }
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 angles) { SetRotation(Quaternion::Euler(angles)); }
+    /// The product of the scales from the top down.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward; }
+    Vector3 Up() const { return Rotation() * Vector3::Up; }
+    Vector3 Right() const { return Rotation() * Vector3::Right; }
+    void LookAt(Vector3 point, Vector3 up = Vector3::Up);
+    /// Along and about its own axes.
+    void Translate(Vector3 offset);
+    void Rotate(Vector3 angles);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+
+    const Matrix4& LocalToWorld() const;
+    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 point) const { return LocalToWorld().TransformPoint(point); }
+    Vector3 TransformVector(Vector3 vector) const { return LocalToWorld().TransformVector(vector); }
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    /// An axis scaled to nothing gives 0.
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 InverseTransformVector(Vector3 vector) const;
+    Vector3 InverseTransformDirection(Vector3 direction) const { return Rotation().Inverse() * direction; }
+    /// Differs from an earlier reading when the world placement may have changed since.
+    std::uint32_t WorldVersion() const;
+
+    Ref<Transform> Parent() const { return _parent; }
+    Ref<Transform> Root() const;
+    /// Takes effect at once. Throws `ArgumentException` for a parent below this transform.
+    void SetParent(const Ref<Transform>& parent, bool keepWorldPlacement = true);
+    /// True for itself too.
+    bool IsChildOf(const Ref<Transform>& ancestor) const;
+
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Ref<Transform> Child(int index) const;
+    /// A copy, so the hierarchy may change while it is walked.
+    std::vector<Ref<Transform>> Children() const;
+    /// The live list, for walks that call no game code.
+    const std::vector<Transform*>& ChildList() const { return _children; }
+    /// A child by name or a descendant by "a/b" path, active or not.
+    Ref<Transform> Find(std::string_view path) const;
+
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+protected:
+    /// For a subclass that derives the local position from other values, and must follow when it is set directly.
+    virtual void OnLocalPositionSet() {}
+    /// Runs in templates and inactive entities too, and before the component hooks.
+    virtual void OnReparented(bool keptWorldPlacement) {}
+    /// This transform has just taken the place of a plain one, with its parent, children and placement.
+    virtual void OnSubstituted() {}
+    /// Sets the local position without `OnLocalPositionSet`.
+    void DriveLocalPosition(Vector3 position);
+
+private:
+    friend class SceneLifecycle;
+
+    void Invalidate();
+
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    mutable Matrix4 _localToWorld;
+    mutable std::uint32_t _worldVersion = 0;
+    mutable bool _stale = true;
+};
+
+} // namespace Velder
