@@ -192,5 +192,6 @@ const Type& RecordType() {
 #define VELDER_UNIQUE_NAME(prefix, number) VELDER_JOIN_TOKENS(prefix, number)
 
 /// Makes a class known by name. It stands once, in the class's source file. Records need none.
-#define VELDER_REGISTER(...) \
-    [[maybe_unused]] static const bool VELDER_UNIQUE_NAME(registered, __COUNTER__) = ::Velder::Detail::Register<__VA_ARGS__>()
+#define VELDER_REGISTER(...)                                                                                           \
+    [[maybe_unused]] static const bool VELDER_UNIQUE_NAME(registered, __COUNTER__) =                                   \
+        ::Velder::Detail::Register<__VA_ARGS__>()
