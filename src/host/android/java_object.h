@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/core/exception.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,9 +18,9 @@ using JavaArguments = std::vector<JavaValue>;
 using JavaMethod = std::function<JavaValue(const JavaArguments&)>;
 
 /// A failure on the Java side of the bridge: an unknown class or member, a wrong argument, or a method that threw.
-class JavaException : public std::runtime_error {
+class JavaException : public Velder::Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 /// A shared handle to an object on the Java side, whose methods and fields are reached by name. It may be null.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-/// The entry points of the application's iOS part. On any other platform each throws a not-implemented error.
+/// The entry points of the application's iOS part. On any other platform each throws `NotSupportedException`.
 namespace Host {
 
 void TQNativeCallsSender_Init(const char* objectName, const char* methodName, const char* separator);

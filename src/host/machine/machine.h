@@ -36,10 +36,3 @@ std::uint64_t ResidentMemory();
 std::optional<Capacity> Storage(const std::string& path);
 
 } // namespace Host::Machine
-
-namespace Host {
-
-/// A number from the operating system's source of randomness.
-std::int32_t TQVelderUtilsGetRandomInt();
-
-} // namespace Host

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string>
+
 /// What the application's package says about itself.
 namespace Host::Package {
 
-inline constexpr const char* Id = "es.tessaro.zarn";
 inline constexpr const char* SeedId = "TESSARO";
-inline constexpr const char* VersionName = "1.0.0";
-inline constexpr int VersionCode = 100;
+
+std::string Id();
+std::string VersionName();
+/// Rises with the version: 10203 for "1.2.3".
+int VersionCode();
 
 } // namespace Host::Package

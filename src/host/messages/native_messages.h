@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 /// Carries texts from the native side to scene objects. A message is delivered on the main thread between frames, in
@@ -14,6 +15,9 @@ void SetEventReceiver(std::string objectName, std::string methodName, std::strin
 
 /// Sends the event name, the separator and the payload as one text. Events wait until there is a receiver.
 void SendEvent(std::string name, std::string payload = {});
+
+/// Runs the task on the main thread, in its turn among the messages.
+void Post(std::function<void()> task);
 
 /// Delivers what has been sent so far. The host does this once a frame.
 void Deliver();

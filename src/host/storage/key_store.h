@@ -6,8 +6,8 @@
 
 namespace Host {
 
-/// Texts under keys, kept in a folder of the data directory that only the user can read. Each value is a file of its
-/// own, written atomically, so damage to one never costs another.
+/// Texts under keys, kept in the data directory. Each value is a file of its own that only the user can read,
+/// written atomically, so damage to one never costs another.
 class KeyStore {
 public:
     /// Stores with different names share nothing.
@@ -18,6 +18,7 @@ public:
     void Set(const std::string& key, const std::string& value) const;
     /// Returns whether there was such a key.
     bool Remove(const std::string& key) const;
+    void Clear() const;
     /// The stored values, ordered by key.
     std::vector<std::string> Values() const;
 
