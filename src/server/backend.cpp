@@ -1,0 +1,97 @@
+#include "server/backend.h"
+
+namespace LocalServer {
+namespace {
+
+Options Validated(Options options) {
+    if (options.variant != "narrative" && options.variant != "dragons") {
+        throw std::runtime_error("Unknown variant \"" + options.variant + "\": choose narrative or dragons.");
+    }
+    return options;
+}
+
+void RequireMethod(const Request& request, std::string_view method) {
+    if (request.method != method) {
+        throw Refusal(Status::MethodNotAllowed, "This path takes " + std::string(method) + ".");
+    }
+}
+
+/// Nobody studies analytics or crash reports on the player's own machine: they are checked and dropped.
+Response AcceptReport(const Request& request) {
+    RequireMethod(request, "POST");
+    if (!Parse(request.body).is_structured()) {
+        throw Refusal(Status::BadRequest, "A report is a JSON object or array.");
+    }
+    return JsonResponse(Json::object());
+}
+
+} // namespace
+
+Backend::Backend(Options options) : _services{Validated(std::move(options))} {}
+
+Response Backend::Serve(const Request& request) {
+    Response response;
+    try {
+        With([&](Services&) { response = Route(request); });
+    } catch (const Refusal& refusal) {
+        response = JsonResponse(ErrorDocument(refusal.Code(), refusal.what()), refusal.Code());
+    } catch (const std::exception& failure) {
+        response = JsonResponse(ErrorDocument(Status::InternalError, failure.what()), Status::InternalError);
+    }
+    return response;
+}
+
+void Backend::With(const std::function<void(Services&)>& action) {
+    const std::scoped_lock lock(_mutex);
+    _services.database.InTransaction([&] { action(_services); });
+}
+
+Response Backend::Route(const Request& request) {
+    const std::string& path = request.path;
+    if (path == "rtmp/metrics" || path == "rtmp/tracks" || path == "rtmp/logs") {
+        return AcceptReport(request);
+    }
+    if (request.userId == 0) {
+        return _services.content.Serve(request);
+    }
+    if (path == "user/login") {
+        RequireMethod(request, "POST");
+        return _services.login.Serve(request);
+    }
+    // These are also sent before the login.
+    if (path == "unauthorized/track" || path == "exceptions" || path == "crash") {
+        return AcceptReport(request);
+    }
+    return RouteSession(request);
+}
+
+Response Backend::RouteSession(const Request& request) {
+    _services.accounts.RequireSession(request.userId, request.Query("session_id"));
+
+    const std::string& path = request.path;
+    if (path == "requests") {
+        return _services.appRequests.Serve(request);
+    }
+    RequireMethod(request, "POST");
+    if (path == "packet") {
+        return _services.packets.Serve(request);
+    }
+    if (path == "track") {
+        return AcceptReport(request);
+    }
+    if (path == "purchase/google_play") {
+        return _services.purchases.Validate(request);
+    }
+    if (path == "user/link") {
+        return _services.links.Link(request);
+    }
+    if (path == "user/link/confirm") {
+        return _services.links.Confirm(request);
+    }
+    if (path == "user/link/mapping") {
+        return _services.links.Map(request);
+    }
+    throw Refusal(Status::NotFound, "There is no such path.");
+}
+
+} // namespace LocalServer

@@ -1,0 +1,104 @@
+#include "server/server.h"
+
+#include "server/backend.h"
+#include "server/http/listener.h"
+
+namespace LocalServer {
+
+Server::Server(Options options) : _port(options.port), _backend(std::make_unique<Backend>(std::move(options))) {
+    Start();
+}
+
+Server::~Server() {
+    Stop();
+}
+
+void Server::Start() {
+    if (_listener) {
+        return;
+    }
+    _listener = std::make_unique<Listener>(_port, [this](const Request& request) { return Serve(request); });
+    _port = _listener->Port();
+}
+
+void Server::Stop() {
+    _interventions.Resume();
+    _listener.reset();
+}
+
+std::string Server::Origin() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
+
+std::string Server::BaseUrl() const {
+    return Origin() + std::string(ApiRoot);
+}
+
+std::string Server::PackagesUrl() const {
+    return Origin() + std::string(PackagesRoot);
+}
+
+Response Server::Serve(const Request& request) {
+    const std::uint64_t entry = _journal.Add(request);
+    Response response = _interventions.Apply(request, [&] { return _backend->Serve(request); });
+    _journal.SetStatus(entry, response.status);
+    return response;
+}
+
+void Server::SetClockOffset(std::int64_t seconds) {
+    _backend->With([&](Services& services) { services.clock.SetOffset(seconds); });
+}
+
+void Server::PatchLoginAnswers(const std::string& mergePatch) {
+    _backend->With([&](Services& services) { services.login.PatchAnswers(ParseObject(mergePatch)); });
+}
+
+void Server::AnswerCommand(const std::string& name, const std::string& response) {
+    _backend->With([&](Services& services) { services.packets.FixResponse(name, Parse(response)); });
+}
+
+std::string Server::PushCommand(std::uint64_t userId, const std::string& name, const std::string& arguments) {
+    std::string id;
+    _backend->With([&](Services& services) { id = services.pushes.Add(userId, name, ParseObject(arguments)); });
+    return id;
+}
+
+void Server::AddInboxMessage(std::uint64_t userId, const std::string& messageId, const std::string& payload) {
+    _backend->With([&](Services& services) { services.inbox.Add(userId, messageId, ParseObject(payload)); });
+}
+
+void Server::LinkAccount(std::uint64_t userId, const std::string& provider, const std::string& externalId) {
+    _backend->With([&](Services& services) {
+        services.accounts.Register(userId);
+        services.links.Attach(userId, provider, externalId);
+    });
+}
+
+void Server::EndSessions() {
+    _backend->With([](Services& services) { services.accounts.EndSessions(); });
+}
+
+std::uint64_t Server::LastUserId() const {
+    std::uint64_t userId = 0;
+    _backend->With([&](Services& services) { userId = services.login.LastUserId(); });
+    return userId;
+}
+
+std::optional<std::string> Server::PlayerState(std::uint64_t userId) const {
+    std::optional<std::string> text;
+    _backend->With([&](Services& services) {
+        if (const auto state = services.accounts.State(userId)) {
+            text = Write(*state);
+        }
+    });
+    return text;
+}
+
+void Server::SetPlayerState(std::uint64_t userId, const std::string& state) {
+    _backend->With([&](Services& services) {
+        services.accounts.Register(userId);
+        services.accounts.SaveState(userId, ParseObject(state));
+    });
+}
+
+} // namespace LocalServer

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "server/control/interventions.h"
+#include "server/control/journal.h"
+#include "server/options.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace LocalServer {
+
+class Backend;
+class Listener;
+
+/// The game's online services on the loopback interface, served from threads of their own.
+/// Documents cross this interface as JSON text. Failures throw `std::runtime_error`.
+class Server {
+public:
+    /// Opens the database and starts listening.
+    explicit Server(Options options = {});
+    ~Server();
+
+    /// Refuses connections until `Start`, which listens on the same port again. Sessions are kept.
+    void Stop();
+    void Start();
+
+    int Port() const { return _port; }
+    /// Scheme, host and port: the address of the translations and of the bare configuration.
+    std::string Origin() const;
+    /// The address of the backend, to which the client adds the user, the device and a path.
+    std::string BaseUrl() const;
+    std::string PackagesUrl() const;
+
+    Interventions& Intervene() { return _interventions; }
+    Journal& Requests() { return _journal; }
+
+    /// Puts the server's clock ahead of the one in its options.
+    void SetClockOffset(std::int64_t seconds);
+    /// A JSON merge patch for every login answer, such as `{"generic_data": {"suggested_upgrade": {}}}`.
+    void PatchLoginAnswers(const std::string& mergePatch);
+    /// Gives every command of this name a fixed response in place of carrying it out.
+    void AnswerCommand(const std::string& name, const std::string& response);
+    /// Sends a command with every packet answer until the client acknowledges it. Returns its id.
+    std::string PushCommand(std::uint64_t userId, const std::string& name, const std::string& arguments);
+    void AddInboxMessage(std::uint64_t userId, const std::string& messageId, const std::string& payload);
+    /// Gives a social account to a user, who is registered if unknown.
+    void LinkAccount(std::uint64_t userId, const std::string& provider, const std::string& externalId);
+    void EndSessions();
+
+    /// The user who logged in last, or 0.
+    std::uint64_t LastUserId() const;
+    /// What the user has saved, if anything.
+    std::optional<std::string> PlayerState(std::uint64_t userId) const;
+    void SetPlayerState(std::uint64_t userId, const std::string& state);
+
+private:
+    Response Serve(const Request& request);
+
+    int _port = 0;
+    Interventions _interventions;
+    Journal _journal;
+    std::unique_ptr<Backend> _backend;
+    std::unique_ptr<Listener> _listener;
+};
+
+} // namespace LocalServer

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/http/json.h"
+
+#include <optional>
+
+namespace LocalServer {
+
+class Database;
+
+/// The users, the device tokens that open their accounts, their sessions and their saved state.
+class Accounts {
+public:
+    enum class SessionKind { Player, Support };
+
+    explicit Accounts(Database& database);
+
+    /// Returns whether the user is new.
+    bool Register(std::uint64_t userId);
+    bool Exists(std::uint64_t userId);
+
+    /// An account has several tokens once a social link has brought a second device to it.
+    void AllowToken(std::uint64_t userId, const std::string& securityToken);
+    void RequireToken(std::uint64_t userId, const std::string& securityToken);
+
+    /// Ends the user's earlier session of the same kind.
+    std::string OpenSession(std::uint64_t userId, SessionKind kind);
+    void RequireSession(std::uint64_t userId, const std::string& sessionId);
+    void EndSessions();
+
+    std::optional<Json> State(std::uint64_t userId);
+    void SaveState(std::uint64_t userId, const Json& state);
+
+private:
+    Database& _database;
+};
+
+} // namespace LocalServer

@@ -1,0 +1,122 @@
+#include "server/services/content.h"
+
+#include "server/options.h"
+#include "server/storage/secrets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace LocalServer {
+namespace {
+
+constexpr std::size_t EntityTagLength = 24;
+
+[[noreturn]] void NotFound() {
+    throw Refusal(Status::NotFound, "There is no such file.");
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    return std::move(content).str();
+}
+
+Json ReadDocument(const std::string& path) {
+    if (path.empty()) {
+        return Json::object();
+    }
+    Json document = Json::parse(ReadFile(path).value_or(""), nullptr, false);
+    if (!document.is_object()) {
+        throw std::runtime_error(path + " is missing or does not hold a JSON object.");
+    }
+    return document;
+}
+
+/// Refuses any path that could lead out of the folder that it is looked up in.
+std::vector<std::string> SafeSegments(const std::string& path) {
+    std::vector<std::string> segments;
+    std::istringstream stream(path);
+    for (std::string segment; std::getline(stream, segment, '/');) {
+        if (segment == ".." || segment.find('\0') != std::string::npos) {
+            NotFound();
+        }
+        if (!segment.empty()) {
+            segments.push_back(segment);
+        }
+    }
+    return segments;
+}
+
+Response ServeFile(const Request& request, const std::string& directory, const std::string& name,
+                   const char* contentType) {
+    std::optional<std::string> content = directory.empty() ? std::nullopt : ReadFile(directory + "/" + name);
+    if (!content) {
+        NotFound();
+    }
+    const std::string tag = '"' + Digest(*content).substr(0, EntityTagLength) + '"';
+    if (request.Header("if-none-match") == tag) {
+        return {.status = Status::NotModified, .headers = {{"Etag", tag}}};
+    }
+    return {.body = std::move(*content), .contentType = contentType, .headers = {{"Etag", tag}}};
+}
+
+} // namespace
+
+Json Content::Configuration() const {
+    return ReadDocument(_options.configPath);
+}
+
+Json Content::NewPlayer() const {
+    return ReadDocument(_options.newPlayerPath);
+}
+
+Response Content::Serve(const Request& request) const {
+    if (request.method != "GET" && request.method != "HEAD") {
+        NotFound();
+    }
+    const std::vector<std::string> segments = SafeSegments(request.path);
+    if (request.path.starts_with(std::string(PackagesRoot) + "/")) {
+        return Package(request);
+    }
+    if (segments.size() == 5 && segments[0] == "deploy") {
+        return Translation(request, segments);
+    }
+    if (segments.size() == 5 && segments[0] == "products" && segments[2] == "envs" && segments[4] == "download") {
+        return JsonResponse(Configuration());
+    }
+    NotFound();
+}
+
+/// The path is /deploy/<project>/<platform>/<environment>/<project>_<platform>_<language>_<environment>_<key>.json.
+Response Content::Translation(const Request& request, const std::vector<std::string>& segments) const {
+    const std::string& file = segments[4];
+    const std::string prefix = segments[1] + "_" + segments[2] + "_";
+    const std::string environment = "_" + segments[3] + "_";
+    const std::size_t languageEnd = file.find(environment, prefix.size());
+    if (!file.starts_with(prefix) || languageEnd == std::string::npos || !file.ends_with(".json")) {
+        NotFound();
+    }
+    const std::string keyFile = file.substr(languageEnd + environment.size());
+    if (!_options.translationsKey.empty() && Digest(keyFile) != Digest(_options.translationsKey + ".json")) {
+        throw Refusal(Status::Forbidden, "The translations key is wrong.");
+    }
+    const std::string language = file.substr(prefix.size(), languageEnd - prefix.size());
+    return ServeFile(request, _options.translationsDirectory, language + ".json", "application/json");
+}
+
+Response Content::Package(const Request& request) const {
+    return ServeFile(request, _options.packagesDirectory, request.path.substr(PackagesRoot.size() + 1),
+                     "application/octet-stream");
+}
+
+} // namespace LocalServer

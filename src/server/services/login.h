@@ -1,0 +1,40 @@
+#pragma once
+
+#include "server/http/json.h"
+
+namespace LocalServer {
+
+class Accounts;
+class Clock;
+class Content;
+class Inbox;
+class Links;
+struct Options;
+
+/// Lets a device in, registering it on its first visit, and hands it everything that the game starts from.
+class Login {
+public:
+    Login(const Options& options, Clock& clock, Content& content, Accounts& accounts, Links& links, Inbox& inbox)
+        : _options(options), _clock(clock), _content(content), _accounts(accounts), _links(links), _inbox(inbox) {}
+
+    Response Serve(const Request& request);
+
+    void PatchAnswers(Json mergePatch) { _patch = std::move(mergePatch); }
+    std::uint64_t LastUserId() const { return _lastUserId; }
+
+private:
+    std::string AdmitPlayer(std::uint64_t userId, const std::string& securityToken);
+    std::string AdmitSupport(std::uint64_t userId, const std::string& supportToken);
+    Json GameData(std::uint64_t userId);
+
+    const Options& _options;
+    Clock& _clock;
+    Content& _content;
+    Accounts& _accounts;
+    Links& _links;
+    Inbox& _inbox;
+    Json _patch = Json::object();
+    std::uint64_t _lastUserId = 0;
+};
+
+} // namespace LocalServer

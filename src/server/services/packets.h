@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/http/json.h"
+
+#include <map>
+
+namespace LocalServer {
+
+class Accounts;
+class Inbox;
+class MessageCenter;
+class Purchases;
+class Pushes;
+
+/// Carries out the commands of a packet. A packet whose answer was lost comes again, so every command is harmless
+/// when repeated.
+class Packets {
+public:
+    Packets(Accounts& accounts, Inbox& inbox, MessageCenter& messages, Purchases& purchases, Pushes& pushes)
+        : _accounts(accounts), _inbox(inbox), _messages(messages), _purchases(purchases), _pushes(pushes) {}
+
+    Response Serve(const Request& request);
+
+    void FixResponse(const std::string& commandName, Json response);
+
+private:
+    /// A command that is refused fails alone.
+    Json Respond(std::uint64_t userId, const Json& command);
+    Json Execute(std::uint64_t userId, const std::string& name, const Json& arguments);
+
+    Accounts& _accounts;
+    Inbox& _inbox;
+    MessageCenter& _messages;
+    Purchases& _purchases;
+    Pushes& _pushes;
+    std::map<std::string, Json> _fixedResponses;
+};
+
+} // namespace LocalServer

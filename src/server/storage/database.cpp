@@ -1,0 +1,85 @@
+#include "server/storage/database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace LocalServer {
+namespace {
+
+constexpr int BusyTimeoutMilliseconds = 2000;
+
+} // namespace
+
+Database::Database(const std::string& path) : _path(path.empty() ? ":memory:" : path), _handle(nullptr, sqlite3_close) {
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open(_path.c_str(), &handle);
+    _handle.reset(handle);
+    if (result != SQLITE_OK) {
+        Fail();
+    }
+    sqlite3_busy_timeout(handle, BusyTimeoutMilliseconds);
+    Query("PRAGMA journal_mode = WAL");
+    Query("PRAGMA synchronous = NORMAL");
+}
+
+std::vector<Database::Row> Database::Query(const char* sql, Parameters parameters) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_handle.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+        Fail();
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+
+    int index = 0;
+    for (const Parameter& parameter : parameters) {
+        const std::string& text = parameter.text;
+        if (sqlite3_bind_text64(statement, ++index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+            SQLITE_OK) {
+            Fail();
+        }
+    }
+
+    std::vector<Row> rows;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        Row& row = rows.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            row.push_back(text ? std::string(text, sqlite3_column_bytes(statement, column)) : std::string());
+        }
+    }
+    if (result != SQLITE_DONE) {
+        Fail();
+    }
+    return rows;
+}
+
+std::optional<std::string> Database::Value(const char* sql, Parameters parameters) {
+    std::vector<Row> rows = Query(sql, parameters);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.front().front());
+}
+
+bool Database::Execute(const char* sql, Parameters parameters) {
+    Query(sql, parameters);
+    return sqlite3_changes(_handle.get()) > 0;
+}
+
+void Database::InTransaction(const std::function<void()>& action) {
+    Query("BEGIN IMMEDIATE");
+    try {
+        action();
+        Query("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::Fail() const {
+    throw std::runtime_error("Database " + _path + ": " + sqlite3_errmsg(_handle.get()));
+}
+
+} // namespace LocalServer

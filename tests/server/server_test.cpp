@@ -1,0 +1,297 @@
+#include "server/command_line.h"
+#include "server/http/json.h"
+#include "server/server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+namespace LocalServer {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Above 2^63: it fits neither a double nor the database's integers.
+constexpr std::uint64_t Ana = 18'000'000'000'000'000'001ULL;
+constexpr std::uint64_t Bo = 7;
+
+class ServerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path() / "zarn-server-XXXXXX";
+        folder = mkdtemp(pattern.data());
+        options.databasePath = folder / "server.db";
+        options.configPath = WriteFile("game.json", R"({"zebra":1,"apple":2.0})");
+        options.newPlayerPath = WriteFile("player.json", R"({"level":0})");
+        options.translationsDirectory = folder / "texts";
+        options.packagesDirectory = folder / "packages";
+        options.supportToken = "support";
+        options.clock = [] { return 1000; };
+        Reopen();
+    }
+
+    void TearDown() override {
+        server.reset();
+        fs::remove_all(folder);
+    }
+
+    void Reopen() {
+        server.reset();
+        server.emplace(options);
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& content) {
+        fs::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name) << content;
+        return folder / name;
+    }
+
+    httplib::Client Client() {
+        httplib::Client client(server->Origin());
+        client.set_url_encode(false);
+        return client;
+    }
+
+    std::string Path(std::uint64_t user, const std::string& path) {
+        return "/api/v3/" + std::to_string(user) + "/device/" + path + "?session_id=" + sessions[user];
+    }
+
+    httplib::Response Post(std::uint64_t user, const std::string& path, const httplib::Params& form) {
+        return Client().Post(Path(user, path), form).value();
+    }
+
+    httplib::Response PostJson(std::uint64_t user, const std::string& path, const std::string& body) {
+        httplib::Client client = Client();
+        client.set_compress(true);
+        return client.Post(Path(user, path), body, "application/json").value();
+    }
+
+    static std::string TokenOf(std::uint64_t user) { return "secret-of-" + std::to_string(user); }
+
+    Json LogIn(std::uint64_t user) {
+        Json answer = Parse(Post(user, "user/login", {{"security_token", TokenOf(user)}}).body);
+        sessions[user] = answer["login_data"]["session_id"];
+        return answer;
+    }
+
+    Json Command(std::uint64_t user, const std::string& name, const std::string& arguments) {
+        const std::string packet =
+            R"({"commands":[{"cid":"c","cmd":")" + name + R"(","args":)" + arguments + R"(}],"pid":4,"ts":1})";
+        return Parse(PostJson(user, "packet", packet).body).at("packets").at("4").at("commands").at("c").at("response");
+    }
+
+    httplib::Response Link(std::uint64_t user, const std::string& account) {
+        return Post(user, "user/link",
+                    {{"security_token", TokenOf(user)}, {"provider_type", "gc"}, {"gc_external_id", account}});
+    }
+
+    httplib::Response Confirm(std::uint64_t user, const httplib::Response& conflict, const std::string& decision) {
+        return Post(user, "user/link/confirm",
+                    {{"security_token", TokenOf(user)},
+                     {"confirm_link_token", TextMember(Parse(conflict.body), "confirm_link_token")},
+                     {"decision", decision}});
+    }
+
+    fs::path folder;
+    Options options;
+    std::optional<Server> server;
+    std::map<std::uint64_t, std::string> sessions;
+};
+
+TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder) {
+    server->SetClockOffset(3600);
+    const Json answer = LogIn(Ana);
+
+    EXPECT_EQ(answer.begin().key(), "generic_data");
+    EXPECT_EQ(answer["generic_data"]["ts"], 4600);
+    EXPECT_EQ(answer["login_data"]["user_id"], "18000000000000000001");
+    EXPECT_EQ(Write(answer["game_data"]["config"]), R"({"zebra":1,"apple":2.0})");
+    EXPECT_EQ(Write(answer["game_data"]["user"]), R"({"level":0})");
+    EXPECT_EQ(answer["game_data"]["ab_resolutions"]["core"], "narrative");
+}
+
+TEST_F(ServerTest, StateAndSessionSurviveARestartAndNoSecretIsStoredInTheClear) {
+    LogIn(Ana);
+    Command(Ana, "sync", R"({"key":"data","value":{"name":"'); DROP TABLE users; --"}})");
+    server.reset();
+    std::ostringstream stored;
+    stored << std::ifstream(options.databasePath).rdbuf();
+    EXPECT_NE(stored.str().find("DROP TABLE"), std::string::npos);
+    EXPECT_EQ(stored.str().find(TokenOf(Ana)), std::string::npos);
+    EXPECT_EQ(stored.str().find(sessions[Ana]), std::string::npos);
+
+    Reopen();
+    EXPECT_EQ(PostJson(Ana, "packet", R"({"pid":1})").body, R"({"packets":{"1":{}}})");
+    EXPECT_EQ(LogIn(Ana)["game_data"]["user"]["name"], "'); DROP TABLE users; --");
+}
+
+TEST_F(ServerTest, WrongCredentialsAreRefused) {
+    LogIn(Ana);
+    const std::string oldSession = sessions[Ana];
+    LogIn(Ana);
+    LogIn(Bo);
+
+    EXPECT_EQ(Post(Ana, "user/login", {{"security_token", TokenOf(Bo)}}).status, 480);
+    EXPECT_EQ(Post(Ana, "user/login", {{"privileged_session_token", "guess"}}).status, 486);
+    EXPECT_EQ(Post(Ana, "user/login", {{"privileged_session_token", "support"}}).status, 200);
+    EXPECT_EQ(PostJson(Ana, "track", "{}").status, 200) << "support must not end the player's session";
+    for (const std::string& session : {oldSession, sessions[Bo], std::string()}) {
+        sessions[Ana] = session;
+        EXPECT_EQ(PostJson(Ana, "packet", R"({"pid":1})").status, 482);
+    }
+    EXPECT_EQ(PostJson(Ana, "unauthorized/track", "{}").status, 200);
+}
+
+TEST_F(ServerTest, BadInputIsAnsweredWithAnErrorAndChangesNothing) {
+    LogIn(Ana);
+    const std::string save = R"({"cid":"a","cmd":"sync","args":{"key":"data","value":{"level":9}}})";
+    const std::pair<std::string, int> cases[] = {
+        {"not json", 400},
+        {"[]", 400},
+        {R"({"pid":"1"})", 400},
+        {R"({"pid":1,"commands":3})", 400},
+        {R"({"pid":1,"commands":[)" + save + ",5]}", 400},
+        {std::string(100'000, '[') + std::string(100'000, ']'), 400},
+        {std::string(9'000'000, ' '), 413},
+    };
+    for (const auto& [body, status] : cases) {
+        EXPECT_EQ(PostJson(Ana, "packet", body).status, status) << body.substr(0, 40);
+    }
+    EXPECT_TRUE(Command(Ana, "sync", R"({"key":"data","value":3})").contains("error"));
+    EXPECT_TRUE(Command(Ana, "fly", "{}").contains("error"));
+    EXPECT_EQ(Post(Bo, "user/login", {{"ts", "1"}}).status, 400);
+    EXPECT_EQ(server->PlayerState(Ana), std::nullopt);
+}
+
+TEST_F(ServerTest, AMessageIsPushedUntilItIsAcknowledged) {
+    LogIn(Ana);
+    LogIn(Bo);
+    const std::string message =
+        R"({"id":"m","type":"hi","params":{},"origin":{"name":"Ana","icon":""},"destination":"7"})";
+    Command(Ana, "messages.send", message);
+    Command(Ana, "messages.send", message);
+
+    PostJson(Bo, "packet", R"({"pid":1})");
+    const Json pushed = Parse(PostJson(Bo, "packet", R"({"pid":2})").body)["push"]["commands"];
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed.front()["cmd"], "messages.new");
+    EXPECT_EQ(pushed.front()["args"], Command(Bo, "messages.get", "{}"));
+    EXPECT_FALSE(Parse(PostJson(Bo, "packet", R"({"pid":3,"acks":[)" + Write(pushed.front()["cid"]) + "]}").body)
+                     .contains("push"));
+
+    Command(Bo, "messages.delete", R"({"ids":["m"]})");
+    EXPECT_TRUE(Command(Bo, "messages.get", "{}")["msgs"].empty());
+}
+
+TEST_F(ServerTest, TheWelcomeGiftKeepsItsTagsAndIsGivenOnce) {
+    const Json gift = LogIn(Ana)["game_data"]["messages"].at(0);
+    EXPECT_EQ(gift["payload"]["message_type"], "Rewards");
+    EXPECT_GT(gift["payload"]["rewards"]["c"], 0);
+
+    Command(Ana, "inbox.message.tag.add", R"({"message_id":"welcome","tag":"read"})");
+    EXPECT_EQ(Write(LogIn(Ana)["game_data"]["messages"][0]["tags"]), R"(["read"])");
+    Command(Ana, "inbox.message.tag.remove", R"({"message_id":"welcome","tag":"read"})");
+    EXPECT_EQ(Write(LogIn(Ana)["game_data"]["messages"][0]["tags"]), "[]");
+    Command(Ana, "inbox.message.remove", R"({"message_id":"welcome"})");
+    EXPECT_EQ(Write(LogIn(Ana)["game_data"]["messages"]), "[]");
+}
+
+TEST_F(ServerTest, AnOrderIsToBeGrantedUntilItsCommandArrives) {
+    LogIn(Ana);
+    const auto validate = [&](const std::string& order) {
+        return Post(Ana, "purchase/google_play", {{"order_data_base64", order}}).status;
+    };
+    const std::string order = R"({"purchaseData":"{\"orderId\":\"o1\"}","dataSignature":"s"})";
+
+    EXPECT_TRUE(Command(Ana, "purchase", R"({"receipt":"o1"})").contains("error"));
+    EXPECT_EQ(validate(order), 200);
+    EXPECT_EQ(validate(order), 264);
+    EXPECT_FALSE(Command(Ana, "purchase", R"({"receipt":"o1"})").contains("error"));
+    EXPECT_EQ(validate(order), 265);
+    EXPECT_EQ(validate(R"({"purchaseData":"{}","dataSignature":"s"})"), 480);
+}
+
+TEST_F(ServerTest, LinkConflictsFollowThePlayersDecision) {
+    LogIn(Ana);
+    LogIn(Bo);
+    EXPECT_EQ(Link(Ana, "").status, 483);
+    EXPECT_EQ(Link(Ana, "a").status, 200);
+    EXPECT_EQ(Link(Ana, "a").status, 266);
+    EXPECT_EQ(Link(Bo, "a").status, 264);
+    EXPECT_EQ(Link(Bo, "b").status, 200);
+
+    const auto unowned = Link(Bo, "c");
+    EXPECT_EQ(unowned.status, 265);
+    EXPECT_EQ(Confirm(Ana, unowned, "keep").status, 483);
+    EXPECT_EQ(Confirm(Bo, unowned, "keep").status, 200);
+    EXPECT_EQ(Confirm(Bo, unowned, "keep").status, 483);
+    EXPECT_EQ(Write(LogIn(Bo)["login_data"]["linked_accounts"]), R"([{"provider_type":"gc","external_id":"c"}])");
+
+    const auto owned = Link(Bo, "a");
+    EXPECT_EQ(owned.status, 267);
+    EXPECT_EQ(Confirm(Bo, owned, "change").body, R"("18000000000000000001")");
+    EXPECT_EQ(Post(Ana, "user/login", {{"security_token", TokenOf(Bo)}}).status, 200);
+}
+
+TEST_F(ServerTest, FilesAreServedWithEntityTagsAndOnlyFromTheirFolders) {
+    const std::string spanish = "/deploy/qim/ios/prod/qim_ios_es_prod_key.json";
+    WriteFile("texts/es.json", "[{}]");
+    WriteFile("packages/basegame/ios/2/a", "bundle");
+
+    const std::string tag = Client().Get(spanish)->get_header_value("Etag");
+    EXPECT_EQ(Client().Get(spanish, {{"If-None-Match", tag}})->status, 304);
+    WriteFile("texts/es.json", R"([{"a":"b"}])");
+    EXPECT_EQ(Client().Get(spanish, {{"If-None-Match", tag}})->body, R"([{"a":"b"}])");
+
+    EXPECT_EQ(Client().Get("/packages/basegame/ios/2/a")->body, "bundle");
+    for (const char* path : {"/packages/../game.json", "/packages/%2e%2e%2fgame.json", "/packages/basegame",
+                             "/deploy/qim/ios/prod/qim_ios_..%2fgame_prod_key.json"}) {
+        EXPECT_EQ(Client().Get(path)->status, 404) << path;
+    }
+}
+
+TEST_F(ServerTest, ATestCanLoseStallAndRefuseRequests) {
+    LogIn(Ana);
+    server->Intervene().LoseAnswer("packet", 502);
+    const std::string packet = R"({"pid":1,"commands":[{"cid":"a","cmd":"sync","args":{"key":"data","value":{}}},
+                                   {"cid":"b","cmd":"event","args":{"type":"won","data":{}}}]})";
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 502);
+    EXPECT_EQ(server->PlayerState(Ana), "{}");
+    EXPECT_EQ(server->Requests().Commands("sync").size(), 1u);
+    EXPECT_EQ(server->Requests().Events("won").size(), 1u);
+
+    server->Intervene().Stall("track");
+    auto stalled = std::async(std::launch::async, [&] { return PostJson(Ana, "track", "{}").status; });
+    while (server->Requests().To("track").empty()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+    EXPECT_EQ(server->Requests().To("track")[0].status, 0);
+    server->Intervene().Resume();
+    EXPECT_EQ(stalled.get(), 200);
+
+    server->Stop();
+    EXPECT_FALSE(Client().Get("/"));
+    server->Start();
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+}
+
+TEST_F(ServerTest, BadSettingsGiveAnError) {
+    Options parsed;
+    EXPECT_TRUE(ReadCommandLine({"--port", std::to_string(server->Port())}, parsed));
+    EXPECT_THROW(Server{parsed}, std::runtime_error) << "the port is taken";
+    EXPECT_THROW(ReadCommandLine({"--port", "70000"}, parsed), std::runtime_error);
+    EXPECT_THROW(ReadCommandLine({"--database"}, parsed), std::runtime_error);
+
+    parsed.port = 0;
+    parsed.databasePath = options.configPath;
+    EXPECT_THROW(Server{parsed}, std::runtime_error) << "the file is no database";
+}
+
+} // namespace
+} // namespace LocalServer
