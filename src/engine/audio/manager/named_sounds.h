@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/audio/voice.h"
+
+#include <string>
+
+/// Plays the sounds of the `SoundTable`.
+namespace Velder::NamedSounds {
+
+/// Empty for an unknown name, and while muted.
+Ref<Voice> Play(const std::string& name, float volume = 1, float delay = 0);
+/// Every playing instance of it.
+void Stop(const std::string& name);
+bool IsMuted();
+/// Muting also stops those that play. It leaves the playlists alone.
+void SetMuted(bool muted);
+
+} // namespace Velder::NamedSounds
