@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/core/delegate.h"
+#include "engine/core/reflection/type.h"
+#include "framework/collections/pooling/pooled_collection.h"
+#include "framework/collections/pooling/recyclable.h"
+#include "framework/core/disposable.h"
+
+#include <functional>
+
+namespace Tessaro::Pooling {
+
+/// Keeps objects that were given back, to hand them out again: last in, first out, by exact class or by an id that
+/// the caller chooses. Give each object back only once.
+class ObjectPool final : public Velder::Object, public IDisposable {
+public:
+    using CreationDelegate = Velder::Delegate<Velder::Ref<Velder::Object>(const Velder::Type&)>;
+
+    /// A held object, or else a new one.
+    template <class T>
+    Velder::Ref<T> Get() {
+        return Spawn<T>(Pop(Velder::TypeOf<T>()), [this] { return CreateInstance<T>(); });
+    }
+
+    template <class T>
+    Velder::Ref<T> Get(int id) {
+        return Spawn<T>(Pop(id), [this] { return CreateInstance<T>(); });
+    }
+
+    /// A held object, or else what the fallback gives, if there is one.
+    template <class T>
+    Velder::Ref<T> Get(const std::function<Velder::Ref<T>()>& fallback) {
+        return Spawn<T>(Pop(Velder::TypeOf<T>()), fallback);
+    }
+
+    template <class T>
+    Velder::Ref<T> Get(int id, const std::function<Velder::Ref<T>()>& fallback) {
+        return Spawn<T>(Pop(id), fallback);
+    }
+
+    /// A held object, or none.
+    template <class T>
+    Velder::Ref<T> TryGet() {
+        return Spawn<T>(Pop(Velder::TypeOf<T>()), nullptr);
+    }
+
+    template <class T>
+    Velder::Ref<T> TryGet(int id) {
+        return Spawn<T>(Pop(id), nullptr);
+    }
+
+    template <class T>
+    void Return(const Velder::Ref<T>& obj) {
+        if (obj && !_spent) {
+            Push(_types[&obj.AsObject()->GetType()], obj.AsObject());
+        }
+    }
+
+    template <class T>
+    void Return(int id, const Velder::Ref<T>& obj) {
+        if (obj && !_spent) {
+            Push(_ids[id], obj.AsObject());
+        }
+    }
+
+    /// Asked first whenever the pool has to create an object.
+    void RegisterCreationDelegate(CreationDelegate create) { _createDelegate = std::move(create); }
+
+    /// Disposes what the pool holds. From then on it keeps nothing.
+    void Clear();
+    void Dispose() override { Clear(); }
+
+private:
+    using Stack = std::vector<Velder::Ref<Velder::Object>>;
+
+    template <class T>
+    Velder::Ref<T> Spawn(const Velder::Ref<Velder::Object>& held, const std::function<Velder::Ref<T>()>& fallback) {
+        Velder::Ref<T> obj = held.As<T>();
+        if (held && !obj) {
+            throw Velder::InvalidCastException("The pooled object is no " + Velder::TypeOf<T>().FullName() + ".");
+        }
+        if (!obj && fallback) {
+            obj = fallback();
+        }
+        OnSpawned(obj.AsObject());
+        return obj;
+    }
+
+    template <class T>
+    Velder::Ref<T> CreateInstance() {
+        const Velder::Ref<T> created = _createDelegate(Velder::TypeOf<T>()).template As<T>();
+        return created ? created : Velder::Make<T>();
+    }
+
+    Velder::Ref<Velder::Object> Pop(const Velder::Type& type);
+    Velder::Ref<Velder::Object> Pop(int id);
+    static void Push(Stack& stack, Velder::Ref<Velder::Object> obj);
+    static void OnSpawned(Velder::Object* obj);
+
+    std::unordered_map<const Velder::Type*, Stack> _types;
+    std::unordered_map<int, Stack> _ids;
+    CreationDelegate _createDelegate;
+    bool _spent = false;
+};
+
+} // namespace Tessaro::Pooling
