@@ -7,6 +7,8 @@ option(ZARN_SANITIZE "Build with the address and undefined-behaviour sanitizers"
 
 # Fused multiply-add would make single-precision results differ between machines.
 add_compile_options(-ffp-contract=off -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# The stable sort of libstdc++ 12 calls a function that the same library deprecates.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=lld-19)
 
 if(ZARN_SANITIZE)

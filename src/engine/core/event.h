@@ -53,14 +53,18 @@ public:
     }
 
     void Raise(Args... args) const {
-        if (const Ref<List> snapshot = _list) {
-            for (const Listener& listener : snapshot->listeners) {
-                listener(args...);
-            }
-        }
+        ForEachListener([&](const Listener& listener) { listener(args...); });
     }
 
     /// For callers that deliver by rules of their own, such as catching what each listener throws.
+    template <class Deliver>
+    void ForEachListener(Deliver deliver) const {
+        if (const Ref<List> snapshot = _list) {
+            for (const Listener& listener : snapshot->listeners) {
+                deliver(listener);
+            }
+        }
+    }
     std::vector<Listener> Listeners() const { return _list ? _list->listeners : std::vector<Listener>(); }
 
 private:

@@ -25,6 +25,8 @@ struct Lifeline {
     std::uint16_t pins = 0;
     bool gone = false;
     bool freeing = false;
+    /// Defined in place in a template, and so copied with it.
+    bool embedded = false;
 };
 
 /// The part of a handle that does not depend on its type.

@@ -26,6 +26,8 @@ public:
 private:
     friend class SceneLifecycle;
 
+    /// As soon as it is on an entity, in templates too, before any field is set: the place to add what it needs.
+    virtual void OnAdded() {}
     /// Inside the call that adds, instantiates or first activates it, even when it is disabled.
     virtual void Awake() {}
     virtual void OnEnable() {}

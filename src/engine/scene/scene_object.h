@@ -13,6 +13,8 @@ public:
     /// Unique in this run, and rising in order of creation.
     int InstanceId() const { return _instanceId; }
     bool IsDestroyed() const { return GetLifeline().gone; }
+    /// True already while the hooks of its destruction run.
+    bool IsDying() const { return _dying; }
 
 private:
     friend class SceneLifecycle;

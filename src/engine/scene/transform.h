@@ -85,6 +85,7 @@ private:
     friend class SceneLifecycle;
 
     void Invalidate();
+    void Place(Vector3 position, Quaternion rotation, Vector3 scale);
 
     Vector3 _localPosition;
     Quaternion _localRotation;

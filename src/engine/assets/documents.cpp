@@ -1,0 +1,45 @@
+#include "engine/assets/documents.h"
+
+#include "engine/assets/yaml.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Velder::Documents {
+
+const DataNode* FindFile(const std::string& assetPath) {
+    static auto& parsed = *new std::unordered_map<std::string, DataNode>;
+    if (const auto found = parsed.find(assetPath); found != parsed.end()) {
+        return &found->second;
+    }
+    const std::optional<std::string> text = Files::Read(Application::FindAsset(assetPath));
+    return text ? &parsed.emplace(assetPath, ParseYaml(*text, assetPath)).first->second : nullptr;
+}
+
+const DataNode* FindResource(const std::string& path) {
+    if (!Files::StaysInside(path)) {
+        return nullptr;
+    }
+    if (const DataNode* own = FindFile("resources/" + path + ".yaml"); own && !own->Find("library")) {
+        return own;
+    }
+    const std::size_t slash = path.rfind('/');
+    const DataNode* file = slash == std::string::npos ? nullptr : FindFile("resources/" + path.substr(0, slash) + ".yaml");
+    const DataNode* library = file ? file->Find("library") : nullptr;
+    return library ? library->Find(path.substr(slash + 1)) : nullptr;
+}
+
+const DataNode& FindBase(const DataNode& base, const std::vector<const DataNode*>& chain) {
+    const DataNode* definition = FindResource(base.Text());
+    if (!definition) {
+        base.Fail("there is no resource '" + base.text + "'");
+    }
+    if (std::ranges::count(chain, definition) > 0) {
+        base.Fail("'" + base.text + "' includes itself");
+    }
+    return *definition;
+}
+
+} // namespace Velder::Documents

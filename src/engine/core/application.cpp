@@ -1,0 +1,100 @@
+#include "engine/core/application.h"
+
+#include "engine/core/files.h"
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Velder::Application {
+
+namespace {
+
+struct State {
+    State() {
+        settings.assetRoots = {InstallDirectory() + "/assets", InstallDirectory() + "/source-assets"};
+        settings.streamingAssetsPath = settings.assetRoots.front() + "/streaming";
+    }
+
+    ApplicationSettings settings;
+    Event<bool> pauseChanged;
+    Event<bool> focusChanged;
+    bool paused = false;
+    bool focused = true;
+    bool quitRequested = false;
+};
+
+State& Current() {
+    static State& state = *new State;
+    return state;
+}
+
+} // namespace
+
+ApplicationSettings& Settings() {
+    return Current().settings;
+}
+
+void SetDataDirectory(const std::string& path) {
+    std::error_code error;
+    const std::string directory = std::filesystem::absolute(path, error);
+    std::filesystem::create_directories(directory + "/cache", error);
+    if (error || access(directory.c_str(), W_OK) != 0) {
+        throw IOException("Cannot write to " + path + ": " + (error ? error.message() : std::strerror(errno)));
+    }
+    Settings().persistentDataPath = directory;
+    Settings().temporaryCachePath = directory + "/cache";
+}
+
+std::string InstallDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+std::string FindAsset(const std::string& path) {
+    if (Files::StaysInside(path)) {
+        for (const std::string& root : Settings().assetRoots) {
+            if (std::string candidate = root + "/" + path; Files::IsFile(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return {};
+}
+
+bool IsPaused() {
+    return Current().paused;
+}
+
+bool IsFocused() {
+    return Current().focused;
+}
+
+void SetPaused(bool paused) {
+    if (std::exchange(Current().paused, paused) != paused) {
+        PauseChanged().Raise(paused);
+    }
+}
+
+void SetFocused(bool focused) {
+    if (std::exchange(Current().focused, focused) != focused) {
+        FocusChanged().Raise(focused);
+    }
+}
+
+Event<bool>& PauseChanged() {
+    return Current().pauseChanged;
+}
+
+Event<bool>& FocusChanged() {
+    return Current().focusChanged;
+}
+
+void Quit() {
+    Current().quitRequested = true;
+}
+
+bool IsQuitRequested() {
+    return Current().quitRequested;
+}
+
+} // namespace Velder::Application

@@ -1,0 +1,84 @@
+#include "engine/core/files.h"
+
+#include "engine/core/exception.h"
+#include "engine/core/text/strings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Velder::Files {
+
+namespace {
+
+struct Descriptor {
+    ~Descriptor() {
+        if (number >= 0) {
+            close(number);
+        }
+    }
+
+    int number;
+};
+
+bool WriteToDisk(const std::string& path, std::string_view bytes, mode_t mode) {
+    const Descriptor file{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)};
+    if (file.number < 0) {
+        return false;
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = write(file.number, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        bytes.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return fdatasync(file.number) == 0;
+}
+
+} // namespace
+
+bool IsFile(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::optional<std::string> Read(const std::string& path) {
+    const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.number < 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char block[16384];
+    while (const ssize_t count = read(file.number, block, sizeof block)) {
+        if (count > 0) {
+            bytes.append(block, count);
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+void WriteAtomically(const std::string& path, std::string_view bytes, Access access) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+
+    const std::string draft = path + ".tmp";
+    unlink(draft.c_str());
+    if (!WriteToDisk(draft, bytes, access == Access::OwnerOnly ? 0600 : 0666) ||
+        std::rename(draft.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        unlink(draft.c_str());
+        throw IOException("Cannot write " + path + ": " + reason);
+    }
+}
+
+bool StaysInside(std::string_view path) {
+    return !path.empty() && !path.starts_with('/') && path.find('\0') == std::string_view::npos &&
+           std::ranges::count(Strings::Split(path, '/'), "..") == 0;
+}
+
+} // namespace Velder::Files

@@ -1,0 +1,69 @@
+#include "engine/core/random.h"
+
+#include <fmt/core.h>
+#include <random>
+
+namespace Velder {
+
+namespace Random {
+
+namespace {
+
+std::mt19937_64& Generator() {
+    static std::mt19937_64 generator(std::random_device{}());
+    return generator;
+}
+
+Vector3 InsideUnitBall(bool flat) {
+    while (true) {
+        const Vector3 point{Range(-1.f, 1.f), Range(-1.f, 1.f), flat ? 0 : Range(-1.f, 1.f)};
+        if (point.SqrMagnitude() <= 1 && point != Vector3::Zero) {
+            return point;
+        }
+    }
+}
+
+} // namespace
+
+void Seed(std::uint64_t seed) {
+    Generator().seed(seed);
+}
+
+std::uint32_t Bits() {
+    return static_cast<std::uint32_t>(Generator()() >> 32);
+}
+
+int Range(int min, int max) {
+    const std::int64_t span = static_cast<std::int64_t>(max) - min;
+    return span <= 0 ? min : static_cast<int>(min + static_cast<std::int64_t>(Generator()() % span));
+}
+
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
+
+float Value() {
+    return static_cast<float>(Bits() >> 8) / 0xFFFFFF;
+}
+
+Vector2 InsideUnitCircle() {
+    return InsideUnitBall(true).XY();
+}
+
+Vector3 InsideUnitSphere() {
+    return InsideUnitBall(false);
+}
+
+Vector3 OnUnitSphere() {
+    return InsideUnitSphere().Normalized();
+}
+
+} // namespace Random
+
+std::string NewGuid() {
+    std::random_device bits;
+    return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:04x}{:08x}", bits(), bits() & 0xFFFF, bits() & 0xFFF,
+                       0x8000 | (bits() & 0x3FFF), bits() & 0xFFFF, bits());
+}
+
+} // namespace Velder

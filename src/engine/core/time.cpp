@@ -1,0 +1,128 @@
+#include "engine/core/time.h"
+
+#include "engine/core/maths/maths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace Velder::Time {
+
+namespace {
+
+struct Clocks {
+    double now = 0;
+    double unscaledNow = 0;
+    double sceneLoadedAt = 0;
+    float delta = 0;
+    float smoothDelta = 0;
+    float unscaledDelta = 0;
+    float scale = 1;
+    float maximumDelta = 1.f / 3;
+    float fixedDelta = 0.02f;
+    int frameCount = 0;
+    std::atomic<bool> simulated = false;
+    /// The whole wall clock when it is simulated, else what has been skipped.
+    std::atomic<double> wallOffset = 0;
+};
+
+constinit Clocks clocks;
+
+template <class Duration>
+double ToSeconds(Duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+} // namespace
+
+float Now() {
+    return static_cast<float>(clocks.now);
+}
+
+float DeltaTime() {
+    return clocks.delta;
+}
+
+float SmoothDeltaTime() {
+    return clocks.smoothDelta;
+}
+
+float UnscaledNow() {
+    return static_cast<float>(clocks.unscaledNow);
+}
+
+float UnscaledDeltaTime() {
+    return clocks.unscaledDelta;
+}
+
+float SinceSceneLoad() {
+    return static_cast<float>(clocks.now - clocks.sceneLoadedAt);
+}
+
+int FrameCount() {
+    return clocks.frameCount;
+}
+
+float TimeScale() {
+    return clocks.scale;
+}
+
+void SetTimeScale(float scale) {
+    clocks.scale = Maths::Clamp(scale, 0.f, 10.f);
+}
+
+float MaximumDeltaTime() {
+    return clocks.maximumDelta;
+}
+
+void SetMaximumDeltaTime(float seconds) {
+    clocks.maximumDelta = seconds;
+}
+
+float FixedDeltaTime() {
+    return clocks.fixedDelta;
+}
+
+void SetFixedDeltaTime(float seconds) {
+    clocks.fixedDelta = seconds;
+}
+
+double RealtimeSinceStartup() {
+    static const auto startup = std::chrono::steady_clock::now();
+    return clocks.simulated ? clocks.unscaledNow : ToSeconds(std::chrono::steady_clock::now() - startup);
+}
+
+double WallClock() {
+    return clocks.wallOffset + (clocks.simulated ? 0 : ToSeconds(std::chrono::system_clock::now().time_since_epoch()));
+}
+
+void UseSimulatedClock(double wallClock) {
+    clocks.wallOffset = wallClock;
+    clocks.simulated = true;
+}
+
+bool IsSimulated() {
+    return clocks.simulated;
+}
+
+void SkipWallClock(double seconds) {
+    clocks.wallOffset += seconds;
+}
+
+void BeginFrame(float step) {
+    clocks.unscaledDelta = step;
+    clocks.unscaledNow += step;
+    clocks.delta = std::min(step, clocks.maximumDelta) * clocks.scale;
+    clocks.now += clocks.delta;
+    clocks.smoothDelta = Maths::Lerp(clocks.smoothDelta, clocks.delta, clocks.frameCount == 0 ? 1 : 0.2f);
+    ++clocks.frameCount;
+    if (clocks.simulated) {
+        SkipWallClock(step);
+    }
+}
+
+void MarkSceneLoaded() {
+    clocks.sceneLoadedAt = clocks.now;
+}
+
+} // namespace Velder::Time

@@ -1,0 +1,73 @@
+#include "engine/scene/frame_loop.h"
+
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/preferences.h"
+#include "engine/core/time.h"
+#include "engine/scene/routine_task.h"
+#include "engine/scene/scene_lifecycle.h"
+
+namespace Velder::FrameLoop {
+
+namespace {
+
+using Hook = SceneLifecycle::Hook;
+
+void Run(FramePhase phase) {
+    On(phase).ForEachListener([](const Event<>::Listener& listener) { Debug::Guard(listener); });
+}
+
+[[maybe_unused]] const bool subscribed = [] {
+    Application::PauseChanged().Add(
+        [](bool paused) { SceneLifecycle::RaiseEverywhere(paused ? Hook::Pause : Hook::Resume); });
+    Application::FocusChanged().Add(
+        [](bool focused) { SceneLifecycle::RaiseEverywhere(focused ? Hook::Focus : Hook::Blur); });
+    return true;
+}();
+
+} // namespace
+
+void RunFrame(float step) {
+    Time::BeginFrame(step);
+    Run(FramePhase::Begin);
+    SceneLifecycle::RunStarts();
+    SceneLifecycle::RunUpdates();
+    Detail::RoutineTask::ResumeAll(false);
+    Run(FramePhase::AfterUpdate);
+    SceneLifecycle::RunStarts();
+    Run(FramePhase::Animate);
+    SceneLifecycle::RunLateUpdates();
+    Run(FramePhase::Layout);
+    Run(FramePhase::Render);
+    Detail::RoutineTask::ResumeAll(true);
+    SceneLifecycle::FinishFrame();
+    Run(FramePhase::End);
+    Debug::Guard(Preferences::Save);
+}
+
+void Shutdown() {
+    SceneLifecycle::RaiseEverywhere(Hook::Quit);
+    const std::vector<VelderEntity*>& roots = SceneLifecycle::Roots();
+    SceneLifecycle::DestroyNow(std::vector<Ref<SceneObject>>(roots.begin(), roots.end()));
+    SceneLifecycle::FinishFrame();
+    Debug::Guard(Preferences::Save);
+}
+
+Event<>& On(FramePhase phase) {
+    static auto* const events = new Event<>[static_cast<int>(FramePhase::End) + 1];
+    return events[static_cast<int>(phase)];
+}
+
+void RaisePreRender(VelderEntity& camera) {
+    SceneLifecycle::Raise(Hook::PreRender, camera);
+}
+
+void RaisePostRender(VelderEntity& camera) {
+    SceneLifecycle::Raise(Hook::PostRender, camera);
+}
+
+void RaiseDrawGizmos() {
+    SceneLifecycle::RaiseEverywhere(Hook::DrawGizmos);
+}
+
+} // namespace Velder::FrameLoop

@@ -1,0 +1,200 @@
+#include "engine/scene/transform.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/scene_lifecycle.h"
+
+#include <algorithm>
+
+namespace Velder {
+
+namespace {
+
+Vector3 Unscale(Vector3 vector, Vector3 scale) {
+    for (int axis = 0; axis < 3; ++axis) {
+        vector[axis] = scale[axis] == 0 ? 0 : vector[axis] / scale[axis];
+    }
+    return vector;
+}
+
+/// The angles are a second view of the rotation, so they are not copied: that would round it.
+class EulerAnglesField final : public Field {
+public:
+    void Read(void* instance, const DataNode& node, LoadContext& context) const override {
+        Quaternion rotation;
+        ReadValue(rotation, node, context);
+        static_cast<Transform*>(instance)->SetLocalRotation(rotation);
+    }
+    void Copy(void*, const void*, CloneContext&) const override {}
+    int NumberCount() const override { return 3; }
+    Vector4 GetNumbers(const void* instance) const override {
+        return Detail::ToNumbers(static_cast<const Transform*>(instance)->LocalEulerAngles());
+    }
+    void SetNumbers(void* instance, Vector4 numbers) const override {
+        static_cast<Transform*>(instance)->SetLocalEulerAngles({numbers.x, numbers.y, numbers.z});
+    }
+};
+
+} // namespace
+
+void Transform::Describe(TypeBuilder<Transform>& type) {
+    type.Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition);
+    type.Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation);
+    type.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
+    TypeOf<Transform>().Description().Add(new EulerAnglesField, TypeOf<Transform>(), "localEulerAngles", typeid(Vector3));
+}
+VELDER_REGISTER(Transform);
+
+void Transform::SetLocalPosition(Vector3 position) {
+    DriveLocalPosition(position);
+    OnLocalPositionSet();
+}
+
+void Transform::DriveLocalPosition(Vector3 position) {
+    _localPosition = position;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    _localRotation = rotation;
+    Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    _localScale = scale;
+    Invalidate();
+}
+
+void Transform::SetPosition(Vector3 position) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * rotation).Normalized() : rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::Place(Vector3 position, Quaternion rotation, Vector3 scale) {
+    DriveLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+    SetRotation(rotation);
+    SetLocalScale(_parent ? Unscale(scale, _parent->LossyScale()) : scale);
+}
+
+void Transform::LookAt(Vector3 point, Vector3 up) {
+    if (point != Position()) {
+        SetRotation(Quaternion::LookRotation(point - Position(), up));
+    }
+}
+
+void Transform::Translate(Vector3 offset) {
+    SetPosition(Position() + TransformDirection(offset));
+}
+
+void Transform::Rotate(Vector3 angles) {
+    SetLocalRotation((_localRotation * Quaternion::Euler(angles)).Normalized());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + turn * (Position() - point));
+    SetRotation((turn * Rotation()).Normalized());
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    if (_stale) {
+        _localToWorld = Matrix4::TRS(_localPosition, _localRotation, _localScale);
+        if (_parent) {
+            _localToWorld = _parent->LocalToWorld() * _localToWorld;
+        }
+        static std::uint32_t lastVersion = 0;
+        _worldVersion = ++lastVersion;
+        _stale = false;
+    }
+    return _localToWorld;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+    return InverseTransformVector(point - Position());
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 vector) const {
+    return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector), _localScale);
+}
+
+std::uint32_t Transform::WorldVersion() const {
+    LocalToWorld();
+    return _worldVersion;
+}
+
+void Transform::Invalidate() {
+    // Everything below a stale transform is stale already.
+    if (!std::exchange(_stale, true)) {
+        for (Transform* child : _children) {
+            child->Invalidate();
+        }
+    }
+}
+
+Ref<Transform> Transform::Root() const {
+    return _parent ? _parent->Root() : Ref<Transform>(const_cast<Transform*>(this));
+}
+
+void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPlacement) {
+    if (parent && parent->IsChildOf(this)) {
+        throw ArgumentException("Cannot move " + Name() + " below itself");
+    }
+    SceneLifecycle::Reparent(*this, parent ? parent.Get() : nullptr, keepWorldPlacement);
+}
+
+bool Transform::IsChildOf(const Ref<Transform>& ancestor) const {
+    return ancestor.Get() == this || (_parent && _parent->IsChildOf(ancestor));
+}
+
+Ref<Transform> Transform::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        throw OutOfRangeException(Name() + " has no child " + std::to_string(index));
+    }
+    return _children[index];
+}
+
+std::vector<Ref<Transform>> Transform::Children() const {
+    return {_children.begin(), _children.end()};
+}
+
+Ref<Transform> Transform::Find(std::string_view path) const {
+    if (path.empty()) {
+        return const_cast<Transform*>(this);
+    }
+    const std::size_t slash = path.find('/');
+    for (Transform* child : _children) {
+        if (child->Name() == path.substr(0, slash)) {
+            if (Ref<Transform> found = child->Find(slash == std::string_view::npos ? "" : path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    const auto indexIn = [](const auto& siblings, const auto* item) {
+        return static_cast<int>(std::ranges::find(siblings, item) - siblings.begin());
+    };
+    return _parent ? indexIn(_parent->_children, this) : indexIn(SceneLifecycle::Roots(), Entity().Get());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    SceneLifecycle::Reorder(*this, index);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(INT32_MAX);
+}
+
+} // namespace Velder
