@@ -26,7 +26,8 @@ const DataNode* FindResource(const std::string& path) {
         return own;
     }
     const std::size_t slash = path.rfind('/');
-    const DataNode* file = slash == std::string::npos ? nullptr : FindFile("resources/" + path.substr(0, slash) + ".yaml");
+    const DataNode* file =
+        slash == std::string::npos ? nullptr : FindFile("resources/" + path.substr(0, slash) + ".yaml");
     const DataNode* library = file ? file->Find("library") : nullptr;
     return library ? library->Find(path.substr(slash + 1)) : nullptr;
 }

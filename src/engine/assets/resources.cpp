@@ -91,7 +91,8 @@ Ref<Object> LoadFile(const std::string& path) {
 
 void AddPathsOf(const std::string& resourceFile, std::set<std::string>& paths) {
     const std::string path = std::filesystem::path(resourceFile).replace_extension();
-    const DataNode* document = resourceFile.ends_with(".yaml") ? Documents::FindFile("resources/" + resourceFile) : nullptr;
+    const DataNode* document =
+        resourceFile.ends_with(".yaml") ? Documents::FindFile("resources/" + resourceFile) : nullptr;
     if (const DataNode* library = document ? document->Find("library") : nullptr) {
         for (const DataNode& entry : library->Members()) {
             paths.insert(path + "/" + entry.key);

@@ -32,7 +32,9 @@ private:
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(NewNode(DataNode::Kind::Null, mark), anchor); }
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        Add(NewNode(DataNode::Kind::Null, mark), anchor);
+    }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
         if (!_anchors.contains(anchor)) {
             NewNode(DataNode::Kind::Null, mark).Fail("a value cannot contain itself");

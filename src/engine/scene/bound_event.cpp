@@ -14,7 +14,8 @@ std::vector<Ref<Object>> Receivers(const Ref<Object>& target, std::string_view m
     if (const Ref<VelderEntity> entity = target.As<VelderEntity>()) {
         receivers.insert(receivers.end(), entity->Components().begin(), entity->Components().end());
     }
-    std::erase_if(receivers, [&](const Ref<Object>& object) { return !object || !object->GetType().FindMethod(method); });
+    std::erase_if(receivers,
+                  [&](const Ref<Object>& object) { return !object || !object->GetType().FindMethod(method); });
     return receivers;
 }
 

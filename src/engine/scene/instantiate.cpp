@@ -51,7 +51,8 @@ private:
         for (std::size_t i = 0; i < original.Components().size(); ++i) {
             const Component& component = *original.Components()[i];
             // The transform is there already, and a component may have brought others along.
-            const bool present = i < copy->Components().size() && copy->Components()[i]->GetType() == component.GetType();
+            const bool present =
+                i < copy->Components().size() && copy->Components()[i]->GetType() == component.GetType();
             const Ref<Component> twin = present ? copy->Components()[i] : copy->AddComponent(component.GetType());
             _copies.emplace(&component, twin);
             _components.emplace_back(&component, twin.Get());

@@ -137,7 +137,8 @@ void SceneLifecycle::Attach(VelderEntity& entity, Component& component) {
 
 void SceneLifecycle::Adopt(VelderEntity& entity, Component& component) {
     if (entity._dying) {
-        throw InvalidOperationException("Cannot add " + component.GetType().Name() + " to the destroyed " + entity._name);
+        throw InvalidOperationException("Cannot add " + component.GetType().Name() + " to the destroyed " +
+                                        entity._name);
     }
     Attach(entity, component);
     if (auto* transform = dynamic_cast<Transform*>(&component)) {
@@ -275,7 +276,9 @@ void SceneLifecycle::Refresh(VelderEntity& entity) {
 
 void SceneLifecycle::Refresh(Component& component) {
     // Any hook may change the state again, so it is read anew after each.
-    const auto isActive = [&] { return !component._dying && component._entity && component._entity->_activeInHierarchy; };
+    const auto isActive = [&] {
+        return !component._dying && component._entity && component._entity->_activeInHierarchy;
+    };
     if (isActive() && !std::exchange(component._woken, true)) {
         Call(component, "Awake", [&] { component.Awake(); });
     }

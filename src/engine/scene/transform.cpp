@@ -40,7 +40,8 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
     type.Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition);
     type.Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation);
     type.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
-    TypeOf<Transform>().Description().Add(new EulerAnglesField, TypeOf<Transform>(), "localEulerAngles", typeid(Vector3));
+    TypeOf<Transform>().Description().Add(new EulerAnglesField, TypeOf<Transform>(), "localEulerAngles",
+                                          typeid(Vector3));
 }
 VELDER_REGISTER(Transform);
 
@@ -124,7 +125,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 vector) const {
-    return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector), _localScale);
+    return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector),
+                   _localScale);
 }
 
 std::uint32_t Transform::WorldVersion() const {

@@ -121,7 +121,10 @@ const Type* Type::Find(std::string_view name) {
 }
 
 Type::Type(const std::type_info& info)
-    : _info(info), _fullName(Demangle(info.name())), _bases(DirectBases(info)), _ancestors{this},
+    : _info(info),
+      _fullName(Demangle(info.name())),
+      _bases(DirectBases(info)),
+      _ancestors{this},
       _description(new TypeDescription) {
     _name = ShortName(_fullName);
     for (const Type* base : _bases) {
