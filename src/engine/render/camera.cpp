@@ -1,0 +1,137 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velder {
+namespace {
+
+std::vector<Weak<Camera>> enabledCameras;
+
+} // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("orthographic", &Camera::orthographic);
+    type.Field("orthographicSize", &Camera::orthographicSize);
+    type.Field("fieldOfView", &Camera::fieldOfView);
+    type.Field("nearClipPlane", &Camera::nearClipPlane);
+    type.Field("farClipPlane", &Camera::farClipPlane);
+    type.Field("depth", &Camera::depth);
+    type.Field("cullingMask", &Camera::cullingMask);
+    type.Field("clearFlags", &Camera::clearFlags);
+    type.Field("backgroundColor", &Camera::backgroundColor);
+}
+VELDER_REGISTER(Camera);
+
+Camera::Camera() = default;
+Camera::~Camera() = default;
+
+void Camera::OnEnable() {
+    enabledCameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(enabledCameras, Weak<Camera>(this));
+}
+
+Ref<Camera> Camera::Main() {
+    for (const Weak<Camera>& camera : enabledCameras) {
+        if (camera->Entity()->Tag() == "MainCamera") {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Ref<Camera>> Camera::All() {
+    std::vector<Ref<Camera>> cameras(enabledCameras.begin(), enabledCameras.end());
+    std::ranges::stable_sort(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
+    return cameras;
+}
+
+Vector2 Camera::PixelSize() const {
+    return targetTexture ? targetTexture->Size() : Screen::Size();
+}
+
+Rect Camera::PixelRect() const {
+    return Rect::MinMax(Vector2::Zero, PixelSize());
+}
+
+float Camera::Aspect() const {
+    const Vector2 size = PixelSize();
+    return size.x / size.y;
+}
+
+Matrix4 Camera::WorldToCamera() const {
+    const Quaternion inverse = GetTransform()->Rotation().Inverse();
+    return Matrix4::TRS(inverse * -GetTransform()->Position(), inverse, Vector3::One);
+}
+
+Matrix4 Camera::Projection() const {
+    if (!orthographic) {
+        return Matrix4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    }
+    const Vector2 half = ViewSizeAt(0) / 2;
+    return Matrix4::Orthographic(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
+}
+
+Vector2 Camera::ViewSizeAt(float distance) const {
+    const float height = 2 * (orthographic ? orthographicSize : distance * std::tan(fieldOfView * Maths::DegToRad / 2));
+    return {height * Aspect(), height};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 point) const {
+    const Vector3 local = GetTransform()->InverseTransformDirection(point - GetTransform()->Position());
+    const Vector2 view = ViewSizeAt(local.z);
+    if (view.y == 0) {
+        return {0, 0, local.z};
+    }
+    return {local.x / view.x + 0.5f, local.y / view.y + 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 point) const {
+    const Vector2 offCenter = (point.XY() - Vector2{0.5f, 0.5f}) * ViewSizeAt(point.z);
+    return GetTransform()->Position() + GetTransform()->TransformDirection({offCenter, point.z});
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 point) const {
+    return {point.XY() * PixelSize(), point.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 point) const {
+    const Vector2 size = PixelSize();
+    return {point.x / size.x, point.y / size.y, point.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector3 point) const {
+    const Vector2 slope = orthographic ? Vector2::Zero : (point.XY() - Vector2{0.5f, 0.5f}) * ViewSizeAt(1);
+    return {ViewportToWorldPoint({point.XY(), nearClipPlane}),
+            GetTransform()->TransformDirection(Vector3(slope, 1).Normalized())};
+}
+
+bool Camera::CanSee(const Bounds& bounds) const {
+    // One bit for each side of the view; a box is out of sight when all its corners lie beyond one of them.
+    const Matrix4 worldToClip = WorldToClip();
+    unsigned sidesAllAreBeyond = ~0u;
+    for (const Vector3& corner : BoxCorners(bounds)) {
+        const Vector4 clip = worldToClip * Vector4{corner.x, corner.y, corner.z, 1};
+        unsigned beyond = 0;
+        for (const float coordinate : {clip.x, -clip.x, clip.y, -clip.y, clip.z, -clip.z}) {
+            beyond = beyond << 1 | (coordinate > clip.w ? 1 : 0);
+        }
+        sidesAllAreBeyond &= beyond;
+    }
+    return sidesAllAreBeyond == 0;
+}
+
+void Camera::Render() {
+    Graphics::DrawCamera(this);
+}
+
+} // namespace Velder

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/geometry.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/transform.h"
+
+namespace Velder {
+
+class RenderTexture;
+
+/// What a camera leaves of the picture that lower cameras drew.
+enum class CameraClearFlags {
+    SolidColor,
+    /// Keeps their colours and draws over them, however near their meshes are.
+    Depth,
+    Nothing,
+};
+
+/// A view of the scene along its entity's +z. Enabled cameras draw one over the other by rising depth.
+///
+/// Screen points are pixels and viewport points run from 0 to 1, both from the bottom left; the z of either is the
+/// distance in front of the camera.
+class Camera final : public Component {
+public:
+    static void Describe(TypeBuilder<Camera>& type);
+
+    /// The first enabled camera tagged "MainCamera"; none when there is none.
+    static Ref<Camera> Main();
+    /// The enabled cameras in drawing order.
+    static std::vector<Ref<Camera>> All();
+
+    Camera();
+    ~Camera() override;
+
+    /// The size of the target texture, or else of the screen.
+    Vector2 PixelSize() const;
+    Rect PixelRect() const;
+    float Aspect() const;
+
+    /// Takes the entity's position and rotation, but not its scale.
+    Matrix4 WorldToCamera() const;
+    Matrix4 Projection() const;
+    Matrix4 WorldToClip() const { return Projection() * WorldToCamera(); }
+    /// The width and height of what it sees at a distance, in world units.
+    Vector2 ViewSizeAt(float distance) const;
+
+    Vector3 WorldToViewportPoint(Vector3 point) const;
+    Vector3 WorldToScreenPoint(Vector3 point) const { return ViewportToScreenPoint(WorldToViewportPoint(point)); }
+    Vector3 ViewportToWorldPoint(Vector3 point) const;
+    Vector3 ScreenToWorldPoint(Vector3 point) const { return ViewportToWorldPoint(ScreenToViewportPoint(point)); }
+    Vector3 ViewportToScreenPoint(Vector3 point) const;
+    Vector3 ScreenToViewportPoint(Vector3 point) const;
+    /// Rays start on the near plane.
+    Ray ViewportPointToRay(Vector3 point) const;
+    Ray ScreenPointToRay(Vector3 point) const { return ViewportPointToRay(ScreenToViewportPoint(point)); }
+    /// Whether some of a box may lie in its view.
+    bool CanSee(const Bounds& bounds) const;
+
+    /// Draws into its target now, enabled or not.
+    void Render();
+
+    bool orthographic = false;
+    /// Half the height of an orthographic view.
+    float orthographicSize = 5;
+    /// Vertical, in degrees.
+    float fieldOfView = 60;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;
+    LayerMask cullingMask = LayerMask::All;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor = Color::Black;
+    /// None draws on the screen.
+    Ref<RenderTexture> targetTexture;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace Velder

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/maths/maths.h"
+#include "engine/render/colliders/box_collider_2d.h"
+#include "engine/render/colliders/collider.h"
+#include "engine/scene/layers.h"
+
+namespace Velder {
+
+inline constexpr LayerMask DefaultRaycastLayers{~(1 << Layers::IgnoreRaycast)};
+
+/// Queries over the enabled 3D colliders. Hits come nearest first.
+namespace Physics {
+
+std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Maths::Infinity,
+                                  LayerMask layers = DefaultRaycastLayers);
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Maths::Infinity,
+                                   LayerMask layers = DefaultRaycastLayers);
+/// A radius of 0 finds the colliders that hold the point.
+std::vector<Ref<Collider>> OverlapSphere(Vector3 center, float radius, LayerMask layers = DefaultRaycastLayers);
+
+} // namespace Physics
+
+struct RaycastHit2D {
+    Ref<BoxCollider2D> collider;
+    Vector3 point;
+    float distance = 0;
+};
+
+/// Queries over the enabled 2D colliders.
+namespace Physics2D {
+
+/// The one with the lowest z; none when the point hits nothing.
+Ref<BoxCollider2D> OverlapPoint(Vector2 point, LayerMask layers = DefaultRaycastLayers);
+/// By rising z.
+std::vector<Ref<BoxCollider2D>> OverlapPointAll(Vector2 point, LayerMask layers = DefaultRaycastLayers);
+/// Nearest first.
+std::vector<RaycastHit2D> RaycastAll(const Ray& ray, float maxDistance = Maths::Infinity,
+                                     LayerMask layers = DefaultRaycastLayers);
+
+} // namespace Physics2D
+} // namespace Velder

@@ -1,0 +1,103 @@
+#include "engine/render/device/gpu_texture.h"
+
+#include "engine/picture/atlas_index.h"
+#include "engine/render/device/graphics_device.h"
+#include "engine/render/quality_settings.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+
+namespace Velder {
+namespace {
+
+/// Uploads go through a unit of their own, so that one in the middle of a draw unbinds none of its textures.
+void BindForUpload(GLuint texture) {
+    constexpr int kUploadUnit = 7;
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+} // namespace
+
+GpuTexture::GpuTexture() : _contextNumber(GraphicsDevice::ContextNumber()) {
+    glGenTextures(1, &_texture);
+}
+
+GpuTexture::~GpuTexture() {
+    if (IsAlive()) {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_depthBuffer);
+        glDeleteTextures(1, &_texture);
+    }
+}
+
+bool GpuTexture::IsAlive() const {
+    return _contextNumber == GraphicsDevice::ContextNumber();
+}
+
+void GpuTexture::StoreColors(const Picture& picture) {
+    _width = picture.Width();
+    _height = picture.Height();
+    BindForUpload(_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
+    _hasMipLevels = std::min(_width, _height) >> AtlasIndex::kSmallestMipLevel > 0;
+    if (_hasMipLevels) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, AtlasIndex::kSmallestMipLevel);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                        std::clamp(QualitySettings::Current().masterTextureLimit, 0, AtlasIndex::kSmallestMipLevel));
+    }
+}
+
+void GpuTexture::AllocateGrey(int width, int height) {
+    _width = width;
+    _height = height;
+    BindForUpload(_texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, width, height);
+}
+
+void GpuTexture::StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values) {
+    BindForUpload(_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, GL_RED, GL_UNSIGNED_BYTE, values);
+}
+
+void GpuTexture::AllocateTarget(int width, int height) {
+    _width = width;
+    _height = height;
+    BindForUpload(_texture);
+    const Picture blank(width, height);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.Pixels().data());
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+}
+
+void GpuTexture::EnsureDepthBuffer() {
+    if (_depthBuffer != 0) {
+        return;
+    }
+    glGenRenderbuffers(1, &_depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+}
+
+void GpuTexture::Bind(int unit, bool smooth, bool repeat) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    // Blending between two mip levels would double the cost of every pixel where drawing is done in software.
+    const GLint smoothShrinking = _hasMipLevels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? smoothShrinking : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+} // namespace Velder

@@ -1,0 +1,220 @@
+#include "engine/render/device/graphics_device.h"
+
+#include "engine/render/device/gpu_texture.h"
+#include "engine/render/material/material.h"
+#include "engine/render/material/shader.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Velder {
+namespace {
+
+using PackedVertex = DrawList::PackedVertex;
+
+GraphicsDevice* currentDevice = nullptr;
+int contextsMade = 0;
+
+std::string DriverText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+void DescribeAttribute(GLuint location, GLint count, GLenum type, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, type, type == GL_UNSIGNED_BYTE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+int WidthOf(const Ref<RenderTexture>& target) {
+    return target ? target->Width() : Screen::Width();
+}
+
+int HeightOf(const Ref<RenderTexture>& target) {
+    return target ? target->Height() : Screen::Height();
+}
+
+GLuint FramebufferOf(const Ref<RenderTexture>& target) {
+    return target ? target->OnDevice().Framebuffer() : 0;
+}
+
+void Switch(GLenum feature, bool on) {
+    (on ? glEnable : glDisable)(feature);
+}
+
+void BindTexture(int unit, const Ref<Texture>& wanted) {
+    Texture& texture = wanted ? *wanted : *Texture::White();
+    texture.OnDevice().Bind(unit, texture.filterMode == FilterMode::Bilinear,
+                            texture.wrapMode == TextureWrapMode::Repeat);
+}
+
+void ApplyBlend(BlendMode mode) {
+    Switch(GL_BLEND, mode != BlendMode::Opaque);
+    if (mode == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void ApplyClip(const std::optional<Rect>& clip) {
+    Switch(GL_SCISSOR_TEST, clip.has_value());
+    if (clip) {
+        const auto snap = [](float pixels) { return static_cast<GLint>(std::lround(std::clamp(pixels, 0.0f, 32768.0f))); };
+        const GLint left = snap(clip->x);
+        const GLint bottom = snap(clip->y);
+        glScissor(left, bottom, snap(clip->x + clip->width) - left, snap(clip->y + clip->height) - bottom);
+    }
+}
+
+} // namespace
+
+GraphicsDevice::GraphicsDevice() {
+    currentDevice = this;
+    ++contextsMade;
+    _info = {DriverText(GL_VENDOR), DriverText(GL_RENDERER), DriverText(GL_VERSION),
+             DriverText(GL_SHADING_LANGUAGE_VERSION), DriverText(GL_EXTENSIONS)};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_info.maxTextureSize);
+
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    DescribeAttribute(0, 3, GL_FLOAT, offsetof(PackedVertex, position));
+    DescribeAttribute(1, 2, GL_FLOAT, offsetof(PackedVertex, uv));
+    DescribeAttribute(2, 2, GL_FLOAT, offsetof(PackedVertex, uv2));
+    DescribeAttribute(3, 4, GL_UNSIGNED_BYTE, offsetof(PackedVertex, color));
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+}
+
+GraphicsDevice::~GraphicsDevice() {
+    glDeleteBuffers(1, &_indexBuffer);
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteVertexArrays(1, &_vertexArray);
+    currentDevice = nullptr;
+}
+
+GraphicsDevice* GraphicsDevice::Current() {
+    return currentDevice;
+}
+
+int GraphicsDevice::ContextNumber() {
+    return currentDevice ? contextsMade : 0;
+}
+
+void GraphicsDevice::BindTarget(const Ref<RenderTexture>& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
+    glViewport(0, 0, WidthOf(target), HeightOf(target));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GraphicsDevice::Clear(const Ref<RenderTexture>& target, const Color& color) {
+    BindTarget(target);
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list) {
+    if (list.Batches().empty()) {
+        return 0;
+    }
+    BindTarget(target);
+    UploadGeometry(list.Vertices(), list.Indices());
+    int calls = 0;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        // A texture cannot be read while it is being drawn into.
+        const bool readsTarget = target && batch.texture == target;
+        if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip())) {
+            continue;
+        }
+        ApplyBlend(batch.material->GetShader().blend);
+        ApplyDepth(target, batch);
+        ApplyClip(batch.clip);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    return calls;
+}
+
+void GraphicsDevice::ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch) {
+    // Most cameras show nothing opaque, so the depth buffer is not even cleared until something writes to it.
+    const bool writes = batch.depthTest && batch.material->GetShader().blend == BlendMode::Opaque;
+    glDepthMask(writes);
+    if (writes && !_depthIsInUse) {
+        if (target) {
+            target->OnDevice().EnsureDepthBuffer();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _depthIsInUse = true;
+    }
+    Switch(GL_DEPTH_TEST, batch.depthTest && _depthIsInUse);
+}
+
+void GraphicsDevice::UploadGeometry(std::span<const PackedVertex> vertices, std::span<const std::uint32_t> indices) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
+}
+
+bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture,
+                                 const Matrix4& worldToClip) {
+    const Shader& shader = material.GetShader();
+    const ShaderProgram& program = _programs.try_emplace(&shader, shader).first->second;
+    if (!program.IsUsable()) {
+        return false;
+    }
+    program.Use(material, worldToClip);
+    int unit = 0;
+    BindTexture(unit, mainTexture);
+    for (const std::string& name : shader.textures) {
+        BindTexture(++unit, material.GetTexture(name));
+    }
+    return true;
+}
+
+void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target, const Material& material) {
+    const Pixel tint = DrawList::Premultiplied(material.Tint());
+    const PackedVertex corners[] = {{{-1, -1, 0}, {0, 0}, {}, tint},
+                                    {{-1, 1, 0}, {0, 1}, {}, tint},
+                                    {{1, 1, 0}, {1, 1}, {}, tint},
+                                    {{1, -1, 0}, {1, 0}, {}, tint}};
+    const std::uint32_t indices[] = {0, 1, 2, 2, 3, 0};
+    BindTarget(target);
+    if (UseMaterial(material, source, Matrix4{})) {
+        UploadGeometry(corners, indices);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDrawElements(GL_TRIANGLES, std::size(indices), GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GraphicsDevice::Copy(const Ref<RenderTexture>& source, const Ref<RenderTexture>& target) {
+    const int width = WidthOf(target);
+    const int height = HeightOf(target);
+    BindTarget(target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+Picture GraphicsDevice::ReadPixels(const Ref<RenderTexture>& source) {
+    Picture picture(WidthOf(source), HeightOf(source));
+    BindTarget(source);
+    glReadPixels(0, 0, picture.Width(), picture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
+    return picture;
+}
+
+void GraphicsDevice::Finish() {
+    glFinish();
+}
+
+} // namespace Velder

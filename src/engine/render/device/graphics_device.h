@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/maths/color.h"
+#include "engine/core/object.h"
+#include "engine/render/device/shader_program.h"
+#include "engine/render/draw_list.h"
+
+#include <map>
+
+namespace Velder {
+
+class RenderTexture;
+
+/// What the graphics driver says about itself.
+struct GraphicsDeviceInfo {
+    std::string vendor;
+    std::string renderer;
+    std::string version;
+    std::string shadingLanguage;
+    std::string extensions;
+    int maxTextureSize = 0;
+};
+
+/// Draws with OpenGL ES 3. Whoever makes a context current makes one of these, and destroys it before the context.
+/// A target of none is the window.
+class GraphicsDevice {
+public:
+    GraphicsDevice();
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    /// None in a run without a graphics context.
+    static GraphicsDevice* Current();
+    /// Differs for every context of a run; 0 while there is none.
+    static int ContextNumber();
+
+    const GraphicsDeviceInfo& Info() const { return _info; }
+
+    void Clear(const Ref<RenderTexture>& target, const Color& color);
+    /// Makes the next depth-tested draws ignore all that was drawn before.
+    void ForgetDepth() { _depthIsInUse = false; }
+    /// Returns the number of draw calls it took.
+    int Draw(const Ref<RenderTexture>& target, const DrawList& list);
+    /// Fills the target with the source, put through the material.
+    void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target, const Material& material);
+    /// Copies between targets of one size.
+    void Copy(const Ref<RenderTexture>& source, const Ref<RenderTexture>& target);
+    Picture ReadPixels(const Ref<RenderTexture>& source);
+    /// Waits until everything is drawn.
+    void Finish();
+
+private:
+    void BindTarget(const Ref<RenderTexture>& target);
+    void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
+    bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip);
+    void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
+
+    GraphicsDeviceInfo _info;
+    std::map<const Shader*, ShaderProgram> _programs;
+    unsigned _vertexArray = 0;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    bool _depthIsInUse = false;
+};
+
+} // namespace Velder

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/core/maths/matrix.h"
+#include "engine/core/object.h"
+#include "engine/picture/picture.h"
+#include "engine/render/geometry/surface.h"
+
+#include <optional>
+#include <span>
+
+namespace Velder {
+
+class Camera;
+class Material;
+class Texture;
+
+/// Where a group of draws stands among the others of its camera. Opaque groups (render queue up to 2500) come first;
+/// then groups go by sorting layer, sorting order, render queue, far to near, and the order they were begun in.
+struct DrawOrder {
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    int renderQueue = 3000;
+    Vector3 worldPosition;
+    /// False keeps the group from being hidden by opaque meshes in front of it.
+    bool depthTest = true;
+};
+
+/// What geometry is painted with.
+struct Paint {
+    /// None for the default material.
+    Ref<Material> material;
+    /// None for the material's main texture, or plain white when it has none.
+    Ref<Texture> texture;
+    Color tint{1, 1, 1, 1};
+    /// In pixels of the target; see `DrawList::ToPixels`.
+    std::optional<Rect> clip;
+};
+
+/// Everything that one camera, or the overlay, shows in one frame. Groups are sorted; inside a group draws keep the
+/// order they were added in. On the overlay, world space is screen pixels with the origin at the bottom left.
+class DrawList {
+public:
+    /// A vertex as the graphics device takes it: in world space, its colour premultiplied.
+    struct PackedVertex {
+        float position[3];
+        float uv[2];
+        float uv2[2];
+        Pixel color;
+    };
+
+    /// A run of indices that one call can draw.
+    struct Batch {
+        Ref<Material> material;
+        Ref<Texture> texture;
+        std::optional<Rect> clip;
+        bool depthTest = true;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+
+    static Pixel Premultiplied(const Color& color);
+
+    /// Empties the list for a camera, or for the overlay when there is none.
+    void Reset(const Ref<Camera>& camera);
+
+    const Ref<Camera>& TargetCamera() const { return _camera; }
+    bool IsOverlay() const { return !_camera; }
+    /// Whether the camera's culling mask holds the entity layer. The overlay sees no layer.
+    bool Sees(int layer) const { return ((_cullingMask >> layer) & 1) != 0; }
+    /// The upright rectangle of the target that a local rectangle covers.
+    Rect ToPixels(const Rect& local, const Matrix4& localToWorld) const;
+
+    void BeginGroup(const DrawOrder& order);
+    /// Copies the geometry into the current group.
+    void Add(const Geometry& geometry, const Matrix4& localToWorld, const Paint& paint);
+    /// Each surface brings its own material and texture.
+    void Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint);
+
+    /// Sorts the groups and joins neighbouring draws that share material, texture and clip.
+    void Finish();
+    const Matrix4& WorldToClip() const { return _worldToClip; }
+    std::span<const PackedVertex> Vertices() const { return _vertices; }
+    std::span<const std::uint32_t> Indices() const { return _sortedIndices; }
+    std::span<const Batch> Batches() const { return _batches; }
+
+private:
+    struct Group {
+        DrawOrder order;
+        float distance = 0;
+        std::uint32_t firstDraw = 0;
+        std::uint32_t drawCount = 0;
+    };
+
+    void AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint);
+    void AppendToBatches(const Batch& draw);
+
+    Ref<Camera> _camera;
+    int _cullingMask = 0;
+    Matrix4 _worldToClip;
+    Vector2 _targetSize;
+    Vector3 _viewDirection;
+    std::vector<PackedVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    std::vector<std::uint32_t> _sortedIndices;
+    std::vector<Group> _groups;
+    std::vector<Batch> _draws;
+    std::vector<Batch> _batches;
+};
+
+/// Something that shows on screen. Hand it to `Graphics::Add` while it does.
+class IDrawable {
+public:
+    virtual ~IDrawable() = default;
+
+    /// Called for each camera that draws, and then for the overlay. Begins a group and adds geometry to the lists
+    /// it belongs in. Runs without a window never call it, so nothing but the picture may depend on it.
+    virtual void Submit(DrawList& list) = 0;
+};
+
+} // namespace Velder

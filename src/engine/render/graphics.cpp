@@ -1,0 +1,175 @@
+#include "engine/render/graphics.h"
+
+#include "engine/core/debug.h"
+#include "engine/render/camera.h"
+#include "engine/render/device/graphics_device.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/material/material.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
+#include "engine/scene/frame_loop.h"
+
+#include <unordered_map>
+
+namespace Velder::Graphics {
+namespace {
+
+/// The drawables in the order they were added. Removing one leaves a gap, so it is cheap and safe during a walk.
+class DrawableSet {
+public:
+    void Add(IDrawable& drawable) {
+        if (_slotOf.try_emplace(&drawable, _slots.size()).second) {
+            _slots.push_back(&drawable);
+        }
+    }
+
+    void Remove(IDrawable& drawable) {
+        if (const auto found = _slotOf.find(&drawable); found != _slotOf.end()) {
+            _slots[found->second] = nullptr;
+            _slotOf.erase(found);
+        }
+        if (_walks == 0 && _slots.size() > 2 * _slotOf.size() + 16) {
+            CloseGaps();
+        }
+    }
+
+    void SubmitAll(DrawList& list) {
+        ++_walks;
+        for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
+            if (IDrawable* drawable = _slots[slot]) {
+                Debug::Guard([&] { drawable->Submit(list); });
+            }
+        }
+        --_walks;
+    }
+
+private:
+    void CloseGaps() {
+        std::erase(_slots, nullptr);
+        for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
+            _slotOf[_slots[slot]] = slot;
+        }
+    }
+
+    std::vector<IDrawable*> _slots;
+    std::unordered_map<IDrawable*, std::size_t> _slotOf;
+    int _walks = 0;
+};
+
+/// Never freed: drawables may leave it while the program's statics are being destroyed.
+DrawableSet& Drawables() {
+    static auto* const drawables = new DrawableSet;
+    return *drawables;
+}
+
+FrameStatistics statistics;
+/// Kept between frames for its memory.
+DrawList spareList;
+Ref<RenderTexture> effectSource;
+
+void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
+    DrawList list = std::exchange(spareList, {});
+    list.Reset(camera);
+    Drawables().SubmitAll(list);
+    list.Finish();
+    statistics.drawCalls += device.Draw(target, list);
+    statistics.triangles += static_cast<int>(list.Indices().size() / 3);
+    statistics.vertices += static_cast<int>(list.Vertices().size());
+    list.Reset(nullptr);
+    spareList = std::move(list);
+}
+
+void ApplyImageEffects(GraphicsDevice& device, const Camera& camera, const Ref<RenderTexture>& target) {
+    for (const Ref<ImageEffect>& effect : camera.GetComponents<ImageEffect>()) {
+        if (!effect->IsActiveAndEnabled()) {
+            continue;
+        }
+        const Vector2 size = camera.PixelSize();
+        if (!effectSource || effectSource->Size() != size) {
+            effectSource = Make<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+        }
+        device.Copy(target, effectSource);
+        Debug::Guard([&] { effect->OnRenderImage(effectSource, target); });
+    }
+}
+
+void DrawCameraInto(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& screen) {
+    FrameLoop::RaisePreRender(*camera->Entity());
+    const Ref<RenderTexture> target = camera->targetTexture ? camera->targetTexture : screen;
+    if (camera->clearFlags == CameraClearFlags::SolidColor) {
+        device.Clear(target, camera->targetTexture ? camera->backgroundColor : camera->backgroundColor.WithAlpha(1));
+    }
+    if (camera->clearFlags != CameraClearFlags::Nothing || camera->targetTexture) {
+        device.ForgetDepth();
+    }
+    DrawDrawables(device, camera, target);
+    if (camera->targetTexture) {
+        device.ForgetDepth();
+    }
+    FrameLoop::RaisePostRender(*camera->Entity());
+    ApplyImageEffects(device, *camera, target);
+}
+
+} // namespace
+
+void Add(IDrawable& drawable) {
+    Drawables().Add(drawable);
+}
+
+void Remove(IDrawable& drawable) {
+    Drawables().Remove(drawable);
+}
+
+bool IsAvailable() {
+    return GraphicsDevice::Current() != nullptr;
+}
+
+void DrawFrame(const Ref<RenderTexture>& target) {
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device) {
+        return;
+    }
+    statistics = {};
+    device->Clear(target, Color::Black);
+    device->ForgetDepth();
+    for (const Ref<Camera>& camera : Camera::All()) {
+        // The hooks of one camera may switch off the next.
+        if (camera && camera->IsActiveAndEnabled()) {
+            DrawCameraInto(*device, camera, target);
+        }
+    }
+    device->ForgetDepth();
+    DrawDrawables(*device, nullptr, target);
+}
+
+void DrawCamera(const Ref<Camera>& camera) {
+    if (GraphicsDevice* device = GraphicsDevice::Current()) {
+        DrawCameraInto(*device, camera, nullptr);
+    }
+}
+
+Picture CaptureFrame() {
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device) {
+        return {};
+    }
+    const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    DrawFrame(target);
+    Picture picture = device->ReadPixels(target);
+    picture.MakeOpaque();
+    return picture;
+}
+
+void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material) {
+    if (GraphicsDevice* device = GraphicsDevice::Current()) {
+        device->Blit(source, destination, material ? *material : *Material::Default());
+        ++statistics.drawCalls;
+    }
+}
+
+const FrameStatistics& Statistics() {
+    return statistics;
+}
+
+} // namespace Velder::Graphics

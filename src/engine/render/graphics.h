@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/picture/picture.h"
+
+namespace Velder {
+
+class Camera;
+class IDrawable;
+class Material;
+class RenderTexture;
+class Texture;
+
+struct FrameStatistics {
+    int drawCalls = 0;
+    int triangles = 0;
+    int vertices = 0;
+};
+
+/// Draws the scene. Without a graphics context its drawing functions do nothing.
+namespace Graphics {
+
+/// Drawables that sort alike draw in the order they were added. Adding one twice adds it once.
+void Add(IDrawable& drawable);
+/// Must be called before the drawable is freed.
+void Remove(IDrawable& drawable);
+
+bool IsAvailable();
+
+/// Draws every enabled camera by depth and then the overlay, into the window or into a texture of the screen's size.
+void DrawFrame(const Ref<RenderTexture>& target = {});
+/// Draws one camera into its target.
+void DrawCamera(const Ref<Camera>& camera);
+/// Draws the current frame off screen and returns it; empty without a graphics context.
+Picture CaptureFrame();
+/// Fills the destination, or the window when there is none, with the source put through a material.
+void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material = {});
+
+/// Of the last frame drawn.
+const FrameStatistics& Statistics();
+
+} // namespace Graphics
+} // namespace Velder

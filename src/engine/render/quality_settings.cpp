@@ -1,0 +1,10 @@
+#include "engine/render/quality_settings.h"
+
+namespace Velder {
+
+QualitySettings& QualitySettings::Current() {
+    static QualitySettings settings;
+    return settings;
+}
+
+} // namespace Velder

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Velder {
+
+/// How much effort drawing may take. The window follows `vSyncCount` and textures follow `masterTextureLimit`;
+/// the other settings concern features that this renderer does not have, and are only kept.
+struct QualitySettings {
+    static QualitySettings& Current();
+
+    int vSyncCount = 1;
+    /// The number of most detailed mip levels that are left out when a texture is next uploaded.
+    int masterTextureLimit = 0;
+    int antiAliasing = 0;
+    int maximumShaderLod = 0x7fffffff;
+    int asyncUploadBufferSize = 4;
+    int asyncUploadTimeSlice = 2;
+    int blendWeights = 2;
+    float lodBias = 1;
+    int maximumLodLevel = 0;
+};
+
+} // namespace Velder

@@ -1,0 +1,93 @@
+#include "engine/render/texture/texture.h"
+
+#include "engine/core/debug.h"
+#include "engine/render/device/gpu_texture.h"
+
+namespace Velder {
+namespace {
+
+Picture Chequerboard(int width, int height) {
+    constexpr int kSquare = 8;
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.At(x, y) = (x / kSquare + y / kSquare) % 2 == 0 ? Pixel{255, 0, 255, 255} : Pixel{0, 0, 0, 255};
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+Texture::Texture(int width, int height) : _width(width), _height(height) {}
+
+Texture::Texture(Picture picture) {
+    SetPixels(std::move(picture));
+}
+
+Texture::Texture(std::string file, int width, int height) : _width(width), _height(height), _file(std::move(file)) {}
+
+Texture::~Texture() = default;
+
+Ref<Texture> Texture::FromBytes(std::span<const std::uint8_t> bytes) {
+    std::optional<Picture> picture = Picture::Decode(bytes);
+    return picture ? Make<Texture>(std::move(*picture)) : Ref<Texture>();
+}
+
+Ref<Texture> Texture::FromBytes(std::string_view bytes) {
+    return FromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+const Ref<Texture>& Texture::White() {
+    static const Ref<Texture> white = Make<Texture>(Picture(1, 1, {255, 255, 255, 255}));
+    return white;
+}
+
+const Ref<Texture>& Texture::Placeholder() {
+    static const Ref<Texture> placeholder = Make<Texture>(Chequerboard(64, 64));
+    return placeholder;
+}
+
+Picture Texture::ReadPixels() {
+    if (_file.empty()) {
+        return _picture;
+    }
+    if (std::optional<Picture> picture = Picture::Load(_file)) {
+        return std::move(*picture);
+    }
+    Debug::LogError("The picture " + _file + " is missing or damaged");
+    return Chequerboard(_width, _height);
+}
+
+void Texture::SetPixels(Picture picture) {
+    _width = picture.Width();
+    _height = picture.Height();
+    _picture = std::move(picture);
+    _file.clear();
+    ReleaseFromDevice();
+}
+
+GpuTexture& Texture::OnDevice() {
+    if (!IsOnDevice()) {
+        _onDevice = std::make_unique<GpuTexture>();
+        Upload(*_onDevice);
+    }
+    Refresh(*_onDevice);
+    return *_onDevice;
+}
+
+void Texture::Upload(GpuTexture& target) {
+    Picture picture = ReadPixels();
+    picture.Premultiply();
+    target.StoreColors(picture);
+}
+
+bool Texture::IsOnDevice() const {
+    return _onDevice && _onDevice->IsAlive();
+}
+
+void Texture::ReleaseFromDevice() {
+    _onDevice.reset();
+}
+
+} // namespace Velder

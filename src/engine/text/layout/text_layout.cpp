@@ -1,0 +1,240 @@
+#include "engine/text/layout/text_layout.h"
+
+#include "engine/render/texture/sprite.h"
+#include "engine/text/font/font.h"
+#include "engine/text/layout/text_mesher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velder {
+namespace {
+
+using Kind = StyledCharacter::Kind;
+
+/// A box made from a text's measured size must hold that text despite rounding.
+constexpr float kSlack = 0.01f;
+constexpr char32_t kEllipsis = 0x2026;
+
+bool IsBlank(const StyledCharacter& character) {
+    const char32_t codePoint = character.codePoint;
+    return codePoint == ' ' || codePoint == '\t' || codePoint == '\n' || codePoint == 0x200B || codePoint == 0x3000;
+}
+
+bool AllowsBreakAfter(const StyledCharacter& character) {
+    const bool isIdeograph = character.codePoint >= 0x2E80 && character.codePoint <= 0x9FFF;
+    return IsBlank(character) || isIdeograph;
+}
+
+float WidthOf(const StyledCharacter& character, const TextStyle& style) {
+    switch (character.kind) {
+    case Kind::Sprite:
+        return TextMesher::InlineAdvance(*TextMesher::InlineSprite(style, character.spriteIndex)) * character.size;
+    case Kind::Quad:
+        return character.size * character.aspect;
+    case Kind::Letter:
+        break;
+    }
+    const float widening = character.bold ? 2 * TextMesher::kBoldThickening : 0;
+    return (style.font->Advance(character.codePoint) + widening) * character.size + style.characterSpacing;
+}
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Rect& box) : _style(style) {
+    if (!_style.font) {
+        _style.font = Font::Default();
+    }
+    MeasureCharacters(text);
+    if (_style.fit) {
+        Fit(box);
+    }
+    BreakLines(box.width);
+    CutOverflow(box);
+    Align(box);
+}
+
+Vector2 TextLayout::Measure(std::string_view text, const TextStyle& style, float width) {
+    TextStyle unbounded = style;
+    unbounded.fit = false;
+    unbounded.overflow = TextOverflow::Overflow;
+    return TextLayout(text, unbounded, {0, 0, width, 0}).Size();
+}
+
+void TextLayout::MeasureCharacters(std::string_view text) {
+    char32_t previous = 0;
+    for (StyledCharacter& character : ParseMarkup(text, _style.fontSize, _style.richText)) {
+        character.bold |= _style.bold;
+        character.italic |= _style.italic;
+        const float kerning = _style.font->Kerning(previous, character.codePoint) * character.size;
+        _cells.push_back({character, WidthOf(character, _style), kerning, 0});
+        previous = character.codePoint;
+    }
+}
+
+void TextLayout::Fit(const Rect& box) {
+    if (_style.fontSize <= _style.minFontSize || Fits(box, 1)) {
+        return;
+    }
+    float fitting = std::max(_style.minFontSize, 0.0f) / _style.fontSize;
+    float tooLarge = 1;
+    for (int step = 0; step < 8; ++step) {
+        const float middle = (fitting + tooLarge) / 2;
+        (Fits(box, middle) ? fitting : tooLarge) = middle;
+    }
+    _scale = fitting;
+}
+
+bool TextLayout::Fits(const Rect& box, float scale) {
+    _scale = scale;
+    const bool wordsAreWhole = BreakLines(box.width);
+    const Vector2 size = Size();
+    return wordsAreWhole && size.x <= box.width + kSlack && size.y <= box.height + kSlack;
+}
+
+bool TextLayout::BreakLines(float width) {
+    _lines.clear();
+    bool wordsAreWhole = true;
+    int first = 0;
+    int lastBreak = 0;
+    float pen = 0;
+    for (int index = 0; index < CharacterCount(); ++index) {
+        const Cell& cell = _cells[index];
+        pen += (cell.width + (index > first ? cell.kerning : 0)) * _scale;
+        const bool overruns = _style.wrap && pen > width + kSlack && index > first && !IsBlank(cell.character);
+        if (overruns || cell.character.codePoint == '\n') {
+            const bool breaksAWord = overruns && lastBreak <= first;
+            const int end = !overruns ? index + 1 : breaksAWord ? index : lastBreak;
+            wordsAreWhole &= !breaksAWord;
+            _lines.push_back(MakeLine(first, end));
+            first = end;
+            index = end - 1;
+            pen = 0;
+        } else if (AllowsBreakAfter(cell.character)) {
+            lastBreak = index + 1;
+        }
+    }
+    _lines.push_back(MakeLine(first, CharacterCount()));
+    return wordsAreWhole;
+}
+
+TextLayout::Line TextLayout::MakeLine(int first, int end) {
+    Line line{.first = first, .end = end};
+    float largestSize = first == end ? _style.fontSize : 0;
+    float pen = 0;
+    for (int index = first; index < end; ++index) {
+        Cell& cell = _cells[index];
+        cell.x = pen + (index > first ? cell.kerning * _scale : 0);
+        pen = cell.x + cell.width * _scale;
+        largestSize = std::max(largestSize, cell.character.size);
+        if (!IsBlank(cell.character)) {
+            line.width = pen;
+        }
+    }
+    line.ascent = _style.font->Ascent() * largestSize * _scale;
+    line.descent = _style.font->Descent() * largestSize * _scale;
+    line.baseline = -line.ascent;
+    if (!_lines.empty()) {
+        line.baseline = _lines.back().baseline - (_lines.back().descent + line.ascent) * _style.lineSpacing;
+    }
+    return line;
+}
+
+void TextLayout::CutOverflow(const Rect& box) {
+    if (_style.overflow == TextOverflow::Overflow) {
+        return;
+    }
+    bool cut = false;
+    while (_lines.size() > 1 && Size().y > box.height + kSlack) {
+        _lines.pop_back();
+        cut = true;
+    }
+    if (_style.overflow == TextOverflow::Ellipsis && (cut || _lines.back().width > box.width + kSlack)) {
+        EndWithEllipsis(box.width);
+    }
+}
+
+void TextLayout::EndWithEllipsis(float width) {
+    const Line line = _lines.back();
+    if (line.first == line.end) {
+        return;
+    }
+    StyledCharacter dots = _cells[line.end - 1].character;
+    dots.kind = Kind::Letter;
+    dots.codePoint = kEllipsis;
+    const float dotsWidth = WidthOf(dots, _style);
+    const auto mustGo = [&](const Cell& cell) {
+        return IsBlank(cell.character) || cell.x + (cell.width + dotsWidth) * _scale > width + kSlack;
+    };
+    _cells.resize(line.end);
+    while (CharacterCount() > line.first && mustGo(_cells.back())) {
+        _cells.pop_back();
+    }
+    _cells.push_back({dots, dotsWidth, 0, 0});
+    _lines.pop_back();
+    _lines.push_back(MakeLine(line.first, CharacterCount()));
+}
+
+void TextLayout::Align(const Rect& box) {
+    const int anchor = static_cast<int>(_style.alignment);
+    const float across = static_cast<float>(anchor % 3) / 2;
+    const float down = static_cast<float>(anchor / 3) / 2;
+    const float top = box.y + box.height - (box.height - Size().y) * down;
+    for (Line& line : _lines) {
+        line.left = box.x + (std::isfinite(box.width) ? (box.width - line.width) * across : 0);
+        line.baseline += top;
+    }
+}
+
+Vector2 TextLayout::Size() const {
+    if (_lines.empty()) {
+        return {};
+    }
+    return {std::ranges::max(_lines, {}, &Line::width).width,
+            _lines.front().baseline + _lines.front().ascent - _lines.back().baseline + _lines.back().descent};
+}
+
+float TextLayout::CaretX(const Line& line, int index) const {
+    if (index <= line.first || line.first == line.end) {
+        return line.left;
+    }
+    const Cell& before = _cells[std::min(index, line.end) - 1];
+    return line.left + before.x + before.width * _scale;
+}
+
+Rect TextLayout::Caret(int index) const {
+    if (_lines.empty()) {
+        return {};
+    }
+    const Line& line = *std::find_if(_lines.begin(), _lines.end() - 1, [&](const Line& it) { return index < it.end; });
+    return {CaretX(line, index), line.baseline - line.descent, 0, line.ascent + line.descent};
+}
+
+int TextLayout::IndexAt(const Vector2& point) const {
+    if (_lines.empty()) {
+        return 0;
+    }
+    const Line& line = *std::find_if(_lines.begin(), _lines.end() - 1,
+                                     [&](const Line& it) { return point.y >= it.baseline - it.descent; });
+    // The place after a line's last character is the start of the next line.
+    const int last = &line == &_lines.back() ? line.end : line.end - 1;
+    int nearest = line.first;
+    for (int index = line.first + 1; index <= last; ++index) {
+        if (std::abs(CaretX(line, index) - point.x) < std::abs(CaretX(line, nearest) - point.x)) {
+            nearest = index;
+        }
+    }
+    return nearest;
+}
+
+std::vector<Surface> TextLayout::BuildSurfaces(int visibleCharacters) const {
+    TextMesher mesher(_style, _scale);
+    for (const Line& line : _lines) {
+        for (int index = line.first; index < std::min(line.end, visibleCharacters); ++index) {
+            mesher.Add(_cells[index].character, {line.left + _cells[index].x, line.baseline});
+        }
+    }
+    return mesher.Finish();
+}
+
+} // namespace Velder

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/render/geometry/surface.h"
+#include "engine/text/layout/markup.h"
+#include "engine/text/text_style.h"
+
+#include <limits>
+
+namespace Velder {
+
+/// A text broken into lines and placed in a box. Needs no graphics context.
+/// Characters are counted as they show: without tags, an inline picture as one.
+class TextLayout {
+public:
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+    TextLayout() = default;
+    TextLayout(std::string_view text, const TextStyle& style, const Rect& box);
+
+    /// The room that the text wants at its full font size, when lines may be `width` long.
+    static Vector2 Measure(std::string_view text, const TextStyle& style, float width = kUnlimited);
+
+    /// The room that the lines take.
+    Vector2 Size() const;
+    /// The font size after fitting.
+    float FontSize() const { return _style.fontSize * _scale; }
+    int LineCount() const { return static_cast<int>(_lines.size()); }
+    int CharacterCount() const { return static_cast<int>(_cells.size()); }
+    /// A rectangle without width, as high as its line, in front of a character or at the end of the text.
+    Rect Caret(int index) const;
+    /// The caret place nearest to a point.
+    int IndexAt(const Vector2& point) const;
+
+    /// The quads of the first `visibleCharacters` characters in drawing order. They stay crisp at any scale.
+    std::vector<Surface> BuildSurfaces(int visibleCharacters = std::numeric_limits<int>::max()) const;
+
+private:
+    /// A character and its place on its line. Width and kerning are those before fitting.
+    struct Cell {
+        StyledCharacter character;
+        float width = 0;
+        float kerning = 0;
+        float x = 0;
+    };
+
+    struct Line {
+        int first = 0;
+        int end = 0;
+        float width = 0;
+        float ascent = 0;
+        float descent = 0;
+        float left = 0;
+        float baseline = 0;
+    };
+
+    void MeasureCharacters(std::string_view text);
+    void Fit(const Rect& box);
+    bool Fits(const Rect& box, float scale);
+    /// Returns false when a word had to be broken.
+    bool BreakLines(float width);
+    Line MakeLine(int first, int end);
+    void CutOverflow(const Rect& box);
+    void EndWithEllipsis(float width);
+    void Align(const Rect& box);
+    float CaretX(const Line& line, int index) const;
+
+    TextStyle _style;
+    float _scale = 1;
+    std::vector<Cell> _cells;
+    std::vector<Line> _lines;
+};
+
+} // namespace Velder
