@@ -25,7 +25,8 @@ void AppendBytes(void* target, void* data, int size) {
 } // namespace
 
 Picture::Picture(int width, int height, Pixel fill)
-    : _width(std::max(width, 0)), _height(std::max(height, 0)),
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
       _pixels(static_cast<std::size_t>(_width) * _height, fill) {}
 
 std::optional<Picture> Picture::Decode(std::span<const std::uint8_t> bytes) {

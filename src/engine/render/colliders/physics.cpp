@@ -46,14 +46,16 @@ std::vector<Ref<BoxCollider2D>> Physics2D::OverlapPointAll(Vector2 point, LayerM
             found.emplace_back(box);
         }
     }
-    std::ranges::stable_sort(found, {}, [](const Ref<BoxCollider2D>& box) { return box->GetTransform()->Position().z; });
+    std::ranges::stable_sort(found, {},
+                             [](const Ref<BoxCollider2D>& box) { return box->GetTransform()->Position().z; });
     return found;
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(const Ray& ray, float maxDistance, LayerMask layers) {
     std::vector<RaycastHit2D> hits;
     for (BoxCollider2D* box : BoxCollider2D::Enabled()) {
-        const std::optional<float> distance = layers.Contains(box->Entity()->Layer()) ? box->Raycast(ray) : std::nullopt;
+        const std::optional<float> distance =
+            layers.Contains(box->Entity()->Layer()) ? box->Raycast(ray) : std::nullopt;
         if (distance && *distance <= maxDistance) {
             hits.push_back({box, ray.GetPoint(*distance), *distance});
         }

@@ -65,7 +65,9 @@ void ApplyBlend(BlendMode mode) {
 void ApplyClip(const std::optional<Rect>& clip) {
     Switch(GL_SCISSOR_TEST, clip.has_value());
     if (clip) {
-        const auto snap = [](float pixels) { return static_cast<GLint>(std::lround(std::clamp(pixels, 0.0f, 32768.0f))); };
+        const auto snap = [](float pixels) {
+            return static_cast<GLint>(std::lround(std::clamp(pixels, 0.0f, 32768.0f)));
+        };
         const GLint left = snap(clip->x);
         const GLint bottom = snap(clip->y);
         glScissor(left, bottom, snap(clip->x + clip->width) - left, snap(clip->y + clip->height) - bottom);

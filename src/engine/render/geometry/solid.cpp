@@ -12,7 +12,10 @@ namespace {
 class SolidBuilder {
 public:
     SolidBuilder(const Solid& solid, Geometry& geometry)
-        : _solid(solid), _geometry(geometry), _outline(solid.outline), _state(static_cast<std::uint32_t>(solid.seed)),
+        : _solid(solid),
+          _geometry(geometry),
+          _outline(solid.outline),
+          _state(static_cast<std::uint32_t>(solid.seed)),
           _placement(Matrix4::TRS(solid.position, Quaternion::Euler(solid.rotation), solid.scale)) {
         for (int side = 0; solid.outline.empty() && side < solid.sides; ++side) {
             const float angle = 2 * Maths::Pi * static_cast<float>(side) / static_cast<float>(solid.sides);

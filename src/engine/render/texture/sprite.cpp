@@ -20,7 +20,10 @@ std::array<float, 4> Cuts(float start, float length, float firstBorder, float la
 
 Sprite::Sprite(Ref<Texture> texture, const Rect& textureRect, const Vector2& pivot, float pixelsPerUnit,
                const Vector4& border)
-    : _texture(std::move(texture)), _textureRect(textureRect), _pivot(pivot), _pixelsPerUnit(pixelsPerUnit),
+    : _texture(std::move(texture)),
+      _textureRect(textureRect),
+      _pivot(pivot),
+      _pixelsPerUnit(pixelsPerUnit),
       _border(border) {}
 
 Sprite::Sprite(const Ref<Texture>& texture) : Sprite(texture, {0, 0, texture->Size().x, texture->Size().y}) {}

@@ -25,7 +25,8 @@ Ref<Texture> SpriteAtlas::GetTexture(std::string_view name) {
         return nullptr;
     }
     const Vector2 size = sprite->PixelSize();
-    const Ref<Texture> texture = TextureOf(std::string(name) + ".png", static_cast<int>(size.x), static_cast<int>(size.y));
+    const Ref<Texture> texture =
+        TextureOf(std::string(name) + ".png", static_cast<int>(size.x), static_cast<int>(size.y));
     texture->SetName(std::string(name));
     return texture;
 }

@@ -18,8 +18,11 @@ struct WayToEdge {
 class EdgeFinder {
 public:
     EdgeFinder(const GreyMap& coverage, int margin)
-        : _coverage(coverage), _margin(margin), _width(coverage.width + 2 * margin),
-          _height(coverage.height + 2 * margin), _ways(static_cast<std::size_t>(_width) * _height) {
+        : _coverage(coverage),
+          _margin(margin),
+          _width(coverage.width + 2 * margin),
+          _height(coverage.height + 2 * margin),
+          _ways(static_cast<std::size_t>(_width) * _height) {
         for (int y = margin - 1; y <= _height - margin; ++y) {
             for (int x = margin - 1; x <= _width - margin; ++x) {
                 Seed(x, y);

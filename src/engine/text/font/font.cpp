@@ -18,7 +18,8 @@ constexpr int kSpacesInATab = 4;
 constexpr int kLongestFallbackChain = 8;
 
 bool IsInvisible(char32_t codePoint) {
-    return codePoint < ' ' || (codePoint >= 0x200B && codePoint <= 0x200F) || codePoint == 0xFE0F || codePoint == 0xFEFF;
+    return codePoint < ' ' || (codePoint >= 0x200B && codePoint <= 0x200F) || codePoint == 0xFE0F ||
+           codePoint == 0xFEFF;
 }
 
 FontFace::Shape MissingCharacterBox() {

@@ -14,7 +14,8 @@ struct FontFace::Handles {
 };
 
 FontFace::FontFace(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {
-    if (const unsigned capital = GlyphFor('H'); capital != 0 && FT_Load_Glyph(_handles->face, capital, FT_LOAD_NO_SCALE) == 0) {
+    if (const unsigned capital = GlyphFor('H');
+        capital != 0 && FT_Load_Glyph(_handles->face, capital, FT_LOAD_NO_SCALE) == 0) {
         _capitalHeight = ToEms(_handles->face->glyph->metrics.horiBearingY);
     }
 }
