@@ -1,0 +1,136 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/bound_event.h"
+#include "engine/scene/instantiate.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Stop {
+    static void Describe(TypeBuilder<Stop>& type) {
+        type.Field("at", &Stop::at);
+        type.Field("mood", &Stop::mood);
+    }
+
+    Weak<Transform> at;
+    Mood mood = Mood::Calm;
+};
+
+struct Plan final : Object {
+    static void Describe(TypeBuilder<Plan>& type) { type.Field("stops", &Plan::stops); }
+
+    OrderedMap<std::string, Stop> stops;
+};
+VELDER_REGISTER(Plan);
+
+struct Knob : Component {
+    static void Describe(TypeBuilder<Knob>& type) {
+        type.Field("onTurn", &Knob::onTurn);
+        type.Field("size", &Knob::size);
+    }
+
+    BoundEvent<> onTurn;
+    int size = 0;
+};
+VELDER_REGISTER(Knob);
+
+struct BrassKnob final : Knob {};
+VELDER_REGISTER(BrassKnob);
+
+struct Door final : Component {
+    static void Describe(TypeBuilder<Door>& type) {
+        type.Field("knob", &Door::knob);
+        type.Field("spare", &Door::spare);
+        type.Field("plan", &Door::plan);
+        type.Method("Open", &Door::Open);
+    }
+    void Open(int degrees) { angle += degrees; }
+
+    Ref<Knob> knob;
+    Ref<Knob> spare;
+    Ref<Plan> plan;
+    int angle = 0;
+};
+VELDER_REGISTER(Door);
+
+class Templates : public Testing::EngineTest {
+protected:
+    Templates() {
+        WriteAsset("resources/Kit.yaml", R"(
+library:
+  Knob: { Knob: { size: 3 } }
+  Frame: { children: { Handle: { base: Kit/Knob }, Hinge: ~ } }
+)");
+        WriteAsset("resources/Door.yaml", R"(
+base: Kit/Frame
+remove: [Hinge]
+Door: { knob: Handle, spare: Kit/Knob, plan: { stops: { first: { at: Handle, mood: Angry } } } }
+children:
+  Handle: { BrassKnob: { onTurn: { target: /, method: Open, argument: 45 } } }
+)");
+    }
+};
+
+TEST_F(Templates, EachInstanceOfAnExtendedTemplateHasItsOwnReferencesAndBindings) {
+    const Ref<Door> original = Resources::Load<Door>("Door");
+    const Ref<Door> first = Instantiate(original);
+    first->knob->onTurn.Add([] { ADD_FAILURE() << "a run-time listener was copied"; });
+    const Ref<Door> second = Instantiate(first);
+
+    second->knob->onTurn.Clear();
+    second->knob->onTurn.Raise();
+    EXPECT_EQ(second->angle, 45);
+    EXPECT_EQ(first->angle + original->angle, 0);
+
+    EXPECT_EQ(first->Name(), "Door(Clone)");
+    EXPECT_FALSE(original->HasWoken());
+    EXPECT_EQ(first->GetTransform()->ChildCount(), 1);
+    EXPECT_TRUE(first->knob.Is<BrassKnob>());
+    EXPECT_EQ(first->knob->size, 3);
+    EXPECT_EQ(first->spare, Resources::Load<Knob>("Kit/Knob"));
+    EXPECT_EQ(second->plan->stops.At("first").at, second->knob->GetTransform());
+    EXPECT_EQ(second->plan->stops.At("first").mood, Mood::Angry);
+}
+
+TEST_F(Templates, MistakesNameTheirFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Knob:\n  sise: 1", "Broken:2: sise: Knob has no such field"},
+        {"\nKnub: ~", "Broken:2: Knub: no class"},
+        {"Knob: { size: big }", "Broken:1: size: 'big' is not a whole number"},
+        {"Door: { knob: Nowhere }", "Broken:1: knob: there is no Knob at 'Nowhere'"},
+        {"Knob: { onTurn: { method: Open } }", "Broken:1: onTurn: '.' has no method 'Open'"},
+        {"Door: { plan: { stops: { a: { mood: Sad } } } }", "'Sad' is not one of Calm Angry"},
+        {"children: { A/B: ~ }", "Broken:1: A/B: the path"},
+        {"Knob: ~\nKnob: ~", "Broken:2: Knob: this key stands twice"},
+        {"Knob: [", "Broken:1: "},
+    };
+    for (const auto& [yaml, message] : cases) {
+        EXPECT_THAT([&] { Resources::Parse(yaml, "Broken"); },
+                    testing::ThrowsMessage<DataException>(testing::HasSubstr(message)));
+    }
+}
+
+TEST_F(Templates, OneThatIncludesItselfIsAnError) {
+    WriteAsset("resources/Egg.yaml", "base: Hen");
+    WriteAsset("resources/Hen.yaml", "children: { Inside: { base: Egg } }");
+    ExpectLoggedError("resources/Hen.yaml:1: base: 'Egg' includes itself");
+    EXPECT_FALSE(Resources::Load<VelderEntity>("Egg"));
+}
+
+TEST_F(Templates, NothingLoadsFromOutsideTheResourceRoot) {
+    WriteAsset("secret.txt", "hidden");
+    WriteAsset("resources/Notes/open.txt", "shown");
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/open")->text, "shown");
+    for (const char* path : {"../secret", "Notes/../../secret", "/Notes/open", "Notes/missing", ""}) {
+        EXPECT_FALSE(Resources::Load<TextAsset>(path)) << path;
+    }
+    EXPECT_THAT(Resources::List("Kit"), testing::ElementsAre("Kit/Frame", "Kit/Knob"));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "engine/core/event.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/reflection/type_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+
+namespace {
+
+struct IBell {
+    virtual ~IBell() = default;
+    virtual void Ring(int times) = 0;
+};
+
+struct Bell : Object, IBell {
+    void Ring(int times) override { rung += times; }
+
+    Weak<IBell> self = this;
+    int rung = 0;
+};
+
+struct SilverBell final : Bell {};
+VELDER_REGISTER(SilverBell);
+
+enum class Side { None = -1, Top, Bottom = 7 };
+
+TEST(Handles, KeepTheirIdentityAcrossInterfacesAndThrowOnceFreed) {
+    Ref<Bell> bell = Make<Bell>();
+    const Weak<IBell> weak = bell->self;
+    EXPECT_EQ(weak, bell);
+    EXPECT_EQ(weak.As<Bell>().Get(), bell.Get());
+    EXPECT_FALSE(weak.As<SilverBell>());
+
+    bell = nullptr;
+    EXPECT_FALSE(weak);
+    EXPECT_THROW(weak->Ring(1), NullReferenceException);
+    EXPECT_THROW(bell->Ring(1), NullReferenceException);
+}
+
+TEST(Delegates, KeepTheOwnerAliveOnlyDuringACall) {
+    Ref<Bell> bell = Make<Bell>();
+    const Delegate<int()> drop{bell, [&, raw = bell.Get()] {
+                                   bell = nullptr;
+                                   return ++raw->rung;
+                               }};
+    EXPECT_EQ(drop(), 1);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(drop(), 0);
+}
+
+TEST(Events, SkipListenersWhoseOwnerIsGoneAndRemoveOneDuplicateAtATime) {
+    Event<int> event;
+    const Ref<Bell> bell = Make<Bell>();
+    event.Add(Make<Bell>(), [](int) { ADD_FAILURE(); });
+    event.Add(bell, &Bell::Ring);
+    event.Add(bell.Get(), &Bell::Ring);
+    event.Raise(1);
+    event.Remove(bell, &Bell::Ring);
+    event.Raise(10);
+    event.Remove(bell, &Bell::Ring);
+    EXPECT_EQ(bell->rung, 12);
+    EXPECT_FALSE(event.HasListeners());
+}
+
+TEST(Events, DeliverFromASnapshotWhileListenersComeAndGo) {
+    Event<int> event;
+    Bell removed;
+    Bell added;
+    Event<int>::Listener once;
+    once = {&removed, [&](int) {
+                event.Remove(once);
+                event.Remove(&removed, &Bell::Ring);
+                event.Add(&added, &Bell::Ring);
+            }};
+    event.Add(once);
+    event.Add(&removed, &Bell::Ring);
+    event.Raise(1);
+    event.Raise(10);
+    EXPECT_EQ(removed.rung, 1);
+    EXPECT_EQ(added.rung, 10);
+}
+
+TEST(OrderedMap, KeepsInsertionOrderWhileItGrowsAndShrinks) {
+    OrderedMap<int, int> map;
+    std::vector<int> expected;
+    for (int key = 200; key > 0; --key) {
+        map.Add(key, -key);
+        expected.push_back(key);
+    }
+    for (int key = 1; key <= 195; ++key) {
+        ASSERT_EQ(map.At(key), -key);
+        ASSERT_TRUE(map.Remove(key));
+        expected.pop_back();
+        ASSERT_EQ(map.Keys(), expected);
+    }
+    EXPECT_THROW(map.At(1), KeyNotFoundException);
+    EXPECT_THROW(map.Add(200, 0), ArgumentException);
+}
+
+TEST(Types, KnowTheirInterfacesAndCanBeCreatedByName) {
+    const Type* type = Type::Find("SilverBell");
+    ASSERT_TRUE(type);
+    const Ref<Object> bell = type->Create();
+    EXPECT_EQ(TypeOf<IBell>().Cast(bell.Get()), bell.As<IBell>().Get());
+    EXPECT_EQ(TypeOf<IBell>().ConcreteSubclasses(), std::vector{type});
+    EXPECT_FALSE(TypeOf<Bell>().IsA(*type));
+    EXPECT_EQ(TypeOf<Object>().FullName(), "Velder.Object");
+}
+
+TEST(Enumerations, ConvertToAndFromNames) {
+    EXPECT_EQ(EnumValues<Side>(), (std::vector{Side::None, Side::Top, Side::Bottom}));
+    EXPECT_EQ(EnumName(Side::Bottom), "Bottom");
+    EXPECT_EQ(EnumName(static_cast<Side>(3)), "3");
+    EXPECT_EQ(ParseEnum<Side>("top"), std::nullopt);
+    EXPECT_EQ(ParseEnum<Side>("top", true), Side::Top);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "engine/core/files.h"
+#include "engine/core/maths/animation_curve.h"
+#include "engine/core/maths/geometry.h"
+#include "engine/core/maths/maths.h"
+#include "engine/core/maths/matrix.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
+#include "support/engine_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+using namespace Velder;
+
+namespace {
+
+TEST(Format, FillsPlaceholdersAndLeavesHostileOnesAlone) {
+    const std::pair<std::string, const char*> cases[] = {
+        {Format("{1} {0} {{{0}}}", 7, "a"), "a 7 {7}"},
+        {Format("{0:F2} {1:F0} {2:F1}", 12.345f, 99.5, -0.04), "12.35 100 0.0"},
+        {Format("{0:000} {1:0.##} {2:N0} {3:D2}", 7, 0.5f, -1234567, 5), "007 0.5 -1,234,567 05"},
+        {Format("{0} {1} {2} {3:X2}", 0.1f, 1e15, true, 10), "0.1 1E+15 True 0A"},
+        {Format("[{0,3}][{0,-3}]", 1), "[  1][1  ]"},
+        {Format("{5} {x} {0,999999999} %s {0", 1), "{5} {x} {0,999999999} %s {0"},
+    };
+    for (const auto& [actual, expected] : cases) {
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+TEST(Numbers, ParseStrictlyRoundToEvenAndSaturate) {
+    EXPECT_EQ(ParseFloat(" +0.5 "), 0.5f);
+    EXPECT_EQ(ParseFloat("0,5"), std::nullopt);
+    EXPECT_EQ(ParseInt("2147483648"), std::nullopt);
+    EXPECT_EQ(Maths::RoundToInt(2.5), 2);
+    EXPECT_EQ(Maths::RoundToInt(3.5), 4);
+    EXPECT_EQ(Maths::ToInt(1e30), INT32_MAX);
+    EXPECT_EQ(Maths::ToLong(NAN), 0);
+}
+
+TEST(Strings, SurviveUtf16AndReplaceMalformedBytes) {
+    EXPECT_EQ(Strings::ToUtf16("añ🐉"), u"añ🐉");
+    EXPECT_EQ(Strings::FromUtf16(u"añ🐉"), "añ🐉");
+    EXPECT_EQ(Strings::ToUtf16("\xC3(\xC0\x80"), u"\uFFFD(\uFFFD");
+    EXPECT_EQ(Strings::ToUpper("dragón"), "DRAGÓN");
+}
+
+TEST(Rotations, AgreeWithTheirAnglesMatricesAndLookDirections) {
+    EXPECT_EQ(Quaternion::Euler(0, 90, 0) * Vector3::Forward, Vector3::Right);
+    EXPECT_EQ(Quaternion::Euler(90, 0, 0) * Vector3::Forward, Vector3::Down);
+    for (const Vector3 angles : {Vector3{30, 200, 10}, Vector3{300, 0, 180}, Vector3{0, 0, 359}}) {
+        const Quaternion rotation = Quaternion::Euler(angles);
+        EXPECT_LT(Vector3::Distance(rotation.EulerAngles(), angles), 1e-3f);
+        EXPECT_EQ(Quaternion::LookRotation(rotation * Vector3::Forward, rotation * Vector3::Up), rotation);
+        const Matrix4 matrix = Matrix4::TRS({1, 2, 3}, rotation, Vector3::One * 2);
+        EXPECT_EQ(matrix.TransformVector(Vector3::Up), rotation * Vector3::Up * 2);
+        EXPECT_EQ(matrix.Inverse().TransformPoint({1, 2, 3}), Vector3::Zero);
+    }
+}
+
+TEST(Geometry, RaysHitOnlyWhatLiesAhead) {
+    const Bounds box{{0, 0, 5}, {2, 2, 2}};
+    EXPECT_EQ(box.Raycast({}), 4.f);
+    EXPECT_EQ(box.Raycast({{2, 0, 0}}), std::nullopt);
+    EXPECT_EQ(Plane().Raycast({{0, 3, 0}, Vector3::Down}), 3.f);
+    EXPECT_EQ(Plane().Raycast({{0, 3, 0}, Vector3::Up}), std::nullopt);
+    EXPECT_FLOAT_EQ(AnimationCurve::Linear(1, 2, 3, 6).Evaluate(1.5f), 3);
+}
+
+TEST(Random, RepeatsWithItsSeedAndExcludesTheTopOfIntegerRanges) {
+    const auto draw = [] {
+        Random::Seed(5);
+        std::vector<int> values(100);
+        std::ranges::generate(values, [] { return Random::Range(-1, 2); });
+        return values;
+    };
+    const std::vector<int> values = draw();
+    EXPECT_EQ(values, draw());
+    EXPECT_EQ(std::set(values.begin(), values.end()), (std::set{-1, 0, 1}));
+    EXPECT_EQ(Random::Range(0, 0), 0);
+}
+
+using Storage = Testing::EngineTest;
+
+TEST_F(Storage, PreferencesReachAnOwnerOnlyFileByTheEndOfTheFrame) {
+    Preferences::SetString("a \"key\"", "two\nlines\\");
+    Preferences::SetFloat("ratio", 0.1f);
+    RunFrames(1);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("a \"key\""), "two\nlines\\");
+    EXPECT_EQ(Preferences::GetFloat("ratio"), 0.1f);
+    EXPECT_EQ(Preferences::GetInt("ratio", 3), 3);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(Preferences::FilePath()).permissions(), perms::owner_read | perms::owner_write);
+}
+
+TEST_F(Storage, AFailedWriteLeavesTheOldFile) {
+    const std::string path = DataDirectory() + "/save";
+    Files::WriteAtomically(path, "old");
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_THROW(Files::WriteAtomically(path, "new"), IOException);
+    EXPECT_EQ(Files::Read(path), "old");
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "engine/assets/scene_manager.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/velder_behaviour.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+std::string journal;
+
+std::string TakeJournal() {
+    return std::exchange(journal, {});
+}
+
+class Witness final : public VelderBehaviour {
+public:
+    Ref<Witness> partner;
+    bool partnerLivedAtTheEnd = false;
+    int number = 7;
+
+private:
+    void Note(const char* hook) { journal += Name() + "." + hook + " "; }
+    void Awake() override { Note("wake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override {
+        Note("destroy");
+        partnerLivedAtTheEnd = static_cast<bool>(partner);
+    }
+};
+VELDER_REGISTER(Witness);
+
+class Thrower final : public VelderBehaviour {
+    void Update() override { throw InvalidOperationException("broken update"); }
+};
+
+using Lifecycle = Testing::EngineTest;
+
+TEST_F(Lifecycle, HooksRunInOrderAndAnInactiveEntityWakesWhenActivated) {
+    const Ref<VelderEntity> a =
+        Spawn("children: { A: { Witness: ~, children: { B: { Witness: ~, active: false } } } }");
+    EXPECT_EQ(TakeJournal(), "A.wake A.enable ");
+    RunFrames(1);
+    EXPECT_EQ(TakeJournal(), "A.start A.update A.late ");
+
+    a->GetTransform()->Find("A/B")->Entity()->SetActive(true);
+    EXPECT_EQ(TakeJournal(), "B.wake B.enable ");
+    DestroyImmediate(a);
+    RunFrames(1);
+    EXPECT_EQ(TakeJournal(), "A.disable B.disable A.destroy B.destroy ");
+}
+
+TEST_F(Lifecycle, AHookThatThrowsDoesNotStopTheOthers) {
+    ExpectLoggedError("broken update");
+    const Ref<VelderEntity> entity = VelderEntity::Create("A");
+    entity->AddComponent<Thrower>();
+    entity->AddComponent<Witness>();
+    RunFrames(1);
+    EXPECT_TRUE(journal.ends_with("A.update A.late "));
+}
+
+TEST_F(Lifecycle, DestroyedComponentsStayReadableUntilTheNextSceneChangeEvenInACycle) {
+    WriteAsset("scenes/Empty.yaml", "children: ~");
+    const Ref<Witness> a = VelderEntity::Create()->AddComponent<Witness>();
+    const Ref<Witness> b = VelderEntity::Create()->AddComponent<Witness>();
+    a->partner = b;
+    b->partner = a;
+    Destroy(a->Entity());
+    Destroy(b->Entity());
+    EXPECT_TRUE(a);
+    RunFrames(3);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a->number, 7);
+    EXPECT_TRUE(a->partnerLivedAtTheEnd && b->partnerLivedAtTheEnd);
+
+    SceneManager::LoadScene("Empty");
+    RunFrames(1);
+    EXPECT_THROW(a->Name(), NullReferenceException);
+    EXPECT_EQ(b.Get(), nullptr);
+}
+
+TEST_F(Lifecycle, AnUnheldComponentIsFreedAtTheEndOfTheFrameOfItsDelay) {
+    const Weak<Witness> witness = VelderEntity::Create()->AddComponent<Witness>();
+    const Weak<VelderEntity> entity = witness->Entity();
+    Destroy(witness, 0.5f);
+    RunSeconds(0.4f);
+    EXPECT_TRUE(witness);
+    RunSeconds(0.2f);
+    EXPECT_EQ(witness.Get(), nullptr);
+    EXPECT_EQ(entity->Components().size(), 1u);
+}
+
+TEST_F(Lifecycle, ReparentingKeepsTheWorldOrTheLocalPlacement) {
+    const Ref<Transform> parent = Spawn("{ position: [0.1, 2.3, 0], rotation: 33, scale: 1.7 }")->GetTransform();
+    const Ref<Transform> child = VelderEntity::Create("Child", parent)->GetTransform();
+    EXPECT_EQ(child->Position().x, parent->Position().x);
+
+    child->SetPosition({5, 6, 7});
+    child->SetParent(nullptr);
+    child->SetParent(parent);
+    EXPECT_EQ(child->Position(), Vector3(5, 6, 7));
+    const Vector3 local = child->LocalPosition();
+    child->SetParent(nullptr, false);
+    EXPECT_EQ(child->Position(), local);
+
+    parent->SetParent(child);
+    EXPECT_THROW(child->SetParent(parent), ArgumentException);
+}
+
+TEST_F(Lifecycle, SearchesGoInPreOrderAndSkipInactiveBranches) {
+    const Ref<VelderEntity> top = Spawn(R"(
+name: Top
+children:
+  Hidden: { active: false, children: { Inner: { Witness: ~ } } }
+  Shown: { children: { Deep: { Witness: ~, tag: Marked } } }
+  Last: { Witness: ~ }
+)");
+    EXPECT_EQ(top->GetComponentInChildren<VelderBehaviour>()->Name(), "Deep");
+    EXPECT_EQ(top->GetComponentInChildren<Witness>(true)->Name(), "Inner");
+    EXPECT_EQ(FindObjectsOfType<Witness>().size(), 2u);
+    EXPECT_EQ(VelderEntity::Find("Shown/Deep"), VelderEntity::FindWithTag("Marked"));
+    EXPECT_FALSE(VelderEntity::Find("/Shown"));
+    EXPECT_FALSE(VelderEntity::Find("Inner"));
+}
+
+TEST_F(Lifecycle, AHeldBackSceneReplacesAllButPersistentEntities) {
+    WriteAsset("scenes/First.yaml", "children: { Kept: ~, Old: { Witness: ~ } }");
+    WriteAsset("scenes/Second.yaml", "children: { New: { Witness: ~ } }");
+    SceneManager::LoadScene("First");
+    RunFrames(1);
+    DontDestroyOnLoad(VelderEntity::Find("Kept"));
+
+    const Ref<SceneLoad> load = SceneManager::LoadSceneAsync("Second");
+    load->allowSceneActivation = false;
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    TakeJournal();
+    SceneManager::SceneLoaded().Add([](const Scene& scene, LoadSceneMode) { journal += scene.name + " "; });
+    load->allowSceneActivation = true;
+    RunFrames(1);
+    EXPECT_EQ(TakeJournal(), "Old.disable Old.destroy New.wake New.enable Second New.start New.update New.late ");
+    EXPECT_TRUE(load->IsDone() && VelderEntity::Find("Kept"));
+}
+
+} // namespace
