@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/ui/ui_behaviour.h"
+
+namespace Velder {
+
+class Camera;
+class IDrawable;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+/// Draws the graphics below it, parents before children. Disabling it hides them and keeps them from being picked.
+///
+/// A root canvas in screen space fits its own rectangle to the screen. A canvas under another one takes its render
+/// mode, camera and scale from the root, and its sorting too unless it overrides that.
+class Canvas final : public UIBehaviour {
+public:
+    static void Describe(TypeBuilder<Canvas>& type);
+
+    /// Fits every canvas to the screen and rebuilds the layouts that wait, now instead of before drawing.
+    static void ForceUpdateCanvases();
+
+    bool IsRootCanvas() const;
+    Ref<Canvas> RootCanvas() const;
+
+    RenderMode GetRenderMode() const;
+    void SetRenderMode(RenderMode mode);
+    /// `ScreenSpaceCamera` without a camera works as an overlay.
+    Ref<Camera> WorldCamera() const;
+    void SetWorldCamera(const Ref<Camera>& camera);
+    /// The camera through which it is picked: none for an overlay, the main one for a world canvas without its own.
+    Ref<Camera> EventCamera() const;
+    float PlaneDistance() const { return _planeDistance; }
+    void SetPlaneDistance(float distance);
+    /// Screen pixels to one unit of the canvas; see `CanvasScaler`.
+    float ScaleFactor() const;
+
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    int SortingLayerId() const { return _sortingLayer; }
+    void SetSortingLayerId(int id) { _sortingLayer = id; }
+    std::string SortingLayerName() const;
+    void SetSortingLayerName(const std::string& name);
+    bool OverrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
+
+    /// Among canvases that sort alike, the one with the higher number is drawn later.
+    int DrawIndex() const { return _drawIndex; }
+
+private:
+    /// What fitting to the screen overwrites, to be given back if the canvas is moved under another.
+    struct Placement {
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta;
+        Vector3 scale;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
+
+    const Canvas& Root() const;
+    Ref<Camera> OwnCamera() const { return _camera; }
+    RenderMode OwnRenderMode() const { return _renderMode; }
+    void FitToScreen();
+    void RestorePlacement();
+
+    RenderMode _renderMode = RenderMode::ScreenSpaceCamera;
+    Weak<Camera> _camera;
+    float _planeDistance = 100;
+    int _sortingLayer = 0;
+    int _sortingOrder = 0;
+    bool _overrideSorting = false;
+    int _drawIndex = 0;
+    std::optional<Placement> _ownPlacement;
+    Ref<IDrawable> _painter;
+};
+
+} // namespace Velder

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/velder_behaviour.h"
+#include "engine/ui/events/event_data.h"
+
+namespace Velder {
+
+class BaseInputModule;
+
+/// Lets one of the input modules on its entity turn input into events, and keeps the selection.
+/// Only the current event system does so; another can take a turn by making itself current around `Update`.
+class EventSystem : public VelderBehaviour {
+public:
+    static void Describe(TypeBuilder<EventSystem>& type);
+
+    /// Among the enabled ones: the last made current, or else the first enabled.
+    static Ref<EventSystem> Current();
+    static void SetCurrent(const Ref<EventSystem>& system);
+
+    Ref<BaseInputModule> CurrentInputModule() const { return _currentModule; }
+    bool IsFocused() const;
+
+    Ref<VelderEntity> CurrentSelected() const;
+    /// Sends deselect and select. It does nothing from inside their handlers.
+    void SetSelected(const Ref<VelderEntity>& entity);
+    void SetSelected(const Ref<VelderEntity>& entity, BaseEventData& cause);
+
+    /// Fills `results` with what every enabled raycaster finds at the pointer's position, the front-most first.
+    void RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+    /// As of the last input processed. The default is the left mouse button; a finger goes by its id.
+    bool IsPointerOverEntity(int pointerId = -1) const;
+
+    Ref<VelderEntity> firstSelected;
+    bool sendNavigationEvents = true;
+    int pixelDragThreshold = 10;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ChooseModule(const std::vector<Ref<BaseInputModule>>& modules);
+    void ChangeModule(const Ref<BaseInputModule>& module);
+
+    Weak<BaseInputModule> _currentModule;
+    Weak<VelderEntity> _selected;
+    bool _selecting = false;
+};
+
+} // namespace Velder

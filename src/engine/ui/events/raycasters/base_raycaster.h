@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/velder_behaviour.h"
+#include "engine/ui/events/event_data.h"
+
+namespace Velder {
+
+/// Finds things under a pointer for the event systems, while it is enabled.
+class BaseRaycaster : public VelderBehaviour {
+public:
+    /// In the order they were enabled.
+    static const std::vector<BaseRaycaster*>& Enabled();
+
+    /// Appends what it finds.
+    virtual void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) = 0;
+    virtual Ref<Camera> EventCamera() const = 0;
+
+    /// Results of a higher depth come first: that of the camera, and the lowest of all without one.
+    virtual float Depth() const;
+    /// None for the world, which the UI of the same depth blocks; for UI, see `Canvas::DrawIndex`.
+    virtual std::optional<int> CanvasDrawIndex() const { return std::nullopt; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace Velder

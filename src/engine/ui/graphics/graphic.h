@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/maths/color.h"
+#include "engine/render/geometry/surface.h"
+#include "engine/ui/ui_behaviour.h"
+
+namespace Velder {
+
+class Canvas;
+class Material;
+class Texture;
+
+/// Something that a canvas draws in a rectangle and that pointers can hit. By itself it is a plain coloured box.
+class Graphic : public UIBehaviour {
+public:
+    static void Describe(TypeBuilder<Graphic>& type);
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color color);
+    float Alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
+    /// None for the default material.
+    const Ref<Material>& GetMaterial() const { return _material; }
+    void SetMaterial(const Ref<Material>& material) { _material = material; }
+
+    /// The nearest canvas on or above its entity.
+    Ref<Canvas> GetCanvas() const;
+
+    /// Has the mesh built again before it is next drawn.
+    void SetVerticesDirty() { _meshIsStale = true; }
+    /// What it draws, in local space and after the mesh effects.
+    const std::vector<Surface>& Surfaces();
+
+    void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
+
+    /// Whether pointers hit it. They do so however transparent it is.
+    bool raycastTarget = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// A graphic with one texture overrides these two, and any other `BuildSurfaces`.
+    virtual void OnPopulateMesh(Geometry& mesh);
+    virtual Ref<Texture> MainTexture() const { return nullptr; }
+    virtual std::vector<Surface> BuildSurfaces();
+
+private:
+    Color _color = Color::White;
+    Ref<Material> _material;
+    std::vector<Surface> _surfaces;
+    bool _meshIsStale = true;
+};
+
+} // namespace Velder

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/scene/bound_event.h"
+#include "engine/ui/widgets/selectable.h"
+
+namespace Velder {
+
+class InputSource;
+class Label;
+
+/// One line of text that the player edits while it is selected. Return, Escape or a press elsewhere ends the edit.
+class InputField : public Selectable, public IUpdateSelectedHandler {
+public:
+    static void Describe(TypeBuilder<InputField>& type);
+
+    const std::string& Text() const { return _text; }
+    /// Drops control characters and what is beyond the limit, and raises `onValueChanged` when that is a change.
+    void SetText(const std::string& text);
+
+    bool IsFocused() const { return IsSelected(); }
+    void ActivateInputField() { Select(); }
+    void DeactivateInputField();
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnSelect(BaseEventData& eventData) override;
+    void OnDeselect(BaseEventData& eventData) override;
+    void OnUpdateSelected(BaseEventData& eventData) override;
+
+    BoundEvent<const std::string&> onValueChanged;
+    BoundEvent<const std::string&> onEndEdit;
+    Ref<Label> textComponent;
+    /// Active while the text is empty.
+    Ref<VelderEntity> placeholder;
+    /// A child of the label.
+    Ref<RectTransform> caret;
+    /// In characters; 0 for none.
+    int characterLimit = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Edit(const InputSource& input);
+    void Store(const std::u32string& characters);
+    void ShowText();
+    void ShowCaret();
+
+    std::string _text;
+    /// In characters.
+    int _caretIndex = 0;
+    float _blinkStart = 0;
+};
+
+} // namespace Velder
