@@ -10,14 +10,14 @@ namespace Velder {
 /// A subclass of any UI component that overrides a hook calls its base's version, where that is not private.
 class UIBehaviour : public VelderBehaviour {
 public:
-    static void Describe(TypeBuilder<UIBehaviour>& type);
-
     Ref<RectTransform> GetRectTransform() const { return GetTransform().As<RectTransform>(); }
 
     /// Its rectangle has a new size or pivot. Called whether or not the component is enabled or awake.
     virtual void OnRectTransformDimensionsChange() {}
 
 protected:
+    void OnAdded() override;
+
     /// Has the layout that it takes part in rebuilt before the frame is drawn.
     void SetLayoutDirty();
 
