@@ -1,0 +1,107 @@
+#pragma once
+
+#include "framework/core/scheduling/updateable.h"
+#include "game/meta/levels/match3_objective_type.h"
+#include "game/meta/model/game_model.h"
+
+class AudioManager;
+class BoostersManager;
+class BreedingManager;
+class CoinsManager;
+class ExtraMovesManager;
+class FoodManager;
+class GameLoader;
+class GameNotificationManager;
+class GlobalPerSessionDataManager;
+class HatchingManager;
+class LivesManager;
+class MapCoreManager;
+class MapManager;
+class NewsManager;
+class NotificationInGameManager;
+class PrivateSemidurableManager;
+class ResourcePool;
+class SemidurablesManager;
+class TrackManager;
+class TutorialManager;
+class UnlockFeaturesManager;
+class ZarnStoreManager;
+
+
+namespace Tessaro::AppEvents {
+class IAppEvents;
+}
+namespace Tessaro::Dependency {
+class IResolutionContainer;
+}
+namespace Tessaro::Utils {
+class IUpdateScheduler;
+}
+
+/// The hub of the meta game: it creates, ticks and hands out the feature managers, and keeps the books of each level.
+/// The game model must be loaded before it is first resolved.
+class PlayerManager final : public Velder::Object, public Tessaro::Utils::IUpdateable, public Tessaro::IDisposable {
+public:
+    /// The goals of the running level. The names and the amounts run in parallel.
+    struct GoalStatus {
+        std::vector<std::string> Names;
+        /// What is still to collect, as the counters show it.
+        std::vector<std::string> Requirements;
+        /// One for each name; `NONE` for a goal that has no objective type.
+        std::vector<Match3ObjectiveType> Types;
+    };
+
+    explicit PlayerManager(Tessaro::Dependency::IResolutionContainer& services);
+
+    void Update() override;
+    void Dispose() override;
+
+    bool IsCoreDragons() const { return ABResults->IsCoreDragons(); }
+    std::string CurrentCoreScene() const;
+
+    void AddResources(const ResourcePool& resources, const std::string& category, const std::string& subcategory,
+                      const std::string& reference);
+    void RemoveResources(const ResourcePool& resources, const std::string& category, const std::string& subcategory,
+                         const std::string& reference);
+    void ResetWorldState();
+
+    /// At the first move.
+    void StartPlaying(int level, const std::string& origin);
+    void FinishPlaying(int level, const std::string& result, bool consumeLiveIfItsNeeded);
+    static GoalStatus GetGoalStatus();
+
+    // In order of creation: a manager may take those before it from the hub. None is ever replaced.
+    Velder::Weak<::PlayerModel> PlayerModel;
+    Velder::Weak<::ConfigModel> ConfigModel;
+    Velder::Ref<GameModel::ABResolutions> ABResults;
+    Velder::Weak<::GameLoader> GameLoader;
+    Velder::Weak<::TrackManager> TrackManager;
+    Velder::Ref<::GlobalPerSessionDataManager> GlobalPerSessionDataManager;
+    Velder::Ref<::NotificationInGameManager> NotificationInGameManager;
+    Velder::Ref<::SemidurablesManager> SemidurablesManager;
+    Velder::Ref<::LivesManager> LivesManager;
+    Velder::Ref<::CoinsManager> CoinsManager;
+    Velder::Ref<::FoodManager> FoodManager;
+    Velder::Ref<::BoostersManager> BoostersManager;
+    Velder::Ref<::ExtraMovesManager> ExtraMovesManager;
+    Velder::Ref<::UnlockFeaturesManager> UnlockFeaturesManager;
+    Velder::Ref<::MapManager> MapManager;
+    Velder::Ref<::MapCoreManager> MapCoreManager;
+    Velder::Ref<::HatchingManager> HatchingManager;
+    Velder::Ref<::BreedingManager> BreedingManager;
+    Velder::Ref<::TutorialManager> TutorialManager;
+    Velder::Ref<ZarnStoreManager> StoreManager;
+    Velder::Ref<GameNotificationManager> NotificationManager;
+    Velder::Ref<::AudioManager> AudioManager;
+
+private:
+    void CreateManagers(Tessaro::Dependency::IResolutionContainer& services);
+    void TrackResources(const ResourcePool& resources, int sign, const std::string& category,
+                        const std::string& subcategory, const std::string& reference);
+    void CheckPreviousMatch3();
+    void StartLevel(int level, const std::string& origin);
+    void TrackLevelEnd(int level, const std::string& result);
+
+    Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
+    Velder::Ref<PrivateSemidurableManager> _semidurables;
+};

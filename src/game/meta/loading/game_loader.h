@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+
+class ConfigModel;
+class GameModel;
+class PlayerModel;
+
+
+namespace Tessaro::Login {
+class ILoginData;
+}
+namespace Tessaro::ServerSync {
+class ICommandQueue;
+}
+
+/// Builds the game model, and keeps the device's copy of it.
+class IGameLoader {
+public:
+    virtual ~IGameLoader() = default;
+
+    /// From the login's game data, or without any from what the device has.
+    virtual Velder::Ref<GameModel> Load(const Velder::Ref<Tessaro::Attributes::Attr>& data) = 0;
+    virtual void SaveLocalGame(const Velder::Ref<Tessaro::Attributes::Attr>& data) = 0;
+    virtual void DeleteLocalGame() = 0;
+    /// The player's state, which it also saves.
+    virtual Velder::Ref<Tessaro::Attributes::Attr> OnAutoSync() = 0;
+};
+
+/// Decides between the server's and the device's player state: the device wins only with a higher level.
+class GameLoader final : public Velder::Object, public IGameLoader {
+public:
+    template <class Model>
+    using Parser = Velder::Weak<Tessaro::Attributes::IAttrObjParser<Velder::Ref<Model>>>;
+    using PlayerSerializer = Velder::Weak<Tessaro::Attributes::IAttrObjSerializer<Velder::Ref<PlayerModel>>>;
+
+    static constexpr const char* kUser = "user";
+
+    GameLoader(std::string jsonGameResource, std::string jsonPlayerResource, Parser<GameModel> gameParser,
+               Parser<ConfigModel> configParser, Parser<PlayerModel> playerParser, PlayerSerializer playerSerializer,
+               Velder::Weak<GameModel> gameModel, Velder::Weak<Tessaro::Login::ILoginData> loginData,
+               Velder::Weak<Tessaro::ServerSync::ICommandQueue> commandQueue);
+
+    Velder::Ref<GameModel> Load(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;
+    void SaveLocalGame(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;
+    void DeleteLocalGame() override;
+    Velder::Ref<Tessaro::Attributes::Attr> OnAutoSync() override;
+
+    std::string PlayerJsonPath() const;
+    std::string GameJsonPath() const;
+    bool IsLocalGame() const { return true; }
+
+    void LoadConfigModel();
+    /// Says whether it replaced the server's state by the device's or the built-in one.
+    bool LoadPlayerModel(int serverLevel);
+    void SaveLocalPlayer(const Velder::Ref<Tessaro::Attributes::Attr>& data);
+    /// For when the device moves to another account, into which the old player must not be merged.
+    void SetLocalPlayerAside();
+
+    /// Sends the player's state now, if auto-sync is on.
+    void Sync();
+    void DisableAutoSync();
+    void EnableAutoSync();
+
+private:
+    std::string ResolutionsJsonPath() const;
+    bool IsSupportSession() const;
+
+    std::string _jsonGameResource;
+    std::string _jsonPlayerResource;
+    Parser<GameModel> _gameParser;
+    Parser<ConfigModel> _configParser;
+    Parser<PlayerModel> _playerParser;
+    PlayerSerializer _playerSerializer;
+    Velder::Weak<GameModel> _gameModel;
+    Velder::Weak<Tessaro::Login::ILoginData> _loginData;
+    Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
+    /// Between an account change and the next load the model belongs to nobody.
+    bool _playerIsStale = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "framework/core/disposable.h"
+
+class BoostersModel;
+class BreedingModel;
+class BuildingsCoreModel;
+class CameraModel;
+class CoinsModel;
+class ConfigModel;
+class DragonsModel;
+class FoodModel;
+class GoalsModel;
+class HatchingModel;
+class HumanCharactersModel;
+class IslandsCoreModel;
+class LivesModel;
+class MissionsModel;
+class PuzzleLevelsModel;
+class ResourcePool;
+class SemidurableItemCollectionModel;
+class TutorialModel;
+class UnlockFeaturesModel;
+
+
+/// The player's state. It lives for the whole run, and so do its parts: every load refills them in place.
+class PlayerModel final : public Velder::Object, public Tessaro::IDisposable {
+public:
+    PlayerModel();
+
+    /// Completes a load: points the lives, coins, food and boosters at the pool, and raises `Initialized`.
+    Velder::Ref<PlayerModel> Init();
+    void Dispose() override {}
+
+    void CompleteAllTutorials(const Velder::Ref<ConfigModel>& config);
+    void LevelSucceed();
+    void LevelFailed();
+    std::string ToString() const;
+
+    /// The backend wants its copy to win over the device's.
+    bool Forced = false;
+    bool IsFirstLoading = false;
+    /// The last level that was won.
+    int Level = 0;
+    int LevelAttempts = 1;
+    /// Wins in a row, or losses in a row when negative.
+    int LevelStreak = 0;
+    bool IsMusicActive = true;
+    bool IsSoundEffectsActive = true;
+    std::string LastFunnelStepSent;
+    int BreedingAttempts = 0;
+    /// Of the legal texts that the player has accepted.
+    int LegalVersion = 0;
+
+    // These last for one run only.
+    std::string LevelGUID;
+    std::string BreedingGUID;
+    bool NotEnoughHeartsAfterLevel = false;
+    bool IsAssigned = false;
+
+    /// Absent before the first load.
+    Velder::Ref<ResourcePool> Resources;
+    Velder::Ref<GoalsModel> Goals;
+    Velder::Ref<MissionsModel> Missions;
+    Velder::Ref<DragonsModel> Dragons;
+    Velder::Ref<HumanCharactersModel> HumanCharacters;
+    Velder::Ref<HatchingModel> Hatching;
+    Velder::Ref<BreedingModel> Breeding;
+    Velder::Ref<TutorialModel> Tutorials;
+    Velder::Ref<LivesModel> Lives;
+    Velder::Ref<CoinsModel> Coins;
+    Velder::Ref<FoodModel> Food;
+    Velder::Ref<BoostersModel> Boosters;
+    Velder::Ref<PuzzleLevelsModel> PuzzleLevels;
+    Velder::Ref<UnlockFeaturesModel> UnlockFeatures;
+    Velder::Ref<SemidurableItemCollectionModel> SemidurableItemCollection;
+    Velder::Ref<CameraModel> Camera;
+    Velder::Ref<BuildingsCoreModel> Buildings;
+    Velder::Ref<IslandsCoreModel> CoreIslands;
+
+    Velder::Event<const Velder::Ref<PlayerModel>&> Initialized;
+};
