@@ -59,7 +59,8 @@ public:
 
     void LevelUp(int level);
     void LevelStart(const std::string& uuid, int id, int moves, const std::string& origin, int attemptCount,
-                    int streakCount, const std::vector<std::string>& names, const std::vector<std::string>& requirements);
+                    int streakCount, const std::vector<std::string>& names,
+                    const std::vector<std::string>& requirements);
     void LevelEnd(const LevelEndData& levelData);
     void OnLevelRated(int levelID, const std::string& rateResult, const std::string& uid);
 

@@ -27,7 +27,6 @@ class TutorialManager;
 class UnlockFeaturesManager;
 class ZarnStoreManager;
 
-
 namespace Tessaro::AppEvents {
 class IAppEvents;
 }

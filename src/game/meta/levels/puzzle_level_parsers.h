@@ -6,8 +6,9 @@
 class ConfigModel;
 
 /// Reads the configured levels. A row that cannot be read, or repeats a number, is logged and left out.
-class PuzzleLevelsTypeModelParser final : public Velder::Object,
-                                          public Tessaro::Attributes::IAttrObjParser<Velder::Ref<PuzzleLevelsTypeModel>> {
+class PuzzleLevelsTypeModelParser final
+    : public Velder::Object,
+      public Tessaro::Attributes::IAttrObjParser<Velder::Ref<PuzzleLevelsTypeModel>> {
 public:
     Velder::Ref<PuzzleLevelsTypeModel> Parse(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;
 };

@@ -9,7 +9,6 @@ class PlayerModel;
 class SemidurablesManager;
 class TrackManager;
 
-
 /// Spends a life on a lost level and gives lives back over time. Without a configuration lives are unlimited.
 class LivesManager final : public Velder::Object {
 public:

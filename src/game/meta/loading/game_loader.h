@@ -7,7 +7,6 @@ class ConfigModel;
 class GameModel;
 class PlayerModel;
 
-
 namespace Tessaro::Login {
 class ILoginData;
 }

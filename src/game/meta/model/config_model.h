@@ -28,7 +28,6 @@ class TutorialsTriggerTypeModel;
 class TutorialsTypeModel;
 class UnlockFeaturesTypeModel;
 
-
 namespace Tessaro::ScriptEvents {
 class ScriptModel;
 }

@@ -23,7 +23,6 @@ class SemidurableItemCollectionModel;
 class TutorialModel;
 class UnlockFeaturesModel;
 
-
 /// The player's state. It lives for the whole run, and so do its parts: every load refills them in place.
 class PlayerModel final : public Velder::Object, public Tessaro::IDisposable {
 public:

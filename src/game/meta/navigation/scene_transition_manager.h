@@ -6,7 +6,6 @@
 class ConfigModel;
 class TransitionScreen;
 
-
 namespace Tessaro::GUIControl {
 class UIStackController;
 class UIViewController;

@@ -20,7 +20,8 @@ Velder::Ref<T> SpawnPrefabResource(const std::string& prefabPath, const std::str
 }
 
 /// Gives the one material to the renderers of a hierarchy. It takes over the main texture of each that it replaces.
-void ChangeMaterialRecursively(const Velder::Ref<Velder::VelderEntity>& parent, const Velder::Ref<Velder::Material>& material);
+void ChangeMaterialRecursively(const Velder::Ref<Velder::VelderEntity>& parent,
+                               const Velder::Ref<Velder::Material>& material);
 
 /// Without an entity named `parentName` the node moves to the top of its scene.
 void ReparentNodesByName(const std::string& nodeName, const std::string& parentName, bool keepInWorldSpace);

@@ -11,7 +11,8 @@ bool SemidurableItemModel::IsSemidurableEnabled() const {
 }
 
 bool SemidurableItemModel::HasCooldownArriveToMaxCap() const {
-    return TimestampFinish + SemidurableTypeModel->CooldownSemidurable - Timestamp() > SemidurableTypeModel->MaxCapCooldown;
+    return TimestampFinish + SemidurableTypeModel->CooldownSemidurable - Timestamp() >
+           SemidurableTypeModel->MaxCapCooldown;
 }
 
 void SemidurableItemModel::UpdateSemidurableItem(Ref<SemidurableItemTypeModel> kind) {

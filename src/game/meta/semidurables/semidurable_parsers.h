@@ -22,7 +22,8 @@ class SemidurableItemCollectionModelParser final
       public Tessaro::Attributes::IAttrObjParser<Velder::Ref<SemidurableItemCollectionModel>>,
       public Tessaro::Attributes::IAttrObjSerializer<Velder::Ref<SemidurableItemCollectionModel>> {
 public:
-    SemidurableItemCollectionModelParser(Velder::Ref<SemidurableItemCollectionModel> model, Velder::Weak<ConfigModel> config)
+    SemidurableItemCollectionModelParser(Velder::Ref<SemidurableItemCollectionModel> model,
+                                         Velder::Weak<ConfigModel> config)
         : _model(std::move(model)), _config(std::move(config)) {}
 
     Velder::Ref<SemidurableItemCollectionModel> Parse(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;

@@ -27,7 +27,8 @@ std::int64_t SemidurablesManager::GetTimestampSemidurableByResource(const std::s
     return item ? item->TimestampFinish : 0;
 }
 
-void SemidurablesManager::ReceiveSemidurableItem(int itemId, const std::string& category, const std::string& subcategory) {
+void SemidurablesManager::ReceiveSemidurableItem(int itemId, const std::string& category,
+                                                 const std::string& subcategory) {
     const Ref<SemidurableItemTypeModel> kind = GetSemidurableItemType(itemId);
     if (!kind) {
         Debug::LogError(Format("The timed item {0} is not configured", itemId));

@@ -7,7 +7,6 @@ class DragonTypeModel;
 class DragonsModel;
 class DragonsTypeModel;
 
-
 /// The texts of the meta game's screens.
 namespace ZarnTextUtils {
 
@@ -45,8 +44,8 @@ std::string GetLevelFormatted(int level);
 std::string GetMinRequiredLevelFormatted(int level);
 
 /// The key's text, with the names of dragon types and of the player's dragons in place of their placeholders.
-std::string GetZarnText(const Velder::Ref<DragonsTypeModel>& configDragons, const Velder::Ref<DragonsModel>& playerDragons,
-                        const std::string& textKey);
+std::string GetZarnText(const Velder::Ref<DragonsTypeModel>& configDragons,
+                        const Velder::Ref<DragonsModel>& playerDragons, const std::string& textKey);
 
 struct DragonPlaceholder {
     int DragonId = 0;
