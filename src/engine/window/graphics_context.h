@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Velder {
+
+class GraphicsDevice;
+
+/// A window of the system with a current OpenGL ES 3 context, and the engine's graphics device on it.
+class GraphicsContext {
+public:
+    struct Options {
+        /// One of SDL's video drivers, or several separated by commas.
+        std::string driver;
+        std::string title;
+        int width = 1;
+        int height = 1;
+        bool visible = false;
+    };
+
+    /// Throws `IOException` with a message of one line when the machine cannot provide it.
+    explicit GraphicsContext(const Options& options);
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    SDL_Window* Handle() const { return _window; }
+
+private:
+    [[noreturn]] void Fail(const std::string& problem);
+    void Close();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<GraphicsDevice> _device;
+};
+
+} // namespace Velder

@@ -1,0 +1,162 @@
+#include "engine/window/window.h"
+
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/graphics.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/window/input_events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace Velder {
+namespace {
+
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 180;
+constexpr int kUsualRefreshRate = 60;
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value != '\0';
+}
+
+/// Left to itself SDL would fall back on a driver that shows nothing.
+std::string DisplayDriver() {
+    if (IsSet("SDL_VIDEODRIVER")) {
+        return std::getenv("SDL_VIDEODRIVER");
+    }
+    if (IsSet("DISPLAY")) {
+        return IsSet("WAYLAND_DISPLAY") ? "x11,wayland" : "x11";
+    }
+    if (IsSet("WAYLAND_DISPLAY")) {
+        return "wayland";
+    }
+    throw IOException("There is no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Window::Window(const std::string& title, int width, int height)
+    : _context({.driver = DisplayDriver(), .title = title, .width = width, .height = height, .visible = true}) {
+    // The input queue lets the first finger work the mouse, so SDL must not do so as well.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetWindowMinimumSize(_context.Handle(), kSmallestWidth, kSmallestHeight);
+    if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_context.Handle()), &dpi, nullptr, nullptr) == 0) {
+        Screen::SetDpi(dpi);
+    }
+    AdoptSize();
+    FrameLoop::On(FramePhase::Render).Add(this, &Window::Present);
+}
+
+void Window::Run() {
+    while (!Application::IsQuitRequested()) {
+        RunFrame();
+    }
+}
+
+void Window::RunFrame() {
+    const double start = Seconds();
+    const double step = _lastFrameStart ? start - *_lastFrameStart : 1.0 / kUsualRefreshRate;
+    _lastFrameStart = start;
+
+    FollowRequestedResolution();
+    PollEvents();
+    FrameLoop::RunFrame(static_cast<float>(step));
+    std::this_thread::sleep_for(std::chrono::duration<double>(start + ShortestFrame() - Seconds()));
+}
+
+double Window::ShortestFrame() const {
+    if (const int frameRate = Application::Settings().targetFrameRate; frameRate > 0) {
+        return 1.0 / frameRate;
+    }
+    // Not every driver waits for the display. Where one does, this wait must end before the display's.
+    constexpr double kHeadStart = 0.95;
+    SDL_DisplayMode mode{};
+    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_context.Handle()), &mode);
+    return kHeadStart / (mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRefreshRate);
+}
+
+void Window::PollEvents() {
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        if (event.type == SDL_QUIT) {
+            Application::Quit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            OnWindowEvent(event.window);
+        } else {
+            QueueInputEvent(event, _windowSize, Input::Queue());
+        }
+    }
+}
+
+void Window::OnWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        AdoptSize();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Application::SetPaused(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        Application::SetPaused(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Application::SetFocused(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Input::Queue().ReleaseAll();
+        Application::SetFocused(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::FollowRequestedResolution() {
+    if (Screen::Size() == _screenSize && Screen::IsFullScreen() == _fullScreen) {
+        return;
+    }
+    _fullScreen = Screen::IsFullScreen();
+    const Vector2 wanted = Screen::Size() * (_windowSize.x / _screenSize.x);
+    SDL_SetWindowFullscreen(_context.Handle(), 0);
+    SDL_SetWindowSize(_context.Handle(), static_cast<int>(wanted.x), static_cast<int>(wanted.y));
+    SDL_SetWindowFullscreen(_context.Handle(), _fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    AdoptSize();
+}
+
+void Window::AdoptSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_context.Handle(), &width, &height);
+    _windowSize = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+    SDL_GL_GetDrawableSize(_context.Handle(), &width, &height);
+    Screen::SetResolution(width, height, _fullScreen);
+    _screenSize = Screen::Size();
+}
+
+void Window::Present() {
+    if ((SDL_GetWindowFlags(_context.Handle()) & SDL_WINDOW_MINIMIZED) != 0) {
+        return;
+    }
+    if (const int wanted = QualitySettings::Current().vSyncCount; _vSyncCount != wanted) {
+        _vSyncCount = wanted;
+        SDL_GL_SetSwapInterval(std::max(wanted, 0));
+    }
+    Graphics::DrawFrame();
+    SDL_GL_SwapWindow(_context.Handle());
+}
+
+} // namespace Velder

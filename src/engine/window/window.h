@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/core/object.h"
+#include "engine/window/graphics_context.h"
+
+#include <optional>
+
+struct SDL_WindowEvent;
+
+namespace Velder {
+
+/// The game's resizable window. While it exists every frame is drawn into it, and `Screen` has its size.
+/// Minimising it pauses the application, and closing it asks the application to quit.
+class Window final : public Object {
+public:
+    /// Throws `IOException` with a message of one line when there is no display or no OpenGL ES 3.
+    Window(const std::string& title, int width, int height);
+
+    /// Runs frames in real time until the application is asked to quit.
+    void Run();
+    /// Takes in the system's events, runs one frame and waits for as long as the frame rate demands.
+    void RunFrame();
+
+private:
+    void PollEvents();
+    void OnWindowEvent(const SDL_WindowEvent& event);
+    void FollowRequestedResolution();
+    void AdoptSize();
+    void Present();
+    double ShortestFrame() const;
+
+    GraphicsContext _context;
+    Vector2 _windowSize;
+    /// What `Screen` said when the two last agreed.
+    Vector2 _screenSize;
+    bool _fullScreen = false;
+    std::optional<int> _vSyncCount;
+    std::optional<double> _lastFrameStart;
+};
+
+} // namespace Velder

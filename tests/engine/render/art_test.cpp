@@ -1,0 +1,103 @@
+#include "drawing_test.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/files.h"
+#include "engine/render/texture/sprite_atlas.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace Velder;
+using namespace Testing;
+
+namespace {
+
+using ArtTest = DrawingTest;
+
+TEST_F(ArtTest, ASpriteKnowsItsMeasuresWithoutAnyPictureBeingRead) {
+    BuildAtlas("Deep/Er", {{"panel", Svg(80, 40, "", R"(data-border="1 2 3 4" data-pivot="0.5 0" data-ppu="200")")}});
+    std::filesystem::remove(AtlasFolder("Deep/Er") + "/atlas.0.png");
+
+    const Ref<Sprite> sprite = Resources::Load<Sprite>("Deep/Er/panel");
+    EXPECT_EQ(sprite->Name(), "panel");
+    EXPECT_EQ(sprite->Border(), (Vector4{1, 2, 3, 4}));
+    EXPECT_EQ(sprite->LocalRect(), (Rect{-0.2f, 0, 0.4f, 0.2f}));
+    EXPECT_EQ(Resources::Load<SpriteAtlas>("Deep/Er")->GetSprite("panel"), sprite);
+    EXPECT_FALSE(Resources::Load<Sprite>("Deep/Er/other"));
+    EXPECT_FALSE(Resources::Load<Sprite>("Deep/../Test/red"));
+}
+
+TEST_F(ArtTest, BigPicturesStandAloneAndSmallOnesSpillOntoFurtherPages) {
+    std::map<std::string, std::string> drawings{{"sky", Svg(1280, 720, "")}};
+    for (int index = 0; index < 17; ++index) {
+        drawings["tile" + std::to_string(index)] = Svg(500, 500, "");
+    }
+    BuildAtlas("Many", drawings);
+
+    EXPECT_EQ(Resources::Load<Sprite>("Many/sky")->Uv(), (Rect{0, 0, 1, 1}));
+    const std::vector<Ref<Sprite>> sprites = Resources::Load<SpriteAtlas>("Many")->Sprites();
+    std::set<const Texture*> textures;
+    for (const Ref<Sprite>& sprite : sprites) {
+        textures.insert(sprite->GetTexture().Get());
+        for (const Ref<Sprite>& other : sprites) {
+            EXPECT_FALSE(other != sprite && other->GetTexture() == sprite->GetTexture() &&
+                         other->TextureRect().Overlaps(sprite->TextureRect()));
+        }
+    }
+    EXPECT_EQ(textures.size(), 3u);
+}
+
+TEST_F(ArtTest, NeighboursOnAPageNeverBleedAtAnyScale) {
+    BuildAtlas("Tight", {{"a", Square(37, "#0f0")}, {"b", Square(37, "#f00")}, {"c", Square(37, "#00f")}});
+    AddCamera()->backgroundColor = Color::Red;
+    const Ref<VelderEntity> sprite = Spawn("{ position: [0.003, 0.002], SpriteRenderer: { sprite: Tight/b } }");
+    for (const float scale : {2.3f, 1.f, 0.43f, 0.2f}) {
+        sprite->GetTransform()->SetLocalScale(Vector3::One * scale);
+        const Picture frame = Capture();
+        EXPECT_TRUE(std::ranges::all_of(frame.Pixels(), [](Pixel pixel) { return pixel == Red; })) << scale;
+    }
+}
+
+TEST_F(ArtTest, ARebuildDrawsOnlyWhatChangedAndDropsWhatWasRemoved) {
+    const auto cachedPictures = [&] {
+        return std::distance(std::filesystem::directory_iterator(DataDirectory() + "/art-cache"), {});
+    };
+    BuildAtlas("Again", {{"a", Square(8, "#123")}, {"b", Square(8, "#456")}, {"c", Square(8, "#789")}});
+    const auto before = cachedPictures();
+    BuildAtlas("Again", {{"a", Square(8, "#123")}, {"b", Square(8, "#fff")}});
+
+    EXPECT_EQ(cachedPictures() - before, 2) << "one drawing and the page";
+    EXPECT_FALSE(Resources::Load<Sprite>("Again/c"));
+    EXPECT_TRUE(Shows(Resources::Load<Texture>("Again/b")->ReadPixels(), 4, 4, White));
+}
+
+TEST_F(ArtTest, AFaultyDrawingFailsTheBuildByName) {
+    for (const std::string& svg : {std::string("<svg"), Svg(8, 8, "", R"(data-border="1 2")")}) {
+        EXPECT_THAT([&] { BuildAtlas("Bad", {{"broken", svg}}); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("broken.svg")));
+    }
+}
+
+TEST_F(ArtTest, ADamagedPageIsLoggedAndShowsAPlaceholder) {
+    Files::WriteAtomically(AtlasFolder("Test") + "/atlas.0.png", "not a picture");
+    ExpectLoggedError("atlas.0.png is missing or damaged");
+    AddCamera();
+    Spawn("SpriteRenderer: { sprite: Test/green }");
+    const Picture frame = Capture();
+    EXPECT_GT(std::ranges::count(frame.Pixels(), Pixel{255, 0, 255, 255}), 1000);
+}
+
+TEST_F(ArtTest, TexturesAreMadeFromPngBytesUnlessTheyAreDamaged) {
+    Picture picture(3, 2, Red);
+    picture.At(2, 1) = {1, 2, 3, 4};
+    std::vector<std::uint8_t> bytes = picture.EncodePng();
+
+    const Ref<Texture> texture = Texture::FromBytes(bytes);
+    EXPECT_EQ(texture->Size(), (Vector2{3, 2}));
+    EXPECT_EQ(texture->ReadPixels().At(2, 1), picture.At(2, 1));
+    bytes.resize(bytes.size() / 2);
+    EXPECT_FALSE(Texture::FromBytes(bytes));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "drawing_test.h"
+
+#include "engine/assets/resources.h"
+#include "engine/render/debug_lines.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/material/material.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/renderers/trail_renderer.h"
+#include "engine/render/texture/render_texture.h"
+
+using namespace Velder;
+using namespace Testing;
+
+namespace {
+
+using FrameTest = DrawingTest;
+
+class MaskEffect final : public ImageEffect {
+public:
+    void OnRenderImage(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
+        Graphics::Blit(source, destination, material);
+    }
+
+    Ref<Material> material = Make<Material>("Hidden/ScreenTransitionImageEffect");
+};
+
+class ClippedOverlay final : public IDrawable {
+public:
+    ClippedOverlay() { Graphics::Add(*this); }
+    ~ClippedOverlay() override { Graphics::Remove(*this); }
+
+    void Submit(DrawList& list) override {
+        if (list.IsOverlay()) {
+            Geometry screen;
+            screen.AddQuad({0, 0, 200, 100}, {}, Color::White);
+            list.BeginGroup({});
+            list.Add(screen, {}, {.clip = list.ToPixels({5, 10, 10, 10}, Matrix4::TRS({}, {}, Vector3::One * 2))});
+        }
+    }
+};
+
+TEST_F(FrameTest, SpritesSortByLayerThenOrderThenDistance) {
+    AddCamera();
+    const Ref<SpriteRenderer> red = Spawn("SpriteRenderer: { sprite: Test/red }")->GetComponent<SpriteRenderer>();
+    const Ref<SpriteRenderer> green = Spawn("SpriteRenderer: { sprite: Test/green }")->GetComponent<SpriteRenderer>();
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Green));
+    red->GetTransform()->SetPosition({0, 0, -1});
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Red));
+    green->sortingOrder = 1;
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Green));
+    red->SetSortingLayerName("Chips");
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Red));
+    red->SetEnabled(false);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Green));
+}
+
+TEST_F(FrameTest, CamerasStackByDepthAndSeeOnlyTheirLayers) {
+    const Ref<Camera> upper = AddCamera();
+    upper->depth = 1;
+    upper->clearFlags = CameraClearFlags::Depth;
+    upper->cullingMask = LayerMask::Of({"UI"});
+    const Ref<Camera> lower = AddCamera();
+    lower->backgroundColor = Color::Blue;
+    lower->cullingMask = LayerMask::Of({"Default"});
+    Spawn("{ layer: UI, position: [0.5, 0, 5], SpriteRenderer: { sprite: Test/green } }");
+    Spawn("{ MeshFilter: { mesh: Meshes/Quad }, MeshRenderer: { material: Materials/Opaque, color: red } }");
+
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 25, 50, Blue));
+    EXPECT_TRUE(Shows(frame, 75, 50, Red));
+    EXPECT_TRUE(Shows(frame, 125, 50, Green));
+}
+
+TEST_F(FrameTest, OpaqueMeshesHideWhatIsBehindThemWhateverItsOrder) {
+    AddCamera();
+    Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: { material: Materials/Opaque, color: red } }");
+    Spawn("{ position: [0.5, 0, 2], SpriteRenderer: { sprite: Test/green, sortingOrder: 9 } }");
+    Spawn("{ position: [-0.5, 0, -2], SpriteRenderer: { sprite: Test/blue, sortingOrder: -9 } }");
+
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 75, 50, Blue));
+    EXPECT_TRUE(Shows(frame, 125, 50, Red));
+    EXPECT_TRUE(Shows(frame, 175, 50, Green));
+}
+
+TEST_F(FrameTest, SpritesOfOneAtlasTakeOneCallUntilAnotherMaterialComesBetween) {
+    AddCamera();
+    std::vector<Ref<SpriteRenderer>> sprites;
+    for (const std::string name : {"red", "green", "blue"}) {
+        sprites.push_back(Spawn("SpriteRenderer: { sprite: Test/" + name + " }")->GetComponent<SpriteRenderer>());
+    }
+    sprites[1]->OwnMaterial()->SetTint(Color::Gray);
+    Capture();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 1);
+    EXPECT_EQ(sprites[0]->SharedMaterial()->Tint(), Color::White);
+
+    sprites[1]->SetMaterial(Resources::Load<Material>("Materials/Grey"));
+    Capture();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 3);
+}
+
+TEST_F(FrameTest, RenderersAndMaterialsColourASpriteAsTheySay) {
+    AddCamera()->backgroundColor = Color::Blue;
+    const std::pair<const char*, Pixel> cases[] = {
+        {"flipX: false", Red},
+        {"flipX: true", Green},
+        {"alpha: 0.5", {128, 0, 127, 255}},
+        {"material: { color: [0.5, 1, 1] }", {128, 0, 0, 255}},
+        {"material: Materials/Additive", {255, 0, 255, 255}},
+        {"material: Materials/Grey", {76, 76, 76, 255}},
+        {"material: { shader: Sprites/HSV, floats: { _Hue: 120, _Value: 0.5 } }", {0, 128, 0, 255}},
+    };
+    for (const auto& [fields, expected] : cases) {
+        const Ref<VelderEntity> sprite = Spawn(std::string("SpriteRenderer: { sprite: Test/halves, ") + fields + " }");
+        EXPECT_TRUE(Shows(Capture(), 75, 50, expected)) << fields;
+        DestroyImmediate(sprite);
+    }
+}
+
+TEST_F(FrameTest, TheSecondUvSetChoosesBetweenAreaAndBorderAndBothFacesShow) {
+    AddCamera();
+    Spawn(R"(
+MeshFilter:
+  mesh:
+    vertices: [[-1, -1], [-1, 1], [0, 0], [1, -1], [1, 1], [0, 0]]
+    triangles: [0, 1, 2, 3, 4, 5]
+    uv2: [[-1, 0], [-1, 0], [-1, 0], [0.9, 0.5], [0.9, 0.5], [0.9, 0.5]]
+MeshRenderer:
+  material: { shader: Mesh/Cells, texture: Test/blue, textures: { _BorderTex: Test/halves } }
+)");
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 20, 50, Blue));
+    EXPECT_TRUE(Shows(frame, 180, 50, Green));
+}
+
+TEST_F(FrameTest, TheShadeLeavesTopsBrightAndDarkensUndersides) {
+    AddCamera();
+    
+        Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: { material: Materials/Shaded } }");
+    const Ref<Transform> eye = Camera::Main()->GetTransform();
+    eye->SetPosition({0, 10, 0});
+    eye->SetEulerAngles({90, 0, 0});
+    EXPECT_TRUE(Shows(Capture(), 100, 50, White));
+    eye->SetPosition({0, -10, 0});
+    eye->SetEulerAngles({-90, 0, 0});
+    EXPECT_LT(Capture().At(100, 50).r, 150);
+}
+
+TEST_F(FrameTest, OverlayGeometryIsInPixelsAndKeepsToItsClip) {
+    const ClippedOverlay overlay;
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 10, 20, White));
+    EXPECT_TRUE(Shows(frame, 29, 39, White));
+    EXPECT_TRUE(Shows(frame, 9, 20, Black));
+    EXPECT_TRUE(Shows(frame, 29, 40, Black));
+}
+
+TEST_F(FrameTest, ACameraRendersIntoATextureThatCanBeReadBack) {
+    const Ref<Camera> camera = AddCamera();
+    camera->backgroundColor = Color::Blue;
+    camera->targetTexture = Make<RenderTexture>(40, 20);
+    Spawn("{ position: [0, 0.5], SpriteRenderer: { sprite: Test/red } }");
+    camera->Render();
+    EXPECT_TRUE(Shows(camera->targetTexture->ReadPixels(), 20, 15, {})) << "nothing draws without a context";
+
+    OffscreenContext::Ensure();
+    camera->Render();
+    const Picture picture = camera->targetTexture->ReadPixels();
+    EXPECT_TRUE(Shows(picture, 20, 15, Red));
+    EXPECT_TRUE(Shows(picture, 20, 5, Blue));
+}
+
+TEST_F(FrameTest, AMaskTransitionCoversTheDarkPartsOfItsMaskFirst) {
+    const Ref<Camera> camera = AddCamera();
+    camera->backgroundColor = Color::White;
+    const Ref<Material> material = camera->Entity()->AddComponent<MaskEffect>()->material;
+    material->SetColor("_MaskColor", Color::Blue);
+    material->SetFloat("_MaskValue", 0.5f);
+    EXPECT_TRUE(Shows(Capture(), 50, 50, {128, 128, 255, 255})) << "without a mask it fades";
+
+    material->SetTexture("_MaskTex", Resources::Load<Texture>("Test/halves"));
+    EXPECT_TRUE(Shows(Capture(), 50, 50, White));
+    EXPECT_TRUE(Shows(Capture(), 150, 50, Blue));
+    material->EnableKeyword("INVERT_MASK");
+    EXPECT_TRUE(Shows(Capture(), 50, 50, Blue));
+    material->SetFloat("_MaskValue", 0);
+    EXPECT_TRUE(Shows(Capture(), 50, 50, White));
+    material->SetFloat("_MaskValue", 1);
+    EXPECT_TRUE(Shows(Capture(), 150, 50, Blue));
+}
+
+TEST_F(FrameTest, TexturesComeBackInANewContext) {
+    AddCamera();
+    Spawn("SpriteRenderer: { sprite: Test/red }");
+    Capture();
+    OffscreenContext::Release();
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Red));
+}
+
+TEST_F(FrameTest, ATrailFollowsItsEntityAndFadesWithTime) {
+    AddCamera();
+    const Ref<VelderEntity> comet =
+        Spawn("{ position: [-0.8, 0], TrailRenderer: { time: 0.5, startColor: red, endColor: red } }");
+    RunFrames(1);
+    comet->GetTransform()->SetPosition({0.8f, 0});
+    RunFrames(1);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Red));
+    EXPECT_TRUE(Shows(Capture(), 100, 60, Black));
+    RunSeconds(0.6f);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
+}
+
+TEST_F(FrameTest, DebugLinesShowOnlyWhenEnabledAndForTheirDuration) {
+    AddCamera();
+    DebugLines::DrawLine({-1, 0}, {1, 0}, Color::Red, 1);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
+    DebugLines::SetEnabled(true);
+    DebugLines::DrawLine({-1, 0}, {1, 0}, Color::Red, 1);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Red));
+    RunSeconds(0.6f);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "drawing_test.h"
+
+#include "engine/assets/resources.h"
+#include "engine/text/font/font.h"
+#include "engine/text/layout/text_layout.h"
+#include "engine/text/overlay_label.h"
+
+using namespace Velder;
+using namespace Testing;
+
+namespace {
+
+using TextTest = DrawingTest;
+
+std::u32string Letters(std::string_view text, bool richText = true) {
+    std::u32string letters;
+    for (const StyledCharacter& character : ParseMarkup(text, 20, richText)) {
+        letters += character.kind == StyledCharacter::Kind::Letter ? character.codePoint : U'#';
+    }
+    return letters;
+}
+
+TEST(MarkupTest, OnlyWellFormedTagsVanish) {
+    EXPECT_EQ(Letters("<b>a</b><i>ñ</i><sprite=3><quad size=9 /><br></color>"), U"añ##\n");
+    EXPECT_EQ(Letters("1 < 2 <b>x<u><color=#12><size=big><sprite=><b"), U"1 < 2 x<u><color=#12><size=big><sprite=><b");
+    EXPECT_EQ(Letters("<b>a", false), U"<b>a");
+    EXPECT_EQ(Letters("a\xE2\x82z\xFF"), U"a\uFFFDz\uFFFD");
+}
+
+TEST(MarkupTest, ClosingATagBringsBackWhatHeldBefore) {
+    const auto text = ParseMarkup("<color=red><size=150%>a<color=#00ff0000><size=-5>b</size></color>c</color>d", 20, true);
+    EXPECT_EQ(text[1].color, (Color{0, 1, 0, 0}));
+    EXPECT_EQ(text[1].size, 15);
+    EXPECT_EQ(text[2].color, Color::Red);
+    EXPECT_EQ(text[2].size, 30);
+    EXPECT_FALSE(text[3].color);
+}
+
+TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    const float width = TextLayout::Measure("mmm mmm", style).x;
+    const std::pair<const char*, int> cases[] = {{"", 1},       {"mmm mmm   ", 1},    {"mmm mmm m", 2},
+                                                 {"m\n\nm\n", 4}, {"m mmmmmmmmmm", 3}};
+    for (const auto& [text, lines] : cases) {
+        const TextLayout layout(text, style, {0, 0, width, 10});
+        EXPECT_EQ(layout.LineCount(), lines) << text;
+        EXPECT_LE(layout.Size().x, width + 0.1f) << text;
+    }
+    EXPECT_EQ(TextLayout("mm", style, {}).LineCount(), 2) << "a box without width takes a letter a line";
+}
+
+TEST_F(TextTest, AFittedTextShrinksToItsBoxButNotBelowItsMinimum) {
+    const TextStyle style{.fontSize = 60, .fit = true, .minFontSize = 12};
+    const TextLayout fitted("Congratulations dragon", style, {0, 0, 200, 80});
+    EXPECT_EQ(fitted.LineCount(), 2);
+    EXPECT_NEAR(fitted.Size().x, 198, 2.1f);
+    EXPECT_FLOAT_EQ(TextLayout("Hi", style, {0, 0, 200, 80}).FontSize(), 60);
+    EXPECT_FLOAT_EQ(TextLayout("Congratulations", style, {0, 0, 20, 10}).FontSize(), 12);
+}
+
+TEST_F(TextTest, AnEllipsisKeepsALongTextInsideItsBox) {
+    const TextStyle style{.fontSize = 20, .overflow = TextOverflow::Ellipsis};
+    const TextLayout layout("one two three four five six seven eight nine ten", style, {0, 0, 100, 50});
+    EXPECT_EQ(layout.LineCount(), 2);
+    EXPECT_LE(layout.Size().x, 100);
+}
+
+TEST_F(TextTest, EveryCaretIsFoundAgainFromItsPlace) {
+    const TextLayout layout("wrapped <b>words</b>\n\nend", {.alignment = TextAnchor::LowerRight}, {10, 10, 150, 300});
+    for (int index = 0; index <= layout.CharacterCount(); ++index) {
+        EXPECT_EQ(layout.IndexAt(layout.Caret(index).Center()), index);
+    }
+    EXPECT_NEAR(layout.Caret(layout.CharacterCount()).x, 160, 0.01f);
+    EXPECT_NEAR(layout.Caret(layout.CharacterCount()).y, 10, 0.01f);
+}
+
+TEST_F(TextTest, AnEnlargedLetterKeepsASharpEdgeInsideItsOutline) {
+    AddCamera();
+    Spawn("{ scale: 15, WorldLabel: { text: I, style: { fontSize: 10, outlineWidth: 1, outlineColor: red } } }");
+    const Picture frame = Capture();
+    std::map<bool, int> pixels;
+    for (int x = 0; x < frame.Width(); ++x) {
+        const Pixel pixel = frame.At(x, 50);
+        ++pixels[pixel == Black || pixel == Red || pixel == White];
+    }
+    EXPECT_LE(pixels[false], 4) << "one blended pixel at each of the four edges";
+    EXPECT_TRUE(Shows(frame, 100, 50, White));
+    EXPECT_TRUE(Shows(frame, 82, 50, Red));
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 1);
+}
+
+TEST_F(TextTest, AnOverlayLabelShowsItsInlinePictureForOneFrame) {
+    BuildAtlas("Sheet", {{"2", Square(32, "#0f0")}});
+    DrawOverlayLabel({0, 0, 200, 100}, "<sprite=2>", {.color = Color::Red, .spriteSheet = "Sheet"});
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Green));
+    RunFrames(1);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
+}
+
+TEST_F(TextTest, ADamagedFontOrAMissingPictureIsLoggedAndStillShowsSomething) {
+    WriteAsset("fonts/broken.ttf", "not a font");
+    ExpectLoggedError("broken.ttf");
+    ExpectLoggedError("Test/7");
+    const Ref<Font> font = Resources::Parse("{ type: Font, file: fonts/broken.ttf }").As<Font>();
+    const std::vector<Surface> surfaces =
+        TextLayout("ab<sprite=7>", {.font = font, .spriteSheet = "Test"}, {0, 0, 200, 50}).BuildSurfaces();
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(surfaces[0].geometry.vertices.size(), 8u);
+}
+
+} // namespace

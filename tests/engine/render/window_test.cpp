@@ -1,0 +1,52 @@
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/window/window.h"
+#include "support/engine_test.h"
+
+#include <SDL.h>
+
+using namespace Velder;
+
+namespace {
+
+using WindowTest = Testing::EngineTest;
+
+TEST_F(WindowTest, WithoutADisplayItFailsInsteadOfOpeningUnseen) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        unsetenv(variable);
+    }
+    EXPECT_THROW(Window("Test", 640, 360), IOException);
+    setenv("DISPLAY", ":9999", 1);
+    EXPECT_THROW(Window("Test", 640, 360), IOException);
+    EXPECT_FALSE(Graphics::IsAvailable());
+}
+
+TEST_F(WindowTest, ItDrawsEachFrameAndPassesOnClicksKeysAndClosing) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    EXPECT_EQ(Screen::Size(), (Vector2{640, 360}));
+    Spawn("{ Camera: {}, MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+    window.RunFrame();
+    EXPECT_EQ(Graphics::Statistics().triangles, 16);
+
+    SDL_Event event{};
+    event.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_RIGHT, .state = SDL_PRESSED, .x = 10, .y = 20};
+    SDL_PushEvent(&event);
+    window.RunFrame();
+    EXPECT_TRUE(Input::Source().MouseButton(1).wentDown);
+    EXPECT_LT(Vector2::Distance(Input::Source().mousePosition, {10.5f, 339.5f}), 0.01f);
+
+    event.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_ESCAPE}};
+    SDL_PushEvent(&event);
+    window.RunFrame();
+    EXPECT_TRUE(Input::Source().Key(KeyCode::Escape).wentDown);
+
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    window.RunFrame();
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+} // namespace
