@@ -14,14 +14,17 @@ KeyCode KeyAfter(KeyCode first, int steps) {
 
 KeyCode ToKeyCode(SDL_Keycode key) {
     static constexpr std::pair<SDL_Keycode, KeyCode> kNamedKeys[] = {
-        {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_AC_BACK, KeyCode::Escape},    {SDLK_RETURN, KeyCode::Return},
-        {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_SPACE, KeyCode::Space},       {SDLK_TAB, KeyCode::Tab},
-        {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},     {SDLK_HOME, KeyCode::Home},
-        {SDLK_END, KeyCode::End},             {SDLK_PAGEUP, KeyCode::PageUp},     {SDLK_PAGEDOWN, KeyCode::PageDown},
-        {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},  {SDLK_UP, KeyCode::UpArrow},
-        {SDLK_DOWN, KeyCode::DownArrow},      {SDLK_LSHIFT, KeyCode::LeftShift},  {SDLK_RSHIFT, KeyCode::RightShift},
-        {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_LALT, KeyCode::LeftAlt},
-        {SDLK_RALT, KeyCode::RightAlt},
+        {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_RETURN, KeyCode::Return},       {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_SPACE, KeyCode::Space},         {SDLK_TAB, KeyCode::Tab},
+        {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},
+        {SDLK_HOME, KeyCode::Home},           {SDLK_END, KeyCode::End},
+        {SDLK_PAGEUP, KeyCode::PageUp},       {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},
+        {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
+        {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},
+        {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
+        {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
     };
     for (const auto& [named, code] : kNamedKeys) {
         if (key == named) {

@@ -51,7 +51,8 @@ Picture DrawingTest::Capture() {
 ::testing::AssertionResult DrawingTest::Shows(const Picture& picture, int x, int y, Pixel expected) {
     constexpr int kTolerance = 3;
     const Pixel actual = picture.At(x, y);
-    for (const int difference : {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a}) {
+    for (const int difference :
+         {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a}) {
         if (std::abs(difference) > kTolerance) {
             return ::testing::AssertionFailure()
                    << fmt::format("({}, {}) shows {} {} {} {}", x, y, actual.r, actual.g, actual.b, actual.a);

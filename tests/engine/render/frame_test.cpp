@@ -135,8 +135,8 @@ MeshRenderer:
 
 TEST_F(FrameTest, TheShadeLeavesTopsBrightAndDarkensUndersides) {
     AddCamera();
-    
-        Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: { material: Materials/Shaded } }");
+
+    Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: { material: Materials/Shaded } }");
     const Ref<Transform> eye = Camera::Main()->GetTransform();
     eye->SetPosition({0, 10, 0});
     eye->SetEulerAngles({90, 0, 0});

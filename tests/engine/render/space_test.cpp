@@ -30,7 +30,8 @@ TEST_F(SpaceTest, ScreenPointsRaysAndTheProjectionAgree) {
 
 TEST_F(SpaceTest, ARendererIsVisibleWhileACameraOfItsLayerFacesIt) {
     const Ref<Camera> camera = Spawn("Camera: {}")->GetComponent<Camera>();
-    const Ref<Renderer> cube = Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }")->GetComponent<Renderer>();
+    const Ref<Renderer> cube =
+        Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }")->GetComponent<Renderer>();
     const std::pair<Vector3, bool> cases[] = {
         {{0, 0, 5}, true}, {{0, 3.2f, 5}, true}, {{0, 4, 5}, false}, {{0, 0, -5}, false}, {{0, 0, 2000}, false}};
     for (const auto& [position, visible] : cases) {

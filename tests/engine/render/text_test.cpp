@@ -28,7 +28,8 @@ TEST(MarkupTest, OnlyWellFormedTagsVanish) {
 }
 
 TEST(MarkupTest, ClosingATagBringsBackWhatHeldBefore) {
-    const auto text = ParseMarkup("<color=red><size=150%>a<color=#00ff0000><size=-5>b</size></color>c</color>d", 20, true);
+    const auto text =
+        ParseMarkup("<color=red><size=150%>a<color=#00ff0000><size=-5>b</size></color>c</color>d", 20, true);
     EXPECT_EQ(text[1].color, (Color{0, 1, 0, 0}));
     EXPECT_EQ(text[1].size, 15);
     EXPECT_EQ(text[2].color, Color::Red);
@@ -39,8 +40,8 @@ TEST(MarkupTest, ClosingATagBringsBackWhatHeldBefore) {
 TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
     const TextStyle style{.alignment = TextAnchor::UpperLeft};
     const float width = TextLayout::Measure("mmm mmm", style).x;
-    const std::pair<const char*, int> cases[] = {{"", 1},       {"mmm mmm   ", 1},    {"mmm mmm m", 2},
-                                                 {"m\n\nm\n", 4}, {"m mmmmmmmmmm", 3}};
+    const std::pair<const char*, int> cases[] = {
+        {"", 1}, {"mmm mmm   ", 1}, {"mmm mmm m", 2}, {"m\n\nm\n", 4}, {"m mmmmmmmmmm", 3}};
     for (const auto& [text, lines] : cases) {
         const TextLayout layout(text, style, {0, 0, width, 10});
         EXPECT_EQ(layout.LineCount(), lines) << text;
