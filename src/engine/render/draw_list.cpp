@@ -115,8 +115,8 @@ void DrawList::Finish() {
     const auto drawsBefore = [](const Group& a, const Group& b) {
         const auto key = [](const Group& group) {
             const DrawOrder& order = group.order;
-            return std::tuple(order.renderQueue > Material::kLastOpaqueQueue, order.sortingLayer, order.sortingOrder,
-                              order.renderQueue, -group.distance);
+            return std::tuple(std::min(order.sortingLayer, 0), order.renderQueue > Material::kLastOpaqueQueue,
+                              order.sortingLayer, order.sortingOrder, order.renderQueue, -group.distance);
         };
         return key(a) < key(b);
     };

@@ -14,8 +14,9 @@ class Camera;
 class Material;
 class Texture;
 
-/// Where a group of draws stands among the others of its camera. Opaque groups (render queue up to 2500) come first;
-/// then groups go by sorting layer, sorting order, render queue, far to near, and the order they were begun in.
+/// Where a group of draws stands among the others of its camera. The sorting layers below the default one come first,
+/// then opaque groups (render queue up to 2500); beyond that groups go by sorting layer, sorting order, render queue,
+/// far to near, and the order they were begun in.
 struct DrawOrder {
     int sortingLayer = 0;
     int sortingOrder = 0;

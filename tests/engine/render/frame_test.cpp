@@ -76,6 +76,7 @@ TEST_F(FrameTest, OpaqueMeshesHideWhatIsBehindThemWhateverItsOrder) {
     Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: { material: Materials/Opaque, color: red } }");
     Spawn("{ position: [0.5, 0, 2], SpriteRenderer: { sprite: Test/green, sortingOrder: 9 } }");
     Spawn("{ position: [-0.5, 0, -2], SpriteRenderer: { sprite: Test/blue, sortingOrder: -9 } }");
+    Spawn("{ position: [0, 0, -5], scale: 9, SpriteRenderer: { sprite: Test/blue, sortingLayer: Sky } }");
 
     const Picture frame = Capture();
     EXPECT_TRUE(Shows(frame, 75, 50, Blue));
@@ -124,12 +125,13 @@ MeshFilter:
   mesh:
     vertices: [[-1, -1], [-1, 1], [0, 0], [1, -1], [1, 1], [0, 0]]
     triangles: [0, 1, 2, 3, 4, 5]
+    uv: [[1.25, 0], [1.25, 0], [1.25, 0]]
     uv2: [[-1, 0], [-1, 0], [-1, 0], [0.9, 0.5], [0.9, 0.5], [0.9, 0.5]]
 MeshRenderer:
-  material: { shader: Mesh/Cells, texture: Test/blue, textures: { _BorderTex: Test/halves } }
+  material: { shader: Mesh/Cells, texture: Test/halves, textures: { _BorderTex: Test/halves } }
 )");
     const Picture frame = Capture();
-    EXPECT_TRUE(Shows(frame, 20, 50, Blue));
+    EXPECT_TRUE(Shows(frame, 20, 50, Red));
     EXPECT_TRUE(Shows(frame, 180, 50, Green));
 }
 

@@ -23,7 +23,8 @@ public:
     /// Makes it a blank target for drawing.
     void AllocateTarget(int width, int height);
 
-    void Bind(int unit, bool smooth, bool repeat);
+    void Bind(int unit);
+    bool HasMipLevels() const { return _hasMipLevels; }
     /// Gives a target its depth buffer, which most never need.
     void EnsureDepthBuffer();
     unsigned Framebuffer() const { return _framebuffer; }

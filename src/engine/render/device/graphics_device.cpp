@@ -47,10 +47,14 @@ void Switch(GLenum feature, bool on) {
     (on ? glEnable : glDisable)(feature);
 }
 
-void BindTexture(int unit, const Ref<Texture>& wanted) {
-    Texture& texture = wanted ? *wanted : *Texture::White();
-    texture.OnDevice().Bind(unit, texture.filterMode == FilterMode::Bilinear,
-                            texture.wrapMode == TextureWrapMode::Repeat);
+GLuint MakeSampler(GLint shrinking, GLint wrap) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, shrinking);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, shrinking == GL_NEAREST ? GL_NEAREST : GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    return sampler;
 }
 
 void ApplyBlend(BlendMode mode) {
@@ -98,6 +102,9 @@ GraphicsDevice::GraphicsDevice() {
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    for (const auto& [settings, sampler] : _samplers) {
+        glDeleteSamplers(1, &sampler);
+    }
     glDeleteBuffers(1, &_indexBuffer);
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteVertexArrays(1, &_vertexArray);
@@ -177,11 +184,27 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
     }
     program.Use(material, worldToClip);
     int unit = 0;
-    BindTexture(unit, mainTexture);
+    BindTexture(unit, mainTexture, material.repeat || shader.tiles);
     for (const std::string& name : shader.textures) {
-        BindTexture(++unit, material.GetTexture(name));
+        BindTexture(++unit, material.GetTexture(name), false);
     }
     return true;
+}
+
+void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat) {
+    Texture& texture = wanted ? *wanted : *Texture::White();
+    GpuTexture& onDevice = texture.OnDevice();
+    onDevice.Bind(unit);
+
+    // Blending between two mip levels would double the cost of every pixel where drawing is done in software.
+    const GLint smoothShrinking = onDevice.HasMipLevels() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    const GLint shrinking = texture.filterMode == FilterMode::Bilinear ? smoothShrinking : GL_NEAREST;
+    const GLint wrap = repeat || texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLuint& sampler = _samplers[{shrinking, wrap}];
+    if (sampler == 0) {
+        sampler = MakeSampler(shrinking, wrap);
+    }
+    glBindSampler(unit, sampler);
 }
 
 void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target, const Material& material) {

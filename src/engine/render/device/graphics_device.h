@@ -54,10 +54,13 @@ private:
     void BindTarget(const Ref<RenderTexture>& target);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
     bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip);
+    void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat);
     void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
 
     GraphicsDeviceInfo _info;
     std::map<const Shader*, ShaderProgram> _programs;
+    /// By filter and wrap mode.
+    std::map<std::pair<int, int>, unsigned> _samplers;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;

@@ -29,6 +29,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Field("color", &Material::_tint);
     type.Field("texture", &Material::_mainTexture);
     type.Field("depthTest", &Material::depthTest);
+    type.Field("repeat", &Material::repeat);
     type.Field("floats", &Material::_authoredFloats);
     type.Field("colors", &Material::_authoredColors);
     type.Field("vectors", &Material::_values);
@@ -143,8 +144,8 @@ void Material::DisableKeyword(const std::string& keyword) {
 }
 
 bool Material::DrawsLike(const Material& other) const {
-    return _shader == other._shader && _values == other._values && _textures == other._textures &&
-           _keywords == other._keywords;
+    return _shader == other._shader && repeat == other.repeat && _values == other._values &&
+           _textures == other._textures && _keywords == other._keywords;
 }
 
 } // namespace Velder

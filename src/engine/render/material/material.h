@@ -67,6 +67,8 @@ public:
 
     /// False shows it through opaque meshes in front of it.
     bool depthTest = true;
+    /// Tiles the main texture whatever its own wrap mode.
+    bool repeat = false;
 
 private:
     void OnLoaded() override;

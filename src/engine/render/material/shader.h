@@ -34,6 +34,8 @@ struct Shader {
     BlendMode blend = BlendMode::Alpha;
     /// Whether meshes are darkened where they face away from the light.
     bool shaded = false;
+    /// Whether the main texture always repeats.
+    bool tiles = false;
 };
 
 } // namespace Velder
