@@ -19,6 +19,8 @@ struct Touch {
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
     TouchType type = TouchType::Direct;
+    /// The seconds that `deltaPosition` spans; 0 from a source that reports once in every frame.
+    float deltaTime = 0;
 
     bool IsLifted() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };

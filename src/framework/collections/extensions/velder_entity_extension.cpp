@@ -1,5 +1,7 @@
 #include "framework/collections/extensions/velder_entity_extension.h"
 
+#include "engine/render/colliders/box_collider.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -49,6 +51,14 @@ void SetRecursiveActive(const EntityRef& obj, bool active) {
     obj->SetActive(active);
     for (const Ref<Transform>& child : obj->GetTransform()->Children()) {
         SetRecursiveActive(child->Entity(), active);
+    }
+}
+
+void SetRecursiveColliderActive(const EntityRef& obj, bool active) {
+    std::vector<Ref<BoxCollider>> colliders;
+    GetObjectsOfTypeRecursiveDown(obj, colliders);
+    for (const Ref<BoxCollider>& collider : colliders) {
+        collider->SetEnabled(active);
     }
 }
 

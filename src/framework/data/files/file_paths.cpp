@@ -2,6 +2,7 @@
 
 #include "engine/core/exception.h"
 #include "engine/core/text/strings.h"
+#include "framework/core/text/string_utils.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/query/percent_encoding.h"
 
@@ -96,6 +97,14 @@ std::string MakeRelativePath(const std::string& startFile, const std::string& ta
         relative += "../";
     }
     return relative + Strings::Join(std::span(target).subspan(shared), "/");
+}
+
+bool GlobMatch(const std::string& pattern, const std::string& value) {
+    return Utils::StringUtils::GlobMatch(pattern, value);
+}
+
+bool IsWildcard(const std::string& path) {
+    return Utils::StringUtils::IsWildcard(path);
 }
 
 } // namespace Tessaro::IO::FileUtils

@@ -3,6 +3,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/files.h"
 #include "engine/core/text/strings.h"
+#include "framework/core/base/debug_utils.h"
 #include "framework/data/streams/file_stream.h"
 
 #include <algorithm>
@@ -192,6 +193,10 @@ std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& p
         CatchException(error);
         return std::nullopt;
     }
+}
+
+void CatchException(const std::exception&) {
+    Base::DebugUtils::Stop();
 }
 
 } // namespace Tessaro::IO::FileUtils
