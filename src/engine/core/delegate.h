@@ -34,6 +34,11 @@ private:
     std::uintptr_t _function[2] = {};
 };
 
+/// Testing the parameters lets `{this, &Class::Method}` choose among overloads for several delegate types.
+template <class F, class Owner, class... Args>
+concept MethodOf = std::is_member_function_pointer_v<F> &&
+                   requires(const Owner& owner, F method) { ((*owner).*method)(std::declval<Args>()...); };
+
 } // namespace Detail
 
 template <class Signature>
@@ -52,7 +57,7 @@ public:
 
     /// `owner` is a pointer or a handle; `function` is one of its methods or any callable.
     template <class Owner, class F>
-        requires(std::is_member_function_pointer_v<F> || std::is_invocable_v<F&, Args...>)
+        requires(Detail::MethodOf<F, Owner, Args...> || std::is_invocable_v<F&, Args...>)
     Delegate(const Owner& owner, F function) {
         if constexpr (std::is_member_function_pointer_v<F>) {
             if constexpr (std::is_pointer_v<Owner>) {

@@ -120,6 +120,8 @@ public:
     float Seconds() const { return _seconds; }
     const Routine& Nested() const { return _nested; }
     bool IsConditionMet() const { return _isOver(); }
+    /// The type of what `As` gives; `void` for the engine's own waits.
+    const std::type_info& ValueType() const { return _value.type(); }
     /// The yielded value when it has exactly this type, else null.
     template <class T>
     const T* As() const {

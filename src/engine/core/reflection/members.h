@@ -23,6 +23,10 @@ public:
     virtual void SetNumbers(void* instance, Vector4 numbers) const = 0;
     /// The value's own address; null for a property.
     virtual void* Address(void* instance) const { return nullptr; }
+    /// Lets `edit` change the value, a `valueType`, in place. A property is read before and written afterwards.
+    virtual void Edit(void* instance, void (*edit)(void* value, void* context), void* context) const {
+        edit(Address(instance), context);
+    }
 
     std::string name;
     const Type* owner = nullptr;

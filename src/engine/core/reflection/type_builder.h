@@ -57,6 +57,11 @@ public:
         FromNumbers(value, numbers);
         Set(instance, value);
     }
+    void Edit(void* instance, void (*edit)(void* value, void* context), void* context) const override {
+        Value value = Get(instance);
+        edit(&value, context);
+        Set(instance, value);
+    }
 
 private:
     Value Get(const void* instance) const { return (static_cast<T*>(const_cast<void*>(instance))->*_getter)(); }

@@ -1,0 +1,11 @@
+#include "framework/core/dependency/installer.h"
+
+#include "engine/core/reflection/type_builder.h"
+
+namespace Tessaro::Dependency {
+
+VELDER_REGISTER(Installer);
+
+void Installer::Describe(Velder::TypeBuilder<Installer>& type) { type.Field("IsGlobal", &Installer::_isGlobal); }
+
+} // namespace Tessaro::Dependency

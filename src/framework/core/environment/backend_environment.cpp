@@ -1,0 +1,48 @@
+#include "framework/core/environment/backend_environment.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "framework/core/environment/backend_environment_storage.h"
+#include "framework/core/environment/environment_settings.h"
+
+#include <algorithm>
+
+using namespace Velder;
+
+namespace Tessaro::Base {
+
+void Environment::Describe(TypeBuilder<Environment>& type) {
+    type.Field("Name", &Environment::Name);
+    type.Field("Url", &Environment::Url);
+    type.Field("Type", &Environment::Type);
+}
+
+BackendEnvironment::BackendEnvironment(std::vector<Environment> envs, Ref<IBackendEnvironmentStorage> storage)
+    : _environments(std::move(envs)), _storage(std::move(storage)) {
+    for (const Environment& environment : _environments) {
+        if (environment.Name.empty() || std::ranges::count(_environments, environment.Name, &Environment::Name) > 1) {
+            throw ArgumentException("The backend environment '" + environment.Name + "' needs a name of its own.");
+        }
+    }
+}
+
+std::optional<std::string> BackendEnvironment::GetUrl(std::string_view name) const {
+    const std::optional<Environment> environment = GetEnvironment(name);
+    return environment ? std::optional(environment->Url) : std::nullopt;
+}
+
+Environment BackendEnvironment::GetEnvironment() const {
+    if (std::string forcedUrl = EnvironmentSettings::Instance()->EnvironmentUrl; !forcedUrl.empty()) {
+        return {"Forced", std::move(forcedUrl), EnvironmentType::Development};
+    }
+    if (const std::optional<Environment> selected = GetEnvironment(_storage->Selected())) {
+        return *selected;
+    }
+    return GetEnvironment(_storage->Default()).value_or(Environment());
+}
+
+std::optional<Environment> BackendEnvironment::GetEnvironment(std::string_view name) const {
+    const auto found = std::ranges::find(_environments, name, &Environment::Name);
+    return found != _environments.end() ? std::optional(*found) : std::nullopt;
+}
+
+} // namespace Tessaro::Base

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Random numbers from the engine's shared generator, which the first call seeds, and the identifiers made of them.
+namespace Tessaro::Utils::RandomUtils {
+
+int Range(int minInclusive, int maxExclusive);
+float Range(float minInclusive, float maxInclusive);
+std::uint32_t GenerateUint();
+
+/// A version 4 UUID: with hyphens in the format "D", without them in "N".
+std::string GetUuid(std::string_view format = "D");
+
+/// The creation second above 31 random bits.
+std::uint64_t GenerateUserId();
+/// The device's secret credential, laid out like a UUID. Its digits come from the system's secure source.
+std::string GenerateSecurityToken();
+std::string GenerateClientToken();
+
+} // namespace Tessaro::Utils::RandomUtils
