@@ -28,7 +28,7 @@ public:
     void TriggerApplicationQuit() override;
     void Dispose() override;
 
-    Velder::Routine StartCoroutine(Velder::Routine routine) override;
+    Utils::StartedRoutine StartCoroutine(const Velder::Routine& routine) override;
     void StopCoroutine(const Velder::Routine& routine) override;
 
 protected:

@@ -1,0 +1,62 @@
+#include "framework/device/locale/location_data.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/strings.h"
+
+using namespace Velder;
+
+namespace Tessaro::Locale {
+namespace {
+
+constexpr const char* PathFormat = "/deploy/<PROJ>/<PLAT>/<ENV>/<PROJ>_<PLAT>_<LANG>_<ENV>_<KEY>.json";
+constexpr const char* FilePrefixFormat = "<PROJ>_localization_<PLAT>_<ENV>_<LANG>_";
+
+bool IsLoopback(const std::string& authority) {
+    for (const std::string host : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (authority == host || authority.starts_with(host + ":")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The scheme and the authority of the URL; empty when it has none.
+std::string SecureOriginOf(const std::string& url) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = schemeEnd + 3;
+    const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    return (IsLoopback(authority) ? url.substr(0, start) : "https://") + authority;
+}
+
+} // namespace
+
+void EnvironmentData::Describe(TypeBuilder<EnvironmentData>& type) {
+    type.Field("EnvironmentType", &EnvironmentData::EnvironmentType);
+    type.Field("Id", &EnvironmentData::Id);
+    type.Field("SecretKey", &EnvironmentData::SecretKey);
+}
+
+std::string LocationData::Format(std::string pattern, const std::string& language, Base::EnvironmentType type) const {
+    pattern = Strings::Replace(Strings::Replace(pattern, "<PROJ>", ProjectId), "<PLAT>", Platform);
+    for (const EnvironmentData& environment : EnvironmentsData) {
+        if (environment.EnvironmentType == type) {
+            pattern =
+                Strings::Replace(Strings::Replace(pattern, "<ENV>", environment.Id), "<KEY>", environment.SecretKey);
+        }
+    }
+    return Strings::Replace(pattern, "<LANG>", language);
+}
+
+std::string LocationData::GetUrl(const std::string& language, const Base::Environment& environment) const {
+    const std::string origin = SecureOriginOf(ServerUrl.empty() ? environment.Url : ServerUrl);
+    return origin.empty() ? origin : origin + Format(PathFormat, language, environment.Type);
+}
+
+std::string LocationData::GetFilePrefix(const std::string& language, Base::EnvironmentType type) const {
+    return Format(FilePrefixFormat, language, type);
+}
+
+} // namespace Tessaro::Locale
