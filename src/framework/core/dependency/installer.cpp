@@ -6,6 +6,8 @@ namespace Tessaro::Dependency {
 
 VELDER_REGISTER(Installer);
 
-void Installer::Describe(Velder::TypeBuilder<Installer>& type) { type.Field("IsGlobal", &Installer::_isGlobal); }
+void Installer::Describe(Velder::TypeBuilder<Installer>& type) {
+    type.Field("_isGlobal", &Installer::_isGlobal);
+}
 
 } // namespace Tessaro::Dependency
