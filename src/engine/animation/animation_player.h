@@ -63,8 +63,6 @@ private:
     void OnEnable() override;
     void OnDeactivated() override;
     const OrderedMap<std::string, Ref<AnimationState>>& States() const;
-    void Begin(AnimationState& state);
-    void Advance(AnimationState& state, float step);
 
     Ref<AnimationClip> _clip;
     OrderedMap<std::string, Ref<AnimationClip>> _clips;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/reflection/type.h"
 #include "engine/tween/curve_path.h"
 
 namespace Velder {
@@ -11,6 +12,8 @@ enum class AxisLock { None, X, Y, Z };
 
 /// How a path tween travels.
 struct PathOptions {
+    static void Describe(TypeBuilder<PathOptions>& type);
+
     PathType type = PathType::Linear;
     PathMode mode = PathMode::Full3D;
     int resolution = 10;

@@ -43,6 +43,7 @@ public:
     bool IsAlive() const { return !_killed && (!_hasTarget || _target); }
     bool IsPlaying() const { return IsAlive() && !_paused && !_complete; }
     bool IsComplete() const { return _complete; }
+    bool IsInSequence() const { return _inSequence; }
 
     void Play() { _paused = false; }
     void Pause() { _paused = true; }

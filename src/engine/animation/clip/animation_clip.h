@@ -24,7 +24,7 @@ public:
 
     void OnLoaded() override;
 
-    float Length() const { return _length.value_or(0); }
+    float Length() const { return _playLength; }
     WrapMode Wrap() const { return _wrap; }
     const std::vector<KeyTrack>& Tracks() const { return _tracks; }
     /// Where in the clip it stands after playing for `time`.
@@ -36,6 +36,7 @@ private:
     void ReadCalls();
 
     std::optional<float> _length;
+    float _playLength = 0;
     WrapMode _wrap = WrapMode::Once;
     Ease _ease = Ease::InOutSine;
     DataNode _keys;

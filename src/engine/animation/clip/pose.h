@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/core/maths/vector.h"
-#include "engine/core/object.h"
+#include "engine/tween/animated_field.h"
 
 #include <unordered_map>
 #include <vector>
@@ -9,10 +8,11 @@
 namespace Velder {
 
 class AnimationClip;
-class Field;
+class Component;
 class VelderEntity;
 struct DataNode;
 struct KeyTrack;
+struct PropertyPath;
 
 /// Blends weighted clips and writes the result to one entity's hierarchy. Weight that no clip takes goes to a
 /// property's rest value, which is what it held when a clip first drove it.
@@ -24,23 +24,28 @@ public:
     void Apply();
 
 private:
+    /// What the clips have added to one property.
+    struct Blend {
+        float sums[4] = {};
+        float weights[4] = {};
+        /// A bit for each number that is driven.
+        int axes = 0;
+        /// For a value that cannot be blended.
+        const DataNode* written = nullptr;
+    };
+
     struct Property {
         enum class Kind { Position, Rotation, Scale, Active, Field };
 
         Vector4 Get() const;
         void Set(Vector4 numbers) const;
-        void Apply();
+        void Apply() const;
 
         Kind kind = Kind::Field;
-        Weak<Object> object;
-        const Velder::Field* field = nullptr;
-        void* instance = nullptr;
+        Weak<Component> owner;
+        AnimatedField field;
         Vector4 rest;
-        float sums[4] = {};
-        float weights[4] = {};
-        /// For a value that cannot be blended.
-        const DataNode* written = nullptr;
-        bool driven = false;
+        Blend blend;
     };
 
     struct Binding {
@@ -50,7 +55,7 @@ private:
         int axisCount = 0;
     };
 
-    static Property Locate(VelderEntity& root, const KeyTrack& track);
+    static Property Locate(VelderEntity& entity, const PropertyPath& path);
     Binding Bind(VelderEntity& root, const KeyTrack& track);
     void Accumulate(const KeyTrack& track, const Binding& binding, float time, float weight);
 

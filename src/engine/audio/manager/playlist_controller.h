@@ -36,6 +36,7 @@ private:
     Ref<Voice> _voice;
     std::size_t _track = 0;
     float _fade = 0;
+    bool _interrupted = false;
 };
 
 } // namespace Velder

@@ -1,0 +1,52 @@
+#include "engine/audio/manager/named_sounds.h"
+
+#include "engine/audio/manager/sound_table.h"
+#include "engine/core/random.h"
+
+namespace Velder::NamedSounds {
+namespace {
+
+struct Instance {
+    std::string name;
+    Ref<Voice> voice;
+};
+
+auto& instances = *new std::vector<Instance>;
+bool isMuted = false;
+
+} // namespace
+
+Ref<Voice> Play(const std::string& name, float volume, float delay) {
+    const std::vector<Ref<AudioClip>> clips = SoundTable::Main()->sounds.GetOr(name);
+    if (isMuted || clips.empty()) {
+        return nullptr;
+    }
+    const int choice = clips.size() > 1 ? Random::Range(0, static_cast<int>(clips.size())) : 0;
+    const Ref<Voice> voice = Voice::Start(clips[choice], {.volume = volume, .delay = delay});
+    std::erase_if(instances, [](const Instance& instance) { return !instance.voice->IsPlaying(); });
+    instances.push_back({name, voice});
+    return voice;
+}
+
+void Stop(const std::string& name) {
+    for (const Instance& instance : instances) {
+        if (instance.name == name) {
+            instance.voice->Stop();
+        }
+    }
+}
+
+bool IsMuted() {
+    return isMuted;
+}
+
+void SetMuted(bool muted) {
+    isMuted = muted;
+    if (muted) {
+        for (const Instance& instance : instances) {
+            instance.voice->Stop();
+        }
+    }
+}
+
+} // namespace Velder::NamedSounds

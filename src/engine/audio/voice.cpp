@@ -1,0 +1,88 @@
+#include "engine/audio/voice.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
+#include "engine/core/time.h"
+#include "engine/scene/frame_loop.h"
+
+namespace Velder {
+namespace {
+
+auto& voices = *new std::vector<Ref<Voice>>;
+
+void AdvanceAll() {
+    for (const Ref<Voice>& voice : voices) {
+        voice->Advance(Time::UnscaledDeltaTime());
+    }
+    std::erase_if(voices, [](const Ref<Voice>& voice) { return !voice->IsPlaying(); });
+}
+
+[[maybe_unused]] const bool hooked = (FrameLoop::On(FramePhase::Layout).Add(&AdvanceAll), true);
+
+} // namespace
+
+Ref<Voice> Voice::Start(const Ref<AudioClip>& clip, const Settings& settings) {
+    if (!clip) {
+        throw ArgumentException("A voice needs a clip");
+    }
+    const Ref<Voice> voice = Make<Voice>();
+    voice->_clip = clip;
+    voice->_settings = settings;
+    if (settings.delay > 0) {
+        voice->_time = -settings.delay;
+    } else {
+        voice->Sound();
+    }
+    voices.push_back(voice);
+    Started().Raise(voice);
+    return voice;
+}
+
+Event<const Ref<Voice>&>& Voice::Started() {
+    static auto& started = *new Event<const Ref<Voice>&>;
+    return started;
+}
+
+void Voice::SetVolume(float volume) {
+    _settings.volume = volume;
+    UpdateChannel();
+}
+
+void Voice::SetPan(float pan) {
+    _settings.pan = pan;
+    UpdateChannel();
+}
+
+void Voice::SetPaused(bool paused) {
+    _paused = paused;
+    UpdateChannel();
+}
+
+void Voice::Stop() {
+    _stopped = true;
+    AudioOutput::Release(std::exchange(_channel, AudioOutput::NoChannel), true);
+}
+
+void Voice::Advance(float step) {
+    if (_stopped || _paused) {
+        return;
+    }
+    const bool wasWaiting = _time < 0;
+    _time += step;
+    if (wasWaiting && _time >= 0) {
+        Sound();
+    } else if (!_settings.loop && _time >= _clip->Length()) {
+        _stopped = true;
+        AudioOutput::Release(std::exchange(_channel, AudioOutput::NoChannel), false);
+    }
+}
+
+void Voice::Sound() {
+    _channel = AudioOutput::Start(_clip, _settings.loop, _settings.volume, _settings.pan);
+}
+
+void Voice::UpdateChannel() const {
+    AudioOutput::Adjust(_channel, _settings.volume, _settings.pan, _paused);
+}
+
+} // namespace Velder

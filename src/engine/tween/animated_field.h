@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/core/object.h"
+
+#include <string_view>
+
+namespace Velder {
+
+class Field;
+
+/// A described field of one object, or one number of it.
+struct AnimatedField {
+    /// A subclass's field hides its base's. "alpha" is the fourth number of `color` where no field has that name.
+    static AnimatedField Find(const Object& object, std::string_view name);
+
+    explicit operator bool() const { return field != nullptr; }
+
+    const Field* field = nullptr;
+    void* instance = nullptr;
+    /// -1 for the whole value.
+    int axis = -1;
+};
+
+inline float& NumberAt(Vector4& numbers, int axis) {
+    return axis == 0 ? numbers.x : axis == 1 ? numbers.y : axis == 2 ? numbers.z : numbers.w;
+}
+
+} // namespace Velder
