@@ -18,7 +18,8 @@ void Halt(AnimationState& state) {
 
 bool HasPlayedOut(const AnimationState& state) {
     constexpr float tolerance = 1e-5f;
-    return state.wrap == WrapMode::Once && (state.speed < 0 ? state.time <= 0 : state.time >= state.Length() - tolerance);
+    return state.wrap == WrapMode::Once &&
+           (state.speed < 0 ? state.time <= 0 : state.time >= state.Length() - tolerance);
 }
 
 Ref<AnimationState> NewState(const Ref<AnimationClip>& clip) {
@@ -176,7 +177,8 @@ void AnimationPlayer::Animate() {
             const float from = state->time;
             state->time += step * state->speed;
             state->weight = Maths::Clamp01(state->weight + step * state->fadeRate);
-            passages.push_back({state, from, HasPlayedOut(*state) && state->speed >= 0 ? Maths::Infinity : state->time});
+            passages.push_back(
+                {state, from, HasPlayedOut(*state) && state->speed >= 0 ? Maths::Infinity : state->time});
         }
     }
     Sample();

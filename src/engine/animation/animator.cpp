@@ -118,8 +118,9 @@ void Animator::Animate() {
         }
     }
     // A state that has faded out was added once more without weight, which puts its properties back to rest.
-    _layers.erase(std::remove_if(_layers.begin(), _layers.end() - 1, [](const Layer& layer) { return layer.weight <= 0; }),
-                  _layers.end() - 1);
+    _layers.erase(
+        std::remove_if(_layers.begin(), _layers.end() - 1, [](const Layer& layer) { return layer.weight <= 0; }),
+        _layers.end() - 1);
 
     const Layer current = _layers.back();
     const Ref<AnimationClip> clip = LeadingClip(current.state);

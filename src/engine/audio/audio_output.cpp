@@ -36,7 +36,8 @@ bool Open() {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, BufferFrames, nullptr, 0) == 0;
+        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, BufferFrames, nullptr,
+                                     0) == 0;
         if (isOpen) {
             Mix_AllocateChannels(ChannelCount);
             Application::PauseChanged().Add(&OnApplicationPaused);

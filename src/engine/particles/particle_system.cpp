@@ -280,7 +280,8 @@ void ParticleSystem::Draw(DrawList& list, Paint paint) {
         }
         const Vector3 half = Heading(angle) * (particle.size * FactorAt(sizeOverLife, life) * scale / 2);
         const Vector3 right = viewRight * half.x + viewUp * half.y;
-        const Vector3 up = (viewUp * half.x - viewRight * half.y) * (aspect * std::cos(age * particle.flutter * Maths::Pi));
+        const Vector3 up =
+            (viewUp * half.x - viewRight * half.y) * (aspect * std::cos(age * particle.flutter * Maths::Pi));
         const Vector3 center = toWorld.TransformPoint(particle.position);
         const Color tint = particle.color.WithAlpha(particle.color.a * FactorAt(alphaOverLife, life));
         _geometry.AddQuad({center - right - up, tint, uv.Min()}, {center - right + up, tint, {uv.x, uv.YMax()}},

@@ -9,7 +9,8 @@ namespace {
 
 const Type* FindTrackType(const std::string& name) {
     for (const char* ending : {"", "Track", "PlayableTrack"}) {
-        if (const Type* type = Type::Find(name + ending); type && type->IsA(TypeOf<TrackAsset>()) && type->CanCreate()) {
+        if (const Type* type = Type::Find(name + ending);
+            type && type->IsA(TypeOf<TrackAsset>()) && type->CanCreate()) {
             return type;
         }
     }

@@ -7,7 +7,9 @@
 namespace Velder {
 
 CurvePath::CurvePath(std::vector<Vector3> points, PathType type, bool closed, int resolution)
-    : _points(std::move(points)), _type(type), _closed(closed),
+    : _points(std::move(points)),
+      _type(type),
+      _closed(closed),
       _samplesPerSegment(type == PathType::Linear ? 1 : std::max(resolution, 1)) {
     if (_points.empty()) {
         return;

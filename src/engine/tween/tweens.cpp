@@ -139,8 +139,12 @@ class PunchTween final : public Tween {
 public:
     PunchTween(const Ref<Transform>& transform, const Channel& channel, Vector3 punch, float duration, int vibrato,
                float elasticity)
-        : Tween(duration), _transform(transform), _channel(channel), _punch(punch),
-          _swings(std::max(2, Maths::ToInt(vibrato * duration))), _elasticity(elasticity) {}
+        : Tween(duration),
+          _transform(transform),
+          _channel(channel),
+          _punch(punch),
+          _swings(std::max(2, Maths::ToInt(vibrato * duration))),
+          _elasticity(elasticity) {}
 
 private:
     void Begin() override { _rest = ((*_transform).*_channel.get)(); }

@@ -71,7 +71,8 @@ void AnimationClip::SendCalls(VelderEntity& entity, float from, float to, WrapMo
                 continue;
             }
             if (!entity.SendMessage(call.method, call.argument ? MethodArgument(*call.argument) : MethodArgument())) {
-                Debug::LogWarning(Format("The clip {0} calls {1}, which {2} lacks", Name(), call.method, entity.Path()));
+                Debug::LogWarning(
+                    Format("The clip {0} calls {1}, which {2} lacks", Name(), call.method, entity.Path()));
             }
         }
     }

@@ -110,7 +110,8 @@ Pose::Binding Pose::Bind(VelderEntity& root, const KeyTrack& track) {
         return {};
     }
 
-    Binding binding{.firstAxis = 0, .axisCount = track.numberCount == 1 ? available : std::min(available, track.numberCount)};
+    Binding binding{.firstAxis = 0,
+                    .axisCount = track.numberCount == 1 ? available : std::min(available, track.numberCount)};
     if (const int axis = std::max(path.axis, located.field.axis); axis >= 0) {
         binding = {.firstAxis = axis, .axisCount = 1};
     } else if (located.kind == Property::Kind::Rotation && track.numberCount == 1) {
