@@ -30,6 +30,8 @@ public:
     virtual std::string Language() const = 0;
     virtual std::string AdvertisingId() const = 0;
     virtual bool AdvertisingIdEnabled() const = 0;
+    /// Whether the system is known to be tampered with. No platform layer has a way to tell, so none reports it.
+    virtual bool Rooted() const { return false; }
     virtual int MaxTextureSize() const = 0;
     virtual Velder::Vector2 ScreenSize() const = 0;
     virtual Velder::Rect SafeAreaRectSize() const = 0;

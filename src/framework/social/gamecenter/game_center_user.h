@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+#include <optional>
+#include <vector>
+
+namespace Tessaro::Social {
+
+/// The proof of the player's identity that the backend can check with Game Center.
+struct GameCenterUserVerification {
+    std::string Url;
+    std::vector<std::uint8_t> Signature;
+    std::vector<std::uint8_t> Salt;
+    std::uint64_t Time = 0;
+};
+
+/// The player or a friend on Game Center.
+class GameCenterUser final : public Velder::Object {
+public:
+    enum class AgeGroup { Unknown, Underage, Adult };
+
+    explicit GameCenterUser(std::string id = {}, std::string alias = {}, std::string displayName = {},
+                            AgeGroup age = AgeGroup::Unknown)
+        : UserId(std::move(id)), Alias(std::move(alias)), DisplayName(std::move(displayName)), Age(age) {}
+
+    Velder::Ref<GameCenterUser> Clone() const { return Velder::Make<GameCenterUser>(*this); }
+    bool operator==(const GameCenterUser& other) const { return UserId == other.UserId; }
+
+    const std::string UserId;
+    const std::string Alias;
+    const std::string DisplayName;
+    const AgeGroup Age;
+    std::optional<GameCenterUserVerification> Verification = GameCenterUserVerification();
+};
+
+} // namespace Tessaro::Social
