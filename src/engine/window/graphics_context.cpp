@@ -4,12 +4,20 @@
 
 #include <SDL.h>
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Velder {
 
 GraphicsContext::GraphicsContext(const Options& options) {
     if (GraphicsDevice::Current()) {
         throw InvalidOperationException("There is a graphics context already");
     }
+#if __has_feature(address_sanitizer)
+    // The system's display and graphics libraries never free some of what they allocate when they start.
+    const __lsan::ScopedDisabler startUpOfTheDrivers;
+#endif
     // SDL turns an interrupt into an event, and nobody reads the events of a hidden window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, options.visible ? "0" : "1");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
