@@ -156,6 +156,11 @@ bool AddLoader(const Type& type, Delegate<Ref<Object>(const std::string& path)> 
 Ref<Object> Parse(const std::string& yaml, const std::string& name) {
     Ref<Object> object;
     Build(ParseYaml(yaml, name), name, object);
+    if (object.Is<VelderEntity>()) {
+        // A template is never freed, and this one is in no cache: a leak checker would report it.
+        static auto& templates = *new std::vector<Ref<Object>>;
+        templates.push_back(object);
+    }
     return object;
 }
 

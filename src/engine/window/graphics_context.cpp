@@ -44,6 +44,11 @@ GraphicsContext::GraphicsContext(const Options& options) {
         Fail("OpenGL ES 3 is not available");
     }
     _device = std::make_unique<GraphicsDevice>();
+#if __has_feature(address_sanitizer)
+    // These extra shares keep the driver loaded: once it is not, all that its globals held counts as leaked.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);
+#endif
 }
 
 GraphicsContext::~GraphicsContext() {
