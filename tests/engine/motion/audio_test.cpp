@@ -1,0 +1,114 @@
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/manager/named_sounds.h"
+#include "engine/audio/manager/playlist_controller.h"
+#include "engine/audio/manager/sound_table.h"
+#include "engine/core/files.h"
+#include "support/engine_test.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Velder;
+
+namespace {
+
+using AudioTest = Testing::EngineTest;
+
+int Peak(const AudioClip& clip) {
+    int peak = 0;
+    for (const int sample : clip.samples) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
+}
+
+TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
+    const Ref<SoundTable> table = SoundTable::Main();
+    ASSERT_TRUE(table->sounds.Contains("btn_main"));
+    for (const auto& [name, clips] : table->sounds) {
+        for (const Ref<AudioClip>& clip : clips) {
+            EXPECT_LT(clip->Length(), 4.5f) << name;
+            EXPECT_GT(Peak(*clip), 1000) << name;
+            EXPECT_LT(Peak(*clip), 30000) << name;
+            EXPECT_LT(std::abs(clip->samples.back()), 100) << name;
+        }
+    }
+    for (const auto& [name, clips] : table->playlists) {
+        EXPECT_LT(Peak(*clips[0]), 30000) << name;
+        EXPECT_NEAR(clips[0]->samples.front(), clips[0]->samples.back(), 400) << name;
+    }
+}
+
+TEST_F(AudioTest, WithoutADeviceASourceTakesItsTimeInSilence) {
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    EXPECT_FALSE(AudioOutput::Open());
+    const Ref<AudioSource> source =
+        Spawn("AudioSource: { clip: Sounds/bomb, autoPlay: true }")->GetComponent<AudioSource>();
+    RunSeconds(source->Clip()->Length() - 0.1f);
+    EXPECT_TRUE(source->IsPlaying());
+    RunSeconds(0.2f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, ADeviceReceivesTheSoundOnThePannedSide) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    Spawn("AudioSource: { clip: Sounds/bomb, autoPlay: true, loop: true, pan: 1 }");
+    std::string bytes;
+    EXPECT_TRUE(RunUntilReally([&] {
+        bytes = Files::Read(recording).value_or("");
+        return bytes.find_first_not_of('\0') != std::string::npos;
+    }));
+    AudioOutput::Close();
+    for (std::size_t left = 0; left + 1 < bytes.size(); left += 4) {
+        ASSERT_EQ(bytes[left] | bytes[left + 1], 0);
+    }
+}
+
+TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
+    WriteAsset("sounds/torn.wav", "RIFF....");
+    ExpectLoggedError("torn.wav");
+    const Ref<Voice> voice = Voice::Start(Resources::Load<AudioClip>("Sounds/torn"), {});
+    RunFrames(1);
+    EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(AudioTest, NamedSoundsStopByNameAndAreMuted) {
+    const Ref<Voice> win = NamedSounds::Play("win");
+    const Ref<Voice> lose = NamedSounds::Play("lose");
+    NamedSounds::Stop("win");
+    EXPECT_FALSE(win->IsPlaying());
+    EXPECT_TRUE(lose->IsPlaying());
+    EXPECT_FALSE(NamedSounds::Play("unknown"));
+    NamedSounds::SetMuted(true);
+    EXPECT_FALSE(lose->IsPlaying());
+    EXPECT_FALSE(NamedSounds::Play("win"));
+}
+
+TEST_F(AudioTest, PlaylistsGoRoundMuteStopAndResume) {
+    WriteAsset("resources/Audio/SoundTable.yaml",
+               "{ type: SoundTable, playlists: { Pair: [Sounds/bomb, Sounds/lose] } }");
+    std::vector<Ref<Voice>> voices;
+    Object listener;
+    Voice::Started().Add(&listener, [&](const Ref<Voice>& voice) { voices.push_back(voice); });
+    PlaylistController::SetAllMuted(true);
+    const Ref<PlaylistController> controller =
+        Spawn("PlaylistController: { playlist: Pair }")->GetComponent<PlaylistController>();
+    ASSERT_TRUE(RunUntil([&] { return voices.size() == 3; }));
+    EXPECT_EQ(voices[1]->Clip()->Name(), "lose");
+    EXPECT_EQ(voices[2]->Clip()->Name(), "bomb");
+    EXPECT_EQ(voices[2]->Volume(), 0);
+    PlaylistController::SetAllMuted(false);
+    EXPECT_EQ(voices[2]->Volume(), 0.5f);
+
+    PlaylistController::StopAll();
+    EXPECT_FALSE(voices[2]->IsPlaying());
+    PlaylistController::ResumeAll();
+    EXPECT_TRUE(controller->IsPlaying());
+}
+
+} // namespace
