@@ -2,6 +2,8 @@
 
 #include "framework/backend/login/users/app_request.h"
 
+#include <span>
+
 /// The forms in which users and app requests travel to and from the backend.
 namespace Tessaro::Login::UserForms {
 

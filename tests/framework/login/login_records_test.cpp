@@ -1,0 +1,100 @@
+#include "framework/backend/login/answer/generic_data.h"
+#include "framework/backend/login/users/step_chain.h"
+#include "framework/backend/login/users/user_forms.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/data/json/json_stream_reader.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+
+namespace Tessaro::Login {
+namespace {
+
+Ref<Attr> Tree(std::string_view json) {
+    return JsonAttrParser().ParseString(json);
+}
+
+TEST(UserTest, UsersAreEqualByIdOrByASharedAccount) {
+    const User nobody;
+    EXPECT_FALSE(nobody.Equals(nobody));
+    EXPECT_TRUE(User(5).Equals(User(5)));
+    EXPECT_TRUE(User(5, {{"123", "fb"}}).Equals(User(7, {{"123", "fb"}})));
+    EXPECT_FALSE(User(5, {{"123", "fb"}}).Equals(User(7, {{"123", "gc"}})));
+    EXPECT_TRUE(User(0, {{std::nullopt, "fb"}}).Equals(User(0, {{"any", "fb"}})));
+}
+
+TEST(UserTest, ACopySharesOnlyTheNamesAndCombiningSharesNothing) {
+    const LocalUser original(5, "session");
+    LocalUser copy(original);
+    copy.AddName("", "gc");
+    copy.AddName("Ana", "fb");
+    EXPECT_TRUE(copy.AddLink("1", "fb"));
+    EXPECT_FALSE(copy.AddLink("1", "fb"));
+    EXPECT_EQ(original.Name(), "Ana");
+    EXPECT_TRUE(original.Links.empty());
+
+    User blank;
+    EXPECT_TRUE(blank.Combine(copy));
+    EXPECT_FALSE(blank.Combine(original));
+    blank.AddName("Bo", "fb");
+    EXPECT_EQ(copy.Name(), "Ana");
+    EXPECT_EQ(blank.TempId, original.TempId);
+}
+
+TEST(UserTest, AUserNeedsAnIdAndTakesItsAccountsInEitherForm) {
+    for (const char* json : {"{}", R"({"user_id":0})", R"({"user_id":"abc"})", "3"}) {
+        EXPECT_FALSE(UserForms::ReadUser(Tree(json))) << json;
+    }
+    const std::vector<UserMapping> links{{"1", "fb"}};
+    EXPECT_EQ(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":{"fb":1}})"))->Links, links);
+    EXPECT_EQ(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":[{"provider_type":"fb","external_id":"1"}]})"))
+                  ->Links,
+              links);
+    EXPECT_TRUE(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":3})"))->Links.empty());
+}
+
+TEST(GenericDataTest, TreeAndStreamDifferOnlyOverUpgradesAndMissingKeys) {
+    constexpr std::string_view Json = R"({"forced_upgrade":{"message":"must"},"suggested_upgrade":{"x":{"y":[1]}},
+        "maintenance_data":3,"social":{},"active_match":{"id":1},"store":"shop","cheat":true})";
+    GenericData tree;
+    tree.Load(Tree(Json));
+    GenericData stream;
+    JsonStreamReader reader(Json);
+    reader.Read();
+    stream.Load(reader);
+
+    EXPECT_TRUE(tree.ForcedUpgradeRequired());
+    EXPECT_EQ(tree.Upgrade->Version, "");
+    EXPECT_TRUE(tree.Social->WebSocketUrls);
+    EXPECT_TRUE(tree.MatchData);
+    EXPECT_EQ(stream.Upgrade->Type, UpgradeType::Suggested);
+    EXPECT_FALSE(stream.Upgrade->Version);
+    EXPECT_FALSE(stream.Social->WebSocketUrls);
+    EXPECT_FALSE(stream.MatchData);
+    EXPECT_FALSE(reader.Read());
+    for (const GenericData* data : {&tree, &stream}) {
+        EXPECT_FALSE(data->Maintenance.value().Title);
+        EXPECT_EQ(data->StoreUrl, "shop");
+        EXPECT_TRUE(data->Cheat);
+    }
+
+    tree.Load(Tree(R"({"social":{"websocket_endpoints":["a","b"]}})"));
+    EXPECT_EQ(tree.Upgrade->Type, UpgradeType::None);
+    EXPECT_TRUE(tree.Maintenance);
+    EXPECT_EQ(tree.Social->WebSocketUrls, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(StepChainTest, ManyStepsThatEndAtOnceDoNotOverflowTheStack) {
+    const Object owner;
+    int finished = 0;
+    StepChain::Run(
+        200'000, StepChain::OnError::GoOn,
+        [](std::size_t index, const Base::ErrorDelegate& done) { done(Base::Error(static_cast<int>(index))); },
+        {&owner, [&](const Base::Error& last) { finished += last.Code; }});
+    EXPECT_EQ(finished, 199'999);
+}
+
+} // namespace
+} // namespace Tessaro::Login

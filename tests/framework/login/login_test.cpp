@@ -1,0 +1,234 @@
+#include "login_fixture.h"
+
+#include "engine/core/time.h"
+#include "framework/core/time/time_utils.h"
+
+#include <set>
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+
+namespace Tessaro::Login {
+namespace {
+
+using LocalServer::Interventions;
+using LoginTest = LoginFixture;
+
+constexpr const char* UserIdKey = "TessaroLoginUserId";
+constexpr const char* RegisteredKey = "TessaroLoginHasRegistered";
+
+TEST_F(LoginTest, TheFirstRunMakesAnIdentityThatTheNextRunUses) {
+    device->Values.ScreenSize = {1280, 720};
+    login->Login(Collect());
+    EXPECT_EQ(Stored(RegisteredKey), "false");
+    EXPECT_FALSE(Outcome().HasError());
+    EXPECT_EQ(Stored(RegisteredKey), "true");
+    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), NewPlayer);
+    EXPECT_EQ(tracked, (std::vector<std::string>{"game.loading", "game.login"}));
+
+    StartGame();
+    EXPECT_FALSE(LogIn().HasError());
+    const auto logins = Logins();
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(std::to_string(logins[0].userId), Stored(UserIdKey));
+    EXPECT_EQ(logins[1].userId, logins[0].userId);
+    EXPECT_EQ(logins[1].Form("security_token"), logins[0].Form("security_token"));
+    EXPECT_EQ(logins[1].deviceId, "devc0042-long");
+    EXPECT_EQ(logins[1].Form("device_screen_width"), "1280");
+    EXPECT_EQ(logins[1].Form("link_change"), "0");
+    EXPECT_TRUE(logins[1].query.empty());
+}
+
+TEST_F(LoginTest, AnAuthorisedRequestIsAcceptedAndTheClockFollowsTheServer) {
+    server.SetClockOffset(3600);
+    LogIn();
+    EXPECT_NEAR(Utils::TimeUtils::Offset().TotalSeconds(), 3600, 1.1);
+
+    const auto request = Make<Network::HttpRequest>();
+    request->Timeout = 7;
+    request->SetBody(R"({"pid":1})");
+    login->SetupHttpRequest(request, "//packet");
+    client->Send(request);
+    Settle();
+    EXPECT_EQ(server.Requests().To("packet").at(0).status, 200);
+    EXPECT_EQ(request->Timeout, 7);
+    EXPECT_EQ(request->ActivityTimeout, 15);
+    EXPECT_EQ(login->User()->ToString().find(login->SessionId()), std::string::npos);
+}
+
+TEST_F(LoginTest, TheAnswerIsReadInEveryEncoding) {
+    using enum LocalServer::Encoding;
+    server.PatchLoginAnswers(R"({"unknown":{"padding":")" + std::string(500, 'a') + R"("}})");
+    for (const auto encoding : {Plain, Gzip, Deflate, Lz4}) {
+        server.Intervene().SetEncoding(encoding);
+        gameData = nullptr;
+        EXPECT_FALSE(LogIn().HasError());
+        EXPECT_EQ(Json(gameData->AsDic()->Get("config")), Configuration);
+    }
+}
+
+TEST_F(LoginTest, TheBackendMayNameAnotherUser) {
+    login->NewUserStreamEvent.Clear();
+    std::vector<bool> changes;
+    login->NewUserEvent.Add(&owner, [&](const Ref<Attr>& data, bool changed) {
+        gameData = data;
+        changes.push_back(changed);
+    });
+    LogIn();
+    server.PatchLoginAnswers(R"({"login_data":{"user_id":"18446744073709551615"}})");
+    LogIn();
+    EXPECT_EQ(changes, (std::vector{false, true}));
+    EXPECT_EQ(Stored(UserIdKey), "18446744073709551615");
+    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), NewPlayer);
+}
+
+TEST_F(LoginTest, WithoutAConnectionOrABackendTheGameLoadsLocally) {
+    server.Stop();
+    EXPECT_FALSE(LogIn().HasError());
+    EXPECT_FALSE(login->User());
+    EXPECT_EQ(Stored(RegisteredKey), "false");
+
+    EXPECT_THROW(login->SetBaseUrl("no address"), InvalidOperationException);
+    login->SetBaseUrl("");
+    login->Login(Collect());
+    EXPECT_FALSE(outcomes.at(0).HasError());
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LoginTest, ASilentBackendIsAConnectionErrorAndARetrySucceeds) {
+    storage->Save(UserIdKey, Make<AttrString>("6699"));
+    server.Intervene().Stall();
+    login->Login(Collect());
+    RunUnanswered(17);
+    EXPECT_EQ(Outcome().Code, 408);
+    EXPECT_EQ(errors.at(0).data->GetValue("signature")->ToString(), "14:1A2B:devc0042");
+
+    ASSERT_TRUE(RunUntilReally([&] { return !Logins().empty(); }));
+    server.Intervene().Resume();
+    EXPECT_FALSE(LogIn().HasError());
+}
+
+TEST_F(LoginTest, OnlyAnIdentityThatNeverRegisteredIsReplacedWhenRefused) {
+    server.Intervene().Fail("user/login", 480, 6);
+    EXPECT_EQ(LogIn().Msg, "Max amount of login retries reached.");
+    server.Intervene().Fail("user/login", 480, 2);
+    EXPECT_FALSE(LogIn().HasError());
+
+    std::set<std::uint64_t> ids;
+    std::set<std::string> tokens;
+    for (const auto& attempt : Logins()) {
+        ids.insert(attempt.userId);
+        tokens.insert(attempt.Form("security_token"));
+    }
+    EXPECT_EQ(ids.size(), 9u);
+    EXPECT_EQ(tokens.size(), 1u);
+
+    const std::string id = Stored(UserIdKey);
+    storage->Save(RegisteredKey, Make<AttrDic>());
+    StartGame();
+    login->SetSecurityToken("another");
+    LogIn();
+    EXPECT_EQ(errors.back().type, ErrorType::InvalidSecurityToken);
+    EXPECT_EQ(Stored(UserIdKey), id) << "a damaged flag must not cost the account";
+}
+
+TEST_F(LoginTest, RecoverableFailuresAreRetriedWithinTheBudget) {
+    StartGame({.ConnectivityErrors = 2});
+    server.Intervene().Fail("user/login", 500, 5);
+    EXPECT_EQ(LogIn().Msg, "There was an error with the connection.");
+    EXPECT_EQ(Logins().size(), 3u);
+    EXPECT_FALSE(LogIn().HasError());
+}
+
+TEST_F(LoginTest, EveryBadAnswerEndsInOneTypedError) {
+    const std::string user = R"("login_data":{"user_id":"255"})";
+    struct Case {
+        LocalServer::Response answer;
+        ErrorType type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{285}, ErrorType::Upgrade, "The game needs to be upgraded."},
+        {{478}, ErrorType::DeviceNotSupported, "The device is not supported."},
+        {{479, "<html>"}, ErrorType::Rooted, "The device has been rooted."},
+        {{482}, ErrorType::Login, "HTTP Server responded with error code."},
+        {{503, R"({"error":{"message":"Down"}})"}, ErrorType::Login, "Down"},
+        {{503}, ErrorType::MaintenanceMode, "Game is under maintenance."},
+        {{200}, ErrorType::UserParse, "Empty login response"},
+        {{200, "{}"}, ErrorType::UserParse, "Could not load the user."},
+        {{200, R"({"login_data":[1]})"}, ErrorType::UserParse, "Could not load the user."},
+        {{200, "{" + user}, ErrorType::UserParse, ""},
+        {{200, "{" + user + R"(,"game_data":{"a":[1,)"}, ErrorType::UserParse, ""},
+        {{200, "{" + user + ",?}"}, ErrorType::UserParse, ""},
+        {{.body = "{}", .headers = {{"Content-Encoding", "identity"}}}, ErrorType::UserParse, "Unknown encoding."},
+        {{.body = "{" + user + "}", .cutOff = true}, ErrorType::Login, ""},
+        {{200, R"({"generic_data":{"forced_upgrade":{"message":"Old"}}})"}, ErrorType::Upgrade, "Old"},
+        {{200, R"({"generic_data":{"forced_upgrade":{}}})"}, ErrorType::Upgrade, "The game needs to be upgraded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer.status) + " " + c.answer.body);
+        errors.clear();
+        server.Intervene().Answer("user/login", c.answer);
+        const Base::Error error = LogIn();
+        EXPECT_TRUE(error.HasError());
+        EXPECT_TRUE(error.Msg.starts_with(c.message)) << error.Msg;
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].type, c.type);
+        EXPECT_EQ(login->Data() && login->Data()->ForcedUpgradeRequired(), c.type == ErrorType::Upgrade);
+    }
+}
+
+TEST_F(LoginTest, GameDataThatTheGameRefusesFailsTheLogin) {
+    login->NewUserStreamEvent.Add(&owner, [](const auto&) { return false; });
+    EXPECT_EQ(LogIn().Msg, "Could not load Game Data");
+    EXPECT_EQ(errors.at(0).type, ErrorType::GameDataParse);
+}
+
+TEST_F(LoginTest, MaintenanceBringsItsTextsAndIsTrackedOnceAMinute) {
+    storage->Save(UserIdKey, Make<AttrString>("255"));
+    server.Intervene().Answer("", {503, R"({"generic_data":{"maintenance_data":{"title":"Soon"}}})"},
+                              Interventions::Always);
+    LogIn();
+    LogIn();
+    EXPECT_EQ(login->Data()->Maintenance->Title, "Soon");
+    EXPECT_EQ(errors.at(1).data->GetValue("signature")->ToString(), "19-503:FF:devc0042");
+    EXPECT_EQ(std::ranges::count(tracked, "errors.login_error"), 1);
+    Time::SkipWallClock(61);
+    LogIn();
+    EXPECT_EQ(std::ranges::count(tracked, "errors.login_error"), 2);
+}
+
+TEST_F(LoginTest, ASecondLoginAbandonsTheFirst) {
+    login->Login({&owner, [](const Base::Error&) { ADD_FAILURE(); }});
+    EXPECT_FALSE(LogIn().HasError());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(LoginTest, ASupportLinkLoadsAnotherUserReadOnlyUntilItsTokenIsRefused) {
+    LogIn();
+    const std::string own = Stored(UserIdKey);
+    server.SetPlayerState(42, R"({"level":9})");
+    login->AppEvents = appEvents;
+    login->EnvironmentUrls = {server.BaseUrl()};
+    const auto open = [&](const std::string& token) {
+        appEvents->SetSource(AppEvents::AppSource("zarn://load-external-user?userId=42&privilegedToken=" + token +
+                                                  "&envurl=http://127.0.0.1:1/thief"));
+    };
+
+    open(SupportToken);
+    EXPECT_FALSE(LogIn().HasError());
+    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), R"({"level":9})");
+    EXPECT_TRUE(login->IsReadOnly());
+    EXPECT_EQ(Stored(UserIdKey), own);
+
+    open("expired");
+    LogIn();
+    EXPECT_EQ(errors.at(0).type, ErrorType::InvalidPrivilegeToken);
+    EXPECT_FALSE(LogIn().HasError());
+    EXPECT_FALSE(login->IsReadOnly());
+    EXPECT_EQ(std::to_string(login->User()->Id), own);
+}
+
+} // namespace
+} // namespace Tessaro::Login
