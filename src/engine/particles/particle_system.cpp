@@ -5,7 +5,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/phase_list.h"
-#include "engine/ui/canvas/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +106,6 @@ void ParticleSystem::Animate() {
     if (!IsPlaying()) {
         return;
     }
-    drawnByOwner = sortingOrder == 0 && GetComponentInParent<Canvas>();
     // Emission waits for this phase, so that whoever made the system has placed and tinted it by then.
     if (prewarm && !_lastPosition) {
         constexpr float warmingStep = 0.05f;

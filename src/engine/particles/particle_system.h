@@ -19,8 +19,8 @@ struct Particle {
     Color color;
 };
 
-/// Emits and moves sprites that face the camera, and is its own renderer. Below a canvas it is drawn in its place
-/// among the graphics, unless it has a sorting order of its own. It never draws on the engine's random generator.
+/// Emits and moves sprites that face the camera, and is its own renderer. It never draws on the engine's random
+/// generator.
 class ParticleSystem final : public Renderer, public ParticleSettings {
 public:
     static void Describe(TypeBuilder<ParticleSystem>& type);

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/members.h"
 #include "engine/core/reflection/type.h"
+#include "engine/tween/tween_component.h"
 
 namespace Velder {
 
@@ -18,6 +19,21 @@ AnimatedField AnimatedField::Find(const Object& object, std::string_view name) {
         return color;
     }
     return {};
+}
+
+Component* AnimatedField::FindOwner(const VelderEntity& entity, std::string_view name, const Type& type) {
+    Component* first = nullptr;
+    for (Component* component : entity.Components()) {
+        const bool holdsTweenSettings = dynamic_cast<TweenComponent*>(component) && type == TypeOf<Component>();
+        if (holdsTweenSettings || !type.IsInstance(component) || !Find(*component, name)) {
+            continue;
+        }
+        if (name != "alpha" || !Find(*component, "color")) {
+            return component;
+        }
+        first = first ? first : component;
+    }
+    return first;
 }
 
 } // namespace Velder

@@ -57,15 +57,8 @@ Ref<Tween> TweenAnimation::TweenTo(Vector3 value, float seconds) const {
 }
 
 Ref<Component> TweenAnimation::PaintedComponent() const {
-    Ref<Component> colored;
-    for (Component* component : Entity()->Components()) {
-        if (kind == Kind::Fade && component->GetType().FindField("alpha")) {
-            return component;
-        }
-        if (!colored && !dynamic_cast<TweenComponent*>(component) && AnimatedField::Find(*component, "color")) {
-            colored = component;
-        }
-    }
+    Component* colored =
+        AnimatedField::FindOwner(*Entity(), kind == Kind::Fade ? "alpha" : "color", TypeOf<Component>());
     if (!colored) {
         throw InvalidOperationException(Entity()->Path() + " has nothing to tint or fade");
     }

@@ -29,21 +29,9 @@ Vector4 Widen(Vector3 vector) {
     return {vector.x, vector.y, vector.z, 0};
 }
 
-/// An exact name wins over a colour's alpha, so that a canvas group is preferred to the image beside it.
 Component* FindOwner(const VelderEntity& entity, const PropertyPath& path) {
     const Type* type = path.component.empty() ? &TypeOf<Component>() : Type::Find(path.component);
-    Component* byColor = nullptr;
-    for (Component* component : entity.Components()) {
-        if (!type || !type->IsInstance(component)) {
-            continue;
-        }
-        if (const AnimatedField field = AnimatedField::Find(*component, path.field); field && field.axis < 0) {
-            return component;
-        } else if (field && !byColor) {
-            byColor = component;
-        }
-    }
-    return byColor;
+    return type ? AnimatedField::FindOwner(entity, path.field, *type) : nullptr;
 }
 
 } // namespace
