@@ -52,20 +52,23 @@ public:
     /// Makes it cover its parent.
     void Stretch();
     /// False while it still has the size that it was created with.
-    bool HasGivenSize() const { return _hasGivenSize; }
+    bool HasGivenSize(int axis) const { return _hasGivenSize[axis]; }
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
+    void OnDisable() override { MarkParentLayout(); }
     void OnLocalPositionSet() override;
     void OnReparented(bool keptWorldPlacement) override;
     void OnSubstituted() override;
 
     void ReadAnchor(const DataNode& node, LoadContext& context);
     void ReadPivot(const DataNode& node, LoadContext& context);
-    void ReadPosition(const DataNode& node, LoadContext& context);
-    void ReadSize(const DataNode& node, LoadContext& context);
     void ReadMargin(const DataNode& node, LoadContext& context);
+    void SetFixedSize(Vector2 size);
+    float Width() const { return _rect.width; }
+    void SetWidth(float width) { SetSizeWithCurrentAnchors(0, width); }
+    float Height() const { return _rect.height; }
+    void SetHeight(float height) { SetSizeWithCurrentAnchors(1, height); }
     void ApplyMargin();
 
     bool IsStretched(int axis) const { return _anchorMin[axis] != _anchorMax[axis]; }
@@ -82,8 +85,8 @@ private:
     Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100, 100};
     Rect _rect{-50, -50, 100, 100};
-    bool _hasGivenSize = false;
-    /// Kept while data is read, so that `margin` may stand before or after the size.
+    bool _hasGivenSize[2] = {false, false};
+    /// Kept until it is enabled or placed otherwise, so that `margin` may stand before or after the size.
     std::optional<RectOffset> _margin;
 };
 

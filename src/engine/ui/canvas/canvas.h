@@ -44,6 +44,9 @@ public:
     bool OverrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
 
+    /// Done for every root canvas before each frame is drawn.
+    void FitToScreen();
+
     /// Among canvases that sort alike, the one with the higher number is drawn later.
     int DrawIndex() const { return _drawIndex; }
 
@@ -62,7 +65,6 @@ private:
     const Canvas& Root() const;
     Ref<Camera> OwnCamera() const { return _camera; }
     RenderMode OwnRenderMode() const { return _renderMode; }
-    void FitToScreen();
     void RestorePlacement();
 
     RenderMode _renderMode = RenderMode::ScreenSpaceCamera;

@@ -13,6 +13,7 @@ class Canvas;
 class Graphic;
 class GraphicRaycaster;
 class RectTransform;
+class Renderer;
 
 /// What an entity under a canvas inherits from those above it. It lasts for one walk over the canvas.
 struct CanvasState {
@@ -36,12 +37,14 @@ public:
     virtual void Modify(CanvasState& state) const = 0;
 };
 
+/// A graphic, or else a renderer that has left its drawing to the canvas, as particles do.
 struct CanvasItem {
     Graphic* graphic = nullptr;
+    Renderer* renderer = nullptr;
     CanvasState state;
 };
 
-/// The enabled graphics under a root canvas, in the hierarchy's order.
+/// What is enabled under a root canvas, in the hierarchy's order.
 std::vector<CanvasItem> CollectCanvasItems(const Canvas& root);
 
 } // namespace Velder

@@ -8,8 +8,6 @@ namespace Velder {
 /// Cuts the graphics on and below its entity to its rectangle, for the eye and for the pointer.
 class RectMask final : public UIBehaviour, public ICanvasModifier {
 public:
-    static void Describe(TypeBuilder<RectMask>& type);
-
     void Modify(CanvasState& state) const override;
 };
 

@@ -7,8 +7,10 @@
 namespace Velder {
 
 class Canvas;
+class DrawList;
 class Material;
 class Texture;
+struct Paint;
 
 /// Something that a canvas draws in a rectangle and that pointers can hit. By itself it is a plain coloured box.
 class Graphic : public UIBehaviour {
@@ -30,6 +32,9 @@ public:
     void SetVerticesDirty() { _meshIsStale = true; }
     /// What it draws, in local space and after the mesh effects.
     const std::vector<Surface>& Surfaces();
+
+    /// For the canvas. `paint` holds the tint and the clip that it inherits.
+    void Draw(DrawList& list, const Matrix4& localToWorld, Paint paint);
 
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 

@@ -73,10 +73,14 @@ private:
 
     template <auto Member>
     static void DescribeParam(TypeBuilder<RecyclingView>& type, const char* name);
-    template <auto Member>
-    auto Param();
     template <auto Member, class Value>
-    void SetParam(Value value);
+    Value Param() {
+        return BaseParams().*Member;
+    }
+    template <auto Member, class Value>
+    void SetParam(Value value) {
+        BaseParams().*Member = value;
+    }
 
     Metrics Measure();
     void ApplyMetrics();

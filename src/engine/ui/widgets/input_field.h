@@ -38,7 +38,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void Edit(const InputSource& input);

@@ -3,6 +3,8 @@
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
+#include <optional>
+
 namespace Velder {
 
 /// Finds things under a pointer for the event systems, while it is enabled.

@@ -1,0 +1,34 @@
+#include "engine/ui/events/raycasters/base_raycaster.h"
+
+#include "engine/core/maths/maths.h"
+#include "engine/render/camera.h"
+
+namespace Velder {
+
+namespace {
+
+std::vector<BaseRaycaster*>& EnabledRaycasters() {
+    static std::vector<BaseRaycaster*> raycasters;
+    return raycasters;
+}
+
+} // namespace
+
+const std::vector<BaseRaycaster*>& BaseRaycaster::Enabled() {
+    return EnabledRaycasters();
+}
+
+float BaseRaycaster::Depth() const {
+    const Ref<Camera> camera = EventCamera();
+    return camera ? camera->depth : -Maths::Infinity;
+}
+
+void BaseRaycaster::OnEnable() {
+    EnabledRaycasters().push_back(this);
+}
+
+void BaseRaycaster::OnDisable() {
+    std::erase(EnabledRaycasters(), this);
+}
+
+} // namespace Velder

@@ -1,0 +1,76 @@
+#include "engine/ui/graphics/graphic.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material/material.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/base_mesh_effect.h"
+
+namespace Velder {
+
+void Graphic::Describe(TypeBuilder<Graphic>& type) {
+    type.Property("color", &Graphic::GetColor, &Graphic::SetColor);
+    type.Property("alpha", &Graphic::Alpha, &Graphic::SetAlpha);
+    type.Field("material", &Graphic::_material);
+    type.Field("raycastTarget", &Graphic::raycastTarget);
+}
+VELDER_REGISTER(Graphic);
+
+void Graphic::SetColor(Color color) {
+    if (std::exchange(_color, color) != color) {
+        SetVerticesDirty();
+    }
+}
+
+Ref<Canvas> Graphic::GetCanvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+const std::vector<Surface>& Graphic::Surfaces() {
+    if (std::exchange(_meshIsStale, false)) {
+        _surfaces = BuildSurfaces();
+        for (const Ref<BaseMeshEffect>& effect : GetComponents<BaseMeshEffect>()) {
+            for (Surface& surface : _surfaces) {
+                if (effect->IsActiveAndEnabled()) {
+                    effect->ModifyMesh(surface.geometry);
+                }
+            }
+        }
+    }
+    return _surfaces;
+}
+
+void Graphic::Draw(DrawList& list, const Matrix4& localToWorld, Paint paint) {
+    // An invisible box that only catches taps may well cover the screen.
+    if (_color.a <= 0) {
+        return;
+    }
+    for (const Surface& surface : Surfaces()) {
+        paint.material = surface.material ? surface.material : _material;
+        paint.texture = surface.texture;
+        list.Add(surface.geometry, localToWorld, paint);
+    }
+}
+
+void Graphic::OnEnable() {
+    SetLayoutDirty();
+}
+
+void Graphic::OnDisable() {
+    SetLayoutDirty();
+}
+
+void Graphic::OnPopulateMesh(Geometry& mesh) {
+    mesh.AddQuad(GetRectTransform()->GetRect(), {0, 0, 1, 1}, _color);
+}
+
+std::vector<Surface> Graphic::BuildSurfaces() {
+    std::vector<Surface> surfaces(1);
+    surfaces[0].texture = MainTexture();
+    if (const Vector2 size = GetRectTransform()->Size(); size.x > 0 && size.y > 0) {
+        OnPopulateMesh(surfaces[0].geometry);
+    }
+    return surfaces;
+}
+
+} // namespace Velder
