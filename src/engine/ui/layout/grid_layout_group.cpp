@@ -53,7 +53,8 @@ float GridLayoutGroup::Span(int axis) const {
     if (RectChildren().empty()) {
         return 0;
     }
-    const int cells = axis == 0 ? ColumnCount() : DivideRoundingUp(static_cast<int>(RectChildren().size()), ColumnCount());
+    const int cells =
+        axis == 0 ? ColumnCount() : DivideRoundingUp(static_cast<int>(RectChildren().size()), ColumnCount());
     return static_cast<float>(cells) * (_cellSize[axis] + _spacing[axis]) - _spacing[axis];
 }
 
@@ -63,7 +64,8 @@ void GridLayoutGroup::Arrange(int axis) {
     int index = 0;
     for (const Ref<RectTransform>& child : RectChildren()) {
         const int cell = axis == 0 ? index % columns : index / columns;
-        PlaceChild(*child, axis, start + static_cast<float>(cell) * (_cellSize[axis] + _spacing[axis]), _cellSize[axis]);
+        PlaceChild(*child, axis, start + static_cast<float>(cell) * (_cellSize[axis] + _spacing[axis]),
+                   _cellSize[axis]);
         ++index;
     }
 }

@@ -112,7 +112,8 @@ void RecyclingView::LateUpdate() {
 }
 
 Ref<ItemViewsHolder> RecyclingView::HolderOfItem(int itemIndex) const {
-    const auto found = std::ranges::find_if(_visible, [&](const auto& holder) { return holder->itemIndex == itemIndex; });
+    const auto found =
+        std::ranges::find_if(_visible, [&](const auto& holder) { return holder->itemIndex == itemIndex; });
     return found == _visible.end() ? nullptr : *found;
 }
 
@@ -130,7 +131,8 @@ RecyclingView::Metrics RecyclingView::Measure() {
     metrics.cell[along] = std::max(metrics.cell[along], 1.f);
     metrics.cell[across] += room * (item.AnchorMax()[across] - item.AnchorMin()[across]);
     if (_isGrid) {
-        const int fitting = Maths::FloorToInt((room + params.contentSpacing) / (metrics.cell[across] + params.contentSpacing));
+        const int fitting =
+            Maths::FloorToInt((room + params.contentSpacing) / (metrics.cell[across] + params.contentSpacing));
         metrics.lanes = std::max(params.lanes > 0 ? params.lanes : fitting, 1);
     }
 

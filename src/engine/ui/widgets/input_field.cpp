@@ -21,7 +21,8 @@ constexpr float BlinkSeconds = 1;
 std::u32string Printable(std::string_view text) {
     std::u32string characters;
     for (std::size_t position = 0; position < text.size();) {
-        if (const char32_t character = Strings::NextCodePoint(text, position); character >= U' ' && character != U'\x7f') {
+        if (const char32_t character = Strings::NextCodePoint(text, position);
+            character >= U' ' && character != U'\x7f') {
             characters += character;
         }
     }

@@ -21,7 +21,8 @@ constexpr float RubberStiffness = 0.55f;
 
 /// How far the content follows a pull beyond its end: ever less, and never a whole view.
 float Rubber(float pull, float viewSize) {
-    return viewSize > 0 ? (1 - 1 / (std::abs(pull) * RubberStiffness / viewSize + 1)) * viewSize * Maths::Sign(pull) : 0;
+    return viewSize > 0 ? (1 - 1 / (std::abs(pull) * RubberStiffness / viewSize + 1)) * viewSize * Maths::Sign(pull)
+                        : 0;
 }
 
 } // namespace
@@ -82,8 +83,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    const std::optional<Vector2> point =
-        RectTransformUtility::ScreenPointToLocalPoint(*ViewRect(), eventData.pressPosition, eventData.PressEventCamera());
+    const std::optional<Vector2> point = RectTransformUtility::ScreenPointToLocalPoint(
+        *ViewRect(), eventData.pressPosition, eventData.PressEventCamera());
     if (eventData.button == InputButton::Left && content && point) {
         _dragging = true;
         _dragStartPointer = *point;

@@ -84,7 +84,8 @@ void Slider::OnDrag(PointerEventData& eventData) {
     if (const std::optional<Vector2> point =
             RectTransformUtility::ScreenPointToLocalPoint(*track, eventData.position, eventData.PressEventCamera())) {
         const int axis = Axis();
-        const float along = Maths::InverseLerp(track->GetRect().Min()[axis], track->GetRect().Max()[axis], (*point)[axis]);
+        const float along =
+            Maths::InverseLerp(track->GetRect().Min()[axis], track->GetRect().Max()[axis], (*point)[axis]);
         SetNormalizedValue(IsReversed() ? 1 - along : along);
     }
 }

@@ -70,7 +70,8 @@ MouseState PointerInputModule::BuildMouseState(Vector2 position, Vector2 scrollD
 
     MouseState state;
     state.SetButtonState(InputButton::Left, leftState, left);
-    for (const auto& [id, button] : {std::pair{kMouseRightId, InputButton::Right}, {kMouseMiddleId, InputButton::Middle}}) {
+    for (const auto& [id, button] :
+         {std::pair{kMouseRightId, InputButton::Right}, {kMouseMiddleId, InputButton::Middle}}) {
         const Ref<PointerEventData> other = GetPointerData(id, true).data;
         other->button = button;
         other->position = left->position;

@@ -53,9 +53,10 @@ bool StandaloneInputModule::IsModuleSupported() const {
 
 bool StandaloneInputModule::ShouldActivateModule() const {
     const InputSource& input = GetInput();
-    const bool keys = input.Button(submitButton).wentDown || input.Button(cancelButton).wentDown ||
-                      RawMoveVector() != Vector2::Zero;
-    const bool pointers = _mousePosition != _lastMousePosition || input.MouseButton(0).wentDown || !input.touches.empty();
+    const bool keys =
+        input.Button(submitButton).wentDown || input.Button(cancelButton).wentDown || RawMoveVector() != Vector2::Zero;
+    const bool pointers =
+        _mousePosition != _lastMousePosition || input.MouseButton(0).wentDown || !input.touches.empty();
     return PointerInputModule::ShouldActivateModule() && (forceModuleActive || keys || pointers);
 }
 

@@ -17,7 +17,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     }
     const Ref<Camera> camera = root->EventCamera();
     const RectTransform& rootRect = *root->GetRectTransform();
-    const std::optional<Vector2> point = RectTransformUtility::ScreenPointToLocalPoint(rootRect, pointer.position, camera);
+    const std::optional<Vector2> point =
+        RectTransformUtility::ScreenPointToLocalPoint(rootRect, pointer.position, camera);
     if (!point || (!camera && root->GetRenderMode() == RenderMode::WorldSpace)) {
         return;
     }
@@ -33,7 +34,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
         ++result.depth;
         const bool canBeHit = state.raycaster == this && graphic && graphic->raycastTarget && state.blocksRaycasts &&
                               (!state.clip || state.clip->Contains(*point));
-        if (canBeHit && RectTransformUtility::ContainsScreenPoint(*graphic->GetRectTransform(), pointer.position, camera)) {
+        if (canBeHit &&
+            RectTransformUtility::ContainsScreenPoint(*graphic->GetRectTransform(), pointer.position, camera)) {
             result.entity = graphic->Entity();
             result.index = static_cast<int>(results.size());
             result.sortingLayer = state.sortedBy->SortingLayerId();
