@@ -1,0 +1,28 @@
+#include "engine/window/window.h"
+#include "host/lifecycle/lifecycle.h"
+#include "launcher/launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    try {
+        LaunchOptions options = LaunchOptions::Parse(LaunchOptions::Program::Game, {argv + 1, argv + argc});
+        if (options.help) {
+            std::fputs(LaunchOptions::Usage(LaunchOptions::Program::Game).c_str(), stdout);
+            return EXIT_SUCCESS;
+        }
+        if (options.dataDirectory.empty()) {
+            options.dataDirectory = LaunchOptions::PlayersDataDirectory();
+        }
+
+        Velder::Window window("Zarn", options.width, options.height);
+        Host::Lifecycle::AttachWindow({[&] { window.Minimise(); }, [&] { window.Raise(); }});
+        const Launcher launcher(options);
+        window.Run();
+        return EXIT_SUCCESS;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "zarn: %s\n", failure.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,176 @@
+#include "launcher/driver/game_driver.h"
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/maths/maths.h"
+#include "engine/core/random.h"
+#include "engine/core/text/format.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/screen.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/window/offscreen_context.h"
+#include "host/entropy/entropy.h"
+#include "host/transfer/transfers.h"
+#include "launcher/driver/screen_reader.h"
+#include "server/server.h"
+
+#include <filesystem>
+
+using namespace Velder;
+
+namespace {
+
+constexpr double FirstStart = 1'800'000'000;
+constexpr double AnswerTimeoutSeconds = 30;
+constexpr float UncoverSeconds = 10;
+
+} // namespace
+
+GameDriver::GameDriver(LaunchOptions options)
+    : _step(1.f / options.framesPerSecond), _ownsDataDirectory(options.dataDirectory.empty()) {
+    if (_ownsDataDirectory) {
+        options.dataDirectory = std::filesystem::temp_directory_path() / ("zarn-playtest-" + NewGuid());
+    }
+    _dataDirectory = options.dataDirectory;
+
+    Time::UseSimulatedClock(ParseDouble(Files::Read(ClockFile()).value_or("")).value_or(FirstStart));
+    Host::Transfers::RunInSteps(Time::RealtimeSinceStartup);
+    Host::SetEntropySeed(options.seed);
+    Random::Seed(options.seed);
+    Screen::SetResolution(options.width, options.height);
+    Debug::MessageLogged().Add(static_cast<Object*>(this),
+                               [this](const std::string& message, const std::string& stack, LogType type) {
+                                   if (type >= LogType::Error) {
+                                       _errors.push_back(stack.empty() ? message : message + " at " + stack);
+                                   }
+                               });
+    _launcher = std::make_unique<Launcher>(options);
+}
+
+GameDriver::~GameDriver() {
+    Close();
+    if (_ownsDataDirectory) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataDirectory, ignored);
+    }
+}
+
+void GameDriver::Close() {
+    if (_launcher) {
+        _launcher.reset();
+        Debug::Guard([this] { Skip(0); });
+        OffscreenContext::Release();
+    }
+}
+
+std::string GameDriver::ClockFile() const {
+    return _dataDirectory + "/clock";
+}
+
+LocalServer::Server& GameDriver::Server() const {
+    if (!_launcher || !_launcher->Server()) {
+        throw Failure("there is no local server");
+    }
+    return *_launcher->Server();
+}
+
+void GameDriver::RunFrame() {
+    if (!_launcher || Application::IsQuitRequested()) {
+        throw Failure("the game has quit");
+    }
+    FrameLoop::RunFrame(_step);
+    const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
+    Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
+}
+
+void GameDriver::Run(float seconds) {
+    for (int frames = std::max(Maths::RoundToInt(seconds / _step), 1); frames > 0 && !Application::IsQuitRequested(); --frames) {
+        RunFrame();
+    }
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& condition, float timeoutSeconds) {
+    for (int frames = Maths::CeilToInt(timeoutSeconds / _step); !condition(); --frames) {
+        if (frames <= 0) {
+            return false;
+        }
+        RunFrame();
+    }
+    return true;
+}
+
+void GameDriver::Skip(double seconds) {
+    Time::SkipWallClock(seconds);
+    Files::WriteAtomically(ClockFile(), ToText(Time::WallClock()));
+}
+
+Ref<VelderEntity> GameDriver::Wait(std::string_view path) {
+    std::vector<Ref<VelderEntity>> found;
+    if (!RunUntil([&] { return !(found = ScreenReader::FindAll(path)).empty(); })) {
+        throw Failure(Format("'{0}' did not appear", path));
+    }
+    return found.front();
+}
+
+void GameDriver::Tap(std::string_view path) {
+    Wait(path);
+    std::optional<Vector2> point;
+    const auto isReachableAndAtRest = [&] {
+        const std::optional<Vector2> before = std::exchange(point, std::nullopt);
+        for (const Ref<VelderEntity>& candidate : ScreenReader::FindAll(path)) {
+            point = point ? point : ScreenReader::TapPoint(candidate);
+        }
+        return point && before && Vector2::Distance(*point, *before) < 2;
+    };
+    if (!RunUntil(isReachableAndAtRest, UncoverSeconds) && !point) {
+        const std::vector<Ref<VelderEntity>> left = ScreenReader::FindAll(path);
+        throw Failure(left.empty() ? Format("'{0}' went away before it could be tapped", path)
+                                   : Format("a tap on '{0}' hits {1}", path, ScreenReader::DescribeObstacle(left.front())));
+    }
+    Tap(*point);
+}
+
+void GameDriver::Tap(Vector2 position) {
+    Input::Queue().MoveMouse(ScreenReader::Flip(position));
+    Input::Queue().SetMouseButton(0, true);
+    Input::Queue().SetMouseButton(0, false);
+    DrainInput();
+}
+
+void GameDriver::Drag(Vector2 from, Vector2 to) {
+    constexpr int Moves = 8;
+    Input::Queue().MoveMouse(ScreenReader::Flip(from));
+    Input::Queue().SetMouseButton(0, true);
+    DrainInput();
+    for (int move = 1; move <= Moves; ++move) {
+        Input::Queue().MoveMouse(ScreenReader::Flip(Vector2::Lerp(from, to, static_cast<float>(move) / Moves)));
+        RunFrame();
+    }
+    Input::Queue().SetMouseButton(0, false);
+    DrainInput();
+}
+
+void GameDriver::Press(KeyCode key) {
+    Input::Queue().SetKey(key, true);
+    Input::Queue().SetKey(key, false);
+    DrainInput();
+}
+
+void GameDriver::Type(const std::string& text) {
+    Input::Queue().Type(text);
+    DrainInput();
+}
+
+void GameDriver::DrainInput() {
+    while (!Input::Queue().IsDrained() && !Application::IsQuitRequested()) {
+        RunFrame();
+    }
+    Run(_step);
+}
+
+void GameDriver::Shoot(const std::string& file) {
+    SaveScreenshot(file);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/debug.h"
+#include "engine/core/maths/vector.h"
+#include "engine/input/key_code.h"
+#include "launcher/launcher.h"
+
+#include <functional>
+
+namespace Velder {
+class VelderEntity;
+}
+
+/// Plays the real game without a window, through the real input path. Time moves by fixed steps for the client and
+/// the local server alike, and requests are answered between frames, so a seed repeats a run.
+///
+/// Positions are in pixels from the top left. A step that cannot be done throws `Failure`.
+class GameDriver final : private Velder::Object {
+public:
+    class Failure : public Velder::Exception {
+    public:
+        using Exception::Exception;
+    };
+
+    static constexpr float PatienceSeconds = 60;
+
+    /// Without a data directory it takes a temporary one, and removes that again.
+    explicit GameDriver(LaunchOptions options);
+    ~GameDriver() override;
+
+    /// Quits as closing the window would. The destructor does so too.
+    void Close();
+
+    void RunFrame();
+    void Run(float seconds);
+    /// Says whether the condition came true in time.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float timeoutSeconds = PatienceSeconds);
+    void Skip(double seconds);
+
+    /// See `ScreenReader::FindAll` for the paths.
+    Velder::Ref<Velder::VelderEntity> Wait(std::string_view path);
+    /// Waits for the entity, and a few seconds for it to be uncovered and at rest.
+    void Tap(std::string_view path);
+    void Tap(Velder::Vector2 position);
+    void Drag(Velder::Vector2 from, Velder::Vector2 to);
+    void Press(Velder::KeyCode key);
+    void Type(const std::string& text);
+    /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap.
+    void Autoplay();
+    void Shoot(const std::string& file);
+
+    /// Does one line of a `playtest` script, and returns what that prints.
+    std::string Execute(std::string_view step);
+
+    LocalServer::Server& Server() const;
+    /// The errors and exceptions that the game has logged.
+    const std::vector<std::string>& Errors() const { return _errors; }
+
+private:
+    void DrainInput();
+    std::string ClockFile() const;
+
+    float _step;
+    std::string _dataDirectory;
+    bool _ownsDataDirectory;
+    std::unique_ptr<Launcher> _launcher;
+    std::vector<std::string> _errors;
+    Velder::Weak<Velder::Object> _autoplayedRule;
+};

@@ -1,0 +1,66 @@
+#include "engine/core/reflection/enum_names.h"
+#include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+
+using namespace Velder;
+
+namespace {
+
+/// None unless the text is exactly that many numbers.
+std::optional<std::vector<float>> ReadNumbers(std::string_view text, std::size_t count) {
+    std::vector<float> numbers;
+    for (const std::string& word : Strings::Split(text, ' ', true)) {
+        const std::optional<float> number = ParseFloat(word);
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    return numbers.size() == count ? std::optional(numbers) : std::nullopt;
+}
+
+} // namespace
+
+std::string GameDriver::Execute(std::string_view step) {
+    step = Strings::Trim(step);
+    const std::size_t space = std::min(step.find(' '), step.size());
+    const std::string_view verb = step.substr(0, space);
+    const std::string rest(Strings::Trim(step.substr(space)));
+    const auto numbers = [&](std::size_t count) {
+        if (const auto read = ReadNumbers(rest, count)) {
+            return *read;
+        }
+        throw Failure(Format("{0} takes {1} number(s)", verb, count));
+    };
+
+    if (verb == "tree") {
+        return ScreenReader::Tree(rest);
+    }
+    if (verb == "wait" && !rest.empty()) {
+        Wait(rest);
+    } else if (verb == "tap" && ReadNumbers(rest, 2)) {
+        Tap(Vector2{numbers(2)[0], numbers(2)[1]});
+    } else if (verb == "tap" && !rest.empty()) {
+        Tap(std::string_view(rest));
+    } else if (verb == "drag") {
+        const std::vector<float> ends = numbers(4);
+        Drag({ends[0], ends[1]}, {ends[2], ends[3]});
+    } else if (const std::optional<KeyCode> key = ParseEnum<KeyCode>(rest); key && verb == "key") {
+        Press(*key);
+    } else if (verb == "type") {
+        Type(rest);
+    } else if (verb == "run") {
+        Run(numbers(1)[0]);
+    } else if (verb == "skip") {
+        Skip(numbers(1)[0]);
+    } else if (verb == "autoplay") {
+        Autoplay();
+    } else if (verb == "shot" && !rest.empty()) {
+        Shoot(rest);
+    } else if (!verb.empty() && !verb.starts_with('#')) {
+        throw Failure("this is not a step; try --help");
+    }
+    return {};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/core/object.h"
+
+#include <optional>
+#include <vector>
+
+namespace Velder {
+class VelderEntity;
+}
+
+/// What a player would see and could tap. Positions are in pixels from the top left, as in a screenshot.
+namespace ScreenReader {
+
+/// The active entities that match a name, or an "a/b" path whose steps may skip levels. "(Clone)" is ignored.
+std::vector<Velder::Ref<Velder::VelderEntity>> FindAll(std::string_view path);
+
+/// A point at which a tap reaches the entity or something below it; none when it is covered or off the screen.
+std::optional<Velder::Vector2> TapPoint(const Velder::Ref<Velder::VelderEntity>& entity);
+/// What a tap on the middle of the entity hits instead, for messages.
+std::string DescribeObstacle(const Velder::Ref<Velder::VelderEntity>& entity);
+/// Everything that takes clicks and can be reached right now.
+std::vector<Velder::Ref<Velder::VelderEntity>> Tappables();
+
+/// The texts of the active labels on and below the entity, joined by "|".
+std::string TextOf(const Velder::Ref<Velder::VelderEntity>& entity);
+/// One line for each active entity: below those that match the path, or all of them.
+std::string Tree(std::string_view path = {});
+
+/// Between those positions and the engine's, which count from the bottom left.
+Velder::Vector2 Flip(Velder::Vector2 position);
+
+} // namespace ScreenReader

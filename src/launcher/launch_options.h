@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+/// What the game, or the test tool that drives it, was asked for on the command line.
+struct LaunchOptions {
+    enum class Program { Game, Playtest };
+
+    /// Throws `Velder::ArgumentException` with a message of one line.
+    static LaunchOptions Parse(Program program, std::span<char* const> arguments);
+    static std::string Usage(Program program);
+    /// `zarn` under the user's data home.
+    static std::string PlayersDataDirectory();
+
+    bool help = false;
+    /// Empty for the program's default.
+    std::string dataDirectory;
+    /// Empty for a local server inside the process.
+    std::string backend;
+    std::string variant = "narrative";
+    int width = 1280;
+    int height = 720;
+    std::string launchUrl;
+
+    // Only a driven game has these.
+    std::uint32_t seed = 1;
+    int framesPerSecond = 60;
+    /// The state that the local server hands a new player; empty for the game's own.
+    std::string playerFile;
+};

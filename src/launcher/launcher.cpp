@@ -1,0 +1,41 @@
+#include "launcher/launcher.h"
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/application.h"
+#include "engine/core/time.h"
+#include "framework/core/environment/environment_settings.h"
+#include "host/lifecycle/lifecycle.h"
+#include "server/server.h"
+
+using namespace Velder;
+
+Launcher::Launcher(const LaunchOptions& options) {
+    Application::SetDataDirectory(options.dataDirectory);
+    if (options.backend.empty()) {
+        StartServer(options);
+    }
+    PointClientAt(_server ? _server->BaseUrl() : options.backend);
+    if (!options.launchUrl.empty()) {
+        Host::Lifecycle::SetLaunchText(options.launchUrl);
+    }
+    SceneManager::LoadScene(0);
+}
+
+Launcher::~Launcher() {
+    Host::Lifecycle::Close();
+}
+
+void Launcher::StartServer(const LaunchOptions& options) {
+    LocalServer::Options server = LocalServer::ShippedOptions();
+    server.databasePath = Application::Settings().persistentDataPath + "/server.sqlite";
+    server.variant = options.variant;
+    server.clock = [] { return static_cast<std::int64_t>(Time::WallClock()); };
+    if (!options.playerFile.empty()) {
+        server.newPlayerPath = options.playerFile;
+    }
+    _server = std::make_unique<LocalServer::Server>(server);
+}
+
+void Launcher::PointClientAt(const std::string& backend) {
+    Tessaro::Base::EnvironmentSettings::Instance()->EnvironmentUrl = backend;
+}

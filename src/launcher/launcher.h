@@ -1,0 +1,27 @@
+#pragma once
+
+#include "launcher/launch_options.h"
+
+#include <memory>
+
+namespace LocalServer {
+class Server;
+}
+
+/// Gets the game ready for its first frame: the data directory, the backend and the first scene. It does so once in
+/// a process, and closes the game in good order when it goes.
+class Launcher {
+public:
+    /// Throws when the directory cannot be written or the local server cannot start.
+    explicit Launcher(const LaunchOptions& options);
+    ~Launcher();
+
+    /// Null when the game was given another backend.
+    LocalServer::Server* Server() const { return _server.get(); }
+
+private:
+    void StartServer(const LaunchOptions& options);
+    static void PointClientAt(const std::string& backend);
+
+    std::unique_ptr<LocalServer::Server> _server;
+};
