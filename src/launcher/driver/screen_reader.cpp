@@ -2,7 +2,7 @@
 
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
-#include "engine/render/camera/camera.h"
+#include "engine/render/camera.h"
 #include "engine/render/colliders/collider.h"
 #include "engine/render/screen.h"
 #include "engine/ui/events/event_system.h"
