@@ -89,6 +89,15 @@ double Window::ShortestFrame() const {
     return kHeadStart / (mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRefreshRate);
 }
 
+void Window::Minimise() {
+    SDL_MinimizeWindow(_context.Handle());
+}
+
+void Window::Raise() {
+    SDL_RestoreWindow(_context.Handle());
+    SDL_RaiseWindow(_context.Handle());
+}
+
 void Window::PollEvents() {
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         if (event.type == SDL_QUIT) {

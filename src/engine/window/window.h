@@ -22,6 +22,10 @@ public:
     /// Takes in the system's events, runs one frame and waits for as long as the frame rate demands.
     void RunFrame();
 
+    void Minimise();
+    /// Restores it and brings it to the front.
+    void Raise();
+
 private:
     void PollEvents();
     void OnWindowEvent(const SDL_WindowEvent& event);

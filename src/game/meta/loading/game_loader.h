@@ -51,8 +51,8 @@ public:
     bool IsLocalGame() const { return true; }
 
     void LoadConfigModel();
-    /// Says whether it replaced the server's state by the device's or the built-in one.
-    bool LoadPlayerModel(int serverLevel);
+    /// Chooses among the server's state, which is in the model already if there is one, the device's and the built-in.
+    void LoadPlayerModel(const Velder::Ref<Tessaro::Attributes::Attr>& serverPlayer);
     void SaveLocalPlayer(const Velder::Ref<Tessaro::Attributes::Attr>& data);
     /// For when the device moves to another account, into which the old player must not be merged.
     void SetLocalPlayerAside();
@@ -64,7 +64,6 @@ public:
 
 private:
     std::string ResolutionsJsonPath() const;
-    bool IsSupportSession() const;
 
     std::string _jsonGameResource;
     std::string _jsonPlayerResource;
@@ -75,6 +74,6 @@ private:
     Velder::Weak<GameModel> _gameModel;
     Velder::Weak<Tessaro::Login::ILoginData> _loginData;
     Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
-    /// Between an account change and the next load the model belongs to nobody.
-    bool _playerIsStale = false;
+    /// In a support session, and between a change of account and the next load, the player file is left alone.
+    bool _holdsAnotherPlayer = false;
 };

@@ -1,0 +1,179 @@
+#include "game/meta/loading/game_loader.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/debug.h"
+#include "engine/core/text/format.h"
+#include "framework/backend/login/i_login_data.h"
+#include "framework/backend/sync/i_command_queue.h"
+#include "framework/data/files/file_utils.h"
+#include "framework/data/files/paths_manager.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/data/json/json_attr_serializer.h"
+#include "game/meta/model/parsing/game_parser.h"
+#include "game/meta/model/player_model.h"
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::IO;
+
+namespace {
+
+constexpr int NoLevel = -1;
+
+std::string PathOf(const std::string& name) {
+    return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
+}
+
+/// Empty for a file that is missing, blank or damaged.
+Ref<Attr> ReadDocument(const std::string& path) {
+    try {
+        const Ref<Attr> document = FileUtils::ExistsFile(path) ? JsonAttrParser().ParseString(FileUtils::ReadAllText(path)) : nullptr;
+        return document && document->IsDic() ? document : nullptr;
+    } catch (const Exception& problem) {
+        Debug::LogWarning(Format("Ignored the damaged file {0}: {1}", path, problem.what()));
+        return nullptr;
+    }
+}
+
+/// A full disk must not keep the player's state from the backend, nor the game from starting.
+void WriteDocument(const std::string& path, const Ref<Attr>& document) {
+    try {
+        FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
+    } catch (const IOException& problem) {
+        Debug::LogError(Format("Progress could not be saved on this device. {0}", problem.what()));
+    }
+}
+
+Ref<Attr> ReadBuiltIn(const std::string& resource) {
+    return JsonAttrParser().ParseString(Resources::Load<TextAsset>(resource)->text);
+}
+
+/// Says whether there was a document that the parser accepted.
+template <class Parser>
+bool TryParse(const Parser& parser, const Ref<Attr>& document) {
+    try {
+        return document && parser->Parse(document);
+    } catch (const Exception& problem) {
+        Debug::LogWarning(Format("Ignored a local copy that cannot be read: {0}", problem.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+GameLoader::GameLoader(std::string jsonGameResource, std::string jsonPlayerResource, Parser<GameModel> gameParser,
+                       Parser<ConfigModel> configParser, Parser<PlayerModel> playerParser,
+                       PlayerSerializer playerSerializer, Weak<GameModel> gameModel,
+                       Weak<Tessaro::Login::ILoginData> loginData, Weak<Tessaro::ServerSync::ICommandQueue> commandQueue)
+    : _jsonGameResource(std::move(jsonGameResource)), _jsonPlayerResource(std::move(jsonPlayerResource)),
+      _gameParser(gameParser), _configParser(configParser), _playerParser(playerParser),
+      _playerSerializer(playerSerializer), _gameModel(gameModel), _loginData(loginData), _commandQueue(commandQueue) {}
+
+std::string GameLoader::PlayerJsonPath() const {
+    return PathOf(_jsonPlayerResource);
+}
+
+std::string GameLoader::GameJsonPath() const {
+    return PathOf(_jsonGameResource);
+}
+
+std::string GameLoader::ResolutionsJsonPath() const {
+    return PathOf(GameParser::AttrKeyABResolutions);
+}
+
+Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
+    _holdsAnotherPlayer = data && _loginData && _loginData->IsImpersonating();
+    if (data) {
+        const Ref<AttrDic> game = data->AsDic();
+        _gameParser->Parse(game);
+        SaveLocalGame(game->Get(GameParser::AttrKeyConfig));
+        if (!_holdsAnotherPlayer) {
+            WriteDocument(ResolutionsJsonPath(), game->Get(GameParser::AttrKeyABResolutions)->AsDic());
+            LoadPlayerModel(game->Get(kUser));
+        }
+    } else {
+        LoadConfigModel();
+        LoadPlayerModel(nullptr);
+    }
+    return _gameModel->Init();
+}
+
+void GameLoader::LoadConfigModel() {
+    if (const Ref<Attr> resolutions = ReadDocument(ResolutionsJsonPath())) {
+        GameParser::ParseResolutions(resolutions, *_gameModel->ABResults);
+    }
+    if (!TryParse(_configParser, ReadDocument(GameJsonPath()))) {
+        _configParser->Parse(ReadBuiltIn(_jsonGameResource));
+    }
+}
+
+void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
+    const PlayerModel& player = *_gameModel->Player;
+    const Ref<Attr> local = ReadDocument(PlayerJsonPath());
+    const int localLevel = local ? local->AsDic()->GetValue("level")->ToInt() : NoLevel;
+    const bool deviceWins = serverPlayer ? localLevel > player.Level && !player.Forced : localLevel > NoLevel;
+    if (deviceWins && TryParse(_playerParser, local)) {
+        return;
+    }
+    if (!serverPlayer) {
+        _playerParser->Parse(ReadBuiltIn(_jsonPlayerResource));
+        return;
+    }
+    if (deviceWins) {
+        // The failed attempt has overwritten some of the server's state.
+        _playerParser->Parse(serverPlayer);
+    }
+    SaveLocalPlayer(serverPlayer);
+}
+
+void GameLoader::SaveLocalGame(const Ref<Attr>& data) {
+    WriteDocument(GameJsonPath(), data);
+}
+
+void GameLoader::SaveLocalPlayer(const Ref<Attr>& data) {
+    if (!_holdsAnotherPlayer) {
+        WriteDocument(PlayerJsonPath(), data);
+    }
+}
+
+void GameLoader::SetLocalPlayerAside() {
+    _holdsAnotherPlayer = true;
+    if (FileUtils::ExistsFile(PlayerJsonPath())) {
+        FileUtils::CopyFile(PlayerJsonPath(), PathOf(_jsonPlayerResource + ".previous"), true);
+        FileUtils::DeleteFile(PlayerJsonPath());
+    }
+}
+
+void GameLoader::DeleteLocalGame() {
+    for (const std::string& path : {PlayerJsonPath(), GameJsonPath(), ResolutionsJsonPath()}) {
+        FileUtils::DeleteFile(path);
+    }
+}
+
+Ref<Attr> GameLoader::OnAutoSync() {
+    // Before the first load the model is empty, and saving that would wipe the player.
+    if (!_gameModel->Player->Resources) {
+        return nullptr;
+    }
+    const Ref<Attr> snapshot = _playerSerializer->Serialize(_gameModel->Player);
+    SaveLocalPlayer(snapshot);
+    return snapshot;
+}
+
+void GameLoader::Sync() {
+    if (_commandQueue) {
+        _commandQueue->Send();
+    }
+}
+
+void GameLoader::DisableAutoSync() {
+    if (_commandQueue) {
+        _commandQueue->SetAutoSyncEnabled(false);
+    }
+}
+
+void GameLoader::EnableAutoSync() {
+    if (_commandQueue) {
+        _commandQueue->SetAutoSyncEnabled(true);
+    }
+}
