@@ -1,7 +1,7 @@
 #include "game/meta/scenery/zarn_device_info_utils.h"
 
 #include "engine/render/screen.h"
-#include "framework/core/dependency/services.h"
+#include "server/backend.h"
 #include "framework/device/hardware/i_device_info.h"
 
 #include <cmath>
