@@ -82,7 +82,7 @@ std::string GameLoader::ResolutionsJsonPath() const {
 }
 
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
-    _holdsAnotherPlayer = data && _loginData && _loginData->IsImpersonating();
+    _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
         _gameParser->Parse(game);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/ordered_map.h"
+#include "framework/purchase/platform/i_purchase_store.h"
+#include "framework/purchase/purchase_analytics.h"
+
+namespace Tessaro::Login {
+class ILoginData;
+}
+namespace Tessaro::Network {
+class IHttpClient;
+}
+namespace Tessaro::ServerSync {
+class ICommandQueue;
+}
+
+namespace Tessaro::Purchase {
+
+/// Has the backend validate each paid transaction, lets the game grant the goods, and lets the platform consume the
+/// transaction only once the backend has acknowledged that. One that stays pending is reported again in a later run,
+/// and the backend then says whether it was granted already.
+class TessaroPurchaseStore final : public Velder::Object, public IGamePurchaseStore, public IDisposable {
+public:
+    static constexpr const char* UriPayment = "purchase/google_play";
+
+    enum BackendResponse { ORDER_NOTSYNC = 264, ORDER_SYNCED = 265, ORDER_INVALID = 480 };
+
+    explicit TessaroPurchaseStore(Velder::Ref<IPurchaseStore> platformStore);
+    void Dispose() override;
+
+    ProductsUpdatedEvent& ProductsUpdated() override { return _purchaseStore->ProductsUpdated; }
+    PurchaseUpdatedEvent& PurchaseUpdated() override { return _purchaseStore->PurchaseUpdated; }
+    void Setup(const Velder::Ref<Attributes::AttrDic>& settings) override { _purchaseStore->Setup(settings); }
+    std::vector<Product> ProductList() const override { return _purchaseStore->ProductList(); }
+    bool HasProductsLoaded() const override { return _purchaseStore->HasProductsLoaded(); }
+    void LoadProducts(const std::vector<std::string>& productIds) override { _purchaseStore->LoadProducts(productIds); }
+    void ForceFinishPendingTransactions() override { _purchaseStore->ForceFinishPendingTransactions(); }
+
+    bool Purchase(const std::string& productId, PurchaseResponseDelegate finished = {}) override;
+
+    bool IsUpdatedFromStore(const std::string& productId) const;
+    bool IsPendingTransaction(const std::string& productId) const { return _purchasesInProcess.Contains(productId); }
+    bool IsProductReady(const std::string& productId) const;
+    void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float timeout = 0) override;
+    void UnregisterProductReadyDelegate(const std::string& productId, const ProductReadyDelegate& waiter) override;
+    void UnregisterProductReadyDelegate(const ProductReadyDelegate& waiter) override;
+
+    /// These three do nothing unless the platform store is the simulated one.
+    void SetProductMockList(const std::vector<Product>& productMockList) override;
+    void SetDelayAfterCompleteProductMock(int delay);
+    void SetFailPurchaseProductMock();
+
+    Velder::Weak<Network::IHttpClient> HttpClient;
+    Velder::Weak<ServerSync::ICommandQueue> CommandQueue;
+    Velder::Weak<Login::ILoginData> LoginData;
+    PurchaseAnalytics Analytics;
+    bool ProductListReceived = false;
+
+private:
+    struct ProductReadyPetition {
+        ProductReadyDelegate Callback;
+        /// Seconds since 1970 on the device's clock; none for no limit.
+        std::optional<double> Deadline;
+    };
+
+    void TessaroValidatePurchase(const Receipt& receipt, PurchaseResponseDelegate response);
+    void OnBackendResponse(int status, const Receipt& receipt, const PurchaseResponseDelegate& response);
+    void PurchaseSync(const Receipt& receipt, const PurchaseResponseDelegate& response);
+    void Grant(const Receipt& receipt);
+    void OnPurchaseUpdated(PurchaseState state, const std::string& productId);
+    void OnCheckProducts(LoadProductsState state, const Base::Error& error);
+    void RemovePurchaseInProcess(const std::string& productId, PurchaseResponseType response);
+    void UpdateProductReadyPetitions(const std::string& productId);
+
+    Velder::Ref<IPurchaseStore> _purchaseStore;
+    Velder::OrderedMap<std::string, PurchaseResponseDelegate> _purchasesInProcess;
+    Velder::OrderedMap<std::string, std::vector<ProductReadyPetition>> _productReadyPetitions;
+};
+
+} // namespace Tessaro::Purchase
