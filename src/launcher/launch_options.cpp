@@ -10,7 +10,8 @@ using namespace Velder;
 
 namespace {
 
-constexpr const char* SharedOptions = R"(  --backend URL                use this backend (default: a local one, started with the game)
+constexpr const char* SharedOptions =
+    R"(  --backend URL                use this backend (default: a local one, started with the game)
   --variant narrative|dragons  which of the two maps the local backend chooses (default: narrative)
   --size WxH                   the size of the picture (default: 1280x720)
   --launch-url URL             start as if opened by this link
@@ -78,7 +79,8 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
                     "--backend takes an http or https address");
         } else if (option == "--variant") {
             options.variant = value();
-            Require(options.variant == "narrative" || options.variant == "dragons", "--variant is narrative or dragons");
+            Require(options.variant == "narrative" || options.variant == "dragons",
+                    "--variant is narrative or dragons");
         } else if (option == "--size") {
             const std::string size = value();
             const std::size_t cross = size.find('x');

@@ -14,7 +14,8 @@ bool EmptyGamePurchaseStore::Purchase(const std::string& productId, PurchaseResp
     return true;
 }
 
-void EmptyGamePurchaseStore::RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float) {
+void EmptyGamePurchaseStore::RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
+                                                          float) {
     waiter(productId);
 }
 

@@ -14,7 +14,8 @@ public:
     bool HasProductsLoaded() const override { return _productsLoaded; }
     void LoadProducts(const std::vector<std::string>& productIds) override;
     bool Purchase(const std::string& productId, PurchaseResponseDelegate finished = {}) override;
-    void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float timeout = 0) override;
+    void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
+                                      float timeout = 0) override;
 
     void Setup(const Velder::Ref<Attributes::AttrDic>&) override {}
     void SetProductMockList(const std::vector<Product>&) override {}

@@ -13,7 +13,8 @@ using ProductsUpdatedEvent = Velder::Event<LoadProductsState, const Base::Error&
 using PurchaseUpdatedEvent = Velder::Event<PurchaseState, const std::string&>;
 using PurchaseResponseDelegate = Velder::Callback<PurchaseResponseType>;
 /// Grants the goods of a `Complete` purchase, and describes them.
-using PurchaseCompletedDelegate = Velder::Delegate<std::optional<PurchaseGameInfo>(const Receipt&, PurchaseResponseType)>;
+using PurchaseCompletedDelegate =
+    Velder::Delegate<std::optional<PurchaseGameInfo>(const Receipt&, PurchaseResponseType)>;
 using ProductReadyDelegate = Velder::Callback<const std::string&>;
 
 /// The store through which the game sells for real money.
@@ -41,7 +42,8 @@ public:
     void UnregisterPurchaseCompletedDelegate(const PurchaseCompletedDelegate& hook);
 
     /// Calls back once the product is listed and not being bought; with a positive time-out, only within that time.
-    virtual void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float timeout = 0) = 0;
+    virtual void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
+                                              float timeout = 0) = 0;
     virtual void UnregisterProductReadyDelegate(const std::string& productId, const ProductReadyDelegate& waiter) = 0;
     virtual void UnregisterProductReadyDelegate(const ProductReadyDelegate& waiter) = 0;
 

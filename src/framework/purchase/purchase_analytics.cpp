@@ -38,8 +38,8 @@ void PurchaseAnalytics::TrackPurchaseUpdated(PurchaseState state, const std::str
 }
 
 void PurchaseAnalytics::TrackStep(const char* step, PurchaseState state, const std::string& productId) const {
-    const auto payment =
-        AttrDic::Of({{"uid", _purchaseSessionUID}, {"step", step}, {"result", EnumName(state)}, {"product", productId}});
+    const auto payment = AttrDic::Of(
+        {{"uid", _purchaseSessionUID}, {"step", step}, {"result", EnumName(state)}, {"product", productId}});
     TrackEvent("payment.step", AttrDic::Of({{"payment", payment}}));
 }
 

@@ -16,7 +16,8 @@ public:
     const std::string& GetPurchaseSession() const { return _purchaseSessionUID; }
 
     void TrackPurchaseUpdated(PurchaseState state, const std::string& productId);
-    void TrackPurchaseStart(const Receipt& receipt, const PurchaseGameInfo& info, const std::optional<Product>& product) const;
+    void TrackPurchaseStart(const Receipt& receipt, const PurchaseGameInfo& info,
+                            const std::optional<Product>& product) const;
 
     TrackEventDelegate TrackEvent;
 

@@ -26,7 +26,8 @@ void SetupStore(IResolutionContainer& container, const Ref<TessaroPurchaseStore>
     store->CommandQueue = container.Resolve<ServerSync::ICommandQueue>();
     store->LoginData = container.Resolve<Login::ILoginData>();
     if (const Weak<ServerEvents::IEventTracker> tracker = container.Resolve<ServerEvents::IEventTracker>()) {
-        store->Analytics.TrackEvent = {tracker, [tracker](const std::string& name, const Ref<Attributes::AttrDic>& data) {
+        store->Analytics.TrackEvent = {tracker,
+                                       [tracker](const std::string& name, const Ref<Attributes::AttrDic>& data) {
                                            tracker->TrackSystemEvent(name, data);
                                        }};
     }

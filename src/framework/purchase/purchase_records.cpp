@@ -34,8 +34,9 @@ Ref<Attr> Receipt::ToAttr() const {
 }
 
 std::string Receipt::ToString() const {
-    return Format("[Receipt details: Id = {0}, Product = {1}, State = {2}, original = {3}, store = {4}, dataSignature = {5}]",
-                  OrderId, ProductId, EnumName(State), OriginalJson, Store, DataSignature);
+    return Format(
+        "[Receipt details: Id = {0}, Product = {1}, State = {2}, original = {3}, store = {4}, dataSignature = {5}]",
+        OrderId, ProductId, EnumName(State), OriginalJson, Store, DataSignature);
 }
 
 } // namespace Tessaro::Purchase

@@ -17,7 +17,8 @@ using namespace Tessaro::Network;
 
 namespace Tessaro::Purchase {
 
-TessaroPurchaseStore::TessaroPurchaseStore(Ref<IPurchaseStore> platformStore) : _purchaseStore(std::move(platformStore)) {
+TessaroPurchaseStore::TessaroPurchaseStore(Ref<IPurchaseStore> platformStore)
+    : _purchaseStore(std::move(platformStore)) {
     _purchaseStore->SetValidatePurchase({this, &TessaroPurchaseStore::TessaroValidatePurchase});
     _purchaseStore->ProductsUpdated.Add(this, &TessaroPurchaseStore::OnCheckProducts);
     _purchaseStore->PurchaseUpdated.Add(this, &TessaroPurchaseStore::OnPurchaseUpdated);
@@ -66,7 +67,8 @@ void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, Purch
                                }});
 }
 
-void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt, const PurchaseResponseDelegate& response) {
+void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
+                                             const PurchaseResponseDelegate& response) {
     switch (status) {
     case HttpResponse::Success:
     case ORDER_NOTSYNC:
@@ -92,7 +94,8 @@ void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
 }
 
 void TessaroPurchaseStore::PurchaseSync(const Receipt& receipt, const PurchaseResponseDelegate& response) {
-    const auto onAcknowledged = [this, productId = receipt.ProductId, response](const Ref<Attr>&, const Base::Error& error) {
+    const auto onAcknowledged = [this, productId = receipt.ProductId, response](const Ref<Attr>&,
+                                                                                const Base::Error& error) {
         if (error.HasError()) {
             _purchaseStore->PurchaseStateChanged(PurchaseState::ValidateFailedMissingNetwork, productId);
         } else {
@@ -147,15 +150,18 @@ bool TessaroPurchaseStore::IsProductReady(const std::string& productId) const {
     return IsUpdatedFromStore(productId) && !IsPendingTransaction(productId);
 }
 
-void TessaroPurchaseStore::RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float timeout) {
+void TessaroPurchaseStore::RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
+                                                        float timeout) {
     if (IsProductReady(productId)) {
         waiter(productId);
     } else if (waiter) {
-        _productReadyPetitions[productId].push_back({waiter, timeout > 0 ? std::optional(Time::WallClock() + timeout) : std::nullopt});
+        _productReadyPetitions[productId].push_back(
+            {waiter, timeout > 0 ? std::optional(Time::WallClock() + timeout) : std::nullopt});
     }
 }
 
-void TessaroPurchaseStore::UnregisterProductReadyDelegate(const std::string& productId, const ProductReadyDelegate& waiter) {
+void TessaroPurchaseStore::UnregisterProductReadyDelegate(const std::string& productId,
+                                                          const ProductReadyDelegate& waiter) {
     if (auto* petitions = _productReadyPetitions.Find(productId)) {
         std::erase_if(*petitions, [&](const ProductReadyPetition& petition) { return petition.Callback == waiter; });
     }

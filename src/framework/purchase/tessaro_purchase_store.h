@@ -41,7 +41,8 @@ public:
     bool IsUpdatedFromStore(const std::string& productId) const;
     bool IsPendingTransaction(const std::string& productId) const { return _purchasesInProcess.Contains(productId); }
     bool IsProductReady(const std::string& productId) const;
-    void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter, float timeout = 0) override;
+    void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
+                                      float timeout = 0) override;
     void UnregisterProductReadyDelegate(const std::string& productId, const ProductReadyDelegate& waiter) override;
     void UnregisterProductReadyDelegate(const ProductReadyDelegate& waiter) override;
 

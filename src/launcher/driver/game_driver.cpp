@@ -87,7 +87,8 @@ void GameDriver::RunFrame() {
 }
 
 void GameDriver::Run(float seconds) {
-    for (int frames = std::max(Maths::RoundToInt(seconds / _step), 1); frames > 0 && !Application::IsQuitRequested(); --frames) {
+    for (int frames = std::max(Maths::RoundToInt(seconds / _step), 1); frames > 0 && !Application::IsQuitRequested();
+         --frames) {
         RunFrame();
     }
 }
@@ -127,8 +128,9 @@ void GameDriver::Tap(std::string_view path) {
     };
     if (!RunUntil(isReachableAndAtRest, UncoverSeconds) && !point) {
         const std::vector<Ref<VelderEntity>> left = ScreenReader::FindAll(path);
-        throw Failure(left.empty() ? Format("'{0}' went away before it could be tapped", path)
-                                   : Format("a tap on '{0}' hits {1}", path, ScreenReader::DescribeObstacle(left.front())));
+        throw Failure(left.empty()
+                          ? Format("'{0}' went away before it could be tapped", path)
+                          : Format("a tap on '{0}' hits {1}", path, ScreenReader::DescribeObstacle(left.front())));
     }
     Tap(*point);
 }

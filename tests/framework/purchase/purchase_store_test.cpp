@@ -19,14 +19,16 @@ class PurchaseStore : public Testing::EngineTest {
 protected:
     void Open(const Ref<IPurchaseStore>& platform) {
         _store = Make<TessaroPurchaseStore>(platform);
-        _store->RegisterPurchaseCompletedDelegate({_store, [this](const Receipt& receipt, PurchaseResponseType response) {
-                                                       _journal += "hook:" + EnumName(response) + " ";
-                                                       return std::optional(PurchaseGameInfo{});
-                                                   }});
-        _store->Analytics.TrackEvent = {_store, [this](const std::string& name, const Ref<Tessaro::Attributes::AttrDic>& data) {
-                                            const std::string step = data->Get("payment")->AsDic()->GetValue("step")->ToString();
-                                            _journal += (step.empty() ? name : step) + " ";
-                                        }};
+        _store->RegisterPurchaseCompletedDelegate(
+            {_store, [this](const Receipt& receipt, PurchaseResponseType response) {
+                 _journal += "hook:" + EnumName(response) + " ";
+                 return std::optional(PurchaseGameInfo{});
+             }});
+        _store->Analytics.TrackEvent = {
+            _store, [this](const std::string& name, const Ref<Tessaro::Attributes::AttrDic>& data) {
+                const std::string step = data->Get("payment")->AsDic()->GetValue("step")->ToString();
+                _journal += (step.empty() ? name : step) + " ";
+            }};
     }
     void OpenSimulated() {
         Open(Make<MockPurchaseStore>());
@@ -37,7 +39,9 @@ protected:
         Open(Make<AndroidPurchaseStore>(*_bridge));
     }
     bool Buy(const std::string& product) {
-        return _store->Purchase(product, {_store, [this](PurchaseResponseType response) { _journal += "finished:" + EnumName(response) + " "; }});
+        return _store->Purchase(product, {_store, [this](PurchaseResponseType response) {
+                                              _journal += "finished:" + EnumName(response) + " ";
+                                          }});
     }
     std::string TakeJournal() { return std::exchange(_journal, {}); }
 
@@ -96,7 +100,8 @@ TEST_F(PurchaseStore, OnlyPetitionsThatAreStillWantedAreServed) {
 TEST_F(PurchaseStore, AProductWithoutAPriceIsLeftOutAndTheRestAreKept) {
     ExpectLoggedError("without a price");
     OpenAndroid();
-    _store->ProductsUpdated().Add(_store, [this](LoadProductsState state, const auto&) { _journal += EnumName(state) + " "; });
+    _store->ProductsUpdated().Add(_store,
+                                  [this](LoadProductsState state, const auto&) { _journal += EnumName(state) + " "; });
     _bridge->ReceiveNativeMessage(
         R"(OnQueryInventorySucceeded;[3, {"sku":"odd"}, {"sku":"chest","priceValue":"4990000","currencyCode":"EUR"}])");
     EXPECT_EQ(TakeJournal(), "Success ");
@@ -109,9 +114,10 @@ TEST_F(PurchaseStore, AnUnreadableOrUnvalidatedTransactionEndsThePurchase) {
     ExpectLoggedError("unreadable");
     OpenAndroid();
     _bridge->ReceiveNativeMessage(R"(OnQueryInventorySucceeded;[{"sku":"chest","priceValue":"1"}])");
-    const std::pair<std::string, const char*> cases[] = {{"{\"sku\":", "1000 1002 finished:Error "},
-                                                         {"[]", "1000 1002 finished:Error "},
-                                                         {R"({"sku":"chest"})", "1000 hook:Error 1002 finished:Error "}};
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"sku\":", "1000 1002 finished:Error "},
+        {"[]", "1000 1002 finished:Error "},
+        {R"({"sku":"chest"})", "1000 hook:Error 1002 finished:Error "}};
     for (const auto& [payload, expected] : cases) {
         Buy("chest");
         _bridge->ReceiveNativeMessage("OnPurchaseSucceeded;" + payload);

@@ -23,7 +23,8 @@ AndroidPurchaseStore::AndroidPurchaseStore(Utils::NativeCallsHandler& handler) {
     bridge.BillingSupportedEvent.Add(this, [this] { _isInitialized = true; });
     bridge.BillingNotSupportedEvent.Add([](const Error& error) { LOG_D("Billing is not supported: " + error.Msg); });
     bridge.QueryInventorySucceededEvent.Add(this, &AndroidPurchaseStore::OnInventory);
-    bridge.QueryInventoryFailedEvent.Add(this, [this](const Error& error) { ProductsUpdated.Raise(LoadProductsState::Error, error); });
+    bridge.QueryInventoryFailedEvent.Add(
+        this, [this](const Error& error) { ProductsUpdated.Raise(LoadProductsState::Error, error); });
     bridge.PurchaseSucceededEvent.Add(this, &AndroidPurchaseStore::OnPaid);
     bridge.PurchaseFailedEvent.Add(this, reporting(PurchaseState::PurchaseFailed));
     bridge.PurchaseCancelledEvent.Add(this, reporting(PurchaseState::PurchaseCanceled));

@@ -48,8 +48,9 @@ AndroidStoreManager::AndroidStoreManager(Utils::NativeCallsHandler& handler) {
         Deliver(json, AndroidStoreProduct::ProductsFromJson, QueryInventorySucceededEvent, QueryInventoryFailedEvent);
     });
     listenForFailure("OnPurchaseFailed", &PurchaseFailedEvent);
-    listen("OnPurchaseSucceeded",
-           [this](const std::string& json) { Deliver(json, ReadTransaction, PurchaseSucceededEvent, PurchaseFailedEvent); });
+    listen("OnPurchaseSucceeded", [this](const std::string& json) {
+        Deliver(json, ReadTransaction, PurchaseSucceededEvent, PurchaseFailedEvent);
+    });
     listenForFailure("OnPurchaseCancelled", &PurchaseCancelledEvent);
     listenForFailure("OnConsumePurchaseFailed", &ConsumePurchaseFailedEvent);
     listen("OnConsumePurchaseSucceeded", [this](const std::string& json) {

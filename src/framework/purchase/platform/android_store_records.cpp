@@ -60,7 +60,8 @@ std::string AndroidStoreProduct::ToString() const {
                   ItemType, Sku, Title, Price, Description, PriceValue, CurrencyCode);
 }
 
-AndroidStoreTransaction AndroidStoreTransaction::CreateFromSku(const std::string& sku, const std::string& developerPayload) {
+AndroidStoreTransaction AndroidStoreTransaction::CreateFromSku(const std::string& sku,
+                                                               const std::string& developerPayload) {
     return {.Sku = sku, .DeveloperPayload = developerPayload};
 }
 

@@ -21,7 +21,8 @@ void IPurchaseStore::PurchaseStateChanged(PurchaseState state, const std::string
     PurchaseUpdated.Raise(state, std::string(productID));
 }
 
-void PlatformPuchaseSettings::SetBoolSetting(const Ref<AttrDic>& settings, const char* key, const Callback<bool>& setter) {
+void PlatformPuchaseSettings::SetBoolSetting(const Ref<AttrDic>& settings, const char* key,
+                                             const Callback<bool>& setter) {
     if (settings->ContainsKey(key)) {
         setter(settings->GetValue(key)->ToBool());
     }

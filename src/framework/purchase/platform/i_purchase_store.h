@@ -36,7 +36,8 @@ inline constexpr const char* IOSSendTransactionUpdateEventsKey = "IOSSendTransac
 inline constexpr const char* AndroidUseDetailedLogKey = "AndroidUseDetailedLogKey";
 
 /// Calls the setter only when the key is there.
-void SetBoolSetting(const Velder::Ref<Attributes::AttrDic>& settings, const char* key, const Velder::Callback<bool>& setter);
+void SetBoolSetting(const Velder::Ref<Attributes::AttrDic>& settings, const char* key,
+                    const Velder::Callback<bool>& setter);
 Velder::Ref<Attributes::AttrDic> GetDebugSettings();
 
 } // namespace PlatformPuchaseSettings

@@ -8,7 +8,8 @@ namespace Tessaro::Purchase {
 
 void MockPurchaseStore::LoadProducts(const std::vector<std::string>& productIds) {
     _productList = _allProducts;
-    std::erase_if(_productList, [&](const Product& product) { return std::ranges::count(productIds, product.Id) == 0; });
+    std::erase_if(_productList,
+                  [&](const Product& product) { return std::ranges::count(productIds, product.Id) == 0; });
     std::ranges::sort(_productList, {}, &Product::Price);
     ProductsUpdated.Raise(LoadProductsState::Success, {});
 }
@@ -39,7 +40,8 @@ void MockPurchaseStore::ProduceOutcome() {
         static int nextOrderId = 1;
         PurchaseStateChanged(PurchaseState::PurchaseFinished, productId);
         PurchaseStateChanged(PurchaseState::PurchaseConsumed, productId);
-        _validators.Raise({.OrderId = std::to_string(nextOrderId++), .ProductId = productId, .Store = "MockPurchase"}, {});
+        _validators.Raise({.OrderId = std::to_string(nextOrderId++), .ProductId = productId, .Store = "MockPurchase"},
+                          {});
     }
     _pendingProductId.reset();
 }

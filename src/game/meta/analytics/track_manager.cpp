@@ -2,7 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "framework/backend/events/i_event_tracker.h"
+#include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/core/time/time_utils.h"
 #include "game/meta/analytics/track_strings.h"
@@ -27,7 +27,8 @@ void AddObjectives(AttrDic& data, const std::vector<std::string>& names, const c
 
 } // namespace
 
-TrackManager::TrackManager(Weak<IEventTracker> eventTracker, Weak<IUpdateScheduler> scheduler, Weak<GameModel> gameModel)
+TrackManager::TrackManager(Weak<IEventTracker> eventTracker, Weak<IUpdateScheduler> scheduler,
+                           Weak<GameModel> gameModel)
     : _eventTracker(eventTracker), _scheduler(scheduler), _gameModel(gameModel) {
     if (_eventTracker) {
         _eventTracker->DataSetup.Add(this, &TrackManager::DefaultTracks);
@@ -119,8 +120,12 @@ void TrackManager::LevelUp(int level) {
 void TrackManager::LevelStart(const std::string& uuid, int id, int moves, const std::string& origin, int attemptCount,
                               int streakCount, const std::vector<std::string>& names,
                               const std::vector<std::string>& requirements) {
-    const auto level = AttrDic::Of({{"uid", uuid}, {"id", id}, {"moves", moves}, {"start_origin", origin},
-                                    {"attempt_count", attemptCount}, {"streak_count", streakCount}});
+    const auto level = AttrDic::Of({{"uid", uuid},
+                                    {"id", id},
+                                    {"moves", moves},
+                                    {"start_origin", origin},
+                                    {"attempt_count", attemptCount},
+                                    {"streak_count", streakCount}});
     const auto data = AttrDic::Of({{"level", level}});
     AddObjectives(*data, names, "required", requirements);
     Track("level.start", data);
@@ -130,8 +135,11 @@ void TrackManager::LevelEnd(const LevelEndData& levelData) {
     if (levelData.Result == TrackStrings::kSuccess) {
         LevelUp(levelData.Id);
     }
-    const auto level = AttrDic::Of({{"uid", levelData.Uuid}, {"id", levelData.Id}, {"result", levelData.Result},
-                                    {"moves_left", levelData.MovesLeft}, {"reshuffle_count", levelData.ReshuffleCount},
+    const auto level = AttrDic::Of({{"uid", levelData.Uuid},
+                                    {"id", levelData.Id},
+                                    {"result", levelData.Result},
+                                    {"moves_left", levelData.MovesLeft},
+                                    {"reshuffle_count", levelData.ReshuffleCount},
                                     {"moves_purchase", levelData.MovesPurchase}});
     const auto data = AttrDic::Of({{"level", level}});
     AddObjectives(*data, levelData.Names, "left", levelData.Lefts);
@@ -143,7 +151,8 @@ void TrackManager::LevelEnd(const LevelEndData& levelData) {
 }
 
 void TrackManager::OnLevelRated(int levelID, const std::string& rateResult, const std::string& uid) {
-    Track("level.rate", AttrDic::Of({{"level", AttrDic::Of({{"id", levelID}, {"uid", uid}, {"rate_result", rateResult}})}}));
+    Track("level.rate",
+          AttrDic::Of({{"level", AttrDic::Of({{"id", levelID}, {"uid", uid}, {"rate_result", rateResult}})}}));
 }
 
 void TrackManager::BreedingStart(int dragon1, int dragon2, int dragonResult, int time, const std::string& uid) {
@@ -186,7 +195,8 @@ void TrackManager::ClickButton(const std::string& name) {
     Track("game.user_click_button", AttrDic::Of({{"button", AttrDic::Of({{"name", name}})}}));
 }
 
-void TrackManager::NarrativeComplete(const std::string& name, int tapScreenNumber, std::int64_t duration, bool isSkipped) {
+void TrackManager::NarrativeComplete(const std::string& name, int tapScreenNumber, std::int64_t duration,
+                                     bool isSkipped) {
     const auto narrative = AttrDic::Of(
         {{"name", name}, {"tap_screen_number", tapScreenNumber}, {"duration", duration}, {"is_skip", isSkipped}});
     Track("narrative.complete", AttrDic::Of({{"narrative", narrative}}));

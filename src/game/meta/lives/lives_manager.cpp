@@ -14,8 +14,11 @@
 using namespace Velder;
 
 LivesManager::LivesManager(const PlayerManager& hub)
-    : SemidurablesManager(hub.SemidurablesManager), _lives(hub.PlayerModel->Lives), _player(hub.PlayerModel),
-      _gameLoader(hub.GameLoader), _trackManager(hub.TrackManager) {}
+    : SemidurablesManager(hub.SemidurablesManager),
+      _lives(hub.PlayerModel->Lives),
+      _player(hub.PlayerModel),
+      _gameLoader(hub.GameLoader),
+      _trackManager(hub.TrackManager) {}
 
 bool LivesManager::IsConfigured() const {
     return _lives && _lives->LivesTypeModel;
@@ -126,5 +129,6 @@ void LivesManager::FastForwardLivesManager() {
 
 void LivesManager::Track(int amount, const std::string& category, const std::string& subcategory,
                          const std::string& reference) const {
-    _trackManager->TrackResource(ResourcePool::kLiveResource, amount, LivesAmount(), category, subcategory, reference, "");
+    _trackManager->TrackResource(ResourcePool::kLiveResource, amount, LivesAmount(), category, subcategory, reference,
+                                 "");
 }

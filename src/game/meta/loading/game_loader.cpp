@@ -27,7 +27,8 @@ std::string PathOf(const std::string& name) {
 /// Empty for a file that is missing, blank or damaged.
 Ref<Attr> ReadDocument(const std::string& path) {
     try {
-        const Ref<Attr> document = FileUtils::ExistsFile(path) ? JsonAttrParser().ParseString(FileUtils::ReadAllText(path)) : nullptr;
+        const Ref<Attr> document =
+            FileUtils::ExistsFile(path) ? JsonAttrParser().ParseString(FileUtils::ReadAllText(path)) : nullptr;
         return document && document->IsDic() ? document : nullptr;
     } catch (const Exception& problem) {
         Debug::LogWarning(Format("Ignored the damaged file {0}: {1}", path, problem.what()));
@@ -64,10 +65,17 @@ bool TryParse(const Parser& parser, const Ref<Attr>& document) {
 GameLoader::GameLoader(std::string jsonGameResource, std::string jsonPlayerResource, Parser<GameModel> gameParser,
                        Parser<ConfigModel> configParser, Parser<PlayerModel> playerParser,
                        PlayerSerializer playerSerializer, Weak<GameModel> gameModel,
-                       Weak<Tessaro::Login::ILoginData> loginData, Weak<Tessaro::ServerSync::ICommandQueue> commandQueue)
-    : _jsonGameResource(std::move(jsonGameResource)), _jsonPlayerResource(std::move(jsonPlayerResource)),
-      _gameParser(gameParser), _configParser(configParser), _playerParser(playerParser),
-      _playerSerializer(playerSerializer), _gameModel(gameModel), _loginData(loginData), _commandQueue(commandQueue) {}
+                       Weak<Tessaro::Login::ILoginData> loginData,
+                       Weak<Tessaro::ServerSync::ICommandQueue> commandQueue)
+    : _jsonGameResource(std::move(jsonGameResource)),
+      _jsonPlayerResource(std::move(jsonPlayerResource)),
+      _gameParser(gameParser),
+      _configParser(configParser),
+      _playerParser(playerParser),
+      _playerSerializer(playerSerializer),
+      _gameModel(gameModel),
+      _loginData(loginData),
+      _commandQueue(commandQueue) {}
 
 std::string GameLoader::PlayerJsonPath() const {
     return PathOf(_jsonPlayerResource);

@@ -26,5 +26,6 @@ void GameModel::Cleanup() {
 }
 
 std::string GameModel::ToString() const {
-    return Format("[GameModel: Config={0}, Player={1}, News={2}]", Config->ToString(), Player->ToString(), News->ToString());
+    return Format("[GameModel: Config={0}, Player={1}, News={2}]", Config->ToString(), Player->ToString(),
+                  News->ToString());
 }

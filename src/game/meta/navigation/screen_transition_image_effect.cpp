@@ -49,7 +49,8 @@ void ScreenTransitionImageEffect::OnDisable() {
     SetText("");
 }
 
-void ScreenTransitionImageEffect::OnRenderImage(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) {
+void ScreenTransitionImageEffect::OnRenderImage(const Ref<RenderTexture>& source,
+                                                const Ref<RenderTexture>& destination) {
     if (!_material) {
         _material = Make<Material>("Hidden/ScreenTransitionImageEffect");
     }

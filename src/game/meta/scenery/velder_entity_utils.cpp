@@ -12,7 +12,8 @@
 
 using namespace Velder;
 
-Ref<Object> VelderEntityUtils::SpawnPrefabResource(const Type& type, const std::string& prefabPath, const std::string& name) {
+Ref<Object> VelderEntityUtils::SpawnPrefabResource(const Type& type, const std::string& prefabPath,
+                                                   const std::string& name) {
     const Ref<Object> prefab = Resources::Load(prefabPath, type);
     if (!prefab) {
         throw InvalidOperationException(Format("Error loading {0} resource", prefabPath));
@@ -38,7 +39,8 @@ void VelderEntityUtils::ChangeMaterialRecursively(const Ref<VelderEntity>& paren
     }
 }
 
-void VelderEntityUtils::ReparentNodesByName(const std::string& nodeName, const std::string& parentName, bool keepInWorldSpace) {
+void VelderEntityUtils::ReparentNodesByName(const std::string& nodeName, const std::string& parentName,
+                                            bool keepInWorldSpace) {
     if (const Ref<VelderEntity> node = VelderEntity::Find(nodeName)) {
         const Ref<VelderEntity> parent = VelderEntity::Find(parentName);
         node->GetTransform()->SetParent(parent ? parent->GetTransform() : nullptr, keepInWorldSpace);
@@ -46,5 +48,6 @@ void VelderEntityUtils::ReparentNodesByName(const std::string& nodeName, const s
 }
 
 bool AnimatorExtensions::ContainsParam(const Ref<Animator>& animator, const std::string& name) {
-    return animator->IsActiveAndEnabled() && std::ranges::count(animator->Parameters(), name, &AnimatorParameter::name) > 0;
+    return animator->IsActiveAndEnabled() &&
+           std::ranges::count(animator->Parameters(), name, &AnimatorParameter::name) > 0;
 }

@@ -2,11 +2,11 @@
 
 #include "engine/core/reflection/enum_names.h"
 #include "engine/core/text/strings.h"
-#include "server/backend.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/dragons/dragons_model.h"
 #include "game/meta/dragons/dragons_type_model.h"
 #include "game/meta/economy/resource_pool.h"
+#include "server/backend.h"
 
 using namespace Velder;
 
@@ -21,9 +21,12 @@ struct ElementTexts {
 };
 
 constexpr ElementTexts Elements[] = {
-    {Element::Nature, "LID_NATURE_ELEMENT", kNatureEmojiID}, {Element::Fire, "LID_FIRE_ELEMENT", kFireEmojiID},
-    {Element::Water, "LID_WATER_ELEMENT", kWaterEmojiID},    {Element::Ice, "LID_ICE_ELEMENT", kIceEmojiID},
-    {Element::Light, "LID_LIGHT_ELEMENT", kLightEmojiID},    {Element::Electric, "LID_ELECTRIC_ELEMENT", kElectricEmojiID},
+    {Element::Nature, "LID_NATURE_ELEMENT", kNatureEmojiID},
+    {Element::Fire, "LID_FIRE_ELEMENT", kFireEmojiID},
+    {Element::Water, "LID_WATER_ELEMENT", kWaterEmojiID},
+    {Element::Ice, "LID_ICE_ELEMENT", kIceEmojiID},
+    {Element::Light, "LID_LIGHT_ELEMENT", kLightEmojiID},
+    {Element::Electric, "LID_ELECTRIC_ELEMENT", kElectricEmojiID},
 };
 
 const ElementTexts* TextsOf(Element element) {
@@ -121,7 +124,8 @@ std::optional<DragonPlaceholder> ExtractDragonIdFromPattern(std::string_view sou
         return std::nullopt;
     }
     const std::size_t idStart = start + pattern.size();
-    const std::size_t terminator = std::min(source.find_first_of(" ,.\n\r:;)(?!'\t\"", idStart), source.find("’", idStart));
+    const std::size_t terminator =
+        std::min(source.find_first_of(" ,.\n\r:;)(?!'\t\"", idStart), source.find("’", idStart));
     const std::size_t end = std::min(terminator, source.size());
     const std::optional<int> id = ParseInt(source.substr(idStart, end - idStart));
     return id ? std::optional(DragonPlaceholder{*id, start, end}) : std::nullopt;

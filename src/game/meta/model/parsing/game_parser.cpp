@@ -18,8 +18,11 @@ Ref<ConfigPatch> ConfigPatchParser::Parse(const Ref<Attr>& data) {
 
 GameParser::GameParser(Weak<GameModel> gameModel, Parser<ConfigModel> configParser, Parser<PlayerModel> playerParser,
                        Parser<ConfigPatch> configPatchParser, Parser<NewsModel> newsParser)
-    : _gameModel(gameModel), _configParser(configParser), _playerParser(playerParser),
-      _configPatchParser(configPatchParser), _newsParser(newsParser) {}
+    : _gameModel(gameModel),
+      _configParser(configParser),
+      _playerParser(playerParser),
+      _configPatchParser(configPatchParser),
+      _newsParser(newsParser) {}
 
 void GameParser::ParseResolutions(const Ref<Attr>& data, GameModel::ABResolutions& results) {
     const Ref<AttrDic> resolutions = data->AsDic();
