@@ -1,0 +1,126 @@
+#include "game/meta/installers/gui_installer.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/strings.h"
+#include "engine/scene/instantiate.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/alert/i_alert_view.h"
+#include "framework/device/appevents/i_app_events.h"
+#include "framework/device/hardware/i_device_info.h"
+#include "framework/scriptevents/gui_control_bridge.h"
+#include "framework/scriptevents/i_event_dispatcher.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/tooltips/ui_tooltip_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "framework/ui/control/views/ui_view_controller_factory.h"
+#include "game/meta/hud/collect_particles_controller.h"
+#include "game/meta/hud/hud_notifications_controller.h"
+#include "game/meta/map/billboards_controller.h"
+
+using namespace Velder;
+using namespace Tessaro::Dependency;
+using namespace Tessaro::GUIControl;
+using namespace Tessaro::ScriptEvents;
+using Tessaro::AppEvents::IAppEvents;
+
+namespace {
+
+Ref<CollectParticlesController> CreateCollectParticlesController(IResolutionContainer& container) {
+    return Make<CollectParticlesController>(container.Resolve<IEventDispatcher>(), container.Resolve<BillboardsController>(),
+                                            container.Resolve<IModelViewFactory<UIRewardParticlesModel>>(),
+                                            container.Resolve<IModelViewFactory<UICostParticlesModel>>());
+}
+
+} // namespace
+
+void GUIInstaller::SettingsData::Describe(TypeBuilder<SettingsData>& type) {
+    type.Field("PopupAnimationTime", &SettingsData::PopupAnimationTime);
+    type.Field("TooltipAnimationTime", &SettingsData::TooltipAnimationTime);
+    type.Field("TooltipScreenBoundsDelta", &SettingsData::TooltipScreenBoundsDelta);
+}
+
+void GUIInstaller::Describe(TypeBuilder<GUIInstaller>& type) {
+    type.Field("Settings", &GUIInstaller::Settings);
+}
+VELDER_REGISTER(GUIInstaller);
+
+std::string GUIInstaller::GetControllerFactoryPrefabName(const Velder::Type& type) {
+    return "GUI_" + Strings::Replace(Strings::Replace(type.Name(), "Velder", ""), "Controller", "");
+}
+
+Ref<VelderEntity> GUIInstaller::CreateHUD(const std::string& name) {
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(name);
+    if (!prefab) {
+        throw InvalidOperationException("Could not load prefab." + name);
+    }
+    const Ref<VelderEntity> root = Instantiate(prefab);
+    root->SetName(prefab->Name());
+    DontDestroyOnLoad(root);
+    return root;
+}
+
+template <class Controller>
+Ref<Controller> GUIInstaller::BindFromRoot(IBindingContainer& container) const {
+    const Ref<Controller> controller = _root->GetComponentInChildren<Controller>();
+    if (controller) {
+        container.Bind<Controller>().ToInstance(controller);
+    }
+    return controller;
+}
+
+void GUIInstaller::InstallBindings(IBindingContainer& container) {
+    container.Bind<IInitializable>().ToInstance(this);
+    container.Bind<IDisposable>().ToInstance(this);
+    UIViewController::Factory().Define(UIViewControllerFactory::DefaultPrefabDelegate(&GetControllerFactoryPrefabName));
+    container.Bind<float>("popup_animation_time").ToInstance(Settings.PopupAnimationTime);
+    container.Bind<float>(UITooltipController::ToolTipAnimationTime).ToInstance(Settings.TooltipAnimationTime);
+
+    _root = CreateHUD(kGUIRootPrefab);
+    if (const auto stack = BindFromRoot<UIStackController>(container)) {
+        stack->CloseAppShow = {this, &GUIInstaller::ShowCloseAppAlertView};
+    }
+    if (const auto tooltips = BindFromRoot<UITooltipController>(container)) {
+        tooltips->ScreenBoundsDelta = Settings.TooltipScreenBoundsDelta;
+    }
+    if (const auto layers = BindFromRoot<UILayersController>(container)) {
+        UIViewController::DefaultLayersController = layers;
+    }
+    BindFromRoot<HUDNotificationsController>(container);
+
+    container.Bind<IScriptEventsBridge>().ToSingle<GUIControlBridge>();
+    container.Bind<CollectParticlesController>().ToMethod(CreateCollectParticlesController);
+}
+
+void GUIInstaller::Initialize(IResolutionContainer& container) {
+    if (const auto stack = container.Resolve<UIStackController>()) {
+        stack->SetAppEvents(container.Resolve<IAppEvents>());
+    }
+    if (const auto tooltips = container.Resolve<UITooltipController>()) {
+        tooltips->DeviceInfo = container.Resolve<Tessaro::Hardware::IDeviceInfo>();
+    }
+}
+
+void GUIInstaller::Dispose() {
+    UIViewController::Factory().Define(UIViewControllerFactory::DefaultPrefabDelegate());
+    Destroy(_root);
+}
+
+void GUIInstaller::ShowCloseAppAlertView() {
+    const auto prototype = Services::Resolve<Tessaro::Alert::IAlertView>();
+    if (!prototype || std::exchange(_isAskingToClose, true)) {
+        return;
+    }
+    const auto alert = prototype->Clone();
+    alert->SetTitle("CLOSE APP");
+    alert->SetMessage("Do you want to close this app?");
+    alert->SetInput(false);
+    alert->SetButtons({"YES", "NO"});
+    alert->Show({this, [this](int button) {
+                     _isAskingToClose = false;
+                     if (button == 0) {
+                         Services::Resolve<IAppEvents>()->KillGame();
+                     }
+                 }});
+}

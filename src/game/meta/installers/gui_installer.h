@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/resolution_container.h"
+#include "framework/core/disposable.h"
+
+namespace Velder {
+class VelderEntity;
+}
+
+/// Creates the UI root that lives for the whole run, and binds the controllers in it.
+class GUIInstaller final : public Tessaro::Dependency::Installer,
+                           public Tessaro::Dependency::IInitializable,
+                           public Tessaro::IDisposable {
+public:
+    static constexpr const char* kGUIRootPrefab = "GUI_Root";
+    static constexpr float DefaultAnimationTime = 1;
+
+    struct SettingsData {
+        static void Describe(Velder::TypeBuilder<SettingsData>& type);
+
+        float PopupAnimationTime = DefaultAnimationTime;
+        float TooltipAnimationTime = DefaultAnimationTime;
+        Velder::Vector2 TooltipScreenBoundsDelta;
+    };
+
+    static void Describe(Velder::TypeBuilder<GUIInstaller>& type);
+
+    /// "GUI_Timeline" for `TimelineController`.
+    static std::string GetControllerFactoryPrefabName(const Velder::Type& type);
+    static Velder::Ref<Velder::VelderEntity> CreateHUD(const std::string& name);
+
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override;
+    void Initialize(Tessaro::Dependency::IResolutionContainer& container) override;
+    void Dispose() override;
+
+    SettingsData Settings;
+
+private:
+    /// Empty when the root has no such controller.
+    template <class Controller>
+    Velder::Ref<Controller> BindFromRoot(Tessaro::Dependency::IBindingContainer& container) const;
+    void ShowCloseAppAlertView();
+
+    Velder::Ref<Velder::VelderEntity> _root;
+    bool _isAskingToClose = false;
+};

@@ -1,0 +1,92 @@
+#include "game/meta/navigation/scene_transition_manager.h"
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/debug.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/navigation/transition_screens.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+using Tessaro::Utils::TimeUtils::Timestamp;
+
+SceneTransitionManager::SceneTransitionManager(Weak<UIStackController> stackController, Weak<ConfigModel> config)
+    : _stackController(stackController), _config(config) {}
+
+void SceneTransitionManager::GoToMatch3(const std::string& sceneName, Callback<> callback) {
+    _showCurrentLevel = true;
+    Services::Instance()->StartRoutine(SwitchToSceneCoroutine(sceneName, callback, false));
+}
+
+void SceneTransitionManager::GoToMap(const std::string& sceneName, bool showCurrentLevel, Callback<> callback) {
+    _showCurrentLevel = showCurrentLevel;
+    Services::Instance()->StartRoutine(SwitchToSceneCoroutine(sceneName, callback, true));
+}
+
+Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Callback<> callback, bool needToRemoveScreen) {
+    ShowScreen();
+    // The empty scene in between lets the old scene go before the new one wakes.
+    co_yield SceneManager::LoadSceneAsync("LoadingScene");
+    const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
+    co_yield load;
+
+    Debug::Guard(callback);
+    if (needToRemoveScreen || !load) {
+        RemoveScreen();
+    }
+}
+
+void SceneTransitionManager::ShowScreen() {
+    _stackController->Clear();
+    IsInTransition = true;
+    _timestampStart = Timestamp();
+
+    const auto screen = VelderEntityUtils::SpawnPrefabResource<TransitionHintsScreen>("Loading/LoadingHintsScreen");
+    screen->Init(_showCurrentLevel);
+    _transitionScreen = screen;
+    _stackController->PushImmediate(_transitionScreen);
+}
+
+void SceneTransitionManager::RemoveTransitionScreen() {
+    if (_transitionScreen) {
+        Services::Instance()->StartRoutine(RemoveScreenAfterHint());
+    }
+}
+
+Routine SceneTransitionManager::RemoveScreenAfterHint() {
+    const Ref<UIViewController> screen = _transitionScreen;
+    const auto elapsed = static_cast<float>(Timestamp() - _timestampStart);
+    co_yield WaitSeconds(std::max(0.f, _config->GetFloatGlobal(kMinTimeShowingHints) - elapsed));
+    if (screen == _transitionScreen) {
+        RemoveScreen();
+    }
+}
+
+void SceneTransitionManager::RemoveScreen() {
+    if (const Ref<UIViewController> screen = std::exchange(_transitionScreen, nullptr)) {
+        _stackController->RemoveScreen(screen);
+    }
+    FinishAnimation();
+}
+
+void SceneTransitionManager::FinishAnimation() {
+    IsInTransition = false;
+    OnFinishTransition.Raise();
+}
+
+void SceneTransitionManager::StartTransition(Callback<> callbackClose, Callback<> callbackFinish) {
+    _transitionScreenInstance = VelderEntityUtils::SpawnPrefabResource<TransitionScreen>("Loading/TransitionScreen");
+    _transitionScreenInstance->OnCloseScreen.Add(callbackClose);
+    _transitionScreenInstance->OnFinishTransition.Add(this, [this, callbackFinish] { FinishTransition(callbackFinish); });
+}
+
+void SceneTransitionManager::FinishTransition(const Callback<>& callback) {
+    if (const Ref<TransitionScreen> overlay = std::exchange(_transitionScreenInstance, nullptr)) {
+        callback();
+        Destroy(overlay->Entity());
+    }
+}
