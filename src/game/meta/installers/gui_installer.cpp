@@ -10,7 +10,7 @@
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/hardware/i_device_info.h"
 #include "framework/scriptevents/gui_control_bridge.h"
-#include "framework/scriptevents/i_event_dispatcher.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -28,7 +28,8 @@ using Tessaro::AppEvents::IAppEvents;
 namespace {
 
 Ref<CollectParticlesController> CreateCollectParticlesController(IResolutionContainer& container) {
-    return Make<CollectParticlesController>(container.Resolve<IEventDispatcher>(), container.Resolve<BillboardsController>(),
+    return Make<CollectParticlesController>(container.Resolve<IEventDispatcher>(),
+                                            container.Resolve<BillboardsController>(),
                                             container.Resolve<IModelViewFactory<UIRewardParticlesModel>>(),
                                             container.Resolve<IModelViewFactory<UICostParticlesModel>>());
 }

@@ -27,7 +27,8 @@ void SceneTransitionManager::GoToMap(const std::string& sceneName, bool showCurr
     Services::Instance()->StartRoutine(SwitchToSceneCoroutine(sceneName, callback, true));
 }
 
-Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Callback<> callback, bool needToRemoveScreen) {
+Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Callback<> callback,
+                                                       bool needToRemoveScreen) {
     ShowScreen();
     // The empty scene in between lets the old scene go before the new one wakes.
     co_yield SceneManager::LoadSceneAsync("LoadingScene");
@@ -81,7 +82,8 @@ void SceneTransitionManager::FinishAnimation() {
 void SceneTransitionManager::StartTransition(Callback<> callbackClose, Callback<> callbackFinish) {
     _transitionScreenInstance = VelderEntityUtils::SpawnPrefabResource<TransitionScreen>("Loading/TransitionScreen");
     _transitionScreenInstance->OnCloseScreen.Add(callbackClose);
-    _transitionScreenInstance->OnFinishTransition.Add(this, [this, callbackFinish] { FinishTransition(callbackFinish); });
+    _transitionScreenInstance->OnFinishTransition.Add(this,
+                                                      [this, callbackFinish] { FinishTransition(callbackFinish); });
 }
 
 void SceneTransitionManager::FinishTransition(const Callback<>& callback) {

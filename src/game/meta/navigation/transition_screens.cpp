@@ -22,7 +22,8 @@ void TransitionHintsScreen::OnAppeared() {
     if (!levels || _hints.empty()) {
         return;
     }
-    const auto level = levels->GetPuzzleLevelById(Services::Resolve<PlayerModel>()->Level + (_showCurrentLevel ? 1 : 0));
+    const auto level =
+        levels->GetPuzzleLevelById(Services::Resolve<PlayerModel>()->Level + (_showCurrentLevel ? 1 : 0));
     HintsSelected = level ? level->Hints : std::vector<int>();
 
     Random::Seed(Tessaro::Utils::TimeUtils::Timestamp());

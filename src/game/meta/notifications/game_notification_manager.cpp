@@ -10,10 +10,12 @@ using Notifications::Notification;
 
 GameNotificationManager::GameNotificationManager(const Ref<AppEvents::IAppEvents>& appEvents,
                                                  const Ref<ServerSync::ICommandQueue>& commandQueue,
-                                                 Weak<Locale::Localization> localization, Weak<LivesManager> livesManager,
+                                                 Weak<Locale::Localization> localization,
+                                                 Weak<LivesManager> livesManager,
                                                  const Ref<Utils::ICoroutineRunner>& coroutineRunner,
                                                  const Ref<Utils::INativeUtils>& nativeUtils)
-    : NotificationManager(coroutineRunner, nativeUtils, appEvents, commandQueue), _localization(localization),
+    : NotificationManager(coroutineRunner, nativeUtils, appEvents, commandQueue),
+      _localization(localization),
       _livesManager(livesManager) {}
 
 void GameNotificationManager::AddGameNotifications() {

@@ -13,7 +13,8 @@ class GameNotificationManager final : public Tessaro::Notifications::Notificatio
 public:
     GameNotificationManager(const Velder::Ref<Tessaro::AppEvents::IAppEvents>& appEvents,
                             const Velder::Ref<Tessaro::ServerSync::ICommandQueue>& commandQueue,
-                            Velder::Weak<Tessaro::Locale::Localization> localization, Velder::Weak<LivesManager> livesManager,
+                            Velder::Weak<Tessaro::Locale::Localization> localization,
+                            Velder::Weak<LivesManager> livesManager,
                             const Velder::Ref<Tessaro::Utils::ICoroutineRunner>& coroutineRunner,
                             const Velder::Ref<Tessaro::Utils::INativeUtils>& nativeUtils);
 

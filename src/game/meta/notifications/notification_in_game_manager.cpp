@@ -12,7 +12,8 @@ using namespace Tessaro::GUIControl;
 
 NotificationInGameManager::NotificationInGameManager(Weak<UIStackController> stackController)
     : _stackController(stackController),
-      _controller(VelderEntityUtils::SpawnPrefabResource<NotificationInGameController>("Notification/NotificationInGameController")) {
+      _controller(VelderEntityUtils::SpawnPrefabResource<NotificationInGameController>(
+          "Notification/NotificationInGameController")) {
     _stackController->LayersController()->EnableCameraTop(_controller->Entity());
     DontDestroyOnLoad(_controller->Entity());
 }

@@ -1,15 +1,14 @@
 #include "game/meta/scenery/authoring_aids.h"
 
 #include "engine/core/reflection/type_builder.h"
-#include "engine/render/debug/gizmos.h"
+#include "engine/render/debug_lines.h"
 
 using namespace Velder;
 
 VELDER_REGISTER(GizmoRectangle);
 
 void GizmoRectangle::OnDrawGizmos() {
-    Gizmos::SetColor(Color::Yellow);
-    Gizmos::DrawCube(GetTransform()->Position(), Vector3::One);
+    DebugLines::DrawBox({GetTransform()->Position(), Vector3::One}, Color::Yellow);
 }
 
 void CustomList::MyClass::Describe(TypeBuilder<MyClass>& type) {

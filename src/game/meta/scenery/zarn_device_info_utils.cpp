@@ -1,8 +1,8 @@
 #include "game/meta/scenery/zarn_device_info_utils.h"
 
 #include "engine/render/screen.h"
+#include "framework/core/dependency/services.h"
 #include "framework/device/hardware/i_device_info.h"
-#include "server/backend.h"
 
 #include <cmath>
 

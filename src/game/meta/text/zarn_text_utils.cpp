@@ -2,11 +2,11 @@
 
 #include "engine/core/reflection/enum_names.h"
 #include "engine/core/text/strings.h"
+#include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/dragons/dragons_model.h"
 #include "game/meta/dragons/dragons_type_model.h"
 #include "game/meta/economy/resource_pool.h"
-#include "server/backend.h"
 
 using namespace Velder;
 
