@@ -1,0 +1,83 @@
+#include "engine/core/text/format.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture/texture.h"
+#include "engine/ui/graphics/base_mesh_effect.h"
+#include "engine/window/offscreen_context.h"
+#include "ui_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+
+namespace {
+
+class Drawing : public UiTest {
+protected:
+    Drawing() { OffscreenContext::Ensure(); }
+
+    /// As "rrggbb".
+    static std::string ColorAt(int x, int y) {
+        const Picture picture = Graphics::CaptureFrame();
+        const Pixel pixel = picture.At(x, picture.height - 1 - y);
+        return Format("{0:X2}{1:X2}{2:X2}", pixel.r + 0, pixel.g + 0, pixel.b + 0);
+    }
+};
+
+class Reddening final : public BaseMeshEffect {
+    void ModifyMesh(Geometry& mesh) override {
+        for (Vertex& vertex : mesh.vertices) {
+            vertex.color = Color::Red;
+        }
+    }
+};
+
+TEST_F(Drawing, MasksFillsGroupsAndEffectsShapeThePicture) {
+    Show(R"(
+  Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+  Pie: { Image: { color: green, fillMethod: Clockwise, fillAmount: 0.75 } }
+  Hidden: { CanvasGroup: { alpha: 0 }, children: { Box: { Image: {} } } }
+  Window:
+    RectTransform: { position: [300, 0] }
+    RectMask: {}
+    children: { Wide: { RectTransform: { size: 300 }, Image: {} } })");
+    EXPECT_EQ(ColorAt(660, 380), "00FF00");
+    EXPECT_EQ(ColorAt(620, 340), "00FF00");
+    EXPECT_EQ(ColorAt(620, 380), "0000FF");
+    EXPECT_EQ(ColorAt(985, 360), "FFFFFF");
+    EXPECT_EQ(ColorAt(995, 360), "0000FF");
+
+    At("Pie")->Entity()->AddComponent<Reddening>();
+    EXPECT_EQ(ColorAt(660, 380), "FF0000");
+}
+
+TEST_F(Drawing, APressedButtonIsSquashedButKeepsItsHitArea) {
+    Show(R"(
+  Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+  Box: { Image: {}, Button: { pressedScale: 0.5 } })");
+    Mouse({680, 360}, true);
+    RunSeconds(0.2f);
+    EXPECT_EQ(ColorAt(680, 360), "0000FF");
+    EXPECT_EQ(Hit({680, 360}), "Box");
+    Mouse({680, 360}, false);
+    RunSeconds(0.2f);
+    EXPECT_EQ(ColorAt(680, 360), "FFFFFF");
+}
+
+TEST_F(Drawing, TheKitDrawsInsideTheScreenAtEveryAspect) {
+    UseAssets("engine/ui/assets");
+    screen = Spawn("base: Gallery");
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(1);
+        const Rect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        for (const char* path : {"Frame", "Frame/Close", "Coins", "Missions"}) {
+            EXPECT_TRUE(whole.Contains(OnScreen(path).Min()) && whole.Contains(OnScreen(path).Max())) << path;
+        }
+        EXPECT_NE(ColorAt(width / 2, height / 2), ColorAt(1, height / 2));
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            SaveScreenshot(Format("{0}/gallery_{1}.png", folder, width));
+        }
+    }
+}
+
+} // namespace

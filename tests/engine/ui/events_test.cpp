@@ -1,0 +1,133 @@
+#include "engine/render/camera.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/events/event_handlers.h"
+#include "engine/ui/events/raycasters/graphic_raycaster.h"
+#include "ui_test.h"
+
+using namespace Velder;
+
+namespace {
+
+using Events = UiTest;
+
+constexpr Vector2 Middle{640, 360};
+
+class Recorder final : public VelderBehaviour,
+                       public IPointerDownHandler,
+                       public IPointerUpHandler,
+                       public IPointerClickHandler,
+                       public IBeginDragHandler,
+                       public IDragHandler,
+                       public IEndDragHandler,
+                       public IDropHandler,
+                       public IMoveHandler {
+public:
+    void OnPointerDown(PointerEventData&) override { log += "down "; }
+    void OnPointerUp(PointerEventData&) override { log += "up "; }
+    void OnPointerClick(PointerEventData& data) override { log += "click" + std::to_string(data.clickCount) + " "; }
+    void OnBeginDrag(PointerEventData&) override { log += "begin "; }
+    void OnDrag(PointerEventData&) override { log += "drag "; }
+    void OnEndDrag(PointerEventData&) override { log += "end "; }
+    void OnDrop(PointerEventData&) override { log += "drop "; }
+    void OnMove(AxisEventData&) override { log += "move "; }
+
+    std::string Take() { return std::exchange(log, {}); }
+
+    std::string log;
+};
+
+TEST_F(Events, AClickWithinOneFrameIsStillSeenHeldWhereItHappened) {
+    input.MoveMouse({10, 10});
+    input.SetMouseButton(0, true);
+    input.MoveMouse({50, 50});
+    input.SetMouseButton(0, false);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButton(0));
+    EXPECT_EQ(Input::MousePosition(), (Vector2{10, 10}));
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0));
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(Events, PressesBubbleUpAndBecomeClicksOrDrags) {
+    Show(R"(
+  Source: { children: { Face: { Image: {} } } }
+  Target: { RectTransform: { position: [300, 0] }, Image: {} })");
+    const Ref<Recorder> source = At<Transform>("Source")->Entity()->AddComponent<Recorder>();
+    const Ref<Recorder> target = At("Target")->Entity()->AddComponent<Recorder>();
+
+    Mouse(Middle, true);
+    Mouse(Middle + Vector2{9, 0}, true);
+    Mouse(Middle, false);
+    Tap(Middle);
+    RunSeconds(0.4f);
+    Tap(Middle);
+    EXPECT_EQ(source->Take(), "down up click1 down up click2 down up click1 ");
+
+    Mouse(Middle, true);
+    Mouse({940, 360}, true);
+    Mouse({940, 360}, false);
+    EXPECT_EQ(source->Take(), "down begin drag up end ");
+    EXPECT_EQ(target->Take(), "drop ");
+
+    input.SetTouch(3, TouchPhase::Began, Middle);
+    input.SetTouch(4, TouchPhase::Began, {940, 360});
+    input.SetTouch(3, TouchPhase::Ended, Middle);
+    input.SetTouch(4, TouchPhase::Ended, {940, 360});
+    RunFrames(6);
+    EXPECT_EQ(source->Take(), "down up click1 ");
+    EXPECT_EQ(target->Take(), "down up click1 ");
+}
+
+TEST_F(Events, AHeldArrowKeyRepeatsAfterADelay) {
+    Show("\n  Box: {}");
+    const Ref<Recorder> box = At<Transform>("Box")->Entity()->AddComponent<Recorder>();
+    EventSystem::Current()->SetSelected(box->Entity());
+    input.SetKey(KeyCode::LeftArrow, true);
+    RunSeconds(0.45f);
+    EXPECT_EQ(box->Take(), "move ");
+    RunSeconds(0.25f);
+    EXPECT_EQ(box->Take(), "move move ");
+}
+
+TEST_F(Events, PickingFollowsDrawingOrderMasksGroupsAndSwitches) {
+    Show(R"(
+  Raised: { Canvas: { overrideSorting: true, sortingOrder: 1 }, Image: {} }
+  Back: { RectTransform: { anchor: stretch }, Image: { color: clear } }
+  Window:
+    RectTransform: { size: 300 }
+    RectMask: {}
+    CanvasGroup: {}
+    children: { Wide: { RectTransform: { size: [900, 200] }, Image: {} } })");
+    EXPECT_EQ(Hit(Middle), "Raised");
+    EXPECT_EQ(Hit({740, 360}), "Wide");
+    EXPECT_EQ(Hit({900, 360}), "Back");
+
+    At<Canvas>("Raised")->SetEnabled(false);
+    EXPECT_EQ(Hit(Middle), "Wide");
+    At<CanvasGroup>("Window")->blocksRaycasts = false;
+    EXPECT_EQ(Hit(Middle), "Back");
+    At<GraphicRaycaster>("")->SetEnabled(false);
+    EXPECT_EQ(Hit(Middle), "");
+}
+
+TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {
+    const Ref<Camera> camera =
+        Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}")->GetComponent<Camera>();
+    Spawn("BoxCollider: { size: 4 }")->SetName("Rock");
+    Show("\n  Box: { Image: {} }");
+    At<Canvas>("")->SetWorldCamera(camera);
+    ExpectOnScreen("Box", {590, 310, 100, 100});
+    EXPECT_EQ(Hit(Middle), "Box");
+    EXPECT_EQ(Hit({720, 360}), "Rock");
+
+    const Ref<RectTransform> box = At("Box");
+    Show("\n  Shade: { RectTransform: { anchor: stretch }, Image: {} }");
+    EXPECT_EQ(Hit(Middle), "Shade");
+    box->SetParent(screen->GetTransform(), false);
+    EXPECT_EQ(Hit(Middle), "Box");
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/box_layout_group.h"
+#include "ui_test.h"
+
+using namespace Velder;
+
+namespace {
+
+using Layout = UiTest;
+
+class CountingRow final : public HorizontalLayoutGroup {
+public:
+    void SetLayoutHorizontal() override {
+        ++rebuilds;
+        HorizontalLayoutGroup::SetLayoutHorizontal();
+    }
+
+    int rebuilds = 0;
+};
+
+TEST_F(Layout, ShortFormsPlaceRectanglesAndFollowTheScreen) {
+    Show(R"(
+  Bottom: { RectTransform: { anchor: bottom, position: [0, 60], size: [200, 80] } }
+  Inset: { RectTransform: { anchor: stretch, margin: [10, 20, 30, 40] } }
+  Bar: { RectTransform: { anchor: stretchTop, margin: [20, 5], height: 50 } }
+  Corner: { RectTransform: { anchor: topRight, margin: 16 }, Image: { sprite: Ui/close } }
+  Half: { Image: { sprite: Ui/close }, RectTransform: { anchor: [0, 0, 0.5, 1] } })");
+    ExpectOnScreen("Bottom", {540, 20, 200, 80});
+    ExpectOnScreen("Inset", {10, 20, 1240, 660});
+    ExpectOnScreen("Bar", {20, 665, 1240, 50});
+    ExpectOnScreen("Corner", {1200, 640, 64, 64});
+    ExpectOnScreen("Half", {0, 0, 640, 720});
+
+    Screen::SetResolution(3200, 1440);
+    RunFrames(1);
+    ExpectOnScreen("Bottom", {1400, 40, 400, 160});
+    ExpectOnScreen("Corner", {3040, 1280, 128, 128});
+}
+
+TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {
+    Show(R"(
+  Small: { RectTransform: { anchor: bottomLeft, margin: 0, size: 200 } }
+  Keeps: { RectTransform: { anchor: stretch, margin: 100 } }
+  Follows: { RectTransform: { anchor: stretch, margin: 10 } })");
+    At("Keeps")->SetParent(At("Small"), true);
+    At("Follows")->SetParent(At("Small"), false);
+    ExpectOnScreen("Small/Keeps", {100, 100, 1080, 520});
+    ExpectOnScreen("Small/Follows", {10, 10, 180, 180});
+
+    At("Small/Follows")->SetPosition({500, 500});
+    EXPECT_EQ(At("Small/Follows")->AnchoredPosition(), (Vector2{400, 400}));
+}
+
+TEST_F(Layout, ARootCanvasGetsItsOwnPlacementBackUnderAnother) {
+    Show("\n  Panel: { RectTransform: { size: [400, 300] } }");
+    const Ref<VelderEntity> inner = Spawn("base: Widgets/Screen");
+    inner->SetName("Inner");
+    inner->GetTransform()->SetParent(At("Panel"), false);
+    RunFrames(1);
+    ExpectOnScreen("Panel/Inner", OnScreen("Panel"));
+}
+
+TEST_F(Layout, GroupsShareOutTheirRoomAndSkipInactiveChildren) {
+    Show(R"(
+  Row:
+    RectTransform: { anchor: stretchBottom, height: 100 }
+    HorizontalLayoutGroup: { padding: 10, spacing: 20, childControlWidth: true }
+    children:
+      Fixed: { RectTransform: { height: 40 }, LayoutElement: { preferredWidth: 220 } }
+      Single: { LayoutElement: { flexibleWidth: 1 } }
+      Triple: { LayoutElement: { flexibleWidth: 3 } }
+  Grid:
+    RectTransform: { anchor: topLeft, pivot: topLeft, width: 210 }
+    GridLayoutGroup: { cellSize: [100, 50], spacing: 10 }
+    ContentSizeFitter: { verticalFit: PreferredSize }
+    children: { A: { Image: {} }, B: { Image: {} }, C: { Image: {} } })");
+    ExpectOnScreen("Row/Fixed", {10, 30, 220, 40});
+    ExpectOnScreen("Row/Triple", {520, 0, 750, 100});
+    ExpectOnScreen("Grid", {0, 610, 210, 110});
+    ExpectOnScreen("Grid/C", {0, 610, 100, 50});
+
+    At("Grid/A")->Entity()->SetActive(false);
+    RunFrames(1);
+    ExpectOnScreen("Grid", {0, 670, 210, 50});
+    ExpectOnScreen("Grid/C", {110, 670, 100, 50});
+}
+
+TEST_F(Layout, ATooltipGrowsUpwardsWithItsWrappedText) {
+    Show("\n  Tip: { base: Widgets/Tooltip, children: { Label: { Label: { text: Short } } } }");
+    const Rect before = OnScreen("Tip");
+    At<Label>("Tip/Label")->SetText("A much longer text that cannot possibly fit on a single line of the bubble");
+    Canvas::ForceUpdateCanvases();
+    EXPECT_GT(OnScreen("Tip").height, before.height + 40);
+    EXPECT_NEAR(OnScreen("Tip").y, before.y, 0.01f);
+    EXPECT_EQ(OnScreen("Tip").width, before.width);
+}
+
+TEST_F(Layout, AnUnchangedCanvasIsNotLaidOutAgain) {
+    Show("\n  Row: { RectTransform: { anchor: stretch }, children: { A: { Label: { text: a } } } }");
+    const Ref<CountingRow> row = At("Row")->Entity()->AddComponent<CountingRow>();
+    RunFrames(1);
+    row->rebuilds = 0;
+    RunFrames(10);
+    EXPECT_EQ(row->rebuilds, 0);
+
+    Instantiate(At("Row/A"), At("Row"));
+    RunFrames(1);
+    ExpectOnScreen("Row/A", {540, 310, 100, 100});
+}
+
+} // namespace

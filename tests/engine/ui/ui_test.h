@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/screen.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "support/engine_test.h"
+
+/// A 1280x720 screen with an event system, worked through the input queue.
+class UiTest : public Testing::EngineTest {
+protected:
+    UiTest() {
+        Velder::Screen::SetResolution(1280, 720);
+        Spawn("EventSystem: {}\nStandaloneInputModule: {}");
+    }
+
+    /// Shows a screen with these children, given as indented YAML.
+    void Show(const std::string& children) {
+        screen = Spawn("base: Widgets/Screen\nchildren:" + children);
+        RunFrames(1);
+    }
+
+    template <class T = Velder::RectTransform>
+    Velder::Ref<T> At(std::string_view path) const {
+        return screen->GetTransform()->Find(path)->GetComponent<T>();
+    }
+
+    Velder::Rect OnScreen(std::string_view path) const { return Velder::RectTransformUtility::ScreenRect(*At(path)); }
+
+    void ExpectOnScreen(std::string_view path, Velder::Rect expected) const {
+        SCOPED_TRACE(path);
+        const Velder::Rect actual = OnScreen(path);
+        EXPECT_NEAR(actual.x, expected.x, 0.05f);
+        EXPECT_NEAR(actual.y, expected.y, 0.05f);
+        EXPECT_NEAR(actual.width, expected.width, 0.05f);
+        EXPECT_NEAR(actual.height, expected.height, 0.05f);
+    }
+
+    static std::string Hit(Velder::Vector2 point) {
+        const std::vector<Velder::RaycastResult> results = Velder::EventSystem::Current()->RaycastAll(point);
+        return results.empty() ? "" : results[0].entity->Name();
+    }
+
+    void Settle() {
+        while (!input.IsDrained()) {
+            RunFrames(1);
+        }
+    }
+
+    void Mouse(Velder::Vector2 point, bool held) {
+        input.MoveMouse(point);
+        input.SetMouseButton(0, held);
+        Settle();
+    }
+
+    void Tap(Velder::Vector2 point) {
+        Mouse(point, true);
+        Mouse(point, false);
+    }
+
+    void Drag(Velder::Vector2 from, Velder::Vector2 to) {
+        for (int step = 0; step <= 10; ++step) {
+            Mouse(Velder::Vector2::Lerp(from, to, static_cast<float>(step) / 10), true);
+        }
+        Mouse(to, false);
+    }
+
+    void Press(Velder::KeyCode key) {
+        input.SetKey(key, true);
+        input.SetKey(key, false);
+        Settle();
+    }
+
+    Velder::InputQueue& input = Velder::Input::Queue();
+    Velder::Ref<Velder::VelderEntity> screen;
+    Velder::Object owner;
+};

@@ -1,0 +1,152 @@
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/recycling/recycling_list.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/input_field.h"
+#include "engine/ui/widgets/scroll_rect.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/toggle.h"
+#include "ui_test.h"
+
+using namespace Velder;
+
+namespace {
+
+using Widgets = UiTest;
+
+constexpr Vector2 Middle{640, 360};
+
+class NumberHolder final : public ItemViewsHolder {
+public:
+    void CollectViews() override { label = root->GetComponentInChildren<Label>(); }
+
+    Ref<Label> label;
+};
+
+template <class Base>
+class Numbered final : public Base {
+    Ref<NumberHolder> CreateViewsHolder(int index) override {
+        return this->InitViewsHolder(Make<NumberHolder>(), index);
+    }
+    void UpdateViewsHolder(NumberHolder& holder) override { holder.label->SetText(std::to_string(holder.itemIndex)); }
+};
+
+using NumberList = Numbered<RecyclingList<RecyclingParams, NumberHolder>>;
+using NumberGrid = Numbered<RecyclingGrid<RecyclingParams, NumberHolder>>;
+
+TEST_F(Widgets, AButtonClicksOnlyWhenReleasedOverItAndInteractable) {
+    Show("\n  Play: { base: Widgets/GreenButton }");
+    int clicks = 0;
+    At<Button>("Play")->onClick.Add(&owner, [&] { ++clicks; });
+    Tap(Middle);
+    Drag(Middle, {100, 100});
+    At<Button>("Play")->interactable = false;
+    Tap(Middle);
+    EXPECT_EQ(clicks, 1);
+
+    At<Button>("Play")->interactable = true;
+    At<Button>("Play")->onClick.Add(&owner, [&] { DestroyImmediate(screen); });
+    Tap(Middle);
+    Tap(Middle);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Widgets, TogglesAndSlidersFollowThePointer) {
+    Show(R"(
+  Switch: { base: Widgets/Toggle, RectTransform: { position: [0, 200] } }
+  Volume: { base: Widgets/Slider, Slider: { value: 8, maxValue: 10, wholeNumbers: true } })");
+    Tap(OnScreen("Switch").Center());
+    EXPECT_TRUE(At<Toggle>("Switch")->IsOn());
+    EXPECT_TRUE(At("Switch/On")->Entity()->IsActiveSelf());
+
+    EXPECT_FLOAT_EQ(At<Image>("Volume/Fill")->FillAmount(), 0.8f);
+    Tap(Middle + Vector2{5, 0});
+    EXPECT_EQ(At<Slider>("Volume")->Value(), 5);
+    Drag(Middle, {0, 0});
+    EXPECT_EQ(At<Slider>("Volume")->Value(), 0);
+}
+
+TEST_F(Widgets, ATextFieldEditsByCharacterWithinItsLimit) {
+    Show("\n  Name: { base: Widgets/TextField, InputField: { characterLimit: 5 } }");
+    const Ref<InputField> field = At<InputField>("Name");
+    std::string ended;
+    field->onEndEdit.Add(&owner, [&](const std::string& text) { ended = text; });
+    input.Type("lost");
+    Settle();
+    Tap(Middle);
+    input.Type("Añ\n<b>cd");
+    Settle();
+    EXPECT_EQ(field->Text(), "Añ<b>");
+    EXPECT_FALSE(At<Label>("Name/Text")->Style().richText);
+
+    for (const KeyCode key : {KeyCode::Home, KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::Backspace, KeyCode::Return}) {
+        Press(key);
+    }
+    EXPECT_EQ(ended, "A<b>");
+    EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {
+    Show(R"(
+  View:
+    base: Widgets/ScrollColumn
+    children: { Viewport/Content/Tall: { base: Widgets/GreenButton, RectTransform: { height: 3000 } } })");
+    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    bool clicked = false;
+    At<Button>("View/Viewport/Content/Tall")->onClick.Add(&owner, [&] { clicked = true; });
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 0.001f);
+
+    Drag(Middle, Middle + Vector2{0, 100});
+    RunSeconds(3);
+    EXPECT_GT(scroll->content->AnchoredPosition().y, 200);
+    EXPECT_FALSE(clicked);
+
+    scroll->SetVerticalNormalizedPosition(1);
+    Drag(Middle, Middle - Vector2{0, 100});
+    EXPECT_LT(scroll->content->AnchoredPosition().y, -20);
+    RunSeconds(1);
+    EXPECT_NEAR(scroll->content->AnchoredPosition().y, 0, 0.1f);
+}
+
+TEST_F(Widgets, AThousandRowsNeedOnlyTheVisibleCells) {
+    Show("\n  View: { base: Widgets/ScrollView }\n  Cell: { base: Widgets/Cell }");
+    const Ref<NumberList> list = At("View")->Entity()->AddComponent<NumberList>();
+    list->Params().itemTemplate = At("Cell");
+    list->ResetItems(1000);
+    ASSERT_EQ(list->VisibleItemsCount(), 4);
+    ExpectOnScreen("View/Viewport/Content/Cell(Clone)", {366, 418, 548, 96});
+
+    const Ref<RectTransform> sliding = list->GetItemViewsHolderIfVisible(2)->root;
+    sliding->SetAnchoredPosition({900, sliding->AnchoredPosition().y});
+    input.MoveMouse(Middle);
+    input.Scroll({0, -2});
+    RunFrames(2);
+    EXPECT_FALSE(list->GetItemViewsHolderIfVisible(0));
+    EXPECT_EQ(sliding->AnchoredPosition().x, 900);
+
+    for (const int index : {500, 17, 1000}) {
+        list->ScrollTo(index);
+        const int shown = std::min(index, 999);
+        EXPECT_EQ(list->GetItemViewsHolderIfVisible(shown)->label->Text(), std::to_string(shown));
+    }
+    EXPECT_LE(list->Content()->ChildCount(), 5);
+
+    list->RemoveItems(0, 998);
+    EXPECT_EQ(list->VisibleItemsCount(), 2);
+    EXPECT_THROW(list->RemoveItems(1, 2), OutOfRangeException);
+}
+
+TEST_F(Widgets, ASidewaysGridFillsItsLanes) {
+    Show(R"(
+  View: { base: Widgets/ScrollView, ScrollRect: { horizontal: true, vertical: false } }
+  Cell: { base: Widgets/Body, RectTransform: { size: [200, 100] } })");
+    const Ref<NumberGrid> grid = At("View")->Entity()->AddComponent<NumberGrid>();
+    grid->Params().itemTemplate = At("Cell");
+    grid->ResetItems(100);
+    grid->ScrollTo(31);
+    RunFrames(5);
+    EXPECT_EQ(grid->VisibleItemsCount(), 9);
+    EXPECT_EQ(RectTransformUtility::ScreenRect(*grid->GetItemViewsHolderIfVisible(31)->root), (Rect{366, 310, 200, 100}));
+}
+
+} // namespace
