@@ -18,7 +18,7 @@ protected:
     /// As "rrggbb".
     static std::string ColorAt(int x, int y) {
         const Picture picture = Graphics::CaptureFrame();
-        const Pixel pixel = picture.At(x, picture.height - 1 - y);
+        const Pixel pixel = picture.At(x, y);
         return Format("{0:X2}{1:X2}{2:X2}", pixel.r + 0, pixel.g + 0, pixel.b + 0);
     }
 };

@@ -114,8 +114,7 @@ TEST_F(Events, PickingFollowsDrawingOrderMasksGroupsAndSwitches) {
 }
 
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {
-    const Ref<Camera> camera =
-        Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}")->GetComponent<Camera>();
+    const Ref<Camera> camera = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}")->GetComponent<Camera>();
     Spawn("BoxCollider: { size: 4 }")->SetName("Rock");
     Show("\n  Box: { Image: {} }");
     At<Canvas>("")->SetWorldCamera(camera);

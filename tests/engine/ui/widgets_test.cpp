@@ -79,7 +79,8 @@ TEST_F(Widgets, ATextFieldEditsByCharacterWithinItsLimit) {
     EXPECT_EQ(field->Text(), "Añ<b>");
     EXPECT_FALSE(At<Label>("Name/Text")->Style().richText);
 
-    for (const KeyCode key : {KeyCode::Home, KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::Backspace, KeyCode::Return}) {
+    for (const KeyCode key :
+         {KeyCode::Home, KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::Backspace, KeyCode::Return}) {
         Press(key);
     }
     EXPECT_EQ(ended, "A<b>");
@@ -146,7 +147,8 @@ TEST_F(Widgets, ASidewaysGridFillsItsLanes) {
     grid->ScrollTo(31);
     RunFrames(5);
     EXPECT_EQ(grid->VisibleItemsCount(), 9);
-    EXPECT_EQ(RectTransformUtility::ScreenRect(*grid->GetItemViewsHolderIfVisible(31)->root), (Rect{366, 310, 200, 100}));
+    EXPECT_EQ(RectTransformUtility::ScreenRect(*grid->GetItemViewsHolderIfVisible(31)->root),
+              (Rect{366, 310, 200, 100}));
 }
 
 } // namespace
