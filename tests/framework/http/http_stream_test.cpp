@@ -54,12 +54,12 @@ protected:
     HttpStreamTest() { Host::Transfers::RunInSteps(nullptr); }
     ~HttpStreamTest() override { streams->Dispose(); }
 
-    Ref<IHttpStream> Open(Peer& peer) {
+    Ref<IHttpStream> Open(Peer& peer, const char* answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") {
         const auto stream = streams->Connect(Make<HttpRequest>(peer.url, HttpRequest::MethodType::POST),
                                              {&owner, [this](const auto& response) { closed.push_back(response); }});
         stream->DataReceived.Add(&owner, [this](const auto& data) { messages.emplace_back(data.begin(), data.end()); });
         EXPECT_TRUE(RunUntilReally([&] { return peer.HasReceived("\r\n\r\n"); }));
-        peer.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+        peer.Send(answer);
         return stream;
     }
 
@@ -84,6 +84,14 @@ TEST_F(HttpStreamTest, MessagesTravelBothWaysAndNoneIsLostWhenTheServerCloses) {
     EXPECT_EQ(closed[0]->StatusCode, 200);
     EXPECT_FALSE(stream->Active());
     EXPECT_TRUE(streams->Running.empty());
+}
+
+TEST_F(HttpStreamTest, AStreamThatIsTurnedDownClosesWithTheServersAnswer) {
+    Peer peer;
+    Open(peer, "HTTP/1.1 403 Forbidden\r\nContent-Length: 2\r\n\r\nno");
+    ASSERT_TRUE(RunUntilReally([&] { return !closed.empty(); }));
+    EXPECT_EQ(closed[0]->ErrorCode(), 403);
+    EXPECT_EQ(closed[0]->BodyText(), "no");
 }
 
 TEST_F(HttpStreamTest, StreamsDoNotWaitForEachOtherAndEachClosesOnce) {

@@ -173,19 +173,20 @@ TEST_F(LinksTest, OnlyAnAnswerOfZeroGivesUpTheAccount) {
 TEST_F(LinksTest, LinkCallsAreRetriedAndTheirFailuresTyped) {
     StartGame({.ConnectivityErrors = 1});
     AttachLinks();
-    login->LoginLink(Make<FacebookLink>(facebook), Collect());
     LogIn();
     server.Intervene().Fail("user/link", 500, 2);
     SignIn();
+    EXPECT_EQ(server.Requests().To("user/link").size(), 2u);
     server.Intervene().Answer("user/link", {264, "{broken"});
     SignIn();
     facebook->user->AccessToken = "";
-    SignIn();
+    login->LoginLink(facebookLink);
+    Settle();
 
-    ASSERT_GE(linkErrors.size(), 2u);
-    EXPECT_EQ(linkErrors.front().type, ErrorType::Link);
-    EXPECT_TRUE(std::ranges::count(linkErrors, ErrorType::LinkParse, &Notified::type));
-    EXPECT_EQ(errors.back().type, ErrorType::InvalidProviderToken);
+    ASSERT_EQ(linkErrors.size(), 2u);
+    EXPECT_EQ(linkErrors[0].type, ErrorType::Link);
+    EXPECT_EQ(linkErrors[1].type, ErrorType::LinkParse);
+    EXPECT_EQ(errors.at(0).type, ErrorType::InvalidProviderToken);
 }
 
 TEST_F(LinksTest, FriendsAreLookedUpInBlocksUntilOneFails) {

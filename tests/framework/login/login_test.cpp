@@ -20,9 +20,9 @@ constexpr const char* RegisteredKey = "TessaroLoginHasRegistered";
 TEST_F(LoginTest, TheFirstRunMakesAnIdentityThatTheNextRunUses) {
     device->Values.ScreenSize = {1280, 720};
     login->Login(Collect());
-    EXPECT_EQ(Stored(RegisteredKey), "false");
+    EXPECT_EQ(Stored(RegisteredKey), "False");
     EXPECT_FALSE(Outcome().HasError());
-    EXPECT_EQ(Stored(RegisteredKey), "true");
+    EXPECT_EQ(Stored(RegisteredKey), "True");
     EXPECT_EQ(Json(gameData->AsDic()->Get("user")), NewPlayer);
     EXPECT_EQ(tracked, (std::vector<std::string>{"game.loading", "game.login"}));
 
@@ -86,7 +86,7 @@ TEST_F(LoginTest, WithoutAConnectionOrABackendTheGameLoadsLocally) {
     server.Stop();
     EXPECT_FALSE(LogIn().HasError());
     EXPECT_FALSE(login->User());
-    EXPECT_EQ(Stored(RegisteredKey), "false");
+    EXPECT_EQ(Stored(RegisteredKey), "False");
 
     EXPECT_THROW(login->SetBaseUrl("no address"), InvalidOperationException);
     login->SetBaseUrl("");

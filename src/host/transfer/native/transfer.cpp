@@ -1,5 +1,6 @@
 #include "host/transfer/native/transfer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -123,12 +124,7 @@ void Transfer::Start(Kind kind, double now) {
 void Transfer::SetBodyOptions() {
     const std::string& method = _request.method;
     if (_kind == Kind::Stream) {
-        if (!_request.body.empty()) {
-            _outgoing.AddMessage(_request.body);
-        }
-        curl_easy_setopt(_easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(_easy, CURLOPT_READFUNCTION, OnUpload);
-        curl_easy_setopt(_easy, CURLOPT_READDATA, this);
+        SetStreamOptions();
     } else if (method == "HEAD") {
         curl_easy_setopt(_easy, CURLOPT_NOBODY, 1L);
     } else if (method == "POST" || method == "PUT" || !_request.body.empty()) {
@@ -139,6 +135,20 @@ void Transfer::SetBodyOptions() {
     if (method != "POST" || _kind == Kind::Stream) {
         curl_easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
+}
+
+void Transfer::SetStreamOptions() {
+    if (!_request.body.empty()) {
+        _outgoing.AddMessage(_request.body);
+    }
+    curl_easy_setopt(_easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(_easy, CURLOPT_READFUNCTION, OnUpload);
+    curl_easy_setopt(_easy, CURLOPT_READDATA, this);
+    // Its end can be seen only on a connection that it shares with nobody.
+    curl_easy_setopt(_easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(_easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(_easy, CURLOPT_SOCKOPTFUNCTION, OnSocket);
+    curl_easy_setopt(_easy, CURLOPT_SOCKOPTDATA, this);
 }
 
 void Transfer::SetHeaders() {
@@ -165,6 +175,22 @@ void Transfer::CheckTimeouts(double now) {
         Finish(CURLE_OPERATION_TIMEDOUT, "The transfer took too long");
     } else if (_request.activityTimeout > 0 && now - _activeAt >= _request.activityTimeout) {
         Finish(CURLE_OPERATION_TIMEDOUT, "The server stayed silent for too long");
+    }
+}
+
+/// The library would wait for the open request body for ever. All that shows of the response's end is that it no
+/// longer wants to read.
+void Transfer::CheckStreamEnd() {
+    if (_state != State::Running || _kind != Kind::Stream || !_result.headersComplete || _result.status / 100 == 3) {
+        return;
+    }
+    fd_set reading{};
+    fd_set others{};
+    int highest = -1;
+    curl_multi_fdset(_multi, &reading, &others, &others, &highest);
+    if (std::ranges::none_of(_streamSockets,
+                             [&](int socket) { return socket >= FD_SETSIZE || FD_ISSET(socket, &reading); })) {
+        Finish(CURLE_OK);
     }
 }
 
@@ -251,6 +277,11 @@ std::size_t Transfer::OnBody(char* data, std::size_t, std::size_t size, void* se
 std::size_t Transfer::OnUpload(char* buffer, std::size_t, std::size_t capacity, void* self) {
     const std::size_t count = static_cast<Transfer*>(self)->_outgoing.TakeBytes(buffer, capacity);
     return count > 0 ? count : CURL_READFUNC_PAUSE;
+}
+
+int Transfer::OnSocket(void* self, curl_socket_t socket, curlsocktype) {
+    static_cast<Transfer*>(self)->_streamSockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
 }
 
 } // namespace Host

@@ -64,6 +64,8 @@ public:
     void Prepare(TransferRequest request, const TransferSettings& settings);
     void Start(Kind kind, double now);
     void CheckTimeouts(double now);
+    /// Finishes a stream whose server has said all that it will.
+    void CheckStreamEnd();
     void PostponeTimeouts(double seconds);
     void Finish(CURLcode code, const char* reason = nullptr);
 
@@ -82,9 +84,11 @@ private:
     static std::size_t OnHeader(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnUpload(char* buffer, std::size_t, std::size_t capacity, void* self);
+    static int OnSocket(void* self, curl_socket_t socket, curlsocktype);
 
     void SetConnectionOptions(const TransferSettings& settings);
     void SetBodyOptions();
+    void SetStreamOptions();
     void SetHeaders();
     void ReadFigures();
 
@@ -102,6 +106,7 @@ private:
     double _activeAt = 0;
     curl_off_t _bytesMoved = 0;
 
+    std::vector<curl_socket_t> _streamSockets;
     MessageFrames _outgoing;
     MessageFrames _incoming;
     bool _messageTaken = false;

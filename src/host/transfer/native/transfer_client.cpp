@@ -127,6 +127,7 @@ void TransferClient::Advance() {
     Transfer::Advance(_multi.get());
     const double now = Now();
     for (auto& [id, transfer] : _transfers) {
+        transfer.CheckStreamEnd();
         transfer.CheckTimeouts(now);
     }
 }
