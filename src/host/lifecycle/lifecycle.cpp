@@ -9,6 +9,7 @@
 #include "host/android/ui_thread.h"
 #include "host/crash/crash_entries.h"
 #include "host/desktop/desktop.h"
+#include "host/dialog/dialog_view.h"
 #include "host/ios/ios_lifecycle.h"
 #include "host/machine/machine.h"
 #include "host/messages/native_messages.h"
@@ -64,6 +65,7 @@ void OnFrameBegin() {
     UiThread::RunPending();
     NativeMessages::Deliver();
     Notifications::DeliverDue();
+    DialogView::ShowTopDialog();
 }
 
 void OnMessageLogged(const std::string& message, const std::string&, LogType) {

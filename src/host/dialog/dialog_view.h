@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/scene/velder_behaviour.h"
+#include "host/dialog/dialogs.h"
+
+namespace Velder {
+class Button;
+class EventSystem;
+class InputField;
+class Label;
+}
+
+namespace Host {
+
+/// Draws the dialog in front. It brings its own canvas and event system, so that it works in any scene and whatever
+/// the game has done to its own input.
+class DialogView final : public Velder::VelderBehaviour {
+public:
+    static constexpr const char* TemplatePath = "Host/Dialog";
+
+    static void Describe(Velder::TypeBuilder<DialogView>& type);
+
+    /// Makes the window show the dialog that is in front now, or none. The host does this once a frame.
+    static void ShowTopDialog();
+
+private:
+    void Present(Dialogs::Id id, const Dialog& dialog);
+    void AddButtons(const std::vector<std::string>& titles);
+    void OnButtonClicked(int index);
+
+    Velder::Ref<Velder::Label> _title;
+    Velder::Ref<Velder::Label> _message;
+    Velder::Ref<Velder::InputField> _input;
+    /// Inactive; each button is a copy of it.
+    Velder::Ref<Velder::Button> _button;
+    /// Holds a few buttons side by side; more go one below the other, into the list.
+    Velder::Ref<Velder::Transform> _buttonRow;
+    Velder::Ref<Velder::Transform> _buttonList;
+    Velder::Ref<Velder::EventSystem> _eventSystem;
+
+    Dialogs::Id _id = 0;
+};
+
+} // namespace Host

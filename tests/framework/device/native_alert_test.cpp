@@ -1,0 +1,85 @@
+#include "device_test.h"
+
+#include "framework/collections/native/native_calls_handler.h"
+#include "framework/device/alert/native/android_alert_view.h"
+#include "framework/device/alert/native/ios_alert_view.h"
+#include "host/dialog/dialogs.h"
+
+using namespace Tessaro::Alert;
+using namespace Velder;
+using testing::ElementsAre, testing::FieldsAre, testing::Values, testing::WithParamInterface, testing::_;
+namespace Dialogs = Host::Dialogs;
+
+namespace {
+
+class NativeAlertTest : public DeviceTest, public WithParamInterface<RuntimePlatform> {
+protected:
+    NativeAlertTest() {
+        RunOn(GetParam());
+        if (GetParam() == RuntimePlatform::IPhonePlayer) {
+            const Ref<IosAlertView> alert = Make<IosAlertView>();
+            alert->NativeHandler = VelderEntity::Create()->AddComponent<Tessaro::Utils::NativeCallsHandler>();
+            prototype = alert;
+        }
+    }
+
+    /// Nobody but the alert itself holds on to it.
+    Weak<IAlertView> Show(std::vector<std::string> buttons) {
+        const Ref<IAlertView> alert = prototype->Clone();
+        alert->SetButtons(std::move(buttons));
+        alert->Show({&owner, [this, weak = Weak<IAlertView>(alert)](int result) {
+                         notes.push_back(std::to_string(result) + weak->InputText());
+                     }});
+        RunFrames(1);
+        return alert;
+    }
+
+    Ref<IAlertView> prototype = Make<AlertView>();
+};
+
+INSTANTIATE_TEST_SUITE_P(Platforms, NativeAlertTest, Values(RuntimePlatform::Android, RuntimePlatform::IPhonePlayer));
+
+TEST_P(NativeAlertTest, EachAlertReportsItsOwnButtonOnceAndIsThenFreed) {
+    std::vector<std::string> buttons;
+    for (const char* title : {"A", "B", "C", "D"}) {
+        buttons.push_back(title);
+        const Weak<IAlertView> alert = Show(buttons);
+        ASSERT_NE(Dialogs::Top(), nullptr);
+        EXPECT_EQ(Dialogs::Top()->Buttons, buttons);
+
+        Dialogs::Answer(static_cast<int>(buttons.size()) - 1);
+        RunFrames(1);
+        EXPECT_FALSE(alert);
+    }
+    EXPECT_THAT(notes, ElementsAre("0", "1", "2", "3"));
+}
+
+TEST_P(NativeAlertTest, TheSignatureFollowsTheMessageAndTheTypedTextComesBack) {
+    prototype->SetTitle("Oops");
+    prototype->SetMessage("It broke");
+    prototype->SetSignature("E-12");
+    prototype->SetInput(true);
+    Show({"No", "Yes"});
+
+    ASSERT_NE(Dialogs::Top(), nullptr);
+    EXPECT_THAT(*Dialogs::Top(), FieldsAre("Oops", "It broke (E-12)", _, true));
+    Dialogs::Answer(1, "hello world");
+    RunFrames(1);
+
+    EXPECT_THAT(notes, ElementsAre("1hello world"));
+}
+
+TEST_F(DeviceTest, DisposingAnAndroidAlertClosesItEvenBeforeItIsBuilt) {
+    for (const int framesShown : {0, 1}) {
+        const Ref<IAlertView> alert = Make<AlertView>();
+        alert->SetButtons({"Ok"});
+        alert->Show({});
+        RunFrames(framesShown);
+        alert->Dispose();
+        RunFrames(1);
+        EXPECT_EQ(Dialogs::Top(), nullptr);
+    }
+    EXPECT_THROW(Make<IosAlertView>(), NotSupportedException);
+}
+
+} // namespace

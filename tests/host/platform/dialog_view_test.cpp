@@ -1,0 +1,73 @@
+#include "host_test.h"
+
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/widgets/button.h"
+#include "host/dialog/dialogs.h"
+
+using namespace Host;
+using namespace Velder;
+using testing::ElementsAre;
+
+namespace {
+
+class DialogViewTest : public HostTest {
+protected:
+    void Show(Dialog dialog) {
+        Dialogs::Show(std::move(dialog), [this](int button, const std::string& input) {
+            answers.push_back(std::to_string(button) + input);
+        });
+        RunFrames(2);
+    }
+
+    void TapAt(Vector2 position) {
+        Input::Queue().MoveMouse(position);
+        for (const bool held : {true, false}) {
+            Input::Queue().SetMouseButton(0, held);
+            RunFrames(2);
+        }
+    }
+
+    void Tap(const std::string& name) {
+        TapAt(RectTransformUtility::ScreenRect(*RectTransform::Of(VelderEntity::Find(name))).Center());
+    }
+
+    std::vector<std::string> answers;
+};
+
+TEST_F(DialogViewTest, ItWorksInAnEmptySceneAndTheOlderDialogComesBack) {
+    Show({"Pick", "", {"A", "B", "C", "D", "E"}});
+    Show({"Name", "What is it called?", {"Cancel", "Ok"}, true});
+
+    Input::Queue().Type("Ember");
+    RunFrames(1);
+    Tap("DialogButton1");
+    Tap("DialogButton4");
+
+    EXPECT_THAT(answers, ElementsAre("1Ember", "4"));
+    EXPECT_FALSE(VelderEntity::Find("SystemDialog"));
+}
+
+TEST_F(DialogViewTest, TheGameGetsNoTapsUntilTheDialogIsAnswered) {
+    const auto game = Spawn(R"(
+        Canvas: { renderMode: ScreenSpaceOverlay, sortingOrder: 1000 }
+        GraphicRaycaster: {}
+        EventSystem: {}
+        StandaloneInputModule: {}
+        children:
+          Play: { RectTransform: { anchor: stretch }, Image: {}, Button: {} }
+    )");
+    game->GetComponentInChildren<Button>()->onClick.Add(game, [this] { answers.push_back("game"); });
+    Show({"", "Sure?", {"Ok"}});
+
+    TapAt({5, 5});
+    Tap("DialogButton0");
+    TapAt({5, 5});
+
+    EXPECT_THAT(answers, ElementsAre("0", "game"));
+}
+
+} // namespace
