@@ -1,6 +1,8 @@
 #include "engine/core/text/format.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture/texture.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
 #include "engine/window/offscreen_context.h"
 #include "ui_test.h"
@@ -48,6 +50,23 @@ TEST_F(Drawing, MasksFillsGroupsAndEffectsShapeThePicture) {
 
     At("Pie")->Entity()->AddComponent<Reddening>();
     EXPECT_EQ(ColorAt(660, 380), "FF0000");
+}
+
+TEST_F(Drawing, EmbeddedParticlesLieBetweenGraphicsOnAnOverlayAndThroughACamera) {
+    Show(R"(
+  Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+  Puff:
+    ParticleSystem: { sprite: Ui/square, burst: 1, lifetime: 10, speed: 0, size: 300, color: red }
+    EmbeddedRenderer: {}
+  Front: { Image: {} })");
+    const Ref<Camera> camera = Spawn("Camera: { orthographic: true }")->GetComponent<Camera>();
+    for (const Ref<Camera>& viewer : {Ref<Camera>(), camera}) {
+        At<Canvas>("")->SetWorldCamera(viewer);
+        RunFrames(2);
+        EXPECT_EQ(ColorAt(640, 360), "FFFFFF");
+        EXPECT_EQ(ColorAt(740, 360), "FF0000");
+        EXPECT_EQ(ColorAt(840, 360), "0000FF");
+    }
 }
 
 TEST_F(Drawing, APressedButtonIsSquashedButKeepsItsHitArea) {

@@ -37,7 +37,7 @@ public:
     virtual void Modify(CanvasState& state) const = 0;
 };
 
-/// A graphic, or else a renderer that has left its drawing to the canvas, as particles do.
+/// A graphic, or else a renderer that an `EmbeddedRenderer` has handed to the canvas.
 struct CanvasItem {
     Graphic* graphic = nullptr;
     Renderer* renderer = nullptr;
