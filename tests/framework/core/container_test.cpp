@@ -1,0 +1,219 @@
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/core/dependency/graph/dependency_graph.h"
+#include "framework/core/dependency/initializable_manager.h"
+#include "framework/core/dependency/installer.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Dependency;
+using testing::ElementsAre;
+
+namespace {
+
+struct IFeeder {
+    virtual ~IFeeder() = default;
+    virtual std::string Food() const = 0;
+};
+
+struct Feeder : Object, IDisposable, IInitializable, IFeeder {
+    explicit Feeder(std::string food = "hay") : food(std::move(food)) {}
+    std::string Food() const override { return food; }
+    void Dispose() override { ++disposals; }
+    void Initialize(IResolutionContainer&) override { ++initializations; }
+
+    std::string food;
+    int disposals = 0;
+    int initializations = 0;
+};
+
+struct Stable : Object {
+    Weak<IFeeder> feeder;
+};
+
+class ContainerTest : public testing::Test {
+protected:
+    auto MakesFeeder(std::string food) {
+        return [this, food](IResolutionContainer&) {
+            log.push_back("make " + food);
+            return Make<Feeder>(food);
+        };
+    }
+
+    DependencyContainer container;
+    std::vector<std::string> log;
+};
+
+TEST_F(ContainerTest, OnlyBindingsOfTheHighestPriorityAreMadeAndEachOnlyOnce) {
+    container.Bind<IFeeder>().ToMethod(MakesFeeder("oats"));
+    container.BindDefault<IFeeder>().ToMethod(MakesFeeder("straw"));
+    container.Rebind<IFeeder>().ToMethod(MakesFeeder("figs"));
+
+    EXPECT_EQ(container.Resolve<IFeeder>()->Food(), "oats");
+    EXPECT_THAT(log, ElementsAre("make oats"));
+    EXPECT_EQ(container.ResolveList<IFeeder>().size(), 2u);
+    EXPECT_THAT(log, ElementsAre("make oats", "make figs"));
+}
+
+TEST_F(ContainerTest, TagsTellValuesApartAndOnlyAMissingKeyGivesTheDefault) {
+    container.Bind<float>().ToInstance(1);
+    container.Bind<float>("").ToInstance(2);
+    container.Bind<bool>("on").ToInstance(false);
+    container.Bind<IFeeder>().ToMethod([](IResolutionContainer&) { return Ref<Feeder>(); });
+
+    EXPECT_EQ(container.Resolve<float>(), 1);
+    EXPECT_EQ(container.Resolve<float>(""), 2);
+    EXPECT_EQ(container.Resolve<float>("other", 3), 3);
+    EXPECT_FALSE(container.Resolve<bool>("on", true));
+    EXPECT_FALSE(container.Resolve<IFeeder>({}, Make<Feeder>()));
+    EXPECT_TRUE(container.HasBinding<bool>("on"));
+    EXPECT_FALSE(container.HasBinding<bool>());
+}
+
+TEST_F(ContainerTest, SetupsRunAfterThePassInTheOrderTheResolutionsBegan) {
+    container.Bind<Stable>().ToMethod(
+        [](IResolutionContainer& services) {
+            const auto stable = Make<Stable>();
+            stable->feeder = services.Resolve<IFeeder>();
+            return stable;
+        },
+        [&](IResolutionContainer&, const Ref<Stable>&) { log.push_back("set up stable"); });
+    container.Bind<IFeeder>().ToMethod(MakesFeeder("oats"), [&](IResolutionContainer& services, const Ref<Feeder>&) {
+        log.push_back(services.Resolve<Stable>() ? "feeder finds stable" : "no stable");
+    });
+
+    EXPECT_EQ(container.Resolve<Stable>()->feeder->Food(), "oats");
+    EXPECT_THAT(log, ElementsAre("make oats", "set up stable", "feeder finds stable"));
+}
+
+TEST_F(ContainerTest, ACycleOfLookupsResolvesToNothingAndAWrongLookupThrows) {
+    container.Bind<IFeeder>().ToLookup<Feeder>();
+    container.Bind<Feeder>().ToLookup<IFeeder>();
+    EXPECT_FALSE(container.Resolve<IFeeder>());
+
+    container.Bind<Stable>().ToSingle();
+    container.Bind<IFeeder>("wrong").ToLookup<Stable>();
+    EXPECT_THROW(container.Resolve<IFeeder>("wrong"), InvalidCastException);
+}
+
+TEST_F(ContainerTest, ListenersOfALookupHearItsTargetAndThenTheLookupItself) {
+    container.Bind<Feeder>().ToSingle();
+    container.Bind<IFeeder>().ToLookup<Feeder>();
+    container.Bind<std::string>().ToGetter<Feeder>([](const Ref<Feeder>& feeder) { return "more " + feeder->food; });
+    container.Listen<IFeeder>().Then({&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
+    container.Listen<std::string>().Then({&container, [&](auto&, const std::string& text) { log.push_back(text); }});
+
+    container.Resolve<Feeder>();
+    EXPECT_THAT(log, ElementsAre("hay"));
+    container.Resolve<IFeeder>();
+    container.Resolve<std::string>();
+    EXPECT_THAT(log, ElementsAre("hay", "hay", "more hay"));
+}
+
+TEST_F(ContainerTest, ADoubleListenerSeesEachPairAndThenResolves) {
+    container.Bind<int>().ToInstance(1);
+    container.Bind<int>().ToInstance(2);
+    container.Bind<std::string>().ToInstance("egg ");
+    container.Bind<Feeder>().ToMethod(MakesFeeder("oats"));
+    container.Listen<int, std::string>()
+        .Then({&container, [&](auto&, int number, const std::string& text) { log.push_back(text + std::to_string(number)); }})
+        .ThenResolve<Feeder>();
+
+    container.Resolve<int>();
+    EXPECT_TRUE(log.empty());
+    container.Resolve<std::string>();
+    container.ResolveList<int>();
+    EXPECT_THAT(log, ElementsAre("egg 1", "make oats", "egg 2"));
+}
+
+TEST_F(ContainerTest, DecoratorsWrapByPriorityAndListenersHearTheResultEvenWhenTheyResolve) {
+    container.Bind<IFeeder>().ToSingle<Feeder>();
+    container.Bind<std::string>().ToInstance("warm ");
+    container.Decorate<IFeeder>().WithMethod<IFeeder>([](IResolutionContainer& services, const Ref<IFeeder>& inner) {
+        return Make<Feeder>(services.Resolve<std::string>() + inner->Food());
+    });
+    container.Decorate<IFeeder>(5).WithMethod<Feeder>(
+        [](IResolutionContainer&, const Ref<IFeeder>& inner) { return Make<Feeder>("dry " + inner->Food()); });
+    container.Listen<IFeeder>().Then({&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
+
+    EXPECT_EQ(container.Resolve<Feeder>()->Food(), "dry hay");
+    EXPECT_EQ(container.ResolveList<Feeder>().size(), 1u);
+    EXPECT_EQ(container.ResolveList<IFeeder>().size(), 1u);
+    EXPECT_THAT(log, ElementsAre("warm dry hay"));
+}
+
+TEST_F(ContainerTest, AFactoryThatThrewIsTriedAgainAndLaterPassesStillEnd) {
+    bool broken = true;
+    container.Bind<Feeder>().ToMethod(
+        [&](IResolutionContainer&) { return broken ? throw IOException("no food") : Make<Feeder>(); },
+        [&](IResolutionContainer&, const Ref<Feeder>&) { log.push_back("set up"); });
+
+    EXPECT_THROW(container.Resolve<Feeder>(), IOException);
+    broken = false;
+    EXPECT_TRUE(container.Resolve<Feeder>());
+    EXPECT_THAT(log, ElementsAre("set up"));
+}
+
+TEST_F(ContainerTest, DisposesWhatWasBoundAsDisposableOrNeverHandedOut) {
+    const auto bound = Make<Feeder>(), unasked = Make<Feeder>(), handedOut = Make<Feeder>();
+    container.Bind<Feeder>().ToInstance(bound);
+    container.Bind<IDisposable>().ToLookup<Feeder>();
+    container.Bind<IFeeder>("unasked").ToInstance(unasked);
+    container.Bind<IFeeder>().ToInstance(handedOut);
+    container.Resolve<IDisposable>();
+    container.Resolve<IFeeder>();
+
+    container.Dispose();
+
+    EXPECT_EQ(bound->disposals, 1);
+    EXPECT_EQ(unasked->disposals, 1);
+    EXPECT_EQ(handedOut->disposals, 0);
+    EXPECT_FALSE(container.HasBinding<Feeder>());
+}
+
+TEST_F(ContainerTest, AnObjectIsInitialisedOnceForEachOfItsBindings) {
+    const auto feeder = Make<Feeder>();
+    InitializableManager initializables(&container);
+    container.Bind<IInitializable>().ToInstance(feeder);
+    container.Bind<IInitializable>().ToInstance(feeder);
+    initializables.Initialize();
+    initializables.Initialize();
+    EXPECT_EQ(feeder->initializations, 2);
+
+    container.Bind<IInitializable>().ToInstance(feeder);
+    initializables.Initialize();
+    EXPECT_EQ(feeder->initializations, 3);
+}
+
+TEST_F(ContainerTest, OnlyAnInstallersExactClassCountsAsInstalled) {
+    struct Farm : SubInstaller {
+        void InstallBindings(IBindingContainer& bindings) override { bindings.Bind<Stable>().ToSingle(); }
+    };
+    struct BigFarm : Farm {};
+
+    container.Install<BigFarm>();
+
+    EXPECT_TRUE(container.HasBinding<Stable>());
+    EXPECT_TRUE(container.HasInstalled<BigFarm>());
+    EXPECT_FALSE(container.HasInstalled<Farm>());
+}
+
+TEST(DependencyGraphTest, ANodeReportsItsPlaceInTheGraph) {
+    Graph::DependencyGraph graph;
+    const auto node = graph.GetNode(TypeOf<IDisposable>(), "old");
+    node->CreationStack = "main";
+    node->History.push_back({Graph::Phase::Install, Graph::Action::Resolve});
+    node->Outcoming.Add(graph.GetNode(TypeOf<Stable>()));
+
+    EXPECT_EQ(graph.GetNode(TypeOf<IDisposable>(), "old"), node);
+    EXPECT_EQ(graph.Nodes().size(), 2u);
+    EXPECT_TRUE(node->IsInterface());
+    EXPECT_EQ(node->Name(), "· IDisposable <old>");
+    EXPECT_EQ(node->ToString(), "##########\nIDisposable\nold\nTessaro\nSingle: True\n\nCreation:\nRoot: True\n"
+                                "Instantiated: True\nNull Values: False\nInstigator: <none>\nmain\n\nHistory:\n"
+                                "Resolve  on Install\n\nDependencies:\nStable\n\nNeeded for;\n\nImplements:\n\n"
+                                "Aliases:\n\nDefines:\n##########\n");
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/scriptevents/conditions/basic_conditions.h"
+#include "framework/scriptevents/conditions/condition_parsers.h"
+#include "framework/scriptevents/processor/script_event_converter.h"
+#include "framework/scriptevents/processor/script_event_processor.h"
+#include "framework/scriptevents/typed/event_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::ScriptEvents;
+
+namespace {
+
+Ref<Attr> Json(const std::string& text) { return JsonAttrParser().ParseString(text); }
+
+struct Hatched {
+    std::string dragon;
+};
+struct Roar {
+    std::string sound;
+};
+
+struct Listener : Object {
+    void OnHatched(const Hatched& ev) { log += ev.dragon + ' '; }
+    void OnArguments(const Ref<Attr>& arguments) { log += arguments->ToString() + ' '; }
+    void OnEvent(const std::string& name, const Ref<Attr>&) { log += '<' + name + "> "; }
+    std::string Take() { return std::exchange(log, {}); }
+
+    std::string log;
+};
+
+class DispatcherTest : public testing::Test {
+protected:
+    Listener listener;
+    EventDispatcher bus;
+};
+
+TEST_F(DispatcherTest, AnEventGoesToDefaultListenersThenItsOwnThenTheChildren) {
+    const auto child = Make<EventDispatcher>();
+    child->AddListener<Hatched>({&listener, [&](const Hatched&) { listener.log += "child "; }});
+    bus.AddDispatcher(child);
+    bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+    bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+    bus.AddDefaultListener({&listener, [&](const Any& ev) { listener.log += ev.GetType().Name() + ' '; }});
+    bus.Connect<Roar, Hatched>([](const Roar& roar) { return Hatched{roar.sound}; });
+
+    bus.Raise(Roar{"Ember"});
+
+    EXPECT_EQ(listener.Take(), "Roar Hatched Ember child ");
+    EXPECT_THROW(bus.Raise(nullptr), ArgumentException);
+}
+
+TEST_F(DispatcherTest, AListenerRemovedDuringADeliveryStillHearsIt) {
+    bus.AddListener<Hatched>({&listener, [&](const Hatched&) { bus.RemoveListener<Hatched>({&listener, &Listener::OnHatched}); }});
+    bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+    bus.Raise(Hatched{"first"});
+    bus.Raise(Hatched{"second"});
+    EXPECT_EQ(listener.Take(), "first ");
+}
+
+TEST_F(DispatcherTest, AFailureStopsTheDeliveryUnlessSomebodyTakesIt) {
+    bus.AddListener<Hatched>([](const Hatched&) { throw IOException("cracked"); });
+    bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+    EXPECT_THROW(bus.Raise(Hatched{"lost"}), Exception);
+    EXPECT_EQ(listener.Take(), "");
+
+    bus.ExceptionThrown.Add(&listener, [&](const std::exception& failure) {
+        EXPECT_THROW(std::rethrow_if_nested(failure), IOException);
+        listener.log += "failed ";
+    });
+    bus.Raise(Hatched{"Ember"});
+    EXPECT_EQ(listener.Take(), "failed Ember ");
+}
+
+struct RoarParser : BaseScriptEventParser<Roar> {
+    explicit RoarParser(std::string prefix) : BaseScriptEventParser("roar"), prefix(std::move(prefix)) {}
+    Roar ParseEvent(const Ref<Attr>& arguments) override { return {prefix + arguments->ToString()}; }
+    std::string prefix;
+};
+
+struct HatchedSerializer : BaseScriptEventSerializer<Hatched> {
+    HatchedSerializer() : BaseScriptEventSerializer("hatched") {}
+    Ref<Attr> SerializeEvent(const Hatched& ev) override { return Make<AttrString>(ev.dragon); }
+};
+
+/// Answers each roar with a hatching.
+struct NestBridge : Object, IScriptEventsBridge {
+    void Load(const Ref<IScriptEventProcessor>& scripts, const Ref<Lifecycle::IEventProcessor>& typed) override {
+        stage = typed;
+        scripts->RegisterParser(Make<RoarParser>("old "));
+        scripts->RegisterParser(Make<RoarParser>("loud "));
+        scripts->RegisterSerializer(Make<HatchedSerializer>());
+        typed->RegisterHandler<Roar>({this, [this](const Roar& roar) { stage->Process(Hatched{roar.sound}); }});
+    }
+    void Dispose() override { stage->Unregister<Roar>(); }
+
+    Weak<Lifecycle::IEventProcessor> stage;
+};
+
+class ScriptEventsTest : public testing::Test {
+protected:
+    ScriptEventsTest() { processor.RegisterBridge(Make<NestBridge>()); }
+
+    Listener listener;
+    ScriptEventProcessor processor;
+};
+
+TEST_F(ScriptEventsTest, AnActionArrivesNamelessAndIsThenCarriedOut) {
+    processor.RegisterHandler({&listener, &Listener::OnEvent});
+    processor.RegisterHandler("hatched", {&listener, &Listener::OnArguments});
+
+    processor.Process("roar", Make<AttrString>("Ember"));
+    EXPECT_EQ(listener.Take(), "<> <hatched> loud Ember ");
+
+    processor.Dispose();
+    processor.Process("hatched", nullptr);
+    EXPECT_EQ(listener.Take(), "");
+}
+
+TEST_F(ScriptEventsTest, AHandlerHasOneRegistrationWhateverItsCondition) {
+    processor.RegisterHandler(Make<NameCondition>("click.*"), {&listener, &Listener::OnEvent});
+    processor.RegisterHandler(Make<FixedCondition>(true), {&listener, &Listener::OnEvent});
+    processor.RegisterHandler("CLICK.play", {&listener, &Listener::OnArguments});
+
+    processor.Process("click.play", Make<AttrInt>(1));
+    processor.Process("focus", nullptr);
+    EXPECT_EQ(listener.Take(), "<click.play> ");
+    EXPECT_TRUE(processor.UnregisterHandler({&listener, &Listener::OnEvent}));
+    EXPECT_FALSE(processor.UnregisterHandler({&listener, &Listener::OnEvent}));
+}
+
+TEST_F(ScriptEventsTest, ActionsAreWrittenInThreeForms) {
+    EXPECT_EQ(processor.Parse(Json(R"({"name": "roar", "args": "a"})")).To<Roar>().sound, "loud a");
+    EXPECT_EQ(processor.Parse(Json(R"(["roar", "b"])")).To<Roar>().sound, "loud b");
+    EXPECT_EQ(processor.Parse(Make<AttrString>("roar")).To<Roar>().sound, "loud ");
+    EXPECT_EQ(processor.Parse(Make<AttrInt>(7)).To<ScriptEvent>().Name, "7");
+}
+
+TEST_F(ScriptEventsTest, AConverterNamesTheEventsThatItParses) {
+    processor.RegisterConverter(Make<ScriptEventConverter<int>>("count"));
+    processor.RegisterHandler({&listener, &Listener::OnEvent});
+    processor.Process("count", nullptr);
+    EXPECT_EQ(listener.Take(), "<count> ");
+}
+
+TEST(ScriptConditionTest, TreesMatchAnEventAndSurviveANamelessOne) {
+    const auto parser = ScriptConditions::BaseParser();
+    const auto arguments = Json(R"({"id": 1})");
+    for (const auto& [tree, matchesClick, matchesNameless] : std::vector<std::tuple<std::string, bool, bool>>{
+             {R"({"type": "all"})", true, true},
+             {R"({"type": "fixed", "value": false})", false, false},
+             {R"({"type": "name", "value": "*"})", true, false},
+             {R"({"type": "args", "value": {"id": 1}})", true, false},
+             {R"({"type": "args", "value": {"id": 2}})", false, false},
+             {R"({"type": "and", "value": {"not": "a list"}})", true, true},
+             {R"({"type": "and", "value": [{"type": "all"}, {"type": "none"}]})", false, false},
+             {R"({"type": "or", "value": [null, {"type": "name", "value": "CL?CK"}]})", true, false},
+             {R"({"type": "not", "value": {"type": "name", "value": "click"}})", false, true}}) {
+        const auto condition = parser->Parse(Json(tree));
+        EXPECT_EQ(condition->Matches("click", arguments), matchesClick) << tree;
+        EXPECT_EQ(condition->Matches("", nullptr), matchesNameless) << tree;
+    }
+    EXPECT_EQ(parser->Parse(Json(R"({"type": "or", "value": [{"type": "all"}, {"type": "name", "value": "a"}]})"))->ToString(),
+              "[OrCondition:[FixedCondition:True], [NameCondition:a]]");
+    EXPECT_THROW(parser->Parse(Json(R"({"type": "maybe"})")), InvalidOperationException);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "engine/core/application.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "framework/collections/native/native_calls_handler.h"
+#include "framework/core/dependency/global_dependency_configurer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/environment/backend_environment_storage.h"
+#include "framework/core/environment/backend_environments_installer.h"
+#include "framework/core/environment/environment_settings.h"
+#include "framework/core/restart/restarter.h"
+#include "framework/core/scheduling/i_update_scheduler.h"
+#include "framework/core/scheduling/runners/scene_loading.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Base;
+using namespace Tessaro::Dependency;
+using namespace Tessaro::Utils;
+using testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> initialized;
+
+struct Clock : Object, IDeltaUpdateable<>, IInitializable, IDisposable {
+    void Initialize(IResolutionContainer&) override { initialized.push_back(name); }
+    void Dispose() override { disposed = true; }
+    void Update(float elapsed) override {
+        lastStep = elapsed;
+        ++ticks;
+        if (name == "broken") {
+            throw InvalidOperationException("The spring has snapped");
+        }
+    }
+
+    std::string name;
+    int ticks = 0;
+    float lastStep = 0;
+    bool disposed = false;
+};
+
+struct ClockInstaller : Installer {
+    static void Describe(TypeBuilder<ClockInstaller>& type) { type.Field("clock", &ClockInstaller::clock); }
+
+    void InstallBindings(IBindingContainer& container) override {
+        container.Bind<Clock>(clock).ToMethod(this, &ClockInstaller::Create, &ClockInstaller::Setup);
+        container.Bind<IDeltaUpdateable<>>().ToLookup<Clock>(clock);
+        container.Bind<IInitializable>().ToLookup<Clock>(clock);
+        container.Bind<IDisposable>().ToLookup<Clock>(clock);
+    }
+    Ref<Clock> Create(IResolutionContainer&) { return Make<Clock>(); }
+    void Setup(IResolutionContainer&, const Ref<Clock>& made) { made->name = clock; }
+
+    std::string clock;
+};
+VELDER_REGISTER(ClockInstaller);
+
+class StartUpTest : public Testing::EngineTest {
+protected:
+    StartUpTest() {
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - { type: ClockInstaller, _isGlobal: true, clock: global }
+  - ~
+  - { type: ClockInstaller, clock: skipped }
+)");
+        for (const std::string name : {"first", "second", "broken"}) {
+            WriteAsset("scenes/" + name + ".yaml", "children: { Setup: { DependencyConfigurer: { Installers: [ "
+                                                   "{ type: ClockInstaller, clock: " + name + " } ] } } }");
+        }
+    }
+
+    void Enter(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+    }
+};
+
+TEST_F(StartUpTest, GlobalInstallersRunFirstAndLaterScenesAddToThem) {
+    Enter("first");
+    const auto global = Services::Resolve<Clock>("global");
+    const auto messages = Services::Resolve<NativeCallsHandler>();
+    Enter("second");
+
+    EXPECT_THAT(initialized, ElementsAre("global", "first", "second"));
+    EXPECT_EQ(Services::Resolve<Clock>("global"), global);
+    EXPECT_FALSE(Services::Resolve<Clock>("skipped"));
+    EXPECT_EQ(Services::Resolve<VelderEntity>()->Name(), "__Services (Singleton)");
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->GetTransform()->Parent(), Services::Resolve<Transform>());
+}
+
+TEST_F(StartUpTest, ServicesTickAcrossScenesAtTimeScaleZeroAndPastOneThatThrows) {
+    ExpectLoggedError("The spring has snapped");
+    Time::SetTimeScale(0);
+    Enter("broken");
+    Enter("second");
+    const auto global = Services::Resolve<Clock>("global"), second = Services::Resolve<Clock>("second");
+    global->ticks = second->ticks = 0;
+
+    RunFrames(3, 0.8f);
+
+    EXPECT_EQ(global->ticks, 3);
+    EXPECT_EQ(second->ticks, 3);
+    EXPECT_EQ(second->lastStep, 0.5f);
+}
+
+TEST_F(StartUpTest, ClearingRebuildsEverythingFromTheGlobalInstallers) {
+    Enter("first");
+    const auto oldClock = Services::Resolve<Clock>("global");
+    const auto oldScheduler = Services::Resolve<IUpdateScheduler>();
+    const auto oldMessages = Services::Resolve<NativeCallsHandler>();
+
+    Services::Instance()->Clear();
+    Enter("second");
+
+    EXPECT_TRUE(oldClock->disposed);
+    EXPECT_FALSE(oldScheduler);
+    EXPECT_FALSE(oldMessages);
+    EXPECT_FALSE(Services::Resolve<Clock>("first"));
+    EXPECT_NE(Services::Resolve<Clock>("global"), oldClock);
+    EXPECT_GT(Services::Resolve<Clock>("global")->ticks, 0);
+}
+
+TEST_F(StartUpTest, ASecondSingletonIsRemoved) {
+    const auto services = Services::Instance();
+    const auto duplicate = VelderEntity::Create()->AddComponent<Services>();
+    RunFrames(1);
+
+    EXPECT_FALSE(duplicate);
+    EXPECT_EQ(Services::Instance(), services);
+    EXPECT_THAT(initialized, ElementsAre("global"));
+}
+
+TEST_F(StartUpTest, ASceneLoadReportsItsProgressOnlyWhenAsked) {
+    const auto runner = Services::Resolve<ICoroutineRunner>();
+    std::vector<bool> reports;
+    const SceneLoadCallback record(runner, [&](const Ref<SceneLoad>& load) { reports.push_back(load->IsDone()); });
+
+    LoadSceneAsync(*runner, "first", record);
+    RunFrames(20);
+    EXPECT_THAT(reports, ElementsAre(true));
+
+    reports.clear();
+    LoadSceneAsyncProgress(*runner, "second", record);
+    RunFrames(20);
+    ASSERT_GT(reports.size(), 1u);
+    EXPECT_EQ(std::ranges::count(reports, true), 1);
+    EXPECT_TRUE(reports.back());
+}
+
+using ShippedInstallersTest = Testing::EngineTest;
+
+TEST_F(ShippedInstallersTest, EveryEntryIsGlobalAndTheCoreServicesResolve) {
+    for (const auto& installer : GlobalDependencyConfigurer::Load()->Installers) {
+        EXPECT_TRUE(installer->IsGlobal()) << installer->Name();
+    }
+    EXPECT_TRUE(Services::Resolve<IUpdateScheduler>());
+    EXPECT_TRUE(Services::Resolve<Restart::IRestarter>());
+    for (const Environment& environment : Services::Resolve<IBackendEnvironment>()->Environments()) {
+        EXPECT_THAT(environment.Url, testing::MatchesRegex("(https://.*|http://127\\.0\\.0\\.1:[0-9]+)/api/v3"));
+    }
+}
+
+using EnvironmentTest = Testing::EngineTest;
+
+TEST_F(EnvironmentTest, AForcedUrlBeatsTheSelectionWhichCountsOnlyInDevelopmentBuilds) {
+    const auto storage = Make<PersistentBackendEnvironmentStorage>("live", "dev");
+    const BackendEnvironment backend({{"live", "https://live"}, {"dev", "https://dev"}, {"qa", "https://qa"}}, storage);
+    bool& development = Application::Settings().isDevelopmentBuild;
+
+    development = true;
+    EXPECT_EQ(backend.GetUrl(), "https://dev");
+    storage->SetSelected("qa");
+    EXPECT_EQ(backend.GetUrl(), "https://qa");
+    development = false;
+    EXPECT_EQ(backend.GetUrl(), "https://live");
+    development = true;
+    storage->SetSelected("unknown");
+    EXPECT_EQ(backend.GetUrl(), "https://dev");
+
+    EnvironmentSettings::Instance()->EnvironmentUrl = "http://localhost";
+    EXPECT_EQ(backend.GetEnvironment().Name, "Forced");
+    EXPECT_EQ(backend.GetUrl(), "http://localhost");
+    EXPECT_FALSE(backend.GetUrl("Forced"));
+    EXPECT_THROW(BackendEnvironment({{"a", "x"}, {"a", "y"}}, storage), ArgumentException);
+}
+
+} // namespace

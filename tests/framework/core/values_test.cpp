@@ -1,0 +1,211 @@
+#define HALVARD_LOG_WARNING
+#include "framework/core/base/log.h"
+
+#include "engine/core/random.h"
+#include "framework/core/base/app_version.h"
+#include "framework/core/base/error.h"
+#include "framework/core/easing/easing.h"
+#include "framework/core/random/random_utils.h"
+#include "framework/core/random/x_random.h"
+#include "framework/core/text/formatters.h"
+#include "framework/core/text/string_utils.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/core/utils/compound_exception.h"
+#include "framework/core/utils/cryptography_utils.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro::Base;
+using namespace Tessaro::Utils;
+using testing::ElementsAre;
+using testing::MatchesRegex;
+
+namespace {
+
+TEST(ErrorTest, TextFormsReadBack) {
+    for (const auto& [text, rewritten] : std::vector<std::pair<std::string, std::string>>{
+             {"5: oops", "5: oops"}, {"-5: oops: a:b", "-5: oops: a:b"}, {"plain", "0: plain"}, {"x: y: z", "0: y: z"},
+             {"5:x", "5: "}, {"5:", "5: "}, {"5: a:", "5: a"}}) {
+        EXPECT_EQ(Error::FromString(text).ToString(), rewritten);
+    }
+    Error error(7, "", "detail");
+    EXPECT_TRUE(error.HasError());
+    error.Clear();
+    EXPECT_EQ(error.ToString(), "0: : ");
+    EXPECT_TRUE(Error::IsNullOrEmpty(Error("", "detail alone")));
+}
+
+TEST(AppVersionTest, ComparesByNumberAndSurvivesItsOwnText) {
+    EXPECT_GT(AppVersion("2.10"), "2.9");
+    EXPECT_EQ(AppVersion("1..2"), AppVersion(1, 0, 2));
+    EXPECT_EQ(AppVersion("1.02").ToString(), "1.02");
+    EXPECT_EQ(AppVersion(1, 2, 0, 5).ToString(), "1.2.0.5");
+    EXPECT_EQ(AppVersion(1, 2).ToString(), "1.2");
+    for (const char* unreadable : {"", "1", "1.2.3.4.5", "1.2b", " 1.2", "1.2147483648"}) {
+        EXPECT_EQ(AppVersion(unreadable).ToString(), "0.0") << unreadable;
+    }
+    EXPECT_EQ(AppVersion(1, -1).Parse("3.0"), AppVersion::Zero);
+}
+
+TEST(LogTest, LevelsBelowTheBuildsAreNotEvenEvaluated) {
+    std::vector<std::string> lines;
+    Object owner;
+    Debug::MessageLogged().Add(&owner, [&](const std::string& line, const std::string&, LogType) { lines.push_back(line); });
+
+    LOG_I(lines.emplace_back("evaluated"));
+    LOG_W("Net", "down");
+    Log::b("tapped");
+
+    EXPECT_THAT(lines, ElementsAre("[Net] down", "tapped"));
+}
+
+using ClockTest = Testing::EngineTest;
+
+TEST_F(ClockTest, TheOffsetMovesTheClockAndReportsItsChanges) {
+    std::vector<double> changes;
+    Object owner;
+    TimeUtils::OffsetChanged.Add(&owner, [&](TimeSpan change) { changes.push_back(change.TotalSeconds()); });
+    const std::int64_t before = TimeUtils::Timestamp();
+    const Routine wait = TimeUtils::WaitForRealSeconds(15);
+    EXPECT_TRUE(wait.MoveNext());
+
+    for (const int seconds : {30, 20, 20}) {
+        TimeUtils::SetOffset(TimeSpan::FromSeconds(seconds));
+    }
+
+    EXPECT_THAT(changes, ElementsAre(30, -10));
+    EXPECT_EQ(TimeUtils::Timestamp(), before + 20);
+    EXPECT_FALSE(wait.MoveNext());
+}
+
+TEST(TimeTextTest, DatesConvertBothWays) {
+    const DateTime leapDay = DateTime::FromDate(2024, 2, 29, 23, 59, 59);
+    EXPECT_EQ(TimeUtils::GetTimestamp(leapDay), 1709251199);
+    EXPECT_EQ(StringUtils::GetIsoTimeStr(TimeUtils::GetDateTime(-1)), "19691231T235959Z");
+    EXPECT_EQ(StringUtils::GetIsoTimeStr("20240229"), "20240229T000000Z");
+    EXPECT_THROW(StringUtils::GetIsoTimeStr("20230229"), ArgumentException);
+    EXPECT_EQ(TimeUtils::GetSecondsUntilDay(leapDay, 1), 3661);
+}
+
+TEST(TimeTextTest, DurationsShowTheirTwoLargestUnits) {
+    for (const auto& [seconds, expanded, brief] : std::vector<std::tuple<int, std::string, std::string>>{
+             {90061, "1d 1h", "1d 1h"}, {86400, "1d 0h", "1d"}, {3600, "1h 0m", "1h"}, {61, "1m 1s", "1m 1s"},
+             {59, "59s", "59s"}, {-61, "-1s", "-1s"}}) {
+        EXPECT_EQ(TimeUtils::FormatTime(seconds), expanded);
+        EXPECT_EQ(TimeUtils::FormatTime(seconds, false), brief);
+    }
+}
+
+TEST(TimeTextTest, RoundingALocalizedDurationCarriesIntoTheLargerUnits) {
+    using enum TimeUtils::TimeType;
+    using enum TimeUtils::RoundingMode;
+    TimeUtils::DayLocalized = "day";
+    TimeUtils::DaysLocalized = "days";
+    TimeUtils::HourLocalized = "h";
+    TimeUtils::MinLocalized = "min";
+    const TimeSpan span = TimeSpan::FromHours(47.5);
+
+    EXPECT_EQ(TimeUtils::GetLocalizedTimeWithTypes(span, {DAY, HOUR}, 0, CEIL), "2 days 0 h");
+    EXPECT_EQ(TimeUtils::GetLocalizedTimeWithTypes(span, {DAY, HOUR, MIN}, 2), "1 day 23 h");
+    EXPECT_EQ(TimeUtils::GetLocalizedTimeWithTypes(TimeSpan::FromHours(2.5), {DAY, HOUR}, 0, ROUND), "2 h");
+    EXPECT_EQ(TimeUtils::GetLocalizedTimeWithTypes({}, {HOUR, MIN}), "0 min");
+}
+
+TEST(FormattersTest, LargeAmountsAreShortened) {
+    for (const auto& [amount, text] : std::vector<std::pair<int, std::string>>{{-20000, "-20000"}, {10000, "10000"},
+             {10001, "10.00K"}, {12345, "12.35K"}, {10'000'000, "10000.00K"}, {25'000'000, "25.00M"}}) {
+        EXPECT_EQ(Formatters::ResourceAmount(amount), text);
+    }
+}
+
+TEST(StringUtilsTest, GlobsKeepToSegmentsUnlessDeep) {
+    for (const auto& [pattern, value, matches] : std::vector<std::tuple<std::string, std::string, bool>>{
+             {"game.*", "game.start", true}, {"GAME.?", "game.x", true}, {"*.log", "dir/a.log", false},
+             {"**/*.log", "dir/sub/a.log", true}, {"a/*", "a/b/c", false}, {"a/**", "a/b/c", true},
+             {"a?b", "a", false}, {"a?", "añ", true}, {"", "", true}, {"", "a", false}}) {
+        EXPECT_EQ(StringUtils::GlobMatch(pattern, value), matches) << pattern << " on " << value;
+    }
+}
+
+TEST(StringUtilsTest, UrlsAreJoinedAndSplit) {
+    EXPECT_EQ(StringUtils::DictToString(StringUtils::QueryToDictionary("a=1&&b&c=x+y%21=z&a=2")), "a='2' b='' c='x+y!' ");
+    EXPECT_EQ(StringUtils::DictionaryToQuery({{"a", "1"}, {"b", "x y"}}), "a=1&b=x y");
+    EXPECT_EQ(StringUtils::GetJoinedUrlParams({{"k", "a b&c"}}), "&k=a%20b%26c");
+    EXPECT_EQ(StringUtils::CombineUri("http://host", "//path"), "http://host/path");
+
+    std::string host;
+    int port = 0;
+    StringUtils::ParseServer("rooms:5055:more", host, port);
+    EXPECT_EQ(host, "rooms");
+    EXPECT_EQ(port, 5055);
+}
+
+TEST(CryptographyUtilsTest, DigestsAreOfUtf16) {
+    EXPECT_EQ(CryptographyUtils::GetHashSha256("añ"), "879bfb69-751c6dc1-24968d2d-f96667b0-783df4f5-b51de910-0c4119d9-45f288f6");
+    EXPECT_EQ(StringUtils::GetString(StringUtils::GetBytes("a🐉")), "a🐉");
+    EXPECT_EQ(CryptographyUtils::HashCombine(-1, 0), ~(486187739 - 65));
+}
+
+TEST(CompoundExceptionTest, TheMessageNumbersEntriesAndIndentsTheirCauses) {
+    std::exception_ptr nested;
+    try {
+        try {
+            throw IOException("disk");
+        } catch (...) {
+            std::throw_with_nested(FormatException("save"));
+        }
+    } catch (...) {
+        nested = std::current_exception();
+    }
+    EXPECT_EQ(CompoundException::GetString({nested, std::make_exception_ptr(Exception("other"))}),
+              "Tessaro.Utils.CompoundException: Multiple Exceptions thrown:\n"
+              "1. FormatException: save\n    IOException: disk\n2. Exception: other\n");
+}
+
+TEST(RandomTest, TheDeterministicGeneratorKeepsItsSequence) {
+    XRandom random(0);
+    EXPECT_EQ(random.Next(), 48271u);
+    EXPECT_EQ(random.Range(-10, 10), -10 + 182605794 % 20);
+    EXPECT_EQ(random.Range(Host::Fix64(2), Host::Fix64(3)).RawValue(), (2LL << 32) + 1914720637);
+    EXPECT_THROW(random.Range(1, 1), ArgumentException);
+}
+
+TEST_F(ClockTest, IdentitiesHaveTheirLayoutAndNoSeedRepeatsAToken) {
+    EXPECT_EQ(static_cast<std::int64_t>(RandomUtils::GenerateUserId() >> 31), TimeUtils::Timestamp());
+    EXPECT_THAT(RandomUtils::GetUuid("N"), MatchesRegex("[0-9a-f]{32}"));
+
+    Random::Seed(1);
+    const std::string token = RandomUtils::GenerateSecurityToken();
+    Random::Seed(1);
+    EXPECT_NE(RandomUtils::GenerateSecurityToken(), token);
+    EXPECT_THAT(token, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-8000-0000[0-9a-f]{8}"));
+}
+
+TEST(EasingTest, EveryCurveJoinsItsEndsAndEachFamilyMirrorsItself) {
+    for (int type = 0; type < 32; ++type) {
+        const Easing::Function curve = Easing::ToFunction(EaseType{type});
+        EXPECT_NEAR(curve(0, 3, 4, 2), 3, 1e-5) << type;
+        EXPECT_NEAR(curve(2, 3, 4, 2), 7, 1e-5) << type;
+    }
+    for (int in = 1; in < 31; in += 3) {
+        const auto at = [](int type, float t) { return Easing::ToFunction(EaseType{type})(t, 0, 1, 1); };
+        EXPECT_NEAR(at(in, 0.3f), 1 - at(in + 1, 0.7f), 1e-4) << in;
+        EXPECT_NEAR(at(in + 2, 0.2f), 1 - at(in + 2, 0.8f), 1e-4) << in;
+        EXPECT_NEAR(at(in + 2, 0.5f), 0.5, 1e-4) << in;
+    }
+    EXPECT_FLOAT_EQ(Easing::ToFunction(EaseType::InQuart)(1, 0, 16, 2), 1);
+    EXPECT_NEAR(Easing::OutCorvanBounce(4, 0, 1, 9), 1.514, 1e-3);
+    EXPECT_FALSE(Easing::ToFunction(EaseType{32}) || Easing::ToFunction(EaseType{-1}));
+}
+
+TEST(EasingTest, ACustomCurveExtendsBackwardsHoldsItsEndAndInverts) {
+    std::vector<EasePoint> points{{0, 0}, {0.25f, 0.8f}, {1, 1}};
+    EXPECT_FLOAT_EQ(Easing::Custom(-0.5f, 2, points), -0.8f);
+    EXPECT_FLOAT_EQ(Easing::Custom(5, 2, points), 1);
+    Easing::InvertCustom(points);
+    EXPECT_NEAR(Easing::Custom(1.5f, 2, points), 0.2, 1e-6);
+}
+
+} // namespace
