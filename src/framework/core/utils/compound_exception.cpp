@@ -10,11 +10,17 @@ using namespace Velder;
 namespace Tessaro::Utils {
 namespace {
 
+const std::string& ClassNameOf(const std::exception& exception) {
+    // `std::throw_with_nested` throws a class of its own, derived from the one that it was given.
+    const Type& type = Type::Of(typeid(exception));
+    return type.FullName().starts_with("std._") && !type.Bases().empty() ? type.Bases().front()->Name() : type.Name();
+}
+
 void AppendEntry(std::string& message, const std::exception_ptr& thrown, std::string_view prefix) {
     try {
         std::rethrow_exception(thrown);
     } catch (const std::exception& exception) {
-        message += fmt::format("{}{}: {}\n", prefix, Type::Of(typeid(exception)).Name(), exception.what());
+        message += fmt::format("{}{}: {}\n", prefix, ClassNameOf(exception), exception.what());
         const auto* outer = dynamic_cast<const std::nested_exception*>(&exception);
         if (outer && outer->nested_ptr()) {
             AppendEntry(message, outer->nested_ptr(), fmt::format("{}    ", prefix));

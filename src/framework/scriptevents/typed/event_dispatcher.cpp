@@ -7,11 +7,16 @@ using namespace Velder;
 namespace Tessaro::ScriptEvents {
 namespace {
 
+class EventListenerException final : public Exception, public std::nested_exception {
+public:
+    using Exception::Exception;
+};
+
 void CallNestingFailure(const IEventDispatcher::Listener<Any>& listener, const Any& e) {
     try {
         listener(e);
     } catch (const std::exception& failure) {
-        std::throw_with_nested(Exception("A listener of " + e.GetType().Name() + " failed: " + failure.what()));
+        throw EventListenerException("A listener of " + e.GetType().Name() + " failed: " + failure.what());
     }
 }
 
