@@ -9,7 +9,9 @@ thread_local std::size_t allocationCount = 0;
 
 } // namespace
 
-std::size_t AllocationCount() { return allocationCount; }
+std::size_t AllocationCount() {
+    return allocationCount;
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocationCount;
@@ -23,6 +25,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
 
-void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept {
+    std::free(memory);
+}

@@ -101,7 +101,8 @@ TEST_F(ContainerTest, ListenersOfALookupHearItsTargetAndThenTheLookupItself) {
     container.Bind<Feeder>().ToSingle();
     container.Bind<IFeeder>().ToLookup<Feeder>();
     container.Bind<std::string>().ToGetter<Feeder>([](const Ref<Feeder>& feeder) { return "more " + feeder->food; });
-    container.Listen<IFeeder>().Then({&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
+    container.Listen<IFeeder>().Then(
+        {&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
     container.Listen<std::string>().Then({&container, [&](auto&, const std::string& text) { log.push_back(text); }});
 
     container.Resolve<Feeder>();
@@ -117,7 +118,8 @@ TEST_F(ContainerTest, ADoubleListenerSeesEachPairAndThenResolves) {
     container.Bind<std::string>().ToInstance("egg ");
     container.Bind<Feeder>().ToMethod(MakesFeeder("oats"));
     container.Listen<int, std::string>()
-        .Then({&container, [&](auto&, int number, const std::string& text) { log.push_back(text + std::to_string(number)); }})
+        .Then({&container,
+               [&](auto&, int number, const std::string& text) { log.push_back(text + std::to_string(number)); }})
         .ThenResolve<Feeder>();
 
     container.Resolve<int>();
@@ -135,7 +137,8 @@ TEST_F(ContainerTest, DecoratorsWrapByPriorityAndListenersHearTheResultEvenWhenT
     });
     container.Decorate<IFeeder>(5).WithMethod<Feeder>(
         [](IResolutionContainer&, const Ref<IFeeder>& inner) { return Make<Feeder>("dry " + inner->Food()); });
-    container.Listen<IFeeder>().Then({&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
+    container.Listen<IFeeder>().Then(
+        {&container, [&](auto&, const Ref<IFeeder>& feeder) { log.push_back(feeder->Food()); }});
 
     EXPECT_EQ(container.Resolve<Feeder>()->Food(), "dry hay");
     EXPECT_EQ(container.ResolveList<Feeder>().size(), 1u);

@@ -12,14 +12,15 @@ using namespace Tessaro::Utils;
 namespace {
 
 constexpr char TwoPixelPng[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02"
-"\x00\x00\x00\x01\x08\x00\x00\x00\x00\xd1\x49\x20\x56\x00\x00\x00\x0b\x49\x44\x41"
-"\x54\x78\x9c\x63\x60\xf8\x0f\x00\x01\x02\x01\x00\x42\xbe\xbc\x68\x00\x00\x00\x00"
-"\x49\x45\x4e\x44\xae\x42\x60\x82";
+                               "\x00\x00\x00\x01\x08\x00\x00\x00\x00\xd1\x49\x20\x56\x00\x00\x00\x0b\x49\x44\x41"
+                               "\x54\x78\x9c\x63\x60\xf8\x0f\x00\x01\x02\x01\x00\x42\xbe\xbc\x68\x00\x00\x00\x00"
+                               "\x49\x45\x4e\x44\xae\x42\x60\x82";
 
 class DownloadTextureTest : public Testing::EngineTest {
 protected:
     DownloadTextureTest() {
-        server.Get("/icon", [](const auto&, auto& response) { response.body.assign(TwoPixelPng, sizeof TwoPixelPng - 1); });
+        server.Get("/icon",
+                   [](const auto&, auto& response) { response.body.assign(TwoPixelPng, sizeof TwoPixelPng - 1); });
         server.Get("/text", [](const auto&, auto& response) { response.body = "no picture"; });
         port = server.bind_to_any_port("127.0.0.1");
         listener = std::thread([this] { server.listen_after_bind(); });

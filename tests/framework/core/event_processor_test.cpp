@@ -45,7 +45,8 @@ TEST_F(EventProcessorTest, ValidationDecidesWhichHandlersRun) {
     processor.RegisterStateHandler<Buy>({shop, &Shop::OnState});
     processor.RegisterFailureResultHandler<Buy, std::string>({shop, &Shop::OnResult});
     processor.RegisterResultHandler<Buy, int>({shop, &Shop::OnNumber});
-    processor.RegisterResultHandler<Buy, std::string>(Callback<const Buy&, bool, const std::string&>(shop, &Shop::OnOutcome));
+    processor.RegisterResultHandler<Buy, std::string>(
+        Callback<const Buy&, bool, const std::string&>(shop, &Shop::OnOutcome));
 
     EXPECT_TRUE(processor.Process(1, Buy{5}));
     EXPECT_EQ(Log(), "1 ");

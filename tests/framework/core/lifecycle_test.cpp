@@ -8,8 +8,14 @@ using Phase = LifecycleController::PhaseType;
 
 namespace {
 
-struct Stage : Object, ISetupComponent, IStartComponent, IUpdateComponent, ITeardownComponent, IExecutionCleanupComponent,
-               IErrorDispatcher, IErrorHandler {
+struct Stage : Object,
+               ISetupComponent,
+               IStartComponent,
+               IUpdateComponent,
+               ITeardownComponent,
+               IExecutionCleanupComponent,
+               IErrorDispatcher,
+               IErrorHandler {
     Stage(std::string& log, char name) : log(log), name(name) {}
 
     Routine Setup() override {

@@ -42,7 +42,9 @@ Routine YieldThenLog(std::string* log, auto value) {
 
 class SchedulingTest : public Testing::EngineTest {
 protected:
-    Callback<> Logs(char name) { return {&scheduler, [this, name] { log += name; }}; }
+    Callback<> Logs(char name) {
+        return {&scheduler, [this, name] { log += name; }};
+    }
     Ref<ScheduledAction> Every(Callback<> action, float interval = 0) {
         const auto scheduled = Make<ScheduledAction>(&scheduler, action);
         scheduled->Start(interval);

@@ -14,7 +14,9 @@ using namespace Tessaro::ScriptEvents;
 
 namespace {
 
-Ref<Attr> Json(const std::string& text) { return JsonAttrParser().ParseString(text); }
+Ref<Attr> Json(const std::string& text) {
+    return JsonAttrParser().ParseString(text);
+}
 
 struct Hatched {
     std::string dragon;
@@ -54,7 +56,8 @@ TEST_F(DispatcherTest, AnEventGoesToDefaultListenersThenItsOwnThenTheChildren) {
 }
 
 TEST_F(DispatcherTest, AListenerRemovedDuringADeliveryStillHearsIt) {
-    bus.AddListener<Hatched>({&listener, [&](const Hatched&) { bus.RemoveListener<Hatched>({&listener, &Listener::OnHatched}); }});
+    bus.AddListener<Hatched>(
+        {&listener, [&](const Hatched&) { bus.RemoveListener<Hatched>({&listener, &Listener::OnHatched}); }});
     bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
     bus.Raise(Hatched{"first"});
     bus.Raise(Hatched{"second"});
@@ -163,7 +166,8 @@ TEST(ScriptConditionTest, TreesMatchAnEventAndSurviveANamelessOne) {
         EXPECT_EQ(condition->Matches("click", arguments), matchesClick) << tree;
         EXPECT_EQ(condition->Matches("", nullptr), matchesNameless) << tree;
     }
-    EXPECT_EQ(parser->Parse(Json(R"({"type": "or", "value": [{"type": "all"}, {"type": "name", "value": "a"}]})"))->ToString(),
+    EXPECT_EQ(parser->Parse(Json(R"({"type": "or", "value": [{"type": "all"}, {"type": "name", "value": "a"}]})"))
+                  ->ToString(),
               "[OrCondition:[FixedCondition:True], [NameCondition:a]]");
     EXPECT_THROW(parser->Parse(Json(R"({"type": "maybe"})")), InvalidOperationException);
 }

@@ -71,7 +71,8 @@ Installers:
 )");
         for (const std::string name : {"first", "second", "broken"}) {
             WriteAsset("scenes/" + name + ".yaml", "children: { Setup: { DependencyConfigurer: { Installers: [ "
-                                                   "{ type: ClockInstaller, clock: " + name + " } ] } } }");
+                                                   "{ type: ClockInstaller, clock: " +
+                                                       name + " } ] } } }");
         }
     }
 

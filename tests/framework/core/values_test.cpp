@@ -25,9 +25,14 @@ using testing::MatchesRegex;
 namespace {
 
 TEST(ErrorTest, TextFormsReadBack) {
-    for (const auto& [text, rewritten] : std::vector<std::pair<std::string, std::string>>{
-             {"5: oops", "5: oops"}, {"-5: oops: a:b", "-5: oops: a:b"}, {"plain", "0: plain"}, {"x: y: z", "0: y: z"},
-             {"5:x", "5: "}, {"5:", "5: "}, {"5: a:", "5: a"}}) {
+    for (const auto& [text, rewritten] :
+         std::vector<std::pair<std::string, std::string>>{{"5: oops", "5: oops"},
+                                                          {"-5: oops: a:b", "-5: oops: a:b"},
+                                                          {"plain", "0: plain"},
+                                                          {"x: y: z", "0: y: z"},
+                                                          {"5:x", "5: "},
+                                                          {"5:", "5: "},
+                                                          {"5: a:", "5: a"}}) {
         EXPECT_EQ(Error::FromString(text).ToString(), rewritten);
     }
     Error error(7, "", "detail");
@@ -52,7 +57,8 @@ TEST(AppVersionTest, ComparesByNumberAndSurvivesItsOwnText) {
 TEST(LogTest, LevelsBelowTheBuildsAreNotEvenEvaluated) {
     std::vector<std::string> lines;
     Object owner;
-    Debug::MessageLogged().Add(&owner, [&](const std::string& line, const std::string&, LogType) { lines.push_back(line); });
+    Debug::MessageLogged().Add(&owner,
+                               [&](const std::string& line, const std::string&, LogType) { lines.push_back(line); });
 
     LOG_I(lines.emplace_back("evaluated"));
     LOG_W("Net", "down");
@@ -90,9 +96,13 @@ TEST(TimeTextTest, DatesConvertBothWays) {
 }
 
 TEST(TimeTextTest, DurationsShowTheirTwoLargestUnits) {
-    for (const auto& [seconds, expanded, brief] : std::vector<std::tuple<int, std::string, std::string>>{
-             {90061, "1d 1h", "1d 1h"}, {86400, "1d 0h", "1d"}, {3600, "1h 0m", "1h"}, {61, "1m 1s", "1m 1s"},
-             {59, "59s", "59s"}, {-61, "-1s", "-1s"}}) {
+    for (const auto& [seconds, expanded, brief] :
+         std::vector<std::tuple<int, std::string, std::string>>{{90061, "1d 1h", "1d 1h"},
+                                                                {86400, "1d 0h", "1d"},
+                                                                {3600, "1h 0m", "1h"},
+                                                                {61, "1m 1s", "1m 1s"},
+                                                                {59, "59s", "59s"},
+                                                                {-61, "-1s", "-1s"}}) {
         EXPECT_EQ(TimeUtils::FormatTime(seconds), expanded);
         EXPECT_EQ(TimeUtils::FormatTime(seconds, false), brief);
     }
@@ -114,23 +124,35 @@ TEST(TimeTextTest, RoundingALocalizedDurationCarriesIntoTheLargerUnits) {
 }
 
 TEST(FormattersTest, LargeAmountsAreShortened) {
-    for (const auto& [amount, text] : std::vector<std::pair<int, std::string>>{{-20000, "-20000"}, {10000, "10000"},
-             {10001, "10.00K"}, {12345, "12.35K"}, {10'000'000, "10000.00K"}, {25'000'000, "25.00M"}}) {
+    for (const auto& [amount, text] : std::vector<std::pair<int, std::string>>{{-20000, "-20000"},
+                                                                               {10000, "10000"},
+                                                                               {10001, "10.00K"},
+                                                                               {12345, "12.35K"},
+                                                                               {10'000'000, "10000.00K"},
+                                                                               {25'000'000, "25.00M"}}) {
         EXPECT_EQ(Formatters::ResourceAmount(amount), text);
     }
 }
 
 TEST(StringUtilsTest, GlobsKeepToSegmentsUnlessDeep) {
-    for (const auto& [pattern, value, matches] : std::vector<std::tuple<std::string, std::string, bool>>{
-             {"game.*", "game.start", true}, {"GAME.?", "game.x", true}, {"*.log", "dir/a.log", false},
-             {"**/*.log", "dir/sub/a.log", true}, {"a/*", "a/b/c", false}, {"a/**", "a/b/c", true},
-             {"a?b", "a", false}, {"a?", "añ", true}, {"", "", true}, {"", "a", false}}) {
+    for (const auto& [pattern, value, matches] :
+         std::vector<std::tuple<std::string, std::string, bool>>{{"game.*", "game.start", true},
+                                                                 {"GAME.?", "game.x", true},
+                                                                 {"*.log", "dir/a.log", false},
+                                                                 {"**/*.log", "dir/sub/a.log", true},
+                                                                 {"a/*", "a/b/c", false},
+                                                                 {"a/**", "a/b/c", true},
+                                                                 {"a?b", "a", false},
+                                                                 {"a?", "añ", true},
+                                                                 {"", "", true},
+                                                                 {"", "a", false}}) {
         EXPECT_EQ(StringUtils::GlobMatch(pattern, value), matches) << pattern << " on " << value;
     }
 }
 
 TEST(StringUtilsTest, UrlsAreJoinedAndSplit) {
-    EXPECT_EQ(StringUtils::DictToString(StringUtils::QueryToDictionary("a=1&&b&c=x+y%21=z&a=2")), "a='2' b='' c='x+y!' ");
+    EXPECT_EQ(StringUtils::DictToString(StringUtils::QueryToDictionary("a=1&&b&c=x+y%21=z&a=2")),
+              "a='2' b='' c='x+y!' ");
     EXPECT_EQ(StringUtils::DictionaryToQuery({{"a", "1"}, {"b", "x y"}}), "a=1&b=x y");
     EXPECT_EQ(StringUtils::GetJoinedUrlParams({{"k", "a b&c"}}), "&k=a%20b%26c");
     EXPECT_EQ(StringUtils::CombineUri("http://host", "//path"), "http://host/path");
@@ -143,7 +165,8 @@ TEST(StringUtilsTest, UrlsAreJoinedAndSplit) {
 }
 
 TEST(CryptographyUtilsTest, DigestsAreOfUtf16) {
-    EXPECT_EQ(CryptographyUtils::GetHashSha256("añ"), "879bfb69-751c6dc1-24968d2d-f96667b0-783df4f5-b51de910-0c4119d9-45f288f6");
+    EXPECT_EQ(CryptographyUtils::GetHashSha256("añ"),
+              "879bfb69-751c6dc1-24968d2d-f96667b0-783df4f5-b51de910-0c4119d9-45f288f6");
     EXPECT_EQ(StringUtils::GetString(StringUtils::GetBytes("a🐉")), "a🐉");
     EXPECT_EQ(CryptographyUtils::HashCombine(-1, 0), ~(486187739 - 65));
 }
