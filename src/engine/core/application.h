@@ -7,7 +7,7 @@
 
 namespace Velder {
 
-enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
+enum class RuntimePlatform { Android, IPhonePlayer, Desktop, TvOS };
 
 /// What the program is told about itself before the first scene loads.
 struct ApplicationSettings {

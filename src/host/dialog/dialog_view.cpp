@@ -3,8 +3,10 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/input_field.h"
 
@@ -14,6 +16,7 @@ namespace Host {
 namespace {
 
 constexpr std::size_t MaxButtonsInARow = 3;
+constexpr float MaxMessageHeight = 360;
 
 Weak<DialogView> openView;
 Dialogs::Id shownId = 0;
@@ -69,6 +72,7 @@ void DialogView::Present(Dialogs::Id id, const Dialog& dialog) {
     if (dialog.HasInput) {
         _input->ActivateInputField();
     }
+    KeepButtonsOnScreen();
 }
 
 void DialogView::AddButtons(const std::vector<std::string>& titles) {
@@ -80,6 +84,18 @@ void DialogView::AddButtons(const std::vector<std::string>& titles) {
         button->Entity()->SetActive(true);
         button->GetComponentInChildren<Label>()->SetText(titles[index]);
         button->onClick.Add(this, [this, index] { OnButtonClicked(index); });
+    }
+}
+
+/// A very long message gets a box of its own, and shrinks to fit it.
+void DialogView::KeepButtonsOnScreen() {
+    Canvas::ForceUpdateCanvases();
+    if (_message->PreferredHeight() > MaxMessageHeight) {
+        _message->Entity()->AddComponent<LayoutElement>()->SetPreferredHeight(MaxMessageHeight);
+        TextStyle style = _message->Style();
+        style.fit = true;
+        style.overflow = TextOverflow::Ellipsis;
+        _message->SetStyle(style);
     }
 }
 

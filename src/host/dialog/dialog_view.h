@@ -26,6 +26,7 @@ public:
 private:
     void Present(Dialogs::Id id, const Dialog& dialog);
     void AddButtons(const std::vector<std::string>& titles);
+    void KeepButtonsOnScreen();
     void OnButtonClicked(int index);
 
     Velder::Ref<Velder::Label> _title;

@@ -1,10 +1,15 @@
 #include "device_test.h"
 
 #include "engine/core/preferences.h"
+#include "framework/backend/http/http_request.h"
+#include "framework/backend/http/native/curl_http_client.h"
 #include "framework/device/appevents/platform/ios_app_events.h"
 #include "framework/device/appevents/tessaro_app_events.h"
 #include "host/android/activity.h"
 #include "host/lifecycle/lifecycle.h"
+#include "server/server.h"
+
+#include <csignal>
 
 using namespace Tessaro::AppEvents;
 using namespace Velder;
@@ -59,6 +64,26 @@ TEST_P(PhoneAppEventsTest, ClosingGoesToTheBackgroundBeforeItQuits) {
     Host::Lifecycle::Close();
 
     EXPECT_THAT(notes, ElementsAre("background", "background, late", "quit"));
+}
+
+TEST_F(AppEventsTest, ATerminationSignalLetsTheLastRequestsArrive) {
+    using namespace Tessaro::Network;
+    LocalServer::Server server;
+    Launch();
+    const auto client = Make<CurlHttpClient>(FindObjectOfType<BaseAppEvents>());
+    const auto send = [&] {
+        client->Send(Make<HttpRequest>(server.Origin() + "/last"));
+        client->Send(Make<HttpRequest>(server.Origin() + "/last"));
+    };
+    events->RegisterWillGoBackground(0, {&owner, send});
+    Host::Lifecycle::AttachWindow({});
+
+    std::raise(SIGTERM);
+    RunFrames(1);
+    ASSERT_TRUE(Application::IsQuitRequested());
+    Host::Lifecycle::Close();
+
+    EXPECT_EQ(server.Requests().To("/last").size(), 2u);
 }
 
 TEST_F(AppEventsTest, KillingTheGameAnnouncesTheQuitOnceAndStillSaves) {

@@ -51,6 +51,12 @@ TEST_F(DialogViewTest, ItWorksInAnEmptySceneAndTheOlderDialogComesBack) {
     EXPECT_FALSE(VelderEntity::Find("SystemDialog"));
 }
 
+TEST_F(DialogViewTest, AVeryLongMessageLeavesTheButtonsOnScreen) {
+    Show({"Error", std::string(5000, 'x'), {"Ok"}});
+
+    EXPECT_GT(RectTransformUtility::ScreenRect(*RectTransform::Of(VelderEntity::Find("DialogButton0"))).y, 0);
+}
+
 TEST_F(DialogViewTest, TheGameGetsNoTapsUntilTheDialogIsAnswered) {
     const auto game = Spawn(R"(
         Canvas: { renderMode: ScreenSpaceOverlay, sortingOrder: 1000 }

@@ -21,7 +21,7 @@ public:
     virtual Velder::Ref<IStorageInfo> StorageInfo() const = 0;
     virtual Velder::Ref<IAppInfo> AppInfo() const = 0;
     virtual Velder::Ref<INetworkInfo> NetworkInfo() const = 0;
-    /// "android", "ios" or "velder".
+    /// "android", "ios", "tvos" or "velder".
     virtual std::string Platform() const = 0;
     virtual std::string PlatformVersion() const = 0;
     virtual std::string Architecture() const = 0;

@@ -25,6 +25,8 @@ std::string VelderDeviceInfo::Platform() const {
         return "android";
     case RuntimePlatform::IPhonePlayer:
         return "ios";
+    case RuntimePlatform::TvOS:
+        return "tvos";
     default:
         return "velder";
     }
