@@ -1,3 +1,4 @@
+#include "engine/audio/audio_output.h"
 #include "engine/window/window.h"
 #include "host/lifecycle/lifecycle.h"
 #include "launcher/launcher.h"
@@ -18,8 +19,10 @@ int main(int argc, char** argv) {
 
         Velder::Window window("Zarn", options.width, options.height);
         Host::Lifecycle::AttachWindow({[&] { window.Minimise(); }, [&] { window.Raise(); }});
+        Velder::AudioOutput::Open();
         const Launcher launcher(options);
         window.Run();
+        Velder::AudioOutput::Close();
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zarn: %s\n", failure.what());
