@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include "engine/core/reflection/type.h"
+#include "engine/core/small_blocks.h"
 
 namespace Velder {
 
@@ -17,7 +18,7 @@ void ReleaseOwner(Lifeline& line) {
 
 void ReleaseHandle(Lifeline* line) {
     if (--line->handles == 0) {
-        delete line;
+        SmallBlocks::Free(line, sizeof(Lifeline));
     }
 }
 
@@ -27,28 +28,12 @@ Lifeline* HandleBase::LifelineOf(const Object* object) {
     return &object->GetLifeline();
 }
 
-void HandleBase::Attach(void* target, Lifeline* line, bool owning) {
-    _target = target;
-    _line = line;
-    if (line) {
-        ++line->handles;
-        line->owners += owning;
+void HandleBase::Release(bool owning) {
+    Lifeline* line = std::exchange(_line, nullptr);
+    if (owning) {
+        ReleaseOwner(*line);
     }
-}
-
-void HandleBase::Detach(bool owning) {
-    if (Lifeline* line = _line) {
-        _line = nullptr;
-        if (owning) {
-            ReleaseOwner(*line);
-        }
-        ReleaseHandle(line);
-    }
-}
-
-void HandleBase::Swap(HandleBase& other) noexcept {
-    std::swap(_target, other._target);
-    std::swap(_line, other._line);
+    ReleaseHandle(line);
 }
 
 void HandleBase::ThrowUnreachable() const {
@@ -65,7 +50,7 @@ void ReleaseBirthShare(Object& object) {
 
 } // namespace Detail
 
-Object::Object() : _lifeline(new Detail::Lifeline{this}) {}
+Object::Object() : _lifeline(new(SmallBlocks::Allocate(sizeof(Detail::Lifeline))) Detail::Lifeline{this}) {}
 
 Object::Object(const Object&) : Object() {}
 

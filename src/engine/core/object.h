@@ -44,9 +44,24 @@ public:
 
 protected:
     static Lifeline* LifelineOf(const Object* object);
-    void Attach(void* target, Lifeline* line, bool owning);
-    void Detach(bool owning);
-    void Swap(HandleBase& other) noexcept;
+    void Attach(void* target, Lifeline* line, bool owning) {
+        _target = target;
+        _line = line;
+        if (line) {
+            ++line->handles;
+            line->owners += owning;
+        }
+    }
+    void Detach(bool owning) {
+        if (_line) {
+            Release(owning);
+        }
+    }
+    void Release(bool owning);
+    void Swap(HandleBase& other) noexcept {
+        std::swap(_target, other._target);
+        std::swap(_line, other._line);
+    }
     void* Target() const { return _line && _line->object ? _target : nullptr; }
     void* Follow() const {
         if (!_line || !_line->object) {

@@ -44,7 +44,11 @@ JavaValue NewPersistentAttrStorage(const JavaArguments&) {
         .Define("getAttrForKey", get)
         .Define("setAttrForKey", set)
         .Define("removeAttrForKey",
-                [store](const JavaArguments& arguments) { return store.Remove(AttrKey(arguments)); })
+                [store](const JavaArguments& arguments) {
+                    // The answer says that the key is gone, not that it was there.
+                    store.Remove(AttrKey(arguments));
+                    return !store.Get(AttrKey(arguments)).has_value();
+                })
         .Define("contains",
                 [store](const JavaArguments& arguments) { return store.Get(AttrKey(arguments)).has_value(); });
 }

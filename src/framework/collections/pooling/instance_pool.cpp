@@ -1,6 +1,7 @@
 #include "framework/collections/pooling/instance_pool.h"
 
 #include "engine/core/text/format.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/trail_renderer.h"
 #include "engine/scene/instantiate.h"
@@ -49,6 +50,17 @@ void SetupTransform(const Ref<Transform>& parent, Vector3 position, Quaternion r
 
 /// Wipes what the instance's effects left behind in its previous life.
 void SetupParticleSystems(const Ref<VelderEntity>& obj) {
+    auto systems = obj->GetComponentsInChildren<ParticleSystem>(true);
+    std::erase_if(systems, [](const auto& system) { return !system->Entity()->IsActiveSelf(); });
+    for (const Ref<ParticleSystem>& system : systems) {
+        system->Stop();
+        system->Clear();
+        system->emitting = false;
+    }
+    for (const Ref<ParticleSystem>& system : systems) {
+        system->Play();
+        system->emitting = true;
+    }
     for (const Ref<TrailRenderer>& trail : obj->GetComponentsInChildren<TrailRenderer>()) {
         trail->Clear();
     }

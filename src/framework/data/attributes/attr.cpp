@@ -1,6 +1,7 @@
 #include "framework/data/attributes/attr.h"
 
 #include "engine/core/exception.h"
+#include "engine/core/small_blocks.h"
 
 using namespace Velder;
 
@@ -78,6 +79,14 @@ std::string Attr::ToString() const {
     std::string text;
     AppendToStringBuilder(text);
     return text;
+}
+
+void* Attr::operator new(std::size_t size) {
+    return SmallBlocks::Allocate(size);
+}
+
+void Attr::operator delete(void* node, std::size_t size) {
+    SmallBlocks::Free(node, size);
 }
 
 AttrArgument::AttrArgument(int value) : Node(Make<AttrInt>(value)) {}

@@ -65,6 +65,10 @@ public:
 
     friend bool operator==(const Attr& left, const Attr& right) { return &left == &right || left.Equals(right); }
 
+    /// A large document is hundreds of thousands of nodes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
+
 protected:
     explicit Attr(Attributes::AttrType type) : AttrType(type) {}
 };

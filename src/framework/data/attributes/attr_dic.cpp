@@ -14,7 +14,7 @@ namespace {
 
 constexpr int NotFound = -1;
 constexpr std::size_t MostEntriesWithoutIndex = 16;
-constexpr std::size_t FirstCapacity = 8;
+constexpr std::size_t FirstCapacity = 4;
 
 } // namespace
 
@@ -79,7 +79,7 @@ bool AttrDic::Set(std::string_view key, Ref<Attr> node) {
     _value.emplace_back(key, std::move(node));
     if (_value.size() * 2 <= _index.size()) {
         Index(_value.size() - 1);
-    } else {
+    } else if (_value.size() > MostEntriesWithoutIndex) {
         RebuildIndex();
     }
     return true;

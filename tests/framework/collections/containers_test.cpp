@@ -1,0 +1,226 @@
+#include "engine/render/debug_lines.h"
+#include "framework/collections/containers/circular_buffer.h"
+#include "framework/collections/containers/priority_queue.h"
+#include "framework/collections/containers/reference_comparer.h"
+#include "framework/collections/containers/sequence_extensions.h"
+#include "framework/collections/containers/state_machine.h"
+#include "framework/collections/quadtree/quad_tree.h"
+#include "framework/collections/tags/tag_set.h"
+#include "framework/data/binary/system_binary_reader.h"
+#include "framework/data/binary/system_binary_writer.h"
+#include "framework/data/streams/memory_stream.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+#include <unordered_set>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Utils;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(PriorityQueueTest, ServesHighestFirstAndInOrderWithinAPriority) {
+    PriorityQueue<int, char> queue;
+    for (const auto& [priority, value] : {std::pair{1, 'A'}, {5, 'B'}, {1, 'X'}, {1, 'C'}, {7, 'X'}, {5, 'D'}}) {
+        queue.Add(priority, value);
+    }
+    const auto copy = queue;
+    EXPECT_TRUE(queue.Remove('X'));
+    EXPECT_FALSE(queue.Remove('X'));
+    std::string walked;
+    for (const char value : queue) {
+        walked += value;
+    }
+    EXPECT_EQ(walked, "BDAC");
+    for (const char expected : {'B', 'D', 'A', 'C', '\0'}) {
+        EXPECT_EQ(queue.Dequeue(), expected);
+    }
+    EXPECT_EQ(copy.Count(), 6);
+}
+
+TEST(PriorityQueueTest, TakesAnOrderingAndRefusesChangesInALoop) {
+    PriorityQueue<int, char, std::greater<>> queue;
+    queue.Add(2, 'B');
+    queue.Add(1, 'A');
+    EXPECT_THAT(queue.All(), ElementsAre('A', 'B'));
+    auto position = queue.begin();
+    queue.Clear();
+    EXPECT_THROW(++position, InvalidOperationException);
+}
+
+TEST(ReferenceComparerTest, TellsObjectsOfOneClassApart) {
+    const auto one = Make<Object>();
+    const std::unordered_set<Ref<Object>, ReferenceComparer<Object>, ReferenceComparer<Object>> set{one, one,
+                                                                                                    Make<Object>()};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(CircularBufferTest, AggregatesTheNewestSamples) {
+    FloatCircularBuffer floats(3);
+    for (const float sample : {1, 2, 3, 4}) {
+        floats.Add(sample);
+    }
+    EXPECT_EQ(floats.GetAverage(), 3);
+    EXPECT_EQ(floats.GetAverage(2), 3.5);
+    EXPECT_EQ(floats.GetItemAt(0), 4);
+    floats.Reset();
+    EXPECT_EQ(floats.GetAverageMagnitude(), 0);
+
+    IntCircularBuffer ints(4);
+    ints.Add(-3);
+    ints.Add(2);
+    EXPECT_EQ(ints.GetMagnitude(), 5);
+    EXPECT_EQ(ints.GetAverage(), 0);
+
+    Vector2CircularBuffer vectors(2);
+    vectors.Add({3, 4});
+    vectors.Add({0, 0});
+    EXPECT_EQ(vectors.GetAverageMagnitude(), 2.5);
+    EXPECT_EQ(vectors.GetAverage(), (Vector2{1.5, 2}));
+}
+
+std::string calls;
+
+template <char Name>
+struct LoggingState final : Object, IState {
+    static void Log(const char* call) { calls += std::string(1, Name) + "." + call + " "; }
+
+    Ref<IState> Clone() const override { return Make<LoggingState>(); }
+    void OnStateLoad() override { Log("load"); }
+    void OnStateUnload() override { Log("unload"); }
+    void OnStateEnter() override { Log("enter"); }
+    void OnStateExit() override { Log("exit"); }
+    void Update() override { Log("update"); }
+    void FixedUpdate() override { Log("fixed"); }
+};
+
+TEST(StateMachineTest, ADelayedChangeLoadsAtOnceAndEntersLater) {
+    using A = LoggingState<'a'>;
+    using B = LoggingState<'b'>;
+    ClassStateMachine<std::string> machine;
+    const auto prototype = Make<A>();
+    machine.DefineState(prototype);
+    machine.DefineState<B>(Make<B>());
+    machine.DefineTransition<A>("go");
+    machine.DefineTransition<A, B>("go");
+    machine.StateChanged.Add(&machine, [](const Type*) { calls += "changed "; });
+    EXPECT_FALSE(machine.ChangeToStateWithTransition("nowhere"));
+
+    EXPECT_TRUE(machine.ChangeToStateWithTransition("go"));
+    machine.Update(0.2f);
+    EXPECT_NE(machine.CurrentState(), prototype);
+    EXPECT_EQ(std::exchange(calls, ""), "a.load a.enter changed a.update ");
+
+    machine.ChangeToStateWithTransition("go", 0.3f);
+    machine.Update(0.2f);
+    EXPECT_TRUE(machine.IsInTransition());
+    machine.Update(0.2f);
+    machine.Dispose();
+    EXPECT_EQ(calls, "a.unload b.load a.update a.exit b.enter changed b.update b.unload b.exit ");
+    EXPECT_EQ(machine.LastStateType(), &TypeOf<A>());
+}
+
+struct Box final : Object, IQuadObject {
+    explicit Box(QuadTreeRect rect) : rect(rect) {}
+
+    QuadTreeRect Bounds() const override { return rect; }
+    Event<const Ref<IQuadObject>&>& BoundsChanged() override { return changed; }
+
+    QuadTreeRect rect;
+    Event<const Ref<IQuadObject>&> changed;
+};
+
+TEST(QuadTreeTest, GrowsSplitsAndFoldsAgain) {
+    QuadTree<Box> tree({10, 10}, 2);
+    const auto wide = Make<Box>(QuadTreeRect(3, 4, 25, 5));
+    const auto small = Make<Box>(QuadTreeRect(4, 5, 1, 1));
+    tree.Insert(wide);
+    EXPECT_EQ(tree.Root()->Bounds.Width(), 30);
+    tree.Insert(small);
+    tree.Insert(Make<Box>(QuadTreeRect(20, 20, 1, 1)));
+    EXPECT_EQ(tree.GetNodeCount(), 5);
+    EXPECT_EQ(tree.Root()->Objects().size(), 1u);
+    EXPECT_TRUE(tree.Query({28, 4, 2, 2}).empty());
+
+    DebugLines::SetEnabled(true);
+    tree.Draw();
+    EXPECT_EQ(DebugLines::Count(), 20);
+
+    tree.Remove(small);
+    EXPECT_EQ(tree.GetNodeCount(), 1);
+    EXPECT_FALSE(small->changed.HasListeners());
+    EXPECT_THROW(tree.Remove(small), KeyNotFoundException);
+    EXPECT_THROW(tree.Insert(wide), ArgumentException);
+    EXPECT_THROW(tree.Insert(Make<Box>(QuadTreeRect(NAN, 0, 1, 1))), ArgumentException);
+}
+
+TEST(QuadTreeTest, AnswersLikeAFullSearchWhileObjectsMove) {
+    std::mt19937 random(7);
+    const auto anyRect = [&](unsigned size) {
+        const auto draw = [&](unsigned range) { return static_cast<double>(random() % range); };
+        return QuadTreeRect{draw(1000) - 500, draw(1000) - 500, draw(size), draw(size)};
+    };
+    QuadTree<Box> tree({4, 4}, 3, true);
+    std::vector<Ref<Box>> boxes;
+    for (int round = 0; round < 300; ++round) {
+        tree.Insert(boxes.emplace_back(Make<Box>(anyRect(30))));
+        const Ref<Box> picked = boxes[random() % boxes.size()];
+        if (round % 3 == 2) {
+            tree.Remove(picked);
+            std::erase(boxes, picked);
+        } else {
+            picked->rect = anyRect(30);
+            picked->changed.Raise(picked);
+        }
+        const QuadTreeRect area = anyRect(400);
+        ASSERT_TRUE(tree.Query(area) == Base::IEnumerableExtensions::Where(boxes, [&](const Ref<Box>& box) {
+                        return area.IntersectsWith(box->rect);
+                    }));
+    }
+    EXPECT_EQ(tree.GetObjectCount(), std::ssize(boxes));
+}
+
+TEST(SequenceExtensionsTest, EmptySequencesAndRepeatedElements) {
+    using namespace Base::IEnumerableExtensions;
+    const std::vector<int> none;
+    const std::vector<int> numbers{1, 2, 2, 3};
+    EXPECT_EQ(First(none), 0);
+    EXPECT_EQ(Aggregate(numbers, std::plus()), 8);
+    EXPECT_THROW(Aggregate(none, std::plus()), Exception);
+    EXPECT_EQ(ElementAt(numbers, 3), 3);
+    EXPECT_THROW(ElementAt(numbers, -1), OutOfRangeException);
+    EXPECT_FALSE(SequenceEqual(numbers, Select(numbers, std::negate())));
+
+    std::vector<int> result{9};
+    ListExtensions::NewElements(numbers, {3}, result);
+    EXPECT_THAT(result, ElementsAre(1, 2));
+    ListExtensions::RemovedElements(numbers, {3, 4}, result);
+    EXPECT_THAT(result, ElementsAre(4));
+    ListExtensions::IntersectedElements(numbers, {2}, result);
+    EXPECT_THAT(result, ElementsAre(2));
+}
+
+TEST(TagSetTest, MatchesComparesAndStreams) {
+    TagSet tags;
+    EXPECT_TRUE(tags.MatchAll({}));
+    tags.Set({"a", "b", "a"});
+    EXPECT_EQ(tags.ToString(), "[a, b]");
+    EXPECT_FALSE(tags.MatchAny(TagSet()));
+    EXPECT_TRUE(tags.MatchAny({"c", "b"}));
+    EXPECT_FALSE(tags.MatchAll({"a", "c"}));
+
+    const auto stream = Make<IO::MemoryStream>();
+    tags.Serialize(*Make<IO::SystemBinaryWriter>(stream));
+    TagSet read;
+    read.Deserialize(*Make<IO::SystemBinaryReader>(stream->ToArray()));
+    stream->SetLength(6);
+    EXPECT_THROW(read.Deserialize(*Make<IO::SystemBinaryReader>(stream->ToArray())), EndOfStreamException);
+    tags.Set({"b", "a"});
+    EXPECT_TRUE(read == tags);
+    EXPECT_EQ(read.GetHashCode(), tags.GetHashCode());
+}
+
+} // namespace

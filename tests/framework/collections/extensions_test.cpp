@@ -1,0 +1,138 @@
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/colliders/box_collider.h"
+#include "engine/render/colliders/round_colliders.h"
+#include "engine/render/screen.h"
+#include "framework/collections/extensions/camera_extension.h"
+#include "framework/collections/extensions/rect_transform_extensions.h"
+#include "framework/collections/extensions/touch_extension.h"
+#include "framework/collections/extensions/transform_extension.h"
+#include "framework/collections/extensions/velder_object_extensions.h"
+#include "framework/collections/tags/export_configuration.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+using namespace Tessaro::Base;
+using Tessaro::Exporter::ExportConfiguration;
+
+namespace {
+
+struct IMarked {
+    virtual ~IMarked() = default;
+};
+
+struct Marked final : VelderBehaviour, IMarked {};
+VELDER_REGISTER(Marked);
+struct Plain final : VelderBehaviour {};
+
+using ExtensionsTest = Testing::EngineTest;
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_LT(Vector3::Distance(actual, expected), 1e-3f) << actual.x << ", " << actual.y << ", " << actual.z;
+}
+
+TEST_F(ExtensionsTest, HierarchySearchesDifferInWhatTheyReach) {
+    using namespace VelderEntityExtension;
+    const auto root = VelderEntity::Create("Root");
+    const auto child = VelderObjectExtensions::FindOrCreateChildVelderEntity(root, "Child");
+    const auto leaf = VelderEntity::Create("Leaf", child->GetTransform());
+    const auto marked = leaf->AddComponent<Marked>();
+    leaf->AddComponent<Plain>();
+    EXPECT_EQ(VelderObjectExtensions::FindOrCreateChildVelderEntity(root, "Leaf"), leaf);
+    EXPECT_EQ(GetFullPath(leaf), "/Root/Child/Leaf");
+    EXPECT_EQ(GetChildComponent<IMarked>(root, "Child/Leaf"), marked);
+    EXPECT_EQ(GetInterfaceComponentsInChildren<IMarked>(root).size(), 2u);
+
+    child->SetActive(false);
+    EXPECT_TRUE(GetInterfaceComponentsInChildren<IMarked>(root).empty());
+    EXPECT_EQ(GetObjectOfTypeRecursiveDown<IMarked>(root), marked);
+    root->AddComponent<Marked>();
+    EXPECT_EQ(GetParentWithInterfaceComponent<IMarked>(child), root);
+    EXPECT_EQ(TransformExtension::SafeGetComponentsInChildren<VelderBehaviour>(root->GetTransform()).size(), 2u);
+
+    const auto box = leaf->AddComponent<BoxCollider>();
+    const auto sphere = leaf->AddComponent<SphereCollider>();
+    SetRecursiveColliderActive(root, false);
+    EXPECT_FALSE(box->IsEnabled());
+    EXPECT_TRUE(sphere->IsEnabled());
+
+    RemoveChildren(root, false);
+    RunFrames(1);
+    EXPECT_TRUE(child);
+    RemoveChildren(root, true);
+    RunFrames(1);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(VelderObjectExtensions::Copy(root)->Name(), "Root");
+}
+
+TEST_F(ExtensionsTest, TurnsTowardATargetByAFractionOfTheAngle) {
+    using namespace TransformExtension;
+    const Ref<Transform> transform = VelderEntity::Create()->GetTransform();
+    EXPECT_NEAR(GetYAngleToDir(transform, {-1, 0, 0}), -90, 1e-3);
+    EXPECT_NEAR(GetYAngleToDir(transform, {0, 5, 1}), 0, 1e-3);
+    SetPositionZ(transform, 4);
+    RotateYToPoint(transform, {3, 0, 4}, 0.5f);
+    RotateYToPoint(transform, {3, 0, 4}, 0.5f);
+    EXPECT_NEAR(transform->EulerAngles().y, 67.5, 1e-2);
+}
+
+TEST_F(ExtensionsTest, ScreenPointsProjectOntoTheGround) {
+    using namespace CameraExtension;
+    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
+    camera->GetTransform()->SetPosition({0, 10, 0});
+    camera->GetTransform()->SetEulerAngles({90, 0, 0});
+    Vector3 ground = Vector3::One;
+    EXPECT_NEAR(WorldPosDistance(camera, ground), 10 - camera->nearClipPlane, 1e-3);
+    ExpectNear(ground, Vector3::Zero);
+    ExpectNear(WorldPosFromScreenNormalized(camera, {1, 1}), WorldPosFromScreenPos(camera, Screen::Size()));
+
+    camera->GetTransform()->SetEulerAngles({-90, 0, 0});
+    EXPECT_EQ(WorldPosDistance(camera, ground), std::numeric_limits<float>::max());
+}
+
+TEST_F(ExtensionsTest, RectanglesArePlacedByCornersAndTestedAgainstTheScreen) {
+    using namespace RectTransformExtensions;
+    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = Screen::Size().y / 2;
+    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    const Ref<RectTransform> rect = RectTransform::Of(VelderEntity::Create());
+    SetPivotAndAnchors(rect, PivotMiddleLeft);
+    SetSize(rect, {100, 40});
+    SetRightTopPosition(rect, {300, 200});
+    SetWidth(rect, 200);
+    const Rect onScreen = GetScreenRect(rect, camera);
+    ExpectNear(onScreen.Min(), {200, 160});
+    ExpectNear(onScreen.Max(), {400, 200});
+    ExpectNear(GetWorldCenterPoint(rect), {300, 180});
+    EXPECT_FALSE(IsOutOfScreenBounds(rect, camera));
+
+    SetLeftBottomPosition(rect, {-10, 10});
+    EXPECT_TRUE(IsOutOfScreenBounds(rect, camera));
+    EXPECT_FALSE(IsTotallyOutOfScreenBounds(rect, camera));
+}
+
+TEST_F(ExtensionsTest, ATouchsMovementIsScaledToTheFrame) {
+    RunFrames(1);
+    Touch touch{.deltaPosition = {8, 0}};
+    ExpectNear(TouchExtension::NormalizedDeltaPosition(touch), {8, 0});
+    touch.deltaTime = 2 * Step;
+    ExpectNear(TouchExtension::NormalizedDeltaPosition(touch), {4, 0});
+}
+
+TEST_F(ExtensionsTest, ExportTagsComeFromData) {
+    const auto root = Spawn(R"(
+children:
+  Wall: { ExportConfiguration: { Tags: { _tags: [solid, solid, tall] } } }
+  Grass: { ExportConfiguration: { Tags: { _tags: [soft] } } }
+)");
+    Tessaro::Utils::TagSet wanted;
+    wanted.Add("solid");
+    const auto found = ExportConfiguration::FindObjects(wanted);
+    ASSERT_EQ(found.size(), 1u);
+    using Tessaro::Exporter::ExportConfigurationExtensions::GetExportTags;
+    EXPECT_EQ(GetExportTags(found[0]->GetTransform())->ToString(), "[solid, tall]");
+    EXPECT_FALSE(GetExportTags(root->GetTransform()));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "framework/collections/containers/component_container.h"
+#include "framework/collections/pooling/object_pool_extensions.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Pooling;
+using namespace Tessaro::Utils;
+
+namespace {
+
+struct Part : Object, IRecyclable, IDisposable {
+    void OnSpawn() override { history += "S"; }
+    void OnRecycle() override { history += "R"; }
+    void Dispose() override { history += "D"; }
+
+    std::string history;
+};
+
+struct Wheel final : Part {};
+
+TEST(ObjectPoolTest, HandsOutTheLastReturnedOfTheExactClass) {
+    ObjectPool pool;
+    const auto first = pool.Get<Part>();
+    const auto second = pool.Get<Part>();
+    const Ref<Part> wheel = Make<Wheel>();
+    for (const auto& part : {first, second, wheel}) {
+        pool.Return(part);
+    }
+    EXPECT_EQ(pool.Get<Part>(), second);
+    EXPECT_EQ(pool.TryGet<Part>(), first);
+    EXPECT_FALSE(pool.TryGet<Part>());
+    EXPECT_EQ(pool.Get<Wheel>(), wheel);
+    EXPECT_EQ(first->history, "SRS");
+
+    pool.Return(7, first);
+    EXPECT_FALSE(pool.Get<Part>(8, nullptr));
+    EXPECT_THROW(pool.Get<Wheel>(7), InvalidCastException);
+
+    pool.RegisterCreationDelegate([](const Type&) -> Ref<Object> { return Make<Wheel>(); });
+    EXPECT_TRUE(pool.Get<Part>().Is<Wheel>());
+}
+
+TEST(ObjectPoolTest, EmptiesCollectionsUntilItIsDisposed) {
+    ObjectPool pool;
+    const auto list = pool.Get<PooledList<int>>();
+    list->Items = {1, 2, 3};
+    pool.Return(list);
+    EXPECT_EQ(pool.Get<PooledList<int>>(), list);
+    EXPECT_TRUE(list->Items.empty());
+
+    const auto part = Make<Part>();
+    pool.Return(part);
+    pool.Dispose();
+    EXPECT_EQ(part->history, "RD");
+    list->Items = {1};
+    pool.Return(list);
+    EXPECT_EQ(list->Items.size(), 1u);
+    EXPECT_FALSE(pool.TryGet<PooledList<int>>());
+}
+
+struct Owner final : Object, IComponentContainerDelegate<Part> {
+    explicit Owner(Ref<ObjectPool> pool = nullptr) : parts(std::move(pool), this) {}
+
+    void OnAdded(const Ref<Part>& part) override {
+        part->history += "+";
+        if (reaction) {
+            std::exchange(reaction, nullptr)(part);
+        }
+    }
+    void OnRemoved(const Ref<Part>& part) override { part->history += "-"; }
+
+    ComponentContainer<Part> parts;
+    std::function<void(const Ref<Part>&)> reaction;
+};
+
+TEST(ComponentContainerTest, ChangesWaitUntilTheyAreApplied) {
+    Owner owner;
+    auto& parts = owner.parts;
+    const auto cancelled = parts.Add<Part>();
+    const auto wheel = parts.Add<Wheel>();
+    EXPECT_TRUE(parts.Remove(cancelled));
+    EXPECT_FALSE(parts.Get<Wheel>());
+    parts.ApplyChanges();
+    EXPECT_EQ(cancelled->history, "D");
+    EXPECT_EQ(parts.Get<Part>(), wheel);
+    EXPECT_THAT(parts.ToString(), testing::EndsWith("Part>:1]"));
+
+    parts.Add<Part>();
+    for (const Ref<Part>& part : parts) {
+        EXPECT_EQ(parts.RemoveAll<Part>(), 2);
+        EXPECT_TRUE(parts.Contains(part));
+    }
+    parts.ApplyChanges();
+    EXPECT_EQ(parts.Count(), 0);
+    EXPECT_EQ(wheel->history, "+-D");
+    EXPECT_FALSE(parts.Remove(wheel));
+}
+
+TEST(ComponentContainerTest, TheDelegatesChangesApplyInTheSamePass) {
+    ComponentContainer<Part>::AddCommonType(0, TypeOf<Wheel>());
+    Owner owner;
+    const auto first = owner.parts.Add<Part>();
+    owner.reaction = [&](const Ref<Part>& part) {
+        owner.parts.Remove(part);
+        owner.parts.Add<Wheel>();
+    };
+    owner.parts.ApplyChanges();
+    EXPECT_EQ(first->history, "+-D");
+    ASSERT_EQ(owner.parts.Count(), 1);
+    EXPECT_EQ(owner.parts.Get<Wheel>(0), owner.parts[0]);
+}
+
+TEST(ComponentContainerTest, DisposingGivesEverythingBackOnce) {
+    const auto pool = Make<ObjectPool>();
+    Owner owner(pool);
+    const auto applied = owner.parts.Add<Part>();
+    owner.parts.ApplyChanges();
+    const auto pending = owner.parts.Add<Wheel>();
+    owner.parts.Remove(applied);
+    owner.parts.Dispose();
+    owner.parts.Dispose();
+    EXPECT_EQ(applied->history, "S+R");
+    EXPECT_EQ(pending->history, "SR");
+    EXPECT_TRUE(pool->TryGet<PooledList<Ref<Part>>>());
+    EXPECT_FALSE(pool->TryGet<PooledList<Ref<Part>>>());
+}
+
+struct Spark final : VelderBehaviour, IRecyclable {
+    void OnSpawn() override { ++spawns; }
+    void OnRecycle() override { ++recycles; }
+
+    int spawns = 0;
+    int recycles = 0;
+};
+VELDER_REGISTER(Spark);
+
+class InstancePoolTest : public Testing::EngineTest {
+protected:
+    InstancePoolTest() {
+        WriteAsset("resources/Glint.yaml", "Spark: {}");
+        prefab = Resources::Load<VelderEntity>("Glint");
+    }
+
+    Ref<VelderEntity> prefab;
+};
+
+TEST_F(InstancePoolTest, ARecycledInstanceIsSpawnedAgain) {
+    const Ref<Transform> parent = VelderEntity::Create()->GetTransform();
+    const Ref<Spark> spark = ObjectPoolExtensions::Spawn(prefab->GetComponent<Spark>(), parent, {1, 2});
+    const Ref<VelderEntity> second = ObjectPoolExtensions::Spawn(prefab);
+    EXPECT_TRUE(spark->IsActiveAndEnabled());
+    EXPECT_EQ(spark->Name(), "Glint (1)");
+    EXPECT_EQ(spark->GetTransform()->LocalPosition(), Vector3(1, 2));
+    EXPECT_EQ(second->GetTransform()->Parent()->Name(), "Pool_Glint (2)");
+
+    ObjectPoolExtensions::Recycle(spark);
+    ObjectPoolExtensions::Recycle(spark);
+    EXPECT_FALSE(spark->IsActiveAndEnabled());
+    EXPECT_EQ(parent->ChildCount(), 0);
+    EXPECT_EQ(VelderObjectPool::Spawn(prefab), spark->Entity());
+    EXPECT_EQ(VelderObjectPool::Spawn(prefab)->Name(), "Glint (3)");
+    EXPECT_EQ(spark->spawns, 2);
+    EXPECT_EQ(spark->recycles, 2);
+}
+
+TEST_F(InstancePoolTest, DestroyedInstancesAreSkippedAndStrangersDestroyed) {
+    VelderObjectPool::CreatePool(prefab, 2);
+    DestroyImmediate(VelderObjectPool::Spawn(prefab));
+    DestroyImmediate(ObjectPoolExtensions::GetInactive(prefab).at(0));
+    const Ref<VelderEntity> fresh = VelderObjectPool::Spawn(prefab);
+    EXPECT_EQ(fresh->Name(), "Glint (3)");
+    VelderObjectPool::RecycleAll();
+    EXPECT_EQ(VelderObjectPool::CountSpawned(prefab), 0);
+    EXPECT_EQ(VelderObjectPool::CountAllInactive(), 1);
+
+    const Ref<VelderEntity> stranger = VelderEntity::Create();
+    VelderObjectPool::Recycle(stranger);
+    VelderObjectPool::DestroyPool(prefab);
+    RunFrames(1);
+    EXPECT_FALSE(stranger);
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(VelderObjectPool::Spawn(prefab)->Name(), "Glint (1)");
+}
+
+TEST_F(InstancePoolTest, StartupPoolsWaitForTheirMomentAndPutTheTemplateBack) {
+    VelderEntity::Create()->AddComponent<Camera>();
+    Spawn("VelderObjectPool: { StartupPoolMode: START, StartupPools: [{ size: 3, prefab: Glint }] }");
+    EXPECT_FALSE(VelderObjectPool::IsPoolCreated(prefab));
+    RunFrames(3);
+    EXPECT_EQ(VelderObjectPool::CountInactive(prefab), 3);
+    EXPECT_TRUE(prefab->IsActiveSelf());
+    EXPECT_EQ(prefab->GetTransform()->Position(), Vector3::Zero);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "framework/data/attributes/serialization_exception.h"
+#include "framework/data/json/config_stream_reader.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/data/json/json_attr_serializer.h"
+#include "framework/data/json/lumen_attr_parser.h"
+#include "framework/data/json/stream_reader_extensions.h"
+#include "framework/data/query/url_query_attr_parser.h"
+#include "framework/data/query/url_query_attr_serializer.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::Attributes::StreamReaderExtensions;
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+namespace {
+
+using TextPair = std::pair<const char*, const char*>;
+
+Ref<Attr> Tree(std::string_view json) {
+    return JsonAttrParser().ParseString(json);
+}
+
+std::string Json(const Ref<Attr>& tree) {
+    return JsonAttrSerializer().SerializeString(tree);
+}
+
+TEST(JsonTest, ScalarsGetTheirKinds) {
+    using enum AttrValueType;
+    const std::pair<const char*, AttrValueType> cases[] = {
+        {"2147483647", INT}, {"-2147483648", INT}, {"+1", INT},    {"2147483648", LONG},
+        {"1.0", DOUBLE},     {"1e2", DOUBLE},      {".5", DOUBLE}, {"True", BOOL},
+        {"false", BOOL},     {"null", EMPTY},      {" \n", EMPTY}, {"\"\"", STRING},
+    };
+    for (const auto& [text, kind] : cases) {
+        EXPECT_EQ(Tree(text)->AsValue()->AttrValueType, kind) << text;
+    }
+}
+
+TEST(JsonTest, WritesCompactAsciiThatReadsBack) {
+    const Ref<Attr> texts = AttrDic::Of({{"s", "a\"b\\c\n/\u00E9\U0001F409\x7F"}});
+    EXPECT_EQ(Json(texts), R"({"s":"a\"b\\c\n/\u00E9\uD83D\uDC09\u007F"})");
+    EXPECT_TRUE(*Tree(Json(texts)) == *texts);
+    EXPECT_EQ(Json(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, true, std::nan("")})),
+              "[0.100000001490116,2.0,-5,null,1E+20,true,null]");
+    EXPECT_EQ(Json(Tree(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
+}
+
+TEST(JsonTest, BareLeavesSurviveAWriteAndARead) {
+    EXPECT_EQ(Json(Make<AttrBool>(true)), "True");
+    const Ref<Attr> path = Make<AttrString>("C:\\new\n\"x\"\\");
+    EXPECT_EQ(Json(path), "\"C:\\\\new\n\\\"x\\\"\\\\\"");
+    EXPECT_TRUE(*Tree(Json(path)) == *path);
+}
+
+TEST(JsonTest, TheIndentedLayoutAlignsValues) {
+    JsonAttrSerializer serializer;
+    serializer.PrettyPrint = true;
+    EXPECT_EQ(serializer.SerializeString(Tree(R"({"abc":1,"d":[2]})")),
+              "\n{\n    \"abc\" : 1,\n    \"d\"   : [\n        2\n    ]\n}");
+}
+
+TEST(JsonTest, NoCutOffDocumentPassesForAValidOne) {
+    const std::string saved = R"({"a":[1,{"b":"\u00E9x"}],"c":{"d":true},"e":null})";
+    for (std::size_t length = 1; length < saved.size(); ++length) {
+        EXPECT_THAT([&] { Tree(saved.substr(0, length)); }, ThrowsMessage<SerializationException>("Error reading data"))
+            << length;
+    }
+}
+
+TEST(JsonTest, MalformedTextsRaiseAndASecondDocumentGivesNoTree) {
+    for (const std::string& text : std::vector<std::string>{R"({"a":1]})", "]", "{1:2}", "[NULL]", R"(["\x"])", "[1-2]",
+                                                            std::string(100'000, '[')}) {
+        EXPECT_THROW(Tree(text), SerializationException) << text.substr(0, 20);
+    }
+    EXPECT_FALSE(Tree(R"({"a":1} {"b":2})"));
+}
+
+TEST(JsonStreamTest, MembersCanBeSkippedOrPicked) {
+    JsonStreamReader reader(R"({"big":{"x":[1,{"y":2}]},"id":"17","rest":[{}],"more":1} 5)");
+    const auto read = [&](int count) {
+        while (count-- > 0) {
+            ASSERT_TRUE(reader.Read());
+        }
+    };
+    read(3);
+    SkipElement(reader);
+    read(1);
+    EXPECT_EQ(reader.Token(), StreamToken::PropertyName);
+    EXPECT_EQ(GetStringValue(reader), "id");
+    EXPECT_EQ(GetIntValue(reader, -1), -1);
+    read(1);
+    EXPECT_EQ(GetLongValue(reader), 17);
+    SkipToObjectEnd(reader);
+    read(1);
+    EXPECT_EQ(GetFloatValue(reader), 5);
+    EXPECT_FALSE(reader.Read());
+}
+
+TEST(JsonStreamTest, AConfigurationReadsLikeALoginAnswer) {
+    ConfigStreamReader reader("[1]");
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(Json(ParseElement(reader)), R"({"game_data":{"config":[1]}})");
+    EXPECT_EQ(reader.Token(), StreamToken::ObjectEnd);
+    EXPECT_FALSE(reader.Read());
+}
+
+TEST(LumenAttrParserTest, IsStrictWithContainersAndGenerousWithScalars) {
+    LumenAttrParser parser;
+    for (const auto& [text, json] : {TextPair{"0.1", "0.100000001490116"},
+                                     {R"( "a\"b" )", R"("a\"b")"},
+                                     {"NULL", "null"},
+                                     {"TRUE", "True"},
+                                     {R"({"a":[3000000000,1.5]} junk)", R"({"a":[3000000000,1.5]})"}}) {
+        EXPECT_EQ(Json(parser.ParseString(text)), json);
+    }
+    EXPECT_THAT([&] { parser.ParseString(R"("a"b")"); },
+                ThrowsMessage<SerializationException>("Invalid string value."));
+    for (const char* text : {"abc", "[1 2]", "[1"}) {
+        EXPECT_THAT([&] { parser.ParseString(text); },
+                    ThrowsMessage<SerializationException>(StartsWith("Error reading data: ")));
+    }
+}
+
+TEST(UrlQueryTest, WritesBracketedNames) {
+    for (const auto& [json, query] : {TextPair{R"({"a":1,"b":{"c":"x y"},"l":[1,2]})", "a=1&b[c]=x%20y&l[]=1&l[]=2"},
+                                      {R"({"l":[{"a":true}],"e":null})", "l[][a]=True&e="},
+                                      {R"({"a":[],"b":1})", "&b=1"},
+                                      {R"([1,"a&b"])", "1&a%26b"},
+                                      {R"({"k k":"\u00E9"})", "k%20k=%C3%A9"}}) {
+        EXPECT_EQ(UrlQueryAttrSerializer().SerializeString(Tree(json)), query);
+    }
+}
+
+TEST(UrlQueryTest, LaterPairsReshapeEarlierOnes) {
+    for (const auto& [query, json] : {TextPair{"?x=1&&y=2", R"({"x":"1","y":"2"})"},
+                                      {"l[2]=x&l[]=y", R"({"l":["","","x","y"]})"},
+                                      {"a=1&a[b][c]=2", R"({"a":{"b":{"c":"2"}}})"},
+                                      {"l[]=x&l[k]=y", R"({"l":{"0":"x","k":"y"}})"},
+                                      {"m[0][a]=1&m[0][b]=2", R"({"m":[{"a":"1","b":"2"}]})"},
+                                      {"flag&other", R"({"":["flag","other"]})"},
+                                      {"a=x%2By+z%=c", R"({"a":"x+y+z%"})"},
+                                      {"a%255Bb=%u00E9%C3%A9", R"({"a[b":"\u00E9\u00E9"})"}}) {
+        EXPECT_EQ(Json(UrlQueryAttrParser().ParseString(query)), json);
+    }
+}
+
+TEST(UrlQueryTest, HostileNamesAreRefused) {
+    UrlQueryAttrParser parser;
+    EXPECT_THROW(parser.ParseString("a[-1]=x"), OutOfRangeException);
+    EXPECT_THROW(parser.ParseString("a[2000000000]=x"), OutOfRangeException);
+    EXPECT_THROW(parser.ParseString("a" + std::string(100'000, '[') + "=x"), SerializationException);
+}
+
+} // namespace
