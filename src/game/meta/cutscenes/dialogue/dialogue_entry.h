@@ -13,7 +13,19 @@ constexpr bool IsOnTheRight(Corner corner) {
 }
 
 /// A portrait has a pose object of each of these names.
-enum class E2dLoopAnimation { Crying, Determined, Greeting, Happy, Idea, Laugh, Neutral, Surprised, Thinking, WellDone, Wretched };
+enum class E2dLoopAnimation {
+    Crying,
+    Determined,
+    Greeting,
+    Happy,
+    Idea,
+    Laugh,
+    Neutral,
+    Surprised,
+    Thinking,
+    WellDone,
+    Wretched
+};
 
 /// One character's share in an exchange.
 struct Dialogue2DCharacter {

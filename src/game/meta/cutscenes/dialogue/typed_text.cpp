@@ -17,10 +17,10 @@ struct Markup {
 
 /// A tag whose prefix does not end in ">" runs to the next one.
 constexpr Markup Markups[] = {
-    {"<b>", Open, "</b>"},  {"</b>", Close},          {"<i>", Open, "</i>"},  {"</i>", Close},
-    {"</color>", Close},    {"</size>", Close},       {"<color=", Open, "</color>"}, {"<size=", Open, "</size>"},
-    {"<quad ", Quad},       {"<sprite=", Quad},       {"\\,", QuarterPause},  {"\\.", FullPause},
-    {"\\^", InstantOpen},   {"\\>", InstantOpen},     {"\\<", InstantClose},
+    {"<b>", Open, "</b>"}, {"</b>", Close},      {"<i>", Open, "</i>"},         {"</i>", Close},
+    {"</color>", Close},   {"</size>", Close},   {"<color=", Open, "</color>"}, {"<size=", Open, "</size>"},
+    {"<quad ", Quad},      {"<sprite=", Quad},   {"\\,", QuarterPause},         {"\\.", FullPause},
+    {"\\^", InstantOpen},  {"\\>", InstantOpen}, {"\\<", InstantClose},
 };
 
 TypedText::Token ReadToken(std::string_view text) {

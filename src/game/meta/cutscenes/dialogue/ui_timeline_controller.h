@@ -22,7 +22,8 @@ public:
     /// The first entry that has a text speaks.
     void SetDialogue(const std::vector<Dialogue2DCharacter>& entries);
     /// Replaces the bubbles that this track raised before.
-    void SetDialogueBubbles(const std::vector<Dialogue2DCharacter>& entries, float clipDuration, const std::string& trackName);
+    void SetDialogueBubbles(const std::vector<Dialogue2DCharacter>& entries, float clipDuration,
+                            const std::string& trackName);
     void SetActiveDialoguePanel(bool active);
 
     void SetMission(const Velder::Ref<MissionTypeModel>& mission);

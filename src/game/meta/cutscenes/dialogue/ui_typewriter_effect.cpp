@@ -109,6 +109,6 @@ void UITypewriterEffect::PlayCharacterAudio() {
     const int alternates = static_cast<int>(alternateAudioClips.size());
     const int drawn = alternates > 0 ? Random::Range(0, alternates + 1) : 0;
     audioSource->Stop();
-    audioSource->clip = drawn < alternates ? alternateAudioClips[drawn] : audioClip;
+    audioSource->SetClip(drawn < alternates ? alternateAudioClips[drawn] : audioClip);
     audioSource->Play();
 }

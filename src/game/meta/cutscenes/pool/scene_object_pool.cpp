@@ -86,7 +86,8 @@ void ObjectPool::CreatePool(const EntityRef& prefab, int initialPoolSize) {
     Instance()._pooledObjects.Add(prefab, std::move(pool));
 }
 
-Ref<VelderEntity> ObjectPool::Spawn(const EntityRef& prefab, const Ref<Transform>& parent, Vector3 position, Quaternion rotation) {
+Ref<VelderEntity> ObjectPool::Spawn(const EntityRef& prefab, const Ref<Transform>& parent, Vector3 position,
+                                    Quaternion rotation) {
     if (!prefab) {
         return nullptr;
     }
