@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/kit/content/content.h"
+
+/// Builds the board of the running session, places new pieces on it, and takes it down.
+class FieldAssistant final : public VelderBehaviourAssistant<FieldAssistant> {
+public:
+    static constexpr float panelZpos = 12;
+
+    static void Repaint(const Velder::Ref<ISlotContent>& coloredObject, ItemColor color) {
+        ISlotContent::Repaint(coloredObject, color);
+    }
+
+    Velder::Routine CreateField();
+    void RemoveField();
+
+    /// Puts a new copy of the template on a cell, whatever is there.
+    Velder::Ref<ISlotContent> CreateNewContent(const Velder::Ref<ISlotContent>& reference,
+                                               const Velder::Ref<Slot>& slot, Velder::Vector3 positionOffset,
+                                               ItemColor color = ItemColor::Unknown);
+
+    /// Replaces the cell's chip or block, whose colour stands in for an unknown one, and announces the new content.
+    /// Without a cell it draws a fitting one.
+    Velder::Ref<ISlotContent> Add(const Velder::Ref<ISlotContent>& reference, Velder::Ref<Slot> slot = nullptr,
+                                  ItemColor color = ItemColor::Unknown);
+    Velder::Ref<ISlotContent> Add(const Velder::Ref<ISlotContent>& reference, int2 slotCoord,
+                                  ItemColor color = ItemColor::Unknown);
+
+    /// The same with the first template of a kind. `where` is a cell or a coordinate.
+    template <class T, class Place>
+    Velder::Ref<T> Add(const Place& where, ItemColor color = ItemColor::Unknown) {
+        const Velder::Ref<ISlotContent> prefab = Content::GetPrefab<T>();
+        return prefab ? Add(prefab, where, color).template As<T>() : nullptr;
+    }
+
+    /// The root of all board objects.
+    Velder::Ref<Velder::Transform> sceneFolder;
+    bool IsGoalsAnimating = false;
+    Velder::Event<> OnFinishGoalsAnimation;
+
+private:
+    void CreateSceneFolder();
+    void StartGoals();
+    void OnFinishGoals();
+    void OnFinishAnimationGoals(const Velder::Ref<Velder::VelderEntity>& screenView);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/match3/board/contents/i_slot_content.h"
+#include "game/match3/board/generators/generated_chip_controller.h"
+
+class IChip;
+
+/// Refills its cell with plain chips, or with the special ones that the level allows there. All generators share one
+/// rhythm: quick while chips keep being made, slow again after a quiet spell.
+class SlotGenerator final : public ISlotModifier, public IDefaultSlotContent, public INeedToBeSetup {
+public:
+    template <class Controller>
+    using Table = Velder::OrderedMap<Velder::Ref<IChip>, Velder::Ref<Controller>>;
+
+    static void Describe(Velder::TypeBuilder<SlotGenerator>& type);
+
+    /// Builds the three tables from the registry.
+    static void InitializeContent();
+    static void ResetDelays();
+    static bool IsTagVisible(const Velder::Ref<SlotSettings>& slot);
+
+    bool CanBeSetInNewSlot(const Velder::Ref<LevelDesign>& design,
+                           const Velder::Ref<SlotSettings>& slot) const override;
+    void OnSetupByContentInfo(const Velder::Ref<Slot>& slot, const Velder::Ref<SlotContent>& info) override;
+    /// Only the generators of the design work.
+    void OnSetup(const Velder::Ref<Slot>& slot) override {}
+    void Serialize(pugi::xml_node& xContent) override;
+    void Deserialize(const pugi::xml_node& xContent, const Velder::Ref<SlotContent>& slotContent) override;
+
+    /// Where a new chip starts: one world unit against the cell's gravity.
+    Velder::Vector3 Offset() const;
+
+    static inline bool initialized = false;
+    static inline Table<GeneratedWithProbability> probabilityPrefabs;
+    static inline Table<GeneratedWithCondition> conditionPrefabs;
+    /// In the order in which they are asked.
+    static inline Table<GeneratedChipController> generatedChips;
+
+    /// Each entry forces one plain chip.
+    std::vector<ItemColor> charge;
+
+private:
+    void Awake() override;
+    Velder::Routine Refill();
+    void Generate(const Velder::Ref<IChip>& plainChip);
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+
+namespace Velder {
+class Camera;
+}
+
+class CameraMask;
+class FieldArea;
+
+/// Frames the cells in play inside the layout's field area, follows the window of a deep level, and slides the board
+/// away at the end.
+class GameCamera final : public Velder::VelderBehaviour {
+public:
+    enum class deviceSize { UNKNOWN, IPHONEX, MOBILE, TABLET_MINI, TABLET };
+
+    /// Screen heights in inches.
+    static constexpr float kMaxSizeForMobile = 3.8f;
+    static constexpr float kMaxSizeForTabletMini = 5;
+    static constexpr float kAspectRatioBaseMobile = 1.5f;
+    static constexpr float kAspectRatioBaseTablet = 1.3f;
+    static constexpr float kAspectRatioPanoramic = 1.6f;
+    static constexpr float kIphoneXWidth = 2436;
+    static constexpr float kIphoneXHeight = 1125;
+    /// The lowest that `ShowField` goes.
+    static constexpr float kMaxYPosition = 3.7125f;
+
+    static void Describe(Velder::TypeBuilder<GameCamera>& type);
+
+    /// The device as it was at the last resize.
+    bool IsIphoneX() const;
+    float DeviceHeight() const { return _screenResolutionHeight / _screenDPI; }
+    bool IsMobile() const { return DeviceHeight() < kMaxSizeForMobile; }
+    bool IsTabletMini() const { return IsDifferentThanMobile() && !IsTablet(); }
+    bool IsTablet() const { return DeviceHeight() >= kMaxSizeForTabletMini; }
+    bool IsDifferentThanMobile() const { return DeviceHeight() >= kMaxSizeForMobile; }
+    deviceSize DeviceSize() const;
+    float AspectRatio() const { return _aspectRatio; }
+    bool IsAspectRatioBaseMobile() const { return _aspectRatio >= kAspectRatioBaseMobile; }
+    bool IsAspectRatioBaseTablet() const { return _aspectRatio < kAspectRatioBaseMobile; }
+    bool IsAspectRatioPanoramic() const { return _aspectRatio >= kAspectRatioPanoramic; }
+    int GetScreenResolutionWidth() const { return static_cast<int>(_screenResolutionWidth); }
+    int GetScreenResolutionHeight() const { return static_cast<int>(_screenResolutionHeight); }
+    float GetScreenDPI() const { return _screenDPI; }
+    float AspectRatioRound() const;
+
+    void CalcScreenResolution();
+    /// The configured half-height for this kind of device.
+    float OrtoSize() const;
+    /// The half-height at which the cells in play just fit the field area.
+    float GetTargetSize() const;
+    void OnScreenResize();
+
+    /// Places the camera for the start of a level.
+    void SetField();
+    /// Goes to the cells in play; in a deep level it glides there at `speed` cells a second.
+    void ShowField(bool force, float speed);
+    Velder::Routine ShowFieldRoutine(float speed, float waitTime);
+    Velder::Routine HideFieldRoutine();
+
+    static inline Velder::Weak<GameCamera> main;
+    static inline Velder::Weak<Velder::Camera> camera;
+
+    Velder::Ref<FieldArea> fieldArea;
+    std::vector<Velder::Ref<CameraMask>> cameraMaskList;
+    Velder::Ref<Velder::Camera> boostersCamera;
+    Velder::Ref<Velder::VelderEntity> BoostersPanel;
+    Velder::Ref<Velder::VelderEntity> GoalsNMovesPanel;
+    float OffsetPanelMovement = 500;
+    float offsetX = 3;
+
+    /// The board ignores the player meanwhile.
+    bool IsMoving = false;
+    /// A routine is moving the camera; another waits for it.
+    bool animate = false;
+    Velder::Vector3 targetPosition;
+    float targetSize = 0;
+
+private:
+    void Awake() override;
+    void Start() override;
+    void AimAtFieldArea();
+    void SlideAway(const Velder::Ref<Velder::VelderEntity>& panel) const;
+
+    float _screenResolutionWidth = 0;
+    float _screenResolutionHeight = 0;
+    float _aspectRatio = 0;
+    float _screenDPI = 0;
+};
