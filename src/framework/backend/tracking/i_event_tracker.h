@@ -11,7 +11,7 @@ class AttrDic;
 namespace Tessaro::ServerEvents {
 
 struct FunnelOperation;
-struct ResourceOperation;
+class ResourceOperation;
 
 enum class EventTrackerErrorType { OutOfSync, HttpResponse, SessionLost, Exception };
 
