@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/meta/dragons/config/dragon_type_model.h"
+
+class ConfigModel;
+
+/// A dragon that the player owns.
+class DragonModel final : public Velder::Object {
+public:
+    /// How a kind of dragon is shown. The first two are never worked out.
+    enum class State { LockedByMission, UnlockedByMission, Obtained, MaxLevel, LockedByIsland, LockedByParents };
+
+    static constexpr const char* kTotalFeedingSteps = "FEEDING_STEPS";
+
+    /// At level 1 in its type's place on the map, with the limits that the configuration sets now.
+    DragonModel(Velder::Ref<DragonTypeModel> type, std::string name, const ConfigModel& config);
+
+    static bool IsOwned(State state) { return state == State::Obtained || state == State::MaxLevel; }
+
+    int Id() const { return TypeModel->Id; }
+    /// Never below 1.
+    int Level() const { return _level < 1 ? 1 : _level; }
+    void SetLevel(int level) { _level = level; }
+    bool IsMaxLevel() const { return Level() >= MaxLevel; }
+
+    /// One step, which the caller pays for; says whether the level rose.
+    bool Feed();
+    void SetName(std::string name) { DragonName = std::move(name); }
+    void SetTransform(Velder::Vector3 position, Velder::Vector3 rotation);
+
+    std::string DragonName;
+    Velder::Vector3 Position;
+    Velder::Vector3 Rotation;
+    int MaxLevel = 0;
+    /// The steps done at this level.
+    int FeedStep = 0;
+    int TotalFeedingSteps = 0;
+    Velder::Ref<DragonTypeModel> TypeModel;
+
+private:
+    int _level = 1;
+};
