@@ -1,0 +1,83 @@
+#pragma once
+
+#include "framework/ui/control/views/ui_view_controller.h"
+#include "game/meta/dragons/widgets/toast_limiter.h"
+
+#include <array>
+
+class BreedingManager;
+class DragonTypeModel;
+class DummyPointsBreedingView;
+class PlayerManager;
+class ScreenControllerBreedingViewFront;
+struct BreedingCollectEvent;
+struct BreedingFinishedEvent;
+
+namespace Tessaro::GUIControl {
+class UIStackController;
+}
+namespace Tessaro::Locale {
+class Localization;
+}
+namespace Tessaro::ScriptEvents {
+class IEventDispatcher;
+}
+
+/// The breeding screen. It owns the scene in which the parents stand, pushes its flat front view above itself, and
+/// decides what the main button does.
+class ScreenControllerBreedingView final : public Tessaro::GUIControl::UIViewController {
+public:
+    enum class SidePosition { LEFT, RIGHT };
+
+    static void Describe(Velder::TypeBuilder<ScreenControllerBreedingView>& type);
+
+    /// With a required dragon it opens on the parents that are proposed for it.
+    void Init(const Velder::Ref<PlayerManager>& playerManager, const Velder::Ref<DragonTypeModel>& dragonRequired);
+    void OnDragonSelected(SidePosition side, int dragonId);
+    void BreedDragons();
+    void CloseScreen();
+    /// Without payment.
+    void SpeedUpBreeding();
+
+private:
+    struct Parent {
+        Velder::Ref<DragonTypeModel> type;
+        Velder::Ref<Velder::VelderEntity> model;
+    };
+
+    void OnStart() override;
+    void OnDestroy() override;
+    void StopListening();
+
+    void InitParents();
+    void ShowParent(SidePosition side, const Velder::Ref<DragonTypeModel>& type);
+    void ShowResults();
+    void PlaceParentsForState();
+    bool HasBothModels() const { return _left.model && _right.model; }
+
+    void StartBreeding();
+    void SendEggToHatchery();
+    void ShowHatcheryBusy();
+    void OnBreedingFinished(const BreedingFinishedEvent& event);
+    void OnBreedingCollected(const BreedingCollectEvent& event);
+
+    float dragonsNodeScale = 0.5f;
+    Velder::Ref<DummyPointsBreedingView> _breedingScenePrefab;
+    Velder::Ref<Velder::VelderEntity> _frontPrefab;
+    Velder::Ref<Velder::Material> _greyMaterialDragons;
+
+    Velder::Ref<DummyPointsBreedingView> _breedingSceneInstance;
+    Velder::Ref<ScreenControllerBreedingViewFront> _breedingViewFront;
+    Parent _left;
+    Parent _right;
+    Velder::Ref<DragonTypeModel> _dragonRequired;
+    /// The child that a tutorial forces.
+    Velder::Ref<DragonTypeModel> _dragonChildRequired;
+    ToastLimiter _noParentsToast;
+
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<BreedingManager> _breedingManager;
+    Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/any/zarn_button.h"
+#include "game/meta/dragons/owned/dragon_model.h"
+
+class DragonsModel;
+class ElementsTypeModel;
+class PlayerManager;
+
+namespace Tessaro::GUIControl {
+class UIViewController;
+}
+
+/// On the core map, opens the detail screen of its cell's dragon.
+class DragonDetailViewCellButton final : public ZarnButton {
+public:
+    static void Describe(Velder::TypeBuilder<DragonDetailViewCellButton>& type);
+
+    void InitData(const Velder::Ref<Tessaro::GUIControl::UIViewController>& missionsPopup,
+                  const Velder::Ref<ConfigModel>& configModel, const Velder::Ref<PlayerManager>& playerManager,
+                  const Velder::Ref<DragonTypeModel>& dragonType, DragonModel::State state,
+                  const Velder::Ref<DragonsModel>& dragonsModel, const Velder::Ref<ElementsTypeModel>& elements);
+    void OnClicked() { _openDetailView(); }
+
+private:
+    Velder::Callback<> _openDetailView;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/meta/dragons/popups/dragon_popup.h"
+
+class DragonModel;
+
+namespace Velder {
+class InputField;
+}
+
+/// Lets the player name one of their dragons.
+class DragonNamePopup final : public DragonPopup {
+public:
+    static void Describe(Velder::TypeBuilder<DragonNamePopup>& type);
+
+    /// For a dragon that has just come to the map. Outside a cutscene, closing it leads to the list of dragons.
+    void Init(int dragonId, const StackRef& stackController, const Velder::Ref<PlayerManager>& playerManager,
+              const LocalizationRef& localization, bool isCutsceneEnabled);
+    void InitFromDetailView(int dragonId, const StackRef& stackController,
+                            const Velder::Ref<PlayerManager>& playerManager, const LocalizationRef& localization,
+                            Velder::Callback<> closeAction);
+    void InitCommon(int dragonId, const StackRef& stackController, const Velder::Ref<PlayerManager>& playerManager,
+                    const LocalizationRef& localization, bool isCutsceneEnabled);
+
+    void OnRename();
+    void OnClose() override;
+
+    Velder::Callback<> DisableMapHUD;
+    Velder::Callback<> ShowMissionsPopup;
+
+private:
+    /// Up to this level the map's HUD stays hidden afterwards.
+    static constexpr int kLastIntroLevel = 2;
+
+    void OnStart() override;
+    void HideMapHUD();
+    void OpenDragonList();
+    Velder::Ref<DragonModel> Dragon() const;
+
+    Velder::Ref<Velder::InputField> _inputField;
+    Velder::Ref<Velder::Transform> _dragonPoint;
+
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    std::string _previousName;
+    int _dragonId = 0;
+    bool _isCutsceneEnabled = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "game/meta/model/element.h"
+
+#include <string>
+
+class DragonModel;
+class DragonPortraitComponent;
+class DragonTypeModel;
+class ElementsTypeModel;
+
+namespace Velder {
+class Image;
+class Sprite;
+class SpriteAtlas;
+class Transform;
+class VelderEntity;
+} // namespace Velder
+
+/// Loads the pictures, widgets and models that show a dragon.
+namespace DragonUIUtils {
+
+/// A model that is missing is logged, and gives none.
+Velder::Ref<Velder::VelderEntity> CreateDragon3D(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
+Velder::Ref<Velder::VelderEntity> CreateDragon3D(const std::string& nameDragon);
+/// At the origin of `anchor` and on `layer`, playing the animation if one is named.
+Velder::Ref<Velder::VelderEntity> PlaceDragon3D(const Velder::Ref<DragonTypeModel>& dragonTypeModel,
+                                                const Velder::Ref<Velder::Transform>& anchor, int layer,
+                                                const std::string& animation = {});
+
+Velder::Ref<Velder::Sprite> CreateDragonPortrait(const std::string& dragonAssetPortrait);
+Velder::Ref<Velder::Sprite> CreateEggDragonPortrait(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
+
+Velder::Ref<DragonPortraitComponent> CreateDragonPortraitName(const Velder::Ref<Velder::Transform>& parent);
+Velder::Ref<DragonPortraitComponent> CreateDragonPortraitNoName(const Velder::Ref<Velder::Transform>& parent);
+Velder::Ref<DragonPortraitComponent> CreateDragonPortraitObject(const Velder::Ref<Velder::Transform>& parent,
+                                                                const Velder::Ref<Velder::VelderEntity>& prefab);
+
+/// None for an element that is not configured.
+Velder::Ref<Velder::Sprite> GetElementIcon(const Velder::Ref<Velder::SpriteAtlas>& atlas,
+                                           const Velder::Ref<ElementsTypeModel>& elements, Element element);
+void CreateElementIcon(const Velder::Ref<Velder::Transform>& parent, const Velder::Ref<Velder::Image>& iconTemplate,
+                       const Velder::Ref<Velder::Sprite>& sprite);
+void CreateElementsInContainer(const Velder::Ref<Velder::Transform>& parent,
+                               const Velder::Ref<Velder::Image>& iconTemplate,
+                               const Velder::Ref<Velder::SpriteAtlas>& atlas,
+                               const Velder::Ref<DragonTypeModel>& dragonType,
+                               const Velder::Ref<ElementsTypeModel>& elements);
+
+/// A copy of an effect at the origin of `parent`, with all its parts on `layer`.
+Velder::Ref<Velder::VelderEntity> SpawnEffect(const Velder::Ref<Velder::VelderEntity>& effect,
+                                              const Velder::Ref<Velder::Transform>& parent, int layer, float scale = 1);
+/// Lets an effect's particles die out.
+void StopEffect(const Velder::Ref<Velder::VelderEntity>& effect);
+
+/// The owned dragon's name, or else the type's default one.
+std::string GetDragonName(const Velder::Ref<DragonModel>& dragonModel,
+                          const Velder::Ref<DragonTypeModel>& dragonFallback);
+
+} // namespace DragonUIUtils
