@@ -1,0 +1,90 @@
+#include "game/meta/cutscenes/tracks/dialogue_track.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/cutscenes/dialogue/dialogue_character.h"
+#include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/cutscenes/player/cutscene_stage.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
+#include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
+#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/model/config_model.h"
+
+#include <algorithm>
+
+using namespace Velder;
+
+namespace ZarnExtension {
+
+void DialogueBehaviour::Describe(TypeBuilder<DialogueBehaviour>& type) {
+    type.Field("dialogues", &DialogueBehaviour::dialogues);
+    type.Field("showBlackStripes", &DialogueBehaviour::showBlackStripes);
+    type.Field("keepWhenFinishes", &DialogueBehaviour::keepWhenFinishes);
+    type.Field("missionID", &DialogueBehaviour::missionID);
+}
+VELDER_REGISTER(DialogueBehaviour);
+VELDER_REGISTER(DialogueClip);
+VELDER_REGISTER(DialogueTrack);
+
+bool DialogueMixerBehaviour::WillRequireTimelinePause(const std::vector<Dialogue2DCharacter>& entries) {
+    return !std::ranges::all_of(entries, &Dialogue2DCharacter::only3dBubble);
+}
+
+void DialogueMixerBehaviour::Begin(DialogueBehaviour& clip, Playable& input) {
+    const Ref<UITimelineController> dialogue = CutsceneStage::Dialogue();
+    if (!dialogue) {
+        return;
+    }
+    for (const Dialogue2DCharacter& entry : clip.dialogues) {
+        PlayLoopAnim(entry);
+    }
+    dialogue->SetDialogueBubbles(clip.dialogues, static_cast<float>(input.Duration()), _trackName);
+    dialogue->SetDialogue(clip.dialogues);
+
+    if (const int missionId = ParseInt(clip.missionID).value_or(0)) {
+        if (const auto mission = Tessaro::Dependency::Services::Resolve<ConfigModel>()->Missions->GetMissionById(missionId)) {
+            dialogue->SetMission(mission);
+        }
+    }
+    if (clip.showBlackStripes) {
+        CutsceneStage::SetStripesShown(true);
+    }
+    if (WillRequireTimelinePause(clip.dialogues)) {
+        _isPaused = true;
+        CutsceneStage::Player()->PauseDirector();
+    }
+}
+
+void DialogueMixerBehaviour::Continue(DialogueBehaviour& clip, Playable&, float) {
+    // A paused director evaluates nothing, so being here at all means that the player has tapped.
+    if (_isPaused && !std::exchange(clip.needsToBeRemoved, true)) {
+        Resume(clip.keepWhenFinishes);
+    }
+}
+
+void DialogueMixerBehaviour::PlayLoopAnim(const Dialogue2DCharacter& entry) {
+    const Ref<TimelineCharacter> character = CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName);
+    if (!character || character->IsDragon || character->IsWalking()) {
+        return;
+    }
+    if (entry.pose3d == ELoopAnimation::Idle) {
+        CharacterAnimation::SetMovement(character->Animator, ECharacterAnimation::IDLE);
+    }
+    CharacterAnimation::SetPose(character->Animator, entry.pose3d);
+    _characterAnimatorList.push_back(character->Animator);
+}
+
+void DialogueMixerBehaviour::Resume(bool keepDialogue) {
+    for (const Ref<Animator>& animator : _characterAnimatorList) {
+        CharacterAnimation::SetMovement(animator, ECharacterAnimation::IDLE);
+    }
+    _isPaused = false;
+    if (!keepDialogue) {
+        CutsceneStage::Dialogue()->SetActiveDialoguePanel(false);
+        CutsceneStage::SetStripesShown(false);
+    }
+    CutsceneStage::Dialogue()->HideMission();
+}
+
+} // namespace ZarnExtension

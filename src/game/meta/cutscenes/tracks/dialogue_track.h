@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/meta/cutscenes/dialogue/dialogue_entry.h"
+#include "game/meta/cutscenes/tracks/cutscene_mixer.h"
+
+namespace ZarnExtension {
+
+class DialogueBehaviour final : public CutsceneBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<DialogueBehaviour>& type);
+
+    std::vector<Dialogue2DCharacter> dialogues;
+    bool showBlackStripes = false;
+    /// Keeps the panel and the stripes after the tap, for a line that another follows.
+    bool keepWhenFinishes = false;
+    /// The mission whose banner is shown; empty or "0" for none.
+    std::string missionID;
+    bool needsToBeRemoved = false;
+};
+
+class DialogueClip final : public MomentClip<DialogueBehaviour, Velder::ClipCaps::Blending> {};
+
+/// Poses the characters and shows their lines. A line with a portrait holds the cutscene until the player taps.
+class DialogueMixerBehaviour final : public CutsceneMixer<DialogueBehaviour> {
+public:
+    explicit DialogueMixerBehaviour(std::string trackName) : _trackName(std::move(trackName)) {}
+
+    static bool WillRequireTimelinePause(const std::vector<Dialogue2DCharacter>& entries);
+
+private:
+    void Begin(DialogueBehaviour& clip, Velder::Playable& input) override;
+    void Continue(DialogueBehaviour& clip, Velder::Playable& input, float weight) override;
+    bool BeginsOneClipAFrame() const override { return true; }
+    void PlayLoopAnim(const Dialogue2DCharacter& entry);
+    void Resume(bool keepDialogue);
+
+    std::string _trackName;
+    std::vector<Velder::Ref<Velder::Animator>> _characterAnimatorList;
+    bool _isPaused = false;
+};
+
+class DialogueTrack final : public Velder::TrackAsset {
+public:
+    const Velder::Type& ClipType() const override { return Velder::TypeOf<DialogueClip>(); }
+    Velder::Ref<Velder::PlayableBehaviour> CreateMixer(Velder::PlayableDirector&) override {
+        return Velder::Make<DialogueMixerBehaviour>(Name());
+    }
+};
+
+} // namespace ZarnExtension

@@ -1,0 +1,117 @@
+#include "engine/audio/manager/playlist_controller.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/ui/graphics/image.h"
+#include "game/meta/cutscenes/tracks/cutscene_mixer.h"
+#include "game/meta/widgets/zarn_text_pro.h"
+
+using namespace Velder;
+
+namespace ZarnExtension {
+
+namespace {
+
+/// Of two clips that blend, the one above this weight shows.
+constexpr float DominantWeight = 0.5f;
+constexpr int MediaCaps = ClipCaps::Blending | ClipCaps::Extrapolation;
+
+} // namespace
+
+/// Shows a sprite on the bound image.
+class TimelineImageDataPlayable final : public CutsceneBehaviour {
+public:
+    static void Describe(TypeBuilder<TimelineImageDataPlayable>& type) {
+        type.Field("ImageToDisplay", &TimelineImageDataPlayable::ImageToDisplay);
+    }
+
+    Ref<Sprite> ImageToDisplay;
+};
+
+class TimelineImageMixer final : public CutsceneMixer<TimelineImageDataPlayable> {
+    void Continue(TimelineImageDataPlayable& clip, Playable&, float weight) override {
+        if (const Ref<Image> image = _bound && weight > DominantWeight ? _bound->GetComponent<Image>() : nullptr) {
+            image->SetSprite(clip.ImageToDisplay);
+        }
+    }
+};
+
+class TimelineImageData final : public ClipAsset<TimelineImageDataPlayable, MediaCaps> {};
+class TimelineImageTrack final : public TrackOf<TimelineImageData, TimelineImageMixer> {};
+
+VELDER_REGISTER(TimelineImageDataPlayable);
+VELDER_REGISTER(TimelineImageData);
+VELDER_REGISTER(TimelineImageTrack);
+
+/// Shows a text on the bound label. A key, once given, wins over later plain texts.
+class TimelineTextDataPlayable final : public CutsceneBehaviour {
+public:
+    static void Describe(TypeBuilder<TimelineTextDataPlayable>& type) {
+        type.Field("Text", &TimelineTextDataPlayable::Text);
+        type.Field("LocalisationKey", &TimelineTextDataPlayable::LocalisationKey);
+    }
+
+    std::string Text;
+    std::string LocalisationKey;
+};
+
+class TimelineTextMixer final : public CutsceneMixer<TimelineTextDataPlayable> {
+    void Continue(TimelineTextDataPlayable& clip, Playable&, float weight) override {
+        const Ref<ZarnTextPro> label = _bound && weight > DominantWeight ? _bound->GetComponent<ZarnTextPro>() : nullptr;
+        if (!label) {
+            return;
+        }
+        if (!clip.LocalisationKey.empty()) {
+            label->Key = clip.LocalisationKey;
+        }
+        if (!clip.Text.empty()) {
+            label->SetText(clip.Text);
+        }
+        label->Refresh();
+    }
+};
+
+class TimelineTextData final : public ClipAsset<TimelineTextDataPlayable, MediaCaps> {};
+class TimelineTextTrack final : public TrackOf<TimelineTextData, TimelineTextMixer> {};
+
+VELDER_REGISTER(TimelineTextDataPlayable);
+VELDER_REGISTER(TimelineTextData);
+VELDER_REGISTER(TimelineTextTrack);
+
+/// Silences the music for the whole cutscene, wherever the track's one clip lies.
+class TimelineMusicDataPlayable final : public PlayableBehaviour {
+public:
+    static void Describe(TypeBuilder<TimelineMusicDataPlayable>& type) {
+        type.Field("MuteOnStart", &TimelineMusicDataPlayable::MuteOnStart);
+        type.Field("UnmuteOnEnd", &TimelineMusicDataPlayable::UnmuteOnEnd);
+    }
+
+    bool MuteOnStart = true;
+    bool UnmuteOnEnd = true;
+};
+
+class TimelineMusicMixer final : public PlayableBehaviour {
+    static Ref<TimelineMusicDataPlayable> ClipInCharge(const Playable& mixer) {
+        return mixer.InputCount() == 1 && PlaylistController::Count() >= 2 ? mixer.InputBehaviour<TimelineMusicDataPlayable>(0) : nullptr;
+    }
+
+    void OnBehaviourPlay(Playable& playable) override {
+        if (const auto clip = ClipInCharge(playable); clip && clip->MuteOnStart) {
+            PlaylistController::StopAll();
+        }
+    }
+
+    void OnBehaviourPause(Playable& playable) override {
+        if (const auto clip = ClipInCharge(playable); clip && clip->UnmuteOnEnd) {
+            PlaylistController::ResumeAll();
+        }
+    }
+};
+
+class TimelineMusicData final : public ClipAsset<TimelineMusicDataPlayable> {};
+class TimelineMusicTrack final : public TrackOf<TimelineMusicData, TimelineMusicMixer> {};
+
+VELDER_REGISTER(TimelineMusicDataPlayable);
+VELDER_REGISTER(TimelineMusicData);
+VELDER_REGISTER(TimelineMusicTrack);
+
+} // namespace ZarnExtension
