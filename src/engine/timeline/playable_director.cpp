@@ -65,7 +65,9 @@ void PlayableDirector::Evaluate() {
         _state = PlayState::Paused;
         BuildGraph();
     }
+    _sampling = true;
     EvaluateFrame(0);
+    _sampling = false;
 }
 
 void PlayableDirector::SetTime(double time) {

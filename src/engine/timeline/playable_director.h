@@ -29,6 +29,8 @@ public:
     void Stop();
     /// Evaluates one frame at the current time. A stopped director becomes paused.
     void Evaluate();
+    /// Whether the frame in hand comes from `Evaluate` rather than from playing.
+    bool IsSampling() const { return _sampling; }
     PlayState State() const { return _state; }
     double Time() const { return _time; }
     void SetTime(double time);
@@ -65,6 +67,7 @@ private:
     double _time = 0;
     bool _holdNextFrame = false;
     bool _evaluating = false;
+    bool _sampling = false;
     bool _stopRequested = false;
 };
 

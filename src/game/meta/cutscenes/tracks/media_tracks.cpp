@@ -3,9 +3,10 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "game/meta/cutscenes/tracks/cutscene_mixer.h"
-#include "game/meta/widgets/zarn_text_pro.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 
 using namespace Velder;
+using Tessaro::GUIControl::ZarnTextPro;
 
 namespace ZarnExtension {
 

@@ -1,0 +1,135 @@
+#include "game/meta/cutscenes/dialogue/ui_mission_timeline_controller.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/material/material.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/dragons/dragon_ui_utils.h"
+#include "game/meta/dragons/dragons_type_model.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/widgets/audio_manager.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using ZarnTextUtils::GetText;
+
+namespace {
+
+constexpr float ShownSeconds = 1.5f;
+constexpr std::size_t MostWaitingOnTheCoreMap = 2;
+
+void PlayBannerSound() {
+    Services::Resolve<PlayerManager>()->AudioManager->PlaySound("ui_pop_new_task");
+}
+
+} // namespace
+
+void UIMissionTimelineController::Describe(TypeBuilder<UIMissionTimelineController>& type) {
+    using Self = UIMissionTimelineController;
+    type.Field("_missionIcon", &Self::_missionIcon);
+    type.Field("_ribbonContainer", &Self::_ribbonContainer);
+    type.Field("_title", &Self::_title);
+    type.Field("_completeTick", &Self::_completeTick);
+    type.Field("_background", &Self::_background);
+    type.Field("_backgroundColor", &Self::_backgroundColor);
+    type.Field("_defaultBackground", &Self::_defaultBackground);
+    type.Field("_missionText", &Self::_missionText);
+    type.Field("_containerDragon", &Self::_containerDragon);
+    type.Field("_containerReward", &Self::_containerReward);
+    type.Field("_containerRequired", &Self::_containerRequired);
+    type.Field("_dragonIcon", &Self::_dragonIcon);
+    type.Field("_eggPortrait", &Self::_eggPortrait);
+    type.Field("_rewardBackgroundAsset", &Self::_rewardBackgroundAsset);
+    type.Field("_nameRequiredBackgroundAsset", &Self::_nameRequiredBackgroundAsset);
+    type.Field("_nameRewardBackgroundAsset", &Self::_nameRewardBackgroundAsset);
+    type.Field("_requiredLabel", &Self::_requiredLabel);
+    type.Field("_greyMaterial", &Self::_greyMaterial);
+    type.Field("_offsetMovement", &Self::_offsetMovement);
+    type.Field("transitionTime", &Self::_transitionTime);
+}
+VELDER_REGISTER(UIMissionTimelineController);
+
+void UIMissionTimelineController::Awake() {
+    _restPosition = GetComponent<RectTransform>()->AnchoredPosition();
+}
+
+void UIMissionTimelineController::SetMission(const Ref<MissionTypeModel>& mission, const Ref<DragonTypeModel>& dragonType,
+                                             bool isDragonObtained, bool completed) {
+    if (!Services::Resolve<PlayerManager>()->IsCoreDragons() || _missions.size() < MostWaitingOnTheCoreMap) {
+        _missions.push_back({mission, dragonType, isDragonObtained, completed});
+    }
+}
+
+void UIMissionTimelineController::Update() {
+    if (_missions.empty() || _animationCoroutine.IsRunning()) {
+        return;
+    }
+    const MissionInfo info = _missions.front();
+    _missions.erase(_missions.begin());
+    ShowDragon(info);
+    ShowTexts(info);
+    PlayBannerSound();
+    _animationCoroutine = StartRoutine(ShowMission());
+}
+
+void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
+    const bool isReward = info.Mission->ReceiveAnEgg > 0;
+    _containerDragon->SetActive(static_cast<bool>(info.DragonType));
+    _containerReward->SetActive(isReward && !info.Completed);
+    _containerRequired->SetActive(!isReward && !info.Completed);
+    if (!info.DragonType) {
+        return;
+    }
+    if (isReward) {
+        _eggPortrait->SetSprite(DragonUIUtils::CreateEggDragonPortrait(info.DragonType));
+    } else {
+        _dragonIcon->SetSprite(DragonUIUtils::CreateDragonPortrait(info.DragonType->AssetNamePortrait));
+    }
+    _dragonIcon->SetMaterial(info.IsDragonObtained || info.Completed ? nullptr : _greyMaterial);
+    _requiredLabel->SetText(GetText(isReward ? "LID_MISSION_REWARD_DRAGON" : "LID_MISSION_REQUIRES_DRAGON"));
+    _rewardBackgroundAsset->SetSprite(Resources::Load<Sprite>(isReward ? _nameRewardBackgroundAsset : _nameRequiredBackgroundAsset));
+}
+
+void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {
+    _title->SetText(GetText(info.Completed ? "LID_GOAL_COMPLETE_TITLE" : "LID_NEW_GOAL"));
+    _missionText->SetText(GetText(info.Mission->Name));
+    _missionIcon->SetSprite(Resources::Load<Sprite>(info.Mission->Icon));
+    _completeTick->SetActive(info.Completed);
+    _ribbonContainer->SetActive(!info.Completed);
+    _background->SetColor(info.Completed ? _backgroundColor : _defaultBackground);
+}
+
+Routine UIMissionTimelineController::ShowMission() {
+    _transitionNotification = TransitionNotification::SHOWING;
+    SlideTo(_restPosition.y - _offsetMovement);
+    co_yield WaitSeconds(ShownSeconds);
+    _transitionNotification = TransitionNotification::HIDING;
+    SlideTo(_restPosition.y);
+    co_yield WaitSeconds(_transitionTime);
+    _transitionNotification = TransitionNotification::NONE;
+    co_yield WaitSeconds(_transitionTime);
+}
+
+void UIMissionTimelineController::SlideTo(float y) {
+    Tweens::AnchoredMoveAxis(GetTransform(), 1, y, _transitionTime)->SetSnapping();
+}
+
+void UIMissionTimelineController::HideMission() {
+    if (_transitionNotification != TransitionNotification::NONE) {
+        PlayBannerSound();
+    }
+}
+
+void UIMissionTimelineController::FinishCinematic() {
+    if (_transitionNotification == TransitionNotification::SHOWING) {
+        Tweens::KillAllOf(GetTransform());
+        GetComponent<RectTransform>()->SetAnchoredPosition(_restPosition);
+    }
+}

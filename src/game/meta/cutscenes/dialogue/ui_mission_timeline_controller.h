@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/maths/color.h"
+#include "engine/scene/velder_behaviour.h"
+
+class DragonTypeModel;
+class MissionTypeModel;
+
+namespace Velder {
+class Image;
+class Label;
+class Material;
+class Sprite;
+}
+
+/// The banner that slides down to announce a new or a completed mission. Requests wait their turn.
+class UIMissionTimelineController final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<UIMissionTimelineController>& type);
+
+    /// On the core map a request is dropped while two are waiting.
+    void SetMission(const Velder::Ref<MissionTypeModel>& mission, const Velder::Ref<DragonTypeModel>& dragonType,
+                    bool isDragonObtained, bool completed);
+    /// The banner keeps its time; only its sound is played again.
+    void HideMission();
+    /// Takes a banner that has not begun to leave off the screen at once.
+    void FinishCinematic();
+
+private:
+    enum class TransitionNotification { NONE, SHOWING, HIDING };
+
+    struct MissionInfo {
+        Velder::Ref<MissionTypeModel> Mission;
+        Velder::Ref<DragonTypeModel> DragonType;
+        bool IsDragonObtained = false;
+        bool Completed = false;
+    };
+
+    void Awake() override;
+    void Update() override;
+    void ShowDragon(const MissionInfo& info);
+    void ShowTexts(const MissionInfo& info);
+    Velder::Routine ShowMission();
+    void SlideTo(float y);
+
+    Velder::Ref<Velder::Image> _missionIcon;
+    Velder::Ref<Velder::VelderEntity> _ribbonContainer;
+    Velder::Ref<Velder::Label> _title;
+    Velder::Ref<Velder::VelderEntity> _completeTick;
+    Velder::Ref<Velder::Image> _background;
+    Velder::Color _backgroundColor;
+    Velder::Color _defaultBackground = Velder::Color::FromBytes(255, 252, 236);
+    Velder::Ref<Velder::Label> _missionText;
+    Velder::Ref<Velder::VelderEntity> _containerDragon;
+    Velder::Ref<Velder::VelderEntity> _containerReward;
+    Velder::Ref<Velder::VelderEntity> _containerRequired;
+    Velder::Ref<Velder::Image> _dragonIcon;
+    Velder::Ref<Velder::Image> _eggPortrait;
+    Velder::Ref<Velder::Image> _rewardBackgroundAsset;
+    std::string _nameRequiredBackgroundAsset = "int_Missions_bg";
+    std::string _nameRewardBackgroundAsset = "int_Missions_bg";
+    Velder::Ref<Velder::Label> _requiredLabel;
+    Velder::Ref<Velder::Material> _greyMaterial;
+    float _offsetMovement = 320;
+    float _transitionTime = 0.5f;
+
+    std::vector<MissionInfo> _missions;
+    Velder::RoutineHandle _animationCoroutine;
+    TransitionNotification _transitionNotification = TransitionNotification::NONE;
+    Velder::Vector2 _restPosition;
+};

@@ -1,0 +1,79 @@
+#include "game/meta/cutscenes/player/cutscene_stage.h"
+
+#include "framework/core/dependency/services.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/base_camera_controller.h"
+#include "game/meta/map/black_stripes_controller.h"
+#include "game/meta/map/camera_manager.h"
+#include "game/meta/map/camera_model.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/map/pan_zoom_rotate_camera_controller.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/screen_transition_image_effect.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace CutsceneStage {
+
+namespace {
+
+template <class Effect>
+Ref<Effect> EffectOnCamera() {
+    const Ref<BaseCameraController> camera = CurrentCamera();
+    return camera ? camera->GetComponent<Effect>() : nullptr;
+}
+
+} // namespace
+
+Ref<MapManager> Map() {
+    return Services::Resolve<PlayerManager>()->MapManager;
+}
+
+Ref<TimelineController> Player() {
+    return Map()->Timeline;
+}
+
+Ref<UITimelineController> Dialogue() {
+    return Map()->UITimeline;
+}
+
+Ref<CachedTimelineObjectsController> Registry() {
+    return Map()->CachedTimelineObjects;
+}
+
+Ref<IslandController> Islands() {
+    return Map()->IslandController;
+}
+
+Ref<CameraManager> Cameras() {
+    return Map()->CameraManager;
+}
+
+Ref<BaseCameraController> CurrentCamera() {
+    return Cameras() ? Cameras()->CurrentCamera() : nullptr;
+}
+
+Ref<ScreenTransitionImageEffect> Fader() {
+    return EffectOnCamera<ScreenTransitionImageEffect>();
+}
+
+Vector3 CameraPositionFor(Vector3 point) {
+    return PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(CurrentCamera(), point);
+}
+
+void SaveCamera() {
+    CameraModelUtils::GetCameraModelData(Services::Resolve<PlayerModel>()->Camera, CurrentCamera()->Camera());
+}
+
+void SetStripesShown(bool shown) {
+    const Ref<BlackStripesController> stripes = EffectOnCamera<BlackStripesController>();
+    if (stripes && shown) {
+        stripes->SetEnabled(true);
+        stripes->ShowBlackStripes();
+    } else if (stripes) {
+        stripes->HideBlackStripes();
+    }
+}
+
+} // namespace CutsceneStage

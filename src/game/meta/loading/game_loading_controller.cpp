@@ -1,0 +1,187 @@
+#include "game/meta/loading/game_loading_controller.h"
+
+#include "engine/animation/animation_player.h"
+#include "engine/core/preferences.h"
+#include "engine/core/reflection/type_builder.h"
+#include "framework/backend/crash/i_crash_reporter.h"
+#include "framework/backend/loading/i_game_error_handler.h"
+#include "framework/backend/login/i_login.h"
+#include "framework/backend/packages/asset_bundle_manager.h"
+#include "framework/collections/native/native_utils.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/scheduling/coroutine_runner.h"
+#include "framework/core/scheduling/runners/scene_loading.h"
+#include "framework/data/json/stream_reader_extensions.h"
+#include "framework/device/appevents/i_app_events.h"
+#include "framework/device/locale/localization.h"
+#include "framework/purchase/i_game_purchase_store.h"
+#include "game/meta/analytics/track_manager.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/loading/game_loader.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "host/desktop/url_opener.h"
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+using Tessaro::Dependency::Services;
+using Tessaro::GameLoading::IGameErrorHandler;
+using Tessaro::GameLoading::LoadingOperation;
+
+namespace {
+
+constexpr const char* FirstLoadPreference = "firstLoad";
+
+} // namespace
+
+void GameLoadingController::Describe(TypeBuilder<GameLoadingController>& type) {
+    type.Field("_sceneToLoad", &GameLoadingController::_sceneToLoad);
+    type.Field("_newCoreSceneToLoad", &GameLoadingController::_newCoreSceneToLoad);
+    type.Field("_legalSite", &GameLoadingController::_legalSite);
+    type.Field("_containerConditions", &GameLoadingController::_containerConditions);
+    type.Field("_loadingBar", &GameLoadingController::_loadingBar);
+    type.Field("_tweenAnimation", &GameLoadingController::_tweenAnimation);
+    type.Method("AcceptButton", &GameLoadingController::AcceptButton);
+    type.Method("PrivacyPolicy", &GameLoadingController::PrivacyPolicy);
+    type.Method("TermsOfService", &GameLoadingController::TermsOfService);
+    type.Method("UserAgreement", &GameLoadingController::UserAgreement);
+}
+VELDER_REGISTER(GameLoadingController);
+
+void GameLoadingController::OnLoad() {
+    Login = Services::Resolve<Tessaro::Login::ILogin>();
+    CrashReporter = Services::Resolve<Tessaro::Crash::ICrashReporter>();
+    Localization = Services::Resolve<Tessaro::Locale::Localization>();
+    AppEvents = Services::Resolve<Tessaro::AppEvents::IAppEvents>();
+    NativeUtils = Services::Resolve<Tessaro::Utils::INativeUtils>();
+    ErrorHandler = Services::Resolve<IGameErrorHandler>();
+    _firstLoad = Preferences::GetInt(FirstLoadPreference) == 0;
+
+    // These must exist from the start: one stamps every event, one saves, and billing takes a while to connect.
+    Services::Resolve<TrackManager>();
+    Services::Resolve<IGameLoader>();
+    Services::Resolve<Tessaro::Purchase::IGamePurchaseStore>();
+
+    Tessaro::GameLoading::GameLoadingController::OnLoad();
+}
+
+void GameLoadingController::OnStart() {
+    TrackFirstLoad("00-10000");
+    Tessaro::GameLoading::GameLoadingController::OnStart();
+
+    _loadModelOperation = AddOperation(ExpectedLoadModelDuration, "loading game model...", {});
+    _loadSceneOperation1 = AddOperation(ExpectedLoadSceneDuration, "loading match-3...", {this, &GameLoadingController::OnMatch3SceneLoad});
+    _loadSceneOperation2 = AddOperation(ExpectedLoadSceneDuration, "loading main scene...", {this, &GameLoadingController::OnMainSceneLoad});
+    _loadAcceptTermConditions = AddOperation(ExpectedLoadSceneDuration, "loading...", {this, &GameLoadingController::OnAcceptTermsAndConditions});
+    AddOperation(0, "loading main scene...", {this, [this] { StartRoutine(FinishAndHide()); }});
+
+    Login->NewUserStreamEvent.Add(this, &GameLoadingController::OnLoginNewUser);
+    // Links are confirmed long after this screen has gone, so the handler listens for itself.
+    const decltype(Login->ConfirmLinkEvent)::Listener confirm{ErrorHandler, &IGameErrorHandler::ShowLink};
+    if (!Login->ConfirmLinkEvent.Contains(confirm)) {
+        Login->ConfirmLinkEvent.Add(confirm);
+    }
+}
+
+void GameLoadingController::OnDisappearing() {
+    Login->NewUserStreamEvent.Remove(this, &GameLoadingController::OnLoginNewUser);
+    Tessaro::GameLoading::GameLoadingController::OnDisappearing();
+}
+
+Ref<LoadingOperation> GameLoadingController::AddOperation(float duration, const char* message, Callback<> start) {
+    const auto operation = Make<LoadingOperation>(duration, start);
+    operation->SetMessage(message);
+    RegisterOperation(operation);
+    return operation;
+}
+
+void GameLoadingController::TrackFirstLoad(const char* step) const {
+    if (_firstLoad) {
+        Services::Resolve<TrackManager>()->TrackFunnel(step, TrackManager::InitialFunnel);
+    }
+}
+
+bool GameLoadingController::OnLoginNewUser(const Ref<IStreamReader>& reader) {
+    const Ref<Attr> data = reader ? StreamReaderExtensions::ParseElement(*reader) : nullptr;
+    Services::Resolve<IGameLoader>()->Load(data);
+    if (const auto packages = Services::Resolve<Tessaro::AssetBundlesClient::AssetBundleManager>(); packages && data) {
+        packages->Init(data);
+    }
+    _loadModelOperation->Finish("game model loaded");
+    return true;
+}
+
+void GameLoadingController::OnMatch3SceneLoad() {
+    OnLoadSceneStart("Game", _loadSceneOperation1, "00-10100", "00-10200");
+}
+
+void GameLoadingController::OnMainSceneLoad() {
+    const bool isCore = Services::Resolve<GameModel>()->ABResults->IsCoreDragons();
+    OnLoadSceneStart(isCore ? _newCoreSceneToLoad : _sceneToLoad, _loadSceneOperation2, "00-10300", "00-10400");
+}
+
+void GameLoadingController::OnLoadSceneStart(const std::string& sceneName, const Operation& operation,
+                                             const char* startTrackId, const char* finishTrackId) {
+    TrackFirstLoad(startTrackId);
+    if (sceneName.empty()) {
+        return;
+    }
+    const auto onProgress = [this, operation, finishTrackId](const Ref<SceneLoad>& load) {
+        operation->SetProgress(load->Progress());
+        if (load->IsDone()) {
+            TrackFirstLoad(finishTrackId);
+            operation->Finish("main scene loaded");
+        }
+    };
+    Tessaro::Utils::LoadSceneAsyncProgress(*Services::Resolve<Tessaro::Utils::ICoroutineRunner>(), sceneName, {this, onProgress});
+}
+
+void GameLoadingController::OnAcceptTermsAndConditions() {
+    TrackFirstLoad("00-10420");
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    const int accepted = hub->PlayerModel->LegalVersion;
+    if (accepted != 0 && accepted == hub->ConfigModel->GetIntGlobal(kLegalVersionGlobal)) {
+        TrackFirstLoad("00-10450");
+        _loadAcceptTermConditions->Finish();
+    } else {
+        ShowTerms(true);
+        _tweenAnimation->Play();
+    }
+}
+
+void GameLoadingController::ShowTerms(bool shown) {
+    _containerConditions->SetActive(shown);
+    _loadingBar->SetActive(!shown);
+}
+
+void GameLoadingController::AcceptButton() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    hub->PlayerModel->LegalVersion = hub->ConfigModel->GetIntGlobal(kLegalVersionGlobal);
+    ShowTerms(false);
+    TrackFirstLoad("00-10450");
+    hub->GameLoader->Sync();
+    _loadAcceptTermConditions->Finish();
+}
+
+void GameLoadingController::PrivacyPolicy() {
+    Host::OpenUrl(_legalSite + "/privacy/");
+}
+
+void GameLoadingController::TermsOfService() {
+    Host::OpenUrl(_legalSite + "/legal/");
+}
+
+void GameLoadingController::UserAgreement() {
+    Host::OpenUrl(_legalSite + "/eula/");
+}
+
+Routine GameLoadingController::FinishAndHide() {
+    TrackFirstLoad("00-10500");
+    Preferences::SetInt(FirstLoadPreference, 1);
+    co_yield NextFrame{};
+    OnFinishLoad.Raise();
+    // The map has two frames to arrange itself before it is seen.
+    co_yield NextFrame{};
+    co_yield NextFrame{};
+    HideImmediate();
+}

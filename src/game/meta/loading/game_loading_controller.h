@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/backend/loading/game_loading_controller.h"
+
+namespace Tessaro::Attributes {
+class IStreamReader;
+}
+
+namespace Velder {
+class AnimationPlayer;
+}
+
+/// The first screen. After the login it builds the game model, loads the level's scene and the map, and has the player
+/// accept the legal terms.
+class GameLoadingController final : public Tessaro::GameLoading::GameLoadingController {
+public:
+    static constexpr const char* kLegalVersionGlobal = "LEGAL_VERSION";
+
+    static void Describe(Velder::TypeBuilder<GameLoadingController>& type);
+
+    bool OnBeforeClose() override { return false; }
+
+    void AcceptButton();
+    void PrivacyPolicy();
+    void TermsOfService();
+    void UserAgreement();
+
+    /// When the loading has ended, just before the screen hides. The maps start on it.
+    Velder::Event<> OnFinishLoad;
+
+private:
+    using Operation = Velder::Ref<Tessaro::GameLoading::LoadingOperation>;
+
+    static constexpr float ExpectedLoadModelDuration = 1;
+    static constexpr float ExpectedLoadSceneDuration = 2;
+
+    void OnLoad() override;
+    void OnStart() override;
+    void OnDisappearing() override;
+
+    Operation AddOperation(float duration, const char* message, Velder::Callback<> start);
+    bool OnLoginNewUser(const Velder::Ref<Tessaro::Attributes::IStreamReader>& reader);
+    void OnMatch3SceneLoad();
+    void OnMainSceneLoad();
+    void OnLoadSceneStart(const std::string& sceneName, const Operation& operation, const char* startTrackId,
+                          const char* finishTrackId);
+    void OnAcceptTermsAndConditions();
+    void ShowTerms(bool shown);
+    Velder::Routine FinishAndHide();
+    void TrackFirstLoad(const char* step) const;
+
+    std::string _sceneToLoad = "MainScene";
+    std::string _newCoreSceneToLoad = "DragonCoreScene";
+    /// The legal texts lie under this address.
+    std::string _legalSite;
+    Velder::Ref<Velder::VelderEntity> _containerConditions;
+    Velder::Ref<Velder::VelderEntity> _loadingBar;
+    Velder::Ref<Velder::AnimationPlayer> _tweenAnimation;
+
+    Operation _loadModelOperation;
+    Operation _loadSceneOperation1;
+    Operation _loadSceneOperation2;
+    Operation _loadAcceptTermConditions;
+    bool _firstLoad = false;
+};
