@@ -6,6 +6,7 @@
 class GameErrorHandler final : public Tessaro::GameLoading::GameErrorHandler {
 public:
     GameErrorHandler(Velder::Weak<Tessaro::Alert::IAlertView> alert, Velder::Weak<Tessaro::Locale::Localization> locale,
-                     Velder::Weak<Tessaro::AppEvents::IAppEvents> appEvents, Velder::Weak<Tessaro::Restart::IRestarter> restarter,
+                     Velder::Weak<Tessaro::AppEvents::IAppEvents> appEvents,
+                     Velder::Weak<Tessaro::Restart::IRestarter> restarter,
                      Velder::Weak<Tessaro::Helpshift::IHelpshift> helpshift, bool debug);
 };

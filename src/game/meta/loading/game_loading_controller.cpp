@@ -70,9 +70,12 @@ void GameLoadingController::OnStart() {
     Tessaro::GameLoading::GameLoadingController::OnStart();
 
     _loadModelOperation = AddOperation(ExpectedLoadModelDuration, "loading game model...", {});
-    _loadSceneOperation1 = AddOperation(ExpectedLoadSceneDuration, "loading match-3...", {this, &GameLoadingController::OnMatch3SceneLoad});
-    _loadSceneOperation2 = AddOperation(ExpectedLoadSceneDuration, "loading main scene...", {this, &GameLoadingController::OnMainSceneLoad});
-    _loadAcceptTermConditions = AddOperation(ExpectedLoadSceneDuration, "loading...", {this, &GameLoadingController::OnAcceptTermsAndConditions});
+    _loadSceneOperation1 = AddOperation(ExpectedLoadSceneDuration, "loading match-3...",
+                                        {this, &GameLoadingController::OnMatch3SceneLoad});
+    _loadSceneOperation2 = AddOperation(ExpectedLoadSceneDuration, "loading main scene...",
+                                        {this, &GameLoadingController::OnMainSceneLoad});
+    _loadAcceptTermConditions = AddOperation(ExpectedLoadSceneDuration, "loading...",
+                                             {this, &GameLoadingController::OnAcceptTermsAndConditions});
     AddOperation(0, "loading main scene...", {this, [this] { StartRoutine(FinishAndHide()); }});
 
     Login->NewUserStreamEvent.Add(this, &GameLoadingController::OnLoginNewUser);
@@ -133,7 +136,8 @@ void GameLoadingController::OnLoadSceneStart(const std::string& sceneName, const
             operation->Finish("main scene loaded");
         }
     };
-    Tessaro::Utils::LoadSceneAsyncProgress(*Services::Resolve<Tessaro::Utils::ICoroutineRunner>(), sceneName, {this, onProgress});
+    Tessaro::Utils::LoadSceneAsyncProgress(*Services::Resolve<Tessaro::Utils::ICoroutineRunner>(), sceneName,
+                                           {this, onProgress});
 }
 
 void GameLoadingController::OnAcceptTermsAndConditions() {

@@ -73,7 +73,8 @@ void DialogueCharacter::SetupCharacterView(bool showGrey, bool isInactive) {
     }
     if (std::exchange(_isListening, isInactive) != isInactive) {
         Tweens::KillAllOf(GetTransform());
-        Tweens::Scale(GetTransform(), Vector3::One * (isInactive ? kUnselectedScale : kSelectedScale), kTransitionDuration);
+        Tweens::Scale(GetTransform(), Vector3::One * (isInactive ? kUnselectedScale : kSelectedScale),
+                      kTransitionDuration);
     }
 }
 

@@ -60,8 +60,9 @@ void UIMissionTimelineController::Awake() {
     _restPosition = GetComponent<RectTransform>()->AnchoredPosition();
 }
 
-void UIMissionTimelineController::SetMission(const Ref<MissionTypeModel>& mission, const Ref<DragonTypeModel>& dragonType,
-                                             bool isDragonObtained, bool completed) {
+void UIMissionTimelineController::SetMission(const Ref<MissionTypeModel>& mission,
+                                             const Ref<DragonTypeModel>& dragonType, bool isDragonObtained,
+                                             bool completed) {
     if (!Services::Resolve<PlayerManager>()->IsCoreDragons() || _missions.size() < MostWaitingOnTheCoreMap) {
         _missions.push_back({mission, dragonType, isDragonObtained, completed});
     }
@@ -94,7 +95,8 @@ void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
     }
     _dragonIcon->SetMaterial(info.IsDragonObtained || info.Completed ? nullptr : _greyMaterial);
     _requiredLabel->SetText(GetText(isReward ? "LID_MISSION_REWARD_DRAGON" : "LID_MISSION_REQUIRES_DRAGON"));
-    _rewardBackgroundAsset->SetSprite(Resources::Load<Sprite>(isReward ? _nameRewardBackgroundAsset : _nameRequiredBackgroundAsset));
+    _rewardBackgroundAsset->SetSprite(
+        Resources::Load<Sprite>(isReward ? _nameRewardBackgroundAsset : _nameRequiredBackgroundAsset));
 }
 
 void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {

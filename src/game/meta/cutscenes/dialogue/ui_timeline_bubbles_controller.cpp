@@ -25,14 +25,16 @@ VELDER_REGISTER(UITimelineBubblesController);
 
 void UITimelineBubblesController::Awake() {
     Pool::CreatePool(_bubblePrefab->Entity(), kMaxBubbles);
-    const Ref<UILayersController> layers = Tessaro::Dependency::Services::Resolve<UIStackController>()->LayersController();
+    const Ref<UILayersController> layers =
+        Tessaro::Dependency::Services::Resolve<UIStackController>()->LayersController();
     const int layer = Layers::NameToLayer(UILayersController::LayerNames[kFirstLevelGUILayer]);
     Entity()->SetLayerRecursively(layer);
     GetComponent<Canvas>()->SetWorldCamera(layers->GetCameraDataByLayer(layer)->Camera->GetComponent<Camera>());
 }
 
-Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transform>& target, Vector3 offset, float duration,
-                                                              const std::string& text, const std::string& track) {
+Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transform>& target, Vector3 offset,
+                                                              float duration, const std::string& text,
+                                                              const std::string& track) {
     Ref<UITimelineBubble>& bubble = _bubbleInstances[target->Name()];
     if (!bubble) {
         bubble = Pool::Spawn(_bubblePrefab->Entity(), GetTransform())->GetComponent<UITimelineBubble>();
@@ -75,11 +77,14 @@ void UITimelineBubblesController::LateUpdate() {
 
 void UITimelineBubblesController::UpdateBubble(UITimelineBubble& bubble) const {
     const Ref<Camera> camera = Camera::Main();
-    const Vector2 middle = camera->WorldToViewportPoint(Vector3::Lerp(bubble.target->Position(), bubble.OffsetTargetPosition(), 0.5f)).XY();
+    const Vector2 middle =
+        camera->WorldToViewportPoint(Vector3::Lerp(bubble.target->Position(), bubble.OffsetTargetPosition(), 0.5f))
+            .XY();
     bubble.Entity()->SetActive(bubble.target->Entity()->IsActiveInHierarchy() && Rect{0, 0, 1, 1}.Contains(middle));
 
     const Rect& area = GetComponent<RectTransform>()->GetRect();
-    bubble.GetTransform()->SetLocalPosition(area.Min() + area.Size() * camera->WorldToViewportPoint(bubble.OffsetTargetPosition()).XY());
+    bubble.GetTransform()->SetLocalPosition(
+        area.Min() + area.Size() * camera->WorldToViewportPoint(bubble.OffsetTargetPosition()).XY());
 }
 
 void UITimelineBubblesController::UpdateChildrenDrawOrder() const {

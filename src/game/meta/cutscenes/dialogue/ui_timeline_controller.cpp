@@ -38,7 +38,8 @@ using Tessaro::Dependency::Services;
 namespace {
 
 std::string LineOf(const Dialogue2DCharacter& entry) {
-    return ZarnTextUtils::GetZarnText(Services::Resolve<ConfigModel>()->Dragons, Services::Resolve<PlayerModel>()->Dragons, entry.text);
+    return ZarnTextUtils::GetZarnText(Services::Resolve<ConfigModel>()->Dragons,
+                                      Services::Resolve<PlayerModel>()->Dragons, entry.text);
 }
 
 } // namespace
@@ -79,7 +80,8 @@ void UITimelineController::Start() {
 
 void UITimelineController::SetDialogue(const std::vector<Dialogue2DCharacter>& entries) {
     std::erase_if(_currentCharacterList, [&](const Ref<DialogueCharacter>& portrait) {
-        const bool stays = std::ranges::any_of(entries, [&](const auto& entry) { return entry.character->Name() == portrait->Name(); });
+        const bool stays = std::ranges::any_of(
+            entries, [&](const auto& entry) { return entry.character->Name() == portrait->Name(); });
         if (!stays) {
             Destroy(portrait->Entity());
         }
@@ -113,7 +115,8 @@ void UITimelineController::Speak(const Dialogue2DCharacter& entry, DialogueChara
 }
 
 std::string UITimelineController::GetCharacterName(const DialogueCharacter& dialogueCharacter) {
-    const Ref<TimelineCharacter> character = CutsceneStage::Registry()->FindCharacterByName(dialogueCharacter.characterName);
+    const Ref<TimelineCharacter> character =
+        CutsceneStage::Registry()->FindCharacterByName(dialogueCharacter.characterName);
     if (character && character->IsDragon) {
         if (const auto dragon = Services::Resolve<PlayerModel>()->Dragons->GetDragonByAsset(character->Name())) {
             return dragon->DragonName();
@@ -136,9 +139,12 @@ const Ref<Transform>& UITimelineController::AnchorOf(Corner corner) const {
 }
 
 Ref<DialogueCharacter> UITimelineController::CreateCharacter(const Ref<DialogueCharacter>& prefab, Corner corner) {
-    const auto shown = std::ranges::find(_currentCharacterList, prefab->Name(), [](const auto& portrait) { return portrait->Name(); });
+    const auto shown =
+        std::ranges::find(_currentCharacterList, prefab->Name(), [](const auto& portrait) { return portrait->Name(); });
     const Ref<DialogueCharacter> portrait =
-        shown != _currentCharacterList.end() ? *shown : _currentCharacterList.emplace_back(Instantiate(prefab, AnchorOf(corner)));
+        shown != _currentCharacterList.end()
+            ? *shown
+            : _currentCharacterList.emplace_back(Instantiate(prefab, AnchorOf(corner)));
     portrait->Entity()->SetName(prefab->Name());
     portrait->Entity()->SetLayerRecursively(Entity()->Layer());
     portrait->GetTransform()->SetParent(AnchorOf(corner), false);
@@ -217,12 +223,13 @@ void UITimelineController::ShowDragonNamePopup(int dragonId, Callback<> closeCal
         closeCallback();
         return;
     }
-    popup->ViewEvent.Add(this, [this, closeCallback](const Ref<UIViewController>& view, UIViewController::ViewState state) {
-        if (state == UIViewController::ViewState::Hidden) {
-            view->ViewEvent.RemoveAllOf(this);
-            closeCallback();
-        }
-    });
+    popup->ViewEvent.Add(this,
+                         [this, closeCallback](const Ref<UIViewController>& view, UIViewController::ViewState state) {
+                             if (state == UIViewController::ViewState::Hidden) {
+                                 view->ViewEvent.RemoveAllOf(this);
+                                 closeCallback();
+                             }
+                         });
 }
 
 void UITimelineController::SetSkipButton(Callback<> callback) {

@@ -42,7 +42,8 @@ void TimelineCharacterData::Apply() const {
         transform.SetRotation(lastTargetRotation);
     }
     // Walking leaves any pose, so a movement ends in the plain state.
-    CharacterAnimation::SetMovement(characterRef->Animator, lastAnimIsStatic ? ECharacterAnimation::IDLE : lastCharacterAnim);
+    CharacterAnimation::SetMovement(characterRef->Animator,
+                                    lastAnimIsStatic ? ECharacterAnimation::IDLE : lastCharacterAnim);
     CharacterAnimation::SetPose(characterRef->Animator, lastAnimIsStatic ? lastLoopingAnim : ELoopAnimation::Idle);
 }
 
@@ -133,9 +134,10 @@ void CutsceneEndState::ReadMotion(const TimelineClip& clip, TimelineCharacterDat
         if (const auto points = path ? path->ControlPoints() : std::vector<Ref<Transform>>(); !points.empty()) {
             record.lastTargetPosition = points.back()->Position();
             record.isLocalRotation = points.size() == 1;
-            record.lastTargetRotation = record.isLocalRotation
-                                            ? points.back()->LocalRotation()
-                                            : Quaternion::LookRotation(points.back()->Position() - points.end()[-2]->Position());
+            record.lastTargetRotation =
+                record.isLocalRotation
+                    ? points.back()->LocalRotation()
+                    : Quaternion::LookRotation(points.back()->Position() - points.end()[-2]->Position());
         }
         if (clip.End() >= record.lastAnimationChangeTime) {
             record.lastAnimationChangeTime = clip.End();

@@ -168,8 +168,10 @@ void TimelineController::OnComplete() {
     RestoreMap();
     SaveTimelineObjects();
     SaveCamera();
-    OnCompleteTimeline.ForEachListener([name = std::exchange(_nameCutsene, {}), skipped = std::exchange(_isSkipped, false)](
-                                           const auto& listener) { Debug::Guard([&] { listener(name, skipped); }); });
+    OnCompleteTimeline.ForEachListener(
+        [name = std::exchange(_nameCutsene, {}), skipped = std::exchange(_isSkipped, false)](const auto& listener) {
+            Debug::Guard([&] { listener(name, skipped); });
+        });
     Dialogue()->FinishCinematic();
 }
 
@@ -196,7 +198,8 @@ void TimelineController::SaveTimelineObjects() {
     for (const Ref<TimelineCharacter>& character : Registry()->Characters) {
         const auto save = [&](const auto& model) {
             if (model) {
-                model->SetTransform(character->GetTransform()->Position(), character->GetTransform()->LocalEulerAngles());
+                model->SetTransform(character->GetTransform()->Position(),
+                                    character->GetTransform()->LocalEulerAngles());
             }
         };
         if (character->IsDragon) {

@@ -22,7 +22,8 @@ class CameraFollowMixerBehaviour final : public CutsceneMixer<CameraFollowBehavi
 
     void Continue(CameraFollowBehaviour& clip, Playable&, float) override {
         if (_camera && _followObject) {
-            _camera->GetTransform()->SetPosition(CutsceneStage::CameraPositionFor(_followObject->Position() + clip.offset));
+            _camera->GetTransform()->SetPosition(
+                CutsceneStage::CameraPositionFor(_followObject->Position() + clip.offset));
         }
     }
 
@@ -41,7 +42,8 @@ class CameraTransitionMixerBehaviour final : public CutsceneMixer<CameraTransiti
         const float wait = clip.waitForTimeAndComesBack;
         const float flightTime = clip.keepPosition ? duration : (duration - wait) / 2;
         const Callback<> flyBack{this, [home = camera->GetTransform()->Position(), flightTime, wait] {
-                                     CutsceneStage::Cameras()->CreateTransitionToWorldObject(home, flightTime, wait, false, {});
+                                     CutsceneStage::Cameras()->CreateTransitionToWorldObject(home, flightTime, wait,
+                                                                                             false, {});
                                  }};
         CutsceneStage::Cameras()->CreateTransitionToWorldObject(
             CutsceneStage::CameraPositionFor(point->Position()), flightTime, 0,

@@ -20,7 +20,8 @@ class CutsceneMixer : public Velder::PlayableBehaviour {
 public:
     static constexpr float ActiveWeight = 0.0001f;
 
-    void ProcessFrame(Velder::Playable& playable, const Velder::FrameData&, const Velder::Ref<Velder::Object>& binding) override {
+    void ProcessFrame(Velder::Playable& playable, const Velder::FrameData&,
+                      const Velder::Ref<Velder::Object>& binding) override {
         _bound = binding.As<Velder::VelderEntity>();
         for (int i = 0; i < playable.InputCount(); ++i) {
             if (playable.InputWeight(i) < ActiveWeight) {

@@ -43,7 +43,8 @@ void DialogueMixerBehaviour::Begin(DialogueBehaviour& clip, Playable& input) {
     dialogue->SetDialogue(clip.dialogues);
 
     if (const int missionId = ParseInt(clip.missionID).value_or(0)) {
-        if (const auto mission = Tessaro::Dependency::Services::Resolve<ConfigModel>()->Missions->GetMissionById(missionId)) {
+        if (const auto mission =
+                Tessaro::Dependency::Services::Resolve<ConfigModel>()->Missions->GetMissionById(missionId)) {
             dialogue->SetMission(mission);
         }
     }
@@ -64,7 +65,8 @@ void DialogueMixerBehaviour::Continue(DialogueBehaviour& clip, Playable&, float)
 }
 
 void DialogueMixerBehaviour::PlayLoopAnim(const Dialogue2DCharacter& entry) {
-    const Ref<TimelineCharacter> character = CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName);
+    const Ref<TimelineCharacter> character =
+        CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName);
     if (!character || character->IsDragon || character->IsWalking()) {
         return;
     }

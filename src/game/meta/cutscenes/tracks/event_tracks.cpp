@@ -36,7 +36,9 @@ VELDER_REGISTER(AnalyticsTrack);
 /// Raises an event of the cutscene's table when the playhead plays into the clip, but not when it is only sampled.
 class VelderEventPlayable final : public PlayableBehaviour {
 public:
-    static void Describe(TypeBuilder<VelderEventPlayable>& type) { type.Field("eventName", &VelderEventPlayable::eventName); }
+    static void Describe(TypeBuilder<VelderEventPlayable>& type) {
+        type.Field("eventName", &VelderEventPlayable::eventName);
+    }
 
     std::string eventName;
 
@@ -93,7 +95,8 @@ class RequestDragonNameMixerBehaviour final : public CutsceneMixer<RequestDragon
         if (const Ref<TimelineController> player = CutsceneStage::Player()) {
             player->SetAwaitInput(true);
             player->PauseDirector();
-            CutsceneStage::Dialogue()->ShowDragonNamePopup(clip.dragonId, {this, &RequestDragonNameMixerBehaviour::OnNameSet});
+            CutsceneStage::Dialogue()->ShowDragonNamePopup(clip.dragonId,
+                                                           {this, &RequestDragonNameMixerBehaviour::OnNameSet});
         }
     }
     bool BeginsOneClipAFrame() const override { return true; }

@@ -2,8 +2,8 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
-#include "game/meta/cutscenes/tracks/cutscene_mixer.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/cutscenes/tracks/cutscene_mixer.h"
 
 using namespace Velder;
 using Tessaro::GUIControl::ZarnTextPro;
@@ -57,7 +57,8 @@ public:
 
 class TimelineTextMixer final : public CutsceneMixer<TimelineTextDataPlayable> {
     void Continue(TimelineTextDataPlayable& clip, Playable&, float weight) override {
-        const Ref<ZarnTextPro> label = _bound && weight > DominantWeight ? _bound->GetComponent<ZarnTextPro>() : nullptr;
+        const Ref<ZarnTextPro> label =
+            _bound && weight > DominantWeight ? _bound->GetComponent<ZarnTextPro>() : nullptr;
         if (!label) {
             return;
         }
@@ -92,7 +93,9 @@ public:
 
 class TimelineMusicMixer final : public PlayableBehaviour {
     static Ref<TimelineMusicDataPlayable> ClipInCharge(const Playable& mixer) {
-        return mixer.InputCount() == 1 && PlaylistController::Count() >= 2 ? mixer.InputBehaviour<TimelineMusicDataPlayable>(0) : nullptr;
+        return mixer.InputCount() == 1 && PlaylistController::Count() >= 2
+                   ? mixer.InputBehaviour<TimelineMusicDataPlayable>(0)
+                   : nullptr;
     }
 
     void OnBehaviourPlay(Playable& playable) override {

@@ -24,7 +24,8 @@ public:
     ECharacterAnimation characterAnimation = ECharacterAnimation::WALK;
 };
 
-class NavigationCharacterClip final : public Velder::ClipAsset<NavigationCharacterBehaviour, Velder::ClipCaps::Blending> {};
+class NavigationCharacterClip final
+    : public Velder::ClipAsset<NavigationCharacterBehaviour, Velder::ClipCaps::Blending> {};
 
 /// Puts the bound character into a pose.
 class LoopAnimationsBehaviour final : public CutsceneBehaviour {
