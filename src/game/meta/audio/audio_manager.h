@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+#include <string>
+
+class PlayerManager;
+
+namespace Velder {
+class Voice;
+}
+
+/// Plays the game's sounds and music, as far as the player's settings allow.
+class AudioManager final : public Velder::Object {
+public:
+    explicit AudioManager(Velder::Weak<PlayerManager> playerManager) : _playerManager(std::move(playerManager)) {}
+
+    /// Empty when nothing plays.
+    Velder::Ref<Velder::Voice> PlaySound(const std::string& name);
+    void StopSound(const std::string& name);
+    /// Music cannot be asked for by name: each scene's playlists choose their own.
+    void PlayMusic(const std::string& name) {}
+    void UpdateMusicVolume();
+
+private:
+    Velder::Weak<PlayerManager> _playerManager;
+};

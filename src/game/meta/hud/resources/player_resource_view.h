@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+#include "game/meta/hud/resources/particles_receiver.h"
+#include "game/meta/hud/resources/resource_view.h"
+
+#include <cstdint>
+
+class ResourceType;
+
+namespace Velder {
+class Button;
+class Image;
+class Label;
+class Transform;
+}
+
+/// A counter that counts towards its amount, pulses its icon on a change and flashes its background on a drop.
+class PlayerResourceView : public Velder::VelderBehaviour, public IResourceView, public IParticlesReceiver {
+public:
+    static void Describe(Velder::TypeBuilder<PlayerResourceView>& type);
+
+    std::int64_t Amount() const override { return _amount; }
+    void SetAmount(std::int64_t amount) override;
+    Velder::Ref<ResourceType> Type() const override { return _type; }
+    void SetType(Velder::Ref<ResourceType> type) override { _type = std::move(type); }
+    void SetAmountImmediate(std::int64_t amount) override;
+
+    void AddVisualDebt(std::int64_t debt) override;
+    void SubstractVisualDebt(std::int64_t debt) override;
+    Velder::Ref<Velder::Transform> ParticlesTarget() const override { return GetTransform(); }
+
+    void StartIconAnimation() { _remainingIconAnimationTime = _startingIconAnimationTime; }
+    void StartSpendAnimation() { _remainingSpendAnimationTime = _startingSpendAnimationTime; }
+    void DisableButton();
+
+protected:
+    virtual void OnStart();
+    virtual void OnUpdate();
+
+    Velder::Ref<Velder::Label> _amountLabel;
+
+private:
+    void Start() override { OnStart(); }
+    void Update() override { OnUpdate(); }
+    void UpdateCount();
+    void UpdateIcon();
+    void UpdateBackground();
+    /// Says whether the timer was still running. It stands still while there is a debt.
+    bool Advance(float& remainingTime) const;
+
+    Velder::Ref<Velder::Image> _icon;
+    Velder::Ref<Velder::Image> _background;
+    Velder::Color _spendBackgroundColor = Velder::Color::Red;
+    Velder::Ref<Velder::Button> _button;
+    Velder::Ref<ResourceType> _type;
+    std::int64_t _amount = 0;
+    std::int64_t _visualAmount = 0;
+    std::int64_t _startingVisualAmount = 0;
+    std::int64_t _visualDebt = 0;
+    Velder::Color _startBackgroundColor;
+    float _remainingIncrementAnimationTime = 0;
+    float _startingIncrementAnimationTime = 0.1f;
+    float _remainingVisualDebtTime = 0;
+    float _remainingIconAnimationTime = 0;
+    float _startingIconAnimationTime = 0.7f;
+    float _remainingSpendAnimationTime = 0;
+    float _startingSpendAnimationTime = 1.3f;
+    Velder::Vector3 _iconFinalSize{1.5f, 1.5f, 1.5f};
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+#include "engine/ui/canvas/canvas.h"
+
+#include <string>
+#include <vector>
+
+class ICameraController;
+
+namespace Velder {
+class Transform;
+class VelderEntity;
+}
+
+/// A panel that belongs to a map object and keeps a readable size while the player zooms.
+class BaseBillboardController : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<BaseBillboardController>& type);
+
+    virtual void Initialize(const Velder::Ref<ICameraController>& cameraController) {
+        CameraController = cameraController;
+    }
+    /// Also sets up its canvas.
+    virtual void Initialize(const Velder::Ref<ICameraController>& cameraController, Velder::RenderMode renderMode,
+                            const std::string& sortingLayer, int sortingOrder);
+    Velder::Vector3 InitialScale() const { return _initialScale; }
+    Velder::Vector3 TargetAdjustedPosition() const;
+    void ScaleBillboard();
+    void ScaleChildren(Velder::Vector3 scale);
+
+    Velder::Weak<Velder::VelderEntity> Target;
+    Velder::Weak<ICameraController> CameraController;
+
+protected:
+    virtual void OnAwake();
+    virtual void OnLateUpdate() {}
+
+private:
+    void Awake() override { OnAwake(); }
+    void LateUpdate() override { OnLateUpdate(); }
+
+    bool _allowScale = true;
+    bool _scaleChildren = false;
+    /// Whether it grows as the view widens.
+    bool _inverseScaling = true;
+    Velder::Vector3 _offset{0, 1.5f, 0};
+    Velder::Ref<Velder::Canvas> _canvas;
+    Velder::Vector3 _initialScale;
+    std::vector<Velder::Ref<Velder::Transform>> _childs;
+};
+
+/// Stands in the world, and tilts to face the camera.
+class WorldSpaceBillboardController final : public BaseBillboardController {
+public:
+    using BaseBillboardController::Initialize;
+    void Initialize(const Velder::Ref<ICameraController>& cameraController, Velder::RenderMode renderMode,
+                    const std::string& sortingLayer, int sortingOrder) override;
+
+private:
+    void OnLateUpdate() override;
+};
+
+/// Lies on a screen canvas, over the place where its target is seen.
+class ScreenSpaceBillboardController final : public BaseBillboardController {
+public:
+    using BaseBillboardController::Initialize;
+    void Initialize(const Velder::Ref<ICameraController>& cameraController) override;
+
+private:
+    void OnLateUpdate() override;
+    void MoveOverTarget();
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/maths/animation_curve.h"
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+#include "game/meta/map/camera/i_camera_controller.h"
+
+#include <string>
+#include <vector>
+
+class BaseCameraController;
+
+namespace Tessaro::EventSystems {
+class ActionEventSystem;
+}
+
+namespace Velder {
+class Camera;
+class VelderEntity;
+}
+
+/// Owns a map's cameras, which are its children. It keeps one active, blends between them, and flies the active one
+/// to places. One transition runs at a time.
+class CameraManager final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<CameraManager>& type);
+
+    /// Empty when the active entry has no controller.
+    Velder::Ref<BaseCameraController> CurrentCamera() const;
+    void DisableTouches();
+    void EnableTouches();
+
+    /// Switches to the entry at that position; empty for a position outside the list.
+    Velder::Ref<BaseCameraController> SetCameraController(int position);
+    /// Makes a `T` the active camera's only enabled controller, and adds one if need be.
+    template <class T>
+    Velder::Ref<T> SetCameraController() {
+        const Velder::Ref<T> controller = DisableControllers()->GetOrAddComponent<T>();
+        EnableController(controller);
+        return controller;
+    }
+
+    void SwitchToCamera(const std::string& name, Velder::Callback<> callback = {});
+    /// Moves for `duration`, then changes the lens for half as long.
+    void CreateTransitionToCamera(const std::string& name, float duration,
+                                  const Velder::AnimationCurve& curve = Velder::AnimationCurve::EaseInOut(0, 0, 1, 1),
+                                  Velder::Callback<> callback = {});
+    /// Flies the camera itself to `position`. In two steps the size changes afterwards, for half as long.
+    /// `onCutShort` runs in place of `callback` when another transition replaces this one.
+    void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
+                                       Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+    /// To the size that the map began with.
+    void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
+                                       Velder::Callback<> callback);
+    void SkipTransition() { OnEndTransition(true); }
+
+    Velder::AnimationCurve linearCurve = Velder::AnimationCurve::Linear(0, 0, 1, 1);
+    std::vector<Velder::Ref<Velder::VelderEntity>> Cameras;
+
+private:
+    static Velder::Ref<Velder::VelderEntity> GetCameraObject(const Velder::Ref<Velder::VelderEntity>& entry);
+    static void SetEntryActive(const Velder::Ref<Velder::VelderEntity>& entry, bool active);
+
+    void Awake() override;
+    void OnEnable() override;
+    void RestoreSavedCamera();
+    /// Gives the active camera's entity.
+    Velder::Ref<Velder::VelderEntity> DisableControllers();
+    void EnableController(const Velder::Ref<ICameraController>& controller);
+    void CreateTransition(const Velder::Ref<Velder::VelderEntity>& entry, float duration,
+                          const Velder::AnimationCurve& curve, bool twoSteps, Velder::Callback<> callback);
+    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Ref<Velder::Camera> toCamera,
+                                        float duration, bool twoSteps, Velder::AnimationCurve curve);
+    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Vector3 position, float delay,
+                                        float size, float duration, bool twoSteps);
+    void OnEndTransition(bool sendCallback);
+
+    Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;
+    Velder::Ref<Velder::VelderEntity> _initialCameraObject;
+    Velder::Ref<Velder::VelderEntity> _currentCameraObject;
+    Velder::Ref<Velder::VelderEntity> _nextCameraObject;
+    Velder::Ref<Velder::VelderEntity> _transitionCameraObject;
+    Velder::RoutineHandle _transitionCoroutine;
+    Velder::Callback<> _onTransitionEnded;
+    Velder::Callback<> _onTransitionCutShort;
+    /// An orthographic size.
+    float _initialFov = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/delegate.h"
+#include "engine/core/maths/vector.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection/type.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+
+namespace Velder {
+class BoxCollider;
+class PointerEventData;
+struct Touch;
+class Transform;
+}
+
+/// The map's camera: a drag pans, a pinch or the wheel zooms, a twist or a right drag turns. The middle of the view
+/// stays inside a box.
+class PanZoomRotateCameraController final : public BaseCameraController {
+public:
+    static void Describe(Velder::TypeBuilder<PanZoomRotateCameraController>& type);
+
+    float ZoomLevel() const { return 1 / AccumZoom(); }
+    Velder::Vector3 ClampPositionInsideBounds(Velder::Vector3 position) const override;
+    /// Jumps over the target and zooms in. The callback comes after both durations, in unscaled time.
+    void StartFocusCameraTransition(const Velder::Ref<Velder::Transform>& target, float targetZoom, float zoomDuration,
+                                    float keepDuration, Velder::Callback<> callback = {});
+    void TweenZoom(float value);
+
+    bool RotationEnabled = true;
+    bool PanEnabled = true;
+    bool ZoomEnabled = true;
+
+private:
+    void OnDragTwoTouches(const Velder::Touch& touch0, const Velder::Touch& touch1) override;
+    void OnDragOneTouch(const Velder::Touch& touch) override;
+    void OnDragLeftMouse(Velder::PointerEventData& eventData) override;
+    void OnDragRightMouse(Velder::PointerEventData& eventData) override;
+    void OnScrollWheel(Velder::PointerEventData& eventData) override;
+    void Awake() override;
+    void Update() override;
+
+    Velder::Ref<Velder::BoxCollider> _bounds;
+    float _maxMapDistanceToCamera = 100;
+    float _desiredZoomLevel = 1;
+    float _lastZoomLevelTarget = 1;
+};
+
+namespace PanZoomRotationCameraControllerTileMapExtension {
+
+/// Where the camera must stand, at its present height and rotation, to look at the point; zero when it cannot.
+Velder::Vector3 GetCameraPositionForPosition(const Velder::Ref<BaseCameraController>& controller,
+                                             Velder::Vector3 targetPosition);
+void CenterCameraOnPosition(const Velder::Ref<BaseCameraController>& controller, Velder::Vector3 targetPosition);
+
+} // namespace PanZoomRotationCameraControllerTileMapExtension

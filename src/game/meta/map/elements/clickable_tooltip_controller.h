@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+
+#include <string>
+#include <vector>
+
+class ZarnButton;
+
+namespace Velder {
+class Image;
+class Label;
+class Sprite;
+class TweenAnimation;
+class VelderEntity;
+}
+
+/// The base of the bubbles over buildings: a picture, a text, and an effect for collecting.
+class ClickableTooltipController : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<ClickableTooltipController>& type);
+
+    virtual void Init(const Velder::Ref<Velder::Sprite>& badgeImage, const std::string& badgeText,
+                      Velder::Callback<> callback);
+    /// Each hides its badge when given nothing.
+    void UpdateImage(const Velder::Ref<Velder::Sprite>& sprite);
+    void UpdateText(const std::string& text);
+    void OnTooltipClicked() { _callback(); }
+    void PlayCollectionEffect(const std::string& text);
+
+protected:
+    void Awake() override;
+
+    Velder::Ref<Velder::Image> _backgroundImage;
+    Velder::Ref<Velder::Image> _badgeImage;
+    Velder::Ref<Velder::Label> _badgeText;
+    Velder::Ref<ZarnButton> _button;
+
+private:
+    Velder::Vector3 _offset;
+    Velder::Ref<Velder::VelderEntity> _particlesObj;
+    std::vector<Velder::Ref<Velder::TweenAnimation>> _tweenAnimations;
+    Velder::Ref<Velder::Label> _particlesText;
+    Velder::Callback<> _callback;
+    Velder::Vector3 _initialPosition;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+#include "engine/ui/events/event_handlers.h"
+
+class ClickableTooltipController;
+class ConfigModel;
+class PlayerManager;
+class TrackManager;
+class TutorialManager;
+class UnlockFeaturesManager;
+
+namespace Velder {
+class PointerEventData;
+class VelderEntity;
+}
+
+/// The base of whatever can be tapped on a map. It tells a tap from a drag, and lets tutorials and cutscenes refuse it.
+class MapElement : public Velder::VelderBehaviour,
+                   public Velder::IPointerDownHandler,
+                   public Velder::IPointerUpHandler {
+public:
+    void OnPointerDown(Velder::PointerEventData& eventData) override;
+    void OnPointerUp(Velder::PointerEventData& eventData) override;
+    /// A tap that came another way, as through a tooltip.
+    void OnClicked();
+
+protected:
+    virtual void InitDependencies();
+    virtual void OnAwakeImpl() {}
+    virtual void OnStartImpl() {}
+    /// It also reports the tap to a tutorial step that waits for it.
+    virtual bool CanClick();
+    virtual void OnClickedImpl() {}
+    /// Empty on the narrative map, and without a template.
+    Velder::Ref<ClickableTooltipController> SpawnTooltip(const Velder::Ref<Velder::VelderEntity>& prefab);
+
+    Velder::Weak<ConfigModel> _configModel;
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<UnlockFeaturesManager> _unlockFeaturesManager;
+    Velder::Weak<TutorialManager> _tutorialManager;
+
+private:
+    void Awake() override;
+    void Start() override { OnStartImpl(); }
+
+    Velder::Weak<TrackManager> _trackManager;
+    Velder::Vector2 _positionStart;
+    /// In pixels, squared.
+    float _maxOffsetMovement = 1;
+};
+
+/// The map's background, which reports the taps that hit nothing else.
+class MapTouchLayerElement final : public MapElement {
+public:
+    void Connect(Velder::Callback<> mapClickedAction) { _mapClickedAction = std::move(mapClickedAction); }
+
+private:
+    void OnClickedImpl() override { _mapClickedAction(); }
+
+    Velder::Callback<> _mapClickedAction;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/core/ordered_map.h"
+#include "engine/scene/routine.h"
+#include "game/meta/model/element.h"
+
+#include <vector>
+
+class DragonsTypeModel;
+class IslandCoreTypeModel;
+class IslandsCoreModel;
+class IslandsCoreTypeModel;
+class PlayerManager;
+class UIIslandLock;
+
+namespace Tessaro::GUIControl {
+class UIStackController;
+}
+
+namespace Tessaro::Locale {
+class Localization;
+}
+
+namespace Velder {
+class Transform;
+}
+
+/// Shows the islands of the core map, and opens the next one when the player owns enough dragons.
+class IslandsCoreManager final : public Velder::Object {
+public:
+    IslandsCoreManager(Velder::Weak<Tessaro::GUIControl::UIStackController> stackController,
+                       Velder::Ref<DragonsTypeModel> dragonsConfig, Velder::Weak<PlayerManager> playerManager,
+                       Velder::Ref<IslandsCoreTypeModel> islandsConfig, Velder::Ref<IslandsCoreModel> islandsModel,
+                       Velder::Weak<Tessaro::Locale::Localization> localization);
+
+    void Load();
+    void Dispose();
+
+    bool IsIslandUnlocked(int id) const;
+    /// The island's view; empty when it has none.
+    Velder::Ref<Velder::Transform> TryGetIslandRoot(int islandId) const { return _islandViews.GetOr(islandId); }
+    std::vector<Element> GetElementsUnlocked() const;
+    bool IsElementUnlocked(Element element) const { return IsElementsUnlocked({element}); }
+    bool IsElementsUnlocked(const std::vector<Element>& elements) const;
+    /// These three are empty when there is no such island.
+    Velder::Ref<IslandCoreTypeModel> GetIslandById(int id) const;
+    Velder::Ref<IslandCoreTypeModel> GetNextIslandToUnlock() const;
+    Velder::Ref<IslandCoreTypeModel> GetLastIslandUnlocked() const;
+
+    Velder::Ref<UIIslandLock> ShowLockIsland(const Velder::Ref<IslandCoreTypeModel>& island,
+                                             const Velder::Ref<Velder::Transform>& target);
+    /// Opens one island at most.
+    void UnlockNewIslandIfNeeded(int dragonId);
+    void OnEndCameraTransition(int islandId);
+    void CreateHatchingScreen();
+
+private:
+    void Unlock(const IslandCoreTypeModel& island);
+    Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);
+
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Ref<DragonsTypeModel> _dragonsConfig;
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Ref<IslandsCoreTypeModel> _islandsConfig;
+    Velder::Ref<IslandsCoreModel> _islandsModel;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::OrderedMap<int, Velder::Ref<Velder::Transform>> _islandViews;
+    std::vector<Velder::Ref<UIIslandLock>> _locks;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/scene/velder_behaviour.h"
+
+class DragonsTypeModel;
+class IslandCoreTypeModel;
+class PlayerManager;
+class ProgressBar;
+
+namespace Tessaro::GUIControl {
+class ZarnTextPro;
+}
+
+namespace Velder {
+class CanvasGroup;
+class Image;
+}
+
+/// The panel over a locked island: its name, its reward egg, and how many dragons it still takes.
+class UIIslandLock final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<UIIslandLock>& type);
+
+    void Setup(const Velder::Ref<DragonsTypeModel>& dragonsConfig, const Velder::Ref<PlayerManager>& playerManager,
+               const Velder::Ref<IslandCoreTypeModel>& island);
+    int IslandId() const;
+    void UpdateProgress();
+    void DoFadeOutAnimation(Velder::Callback<> callback = {});
+
+private:
+    Velder::Routine FadeOut(Velder::Callback<> callback);
+
+    Velder::Ref<Velder::CanvasGroup> _canvasGroup;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _islandName;
+    Velder::Ref<Velder::Image> _islandReward;
+    Velder::Ref<ProgressBar> _dragonsCounter;
+    Velder::Ref<IslandCoreTypeModel> _island;
+    Velder::Weak<PlayerManager> _playerManager;
+};

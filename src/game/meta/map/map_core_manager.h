@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/delegate.h"
+#include "engine/core/event.h"
+#include "engine/core/maths/vector.h"
+#include "engine/core/object.h"
+#include "engine/scene/routine.h"
+
+#include <vector>
+
+class BuildingsCoreManager;
+class CameraManager;
+class DragonsManager;
+class HUDBuildingActionsController;
+class HUDTileMap;
+class IslandsCoreManager;
+class MissionCoreManager;
+class NewsManager;
+class PanZoomRotateCameraController;
+class PlayerManager;
+
+namespace Tessaro::GUIControl {
+class UIStackController;
+}
+
+namespace Tessaro::Locale {
+class Localization;
+}
+
+namespace Tessaro::ScriptEvents {
+class IEventDispatcher;
+}
+
+namespace Tessaro::Utils {
+class ICoroutineRunner;
+class IUpdateScheduler;
+}
+
+/// Builds and runs the core map, where the player builds on islands and houses every dragon in a habitat.
+class MapCoreManager final : public Velder::Object {
+public:
+    static constexpr const char* kSceneName = "DragonCoreScene";
+    /// The places of the two buildings that have no node of their own.
+    static constexpr int kHatcheryNodeId = -1;
+    static constexpr int kBreedingNodeId = -2;
+
+    MapCoreManager(Velder::Weak<Tessaro::Locale::Localization> localization,
+                   Velder::Weak<Tessaro::GUIControl::UIStackController> stackController,
+                   const Velder::Ref<PlayerManager>& playerManager,
+                   const Velder::Ref<Tessaro::ScriptEvents::IEventDispatcher>& dispatcher,
+                   Velder::Weak<NewsManager> newsManager,
+                   Velder::Weak<Tessaro::Utils::ICoroutineRunner> coroutineRunner,
+                   const Velder::Ref<Tessaro::Utils::IUpdateScheduler>& scheduler);
+
+    /// Zero for a node without a building.
+    static Velder::Vector3 GetBuildingPosition(const Velder::Ref<BuildingsCoreManager>& buildings, int nodeId);
+
+    void Dispose();
+    void OnStartGame();
+
+    bool IsDragonObtained(int dragonId) const;
+    /// The empty habitats that suit the dragon, and on request its own after them.
+    std::vector<int> FindAllocationsForDragon(int dragonId, bool allowAssignedHabitat) const;
+    std::vector<int> FindUnlockableBuildingsForDragon(int dragonId) const;
+    std::vector<int> FindUnlockableBuildingsByType(int buildingId) const;
+
+    void ShowBuildingPlacementCandidates(const std::vector<int>& nodeIds, Velder::Callback<> callback);
+    void OnSelectedPlacement(int nodeId);
+    /// Picking one of the nodes opens the hatchery, which then collects its egg.
+    void ShowPlacementsAndHatch(const std::vector<int>& nodes);
+    /// Enters a dragon in the picked habitat's record as soon as it is owned, so that quitting before `HatchDragon`
+    /// does not leave it homeless. It does nothing when no habitat is picked.
+    void HouseHatchedDragon(int dragonId);
+    /// Shows the dragon at the picked habitat.
+    void HatchDragon(int dragonId);
+    void RelocateDragon(int dragonId, int nodeId, bool spawnParticles);
+    void MoveDragonToSelectedNode(int dragonId);
+    void MoveDragon(int dragonId);
+
+    void StartDragonFocus(int dragonId, bool showNamePopup);
+    /// `onCutShort` runs in place of `callback` when the camera cannot fly, or another flight replaces this one.
+    void StartBuildingFocus(int nodeId, Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
+    void StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Velder::Callback<> callback = {});
+    bool ShowRenamePopup() const;
+    void IslandUnlocked(int islandId);
+
+    Velder::Ref<MissionCoreManager> MissionManager;
+    Velder::Ref<IslandsCoreManager> IslandsManager;
+    Velder::Ref<BuildingsCoreManager> BuildingsManager;
+    Velder::Ref<::DragonsManager> DragonsManager;
+    /// Once a hatched dragon has been placed.
+    Velder::Event<int> ObtainDragonSuccess;
+
+    // Empty until the map has started, and replaced by each start.
+    Velder::Ref<::CameraManager> CameraManager;
+    Velder::Ref<::HUDTileMap> HUDTileMap;
+    Velder::Ref<HUDBuildingActionsController> HUDBuildings;
+
+private:
+    void OnSceneLoaded(const Velder::Scene& scene, Velder::LoadSceneMode mode);
+    void GatherSceneObjects();
+    Velder::Routine CheckNews();
+    Velder::Routine OpenHatcheryAndCollect();
+    void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
+    Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
+    void FlyTo(Velder::Vector3 target, float size, Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Weak<NewsManager> _newsManager;
+    Velder::Weak<Tessaro::Utils::ICoroutineRunner> _coroutineRunner;
+    Velder::Callback<> _onDragonNodeSelected;
+    int _selectedDragonPlacementNodeId = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/reflection/type.h"
+#include "game/meta/navigation/screen_transition_image_effect.h"
+
+/// Slides the letterbox of a cutscene in and out.
+class BlackStripesController final : public ScreenTransitionImageEffect {
+public:
+    static void Describe(Velder::TypeBuilder<BlackStripesController>& type);
+    static float ConvertRange(float oldStart, float oldEnd, float newStart, float newEnd, float value);
+
+    /// The caller enables the component first.
+    void ShowBlackStripes();
+    /// Disables the component once they have gone.
+    void HideBlackStripes();
+
+    float maxMaskValue = 0.3f;
+    float duration = 0.5f;
+    bool showStripes = false;
+    bool hideStripes = false;
+    float currentTime = 0;
+    bool hasBeenShown = true;
+
+private:
+    void Update() override;
+};
