@@ -1,0 +1,7 @@
+#pragma once
+
+/// A mission has started on the core map and waits for the player.
+struct MissionAdded {};
+
+/// The core map's missions popup shows its list.
+struct MissionsTabOpened {};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/ui/control/views/ui_view_controller.h"
+
+class BaseMissionManager;
+class BaseMissionScrollView;
+class DragonGridView;
+class MissionGroupTypeModel;
+class MissionTypeModel;
+class MissionsModel;
+class PlayerManager;
+class TabBar;
+
+namespace Tessaro::GUIControl {
+class UIStackController;
+class ZarnTextPro;
+}
+
+namespace Tessaro::Locale {
+class Localization;
+}
+
+namespace Velder {
+class Image;
+}
+
+/// What the missions popups of both maps share: a tab of open missions and one of all dragons, and the show with
+/// which a pending mission is completed.
+class BaseMissionsPopup : public Tessaro::GUIControl::UIViewController {
+public:
+    enum class MissionTab { MISSIONS, DRAGONS };
+
+    static constexpr int kIndexTabBarMissionButton = 0;
+    static constexpr int kIndexTabBarDragonsButton = 1;
+    static constexpr const char* kEmptyLabelEndOfContent = "LID_END_OF_CONTENT_REACHED";
+    static constexpr const char* kEmptyLabelButtonLocked = "LID_MISSIONS_BUTTON_LOCKED";
+
+    static void Describe(Velder::TypeBuilder<BaseMissionsPopup>& type);
+
+    void OnCloseButtonPressed() { OnClose(); }
+    void OnMissionsButtonPressed();
+    void OnDragonsPressed();
+    /// Leaves the stack, then applies a completion whose show has not finished.
+    void OnClose();
+    /// `positionButton` is where the stars of a paid step fly to.
+    void OnMissionSelected(int missionId, Velder::Vector3 positionButton);
+
+    void RefreshMissions();
+    void RefreshDragons();
+    void RefreshAll();
+
+protected:
+    void Open(const Velder::Ref<PlayerManager>& playerManager, Velder::Ref<BaseMissionManager> missionManager,
+              Velder::Weak<Tessaro::Locale::Localization> localization,
+              Velder::Weak<Tessaro::GUIControl::UIStackController> stackController, MissionTab tabSelected);
+
+    /// `group` is empty while the player has no mission.
+    virtual void SetupCommonMissionPopupComponent(const Velder::Ref<MissionGroupTypeModel>& group);
+    virtual void OnMissionsTabOpened() {}
+    /// Starts what comes before the completed cell's wait, and says how many seconds that takes.
+    virtual float StartProgressAnimation() { return 0; }
+    /// Takes the player to where the tapped mission can be advanced.
+    virtual void FollowMission(const MissionTypeModel& mission, Velder::Vector3 positionButton) = 0;
+
+    void GoToHatchingScreen();
+    void GoToBreedingScreen(int dragonRequired);
+
+    float progressAnimDuration = 0.4f;
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Ref<BaseMissionManager> _missionManager;
+    Velder::Ref<MissionsModel> _missions;
+
+private:
+    void OnAppeared() override;
+    void OnDestroy() override;
+
+    void OnCompleteMission(bool triggerCutscene);
+    void OnMissionCompleteAnimationFinished();
+    void EnsureActiveMissionCompletion();
+    void ReloadMissionsPanel();
+    void EnableMissionsPanel();
+    void SetupEmptyContentLabel(bool enabled);
+    void LeaveStack();
+    void PlayButtonSound() const;
+
+    Velder::Ref<BaseMissionScrollView> _missionsContainer;
+    Velder::Ref<DragonGridView> _dragonsContainer;
+    Velder::Ref<Velder::Image> _missionsThubnail;
+    Velder::Ref<TabBar> _tabBar;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _emptyContentText;
+    float checkSpawnDuration = 0.2f;
+    float checkSpawnDelay = 1.5f;
+    float progressAnimDelay = 1.5f;
+
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    MissionTab _tabSelected = MissionTab::MISSIONS;
+    /// From the start of a completion's show until the mission is progressed.
+    bool _progressPending = false;
+    bool _hasLeftStack = false;
+};

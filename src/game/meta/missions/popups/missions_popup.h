@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/meta/missions/popups/base_missions_popup.h"
+
+class ProgressBar;
+
+namespace Tessaro::GUIControl {
+class TQText;
+}
+
+/// The narrative map's missions popup, with the island's progress. A tap pays for the mission's next step.
+class MissionsPopup final : public BaseMissionsPopup {
+public:
+    static constexpr float kPercentage = 100;
+
+    static void Describe(Velder::TypeBuilder<MissionsPopup>& type);
+
+    /// Pushes the popup.
+    void Init(const Velder::Ref<PlayerManager>& playerManager, Velder::Weak<Tessaro::Locale::Localization> localization,
+              Velder::Weak<Tessaro::GUIControl::UIStackController> stackController, MissionTab tabSelected);
+
+private:
+    void SetupCommonMissionPopupComponent(const Velder::Ref<MissionGroupTypeModel>& group) override;
+    float StartProgressAnimation() override;
+    void FollowMission(const MissionTypeModel& mission, Velder::Vector3 positionButton) override;
+    void UpdateProgressTween(float value);
+
+    Velder::Ref<ProgressBar> _missionsProgressBar;
+    Velder::Ref<Tessaro::GUIControl::TQText> _missionsTitle;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/ui/events/event_handlers.h"
+#include "game/match3/kit/content/i_live_content.h"
+
+class CameraManager;
+class Character;
+class PlayerManager;
+class TutorialStepTypeModel;
+
+namespace Tessaro::GUIControl {
+class TQText;
+class UILayersController;
+class UIStackController;
+}
+
+namespace Tessaro::Locale {
+class Localization;
+}
+
+namespace Velder {
+class Camera;
+class Canvas;
+class Graphic;
+class GraphicRaycaster;
+class Image;
+class RectTransform;
+}
+
+/// What a mentor inside a level waits for before going on.
+enum class MentorWaitType { TapOnScreen, TapOnTutorialButton, WaitForMove };
+
+/// Marks the arrow in the overlay's templates.
+class TutorialArrowHelper final : public Velder::VelderBehaviour {};
+
+/// The overlay through which tutorials and mentors guide the player: a dark background, an arrow, a talking mentor
+/// and a blocker. An element that it points at is itself moved above the background until it is given back.
+class TutorialScreenView final : public ILiveContent, public Velder::IPointerDownHandler {
+public:
+    static void Describe(Velder::TypeBuilder<TutorialScreenView>& type);
+
+    /// Moves onto the on-top camera, and takes touches away from the map's camera until `CloseScreen`.
+    void InitTutorialScreen(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stackController,
+                            const Velder::Ref<PlayerManager>& playerManager,
+                            Velder::Weak<Tessaro::Locale::Localization> localization);
+    /// Hides everything, before a step.
+    void InitScreenTutorialStep();
+    void FinishScreenTutorialStep();
+    void CloseScreen();
+    /// For a mentor inside a level.
+    void InitMatch3D(Velder::Weak<Tessaro::Locale::Localization> localization,
+                     const Velder::Ref<Velder::Camera>& camera, MentorWaitType waitType, const std::string& pose,
+                     Velder::Callback<> screenClicked);
+
+    /// These two block input, and say whether there is an active element to point at.
+    bool ShowElementPointing(const Velder::Ref<TutorialStepTypeModel>& step);
+    bool ShowElementPointing(const std::string& elementName, bool showBackground, Velder::Vector3 arrowOffset,
+                             float arrowRotation, bool onScaleCamera);
+    /// The arrow is placed by its offset alone, and the background always stays hidden.
+    bool ShowBuildingPointing(Velder::Vector3 position, bool showBackground, Velder::Vector3 arrowOffset,
+                              float arrowRotation);
+    /// Without an arrow. An empty name stands for the step's element.
+    void ShowHighlightElement(const Velder::Ref<TutorialStepTypeModel>& step, const std::string& highlightElement);
+    /// Destroys the element when the place that it came from is gone.
+    void HideElementHightlighted();
+
+    void ShowMentor(const Velder::Ref<TutorialStepTypeModel>& step, bool centerOnScreen);
+    /// With `onWorldReposition` the offset is the mentor's viewport position, else the bubble's local one.
+    void ShowMentor(const std::string& text, bool showBackground, Velder::Vector3 offset, bool onWorldReposition,
+                    bool repositionTapOnContinue, bool centerOnScreen);
+    void ShowBlockerScreen();
+    void HideBlockerScreen();
+
+    void AllowTouchesAnyWhere();
+    void OnPointerDown(Velder::PointerEventData&) override { TapSkip(); }
+    void TapSkip();
+    const Velder::Ref<Velder::Image>& TapToContinueButton() const { return _tapToContinueButton; }
+
+    bool TouchedAnyWhere = false;
+
+private:
+    void OnDestroy() override;
+
+    void Highlight(const Velder::Ref<Velder::VelderEntity>& element);
+    void ShowArrow(float degrees);
+    Velder::Routine RepositionMentor(Velder::Vector3 point);
+
+    Velder::Ref<Velder::VelderEntity> _arrow;
+    Velder::Ref<Velder::Graphic> _blocker;
+    Velder::Ref<Velder::GraphicRaycaster> _raycaster;
+    Velder::Ref<Velder::VelderEntity> _mentor;
+    Velder::Ref<Tessaro::GUIControl::TQText> _textMentor;
+    Velder::Ref<Velder::VelderEntity> _blackScreen;
+    Velder::Ref<Tessaro::GUIControl::TQText> _tapContinueLabel;
+    /// Holds the highlighted element.
+    Velder::Ref<Velder::RectTransform> _dummyPointer;
+    Velder::Ref<Character> _2dCharacter;
+    Velder::Ref<Velder::VelderEntity> _containerInsideMentor;
+    Velder::Ref<Velder::Image> _tapToContinueButton;
+
+    Velder::Weak<Velder::VelderEntity> _objectToPoint;
+    Velder::Weak<Velder::Transform> _parentObjectToPoint;
+    bool _objectToPointHadParent = false;
+    int _objectToPointSiblingIndex = 0;
+    int _objectToPointLayer = 0;
+
+    Velder::Weak<CameraManager> _cameraManager;
+    Velder::Weak<Tessaro::GUIControl::UILayersController> _layersController;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Ref<Velder::Canvas> _canvas;
+    bool _canTouchAnyWhere = false;
+    Velder::Callback<> _screenClickedCallback;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/meta/model/parsing/model_parser.h"
+#include "game/meta/unlocks/unlock_features_model.h"
+
+class UnlockFeatureTypeModelParser final : public ModelParser<UnlockFeatureTypeModel> {
+public:
+    Velder::Ref<UnlockFeatureTypeModel> Parse(const AttrRef& data) override;
+};
+
+/// Reads the tab of unlocks, less the rows of unknown features. A feature that repeats throws.
+class UnlockFeaturesTypeModelParser final : public ModelParser<UnlockFeaturesTypeModel> {
+public:
+    Velder::Ref<UnlockFeaturesTypeModel> Parse(const AttrRef& data) override;
+};
+
+/// Refills the player's announced features, less unknown ones, and writes them back.
+class UnlockFeaturesModelParser final : public TwoWayModelParser<UnlockFeaturesModel> {
+public:
+    explicit UnlockFeaturesModelParser(Velder::Ref<UnlockFeaturesModel> unlockFeatures)
+        : _unlockFeatures(std::move(unlockFeatures)) {}
+
+    Velder::Ref<UnlockFeaturesModel> Parse(const AttrRef& data) override;
+    AttrRef Serialize(const Velder::Ref<UnlockFeaturesModel>& unlockFeatures) override;
+
+private:
+    Velder::Ref<UnlockFeaturesModel> _unlockFeatures;
+};
