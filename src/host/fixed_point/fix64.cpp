@@ -15,14 +15,18 @@ constexpr Wide FineOne = Wide{1} << 60;
 constexpr Wide FinePerRaw = FineOne / Fix64::RawOne;
 constexpr Wide FinePiOver4 = Fix64::Pi.RawValue() * FinePerRaw / 4;
 
-Wide Magnitude(Wide value) { return value < 0 ? -value : value; }
+Wide Magnitude(Wide value) {
+    return value < 0 ? -value : value;
+}
 
 Wide DivideToNearest(Wide dividend, Wide divisor) {
     const Wide quotient = (Magnitude(dividend) + Magnitude(divisor) / 2) / Magnitude(divisor);
     return (dividend < 0) == (divisor < 0) ? quotient : -quotient;
 }
 
-Fix64 FromFine(Wide fine) { return Fix64::FromRaw(static_cast<std::int64_t>(DivideToNearest(fine, FinePerRaw))); }
+Fix64 FromFine(Wide fine) {
+    return Fix64::FromRaw(static_cast<std::int64_t>(DivideToNearest(fine, FinePerRaw)));
+}
 
 /// The sine of an angle from 0 to a quarter turn.
 Wide FineSine(Wide angle) {
@@ -102,9 +106,13 @@ Fix64 Fix64::Sqrt(Fix64 value) {
     return Saturate(remainder > root ? root + 1 : root);
 }
 
-Fix64 Fix64::Sin(Fix64 radians) { return SineOfRaw(radians._raw); }
+Fix64 Fix64::Sin(Fix64 radians) {
+    return SineOfRaw(radians._raw);
+}
 
-Fix64 Fix64::Cos(Fix64 radians) { return SineOfRaw(Wide{radians._raw} + PiOver2._raw); }
+Fix64 Fix64::Cos(Fix64 radians) {
+    return SineOfRaw(Wide{radians._raw} + PiOver2._raw);
+}
 
 Fix64 Fix64::Atan2(Fix64 y, Fix64 x) {
     const Wide rise = Magnitude(y._raw);
@@ -112,8 +120,8 @@ Fix64 Fix64::Atan2(Fix64 y, Fix64 x) {
     if (rise == 0 && run == 0) {
         return Zero;
     }
-    Wide angle = rise <= run ? FineArcTangent(rise * FineOne / run)
-                             : 2 * FinePiOver4 - FineArcTangent(run * FineOne / rise);
+    Wide angle =
+        rise <= run ? FineArcTangent(rise * FineOne / run) : 2 * FinePiOver4 - FineArcTangent(run * FineOne / rise);
     if (x._raw < 0) {
         angle = 4 * FinePiOver4 - angle;
     }

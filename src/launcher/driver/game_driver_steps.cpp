@@ -64,3 +64,7 @@ std::string GameDriver::Execute(std::string_view step) {
     }
     return {};
 }
+
+void GameDriver::Autoplay() {
+    throw Failure("autoplay: this build has no automatic player yet");
+}

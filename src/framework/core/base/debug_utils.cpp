@@ -10,7 +10,9 @@
 
 namespace Tessaro::Base::DebugUtils {
 
-bool IsDebugBuild() { return Velder::Application::Settings().isDevelopmentBuild; }
+bool IsDebugBuild() {
+    return Velder::Application::Settings().isDevelopmentBuild;
+}
 
 [[gnu::noinline]] void Stop() {
     // Keeps the optimiser from removing the call, and the breakpoint with it.
@@ -35,6 +37,8 @@ std::string ComposeStackTrace(const std::vector<std::string>& objects) {
     return text;
 }
 
-void StackTrace(const std::vector<std::string>& objects) { LOG_D(ComposeStackTrace(objects)); }
+void StackTrace(const std::vector<std::string>& objects) {
+    LOG_D(ComposeStackTrace(objects));
+}
 
 } // namespace Tessaro::Base::DebugUtils

@@ -21,13 +21,19 @@ InternalLogger DefaultLogger;
 Weak<ILogger> customLogger;
 Weak<IBreadcrumbLogger> customBreadcrumbLogger;
 
-ILogger& Logger() { return customLogger ? *customLogger : DefaultLogger; }
+ILogger& Logger() {
+    return customLogger ? *customLogger : DefaultLogger;
+}
 
 } // namespace
 
-void SetLogger(Weak<ILogger> logger) { customLogger = std::move(logger); }
+void SetLogger(Weak<ILogger> logger) {
+    customLogger = std::move(logger);
+}
 
-void SetBreadcrumbLogger(Weak<IBreadcrumbLogger> logger) { customBreadcrumbLogger = std::move(logger); }
+void SetBreadcrumbLogger(Weak<IBreadcrumbLogger> logger) {
+    customBreadcrumbLogger = std::move(logger);
+}
 
 void b(std::string_view breadcrumb) {
     (customBreadcrumbLogger ? *customBreadcrumbLogger : DefaultLogger).Leave(breadcrumb);
@@ -47,6 +53,8 @@ void Write(Level level, std::string_view tag, std::string_view message) {
     Write(level, Format(TaggedFormat, tag, message));
 }
 
-void Write(Level /*level*/, const std::exception& exception) { Logger().LogException(exception); }
+void Write(Level /*level*/, const std::exception& exception) {
+    Logger().LogException(exception);
+}
 
 } // namespace Tessaro::Base::Log

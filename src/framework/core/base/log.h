@@ -62,11 +62,11 @@ void Write(Level level, const std::exception& exception);
 
 } // namespace Tessaro::Base::Log
 
-#define HALVARD_WRITE_LOG(level, ...) \
-    do { \
-        if constexpr (::Tessaro::Base::Log::Level::level >= ::Tessaro::Base::Log::LowestLevel) { \
-            ::Tessaro::Base::Log::Write(::Tessaro::Base::Log::Level::level, __VA_ARGS__); \
-        } \
+#define HALVARD_WRITE_LOG(level, ...)                                                                                  \
+    do {                                                                                                               \
+        if constexpr (::Tessaro::Base::Log::Level::level >= ::Tessaro::Base::Log::LowestLevel) {                       \
+            ::Tessaro::Base::Log::Write(::Tessaro::Base::Log::Level::level, __VA_ARGS__);                              \
+        }                                                                                                              \
     } while (false)
 
 #define LOG_V(...) HALVARD_WRITE_LOG(Verbose, __VA_ARGS__)

@@ -12,8 +12,12 @@ void DependencyConfigurer::Describe(Velder::TypeBuilder<DependencyConfigurer>& t
     type.Field("Installers", &DependencyConfigurer::Installers);
 }
 
-void DependencyConfigurer::Awake() { Services::Instance()->Install({Installers.begin(), Installers.end()}); }
+void DependencyConfigurer::Awake() {
+    Services::Instance()->Install({Installers.begin(), Installers.end()});
+}
 
-void DependencyConfigurer::Start() { Services::Instance()->Initialize(); }
+void DependencyConfigurer::Start() {
+    Services::Instance()->Initialize();
+}
 
 } // namespace Tessaro::Dependency

@@ -108,9 +108,13 @@ void DependencyContainer::OnPhaseStart(InstallationPhase phase) {
     }
 }
 
-void DependencyContainer::OnPhaseEnd() { _dependencyGraphBuilder->EndPhase(); }
+void DependencyContainer::OnPhaseEnd() {
+    _dependencyGraphBuilder->EndPhase();
+}
 
-bool DependencyContainer::HasBinding(const BindingKey& key) const { return _bindings.Contains(key); }
+bool DependencyContainer::HasBinding(const BindingKey& key) const {
+    return _bindings.Contains(key);
+}
 
 void DependencyContainer::AddBinding(const Ref<IBinding>& binding, const BindingKey& key, int priority) {
     binding->DependencyGraphBuilder = _dependencyGraphBuilder;
@@ -249,7 +253,8 @@ bool DependencyContainer::FindLookupsFrom(const BindingKey& key,
     for (const BindingKey& lookup : _lookups.GetOr(key)) {
         bool wanted = visit(lookup);
         if (wanted) {
-            FindLookupsFrom(lookup, [&](const BindingKey& further) { return further != key && (wanted = visit(further)); });
+            FindLookupsFrom(lookup,
+                            [&](const BindingKey& further) { return further != key && (wanted = visit(further)); });
         }
         if (!wanted) {
             return false;

@@ -17,7 +17,9 @@ public:
     explicit DependencyContainer(Velder::Ref<Graph::IDependencyGraphBuilder> graphBuilder);
     ~DependencyContainer() override;
 
-    const Velder::Ref<Graph::IDependencyGraphBuilder>& DependencyGraphBuilder() const { return _dependencyGraphBuilder; }
+    const Velder::Ref<Graph::IDependencyGraphBuilder>& DependencyGraphBuilder() const {
+        return _dependencyGraphBuilder;
+    }
 
     using IBaseContainer::HasBinding;
     using IInstallationContainer::HasInstalled;

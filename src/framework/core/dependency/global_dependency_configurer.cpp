@@ -17,7 +17,9 @@ Ref<GlobalDependencyConfigurer> GlobalDependencyConfigurer::Load() {
     return Resources::Load<GlobalDependencyConfigurer>(ResourcePath);
 }
 
-GlobalDependencyConfigurer::GlobalDependencyConfigurer() : Installer(ModuleType::Configurer) { SetIsGlobal(true); }
+GlobalDependencyConfigurer::GlobalDependencyConfigurer() : Installer(ModuleType::Configurer) {
+    SetIsGlobal(true);
+}
 
 void GlobalDependencyConfigurer::InstallBindings(IBindingContainer& container) {
     for (const Ref<Installer>& installer : Installers) {

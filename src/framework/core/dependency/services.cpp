@@ -13,7 +13,9 @@ namespace Tessaro::Dependency {
 
 VELDER_REGISTER(Services);
 
-IResolutionContainer& Services::Container() { return *Instance()->_container; }
+IResolutionContainer& Services::Container() {
+    return *Instance()->_container;
+}
 
 void Services::Install(const std::vector<Ref<IInstaller>>& installers) {
     CheckInitialization();
@@ -22,7 +24,9 @@ void Services::Install(const std::vector<Ref<IInstaller>>& installers) {
     _container->OnPhaseEnd();
 }
 
-void Services::Install(const Ref<IInstaller>& installer) { Install(std::vector{installer}); }
+void Services::Install(const Ref<IInstaller>& installer) {
+    Install(std::vector{installer});
+}
 
 void Services::Initialize() {
     CheckInitialization();
@@ -36,7 +40,9 @@ void Services::SingletonAwakened() {
     SceneManager::SceneLoaded().Add(this, &Services::OnSceneLoaded);
 }
 
-void Services::SingletonStarted() { Initialize(); }
+void Services::SingletonStarted() {
+    Initialize();
+}
 
 void Services::OnSceneLoaded(const Scene& /*scene*/, LoadSceneMode /*mode*/) {
     if (!_requiresGlobalInstall) {

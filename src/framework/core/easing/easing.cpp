@@ -18,17 +18,37 @@ constexpr float ElasticPeriod = 0.3f;
 constexpr float InOutElasticPeriod = 0.45000002f;
 
 // These go through double precision, where every platform's library agrees once the result is narrowed.
-float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float Exp2(float x) { return static_cast<float>(std::exp2(static_cast<double>(x))); }
-float Sqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+float Sin(float x) {
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+float Cos(float x) {
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
+float Exp2(float x) {
+    return static_cast<float>(std::exp2(static_cast<double>(x)));
+}
+float Sqrt(float x) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x)));
+}
 
-bool IsNearZero(float x) { return std::abs(x) <= kEPSILON; }
-float HalfDurations(float t, float d) { return t / (d * 0.5f); }
-float Squared(float x) { return x * x; }
-float Cubed(float x) { return x * x * x; }
-float Fourth(float x) { return x * x * x * x; }
-float Fifth(float x) { return x * x * x * x * x; }
+bool IsNearZero(float x) {
+    return std::abs(x) <= kEPSILON;
+}
+float HalfDurations(float t, float d) {
+    return t / (d * 0.5f);
+}
+float Squared(float x) {
+    return x * x;
+}
+float Cubed(float x) {
+    return x * x * x;
+}
+float Fourth(float x) {
+    return x * x * x * x;
+}
+float Fifth(float x) {
+    return x * x * x * x * x;
+}
 
 float Swing(float progress, float d, float relativePeriod) {
     const float period = relativePeriod * d;
@@ -53,10 +73,10 @@ float Bounce(float u) {
 
 Function ToFunction(EaseType type) {
     static constexpr std::array<Function, 32> curves{
-        Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart,
-        OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc,
-        InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce,
-        OutCorvanBounce,
+        Linear,       InSine,     OutSine,   InOutSine, InQuad,     OutQuad,   InOutQuad,   InCubic,
+        OutCubic,     InOutCubic, InQuart,   OutQuart,  InOutQuart, InQuint,   OutQuint,    InOutQuint,
+        InExpo,       OutExpo,    InOutExpo, InCirc,    OutCirc,    InOutCirc, InElastic,   OutElastic,
+        InOutElastic, InBack,     OutBack,   InOutBack, InBounce,   OutBounce, InOutBounce, OutCorvanBounce,
     };
     const auto index = static_cast<std::size_t>(type);
     return index < curves.size() ? curves[index] : nullptr;
@@ -94,13 +114,21 @@ float LinearEase(float t, float b, float c, float d) {
     return (b + c) * u + (1 - u) * b;
 }
 
-float SineEaseIn(float t, float b, float c, float d) { return c - c * Cos(t / d * kHALF_PI) + b; }
+float SineEaseIn(float t, float b, float c, float d) {
+    return c - c * Cos(t / d * kHALF_PI) + b;
+}
 
-float SineEaseOut(float t, float b, float c, float d) { return c * Sin(t / d * kHALF_PI) + b; }
+float SineEaseOut(float t, float b, float c, float d) {
+    return c * Sin(t / d * kHALF_PI) + b;
+}
 
-float SineEaseInOut(float t, float b, float c, float d) { return -c / 2 * (Cos(t * kPI / d) - 1) + b; }
+float SineEaseInOut(float t, float b, float c, float d) {
+    return -c / 2 * (Cos(t * kPI / d) - 1) + b;
+}
 
-float QuadEaseIn(float t, float b, float c, float d) { return c * Squared(t / d) + b; }
+float QuadEaseIn(float t, float b, float c, float d) {
+    return c * Squared(t / d) + b;
+}
 
 float QuadEaseOut(float t, float b, float c, float d) {
     const float u = t / d;
@@ -112,34 +140,48 @@ float QuadEaseInOut(float t, float b, float c, float d) {
     return v < 1 ? c / 2 * Squared(v) + b : -c / 2 * ((v - 1) * (v - 3) - 1) + b;
 }
 
-float CubicEaseIn(float t, float b, float c, float d) { return c * Cubed(t / d) + b; }
+float CubicEaseIn(float t, float b, float c, float d) {
+    return c * Cubed(t / d) + b;
+}
 
-float CubicEaseOut(float t, float b, float c, float d) { return c * (Cubed(t / d - 1) + 1) + b; }
+float CubicEaseOut(float t, float b, float c, float d) {
+    return c * (Cubed(t / d - 1) + 1) + b;
+}
 
 float CubicEaseInOut(float t, float b, float c, float d) {
     const float v = HalfDurations(t, d);
     return c / 2 * (v < 1 ? Cubed(v) : Cubed(v - 2) + 2) + b;
 }
 
-float QuartEaseIn(float t, float b, float c, float d) { return c * Fourth(t / d) + b; }
+float QuartEaseIn(float t, float b, float c, float d) {
+    return c * Fourth(t / d) + b;
+}
 
-float QuartEaseOut(float t, float b, float c, float d) { return b - c * (Fourth(t / d - 1) - 1); }
+float QuartEaseOut(float t, float b, float c, float d) {
+    return b - c * (Fourth(t / d - 1) - 1);
+}
 
 float QuartEaseInOut(float t, float b, float c, float d) {
     const float v = HalfDurations(t, d);
     return c / 2 * (v < 1 ? Fourth(v) : 2 - Fourth(v - 2)) + b;
 }
 
-float QuintEaseIn(float t, float b, float c, float d) { return c * Fifth(t / d) + b; }
+float QuintEaseIn(float t, float b, float c, float d) {
+    return c * Fifth(t / d) + b;
+}
 
-float QuintEaseOut(float t, float b, float c, float d) { return c * (Fifth(t / d - 1) + 1) + b; }
+float QuintEaseOut(float t, float b, float c, float d) {
+    return c * (Fifth(t / d - 1) + 1) + b;
+}
 
 float QuintEaseInOut(float t, float b, float c, float d) {
     const float v = HalfDurations(t, d);
     return c / 2 * (v < 1 ? Fifth(v) : Fifth(v - 2) + 2) + b;
 }
 
-float ExpoEaseIn(float t, float b, float c, float d) { return IsNearZero(t) ? b : c * Exp2(10 * (t / d - 1)) + b; }
+float ExpoEaseIn(float t, float b, float c, float d) {
+    return IsNearZero(t) ? b : c * Exp2(10 * (t / d - 1)) + b;
+}
 
 float ExpoEaseOut(float t, float b, float c, float d) {
     return IsNearZero(t - d) ? b + c : c * (1 - Exp2(-10 * t / d)) + b;
@@ -156,9 +198,13 @@ float ExpoEaseInOut(float t, float b, float c, float d) {
     return c / 2 * (v < 1 ? Exp2(10 * (v - 1)) : 2 - Exp2(-10 * (v - 1))) + b;
 }
 
-float CircleEaseIn(float t, float b, float c, float d) { return b - c * (Sqrt(1 - Squared(t / d)) - 1); }
+float CircleEaseIn(float t, float b, float c, float d) {
+    return b - c * (Sqrt(1 - Squared(t / d)) - 1);
+}
 
-float CircleEaseOut(float t, float b, float c, float d) { return c * Sqrt(1 - Squared(t / d - 1)) + b; }
+float CircleEaseOut(float t, float b, float c, float d) {
+    return c * Sqrt(1 - Squared(t / d - 1)) + b;
+}
 
 float CircleEaseInOut(float t, float b, float c, float d) {
     const float v = HalfDurations(t, d);
@@ -213,9 +259,13 @@ float BackEaseInOut(float t, float b, float c, float d) {
     return c / 2 * (Squared(w) * ((InOutBackOvershoot + 1) * w + InOutBackOvershoot) + 2) + b;
 }
 
-float BounceEaseIn(float t, float b, float c, float d) { return c - BounceEaseOut(d - t, 0, c, d) + b; }
+float BounceEaseIn(float t, float b, float c, float d) {
+    return c - BounceEaseOut(d - t, 0, c, d) + b;
+}
 
-float BounceEaseOut(float t, float b, float c, float d) { return c * Bounce(t / d) + b; }
+float BounceEaseOut(float t, float b, float c, float d) {
+    return c * Bounce(t / d) + b;
+}
 
 float BounceEaseInOut(float t, float b, float c, float d) {
     if (t < d / 2) {

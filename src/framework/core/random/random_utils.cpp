@@ -59,6 +59,8 @@ std::string GenerateSecurityToken() {
                        Host::SecureRandomBits());
 }
 
-std::string GenerateClientToken() { return GenerateSecurityToken(); }
+std::string GenerateClientToken() {
+    return GenerateSecurityToken();
+}
 
 } // namespace Tessaro::Utils::RandomUtils

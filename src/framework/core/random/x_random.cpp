@@ -25,9 +25,13 @@ std::int64_t XRandom::LinearCongruentialEngine::Next64() {
     return high << 32 | Next();
 }
 
-std::uint32_t XRandom::GenerateSeed() { return Host::TQVelderUtilsGetRandomInt() & 0x7FFFFFFF; }
+std::uint32_t XRandom::GenerateSeed() {
+    return Host::TQVelderUtilsGetRandomInt() & 0x7FFFFFFF;
+}
 
-std::uint32_t XRandom::Next() { return _engine.Next() % LinearCongruentialEngine::Max; }
+std::uint32_t XRandom::Next() {
+    return _engine.Next() % LinearCongruentialEngine::Max;
+}
 
 std::uint32_t XRandom::Range(std::uint32_t min, std::uint32_t max) {
     RequireRange(min, max);

@@ -16,7 +16,9 @@ int Saturate(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int ToNearestMillisecond(float seconds) { return static_cast<int>((seconds + 0.0005f) * 1000); }
+int ToNearestMillisecond(float seconds) {
+    return static_cast<int>((seconds + 0.0005f) * 1000);
+}
 
 } // namespace
 

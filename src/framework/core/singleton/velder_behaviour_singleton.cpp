@@ -19,17 +19,22 @@ Ref<VelderEntity> SingletonBehaviour::CreateEntityFor(const Type& type) {
     return VelderEntity::Create("__" + type.Name() + " (Singleton)");
 }
 
-void SingletonBehaviour::SingletonDestroyed() { _registration.instance = nullptr; }
+void SingletonBehaviour::SingletonDestroyed() {
+    _registration.instance = nullptr;
+}
 
-void SingletonBehaviour::NotifyInstanceRepeated() { Destroy(this); }
+void SingletonBehaviour::NotifyInstanceRepeated() {
+    Destroy(this);
+}
 
 void SingletonBehaviour::Awake() {
     if (!_registration.instance) {
         _registration.instance = this;
         DontDestroyOnLoad(Entity());
     } else if (_registration.instance.Get() != this) {
-        PrintWarn("Found a duplicated instance of a Singleton with type {0} in the VelderEntity {1} that will be ignored",
-                  GetType().Name(), Name());
+        PrintWarn(
+            "Found a duplicated instance of a Singleton with type {0} in the VelderEntity {1} that will be ignored",
+            GetType().Name(), Name());
         NotifyInstanceRepeated();
         return;
     }

@@ -27,13 +27,21 @@ DateTime DateTime::FromDate(int year, int month, int day, int hour, int minute, 
              second * TimeSpan::TicksPerSecond}};
 }
 
-DateTime DateTime::UtcNow() { return {{std::llround(Velder::Time::WallClock() * TimeSpan::TicksPerSecond)}}; }
+DateTime DateTime::UtcNow() {
+    return {{std::llround(Velder::Time::WallClock() * TimeSpan::TicksPerSecond)}};
+}
 
-int DateTime::Year() const { return static_cast<int>(CalendarDateOf(*this).year()); }
+int DateTime::Year() const {
+    return static_cast<int>(CalendarDateOf(*this).year());
+}
 
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CalendarDateOf(*this).month())); }
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(CalendarDateOf(*this).month()));
+}
 
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CalendarDateOf(*this).day())); }
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(CalendarDateOf(*this).day()));
+}
 
 TimeSpan DateTime::TimeOfDay() const {
     const std::int64_t ticks = SinceEpoch.Ticks % TimeSpan::TicksPerDay;

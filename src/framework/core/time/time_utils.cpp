@@ -69,7 +69,9 @@ std::pair<int, std::string_view> AmountAndWord(TimeSpan span, TimeType unit) {
 
 } // namespace
 
-TimeSpan Offset() { return serverOffset; }
+TimeSpan Offset() {
+    return serverOffset;
+}
 
 void SetOffset(TimeSpan offset) {
     if (offset != serverOffset) {
@@ -77,35 +79,65 @@ void SetOffset(TimeSpan offset) {
     }
 }
 
-std::int64_t SecondsOffset() { return GetTimestamp(serverOffset); }
+std::int64_t SecondsOffset() {
+    return GetTimestamp(serverOffset);
+}
 
-DateTime Now() { return DateTime::UtcNow() + serverOffset; }
+DateTime Now() {
+    return DateTime::UtcNow() + serverOffset;
+}
 
-std::int64_t Timestamp() { return GetTimestamp(Now()); }
+std::int64_t Timestamp() {
+    return GetTimestamp(Now());
+}
 
-double TimestampDouble() { return GetTimestampDouble(Now()); }
+double TimestampDouble() {
+    return GetTimestampDouble(Now());
+}
 
-std::int64_t TimestampMilliseconds() { return GetTimestampMilliseconds(Now()); }
+std::int64_t TimestampMilliseconds() {
+    return GetTimestampMilliseconds(Now());
+}
 
-std::int64_t TimeStamp() { return Timestamp(); }
+std::int64_t TimeStamp() {
+    return Timestamp();
+}
 
-double TimeStampD() { return static_cast<double>(Timestamp()); }
+double TimeStampD() {
+    return static_cast<double>(Timestamp());
+}
 
-std::int64_t GetTimestamp(DateTime dt) { return GetTimestamp(dt - Epoch); }
+std::int64_t GetTimestamp(DateTime dt) {
+    return GetTimestamp(dt - Epoch);
+}
 
-std::int64_t GetTimestamp(TimeSpan span) { return span.Ticks / TimeSpan::TicksPerSecond; }
+std::int64_t GetTimestamp(TimeSpan span) {
+    return span.Ticks / TimeSpan::TicksPerSecond;
+}
 
-double GetTimestampDouble(DateTime dt) { return (dt - Epoch).TotalSeconds(); }
+double GetTimestampDouble(DateTime dt) {
+    return (dt - Epoch).TotalSeconds();
+}
 
-std::int64_t GetTimestampMilliseconds(DateTime dt) { return (dt - Epoch).Ticks / TimeSpan::TicksPerMillisecond; }
+std::int64_t GetTimestampMilliseconds(DateTime dt) {
+    return (dt - Epoch).Ticks / TimeSpan::TicksPerMillisecond;
+}
 
-DateTime GetDateTime(std::int64_t ts) { return Epoch + TimeSpan::FromSeconds(static_cast<double>(ts)); }
+DateTime GetDateTime(std::int64_t ts) {
+    return Epoch + TimeSpan::FromSeconds(static_cast<double>(ts));
+}
 
-DateTime ToUtcDateTime(std::int64_t ts) { return GetDateTime(ts); }
+DateTime ToUtcDateTime(std::int64_t ts) {
+    return GetDateTime(ts);
+}
 
-DateTime ToDateTime(std::int64_t timestamp) { return GetDateTime(timestamp).ToLocalTime(); }
+DateTime ToDateTime(std::int64_t timestamp) {
+    return GetDateTime(timestamp).ToLocalTime();
+}
 
-DateTime GetTime(double timestamp) { return (Epoch + TimeSpan::FromSeconds(timestamp)).ToLocalTime(); }
+DateTime GetTime(double timestamp) {
+    return (Epoch + TimeSpan::FromSeconds(timestamp)).ToLocalTime();
+}
 
 int GetSecondsUntilDay(DateTime currentDay, int amountOfDays) {
     constexpr int secondsPastMidnight = 3660;

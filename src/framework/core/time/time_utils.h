@@ -65,8 +65,8 @@ std::string FormatTime(Seconds timeInSeconds, bool expanded = true) {
 /// Fills {0} to {3} with the days, hours, minutes and seconds.
 std::string FormatTime(TimeSpan ts, std::string_view formatString);
 /// The listed units in words, without leading zeros, rounded to the last one. A limit of 0 shows them all.
-std::string GetLocalizedTimeWithTypes(TimeSpan ts, const std::vector<TimeType>& typesTimeFormat,
-                                      int maxTypesToShow = 0, RoundingMode roundingMode = RoundingMode::FLOOR);
+std::string GetLocalizedTimeWithTypes(TimeSpan ts, const std::vector<TimeType>& typesTimeFormat, int maxTypesToShow = 0,
+                                      RoundingMode roundingMode = RoundingMode::FLOOR);
 
 /// Ends once this clock has advanced by `time` seconds, changes of the offset included.
 Velder::Routine WaitForRealSeconds(float time);

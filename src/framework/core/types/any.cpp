@@ -4,7 +4,9 @@ using namespace Velder;
 
 namespace Tessaro {
 
-const Type& Any::GetType() const { return _valueType ? *_valueType : _object->GetType(); }
+const Type& Any::GetType() const {
+    return _valueType ? *_valueType : _object->GetType();
+}
 
 bool Any::IsA(const Type& type) const {
     if (!*this) {

@@ -9,15 +9,14 @@
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/hardware/i_device_info.h"
-#include "framework/scriptevents/gui_control_bridge.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller_factory.h"
-#include "game/meta/hud/collect_particles_controller.h"
-#include "game/meta/hud/hud_notifications_controller.h"
-#include "game/meta/map/billboards_controller.h"
+#include "game/meta/hud/notifications/hud_notifications_controller.h"
+#include "game/meta/hud/particles/collect_particles_controller.h"
+#include "game/meta/map/billboards/billboards_controller.h"
 
 using namespace Velder;
 using namespace Tessaro::Dependency;
@@ -25,16 +24,7 @@ using namespace Tessaro::GUIControl;
 using namespace Tessaro::ScriptEvents;
 using Tessaro::AppEvents::IAppEvents;
 
-namespace {
-
-Ref<CollectParticlesController> CreateCollectParticlesController(IResolutionContainer& container) {
-    return Make<CollectParticlesController>(container.Resolve<IEventDispatcher>(),
-                                            container.Resolve<BillboardsController>(),
-                                            container.Resolve<IModelViewFactory<UIRewardParticlesModel>>(),
-                                            container.Resolve<IModelViewFactory<UICostParticlesModel>>());
-}
-
-} // namespace
+namespace {} // namespace
 
 void GUIInstaller::SettingsData::Describe(TypeBuilder<SettingsData>& type) {
     type.Field("PopupAnimationTime", &SettingsData::PopupAnimationTime);
@@ -89,9 +79,6 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
         UIViewController::DefaultLayersController = layers;
     }
     BindFromRoot<HUDNotificationsController>(container);
-
-    container.Bind<IScriptEventsBridge>().ToSingle<GUIControlBridge>();
-    container.Bind<CollectParticlesController>().ToMethod(CreateCollectParticlesController);
 }
 
 void GUIInstaller::Initialize(IResolutionContainer& container) {

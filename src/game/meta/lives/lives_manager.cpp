@@ -4,7 +4,7 @@
 #include "framework/core/time/time_utils.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/analytics/track_strings.h"
-#include "game/meta/economy/resource_pool.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_model.h"
 #include "game/meta/loading/game_loader.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/maths/maths.h"
 #include "framework/core/time/time_utils.h"
-#include "game/meta/economy/resource_pool.h"
+#include "game/meta/economy/resources/resource_pool.h"
 
 using namespace Velder;
 using Tessaro::Utils::TimeUtils::Timestamp;

@@ -1,7 +1,7 @@
 #include "game/meta/model/config_model.h"
 
 #include "engine/core/text/format.h"
-#include "game/meta/economy/store_model.h"
+#include "game/meta/economy/store/store_model.h"
 
 using namespace Velder;
 using namespace Tessaro::Attributes;

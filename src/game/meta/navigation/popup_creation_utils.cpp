@@ -3,27 +3,19 @@
 #include "engine/assets/resources.h"
 #include "engine/core/text/format.h"
 #include "engine/scene/instantiate.h"
-#include "game/meta/breeding_info_popup.h"
-#include "game/meta/build_habitat_info_popup.h"
-#include "game/meta/dragon_detail_view.h"
-#include "game/meta/dragon_duplicated_popup.h"
-#include "game/meta/dragon_egg_obtained_popup.h"
-#include "game/meta/dragon_name_popup.h"
-#include "game/meta/dragon_obtained_popup.h"
-#include "game/meta/dragon_required_mission_popup.h"
-#include "game/meta/hatching_busy_popup.h"
-#include "game/meta/infinite_lives_popup.h"
-#include "game/meta/missions_core_popup.h"
-#include "game/meta/missions_popup.h"
-#include "game/meta/move_dragons_info_popup.h"
-#include "game/meta/news_popup.h"
-#include "game/meta/not_enough_lives_popup.h"
-#include "game/meta/not_enough_stars_popup.h"
-#include "game/meta/popup_island_complete.h"
-#include "game/meta/screen_controller_breeding_view.h"
-#include "game/meta/screen_controller_hatching_view.h"
-#include "game/meta/stars_info_popup.h"
-#include "game/meta/store_popup.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+#include "game/meta/dragons/detail/dragon_detail_view.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_duplicated_popup.h"
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
+#include "game/meta/dragons/popups/dragon_obtained_popup.h"
+#include "game/meta/dragons/popups/hatching_busy_popup.h"
+#include "game/meta/missions/popups/dragon_required_mission_popup.h"
+#include "game/meta/missions/popups/missions_core_popup.h"
+#include "game/meta/missions/popups/missions_popup.h"
+#include "game/meta/missions/popups/popup_island_complete.h"
+#include "game/meta/missions/popups/stars_info_popup.h"
 
 using namespace Velder;
 
@@ -58,18 +50,6 @@ Ref<HatchingBusyPopup> CreateHatchBusyPopup() {
     return Create<HatchingBusyPopup>(kDragonHatchBusyPopup);
 }
 
-Ref<NotEnoughLivesPopup> CreateNotEnoughLivesPopup() {
-    return Create<NotEnoughLivesPopup>(kNotEnoughLivesPopup);
-}
-
-Ref<NotEnoughStarsPopup> CreateNotEnoughStarsPopup() {
-    return Create<NotEnoughStarsPopup>(kNotEnoughStarsPopup);
-}
-
-Ref<StorePopup> CreateStorePopup() {
-    return Create<StorePopup>(kStorePopup);
-}
-
 Ref<StarsInfoPopup> CreateStarsInfoPopup() {
     return Create<StarsInfoPopup>(kStarInfoPopup);
 }
@@ -90,16 +70,8 @@ Ref<MissionsCorePopup> CreateMissionsCorePopup() {
     return Create<MissionsCorePopup>(kMissionsCorePopup);
 }
 
-Ref<NewsPopup> CreateNewsPopup() {
-    return Create<NewsPopup>(kNewsPopup);
-}
-
 Ref<ScreenControllerBreedingView> CreateBreedingScreen() {
     return Create<ScreenControllerBreedingView>(kBreedingScreen);
-}
-
-Ref<BreedingInfoPopup> CreateBreedingInfoPopup() {
-    return Create<BreedingInfoPopup>(kBreedingInfoScreen);
 }
 
 Ref<ScreenControllerHatchingView> CreateHatchingScreen() {
@@ -122,20 +94,8 @@ Ref<PopupIslandComplete> CreateIslandCompletePopup() {
     return Create<PopupIslandComplete>(kIslandCompletePopup);
 }
 
-Ref<InfiniteLivesPopup> CreateInfiniteLivesPopup() {
-    return Create<InfiniteLivesPopup>(kInfiniteLivesPopup);
-}
-
 Ref<DragonDetailView> CreateDragonDetailView() {
     return Create<DragonDetailView>(kDragonDetailView);
-}
-
-Ref<BuildHabitatInfoPopup> CreateBuildHabitatInfoPopup() {
-    return Create<BuildHabitatInfoPopup>(kBuildHabitatInfoPopup);
-}
-
-Ref<MoveDragonsInfoPopup> CreateMoveDragonsInfoPopup() {
-    return Create<MoveDragonsInfoPopup>(kMoveDragonInfoPopup);
 }
 
 } // namespace PopupCreationUtils

@@ -4,9 +4,9 @@
 #include "engine/core/text/strings.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
-#include "game/meta/dragons/dragons_model.h"
-#include "game/meta/dragons/dragons_type_model.h"
-#include "game/meta/economy/resource_pool.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/economy/resources/resource_pool.h"
 
 using namespace Velder;
 
@@ -112,7 +112,7 @@ std::string GetZarnText(const Ref<DragonsTypeModel>& configDragons, const Ref<Dr
     });
     Expand(text, kDragonNamePattern, [&](int id) {
         const auto dragon = playerDragons->GetDragonById(id);
-        return dragon ? dragon->DragonName() : "";
+        return dragon ? dragon->DragonName : "";
     });
     return text;
 }

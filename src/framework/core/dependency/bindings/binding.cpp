@@ -22,7 +22,9 @@ void UntypedBinding::ToInstance(const Type& type, Any instance) {
     BindTo(ResolutionType::Instance, type);
 }
 
-void UntypedBinding::ToLookup(const BindingKey& toKey) { AliasTo(ResolutionType::Lookup, toKey); }
+void UntypedBinding::ToLookup(const BindingKey& toKey) {
+    AliasTo(ResolutionType::Lookup, toKey);
+}
 
 void UntypedBinding::ToMethod(const Type& type, Factory factory, InstanceAction setup) {
     _method = std::move(factory);

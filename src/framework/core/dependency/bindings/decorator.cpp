@@ -14,7 +14,9 @@ void UntypedDecorator::WithMethod(BindingKey toKey, Method method) {
     _container.AddDecoratorLookup(this, _fromKey, _toKey);
 }
 
-Any UntypedDecorator::Decorate(const Any& instance) { return _method ? _method(_container, instance) : instance; }
+Any UntypedDecorator::Decorate(const Any& instance) {
+    return _method ? _method(_container, instance) : instance;
+}
 
 std::string UntypedDecorator::ToString() const {
     return Velder::Format("[Decorator {0} -> {1}]", _fromKey.ToString(), _toKey.ToString());

@@ -12,7 +12,9 @@ UntypedComponentBinding::UntypedComponentBinding(IResolutionContainer& container
                                                  AddComponent addComponent)
     : _container(container), _type(type), _addComponent(addComponent) {}
 
-void UntypedComponentBinding::SetSetup(InstanceAction setup) { _setup = std::move(setup); }
+void UntypedComponentBinding::SetSetup(InstanceAction setup) {
+    _setup = std::move(setup);
+}
 
 Any UntypedComponentBinding::Resolve() {
     DependencyGraphBuilder->StartCreation(_type, {});

@@ -8,8 +8,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/services.h"
+#include "game/meta/audio/audio_manager.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/widgets/audio_manager.h"
 
 using namespace Velder;
 

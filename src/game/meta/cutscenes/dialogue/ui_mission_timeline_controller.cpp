@@ -9,12 +9,12 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
-#include "game/meta/dragons/dragon_ui_utils.h"
-#include "game/meta/dragons/dragons_type_model.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/text/zarn_text_utils.h"
-#include "game/meta/widgets/audio_manager.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
@@ -17,12 +18,12 @@
 #include "game/meta/cutscenes/dialogue/ui_typewriter_effect.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
-#include "game/meta/dragons/dragon_name_popup.h"
-#include "game/meta/dragons/dragons_model.h"
-#include "game/meta/dragons/dragons_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
-#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
@@ -119,7 +120,7 @@ std::string UITimelineController::GetCharacterName(const DialogueCharacter& dial
         CutsceneStage::Registry()->FindCharacterByName(dialogueCharacter.characterName);
     if (character && character->IsDragon) {
         if (const auto dragon = Services::Resolve<PlayerModel>()->Dragons->GetDragonByAsset(character->Name())) {
-            return dragon->DragonName();
+            return dragon->DragonName;
         }
     }
     return ZarnTextUtils::GetText(dialogueCharacter.characterKeyName);
@@ -216,7 +217,8 @@ void UITimelineController::ShowDragonNamePopup(int dragonId, Callback<> closeCal
     Ref<DragonNamePopup> popup;
     Debug::Guard([&] {
         const Ref<DragonNamePopup> made = PopupCreationUtils::CreateDragonNamePopup();
-        made->Init(dragonId, true);
+        made->Init(dragonId, Services::Resolve<UIStackController>(), Services::Resolve<PlayerManager>(),
+                   Services::Resolve<Tessaro::Locale::Localization>(), true);
         popup = made;
     });
     if (!popup) {

@@ -10,7 +10,7 @@
 #include "game/meta/cutscenes/tracks/dialogue_track.h"
 #include "game/meta/cutscenes/tracks/motion_tracks.h"
 #include "game/meta/cutscenes/tracks/spawn_object_track.h"
-#include "game/meta/map/base_camera_controller.h"
+#include "game/meta/map/camera/base_camera_controller.h"
 
 using namespace Velder;
 using namespace ZarnExtension;

@@ -2,14 +2,14 @@
 
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/map/base_camera_controller.h"
-#include "game/meta/map/black_stripes_controller.h"
-#include "game/meta/map/camera_manager.h"
-#include "game/meta/map/camera_model.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/camera_model.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/map_manager.h"
-#include "game/meta/map/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/screen_transition_image_effect.h"
+#include "game/meta/widgets/black_stripes_controller.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -63,7 +63,7 @@ Vector3 CameraPositionFor(Vector3 point) {
 }
 
 void SaveCamera() {
-    CameraModelUtils::GetCameraModelData(Services::Resolve<PlayerModel>()->Camera, CurrentCamera()->Camera());
+    CameraModelUtils::GetCameraModelData(CurrentCamera()->Camera(), Services::Resolve<PlayerModel>()->Camera);
 }
 
 void SetStripesShown(bool shown) {

@@ -15,13 +15,13 @@
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/setup_timeline.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
-#include "game/meta/dragons/dragons_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/hud/hud_tile_map.h"
-#include "game/meta/map/base_camera_controller.h"
-#include "game/meta/map/camera_manager.h"
-#include "game/meta/map/human_characters_model.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/humans/human_characters_model.h"
 #include "game/meta/map/map_manager.h"
-#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/navigation/screen_transition_image_effect.h"
@@ -94,7 +94,7 @@ void TimelineController::Play(const std::string& name) {
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
                                              _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
-    CurrentCamera()->ScaleOrthographicSize(_setupTimeline->CutsceneZoomLevel);
+    CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
 }
 
 void TimelineController::DisableNonActingCharacters() {
@@ -117,7 +117,7 @@ Routine TimelineController::StartDirector() {
         _playableDirector->Play();
         CurrentCamera()->SetEnabled(false);
         CutscenePlaying = true;
-        Map()->ShowSkipButton();
+        Map()->CheckSkipEnable();
     }
 }
 

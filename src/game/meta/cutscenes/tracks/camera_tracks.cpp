@@ -4,8 +4,8 @@
 #include "engine/render/camera.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
-#include "game/meta/map/base_camera_controller.h"
-#include "game/meta/map/camera_manager.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
 
 using namespace Velder;
 

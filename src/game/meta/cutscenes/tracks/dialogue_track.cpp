@@ -8,7 +8,7 @@
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
-#include "game/meta/missions/missions_type_model.h"
+#include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
-#include "game/meta/map/island_controller.h"
+#include "game/meta/map/islands/island_controller.h"
 #include "game/meta/model/config_model.h"
 
 using namespace Velder;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/any/zarn_button.h"
 #include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/widgets/zarn_button.h"
 
 class DragonsModel;
 class ElementsTypeModel;

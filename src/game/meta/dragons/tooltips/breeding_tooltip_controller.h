@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/any/clickable_tooltip_controller.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
 
 class BreedingManager;
 

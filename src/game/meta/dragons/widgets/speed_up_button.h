@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/any/zarn_button.h"
+#include "game/meta/widgets/zarn_button.h"
 
 class CoinsManager;
 class CurrencyConverter;

@@ -51,8 +51,10 @@ public:
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
-                                       Velder::Callback<> callback);
+                                       Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
     void SkipTransition() { OnEndTransition(true); }
+    /// Ends the running flight where it is, calling nobody.
+    void StopTransition() { OnEndTransition(false); }
 
     Velder::AnimationCurve linearCurve = Velder::AnimationCurve::Linear(0, 0, 1, 1);
     std::vector<Velder::Ref<Velder::VelderEntity>> Cameras;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/recycling/item_views_holder.h"
-#include "game/any/zarn_button.h"
 #include "game/meta/dragons/widgets/toast_limiter.h"
+#include "game/meta/widgets/zarn_button.h"
 
 class DragonPortraitComponent;
 class DragonTypeModel;
