@@ -22,3 +22,11 @@ find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
 endif()
+
+# The JSON library's parsing stack starts empty and its first push offsets a null pointer, which the undefined-behaviour
+# checks report from inside the library's headers. The files that include it leave out that one check.
+function(zarn_json_sources)
+    if(ZARN_SANITIZE)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+    endif()
+endfunction()
