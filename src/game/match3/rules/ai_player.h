@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/scene/routine.h"
+
+#include <functional>
+#include <vector>
+
+class SessionInfo;
+
+/// Plays a level by itself, for tests and for watching.
+class AIPlayer : public Velder::Object {
+public:
+    /// A fresh player of the first kind that suits the session, or null.
+    static Velder::Ref<AIPlayer> Create(const Velder::Ref<SessionInfo>& session);
+
+    virtual bool IsSuitableFor(const Velder::Ref<SessionInfo>& session) const = 0;
+    /// Plays until the object that runs it goes.
+    virtual Velder::Routine Work(Velder::Ref<SessionInfo> session) = 0;
+};
+
+/// Whenever the swap rule waits for a move, swaps the move that does the most for the goals still open.
+class MatchThreeSwapAIPlayer final : public AIPlayer {
+public:
+    bool IsSuitableFor(const Velder::Ref<SessionInfo>& session) const override;
+    Velder::Routine Work(Velder::Ref<SessionInfo> session) override;
+};

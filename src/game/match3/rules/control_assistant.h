@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/maths/vector.h"
+#include "game/match3/kit/content/velder_behaviour_assistant.h"
+
+#include <functional>
+
+namespace Velder {
+class BoxCollider2D;
+class Camera;
+} // namespace Velder
+
+class LevelRule;
+class Slot;
+
+/// Reads the touches or the mouse once a frame and hands them to the level's rule, or, while a booster aims, to
+/// the booster.
+class ControlAssistant final : public VelderBehaviourAssistant<ControlAssistant> {
+public:
+    enum class ControlMode { Regular, Click, Autopilot };
+
+    static void Describe(Velder::TypeBuilder<ControlAssistant>& type);
+
+    void ChangeMode(ControlMode mode) { currentMode = mode; }
+    ControlMode GetMode() const { return currentMode; }
+    void SetRule(const Velder::Ref<LevelRule>& rule) { _rule = rule; }
+
+    bool DoubleClick();
+    bool IsOverUI() const;
+    /// The game runs and a level is being played.
+    bool IsControl() const;
+    /// Hands the cell under a new press to the aiming booster.
+    void ClickControl();
+    Velder::Ref<Slot> GetSlotFromTouch();
+
+    Velder::Ref<Velder::BoxCollider2D> hit;
+    Velder::Ref<Velder::Camera> controlCamera;
+    bool isMobilePlatform = false;
+    std::function<bool()> isBegan;
+    std::function<bool()> isPress;
+    std::function<bool()> IsClick;
+    std::function<Velder::Vector2()> getPoint;
+    float clicked = 0;
+    float clicktime = 0;
+    float clickdelay = 0.3f;
+    ControlMode currentMode = ControlMode::Regular;
+    /// The handlers of a booster that aims at one cell.
+    Velder::Event<const Velder::Ref<Slot>&> onClick;
+
+private:
+    void Awake() override;
+    void Update() override;
+    bool PressStarted() const;
+
+    Velder::Weak<LevelRule> _rule;
+};
