@@ -11,6 +11,8 @@
 #include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/dragons/popups/dragon_obtained_popup.h"
 #include "game/meta/dragons/popups/hatching_busy_popup.h"
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
+#include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
 #include "game/meta/missions/popups/missions_popup.h"
@@ -48,6 +50,14 @@ Ref<DragonEggObtainedPopup> CreateDragonEggObtainedPopupCore() {
 
 Ref<HatchingBusyPopup> CreateHatchBusyPopup() {
     return Create<HatchingBusyPopup>(kDragonHatchBusyPopup);
+}
+
+Ref<NotEnoughLivesPopup> CreateNotEnoughLivesPopup() {
+    return Create<NotEnoughLivesPopup>(kNotEnoughLivesPopup);
+}
+
+Ref<StorePopup> CreateStorePopup() {
+    return Create<StorePopup>(kStorePopup);
 }
 
 Ref<StarsInfoPopup> CreateStarsInfoPopup() {

@@ -1,0 +1,41 @@
+#include "game/meta/audio/audio_manager.h"
+
+#include "engine/audio/manager/named_sounds.h"
+#include "engine/audio/manager/playlist_controller.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/player_model.h"
+
+using namespace Velder;
+
+namespace {
+
+Ref<PlayerModel> PlayerOf(const Weak<PlayerManager>& hub) {
+    const Ref<PlayerManager> playerManager = hub;
+    return playerManager ? Ref<PlayerModel>(playerManager->PlayerModel) : nullptr;
+}
+
+} // namespace
+
+Ref<Voice> AudioManager::PlaySound(const std::string& name) {
+    const Ref<PlayerModel> player = PlayerOf(_playerManager);
+    if (!player || !player->IsSoundEffectsActive) {
+        return nullptr;
+    }
+    // A voice that could neither start nor wait its turn gets one more try.
+    const Ref<Voice> first = NamedSounds::Play(name, 1, 0);
+    if (!first || !first->IsPlaying()) {
+        return NamedSounds::Play(name, 1, 0);
+    }
+    return first;
+}
+
+void AudioManager::StopSound(const std::string& name) {
+    NamedSounds::Stop(name);
+}
+
+void AudioManager::UpdateMusicVolume() {
+    const Ref<PlayerModel> player = PlayerOf(_playerManager);
+    if (player) {
+        PlaylistController::SetAllMuted(!player->IsMusicActive);
+    }
+}

@@ -1,0 +1,140 @@
+#include "game/meta/hud/resources/lives_player_view.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/device/locale/localization.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/lives/lives_manager.h"
+#include "game/meta/semidurables/semidurables_manager.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::Locale::Localization;
+
+namespace {
+
+constexpr const char* kLivesFull = "LID_LIVES_FULL";
+constexpr const char* kNextLifeIn = "LID_NEXT_LIFE_IN_PARAM";
+
+} // namespace
+
+void LivesPlayerView::Describe(TypeBuilder<LivesPlayerView>& type) {
+    type.Field("_cooldownLabel", &LivesPlayerView::_cooldownLabel);
+    type.Field("_fullLabel", &LivesPlayerView::_fullLabel);
+    type.Field("_infiniteImage", &LivesPlayerView::_infiniteImage);
+}
+VELDER_REGISTER(LivesPlayerView);
+
+void LivesPlayerView::OnStart() {
+    PlayerResourceView::OnStart();
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    _localization = Services::Resolve<Localization>({}, nullptr);
+    if (!hub || !hub->LivesManager) {
+        return;
+    }
+    _livesManager = hub->LivesManager;
+    hub->LivesManager->OnUpdateLives.Add(this, &LivesPlayerView::OnUpdateLives);
+    if (const Ref<SemidurablesManager> items = hub->LivesManager->SemidurablesManager) {
+        items->OnSemidurableItemStarted.Add(this, &LivesPlayerView::OnSemidurableItemStarted);
+        items->OnSemidurableItemFinished.Add(this, &LivesPlayerView::OnSemidurableItemFinished);
+        items->OnSemidurableItemUpdated.Add(this, &LivesPlayerView::OnSemidurableItemUpdated);
+    }
+    Refresh(true);
+}
+
+void LivesPlayerView::OnDestroy() {
+    const Ref<LivesManager> lives = _livesManager;
+    if (!lives) {
+        return;
+    }
+    lives->OnUpdateLives.Remove(this, &LivesPlayerView::OnUpdateLives);
+    if (const Ref<SemidurablesManager> items = lives->SemidurablesManager) {
+        items->OnSemidurableItemStarted.Remove(this, &LivesPlayerView::OnSemidurableItemStarted);
+        items->OnSemidurableItemFinished.Remove(this, &LivesPlayerView::OnSemidurableItemFinished);
+        items->OnSemidurableItemUpdated.Remove(this, &LivesPlayerView::OnSemidurableItemUpdated);
+    }
+}
+
+void LivesPlayerView::Refresh(bool instant) {
+    const Ref<LivesManager> lives = _livesManager;
+    const Ref<Localization> texts = _localization;
+    if (lives && lives->HasMaxLives() && _fullLabel && texts) {
+        _fullLabel->SetText(texts->Get(kLivesFull));
+    }
+    const int amount = lives ? lives->LivesAmount() : LivesManager::kMaxLives;
+    if (instant) {
+        SetAmountImmediate(amount);
+    } else {
+        SetAmount(amount);
+    }
+    const Ref<SemidurablesManager> items = lives ? lives->SemidurablesManager : nullptr;
+    _isSemidurableEnabled = items && items->IsSemidurableItemActive(ResourcePool::kLiveResource);
+    ShowInfiniteLives(_isSemidurableEnabled);
+    if (_isSemidurableEnabled) {
+        _timestampFinish = items->GetTimestampSemidurableByResource(ResourcePool::kLiveResource);
+    }
+}
+
+void LivesPlayerView::ShowInfiniteLives(bool infinite) {
+    if (_infiniteImage) {
+        _infiniteImage->Entity()->SetActive(infinite);
+    }
+    if (_amountLabel) {
+        _amountLabel->Entity()->SetActive(!infinite);
+    }
+}
+
+void LivesPlayerView::ShowCountdown(std::int64_t seconds) {
+    const Ref<Localization> texts = _localization;
+    if (_cooldownLabel && texts) {
+        _cooldownLabel->SetText(
+            texts->GetWithParams(kNextLifeIn, Tessaro::Utils::TimeUtils::FormatTime(seconds, true)));
+    }
+}
+
+void LivesPlayerView::OnUpdate() {
+    PlayerResourceView::OnUpdate();
+    const Ref<LivesManager> lives = _livesManager;
+    if (_isSemidurableEnabled) {
+        ShowCountdown(_timestampFinish - Tessaro::Utils::TimeUtils::Timestamp());
+    } else if (lives && !lives->HasMaxLives()) {
+        ShowCountdown(lives->CooldownNextLife());
+        SetAmount(lives->LivesAmount());
+    }
+}
+
+void LivesPlayerView::OnSemidurableItemStarted(const std::string& key) {
+    if (key != ResourcePool::kLiveResource) {
+        return;
+    }
+    _isSemidurableEnabled = true;
+    ShowInfiniteLives(true);
+    StartIconAnimation();
+    if (const Ref<LivesManager> lives = _livesManager) {
+        _timestampFinish = lives->SemidurablesManager->GetTimestampSemidurableByResource(key);
+    }
+}
+
+void LivesPlayerView::OnSemidurableItemUpdated(const std::string& key) {
+    if (key != ResourcePool::kLiveResource) {
+        return;
+    }
+    StartIconAnimation();
+    if (const Ref<LivesManager> lives = _livesManager) {
+        _timestampFinish = lives->SemidurablesManager->GetTimestampSemidurableByResource(key);
+    }
+}
+
+void LivesPlayerView::OnSemidurableItemFinished(const std::string& key) {
+    if (key != ResourcePool::kLiveResource) {
+        return;
+    }
+    StartIconAnimation();
+    _isSemidurableEnabled = false;
+    ShowInfiniteLives(false);
+    Refresh(true);
+}

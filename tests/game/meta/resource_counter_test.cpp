@@ -1,0 +1,111 @@
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/meta/hud/resources/player_resource_view.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "support/engine_test.h"
+
+#include <cmath>
+
+using namespace Velder;
+
+namespace {
+
+class ResourceCounterTest : public Testing::EngineTest {
+protected:
+    ResourceCounterTest() {
+        const Ref<VelderEntity> root = Spawn(R"(
+Canvas: {}
+children:
+  Counter:
+    PlayerResourceView: { _icon: Icon, _amountLabel: Amount, _background: Back, _spendBackgroundColor: "#ff0000" }
+    children:
+      Back: { Image: { color: "#00ff00" } }
+      Icon: { Image: {} }
+      Amount: { Label: {} }
+)");
+        view = root->GetTransform()->Find("Counter")->GetComponent<PlayerResourceView>();
+        label = root->GetTransform()->Find("Counter/Amount")->GetComponent<Label>();
+        background = root->GetTransform()->Find("Counter/Back")->GetComponent<Image>();
+        icon = root->GetTransform()->Find("Counter/Icon");
+        view->SetAmountImmediate(100);
+        RunFrames(1);
+    }
+
+    std::string Shown() const { return label->Text(); }
+
+    Ref<PlayerResourceView> view;
+    Ref<Label> label;
+    Ref<Image> background;
+    Ref<Transform> icon;
+};
+
+TEST_F(ResourceCounterTest, ARiseCountsUpOverItsLengthAndPulsesWithoutAFlash) {
+    view->SetAmount(103);
+    // Three coins count for 3 x 4 / 30 = 0.4 s.
+    RunSeconds(0.2f);
+    EXPECT_EQ(Shown(), "101");
+    EXPECT_GT(icon->LocalScale().x, 1.1f);
+    EXPECT_EQ(background->GetColor(), Color::Green);
+    RunSeconds(0.25f);
+    EXPECT_EQ(Shown(), "103");
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(icon->LocalScale().x, 1);
+}
+
+TEST_F(ResourceCounterTest, ADropCountsDownAndFlashesTheBackgroundUntilItSettles) {
+    view->SetAmount(97);
+    RunSeconds(0.45f);
+    EXPECT_EQ(Shown(), "97");
+    const Color flashing = background->GetColor();
+    EXPECT_GT(flashing.r, 0.2f);
+    EXPECT_LT(flashing.g, 0.9f);
+    RunSeconds(1);
+    EXPECT_EQ(background->GetColor(), Color::Green);
+}
+
+TEST_F(ResourceCounterTest, TheSameAmountAgainStartsNothing) {
+    view->SetAmount(100);
+    RunSeconds(0.3f);
+    EXPECT_EQ(Shown(), "100");
+    EXPECT_FLOAT_EQ(icon->LocalScale().x, 1);
+}
+
+TEST_F(ResourceCounterTest, ADebtHoldsTheRewardBackUntilItsParticlesLandOrItLapses) {
+    view->SetAmount(110);
+    view->AddVisualDebt(10);
+    RunSeconds(1.4f);
+    EXPECT_EQ(Shown(), "100");
+    EXPECT_EQ(view->Amount(), 110);
+    // Nothing landed within 1.5 s: the number counts to the true amount, over the length of the rise.
+    RunSeconds(0.5f);
+    EXPECT_NE(Shown(), "100");
+    RunSeconds(1);
+    EXPECT_EQ(Shown(), "110");
+}
+
+TEST_F(ResourceCounterTest, EachLandingParticleStepsTheNumberUp) {
+    view->SetAmount(110);
+    view->AddVisualDebt(10);
+    RunSeconds(0.3f);
+    view->SubstractVisualDebt(4);
+    RunSeconds(0.25f);
+    EXPECT_EQ(Shown(), "104");
+    view->SubstractVisualDebt(6);
+    RunSeconds(0.25f);
+    EXPECT_EQ(Shown(), "110");
+}
+
+TEST(ResourceArcTest, ElevenPointsBulgeMidwayToTheChosenSide) {
+    using ResourceBarComponentUtils::GetPointsResourceParticleAnimation;
+    const Vector3 start{0, 0, 0}, end{10, 0, 0}, up{0, 2, 0};
+    for (const bool left : {false, true}) {
+        const auto points = GetPointsResourceParticleAnimation(start, end, up, left);
+        ASSERT_EQ(points.size(), 11u);
+        EXPECT_EQ(points.front(), start);
+        EXPECT_EQ(points.back(), end);
+        EXPECT_NEAR(points[5].x, 5, 1e-5);
+        EXPECT_NEAR(points[5].y, left ? -2 : 2, 1e-5);
+    }
+}
+
+} // namespace
