@@ -5,6 +5,7 @@
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/device/alert/native/android_alert_view.h"
 #include "framework/device/alert/native/ios_alert_view.h"
+#include "framework/scriptevents/bridges/alert_bridge.h"
 
 using namespace Velder;
 using namespace Tessaro::Dependency;
@@ -21,6 +22,10 @@ Ref<IAlertView> CreateAlertView(IResolutionContainer& container) {
     return alert;
 }
 
+Ref<ScriptEvents::IScriptEventsBridge> CreateBridge(IResolutionContainer& container) {
+    return Make<ScriptEvents::AlertBridge>(container.Resolve<IAlertView>());
+}
+
 } // namespace
 
 VELDER_REGISTER(AlertInstaller);
@@ -28,6 +33,7 @@ VELDER_REGISTER(AlertInstaller);
 void AlertInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IAlertView>().ToMethod(&CreateAlertView);
     container.Bind<IDisposable>().ToLookup<IAlertView>();
+    container.Bind<ScriptEvents::IScriptEventsBridge>().ToMethod(&CreateBridge);
 }
 
 } // namespace Tessaro::Alert

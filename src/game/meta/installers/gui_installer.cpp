@@ -9,6 +9,7 @@
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/hardware/i_device_info.h"
+#include "framework/scriptevents/bridges/gui_control_bridge.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
@@ -23,8 +24,6 @@ using namespace Tessaro::Dependency;
 using namespace Tessaro::GUIControl;
 using namespace Tessaro::ScriptEvents;
 using Tessaro::AppEvents::IAppEvents;
-
-namespace {} // namespace
 
 void GUIInstaller::SettingsData::Describe(TypeBuilder<SettingsData>& type) {
     type.Field("PopupAnimationTime", &SettingsData::PopupAnimationTime);
@@ -79,6 +78,8 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
         UIViewController::DefaultLayersController = layers;
     }
     BindFromRoot<HUDNotificationsController>(container);
+
+    container.Bind<IScriptEventsBridge>().ToSingle<GUIControlBridge>();
 }
 
 void GUIInstaller::Initialize(IResolutionContainer& container) {
