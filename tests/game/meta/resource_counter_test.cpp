@@ -1,7 +1,13 @@
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/meta/hud/particles/resource_particle_animation.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/hud/resources/lives_player_view.h"
 #include "game/meta/hud/resources/player_resource_view.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "support/engine_test.h"
 
 #include <cmath>
@@ -106,6 +112,59 @@ TEST(ResourceArcTest, ElevenPointsBulgeMidwayToTheChosenSide) {
         EXPECT_NEAR(points[5].x, 5, 1e-5);
         EXPECT_NEAR(points[5].y, left ? -2 : 2, 1e-5);
     }
+}
+
+} // namespace
+
+namespace {
+
+class ResourceBarTemplateTest : public Testing::EngineTest {};
+
+TEST_F(ResourceBarTemplateTest, TheTopBarHoldsACounterForEachResourceOfTheMap) {
+    const Ref<ResourceTopBarComponent> prefab =
+        Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent);
+    ASSERT_TRUE(prefab);
+    const Ref<ResourceTopBarComponent> bar = Instantiate(prefab);
+    RunFrames(2);
+    const Ref<HUDPlayerResources> resources = bar->HUDPlayerResources;
+    ASSERT_TRUE(resources);
+    EXPECT_TRUE(resources->GetResourceByKey("l").Is<LivesPlayerView>());
+    for (const char* key : {"c", "s", "f"}) {
+        EXPECT_TRUE(resources->GetResourceByKey(key)) << key;
+        EXPECT_TRUE(resources->GetNodeForResource(key)) << key;
+    }
+    EXPECT_FALSE(resources->GetResourceByKey("h"));
+    EXPECT_TRUE(bar->CoinsResource && bar->StarsResource && bar->CoinRotating);
+    bar->ShowOnlyGold();
+    EXPECT_TRUE(resources->GetResourceByKey("c")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(resources->GetResourceByKey("s")->Entity()->IsActiveSelf());
+}
+
+TEST_F(ResourceBarTemplateTest, SpendingWithoutAPictureToThrowPaysAtOnce) {
+    const Ref<ResourceTopBarComponent> bar =
+        Instantiate(Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent));
+    RunFrames(1);
+    int called = 0;
+    const Object owner;
+    const auto count = [&] { ++called; };
+    // A key without a particle node, and a count of nothing to throw.
+    bar->HUDPlayerResources->SpendResource("h", Vector3::Zero, {&owner, count}, 3);
+    bar->HUDPlayerResources->SpendStar(Vector3::Zero, {&owner, count}, 0);
+    EXPECT_EQ(called, 2);
+}
+
+TEST_F(ResourceBarTemplateTest, ThrownStarsCallBackOnceAfterTheLastHasLanded) {
+    const Ref<ResourceTopBarComponent> bar =
+        Instantiate(Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent));
+    RunFrames(1);
+    int called = 0;
+    const Object owner;
+    bar->HUDPlayerResources->SpendStar(Vector3{3, -2, 0}, {&owner, [&] { ++called; }}, 3);
+    RunSeconds(1);
+    EXPECT_EQ(called, 0);
+    RunSeconds(2.5f);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(bar->HUDPlayerResources->Entity()->GetComponent<ResourceParticleAnimation>());
 }
 
 } // namespace

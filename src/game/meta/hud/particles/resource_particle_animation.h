@@ -44,7 +44,7 @@ private:
     Velder::Routine LaunchFirstInstance();
     void LaunchInstance();
     void Finish(const Velder::Ref<Velder::VelderEntity>& instance);
-    Velder::Routine FlyBoosters(std::vector<Velder::Vector2> screenPositions, Velder::Ref<Velder::Transform> parent);
+    Velder::Routine FlyBoosters(std::vector<Velder::Vector3> screenPositions, Velder::Ref<Velder::Transform> parent);
     void FinishPopupParticles();
     Velder::Routine ThrowStars(Velder::Vector3 endPosition, Velder::Ref<Velder::TweenAnimation> scaleAnimation,
                                Velder::Ref<Velder::TweenAnimation> moveAnimation, int count);

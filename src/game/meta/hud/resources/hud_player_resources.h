@@ -67,11 +67,16 @@ public:
 private:
     void Start() override;
     void OnDestroy() override;
+    /// Closes the selected building's menu on the core map, if any.
+    void DeselectBuilding() const;
+    void PlaySound(const std::string& name) const;
+    bool IsTutorialRunning() const;
 
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<ResourcePool> _playerResources;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Weak<CollectParticlesController> _particlesController;
+    bool _registered = false;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
 
     Velder::Ref<LivesPlayerView> _livesResource;

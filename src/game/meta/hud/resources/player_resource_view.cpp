@@ -79,6 +79,12 @@ void PlayerResourceView::DisableButton() {
     }
 }
 
+void PlayerResourceView::SetIcon(const Ref<Sprite>& sprite) {
+    if (_icon && sprite) {
+        _icon->SetSprite(sprite);
+    }
+}
+
 void PlayerResourceView::OnStart() {
     if (_background) {
         _startBackgroundColor = _background->GetColor();

@@ -14,6 +14,7 @@ namespace Velder {
 class Button;
 class Image;
 class Label;
+class Sprite;
 class Transform;
 }
 
@@ -35,6 +36,8 @@ public:
     void StartIconAnimation() { _remainingIconAnimationTime = _startingIconAnimationTime; }
     void StartSpendAnimation() { _remainingSpendAnimationTime = _startingSpendAnimationTime; }
     void DisableButton();
+    /// Keeps the icon it has for an empty sprite.
+    void SetIcon(const Velder::Ref<Velder::Sprite>& sprite);
 
 protected:
     virtual void OnStart();

@@ -1,6 +1,8 @@
 #include "game/meta/hud/resources/resource_bar_component.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
@@ -33,6 +35,9 @@ void ResourceBarComponent::Init(const Ref<PlayerManager>& playerManager, const R
     _stackController = stackController;
     _localization = localization;
     _resource = resource;
+    if (_coinsResource) {
+        _coinsResource->SetIcon(Resources::Load<Sprite>("RES_" + resource));
+    }
     const Ref<ResourcePool> pool = playerManager->CoinsManager->ResourcePool();
     _resourcePool = pool;
     pool->Modified.Add(this, &ResourceBarComponent::UpdateLabels);
