@@ -20,3 +20,9 @@ public:
     /// It is lifted above its neighbours until it lands.
     bool hasShuffled = false;
 };
+
+/// A special piece that stays visible through its own mixing routine and removes itself at its end.
+class INoHideAfterMixing {
+public:
+    virtual ~INoHideAfterMixing() = default;
+};

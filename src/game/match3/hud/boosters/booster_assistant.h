@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/match3/kit/content/velder_behaviour_assistant.h"
+#include "game/match3/rules/playing_mode.h"
+
+#include <optional>
+
+class IBooster;
+
+/// Runs the in-level booster that the player chose, one at a time.
+class BoosterAssistant final : public VelderBehaviourAssistant<BoosterAssistant> {
+public:
+    static void Describe(Velder::TypeBuilder<BoosterAssistant>& type);
+
+    /// Shows the booster, runs it, charges the player and hides it again.
+    Velder::Routine Run(Velder::Ref<IBooster> booster);
+    void ActiveBooster(const Velder::Ref<IBooster>& booster);
+
+    /// While a booster runs, the mode that the rule reports.
+    std::optional<PlayingMode> boosterMode;
+};

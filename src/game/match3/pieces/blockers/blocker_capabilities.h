@@ -1,0 +1,7 @@
+#pragma once
+
+/// A content that the player can neither swap nor fire.
+class INotInteractuable {
+public:
+    virtual ~INotInteractuable() = default;
+};
