@@ -5,6 +5,11 @@
 #include "game/match3/kit/content/tree_folder.h"
 #include "game/match3/kit/content/velder_behaviour_assistant.h"
 
+namespace Velder {
+struct DataNode;
+class LoadContext;
+} // namespace Velder
+
 namespace Ondrel::GameCore {
 
 /// The registry of the templates that everything on the board is copied from. Without a registry in the scene every

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/ordered_map.h"
 #include "engine/scene/velder_behaviour.h"
 
-/// Labels an entity of the application's first scene, so that board code can find it without a reference.
+/// Labels an entity of the application's first scene, so that board code can find it without a reference. Entities
+/// made or loaded later are not registered.
 class ObjectTag final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<ObjectTag>& type);
@@ -36,4 +38,14 @@ public:
     }
 
     std::string tag;
+
+private:
+    void OnDestroy() override;
+    void Add();
+    void Remove();
+
+    static inline Velder::OrderedMap<std::string, std::vector<Velder::Weak<Velder::VelderEntity>>> objects;
+
+    /// The tag under which it was registered.
+    std::string _tag;
 };
