@@ -25,7 +25,10 @@ public:
     Velder::Event<> OnResetFeatures;
 
 private:
+    // Both are read at each call, so that a new parse of the configuration or of the player's state counts at once.
+    Velder::Ref<UnlockFeaturesModel> UnlockFeatures() const;
+    Velder::Ref<UnlockFeaturesTypeModel> UnlockFeaturesConfig() const;
+
+    Velder::Weak<ConfigModel> _config;
     Velder::Weak<PlayerManager> _player;
-    Velder::Ref<UnlockFeaturesModel> _unlockFeatures;
-    Velder::Ref<UnlockFeaturesTypeModel> _unlockFeaturesConfig;
 };

@@ -12,14 +12,16 @@ public:
 
     static constexpr const char* kTotalFeedingSteps = "FEEDING_STEPS";
 
-    /// At level 1 in its type's place on the map, with the limits that the configuration sets now.
-    DragonModel(Velder::Ref<DragonTypeModel> type, std::string name, const ConfigModel& config);
+    /// A level below 1 is stored as 1.
+    DragonModel(Velder::Ref<DragonTypeModel> type, std::string name, Velder::Vector3 position, Velder::Vector3 rotation,
+                int level, int maxLevel, int feedStep, int totalFeedingSteps);
 
     static bool IsOwned(State state) { return state == State::Obtained || state == State::MaxLevel; }
 
     int Id() const { return TypeModel->Id; }
     /// Never below 1.
     int Level() const { return _level < 1 ? 1 : _level; }
+    /// Stores the value as it is.
     void SetLevel(int level) { _level = level; }
     bool IsMaxLevel() const { return Level() >= MaxLevel; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ordered_map.h"
 #include "game/meta/dragons/owned/dragon_model.h"
 
+class ConfigModel;
 class DragonsTypeModel;
 
 /// The player's collection: one dragon of each type at most, in the order obtained.
@@ -27,6 +28,11 @@ public:
     /// The types that no mission holds back, which at present is all of them.
     std::vector<Velder::Ref<DragonTypeModel>> NonBlockedDragons() const;
     void Reset() { Dragons.Clear(); }
+
+    /// A record with the feeding limits that the configuration sets now.
+    static Velder::Ref<DragonModel> NewDragon(const Velder::Ref<DragonTypeModel>& type, std::string name,
+                                              Velder::Vector3 position, Velder::Vector3 rotation, int level,
+                                              int feedStep, const ConfigModel& config);
 
     /// By type id.
     Table Dragons;

@@ -6,10 +6,20 @@
 /// Gives no dragon when the type has left the configuration or has no model.
 class DragonModelParser final : public TwoWayModelParser<DragonModel> {
 public:
+    static constexpr const char* AttrKeyId = "id";
+    static constexpr const char* AttrKeyName = "name";
+    static constexpr const char* AttrKeyPosition = "position";
+    static constexpr const char* AttrKeyRotation = "rotation";
+    static constexpr const char* AttrKeyLevel = "level";
+    static constexpr const char* AttrKeyFeedStep = "feed_step";
+    static constexpr const char* kTotalFeedingSteps = DragonModel::kTotalFeedingSteps;
+
     explicit DragonModelParser(Velder::Weak<ConfigModel> config) : _config(std::move(config)) {}
 
     Velder::Ref<DragonModel> Parse(const AttrRef& data) override;
     AttrRef Serialize(const Velder::Ref<DragonModel>& dragon) override;
+    /// The stored form of a position or a rotation.
+    static AttrRef ParseAttrList(float x, float y, float z);
 
 private:
     Velder::Weak<ConfigModel> _config;

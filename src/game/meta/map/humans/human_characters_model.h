@@ -7,6 +7,8 @@
 
 #include <string>
 
+class ConfigModel;
+
 /// A figure on the player's map, where the last cutscene left it.
 class HumanCharacterModel final : public Velder::Object {
 public:
@@ -27,7 +29,8 @@ class HumanCharactersModel final : public Velder::Object {
 public:
     using Table = Velder::OrderedMap<int, Velder::Ref<HumanCharacterModel>>;
 
-    Velder::Ref<HumanCharactersModel> Init(Table humanCharacters, Velder::Ref<HumanCharactersTypeModel> config);
+    Velder::Ref<HumanCharactersModel> Init(Velder::Weak<ConfigModel> config, Table humanCharacters,
+                                           Velder::Ref<HumanCharactersTypeModel> humanCharactersConfig);
     int Count() const { return static_cast<int>(HumanCharacters.size()); }
     Velder::Ref<HumanCharacterModel> GetHumanCharacterById(int id) const { return HumanCharacters.GetOr(id); }
     /// By the last part of the path.
@@ -42,5 +45,6 @@ public:
 private:
     Velder::Ref<HumanCharacterModel> Add(const Velder::Ref<HumanCharacterTypeModel>& type);
 
+    Velder::Weak<ConfigModel> _config;
     Velder::Ref<HumanCharactersTypeModel> _humanCharactersConfig;
 };

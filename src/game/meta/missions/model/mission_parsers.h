@@ -5,13 +5,35 @@
 
 class ConfigModel;
 
+/// Its lists are comma-separated texts; a number on its own is a list of one.
 class MissionTypeModelParser final : public ModelParser<MissionTypeModel> {
 public:
+    static constexpr const char* AttrKeyId = "id";
+    static constexpr const char* AttrKeyCost = "cost";
+    static constexpr const char* AttrKeySteps = "steps";
+    static constexpr const char* AttrKeyGroup = "group";
+    static constexpr const char* AttrKeyGroupWeight = "group_weight";
+    static constexpr const char* AttrKeyName = "name";
+    static constexpr const char* AttrKeyIcon = "icon";
+    static constexpr const char* AttrKeyRequires = "requires";
+    static constexpr const char* AttrKeyCutscenes = "cutscenes";
+    static constexpr const char* AttrKeyDragonRequired = "dragon_required";
+    static constexpr const char* AttrKeyUnlockRecipes = "unlocks_recipes";
+    static constexpr const char* AttrKeyReceiveAnEgg = "receive_an_egg";
+    static constexpr const char* AttrKeyRequiredTutorial = "tutorial_trigger_required";
+    static constexpr const char* AttrKeyIslandRequired = "island_required";
+    static constexpr const char* AttrKeyBuildingRequired = "building_required";
+
     Velder::Ref<MissionTypeModel> Parse(const AttrRef& data) override;
 };
 
 class MissionGroupTypeModelParser final : public ModelParser<MissionGroupTypeModel> {
 public:
+    static constexpr const char* AttrKeyId = "id";
+    static constexpr const char* AttrKeyIcon = "icon";
+    static constexpr const char* AttrKeyName = "name";
+    static constexpr const char* AttrKeyCompleteIslandRewards = "complete_island_rewards";
+
     Velder::Ref<MissionGroupTypeModel> Parse(const AttrRef& data) override;
 };
 

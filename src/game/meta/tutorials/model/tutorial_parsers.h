@@ -16,21 +16,44 @@ public:
     Velder::Ref<TutorialsTriggerTypeModel> Parse(const AttrRef& tab) override;
 };
 
-/// A row with a "type" is also the step's condition, which the container's family of script conditions reads.
+namespace Tessaro::ScriptEvents {
+class IScriptCondition;
+}
+
+/// The family of script conditions, which the tutorial's own conditions join.
+using ScriptConditionParser =
+    Velder::Ref<Tessaro::Attributes::IAttrObjParser<Velder::Ref<Tessaro::ScriptEvents::IScriptCondition>>>;
+
+/// A row with a "type" is also the step's condition, which the family of script conditions reads. Without a family
+/// of its own the parser asks the container for it at the first such row.
 class TutorialStepTypeModelParser final : public ModelParser<TutorialStepTypeModel> {
 public:
+    explicit TutorialStepTypeModelParser(ScriptConditionParser conditionParser = {})
+        : _conditionParser(std::move(conditionParser)) {}
+
     Velder::Ref<TutorialStepTypeModel> Parse(const AttrRef& row) override;
+
+private:
+    ScriptConditionParser _conditionParser;
 };
 
 /// Reads a tab of steps, and groups them by tutorial.
 class TutorialsTypeModelParser final : public ModelParser<TutorialsTypeModel> {
 public:
+    explicit TutorialsTypeModelParser(ScriptConditionParser conditionParser = {})
+        : _stepParser(std::move(conditionParser)) {}
+
     Velder::Ref<TutorialsTypeModel> Parse(const AttrRef& tab) override;
+
+private:
+    TutorialStepTypeModelParser _stepParser;
 };
 
 /// Refills the player's completed tutorials, and writes them back.
 class TutorialModelParser final : public TwoWayModelParser<TutorialModel> {
 public:
+    static constexpr const char* AttrKeyTutorialsCompleted = "tutorialsCompleted";
+
     explicit TutorialModelParser(Velder::Ref<TutorialModel> model) : _model(std::move(model)) {}
 
     Velder::Ref<TutorialModel> Parse(const AttrRef& data) override;

@@ -16,6 +16,13 @@ public:
         SPECIFIC
     };
 
+    /// `levelTriggeredInMap` is the configured level, and is kept as the number of levels won; then the trigger's
+    /// type is set.
+    TutorialTriggerTypeModel(std::string tutorialStepTab, int persistId, int levelTriggeredInMap,
+                             int levelTriggeredInMatchLevel, int levelTriggeredAfterMission,
+                             std::string triggerAfterCutscene, int levelTriggeredStartLevelPopup, bool enabled,
+                             bool sync);
+
     /// Of several configured moments only one counts.
     void SetTriggerType();
 
