@@ -7,14 +7,6 @@ using namespace Tessaro::Attributes;
 
 namespace {
 
-int IntOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToInt();
-}
-
-std::string TextOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToString();
-}
-
 /// A list of ids, one id on its own, or nothing.
 std::vector<int> ParseIds(const Ref<Attr>& value) {
     if (value->IsList()) {
@@ -31,62 +23,62 @@ std::vector<int> ParseIds(const Ref<Attr>& value) {
 Ref<DragonTypeModel> DragonTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto dragon = Make<DragonTypeModel>();
-    dragon->Id = IntOf(row, AttrKeyId);
-    dragon->Elements = ParseUtils::ParseElements(TextOf(row, AttrKeyElements));
-    dragon->BreedingTime = IntOf(row, AttrKeyBreedingTime);
-    dragon->HatchingTime = IntOf(row, AttrKeyHatchingTime);
-    dragon->DuplicatedCoins = IntOf(row, AttrKeyDuplicatedCoins);
-    dragon->ChipsNumber = IntOf(row, AttrKeyChipsNumber);
-    dragon->AttemptsMin = IntOf(row, AttrKeyAttemptsMin);
-    dragon->AttemptsMax = IntOf(row, AttrKeyAttemptsMax);
-    dragon->AssetName = TextOf(row, AttrKeyAssetName);
-    dragon->AssetNameEgg = TextOf(row, AttrKeyAssetNameEgg);
+    dragon->Id = row->GetValue(AttrKeyId)->ToInt();
+    dragon->Elements = ParseUtils::ParseElements(row->GetValue(AttrKeyElements)->ToString());
+    dragon->BreedingTime = row->GetValue(AttrKeyBreedingTime)->ToInt();
+    dragon->HatchingTime = row->GetValue(AttrKeyHatchingTime)->ToInt();
+    dragon->DuplicatedCoins = row->GetValue(AttrKeyDuplicatedCoins)->ToInt();
+    dragon->ChipsNumber = row->GetValue(AttrKeyChipsNumber)->ToInt();
+    dragon->AttemptsMin = row->GetValue(AttrKeyAttemptsMin)->ToInt();
+    dragon->AttemptsMax = row->GetValue(AttrKeyAttemptsMax)->ToInt();
+    dragon->AssetName = row->GetValue(AttrKeyAssetName)->ToString();
+    dragon->AssetNameEgg = row->GetValue(AttrKeyAssetNameEgg)->ToString();
     dragon->SemidurableRewardsIds = ParseIds(row->Get(AttrKeySemidurableReceivingEgg));
-    dragon->ParentRequirement = IntOf(row, AttrKeyParentRequirement);
-    dragon->GoldProductionSet = TextOf(row, AttrKeyGoldProduction);
-    dragon->FoodRequirementSet = TextOf(row, AttrKeyFoodRequirement);
-    dragon->AssetNamePortrait = TextOf(row, AttrKeyDragonPortraitName);
-    dragon->DragonName = TextOf(row, AttrKeyDragonName);
-    dragon->Description = TextOf(row, AttrKeyDragonDesc);
-    dragon->MapPosition = ParseUtils::ParseVector3(TextOf(row, AttrKeyDragonMapPosition));
-    dragon->MapRotation = ParseUtils::ParseVector3(TextOf(row, AttrKeyDragonMapRotation));
-    dragon->MapScale = ParseUtils::ParseVector3(TextOf(row, AttrKeyDragonMapScale));
+    dragon->ParentRequirement = row->GetValue(AttrKeyParentRequirement)->ToInt();
+    dragon->GoldProductionSet = row->GetValue(AttrKeyGoldProduction)->ToString();
+    dragon->FoodRequirementSet = row->GetValue(AttrKeyFoodRequirement)->ToString();
+    dragon->AssetNamePortrait = row->GetValue(AttrKeyDragonPortraitName)->ToString();
+    dragon->DragonName = row->GetValue(AttrKeyDragonName)->ToString();
+    dragon->Description = row->GetValue(AttrKeyDragonDesc)->ToString();
+    dragon->MapPosition = ParseUtils::ParseVector3(row->GetValue(AttrKeyDragonMapPosition)->ToString());
+    dragon->MapRotation = ParseUtils::ParseVector3(row->GetValue(AttrKeyDragonMapRotation)->ToString());
+    dragon->MapScale = ParseUtils::ParseVector3(row->GetValue(AttrKeyDragonMapScale)->ToString());
     return dragon;
 }
 
 Ref<ElementTypeModel> ElementTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto element = Make<ElementTypeModel>();
-    element->Element = ParseUtils::ParseElement(TextOf(row, AttrKeyElementName));
-    element->IconName = TextOf(row, AttrKeyElementIconName);
+    element->Element = ParseUtils::ParseElement(row->GetValue(AttrKeyElementName)->ToString());
+    element->IconName = row->GetValue(AttrKeyElementIconName)->ToString();
     return element;
 }
 
 Ref<AttemptTypeModel> AttemptTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto attempt = Make<AttemptTypeModel>();
-    attempt->DragonsOwned = IntOf(row, AttrKeyDragonsOwned);
-    attempt->Attempts = IntOf(row, AttrKeyAttemptsToNew);
+    attempt->DragonsOwned = row->GetValue(AttrKeyDragonsOwned)->ToInt();
+    attempt->Attempts = row->GetValue(AttrKeyAttemptsToNew)->ToInt();
     return attempt;
 }
 
 Ref<FoodRequirementTypeModel> FoodRequirementTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto food = Make<FoodRequirementTypeModel>();
-    food->Id = IntOf(row, AttrKeyId);
-    food->Set = TextOf(row, AttrKeySet);
-    food->Level = IntOf(row, AttrKeyLevel);
-    food->FoodPerStep = IntOf(row, AttrKeyFoodPerStep);
+    food->Id = row->GetValue(AttrKeyId)->ToInt();
+    food->Set = row->GetValue(AttrKeySet)->ToString();
+    food->Level = row->GetValue(AttrKeyLevel)->ToInt();
+    food->FoodPerStep = row->GetValue(AttrKeyFoodPerStep)->ToInt();
     return food;
 }
 
 Ref<GoldProductionTypeModel> GoldProductionTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto gold = Make<GoldProductionTypeModel>();
-    gold->Id = IntOf(row, AttrKeyId);
-    gold->Set = TextOf(row, AttrKeySet);
-    gold->Level = IntOf(row, AttrKeyLevel);
-    gold->GoldPerHour = IntOf(row, AttrKeyGoldPerHour);
+    gold->Id = row->GetValue(AttrKeyId)->ToInt();
+    gold->Set = row->GetValue(AttrKeySet)->ToString();
+    gold->Level = row->GetValue(AttrKeyLevel)->ToInt();
+    gold->GoldPerHour = row->GetValue(AttrKeyGoldPerHour)->ToInt();
     return gold;
 }
 

@@ -7,46 +7,34 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 
-namespace {
-
-int IntOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToInt();
-}
-
-std::string TextOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToString();
-}
-
-} // namespace
-
 Ref<MissionTypeModel> MissionTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto mission = Make<MissionTypeModel>();
-    mission->Id = IntOf(row, AttrKeyId);
-    mission->Group = IntOf(row, AttrKeyGroup);
-    mission->GroupWeight = IntOf(row, AttrKeyGroupWeight);
-    mission->Cost = IntOf(row, AttrKeyCost);
-    mission->Steps = IntOf(row, AttrKeySteps);
-    mission->Name = TextOf(row, AttrKeyName);
-    mission->Icon = TextOf(row, AttrKeyIcon);
-    mission->MissionsRequired = ParseUtils::ParseInts(TextOf(row, AttrKeyRequires));
-    mission->Cutscenes = ParseUtils::ParseStrings(TextOf(row, AttrKeyCutscenes));
-    mission->DragonsRequired = ParseUtils::ParseInts(TextOf(row, AttrKeyDragonRequired));
-    mission->UnlockRecipes = ParseUtils::ParseInts(TextOf(row, AttrKeyUnlockRecipes));
-    mission->ReceiveAnEgg = IntOf(row, AttrKeyReceiveAnEgg);
-    mission->TutorialTriggerRequired = IntOf(row, AttrKeyRequiredTutorial);
+    mission->Id = row->GetValue(AttrKeyId)->ToInt();
+    mission->Group = row->GetValue(AttrKeyGroup)->ToInt();
+    mission->GroupWeight = row->GetValue(AttrKeyGroupWeight)->ToInt();
+    mission->Cost = row->GetValue(AttrKeyCost)->ToInt();
+    mission->Steps = row->GetValue(AttrKeySteps)->ToInt();
+    mission->Name = row->GetValue(AttrKeyName)->ToString();
+    mission->Icon = row->GetValue(AttrKeyIcon)->ToString();
+    mission->MissionsRequired = ParseUtils::ParseInts(row->GetValue(AttrKeyRequires)->ToString());
+    mission->Cutscenes = ParseUtils::ParseStrings(row->GetValue(AttrKeyCutscenes)->ToString());
+    mission->DragonsRequired = ParseUtils::ParseInts(row->GetValue(AttrKeyDragonRequired)->ToString());
+    mission->UnlockRecipes = ParseUtils::ParseInts(row->GetValue(AttrKeyUnlockRecipes)->ToString());
+    mission->ReceiveAnEgg = row->GetValue(AttrKeyReceiveAnEgg)->ToInt();
+    mission->TutorialTriggerRequired = row->GetValue(AttrKeyRequiredTutorial)->ToInt();
     // Read as a number, as every id is, and not kept.
-    static_cast<void>(IntOf(row, AttrKeyIslandRequired));
-    mission->BuildingRequired = IntOf(row, AttrKeyBuildingRequired);
+    static_cast<void>(row->GetValue(AttrKeyIslandRequired)->ToInt());
+    mission->BuildingRequired = row->GetValue(AttrKeyBuildingRequired)->ToInt();
     return mission;
 }
 
 Ref<MissionGroupTypeModel> MissionGroupTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     auto group = Make<MissionGroupTypeModel>();
-    group->Id = IntOf(row, AttrKeyId);
-    group->Icon = TextOf(row, AttrKeyIcon);
-    group->Name = TextOf(row, AttrKeyName);
+    group->Id = row->GetValue(AttrKeyId)->ToInt();
+    group->Icon = row->GetValue(AttrKeyIcon)->ToString();
+    group->Name = row->GetValue(AttrKeyName)->ToString();
     group->Rewards = row->ContainsKey(AttrKeyCompleteIslandRewards)
                          ? ResourcePoolParser().Parse(row->Get(AttrKeyCompleteIslandRewards))
                          : Make<ResourcePool>();
@@ -64,11 +52,11 @@ Ref<MissionModel> MissionModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> record = data->AsDic();
     const Ref<ConfigModel> config = _config;
     const Ref<MissionTypeModel> type =
-        config->Missions ? config->Missions->GetMissionById(IntOf(record, AttrKeyId)) : nullptr;
+        config->Missions ? config->Missions->GetMissionById(record->GetValue(AttrKeyId)->ToInt()) : nullptr;
     if (!type) {
         return nullptr;
     }
-    return Make<MissionModel>(type, IntOf(record, AttrKeyCurrentStep),
+    return Make<MissionModel>(type, record->GetValue(AttrKeyCurrentStep)->ToInt(),
                               record->GetValue(AttrKeyProgressPending)->ToBool(),
                               record->GetValue(AttrKeyNew)->ToBool());
 }

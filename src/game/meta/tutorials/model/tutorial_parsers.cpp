@@ -9,10 +9,6 @@ using namespace Tessaro::Attributes;
 
 namespace {
 
-std::string TextOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToString();
-}
-
 /// An empty value is no moment at all.
 int MomentOf(const Ref<AttrDic>& row, const char* key) {
     const Ref<AttrValue> value = row->GetValue(key);
@@ -24,10 +20,11 @@ int MomentOf(const Ref<AttrDic>& row, const char* key) {
 Ref<TutorialTriggerTypeModel> TutorialTriggerTypeModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> row = data->AsDic();
     return Make<TutorialTriggerTypeModel>(
-        TextOf(row, "tutorial_step_tab"), row->GetValue("persist_id")->ToInt(), MomentOf(row, "level_triggered_in_map"),
-        MomentOf(row, "level_triggered_in_match_level"), MomentOf(row, "level_triggered_after_mission"),
-        TextOf(row, "trigger_after_cutscene"), MomentOf(row, "level_triggered_startlevel_popup"),
-        row->GetValue("enabled")->ToBool(), row->GetValue("sync")->ToBool());
+        row->GetValue("tutorial_step_tab")->ToString(), row->GetValue("persist_id")->ToInt(),
+        MomentOf(row, "level_triggered_in_map"), MomentOf(row, "level_triggered_in_match_level"),
+        MomentOf(row, "level_triggered_after_mission"), row->GetValue("trigger_after_cutscene")->ToString(),
+        MomentOf(row, "level_triggered_startlevel_popup"), row->GetValue("enabled")->ToBool(),
+        row->GetValue("sync")->ToBool());
 }
 
 Ref<TutorialsTriggerTypeModel> TutorialsTriggerTypeModelParser::Parse(const AttrRef& tab) {
@@ -39,23 +36,23 @@ Ref<TutorialStepTypeModel> TutorialStepTypeModelParser::Parse(const AttrRef& dat
     const Ref<AttrDic> row = data->AsDic();
     auto step = Make<TutorialStepTypeModel>();
     step->TutorialId = row->GetValue("id")->ToInt();
-    step->TutorialType = TextOf(row, "tutorial_type");
-    step->StepType = TextOf(row, "step_type");
-    step->ElementNameToPoint = TextOf(row, "element_to_point");
-    step->TextMentor = TextOf(row, "text_mentor");
-    step->PoseMentor = TextOf(row, "pose_mentor");
+    step->TutorialType = row->GetValue("tutorial_type")->ToString();
+    step->StepType = row->GetValue("step_type")->ToString();
+    step->ElementNameToPoint = row->GetValue("element_to_point")->ToString();
+    step->TextMentor = row->GetValue("text_mentor")->ToString();
+    step->PoseMentor = row->GetValue("pose_mentor")->ToString();
     if (step->PoseMentor.empty()) {
         step->PoseMentor = "Neutral";
     }
-    step->PositionOffsetArrow = ParseUtils::ParseVector3(TextOf(row, "position_offset_arrow"));
-    step->PositionOffetMentor = ParseUtils::ParseVector3(TextOf(row, "position_offset_mentor"));
+    step->PositionOffsetArrow = ParseUtils::ParseVector3(row->GetValue("position_offset_arrow")->ToString());
+    step->PositionOffetMentor = ParseUtils::ParseVector3(row->GetValue("position_offset_mentor")->ToString());
     step->Rotation = row->GetValue("rotation_arrow")->ToFloat();
     step->Parameters = row->Get("parameters");
-    step->TrackId = TextOf(row, "track_id");
-    step->TrackType = TextOf(row, "track_type");
+    step->TrackId = row->GetValue("track_id")->ToString();
+    step->TrackType = row->GetValue("track_type")->ToString();
     step->ShowBackground = row->GetValue("show_background")->ToBool();
     step->Enabled = row->GetValue("enabled")->ToBool();
-    if (!TextOf(row, "type").empty()) {
+    if (!row->GetValue("type")->ToString().empty()) {
         if (!_conditionParser) {
             _conditionParser = Tessaro::Dependency::Services::Resolve<Tessaro::ScriptEvents::IConditionParser>();
         }

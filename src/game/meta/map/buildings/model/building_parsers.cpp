@@ -9,30 +9,22 @@ using namespace Tessaro::Attributes;
 
 namespace {
 
-std::string TextOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToString();
-}
-
-int IntOf(const Ref<AttrDic>& row, const char* key) {
-    return row->GetValue(key)->ToInt();
-}
-
 Ref<BuildingCoreTypeModel> CreateBuildingType(const Ref<AttrDic>& row) {
     Ref<BuildingCoreTypeModel> building;
-    if (BuildingCoreTypeModel::TypeFromString(TextOf(row, "type")) == BuildingType::Habitat) {
-        building = Make<HabitatBuildingTypeModel>(ParseUtils::ParseElement(TextOf(row, "element")));
+    if (BuildingCoreTypeModel::TypeFromString(row->GetValue("type")->ToString()) == BuildingType::Habitat) {
+        building = Make<HabitatBuildingTypeModel>(ParseUtils::ParseElement(row->GetValue("element")->ToString()));
     } else {
         building = Make<FarmBuildingTypeModel>();
     }
-    building->Id = IntOf(row, "id");
-    building->AcquisitionOrder = IntOf(row, "amount_owned");
-    building->BuyResourceAmount = IntOf(row, "cost");
-    building->IslandViewAsset = TextOf(row, "asset_name");
-    building->NameTID = TextOf(row, "name_key");
+    building->Id = row->GetValue("id")->ToInt();
+    building->AcquisitionOrder = row->GetValue("amount_owned")->ToInt();
+    building->BuyResourceAmount = row->GetValue("cost")->ToInt();
+    building->IslandViewAsset = row->GetValue("asset_name")->ToString();
+    building->NameTID = row->GetValue("name_key")->ToString();
     const bool farm = building->BuildingType == BuildingType::Farm;
     building->ResourceBuildingData = {
         .ResourceType = farm ? "f" : "c",
-        .ResourceCap = IntOf(row, "capacity"),
+        .ResourceCap = row->GetValue("capacity")->ToInt(),
         .ResourceRate = farm ? row->GetValue("food_hour")->ToFloat() : 0,
     };
     return building;
@@ -40,14 +32,14 @@ Ref<BuildingCoreTypeModel> CreateBuildingType(const Ref<AttrDic>& row) {
 
 Ref<BuildingPlacementCoreTypeModel> CreatePlacement(const Ref<AttrDic>& row) {
     auto placement = Make<BuildingPlacementCoreTypeModel>();
-    placement->NodeId = IntOf(row, "id");
-    placement->IslandId = IntOf(row, "island");
-    placement->BuildingType = BuildingCoreTypeModel::TypeFromString(TextOf(row, "type"));
-    if (const std::string element = TextOf(row, "element"); !element.empty()) {
+    placement->NodeId = row->GetValue("id")->ToInt();
+    placement->IslandId = row->GetValue("island")->ToInt();
+    placement->BuildingType = BuildingCoreTypeModel::TypeFromString(row->GetValue("type")->ToString());
+    if (const std::string element = row->GetValue("element")->ToString(); !element.empty()) {
         placement->Element = ParseUtils::ParseElement(element);
     }
-    placement->Position = ParseUtils::ParseVector3(TextOf(row, "position"));
-    placement->DragonPosition = ParseUtils::ParseVector3(TextOf(row, "dragon_position"));
+    placement->Position = ParseUtils::ParseVector3(row->GetValue("position")->ToString());
+    placement->DragonPosition = ParseUtils::ParseVector3(row->GetValue("dragon_position")->ToString());
     return placement;
 }
 
