@@ -136,7 +136,6 @@ private:
     void AddScaled(const ResourcePool& other, int sign);
     void Merge(const ResourcePool& other, Choice choose);
     void Merge(int other, Choice choose);
-    ResourcePool WithEveryAmount(int amount) const;
 
     Velder::OrderedMap<std::string, int> _amounts;
 };
