@@ -46,7 +46,7 @@ public:
         std::vector<std::string> Names;
         /// What is still to collect, as the counters show it.
         std::vector<std::string> Requirements;
-        /// One for each name; `NONE` for a goal that has no objective type.
+        /// Shorter than the names when some goals have no objective type.
         std::vector<Match3ObjectiveType> Types;
     };
 
@@ -100,7 +100,11 @@ private:
     void CheckPreviousMatch3();
     void StartLevel(int level, const std::string& origin);
     void TrackLevelEnd(int level, const std::string& result);
+    void OnWillGoBackground();
 
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
+    Velder::Weak<Tessaro::AppEvents::IAppEvents> _appEvents;
+    /// When the application last went to the background.
+    std::int64_t _backgroundTimestamp = 0;
     Velder::Ref<PrivateSemidurableManager> _semidurables;
 };

@@ -73,6 +73,6 @@ void PlayerModel::LevelFailed() {
 }
 
 std::string PlayerModel::ToString() const {
-    return Format("[PlayerModel: Level={0}, Resources={1}, Goals={2}]", Level,
-                  Resources ? Resources->ToString() : "", Format("{0} goals", Goals->Goals().size()));
+    return Format("[PlayerModel: Level={0}, Resources={1}, Goals={2}]", Level, Resources ? Resources->ToString() : "",
+                  Format("{0} goals", Goals->Goals().size()));
 }

@@ -11,7 +11,10 @@ class TweenAnimation;
 class ContentAnimator;
 class IEffect;
 class ILevelGoal;
+
+namespace Tessaro::GUIControl {
 class ZarnTextPro;
+}
 
 /// One amount of a goal on screen: an icon with a number that counts down, a short effect at each change, and a
 /// tick once the amount is reached. Only its goal writes into it.
@@ -26,7 +29,7 @@ public:
     void ShowTargetReachedEffect();
     std::vector<std::string> GetAnimationNames() const override { return {"Complete"}; }
 
-    Velder::Ref<ZarnTextPro> counter;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> counter;
     /// Where flying icons aim, and where the change effect shows.
     Velder::Ref<Velder::Transform> nodeTarget;
     std::vector<Velder::Ref<Velder::TweenAnimation>> tweenAnimations;

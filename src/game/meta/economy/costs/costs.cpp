@@ -26,7 +26,8 @@ public:
 
 void CostExtensions::ValidateAndSpend(const Ref<ICost>& cost, const Ref<PlayerModel>& playerModel,
                                       const ModelErrorDelegate& finished) {
-    cost->Validate(playerModel, ModelErrorDelegate::Unowned([cost, playerModel, finished](const Ref<ModelError>& error) {
+    cost->Validate(playerModel,
+                   ModelErrorDelegate::Unowned([cost, playerModel, finished](const Ref<ModelError>& error) {
                        if (!error) {
                            cost->Spend(playerModel);
                        }

@@ -11,6 +11,7 @@ class PlayerManager;
 class PuzzleLevelsTypeModel;
 class ResourcePool;
 class TrackManager;
+class ZarnStoreManager;
 enum class SpecialPiece;
 
 namespace Tessaro::GUIControl {
@@ -33,6 +34,8 @@ public:
     bool HasEnoughCoins(int quantity) const { return CoinsAmount() >= quantity; }
     int MovementsExtraBuy() const;
     int MovementsExtraBuyCost() const;
+    /// The hub hands the shop over once it has made it, after this manager.
+    void InitPurchaseStore(Velder::Weak<ZarnStoreManager> storeManager) { _storeManager = std::move(storeManager); }
 
     /// Says whether they were spent. `hudPlayerResources` is for the shop, and may be empty.
     bool ConsumeCoins(int quantity, const Velder::Callback<>& actionSuccess, const std::string& category,
@@ -49,6 +52,7 @@ private:
     Velder::Weak<ConfigModel> _configModel;
     Velder::Ref<CoinsModel> _coinsModel;
     Velder::Ref<PuzzleLevelsTypeModel> _puzzleLevels;
+    Velder::Weak<ZarnStoreManager> _storeManager;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<TrackManager> _trackManager;
     Velder::Weak<PlayerManager> _playerManager;

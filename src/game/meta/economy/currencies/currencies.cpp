@@ -74,7 +74,8 @@ Ref<CoinsTypeModel> CoinsModelTypeParser::Parse(const ConfigGlobals& globals) {
 
 CoinsManager::CoinsManager(Weak<ConfigModel> configModel, Weak<PlayerManager> playerManager,
                            Weak<Tessaro::Locale::Localization> localization,
-                           Weak<Tessaro::GUIControl::UIStackController> stackController, Weak<TrackManager> trackManager)
+                           Weak<Tessaro::GUIControl::UIStackController> stackController,
+                           Weak<TrackManager> trackManager)
     : _configModel(std::move(configModel)),
       _coinsModel(playerManager->PlayerModel->Coins),
       _puzzleLevels(_configModel->PuzzleLevels),
@@ -109,8 +110,7 @@ bool CoinsManager::ConsumeCoins(int quantity, const Callback<>& actionSuccess, c
         return false;
     }
     _coinsModel->ConsumeCoins(quantity);
-    Track(_trackManager, ResourcePool::kCoinsResource, -quantity, CoinsAmount(), category, subcategory,
-          itemReference);
+    Track(_trackManager, ResourcePool::kCoinsResource, -quantity, CoinsAmount(), category, subcategory, itemReference);
     actionSuccess();
     return true;
 }

@@ -31,8 +31,8 @@ bool ResourcePool::IsResource(std::string_view key) {
 
 bool ResourcePool::IsBooster(std::string_view key) {
     static constexpr std::array<std::string_view, 7> boosters = {
-        kHammerBoosterResource, kDiscoBallBoosterResource, kDoubleBombBoosterResource,
-        kDoubleAirplaneBoosterResource, kBombBoosterResource, kAirPlaneBoosterResource, kRocketBoosterResource};
+        kHammerBoosterResource, kDiscoBallBoosterResource, kDoubleBombBoosterResource, kDoubleAirplaneBoosterResource,
+        kBombBoosterResource,   kAirPlaneBoosterResource,  kRocketBoosterResource};
     return std::ranges::find(boosters, key) != boosters.end();
 }
 

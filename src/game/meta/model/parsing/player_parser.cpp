@@ -37,8 +37,7 @@ PlayerParser::PlayerParser(Ref<PlayerModel> playerModel, Weak<ConfigModel> confi
       _camera(Make<CameraParser>(_playerModel->Camera)),
       _buildings(Make<BuildingsCoreModelParser>(_playerModel->Buildings)),
       _islands(Make<IslandsCoreModelParser>(_playerModel->CoreIslands)),
-      _semidurables(Make<SemidurableItemCollectionModelParser>(_playerModel->SemidurableItemCollection,
-                                                                configModel)) {}
+      _semidurables(Make<SemidurableItemCollectionModelParser>(_playerModel->SemidurableItemCollection, configModel)) {}
 
 PlayerParser::~PlayerParser() = default;
 
@@ -89,8 +88,8 @@ Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
     user->SetValue("level_streak", player->LevelStreak);
     user->SetValue("last_funnel_step_sent", player->LastFunnelStepSent);
     user->SetValue("breeding_attempts", player->BreedingAttempts);
-    user->Set("resources", ResourcePoolParser().Serialize(player->Resources ? player->Resources
-                                                                             : Make<ResourcePool>()));
+    user->Set("resources",
+              ResourcePoolParser().Serialize(player->Resources ? player->Resources : Make<ResourcePool>()));
     user->Set("missions", _missions->Serialize(player->Missions));
     user->Set("dragons", _dragons->Serialize(player->Dragons));
     user->Set("human_characters", _humans->Serialize(player->HumanCharacters));

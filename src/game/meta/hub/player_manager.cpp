@@ -1,0 +1,306 @@
+#include "game/meta/hub/player_manager.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/reflection/type.h"
+#include "engine/core/time.h"
+#include "framework/backend/sync/i_command_queue.h"
+#include "framework/collections/native/native_utils.h"
+#include "framework/core/dependency/resolution_container.h"
+#include "framework/core/scheduling/coroutine_runner.h"
+#include "framework/core/scheduling/i_update_scheduler.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/device/appevents/i_app_events.h"
+#include "framework/device/locale/localization.h"
+#include "framework/purchase/i_game_purchase_store.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/goals/collection_goal.h"
+#include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/session/session_info.h"
+#include "game/meta/analytics/track_manager.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/breeding/breeding_manager.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/economy/boosters/boosters_manager.h"
+#include "game/meta/economy/currencies/coins_manager.h"
+#include "game/meta/economy/currencies/food_manager.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/economy/store/extra_moves_manager.h"
+#include "game/meta/economy/store/zarn_store_manager.h"
+#include "game/meta/lives/lives_manager.h"
+#include "game/meta/loading/game_loader.h"
+#include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/news/news_manager.h"
+#include "game/meta/notifications/game_notification_manager.h"
+#include "game/meta/notifications/notification_in_game_manager.h"
+#include "game/meta/semidurables/semidurables_manager.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+#include "game/meta/unlocks/unlock_features_manager.h"
+
+#include <random>
+
+using namespace Velder;
+using namespace Tessaro;
+
+namespace {
+
+constexpr const char* kSuccessResult = "Success";
+constexpr const char* kKillAppResult = "KillApp";
+
+/// A fresh random identifier in its usual text form.
+std::string NewGuid() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t high = generator();
+    const std::uint64_t low = generator();
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>(high >> 16 & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+struct GoalStatusRow {
+    const char* Name;
+    Match3ObjectiveType Type;
+};
+
+/// The goals that levels report, by class name.
+const OrderedMap<std::string, GoalStatusRow>& GoalStatusTable() {
+    using enum Match3ObjectiveType;
+    static const OrderedMap<std::string, GoalStatusRow> table = {
+        {"ApplesGoal", {"ApplesGoal", APPLES}},
+        {"CarpetGoal", {"CarpetGoal", CARPET}},
+        {"TargetedCarpetGoal", {"TargetedCarpetGoal", TARGETED_CARPET}},
+        {"CollectionGoal", {"CollectionGoal", NONE}},
+        {"ColorCollectionGoal", {"ColorCollectionGoal", NONE}},
+        {"CookieGoal", {"CookieGoal", NONE}},
+        {"WishCookieGoal", {"WishCookieGoal", NONE}},
+        {"GoldBarGoal", {"GoldBarGoal", GOLD}},
+        {"GroundGoal", {"GroundGoal", GROUND}},
+        {"GummyBearGoal", {"GummyBearGoal", BEARS}},
+        {"IngredientsGoal", {"IngredientsGoal", ARTIFACT}},
+        {"LiquoriceLockGoal", {"LiquoriceLockGoal", LIQUORICE_LOCK}},
+        {"OilGoal", {"OilGoal", OIL}},
+        {"PineconeGoal", {"PineconeGoal", PINECONE}},
+        {"SandwichGoal", {"SandwichGoal", BOX}},
+    };
+    return table;
+}
+
+/// What the goal's counter on the level screen shows: the amount still to collect.
+std::string CounterText(const Ref<ILevelGoal>& goal) {
+    const Ref<CollectionGoal> collection = goal.As<CollectionGoal>();
+    const Ref<TargetCounter> counter = collection ? collection->TargetCounter() : nullptr;
+    return counter && counter->counter ? counter->counter->Text() : std::string();
+}
+
+} // namespace
+
+PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
+    const Ref<GameModel> gameModel = services.Resolve<GameModel>();
+    if (!gameModel || !gameModel->Player || !gameModel->Config) {
+        throw InvalidOperationException("The game model must be loaded before the player hub is made");
+    }
+    PlayerModel = gameModel->Player;
+    ConfigModel = gameModel->Config;
+    ABResults = gameModel->ABResults;
+    GameLoader = services.Resolve<::GameLoader>();
+    TrackManager = services.Resolve<::TrackManager>();
+    CreateManagers(services);
+
+    _scheduler = services.Resolve<Utils::IUpdateScheduler>();
+    _appEvents = services.Resolve<AppEvents::IAppEvents>();
+    CheckPreviousMatch3();
+    if (_scheduler) {
+        _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+    if (_appEvents) {
+        _appEvents->WillGoBackground().Add(0, {this, &PlayerManager::OnWillGoBackground});
+    }
+    if (PlayerModel->IsFirstLoading && TrackManager) {
+        TrackManager->SendInitialData();
+    }
+}
+
+void PlayerManager::CreateManagers(Dependency::IResolutionContainer& services) {
+    const Ref<PlayerManager> self(this);
+    const Ref<::ConfigModel> config = ConfigModel;
+    const auto localization = services.Resolve<Locale::Localization>();
+    const auto stack = services.Resolve<GUIControl::UIStackController>();
+    const auto dispatcher = services.Resolve<ScriptEvents::IEventDispatcher>();
+    const auto news = services.Resolve<::NewsManager>();
+    const auto runner = services.Resolve<Utils::ICoroutineRunner>();
+    const auto scheduler = services.Resolve<Utils::IUpdateScheduler>();
+    const auto appEvents = services.Resolve<AppEvents::IAppEvents>();
+
+    GlobalPerSessionDataManager = Make<::GlobalPerSessionDataManager>();
+    NotificationInGameManager = Make<::NotificationInGameManager>(stack);
+    _semidurables = Make<PrivateSemidurableManager>(PlayerModel->SemidurableItemCollection, TrackManager);
+    SemidurablesManager = _semidurables;
+    LivesManager = Make<::LivesManager>(*this);
+    CoinsManager = Make<::CoinsManager>(config, self, localization, stack, TrackManager);
+    FoodManager = Make<::FoodManager>(self, TrackManager);
+    BoostersManager = Make<::BoostersManager>(config, self);
+    ExtraMovesManager = Make<::ExtraMovesManager>(config);
+    UnlockFeaturesManager = Make<::UnlockFeaturesManager>(config, self);
+    MapManager = Make<::MapManager>(self, stack, localization, UnlockFeaturesManager, news);
+    MapCoreManager = Make<::MapCoreManager>(localization, stack, self, dispatcher, news, runner, scheduler);
+    HatchingManager = Make<::HatchingManager>(config, self, dispatcher, TrackManager);
+    BreedingManager = Make<::BreedingManager>(self, dispatcher, TrackManager);
+    TutorialManager = Make<::TutorialManager>(config, self, stack, TrackManager, localization, GameLoader, dispatcher);
+    StoreManager = Make<ZarnStoreManager>(services.Resolve<Purchase::IGamePurchaseStore>(), localization,
+                                          NotificationInGameManager, config, self, appEvents);
+    NotificationManager =
+        Make<GameNotificationManager>(appEvents, services.Resolve<ServerSync::ICommandQueue>(), localization,
+                                      LivesManager, runner, services.Resolve<Utils::INativeUtils>());
+    AudioManager = Make<::AudioManager>(self);
+    CoinsManager->InitPurchaseStore(StoreManager);
+}
+
+std::string PlayerManager::CurrentCoreScene() const {
+    return IsCoreDragons() ? "DragonCoreScene" : "MainScene";
+}
+
+void PlayerManager::Update() {
+    const float frameTime = Time::DeltaTime();
+    HatchingManager->Update();
+    BreedingManager->Update();
+    TutorialManager->Update(frameTime);
+    LivesManager->Update();
+    _semidurables->Update();
+}
+
+void PlayerManager::Dispose() {
+    TutorialManager->Dispose();
+    if (MapManager) {
+        MapManager->Dispose();
+    }
+    if (MapCoreManager) {
+        MapCoreManager->Dispose();
+    }
+    if (_scheduler) {
+        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
+    if (_appEvents) {
+        _appEvents->WillGoBackground().Remove({this, &PlayerManager::OnWillGoBackground});
+    }
+}
+
+void PlayerManager::OnWillGoBackground() {
+    _backgroundTimestamp = Utils::TimeUtils::Timestamp();
+}
+
+void PlayerManager::AddResources(const ResourcePool& resources, const std::string& category,
+                                 const std::string& subcategory, const std::string& reference) {
+    PlayerModel->Resources->Add(resources);
+    TrackResources(resources, 1, category, subcategory, reference);
+}
+
+void PlayerManager::RemoveResources(const ResourcePool& resources, const std::string& category,
+                                    const std::string& subcategory, const std::string& reference) {
+    PlayerModel->Resources->Substract(resources);
+    TrackResources(resources, -1, category, subcategory, reference);
+}
+
+void PlayerManager::TrackResources(const ResourcePool& resources, int sign, const std::string& category,
+                                   const std::string& subcategory, const std::string& reference) {
+    if (!TrackManager || resources.IsEmpty()) {
+        return;
+    }
+    for (const auto& [key, amount] : resources) {
+        TrackManager->TrackResource(key, sign * amount, PlayerModel->Resources->Get(key), category, subcategory,
+                                    reference, key);
+    }
+}
+
+void PlayerManager::ResetWorldState() {
+    UnlockFeaturesManager->Reset();
+    TutorialManager->ResetTutorials();
+    MapManager->IslandController->ResetToDefaults();
+    MapManager->RemoveDragonsFromMap();
+}
+
+void PlayerManager::StartPlaying(int level, const std::string& origin) {
+    LivesManager->StartPlaying();
+    StartLevel(level, origin);
+}
+
+void PlayerManager::StartLevel(int level, const std::string& origin) {
+    const Ref<SessionInfo> session = SessionInfo::current;
+    // The first move is spent after this call, so the moves left are still the design's whole budget.
+    const int moves = session ? session->GetMovesCount() : 0;
+    const GoalStatus status = GetGoalStatus();
+    PlayerModel->LevelGUID = NewGuid();
+    if (TrackManager) {
+        TrackManager->LevelStart(PlayerModel->LevelGUID, level, moves, origin, PlayerModel->LevelAttempts,
+                                 PlayerModel->LevelStreak, status.Names, status.Requirements);
+    }
+    PlayerModel->LevelAttempts += 1;
+}
+
+void PlayerManager::FinishPlaying(int level, const std::string& result, bool consumeLiveIfItsNeeded) {
+    if (result == kSuccessResult) {
+        LivesManager->FinishLevelSuccess();
+        TrackLevelEnd(level, result);
+        PlayerModel->LevelSucceed();
+    } else {
+        LivesManager->FinishLevelFailed(consumeLiveIfItsNeeded);
+        TrackLevelEnd(level, result);
+        PlayerModel->LevelFailed();
+    }
+}
+
+void PlayerManager::TrackLevelEnd(int level, const std::string& result) {
+    const GoalStatus status = GetGoalStatus();
+    if (!TrackManager) {
+        return;
+    }
+    TrackManager::LevelEndData data;
+    data.Uuid = PlayerModel->LevelGUID;
+    data.Id = level;
+    data.Result = result;
+    if (const Ref<SessionInfo> session = SessionInfo::current) {
+        data.MovesLeft = session->GetMovesCount();
+        data.ReshuffleCount = session->reshuffleCount;
+        data.MovesPurchase = session->GetMovesPurchasedCount();
+        data.Airplanes = session->airplanesCount;
+        data.Rockets = session->rocketCount;
+        data.Bombs = session->bombCount;
+        data.Discoballs = session->discoBallCount;
+    }
+    data.Names = status.Names;
+    data.Lefts = status.Requirements;
+    TrackManager->LevelEnd(data);
+}
+
+void PlayerManager::CheckPreviousMatch3() {
+    if (LivesManager->WasMatch3Started()) {
+        FinishPlaying(PlayerModel->Level, kKillAppResult, true);
+    }
+}
+
+PlayerManager::GoalStatus PlayerManager::GetGoalStatus() {
+    GoalStatus status;
+    const Ref<SessionInfo> session = SessionInfo::current;
+    if (!session) {
+        return status;
+    }
+    for (const Ref<ILevelGoal>& goal : session->GetGoals()) {
+        const GoalStatusRow* row = GoalStatusTable().Find(goal->GetType().Name());
+        if (!row) {
+            continue;
+        }
+        status.Names.emplace_back(row->Name);
+        status.Requirements.push_back(CounterText(goal));
+        if (row->Type != Match3ObjectiveType::NONE) {
+            status.Types.push_back(row->Type);
+        }
+    }
+    return status;
+}
