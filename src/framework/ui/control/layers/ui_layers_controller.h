@@ -65,7 +65,7 @@ public:
     void RemoveScene(const EntityRef& scene);
 
     /// None for a layer that no such camera draws.
-    Velder::Ref<UICameraData> GetCameraDataByLayer(int layer) const { return _camerasByLayer.GetOr(layer); }
+    Velder::Ref<UICameraData> GetCameraDataByLayer(int layer) const;
     Velder::Ref<UICameraData> GetCameraDataTopByLayer(int layer) const;
 
     /// Keeps the on-top camera on until every view that asked for it has let go.
@@ -93,15 +93,16 @@ private:
     void AssignOnTop(const ControllerRef& controller);
     void AssignFlatContent(const ControllerRef& controller);
     void Assign3DContent(const ControllerRef& controller);
-    void AssignCameraToUICanvas(const ControllerRef& controller, const CameraRef& camera);
+    void AssignCameraToUICanvas(const ControllerRef& controller, const CameraRef& camera, bool assign);
     void AssignOrderInCameraLayer(const EntityRef& view, bool onTop);
     bool IsOverlapped(const ControllerRef& controller) const;
     void OverlapPreviousControllers();
+    void RemoveOverlap(const std::vector<ControllerRef>& controllers);
     void RemoveOverlappedScene(const EntityRef& scene);
 
     std::vector<CameraRef> _cameras;
     CameraRef _cameraUITop;
-    /// How many of `_cameras` the running assignment has passed; the last of them is the current one.
+    /// How many of `_cameras` the running assignment has taken, in order; the last of them is the current one.
     std::size_t _camerasTaken = 0;
     Velder::OrderedMap<int, CameraRef> _camerasByLayer;
 
@@ -110,8 +111,11 @@ private:
     Velder::OrderedMap<ControllerRef, CameraRef> _uiCameraByController;
     Velder::OrderedMap<ControllerRef, CameraRef> _3dCameraByController;
     Velder::OrderedMap<ControllerRef, std::vector<EntityRef>> _3dObjectsByController;
-    /// By the scene that they were visible with; the empty key stands for no scene.
+    /// Hidden behind a displayed scene.
+    std::vector<ControllerRef> _overlappedControllers;
+    /// By the scene that they were visible with, and those that were visible while no scene was displayed.
     Velder::OrderedMap<EntityRef, std::vector<ControllerRef>> _overlappedScenePrefabs;
+    std::vector<ControllerRef> _actualSceneOverlappedControllers;
     EntityRef _lastDisplayedScene;
     std::vector<EntityRef> _onTopControllers;
 

@@ -59,16 +59,24 @@ public:
     static bool IsImmediateAction(ActionType action);
 
     ControllerRef Push(const ControllerRef& controller, bool hideControllersBelow = true);
-    ControllerRef Push(const EntityRef& entity, bool hideControllersBelow = true);
-    ControllerRef Push(const Velder::Type& type, bool hideControllersBelow = true);
+    ControllerRef Push(const EntityRef& entity, bool hideControllersBelow = true) {
+        return Push(ControllerOf(entity), hideControllersBelow);
+    }
+    ControllerRef Push(const Velder::Type& type, bool hideControllersBelow = true) {
+        return Push(CreateChild(type), hideControllersBelow);
+    }
     template <class T>
     Velder::Ref<T> Push(bool hideControllersBelow = true) {
         return Push(Velder::TypeOf<T>(), hideControllersBelow).template As<T>();
     }
 
     ControllerRef PushImmediate(const ControllerRef& controller, bool hideControllersBelow = true);
-    ControllerRef PushImmediate(const EntityRef& entity, bool hideControllersBelow = true);
-    ControllerRef PushImmediate(const Velder::Type& type, bool hideControllersBelow = true);
+    ControllerRef PushImmediate(const EntityRef& entity, bool hideControllersBelow = true) {
+        return PushImmediate(ControllerOf(entity), hideControllersBelow);
+    }
+    ControllerRef PushImmediate(const Velder::Type& type, bool hideControllersBelow = true) {
+        return PushImmediate(CreateChild(type), hideControllersBelow);
+    }
     template <class T>
     Velder::Ref<T> PushImmediate(bool hideControllersBelow = true) {
         return PushImmediate(Velder::TypeOf<T>(), hideControllersBelow).template As<T>();
@@ -76,8 +84,12 @@ public:
 
     /// An empty stack replaces nothing and gives none.
     ControllerRef Replace(const ControllerRef& controller, bool hideControllersBelow = true);
-    ControllerRef Replace(const EntityRef& entity, bool hideControllersBelow = true);
-    ControllerRef Replace(const Velder::Type& type, bool hideControllersBelow = true);
+    ControllerRef Replace(const EntityRef& entity, bool hideControllersBelow = true) {
+        return Replace(ControllerOf(entity), hideControllersBelow);
+    }
+    ControllerRef Replace(const Velder::Type& type, bool hideControllersBelow = true) {
+        return Replace(CreateChild(type), hideControllersBelow);
+    }
     template <class T>
     Velder::Ref<T> Replace(bool hideControllersBelow = true) {
         return Replace(Velder::TypeOf<T>(), hideControllersBelow).template As<T>();
@@ -85,8 +97,12 @@ public:
 
     /// Raises no `ActionEvent`, and leaves the replaced controller alive and hidden.
     ControllerRef ReplaceImmediate(const ControllerRef& controller, bool hideControllersBelow = true);
-    ControllerRef ReplaceImmediate(const EntityRef& entity, bool hideControllersBelow = true);
-    ControllerRef ReplaceImmediate(const Velder::Type& type, bool hideControllersBelow = true);
+    ControllerRef ReplaceImmediate(const EntityRef& entity, bool hideControllersBelow = true) {
+        return ReplaceImmediate(ControllerOf(entity), hideControllersBelow);
+    }
+    ControllerRef ReplaceImmediate(const Velder::Type& type, bool hideControllersBelow = true) {
+        return ReplaceImmediate(CreateChild(type), hideControllersBelow);
+    }
     template <class T>
     Velder::Ref<T> ReplaceImmediate(bool hideControllersBelow = true) {
         return ReplaceImmediate(Velder::TypeOf<T>(), hideControllersBelow).template As<T>();
@@ -180,22 +196,25 @@ private:
 
     static NodeRef NewStackNode(const ControllerRef& controller, bool hideControllersBelow);
 
-    void StartActionCoroutine(Velder::Routine routine, ActionType action);
+    /// Gives the number of the action, which names it until the next one starts.
+    int StartActionCoroutine(Velder::Routine routine, ActionType action);
     void InterruptAction();
-    Velder::Routine DoActionCoroutine(Velder::Routine routine);
-    Velder::Routine WaitForAction();
+    Velder::Routine DoActionCoroutine(Velder::Routine routine, int action);
+    void EndAction(int action);
+    Velder::Routine WaitForAction(int action);
     Velder::Routine DoPushCoroutine(ControllerRef controller, ActionType action, bool hideControllersBelow);
     Velder::Routine DoReplaceCoroutine(ControllerRef controller, bool hideControllersBelow);
     Velder::Routine DoPopCoroutine();
     Velder::Routine DoPopUntilCondition(PopCondition condition, ActionType action);
-    Velder::Routine DoPopUntilPosition(int position, ActionType action);
+    Velder::Routine PopUntilPosition(int position, ActionType action);
     Velder::Routine DoPopUntilCheckPoint(std::string name);
     Velder::Routine DoTransition(NodeRef from, NodeRef to, ActionType action);
-    Velder::Routine DoSimultaneousTransition(ControllerRef from, ControllerRef to, ActionType action);
-    Velder::Routine DoSequentialTransition(ControllerRef from, ControllerRef to);
+    Velder::Routine DoSimultaneousTransition(NodeRef from, NodeRef to, ActionType action);
+    Velder::Routine DoSequentialTransition(NodeRef from, NodeRef to);
 
     NodeRef Append(const ControllerRef& controller, bool hideControllersBelow);
     void MarkAsPopped(const NodeRef& node);
+    bool IsPopped(const ControllerRef& controller) const;
     void SetupTransition(const NodeRef& from, const NodeRef& to);
     /// Sets `IsDesiredToShow`, and lists the valid nodes from the top down.
     std::vector<NodeRef> CheckStackVisibility();
@@ -208,6 +227,7 @@ private:
     Velder::Weak<AppEvents::IAppEvents> _appEvents;
     Velder::Routine _actionCoroutine;
     ActionType _action = ActionType::None;
+    int _actionNumber = 0;
     /// The controller that the running action takes out.
     Velder::Weak<UIViewController> _popped;
     bool _enabled = false;

@@ -143,6 +143,7 @@ private:
     Velder::Routine FullAppear();
     Velder::Routine FullDisappear(bool destroy);
     void CheckDestroyOnHide(bool force);
+    void ChangeState(ViewState state);
     void NotifyViewEvent();
     void AddLayers();
     void RemoveLayers();
