@@ -1,0 +1,136 @@
+#include "../login/login_fixture.h"
+#include "framework/backend/sync/command_queue.h"
+#include "framework/backend/sync/commands/sync_command.h"
+#include "framework/backend/sync/server/stc_command.h"
+#include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/json/json_attr_parser.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::ServerSync;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+Ref<Attr> Parse(const std::string& json) {
+    return JsonAttrParser().ParseString(json);
+}
+
+/// A logged-in device whose queue talks to the local server over a real socket.
+class CommandQueueTest : public Login::LoginFixture {
+protected:
+    CommandQueueTest() {
+        EXPECT_FALSE(LogIn().HasError());
+        queue->LoginData = Ref<Login::ILoginData>(login);
+        queue->CommandReceiver = receiver;
+        queue->GeneralError.Add(
+            &owner, [this](CommandQueueErrorType type, const Base::Error&) { queueErrors.push_back(type); });
+    }
+
+    ~CommandQueueTest() override { queue->Dispose(); }
+
+    std::vector<Ref<AttrDic>> Packets() {
+        std::vector<Ref<AttrDic>> packets;
+        for (const LocalServer::Exchange& exchange : server.Requests().To("packet")) {
+            packets.push_back(Parse(exchange.body)->AsDic());
+        }
+        return packets;
+    }
+
+    const Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
+    const Ref<CommandReceiver> receiver = Make<CommandReceiver>();
+    const Ref<CommandQueue> queue = Make<CommandQueue>(scheduler, client);
+    std::vector<CommandQueueErrorType> queueErrors;
+};
+
+TEST_F(CommandQueueTest, ASendCarriesTheChangedStateAndTheCommandsAndTheNextPacketAcknowledgesTheServer) {
+    Ref<Attr> state = Parse(R"({"level": 3})");
+    queue->SetAutoSync({&owner, [&] { return state; }});
+    std::vector<std::string> answers;
+    queue->Add(Make<EventCommand>("level.end", AttrDic::Of({{"result", "win"}})),
+               {&owner, [&](const Ref<Attr>& response, const Base::Error& error) {
+                    answers.push_back(error.HasError() ? "error" : "answered");
+                }});
+    queue->Start();
+    queue->Send();
+    Settle();
+
+    EXPECT_THAT(answers, ElementsAre("answered"));
+    EXPECT_THAT(server.Requests().Commands("sync"), SizeIs(1));
+    EXPECT_THAT(server.Requests().Events("level.end"), SizeIs(1));
+    EXPECT_THAT(server.PlayerState(server.LastUserId()).value_or(""), HasSubstr("\"level\":3"));
+    EXPECT_TRUE(queue->Synced());
+
+    // An unchanged state sends no second sync, and the pushed command is acknowledged with the next packet.
+    std::vector<std::string> received;
+    receiver->RegisterCommand("messages.new", {&owner, [&](const Ref<STCCommand>& command) {
+                                                   received.push_back(command->Args->ToString());
+                                               }});
+    const std::string pushed = server.PushCommand(server.LastUserId(), "messages.new", R"({"id": "m1"})");
+    queue->Send();
+    Settle();
+    queue->Send();
+    Settle();
+
+    EXPECT_THAT(server.Requests().Commands("sync"), SizeIs(1));
+    EXPECT_THAT(received, ElementsAre(HasSubstr("m1")));
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    ASSERT_THAT(packets, SizeIs(3));
+    EXPECT_EQ(packets[0]->GetValue("pid")->ToInt(), 1);
+    ASSERT_EQ(packets[2]->Get("acks")->AsList()->Count(), 1);
+    EXPECT_EQ(packets[2]->Get("acks")->AsList()->Get(0)->AsValue()->ToString(), pushed);
+    EXPECT_THAT(queueErrors, IsEmpty());
+}
+
+TEST_F(CommandQueueTest, ARecoverableFailureRepostsTheSamePacketUntilTheBackendTakesIt) {
+    queue->Start();
+    queue->Add(Make<Command>("purchase", AttrDic::Of({{"receipt", "r1"}}), false, true));
+    server.Intervene().Fail("packet", 503);
+    queue->Send();
+    Settle();
+    EXPECT_FALSE(queue->Synced());
+
+    queue->Send();
+    Settle();
+    EXPECT_TRUE(queue->Synced());
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    ASSERT_THAT(packets, SizeIs(2));
+    EXPECT_EQ(packets[0]->ToString(), packets[1]->ToString());
+    EXPECT_THAT(server.Requests().Commands("purchase"), SizeIs(2));
+}
+
+TEST_F(CommandQueueTest, ALostSessionIsReportedAndAUniqueCommandReplacesTheOlderOne) {
+    queue->Start();
+    std::vector<int> calls;
+    queue->Add(Make<SyncCommand>(Parse(R"({"a": 1})")), {&owner, [&](auto&&...) { calls.push_back(1); }});
+    queue->Add(Make<SyncCommand>(Parse(R"({"a": 2})")), {&owner, [&](auto&&...) { calls.push_back(2); }});
+    server.Intervene().Fail("packet", 482);
+    queue->Send();
+    Settle();
+
+    EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::SessionLost));
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    ASSERT_THAT(packets, SizeIs(1));
+    EXPECT_EQ(packets[0]->Get("commands")->AsList()->Count(), 1);
+    const Ref<AttrDic> args = packets[0]->Get("commands")->AsList()->Get(0)->AsDic()->Get("args")->AsDic();
+    EXPECT_EQ(args->Get("value")->AsDic()->GetValue("a")->ToInt(), 2);
+    EXPECT_THAT(calls, IsEmpty()) << "a refused packet calls nobody back";
+}
+
+TEST_F(CommandQueueTest, WithoutASessionNothingIsPostedButPacketsAreStillNumbered) {
+    login->ClearUser();
+    queue->Start();
+    queue->Add(Make<Command>("a", nullptr, false, true));
+    queue->Send();
+    Settle();
+    EXPECT_THAT(server.Requests().To("packet"), IsEmpty());
+    EXPECT_THROW(Make<CommandQueue>(scheduler, client)->Start(), InvalidOperationException);
+}
+
+} // namespace
