@@ -14,10 +14,15 @@ class Project final : public VelderBehaviourAssistant<Project> {
 public:
     using ContentEvent = Velder::Event<const Velder::Ref<ISlotContent>&>;
 
+    static constexpr float defaultSlotOffset = 0.7f;
+
     static void Describe(Velder::TypeBuilder<Project>& type);
 
     /// Drops the listeners of all board events, at the end of a level.
     static void ClearDelegates();
+
+    /// The scene's `slot_offset`, or its default while the board scene has no settings.
+    static float SlotOffset();
 
     std::string StoreAppLink() const;
     std::string InternalAppLink() const;
@@ -55,7 +60,7 @@ public:
     int refilling_time = 30;
     int dailyreward_hour = 10;
     /// The distance between the centres of neighbouring cells, in world units.
-    float slot_offset = 0.7f;
+    float slot_offset = defaultSlotOffset;
     float music_volume_max = 0.4f;
     std::string iosAppID;
     Velder::Ref<SlotRenderer> hintSlotRenderer;
