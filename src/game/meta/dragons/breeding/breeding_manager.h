@@ -56,7 +56,23 @@ public:
     void GetParentsFromDragon(const DragonType& dragonRequired, DragonType& dragonParentLeft,
                               DragonType& dragonParentRight) const;
 
+    /// Owned types before the others.
+    class BreedingResultsComparer {
+    public:
+        explicit BreedingResultsComparer(Velder::Weak<PlayerManager> playerManager)
+            : _playerManager(std::move(playerManager)) {}
+
+        /// Whether `left` goes before `right`.
+        bool operator()(const DragonType& left, const DragonType& right) const;
+
+    private:
+        Velder::Weak<PlayerManager> _playerManager;
+    };
+
 private:
+    void TrackBreedingStart(int dragon1, int dragon2, const DragonType& child) const;
+
+    Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<ConfigModel> _configModel;
     Velder::Weak<PlayerModel> _player;
     Velder::Ref<BreedingModel> _model;
