@@ -43,7 +43,8 @@ bool Covers(const std::vector<Element>& wanted, const std::vector<Element>& firs
 
 /// Whether as many of the dragon's elements are among `elements` as `elements` has.
 bool HoldsElements(const DragonTypeModel& dragon, const std::vector<Element>& elements) {
-    const auto found = std::ranges::count_if(dragon.Elements, [&](Element element) { return Holds(elements, element); });
+    const auto found =
+        std::ranges::count_if(dragon.Elements, [&](Element element) { return Holds(elements, element); });
     return found >= static_cast<std::ptrdiff_t>(elements.size());
 }
 
@@ -129,10 +130,9 @@ void BreedingCalculator::GeneratePermutations(int dragonId1, int dragonId2) {
             continue;
         }
         const int required = child->ParentRequirement;
-        const bool breedable =
-            (parent1 && ((parent2 && parent1->Level() >= required && parent2->Level() >= required) ||
-                         child->Id == parent1->Id())) ||
-            (parent2 && child->Id == parent2->Id());
+        const bool breedable = (parent1 && ((parent2 && parent1->Level() >= required && parent2->Level() >= required) ||
+                                            child->Id == parent1->Id())) ||
+                               (parent2 && child->Id == parent2->Id());
         if (breedable) {
             PossibleDragonOutputs.push_back(child);
         }
@@ -149,7 +149,8 @@ BreedingCalculator::DragonType BreedingCalculator::GetDragonBreed() {
     int limit = kNoLimit;
     if (!_abResults->IsCoreDragons()) {
         const Ref<AttemptsTypeModel> attempts = _configModel->Attempts;
-        const Ref<AttemptTypeModel> row = attempts ? attempts->GetAttempsByDragonAmount(player->Dragons->Count()) : nullptr;
+        const Ref<AttemptTypeModel> row =
+            attempts ? attempts->GetAttempsByDragonAmount(player->Dragons->Count()) : nullptr;
         limit = row ? row->Attempts : kNoLimit;
     }
 
@@ -264,7 +265,8 @@ void BreedingCalculator::GetCandidateParent(DragonType& dragonParent, const std:
             holders.push_back(dragon);
         }
     }
-    std::ranges::stable_sort(holders, {}, [](const Ref<DragonModel>& dragon) { return dragon->TypeModel->Elements.size(); });
+    std::ranges::stable_sort(holders, {},
+                             [](const Ref<DragonModel>& dragon) { return dragon->TypeModel->Elements.size(); });
     Ref<DragonModel> best;
     for (const Ref<DragonModel>& dragon : holders) {
         if (!best || dragon->Level() >= best->Level()) {

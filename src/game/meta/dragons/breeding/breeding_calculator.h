@@ -74,8 +74,7 @@ public:
     // These append the pairs of which the second holds every element that the first lacks.
     void GetDesiredCandidates(Candidates& candidates, const DragonType& dragonRequired) const;
     void GetCandidates(Candidates& candidates, const DragonType& dragonRequired, bool checkRequirements) const;
-    void GetPotentialCandidates(Candidates& candidates, const DragonType& dragonRequired,
-                                bool checkRequirements) const;
+    void GetPotentialCandidates(Candidates& candidates, const DragonType& dragonRequired, bool checkRequirements) const;
 
     /// The owned dragon of the highest level that holds the elements, or else the first configured one.
     void GetCandidateParent(DragonType& dragonParent, const std::vector<Element>& elementsParent,

@@ -10,7 +10,8 @@ using namespace Tessaro::Attributes;
 
 Ref<BreedingModel> BreedingModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> slot = data->AsDic();
-    _model->Init(slot->GetValue(AttrBreedingFinishTimestampKey)->ToLong(), slot->GetValue(AttrDragonBreedingKey)->ToInt(),
+    _model->Init(slot->GetValue(AttrBreedingFinishTimestampKey)->ToLong(),
+                 slot->GetValue(AttrDragonBreedingKey)->ToInt(),
                  slot->GetValue(AttrDragonBreedingParentLeftKey)->ToInt(),
                  slot->GetValue(AttrDragonBreedingParentRightKey)->ToInt());
     // An egg of a dragon that has left the configuration leaves the slot free; it is saved as it came until a new
@@ -18,8 +19,8 @@ Ref<BreedingModel> BreedingModelParser::Parse(const AttrRef& data) {
     const Ref<ConfigModel> config = _config;
     if (_model->TimestampFinishBreeding != BreedingModel::kTimestampInvalid &&
         !(config->Dragons && config->Dragons->GetDragonTypeById(_model->BreedingDragonId))) {
-        Debug::LogWarning(Format("The breeding's dragon {0} is not configured; the slot counts as empty",
-                                 _model->BreedingDragonId));
+        Debug::LogWarning(
+            Format("The breeding's dragon {0} is not configured; the slot counts as empty", _model->BreedingDragonId));
         _model->HoldsUnknownDragon = true;
     }
     return _model;

@@ -10,7 +10,8 @@ using namespace Tessaro::Attributes;
 
 Ref<HatchingModel> HatchingModelParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> slot = data->AsDic();
-    _model->Init(slot->GetValue(AttrHatchingFinishTimestampKey)->ToLong(), slot->GetValue(AttrDragonHatchingKey)->ToInt());
+    _model->Init(slot->GetValue(AttrHatchingFinishTimestampKey)->ToLong(),
+                 slot->GetValue(AttrDragonHatchingKey)->ToInt());
     // An egg of a dragon that has left the configuration leaves the hatchery free; it is saved as it came until a
     // new egg replaces it.
     const Ref<ConfigModel> config = _config;
