@@ -4,6 +4,8 @@
 #include "game/match3/board/slot.h"
 #include "game/match3/kit/content/content.h"
 
+class LevelDesign;
+
 /// Builds the board of the running session, places new pieces on it, and takes it down.
 class FieldAssistant final : public VelderBehaviourAssistant<FieldAssistant> {
 public:
@@ -31,9 +33,18 @@ public:
     /// The same with the first template of a kind. `where` is a cell or a coordinate.
     template <class T, class Place>
     Velder::Ref<T> Add(const Place& where, ItemColor color = ItemColor::Unknown) {
-        const Velder::Ref<ISlotContent> prefab = Content::GetPrefab<T>();
+        const Velder::Ref<ISlotContent> prefab = Content::GetPrefab<T>().template As<ISlotContent>();
         return prefab ? Add(prefab, where, color).template As<T>() : nullptr;
     }
+
+    /// Removes the ready matches from a freshly built board by recolouring the chips whose colour the design left
+    /// open. It gives up after a bounded number of passes, leaving the board as it then is.
+    Velder::Routine AvoidInitialSolutions(Velder::Ref<LevelDesign> design,
+                                          Velder::OrderedMap<std::string, Velder::Ref<ISlotContent>> contentMap);
+
+    /// How often the colour pass goes over the board, and recolours one cell, before it gives up.
+    static constexpr int maxColorPasses = 10;
+    static constexpr int maxRecolorings = 12;
 
     /// The root of all board objects.
     Velder::Ref<Velder::Transform> sceneFolder;
@@ -42,7 +53,11 @@ public:
 
 private:
     void CreateSceneFolder();
+    void RecolorSlot(const Velder::Ref<Slot>& slot, const Velder::Ref<SlotContent>& record);
     void StartGoals();
     void OnFinishGoals();
     void OnFinishAnimationGoals(const Velder::Ref<Velder::VelderEntity>& screenView);
+
+    /// The layer that particles of new pieces are drawn on.
+    int _layerTop = 0;
 };

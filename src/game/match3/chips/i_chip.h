@@ -23,6 +23,7 @@ public:
     static void Explode(Velder::Vector3 center, float radius, float force);
 
     void Initialize() override;
+    void OnKill() override;
     virtual void OnLand();
 
     void AddImpuls(Velder::Vector3 push) { impuls += push; }
@@ -52,7 +53,8 @@ private:
     /// Gives the speed of the last approach when the fall ends in this cell.
     std::optional<float> GravityStep();
     void ImpulseStep();
-    void Settle();
+    /// Ends a fall that has reached the centre.
+    void Land();
 
     Velder::Routine IdleCoroutine();
     Velder::Routine RepeatHint(Side side);
@@ -60,6 +62,7 @@ private:
     void ShowHint(Side side);
     void StopFlashing();
     void BoosterActive(bool active);
+    void StopListening();
 
     Velder::RoutineHandle _flashingCoroutine;
     float _delayBetweenHints = 5;

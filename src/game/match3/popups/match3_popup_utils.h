@@ -8,6 +8,7 @@ namespace Tessaro::GUIControl {
 class UIStackController;
 }
 
+class GoalsScreen;
 class Localization;
 class PlayerManager;
 class PopupBuyMoreMoves;
@@ -24,4 +25,6 @@ bool OpenStartMatch3Popup(const Velder::Ref<PlayerManager>& playerManager,
 namespace Match3PopupUtils {
 Velder::Ref<PopupBuyMoreMoves>
 CreatePopupBuyMoreMoves(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack);
+/// A copy of "Match3/GoalsScreen", not yet pushed.
+Velder::Ref<GoalsScreen> CreateGoalsScreen();
 } // namespace Match3PopupUtils

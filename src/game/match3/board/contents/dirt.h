@@ -31,6 +31,8 @@ public:
 
     /// Their templates, from layer 1 up.
     std::vector<Velder::Ref<SlotRenderer>> slotRendererList;
+    /// Cleanings still to perform.
+    int clean = 0;
 
 private:
     bool IsCovered() const;

@@ -36,6 +36,14 @@ public:
     /// In the order in which they are asked.
     static inline Table<GeneratedChipController> generatedChips;
 
+    /// The rhythm that all generators share: how long each waits before it looks at its cell again.
+    static inline float _currentGravityDelay = 0.3f;
+    static inline float _gravityDelay = 0.3f;
+    static inline float _gravityDelayBetweenChips = 0.1f;
+    /// Counts down a quiet spell, after which the slow wait returns.
+    static inline float _currentDelay = 0;
+    static inline float _resetDelay = 2.0f;
+
     /// Each entry forces one plain chip.
     std::vector<ItemColor> charge;
 

@@ -31,6 +31,6 @@ public:
 private:
     Velder::Routine Refill();
     bool MayGenerate() const;
-    const Case* DrawCase() const;
+    const Case* DrawCase(float total) const;
     void Generate(const Velder::Ref<SlotContent>& record);
 };

@@ -11,6 +11,7 @@ class RealisticChipPhysic final : public IChipPhysic {
 public:
     Velder::Ref<Slot> GetFallingSlot(const Velder::Ref<Slot>& currentSlot) override;
     void Initialize() override;
+    void OnStartFalling(PlayingMode mode);
 
 private:
     static bool GeneratorChecker(const Velder::Ref<ISlotModifier>& modifier);
@@ -18,9 +19,9 @@ private:
     /// The diagonal cell, when the chip may slide there.
     Velder::Ref<Slot> CheckTarget(const Slot& slot, bool locked, Side directionSide, int offsetDirection,
                                   int margin) const;
-    void OnStartFalling(PlayingMode mode);
     bool IsFedStraight(const Velder::Ref<Slot>& slot) const;
 
-    /// The cells that chips from the generators reach by straight falls.
-    std::vector<Velder::Ref<Slot>> _straightSlots;
+public:
+    /// The cells that chips from the generators reach by straight falls, rebuilt whenever the board starts falling.
+    std::vector<Velder::Ref<Slot>> straightSlots;
 };

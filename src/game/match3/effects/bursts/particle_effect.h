@@ -11,6 +11,7 @@ class ParticleEffect : public IEffect, public ISounded {
 public:
     static float GetDuration(const Velder::ParticleSystem& particleSystem);
 
+    void OnKill() override;
     void Launch() override;
     /// Each call counts one frame off its life.
     bool IsComplete() override;

@@ -2,6 +2,10 @@
 
 #include "game/match3/kit/content/velder_behaviour_assistant.h"
 
+namespace Velder {
+class AnimationPlayer;
+}
+
 namespace Tessaro::GUIControl {
 class ZarnTextPro;
 }
@@ -17,5 +21,8 @@ public:
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> text;
 
 private:
+    void Awake() override;
     Velder::Routine Show(std::string message);
+
+    Velder::Ref<Velder::AnimationPlayer> _animation;
 };

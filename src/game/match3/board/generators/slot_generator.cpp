@@ -1,0 +1,192 @@
+#include "game/match3/board/generators/slot_generator.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "game/match3/board/field_assistant.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/kit/utils/text_utils.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/rules/match_three_swap_rule.h"
+#include "game/match3/rules/playing_mode.h"
+#include "game/match3/session/session_assistant.h"
+#include "game/match3/session/session_info.h"
+
+#include <fmt/core.h>
+#include <pugixml.hpp>
+
+void SlotGenerator::Describe(Velder::TypeBuilder<SlotGenerator>& type) {
+    type.Field("charge", &SlotGenerator::charge);
+}
+VELDER_REGISTER(SlotGenerator);
+
+namespace {
+
+std::string KeyOf(const char* format, const Velder::Ref<IChip>& prefab) {
+    return fmt::format(fmt::runtime(format), prefab->Name());
+}
+
+bool SessionRuns() {
+    return SessionAssistant::main && SessionAssistant::main->IsEnabled();
+}
+
+} // namespace
+
+void SlotGenerator::InitializeContent() {
+    const std::vector<Velder::Ref<IChip>> generated =
+        Content::GetPrefabList<IChip>([](const Velder::Ref<IChip>& chip) { return chip.Is<IGenerated>(); });
+    probabilityPrefabs = {};
+    conditionPrefabs = {};
+    for (const Velder::Ref<IChip>& chip : generated) {
+        if (chip.Is<IGeneratedWithProbability>()) {
+            probabilityPrefabs.Set(chip, Velder::Make<GeneratedWithProbability>());
+        }
+        if (chip.Is<IGeneratedWithCondition>()) {
+            conditionPrefabs.Set(chip, Velder::Make<GeneratedWithCondition>(chip.As<IGeneratedWithCondition>()));
+        }
+    }
+    generatedChips = {};
+    for (const auto& [chip, controller] : conditionPrefabs) {
+        generatedChips.Set(chip, controller);
+    }
+    for (const auto& [chip, controller] : probabilityPrefabs) {
+        generatedChips.Set(chip, controller);
+    }
+    initialized = true;
+}
+
+void SlotGenerator::ResetDelays() {
+    _currentGravityDelay = _gravityDelayBetweenChips;
+    _currentDelay = _resetDelay;
+}
+
+bool SlotGenerator::IsTagVisible(const Velder::Ref<SlotSettings>& slot) {
+    return slot->HasContent("Generator");
+}
+
+bool SlotGenerator::CanBeSetInNewSlot(const Velder::Ref<LevelDesign>& design,
+                                      const Velder::Ref<SlotSettings>& slot) const {
+    const int top = design->deep ? design->deepHeight : design->Height();
+    return slot->position.y + 1 == top;
+}
+
+void SlotGenerator::Awake() {
+    if (!initialized) {
+        InitializeContent();
+    }
+    const Velder::Ref<MatchThreeSwapRule> rule = SessionInfo::current->SwapRule();
+    _gravityDelay = rule->gravity_delay;
+    _gravityDelayBetweenChips = rule->gravity_delay_between_chips;
+    _currentDelay = _resetDelay;
+    _currentGravityDelay = _gravityDelay;
+}
+
+void SlotGenerator::OnSetupByContentInfo(const Velder::Ref<Slot>& slot, const Velder::Ref<SlotContent>& info) {
+    for (const auto& [chip, controller] : probabilityPrefabs) {
+        const float probability = info->Item(KeyOf(GeneratedWithProbability::keyFormat, chip))->Float;
+        controller->SetProbabilityMask(slot->position, probability);
+    }
+    for (const auto& [chip, controller] : conditionPrefabs) {
+        const bool enabled = info->Item(KeyOf(GeneratedWithCondition::keyFormat, chip))->Bool();
+        controller->SetConditionMask(slot->position, enabled);
+    }
+    StartRoutine(Refill());
+}
+
+Velder::Vector3 SlotGenerator::Offset() const {
+    const int2 step = Ondrel::GameCore::Utils::ToInt2(slot ? slot->EntrySide() : Side::Top);
+    return {static_cast<float>(step.x), static_cast<float>(step.y), 0};
+}
+
+Velder::Routine SlotGenerator::Refill() {
+    const Velder::Ref<IChip> plainChip = Content::GetPrefab<SimpleChip>();
+    while (true) {
+        co_yield Velder::WaitSeconds{_currentGravityDelay};
+        if (SessionRuns() && slot && !slot->Chip() && !slot->block) {
+            if (const Velder::Ref<LevelRule>& rule = SessionInfo::current->rule;
+                rule && rule->GetMode() == PlayingMode::Wait) {
+                rule->SetMode(PlayingMode::Gravity);
+            }
+            Generate(plainChip);
+            continue;
+        }
+        // Every look at a full cell, by any generator, shortens the common quiet spell.
+        _currentDelay -= Velder::Time::DeltaTime();
+        if (_currentDelay <= 0) {
+            _currentGravityDelay = _gravityDelay;
+            _currentDelay = _resetDelay;
+        }
+        co_yield Velder::NextFrame{};
+    }
+}
+
+void SlotGenerator::Generate(const Velder::Ref<IChip>& plainChip) {
+    const Velder::Ref<FieldAssistant> field = FieldAssistant::main;
+    if (!field) {
+        return;
+    }
+    if (!charge.empty()) {
+        field->CreateNewContent(plainChip, slot, Velder::Vector3::Zero, charge.front());
+        charge.erase(charge.begin());
+        ResetDelays();
+        return;
+    }
+    for (const auto& [chip, controller] : generatedChips) {
+        if (controller->CanItBeGenerated(slot->position)) {
+            field->CreateNewContent(chip, slot, Offset(), ItemColor::Unknown);
+            ResetDelays();
+            return;
+        }
+    }
+    field->CreateNewContent(plainChip, slot, Offset(), ItemColor::Unknown);
+    ResetDelays();
+}
+
+void SlotGenerator::Serialize(pugi::xml_node& xContent) {
+    const int2 position = slot ? slot->position : int2::zero;
+    for (const auto& [chip, controller] : probabilityPrefabs) {
+        pugi::xml_node element = xContent.append_child(KeyOf(GeneratedWithProbability::keyFormat, chip).c_str());
+        element.append_attribute("value") = fmt::format("{:.2f}", controller->GetMask(position)).c_str();
+    }
+    for (const auto& [chip, controller] : conditionPrefabs) {
+        pugi::xml_node element = xContent.append_child(KeyOf(GeneratedWithCondition::keyFormat, chip).c_str());
+        element.append_attribute("value") = controller->GetMask(position) ? 1 : 0;
+    }
+    if (!charge.empty()) {
+        std::string text;
+        for (const ItemColor color : charge) {
+            text += (text.empty() ? "" : ";") + std::to_string(static_cast<int>(color));
+        }
+        xContent.append_child("charge").text().set(text.c_str());
+    }
+}
+
+void SlotGenerator::Deserialize(const pugi::xml_node& xContent, const Velder::Ref<SlotContent>& slotContent) {
+    if (!initialized) {
+        InitializeContent();
+    }
+    using Ondrel::GameCore::Utils::RequireFloat;
+    for (const auto& [chip, controller] : probabilityPrefabs) {
+        const std::string key = KeyOf(GeneratedWithProbability::keyFormat, chip);
+        if (const pugi::xml_node element = xContent.child(key.c_str())) {
+            slotContent->Item(key)->Float = RequireFloat(element.attribute("value").as_string());
+        }
+    }
+    for (const auto& [chip, controller] : conditionPrefabs) {
+        const std::string key = KeyOf(GeneratedWithCondition::keyFormat, chip);
+        if (const pugi::xml_node element = xContent.child(key.c_str())) {
+            slotContent->Item(key)->SetBool(RequireFloat(element.attribute("value").as_string()) == 1);
+        }
+    }
+    if (const pugi::xml_node element = xContent.child("charge")) {
+        const std::string text = element.text().as_string();
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find(';', start), text.size());
+            charge.push_back(static_cast<ItemColor>(Ondrel::GameCore::Utils::RequireInt(text.substr(start, end - start))));
+            start = end + 1;
+        }
+    }
+}
