@@ -27,34 +27,33 @@ void ContentAnimator::Awake() {
 }
 
 void ContentAnimator::PutAnimations() {
+    _clips = {};
+    for (const auto& [name, clip] : clips) {
+        if (clip) {
+            // A clip written in place has no name of its own; it goes by its logical one.
+            _clips.Set(name, clip->Name().empty() ? name : clip->Name());
+        }
+    }
     if (!_anim) {
         return;
     }
     for (const auto& [name, clip] : clips) {
         if (clip) {
-            _anim->AddClip(clip, clip->Name());
+            _anim->AddClip(clip, _clips.At(name));
         }
     }
 }
 
-namespace {
-
-/// A logical name that the template maps stands for its clip's own name; any other is taken as it is.
-std::string Resolve(const Velder::OrderedMap<std::string, Velder::Ref<Velder::AnimationClip>>& clips,
-                    const std::string& name) {
-    if (const Velder::Ref<Velder::AnimationClip> clip = clips.GetOr(name)) {
-        return clip->Name();
-    }
-    return name;
+std::string ContentAnimator::Resolve(const std::string& clip_name) const {
+    const std::string* assetName = _clips.Find(clip_name);
+    return assetName ? *assetName : clip_name;
 }
-
-} // namespace
 
 void ContentAnimator::Play(const std::string& clip_name) {
     if (!_anim) {
         return;
     }
-    const std::string resolved = Resolve(clips, clip_name);
+    const std::string resolved = Resolve(clip_name);
     if (!_anim->GetClip(resolved)) {
         return;
     }
@@ -70,7 +69,7 @@ Velder::WaitUntil ContentAnimator::PlayAndWait(const std::string& clip_name) {
 
 void ContentAnimator::Stop(const std::string& clip_name) {
     if (_anim) {
-        const std::string resolved = Resolve(clips, clip_name);
+        const std::string resolved = Resolve(clip_name);
         if (_anim->GetClip(resolved)) {
             _anim->Stop(resolved);
         }
@@ -82,7 +81,7 @@ bool ContentAnimator::IsPlaying(const std::string& clip_name) const {
     if (!_anim) {
         return false;
     }
-    const std::string resolved = Resolve(clips, clip_name);
+    const std::string resolved = Resolve(clip_name);
     return _anim->GetClip(resolved) && _anim->IsPlaying(resolved);
 }
 
@@ -102,13 +101,13 @@ void ContentAnimator::Update() {
     if (!ignoreTimeScale || Velder::Time::TimeScale() != 0 || !IsPlaying()) {
         return;
     }
-    if (const Velder::Ref<Velder::AnimationState> state = _anim->State(Resolve(clips, current_clip))) {
+    if (const Velder::Ref<Velder::AnimationState> state = _anim->State(Resolve(current_clip))) {
         state->time += Velder::Time::UnscaledDeltaTime();
     }
 }
 
 Velder::Routine ContentAnimator::FinishCycle(std::string clip_name) {
-    const Velder::Ref<Velder::AnimationState> state = _anim ? _anim->State(Resolve(clips, clip_name)) : nullptr;
+    const Velder::Ref<Velder::AnimationState> state = _anim ? _anim->State(Resolve(clip_name)) : nullptr;
     if (!state) {
         current_clip.clear();
         co_return;
@@ -118,7 +117,7 @@ Velder::Routine ContentAnimator::FinishCycle(std::string clip_name) {
     }
     state->time = 0;
     co_yield Velder::NextFrame{};
-    _anim->Stop(Resolve(clips, clip_name));
+    _anim->Stop(Resolve(clip_name));
     current_clip.clear();
 }
 

@@ -42,5 +42,10 @@ private:
     Velder::Routine FinishCycle(std::string clip_name);
     Velder::Routine PlayWhenIdle(std::string clip_name);
 
+    /// The player's name for a logical one.
+    std::string Resolve(const std::string& clip_name) const;
+
     Velder::Ref<Velder::AnimationPlayer> _anim;
+    /// From logical names to the names under which the player holds the clips.
+    Velder::OrderedMap<std::string, std::string> _clips;
 };

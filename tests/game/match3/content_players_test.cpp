@@ -1,0 +1,131 @@
+#include "engine/animation/animation_player.h"
+#include "engine/core/time.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
+#include "game/match3/effects/players/content_animator.h"
+#include "game/match3/effects/players/content_sound.h"
+#include "game/match3/effects/sprites/set_random_sprite.h"
+#include "game/match3/effects/sprites/set_sprite_color.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class ContentPlayersTest : public Testing::EngineTest {
+protected:
+    ContentPlayersTest() {
+        WriteAsset("resources/Clips/Bounce.yaml", "type: AnimationClip\nlength: 0.5\nkeys: { scale: [1, 1.2, 1] }\n");
+        WriteAsset("resources/Clips/Pulse.yaml",
+                   "type: AnimationClip\nwrap: Loop\nlength: 1\nkeys: { scale: [1, 1.1, 1] }\n");
+    }
+
+    Ref<ContentAnimator> SpawnAnimator(const std::string& extra = {}) {
+        return Spawn("AnimationPlayer: {}\nContentAnimator: { clips: { Landing: Clips/Bounce, Idle: Clips/Pulse }" +
+                     extra + " }")
+            ->GetComponent<ContentAnimator>();
+    }
+};
+
+TEST_F(ContentPlayersTest, ALogicalNamePlaysItsOwnClipUntilTheClipEnds) {
+    const Ref<ContentAnimator> animator = SpawnAnimator();
+    animator->Play("Landing");
+    EXPECT_TRUE(animator->IsPlaying("Landing"));
+    EXPECT_TRUE(animator->GetComponent<AnimationPlayer>()->IsPlaying("Bounce"));
+    EXPECT_EQ(animator->current_clip, "Landing");
+    RunSeconds(0.6f);
+    EXPECT_FALSE(animator->IsPlaying("Landing"));
+    EXPECT_FALSE(animator->IsPlaying());
+}
+
+TEST_F(ContentPlayersTest, UnmappedNamesDoNothingAndTheirWaitEndsAtOnce) {
+    const Ref<ContentAnimator> animator = SpawnAnimator();
+    animator->Play("Destroying");
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_TRUE(animator->current_clip.empty());
+    EXPECT_TRUE(animator->PlayAndWait("Destroying").isOver());
+    const WaitUntil landing = animator->PlayAndWait("Landing");
+    EXPECT_FALSE(landing.isOver());
+    RunSeconds(0.6f);
+    EXPECT_TRUE(landing.isOver());
+}
+
+TEST_F(ContentPlayersTest, AFrozenGameAdvancesOnlyTheClipsThatIgnoreTheTimeScale) {
+    for (const bool ignoring : {true, false}) {
+        const Ref<ContentAnimator> animator =
+            SpawnAnimator(std::string(", ignoreTimeScale: ") + (ignoring ? "true" : "false"));
+        animator->Play("Landing");
+        Time::SetTimeScale(0);
+        RunFrames(15);
+        const float played = animator->GetComponent<AnimationPlayer>()->State("Bounce")->time;
+        Time::SetTimeScale(1);
+        if (ignoring) {
+            EXPECT_NEAR(played, 0.25f, 0.02f);
+        } else {
+            EXPECT_EQ(played, 0);
+        }
+    }
+}
+
+TEST_F(ContentPlayersTest, CompletingALoopWaitsForTheEndOfItsCycle) {
+    const Ref<ContentAnimator> animator = SpawnAnimator();
+    const Ref<AnimationState> state = animator->GetComponent<AnimationPlayer>()->State("Pulse");
+
+    animator->Play("Idle");
+    state->time = 0.05f;
+    animator->Complete("Idle");
+    RunFrames(1);
+    EXPECT_FALSE(animator->IsPlaying("Idle"));
+    EXPECT_TRUE(animator->current_clip.empty());
+
+    animator->Play("Idle");
+    state->time = 0.5f;
+    animator->Complete("Idle");
+    RunFrames(3);
+    EXPECT_TRUE(animator->IsPlaying("Idle"));
+    RunSeconds(0.6f);
+    EXPECT_FALSE(animator->IsPlaying("Idle"));
+}
+
+TEST_F(ContentPlayersTest, ASoundMeantForALevelStaysSilentOutsideOne) {
+    const Ref<ContentSound> sound =
+        Spawn("ContentSound: { clips: { Landing: ChipLand } }")->GetComponent<ContentSound>();
+    // Reaching the sound library here would fail the test: there is no session, so nothing may play.
+    sound->Play("Landing");
+    sound->onlyDuringSession = false;
+    sound->Play("Unmapped");
+}
+
+TEST_F(ContentPlayersTest, ASpriteChangerWithoutTheColourKeepsItsSprite) {
+    const Ref<VelderEntity> chip = Spawn(R"(
+SpriteRenderer: { sprite: Pieces/chip_red }
+SetSpriteColor: { action: ChangeSprite, sprites: { Blue: Pieces/chip_blue } })");
+    const Ref<SetSpriteColor> painter = chip->GetComponent<SetSpriteColor>();
+    const Ref<SpriteRenderer> renderer = chip->GetComponent<SpriteRenderer>();
+    const Ref<Sprite> red = renderer->sprite;
+
+    painter->SetColor(ItemColor::Green);
+    EXPECT_EQ(renderer->sprite, red);
+    EXPECT_FALSE(painter->GetSprite(ItemColor::Green));
+
+    SetSpriteColor::PaintAll(*chip, ItemColor::Blue);
+    EXPECT_NE(renderer->sprite, red);
+    EXPECT_EQ(renderer->sprite, painter->GetSprite(ItemColor::Blue));
+}
+
+TEST_F(ContentPlayersTest, ARandomSpriteComesFromTheListAndAnEmptyListKeepsTheOwn) {
+    const Ref<VelderEntity> one = Spawn(R"(
+SpriteRenderer: { sprite: Pieces/chip_red }
+SetRandomSprite: { sprites: [Pieces/stone] })");
+    RunFrames(1);
+    EXPECT_EQ(one->GetComponent<SpriteRenderer>()->sprite->Name(), "stone");
+
+    const Ref<VelderEntity> none = Spawn(R"(
+SpriteRenderer: { sprite: Pieces/chip_red }
+SetRandomSprite: {})");
+    RunFrames(1);
+    EXPECT_EQ(none->GetComponent<SpriteRenderer>()->sprite->Name(), "chip_red");
+}
+
+} // namespace
