@@ -8,7 +8,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/board/contents/big_object.h"
-#include "game/match3/chips/chip_markers.h"
+#include "game/match3/chips/i_bomb.h"
 #include "game/match3/effects/bursts/particle_effect.h"
 #include "game/match3/kit/utils/collection_utils.h"
 #include "game/match3/kit/utils/delayed_access.h"
