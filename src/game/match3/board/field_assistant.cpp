@@ -90,8 +90,7 @@ Velder::Routine FieldAssistant::CreateField() {
 
     for (const Velder::Ref<SlotSettings>& record : design->slots) {
         const int2 position = record->position;
-        const Velder::Vector3 world =
-            Velder::Vector3{position.x + 0.5f, position.y + 0.5f, 0} * spacing;
+        const Velder::Vector3 world = Velder::Vector3{position.x + 0.5f, position.y + 0.5f, 0} * spacing;
         const Velder::Ref<Slot> slot = Content::Emit<Slot>(slotPrefab);
         slot->Entity()->SetName(SlotName(position));
         slot->GetTransform()->SetPosition(world);
@@ -358,8 +357,8 @@ void FieldAssistant::OnFinishGoals() {
     }
     const Velder::Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
     const Velder::Ref<TutorialScreenView> tutorial = Velder::FindObjectOfType<TutorialScreenView>();
-    const Velder::Ref<Velder::VelderEntity> overlay = tutorial ? Velder::Ref<Velder::VelderEntity>(tutorial->Entity())
-                                                               : nullptr;
+    const Velder::Ref<Velder::VelderEntity> overlay =
+        tutorial ? Velder::Ref<Velder::VelderEntity>(tutorial->Entity()) : nullptr;
     if (!screen) {
         // Without its screen the introduction is over at once; waiting on it would hold the dialogues for ever.
         OnFinishAnimationGoals(nullptr);

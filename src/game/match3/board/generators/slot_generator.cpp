@@ -185,7 +185,8 @@ void SlotGenerator::Deserialize(const pugi::xml_node& xContent, const Velder::Re
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find(';', start), text.size());
-            charge.push_back(static_cast<ItemColor>(Ondrel::GameCore::Utils::RequireInt(text.substr(start, end - start))));
+            charge.push_back(
+                static_cast<ItemColor>(Ondrel::GameCore::Utils::RequireInt(text.substr(start, end - start))));
             start = end + 1;
         }
     }
