@@ -1,0 +1,116 @@
+#include "../login/login_fixture.h"
+#include "framework/backend/sync/command_queue.h"
+#include "framework/backend/tracking/operations.h"
+#include "framework/backend/tracking/tessaro_event_tracker.h"
+#include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/json/json_attr_parser.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::ServerEvents;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+namespace {
+
+class EventTrackerTest : public Login::LoginFixture {
+protected:
+    EventTrackerTest() {
+        tracker->LoginData = Ref<Login::ILoginData>(login);
+        tracker->HttpClient = client;
+        tracker->DeviceInfo = device;
+    }
+
+    ~EventTrackerTest() override {
+        tracker->Dispose();
+        queue->Dispose();
+    }
+
+    /// The events of every batch posted to the path, oldest first.
+    std::vector<Ref<AttrDic>> Posted(const std::string& path) {
+        std::vector<Ref<AttrDic>> events;
+        for (const LocalServer::Exchange& exchange : server.Requests().To(path)) {
+            for (const Ref<Attr>& ev : JsonAttrParser().ParseString(exchange.body)->AsDic()->Get("events")->AsList()) {
+                events.push_back(ev->AsDic());
+            }
+        }
+        return events;
+    }
+
+    const Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
+    const Ref<TessaroEventTracker> tracker = Make<TessaroEventTracker>(scheduler);
+    const Ref<ServerSync::CommandQueue> queue = Make<ServerSync::CommandQueue>(scheduler, client);
+};
+
+TEST_F(EventTrackerTest, EventsWithoutASessionGoAheadAndTheOthersWaitNumberedUntilThereIsOne) {
+    tracker->TrackSystemEvent("errors.sync");
+    tracker->TrackSystemEvent("game.funnel");
+    tracker->TrackSystemEvent("game.level_up");
+    tracker->Send();
+    Settle();
+
+    const std::vector<Ref<AttrDic>> early = Posted("unauthorized/track");
+    ASSERT_THAT(early, SizeIs(2));
+    EXPECT_EQ(early[0]->GetValue("type")->ToString(), "game.start");
+    EXPECT_EQ(early[1]->GetValue("type")->ToString(), "errors.sync");
+    EXPECT_FALSE(early[0]->ContainsKey("num"));
+    EXPECT_THAT(Posted("track"), IsEmpty());
+
+    ASSERT_FALSE(LogIn().HasError());
+    tracker->Send();
+    Settle();
+    const std::vector<Ref<AttrDic>> later = Posted("track");
+    ASSERT_THAT(later, SizeIs(2));
+    EXPECT_EQ(later[0]->GetValue("num")->ToInt(), 1);
+    EXPECT_EQ(later[1]->GetValue("num")->ToInt(), 2);
+    EXPECT_THAT(Posted("unauthorized/track"), SizeIs(2)) << "delivered events are not sent again";
+}
+
+TEST_F(EventTrackerTest, GameEventsTravelAsCommandsWithTheDeviceAndResourcesAreNamedByTheirMovement) {
+    ASSERT_FALSE(LogIn().HasError());
+    device->Values.Uid = "devc0042-long";
+    tracker->CommandQueue = Ref<ServerSync::ICommandQueue>(queue);
+    queue->LoginData = Ref<Login::ILoginData>(login);
+    queue->Start();
+
+    tracker->TrackLevelUp(4);
+    ResourceOperation spent;
+    spent.ResourceName = "coins";
+    spent.Amount = -5;
+    spent.ItemId = "booster";
+    tracker->TrackResource(spent);
+    tracker->TrackEvent("errors.sync");
+    queue->Flush();
+    queue->Send();
+    tracker->Send();
+    Settle();
+
+    EXPECT_THAT(server.Requests().Commands("event"), SizeIs(2));
+    EXPECT_THAT(server.Requests().Events("game.level_up"), ElementsAre(HasSubstr("devc0042-long")));
+    EXPECT_THAT(server.Requests().Events("economy.coins_spending"), ElementsAre(HasSubstr("-5")));
+    const std::vector<Ref<AttrDic>> unauthorized = Posted("unauthorized/track");
+    ASSERT_THAT(unauthorized, SizeIs(2));
+    EXPECT_EQ(unauthorized[1]->GetValue("type")->ToString(), "errors.sync");
+}
+
+TEST_F(EventTrackerTest, AnUrgentEventGoesAtOnceAndIsDroppedAfterItsFirstAnswer) {
+    ASSERT_FALSE(LogIn().HasError());
+    server.Intervene().Fail("track", 503);
+    std::vector<int> outcomes;
+    tracker->TrackUrgentSystemEvent("game.crash", nullptr,
+                                    {&owner, [&](const Base::Error& error) { outcomes.push_back(error.Code); }});
+    Settle();
+    EXPECT_THAT(outcomes, ElementsAre(Not(0)));
+    EXPECT_FALSE(tracker->Synced());
+    tracker->Send();
+    Settle();
+    EXPECT_THAT(server.Requests().To("track"), SizeIs(1));
+}
+
+} // namespace
