@@ -19,6 +19,8 @@ public:
     /// Shows this many moves, with a punch.
     void AddMovement(int moves);
     void ActiveBlinkEffect();
+    /// Flies a coin from a world position to the gold counter; `callbackEnd` may be unset.
+    void CollectCoin(Velder::Vector3 startPosition, Velder::Callback<> callbackEnd);
     void DisableBlinkEffect();
     /// Lets the moves label follow the moves left, or not.
     void EnableUpdateLabel();

@@ -134,6 +134,9 @@ public:
 
 private:
     Velder::Ref<ILevelGoal> FindGoal(const std::type_info& exactType) const;
+    /// Gives the design's contents of open colour colours that avoid ready-made lines where they can, then maps the
+    /// design's colours to those in play.
+    void GenerateColors();
     void EmitGoals();
     void PlaceDeepWindow();
     void ReportMove();
