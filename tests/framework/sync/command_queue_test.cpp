@@ -1,4 +1,5 @@
 #include "../login/login_fixture.h"
+#include "framework/backend/messages/message_center.h"
 #include "framework/backend/sync/command_queue.h"
 #include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/server/stc_command.h"
@@ -131,6 +132,34 @@ TEST_F(CommandQueueTest, WithoutASessionNothingIsPostedButPacketsAreStillNumbere
     Settle();
     EXPECT_THAT(server.Requests().To("packet"), IsEmpty());
     EXPECT_THROW(Make<CommandQueue>(scheduler, client)->Start(), InvalidOperationException);
+}
+
+TEST_F(CommandQueueTest, APushedMessageIsStoredAcknowledgedAndReportedAsReceivedOnce) {
+    const auto center = Make<ServerMessaging::MessageCenter>(queue, receiver, nullptr);
+    int updates = 0;
+    center->UpdatedEvent.Add(&owner, [&](ServerMessaging::IMessageCenter&) { ++updates; });
+    queue->Start();
+    const std::string pushed = server.PushCommand(
+        server.LastUserId(), "messages.new",
+        R"({"msgs": [{"id": "gift-1", "type": "reward", "origin": {"name": "Mira"}, "params": {"coins": 50}}]})");
+    for (int send = 0; send < 3; ++send) {
+        queue->Flush();
+        queue->Send();
+        Settle();
+    }
+
+    ASSERT_THAT(center->Messages(), SizeIs(1));
+    EXPECT_EQ(center->Messages()[0]->Origin.name, "Mira");
+    EXPECT_EQ(updates, 1) << "the push comes with every answer until acknowledged, but counts once";
+    EXPECT_THAT(server.Requests().Commands("messages.received"), ElementsAre(HasSubstr("gift-1")));
+
+    std::vector<int> outcomes;
+    const auto stranger = Make<ServerMessaging::Message>("reward", nullptr, ServerMessaging::Origin{}, "");
+    center->DeleteMessages({center->Messages()[0], stranger},
+                           {&owner, [&](const Base::Error& error) { outcomes.push_back(error.Code); }});
+    EXPECT_THAT(outcomes, ElementsAre(ServerMessaging::MessageCenter::MsgDontExistError));
+    EXPECT_THAT(center->Messages(), SizeIs(1));
+    center->Dispose();
 }
 
 } // namespace
