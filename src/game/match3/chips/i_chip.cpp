@@ -45,7 +45,10 @@ void IChip::Initialize() {
     ISlotContent::Initialize();
     StartRoutine(ChipPhysics());
     StartRoutine(IdleCoroutine());
-    _delayBetweenHints = SessionInfo::current->SwapRule()->delay_between_hints;
+    // A chip made outside a level, for a screen or a test, keeps the default pause.
+    if (SessionInfo::current) {
+        _delayBetweenHints = SessionInfo::current->SwapRule()->delay_between_hints;
+    }
     if (normalSpriteList.empty() && normalSprite) {
         normalSpriteList.push_back(normalSprite);
     }

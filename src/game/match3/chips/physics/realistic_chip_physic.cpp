@@ -22,6 +22,8 @@ bool Contains(const std::vector<Velder::Ref<Slot>>& slots, const Velder::Ref<Slo
 } // namespace
 
 void RealisticChipPhysic::Initialize() {
+    // The one instance serves every board, so it listens once however often boards are built.
+    Project::onPlayingModeChanged.Remove(this, &RealisticChipPhysic::OnStartFalling);
     Project::onPlayingModeChanged.Add(this, &RealisticChipPhysic::OnStartFalling);
 }
 

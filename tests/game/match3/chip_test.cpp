@@ -1,0 +1,136 @@
+#include "engine/render/renderers/sprite_renderer.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/chips/physics/i_chip_physic.h"
+#include "game/match3/chips/physics/straight_chip_physic.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
+#include "support/engine_test.h"
+
+#include <pugixml.hpp>
+
+using namespace Velder;
+
+namespace {
+
+class Crate final : public IBlock {
+public:
+    bool CanItContainChip() const override { return true; }
+};
+
+class ChipTest : public Testing::EngineTest {
+protected:
+    ChipTest() {
+        WriteAsset("resources/Pieces/Plain.yaml", R"(
+SimpleChip: { normalSprite: Sprite, glowSprite: Glow }
+children:
+  Sprite: { SpriteRenderer: {} }
+  Glow: { SpriteRenderer: {} }
+)");
+        WriteAsset("resources/Pieces/Cell.yaml", "Slot: {}\n");
+        Spawn("Content: { cItems: [Pieces/Plain, Pieces/Cell] }");
+    }
+
+    ~ChipTest() override {
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+    }
+
+    Ref<Slot> MakeCell(int2 position, bool active = true) {
+        const Ref<Slot> slot = Content::Emit<Slot>("Cell");
+        slot->position = position;
+        slot->isActiveSlot = active;
+        slot->GetTransform()->SetPosition({static_cast<float>(position.x), static_cast<float>(position.y), 0});
+        Slot::all.Set(position, slot);
+        return slot;
+    }
+
+    Ref<SimpleChip> PutChip(const Ref<Slot>& slot) {
+        const Ref<SimpleChip> chip = Content::Emit<SimpleChip>("Plain");
+        chip->Setup(slot);
+        return chip;
+    }
+};
+
+TEST_F(ChipTest, TheRulesAreNamedWithoutTheirEndingAndAnUnknownNameFallsStraight) {
+    EXPECT_TRUE(IChipPhysic::Physics().Find("Straight"));
+    EXPECT_TRUE(IChipPhysic::Physics().Find("Realistic"));
+    EXPECT_EQ(IChipPhysic::Physics().size(), 2u);
+    EXPECT_TRUE(IChipPhysic::DefaultPhysic().Is<StraightChipPhysic>());
+}
+
+TEST_F(ChipTest, AStraightFallTakesAFreeTargetOfItsCellAtRandom) {
+    const Ref<Slot> top = MakeCell({1, 1});
+    const Ref<Slot> below = MakeCell({1, 0});
+    const Ref<Slot> left = MakeCell({0, 1});
+    top->falling = {{Side::Bottom, below}, {Side::Left, left}};
+    const Ref<IChipPhysic> straight = IChipPhysic::Physics().At("Straight");
+
+    int belowCount = 0;
+    for (int draw = 0; draw < 400; ++draw) {
+        const Ref<Slot> target = straight->GetFallingSlot(top);
+        ASSERT_TRUE(target == below || target == left);
+        belowCount += target == below;
+    }
+    EXPECT_GT(belowCount, 140);
+    EXPECT_LT(belowCount, 260);
+
+    PutChip(below);
+    EXPECT_EQ(straight->GetFallingSlot(top), left);
+    PutChip(left);
+    EXPECT_FALSE(straight->GetFallingSlot(top));
+}
+
+TEST_F(ChipTest, AnExplosionPushesFreeChipsAwayWithAFallOff) {
+    const Ref<SimpleChip> centre = PutChip(MakeCell({0, 0}));
+    const Ref<SimpleChip> near = PutChip(MakeCell({1, 0}));
+    const Ref<SimpleChip> edge = PutChip(MakeCell({2, 0}));
+    const Ref<SimpleChip> far = PutChip(MakeCell({3, 0}));
+    const Ref<Slot> blocked = MakeCell({0, 1});
+    const Ref<SimpleChip> shielded = PutChip(blocked);
+    blocked->block = VelderEntity::Create("Block")->AddComponent<Crate>();
+    const Ref<SimpleChip> outside = PutChip(MakeCell({-1, 0}, false));
+
+    IChip::Explode({0, 0, 0}, 2, 10);
+
+    EXPECT_EQ(centre->impuls, Vector3::Zero);
+    // (1, 0) × 10 × ((2 - 1) / 2)²
+    EXPECT_NEAR(near->impuls.x, 2.5f, 1e-5f);
+    EXPECT_EQ(edge->impuls, Vector3::Zero);
+    EXPECT_EQ(far->impuls, Vector3::Zero);
+    EXPECT_EQ(shielded->impuls, Vector3::Zero);
+    EXPECT_EQ(outside->impuls, Vector3::Zero);
+}
+
+TEST_F(ChipTest, SortingStepsMoveTheSpritesAndKeepTheGlowOnTop) {
+    const Ref<SimpleChip> chip = PutChip(MakeCell({0, 0}));
+    chip->SetOrderInLayer(false, 2);
+    EXPECT_EQ(chip->normalSprite->sortingOrder, -1);
+    EXPECT_EQ(chip->glowSprite->sortingOrder, 0);
+    chip->ResetOrderInLayer();
+    EXPECT_EQ(chip->normalSprite->sortingOrder, 1);
+    EXPECT_EQ(chip->glowSprite->sortingOrder, 2);
+}
+
+TEST_F(ChipTest, APlainChipKeepsItsColourInTheDesign) {
+    const Ref<SimpleChip> chip = PutChip(MakeCell({0, 0}));
+    chip->color = ItemColor::Purple;
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("content");
+    chip->Serialize(element);
+    EXPECT_EQ(element.attribute("color").as_int(), 4);
+
+    const Ref<SlotContent> record = Make<SlotContent>("SimpleChip", SlotContent::Type::Chip);
+    chip->Deserialize(element, record);
+    EXPECT_EQ(record->Item("color")->ItemColor, ItemColor::Purple);
+}
+
+TEST_F(ChipTest, ACollectedChipEndsWithoutAnAnimationAfterOneFrame) {
+    const Ref<SimpleChip> chip = PutChip(MakeCell({0, 0}));
+    chip->hasBeenCollected = true;
+    Routine destroying = chip->Destroying();
+    EXPECT_TRUE(destroying.MoveNext());
+    EXPECT_FALSE(destroying.MoveNext());
+}
+
+} // namespace
