@@ -4,6 +4,7 @@
 #include "engine/core/ordered_map.h"
 #include "framework/core/disposable.h"
 #include "framework/data/attributes/attr.h"
+#include "framework/scriptevents/scripts/script_model.h"
 
 class AttemptsTypeModel;
 class BuildingPlacementsCoreTypeModel;
@@ -28,17 +29,13 @@ class TutorialsTriggerTypeModel;
 class TutorialsTypeModel;
 class UnlockFeaturesTypeModel;
 
-namespace Tessaro::ScriptEvents {
-class ScriptModel;
-}
-
 /// The free-form values of the configuration, by name.
 using ConfigGlobals = Velder::OrderedMap<std::string, Velder::Ref<Tessaro::Attributes::Attr>>;
 
 /// One parse of the configuration. Each table is absent before the first.
 struct ConfigTables {
     ConfigGlobals Globals;
-    std::vector<Velder::Ref<Tessaro::ScriptEvents::ScriptModel>> Scripts;
+    std::vector<Tessaro::ScriptEvents::ScriptModel> Scripts;
     Velder::OrderedMap<std::string, Velder::Ref<ResourceType>> ResourceTypes;
     Velder::Ref<StoreModel> Store;
     Velder::Ref<GoalsTypeModel> Goals;

@@ -1,0 +1,59 @@
+#include "game/meta/installers/economy_installer.h"
+
+#include "engine/core/reflection/enum_names.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/purchase/i_game_purchase_store.h"
+#include "framework/purchase/purchase_records.h"
+#include "game/meta/economy/costs/cost_parsers.h"
+#include "game/meta/economy/costs/purchase_cost.h"
+#include "game/meta/economy/rewards/reward_parsers.h"
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Dependency;
+using Tessaro::Attributes::IAttrObjParser;
+
+namespace {
+
+Ref<PurchaseCostFactory> CreatePurchaseCostFactory(IResolutionContainer& container) {
+    return Make<PurchaseCostFactory>(PurchaseDelegate(&EconomyInstaller::Purchase),
+                                     container.Resolve<Purchase::IGamePurchaseStore>());
+}
+
+Ref<ICostChildParser> CreatePurchaseCostParser(IResolutionContainer& container) {
+    return Make<PurchaseCostParser>(container.Resolve<PurchaseCostFactory>());
+}
+
+Ref<IAttrObjParser<Ref<IReward>>> CreateRewardParser(IResolutionContainer& container) {
+    return Make<RewardFamilyParser>(container.ResolveList<IRewardChildParser>());
+}
+
+Ref<IAttrObjParser<Ref<ICost>>> CreateCostParser(IResolutionContainer& container) {
+    return Make<CostFamilyParser>(container.ResolveList<ICostChildParser>());
+}
+
+} // namespace
+
+void EconomyInstaller::Purchase(const std::string& productId, const Base::ErrorDelegate& finished,
+                                const Ref<Purchase::IGamePurchaseStore>& store) {
+    if (!finished) {
+        store->Purchase(productId);
+        return;
+    }
+    store->Purchase(productId, Purchase::PurchaseResponseDelegate::Unowned([finished](Purchase::PurchaseResponseType type) {
+                        if (type == Purchase::PurchaseResponseType::Complete) {
+                            finished(Base::Error());
+                        } else {
+                            finished(Base::Error("Purchase error: " + EnumName(type)));
+                        }
+                    }));
+}
+
+void EconomyInstaller::InstallBindings(IBindingContainer& container) {
+    container.Bind<PurchaseCostFactory>().ToMethod(&CreatePurchaseCostFactory);
+    container.Bind<IRewardChildParser>().ToSingle<ResourcesRewardParser>();
+    container.Bind<ICostChildParser>().ToSingle<ResourcesCostParser>();
+    container.Bind<ICostChildParser>().ToMethod(&CreatePurchaseCostParser);
+    container.Bind<IAttrObjParser<Ref<IReward>>>().ToMethod(&CreateRewardParser);
+    container.Bind<IAttrObjParser<Ref<ICost>>>().ToMethod(&CreateCostParser);
+}
