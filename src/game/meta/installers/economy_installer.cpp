@@ -40,7 +40,8 @@ void EconomyInstaller::Purchase(const std::string& productId, const Base::ErrorD
         store->Purchase(productId);
         return;
     }
-    store->Purchase(productId, Purchase::PurchaseResponseDelegate::Unowned([finished](Purchase::PurchaseResponseType type) {
+    store->Purchase(productId,
+                    Purchase::PurchaseResponseDelegate::Unowned([finished](Purchase::PurchaseResponseType type) {
                         if (type == Purchase::PurchaseResponseType::Complete) {
                             finished(Base::Error());
                         } else {

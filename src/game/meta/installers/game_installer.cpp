@@ -7,9 +7,9 @@
 #include "framework/backend/login/i_login.h"
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/backend/tracking/i_event_tracker.h"
-#include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/restart/restarter.h"
+#include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/locale/localization.h"
@@ -47,8 +47,8 @@ Ref<IAttrObjParser<Ref<Model>>> ParserOf(IResolutionContainer& container) {
 
 Ref<GameLoading::IGameErrorHandler> CreateErrorHandler(IResolutionContainer& container) {
     return Make<GameErrorHandler>(container.Resolve<Alert::IAlertView>(), container.Resolve<Locale::Localization>(),
-                                  container.Resolve<AppEvents::IAppEvents>(),
-                                  container.Resolve<Restart::IRestarter>(), container.Resolve<Helpshift::IHelpshift>(),
+                                  container.Resolve<AppEvents::IAppEvents>(), container.Resolve<Restart::IRestarter>(),
+                                  container.Resolve<Helpshift::IHelpshift>(),
                                   container.Resolve<bool>(kGameDebugTag, false));
 }
 

@@ -44,7 +44,8 @@ public:
     static void Describe(Velder::TypeBuilder<GameInstaller>& type);
 
     /// Lets the command queue take its snapshots of the player from the loader.
-    static void SetupGameLoader(Tessaro::Dependency::IResolutionContainer& container, const Velder::Ref<GameLoader>& loader);
+    static void SetupGameLoader(Tessaro::Dependency::IResolutionContainer& container,
+                                const Velder::Ref<GameLoader>& loader);
 
     void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override;
     void Initialize(Tessaro::Dependency::IResolutionContainer& container) override;
