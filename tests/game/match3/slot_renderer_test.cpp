@@ -24,9 +24,8 @@ protected:
     SlotRendererTest() {
         renderer = VelderEntity::Create("Board")->AddComponent<SlotRenderer>();
         // Every rectangle starts somewhere else in the atlas, so a piece tells which one it took.
-        Rect* rects[] = {&renderer->oTL, &renderer->oTR, &renderer->oBL, &renderer->oBR, &renderer->iTL,
-                         &renderer->iTR, &renderer->iBL, &renderer->iBR, &renderer->BL,  &renderer->BR,
-                         &renderer->BB,  &renderer->BT};
+        Rect* rects[] = {&renderer->oTL, &renderer->oTR, &renderer->oBL, &renderer->oBR, &renderer->iTL, &renderer->iTR,
+                         &renderer->iBL, &renderer->iBR, &renderer->BL,  &renderer->BR,  &renderer->BB,  &renderer->BT};
         for (int i = 0; i < 12; ++i) {
             *rects[i] = {0.05f * static_cast<float>(i), 0.5f, 0.04f, 0.1f};
         }

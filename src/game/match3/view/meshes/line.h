@@ -7,6 +7,8 @@ namespace Velder {
 class Mesh;
 }
 
+struct Triangle;
+
 /// A flat band through a list of points. Its mesh is rebuilt at most once a frame.
 class Line final : public Velder::VelderBehaviour {
 public:
@@ -40,7 +42,8 @@ private:
     void RefreshBrick();
     std::vector<Velder::Vector2> SmoothedPoints() const;
     Velder::Vector2 MitreOffset(const std::vector<Velder::Vector2>& path, int index) const;
-    void Show(std::vector<Velder::Vector3> vertices, std::vector<Velder::Vector2> uvs, int quadStride);
+    void Show(std::vector<Velder::Vector3> vertices, std::vector<Velder::Vector2> uvs,
+              const std::vector<Triangle>& triangles);
 
     Velder::Ref<Velder::Mesh> _mesh;
     float _thickness = 1;

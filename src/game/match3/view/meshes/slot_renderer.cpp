@@ -5,6 +5,8 @@
 #include "engine/render/geometry/mesh.h"
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/mesh_renderer.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
 
 #include <algorithm>
@@ -65,21 +67,31 @@ struct Face {
 
     std::pair<Point*, Point*> GetBorder(Side side) const {
         switch (side) {
-        case Side::Right: return {br, tr};
-        case Side::Top: return {tr, tl};
-        case Side::Left: return {bl, tl};
-        case Side::Bottom: return {bl, br};
-        default: return {nullptr, nullptr};
+        case Side::Right:
+            return {br, tr};
+        case Side::Top:
+            return {tr, tl};
+        case Side::Left:
+            return {bl, tl};
+        case Side::Bottom:
+            return {bl, br};
+        default:
+            return {nullptr, nullptr};
         }
     }
 
     Point* GetPoint(Side side) const {
         switch (side) {
-        case Side::TopRight: return tr;
-        case Side::TopLeft: return tl;
-        case Side::BottomLeft: return bl;
-        case Side::BottomRight: return br;
-        default: return nullptr;
+        case Side::TopRight:
+            return tr;
+        case Side::TopLeft:
+            return tl;
+        case Side::BottomLeft:
+            return bl;
+        case Side::BottomRight:
+            return br;
+        default:
+            return nullptr;
         }
     }
 };
@@ -310,10 +322,18 @@ private:
             }
             for (Point* point : moved) {
                 switch (side) {
-                case Side::Right: point->position.x -= _so * _renderer.offsetRight; break;
-                case Side::Top: point->position.y -= _so * _renderer.offsetTop; break;
-                case Side::Left: point->position.x += _so * _renderer.offsetLeft; break;
-                default: point->position.y += _so * _renderer.offsetBottom; break;
+                case Side::Right:
+                    point->position.x -= _so * _renderer.offsetRight;
+                    break;
+                case Side::Top:
+                    point->position.y -= _so * _renderer.offsetTop;
+                    break;
+                case Side::Left:
+                    point->position.x += _so * _renderer.offsetLeft;
+                    break;
+                default:
+                    point->position.y += _so * _renderer.offsetBottom;
+                    break;
                 }
             }
         }
@@ -376,8 +396,8 @@ private:
                 const float thickness = upright ? extent.x : extent.y;
                 const Vector2 middle{(p0->position.x + p1->position.x) / 2, (p0->position.y + p1->position.y) / 2};
                 const Vector2 centre =
-                    middle + Vector2{static_cast<float>(Utils::X(side)), static_cast<float>(Utils::Y(side))} *
-                                 (thickness / 2);
+                    middle +
+                    Vector2{static_cast<float>(Utils::X(side)), static_cast<float>(Utils::Y(side))} * (thickness / 2);
                 Face* strip = AddPiece(border.cell->sortID, centre - extent / 2, centre + extent / 2,
                                        _renderer.BorderRect(Utils::MirrorSide(side)));
                 ShortenAtInnerCorners(*strip, *border.cell, side);
@@ -395,10 +415,18 @@ private:
             const auto [a, b] = strip.GetBorder(end);
             for (Point* point : {a, b}) {
                 switch (end) {
-                case Side::Right: point->position.x -= _so * _renderer.sizeLeft; break;
-                case Side::Top: point->position.y -= _so * _renderer.sizeBottom; break;
-                case Side::Left: point->position.x += _so * _renderer.sizeRight; break;
-                default: point->position.y += _so * _renderer.sizeTop; break;
+                case Side::Right:
+                    point->position.x -= _so * _renderer.sizeLeft;
+                    break;
+                case Side::Top:
+                    point->position.y -= _so * _renderer.sizeBottom;
+                    break;
+                case Side::Left:
+                    point->position.x += _so * _renderer.sizeRight;
+                    break;
+                default:
+                    point->position.y += _so * _renderer.sizeTop;
+                    break;
                 }
             }
         }
@@ -464,6 +492,17 @@ void SlotRenderer::RebuildRenderer(const std::vector<int2>& slotsCoordinates) {
     sorting.ApplyTo(*renderer);
 }
 
+void SlotRenderer::LoadLevel() {
+    if (!LevelAssistant::main || LevelAssistant::main->designs.empty()) {
+        return;
+    }
+    std::vector<int2> cells;
+    for (const Ref<SlotSettings>& slot : LevelAssistant::main->designs.back()->slots) {
+        cells.push_back(slot->position);
+    }
+    Rebuild(std::move(cells));
+}
+
 void SlotRenderer::Clear() {
     slots.clear();
     ClearMesh();
@@ -480,40 +519,60 @@ void SlotRenderer::ClearMesh() {
 
 float SlotRenderer::BorderSize(Side side) const {
     switch (side) {
-    case Side::Right: return sizeRight;
-    case Side::Top: return sizeTop;
-    case Side::Left: return sizeLeft;
-    case Side::Bottom: return sizeBottom;
-    default: return 0;
+    case Side::Right:
+        return sizeRight;
+    case Side::Top:
+        return sizeTop;
+    case Side::Left:
+        return sizeLeft;
+    case Side::Bottom:
+        return sizeBottom;
+    default:
+        return 0;
     }
 }
 
 Rect SlotRenderer::BorderRect(Side side) const {
     switch (side) {
-    case Side::Right: return BR;
-    case Side::Top: return BT;
-    case Side::Left: return BL;
-    case Side::Bottom: return BB;
-    default: throw ArgumentException("The side is not straight");
+    case Side::Right:
+        return BR;
+    case Side::Top:
+        return BT;
+    case Side::Left:
+        return BL;
+    case Side::Bottom:
+        return BB;
+    default:
+        throw ArgumentException("The side is not straight");
     }
 }
 
 Rect SlotRenderer::OuterCornerRect(Side side) const {
     switch (side) {
-    case Side::TopRight: return oBR;
-    case Side::TopLeft: return oBL;
-    case Side::BottomLeft: return oTL;
-    case Side::BottomRight: return oTR;
-    default: throw ArgumentException("The side is straight");
+    case Side::TopRight:
+        return oBR;
+    case Side::TopLeft:
+        return oBL;
+    case Side::BottomLeft:
+        return oTL;
+    case Side::BottomRight:
+        return oTR;
+    default:
+        throw ArgumentException("The side is straight");
     }
 }
 
 Rect SlotRenderer::InnerCornerRect(Side side) const {
     switch (side) {
-    case Side::TopRight: return iTL;
-    case Side::TopLeft: return iTR;
-    case Side::BottomLeft: return iBR;
-    case Side::BottomRight: return iBL;
-    default: throw ArgumentException("The side is straight");
+    case Side::TopRight:
+        return iTL;
+    case Side::TopLeft:
+        return iTR;
+    case Side::BottomLeft:
+        return iBR;
+    case Side::BottomRight:
+        return iBL;
+    default:
+        throw ArgumentException("The side is straight");
     }
 }
