@@ -1,0 +1,92 @@
+#include "game/match3/popups/goal_item_cell.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/core/text/format.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "game/meta/hub/player_manager.h"
+
+#include <algorithm>
+
+using namespace Velder;
+
+VELDER_REGISTER(GoalItemCell);
+
+void GoalItemCell::Describe(TypeBuilder<GoalItemCell>& type) {
+    type.Field("_tickSprite", &GoalItemCell::_tickSprite);
+    type.Field("_failSprite", &GoalItemCell::_failSprite);
+    type.Field("_imageResource", &GoalItemCell::_imageResource);
+    type.Field("_collectionAmount", &GoalItemCell::_collectionAmount);
+}
+
+std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
+    switch (type) {
+    case Match3ObjectiveType::ORDER_RED: return "m3t_red";
+    case Match3ObjectiveType::ORDER_BLUE: return "m3t_blue";
+    case Match3ObjectiveType::ORDER_GREEN: return "m3t_green";
+    case Match3ObjectiveType::ORDER_PURPLE: return "m3t_magenta";
+    case Match3ObjectiveType::ORDER_YELLOW: return "m3t_yellow";
+    case Match3ObjectiveType::ORDER_ORANGE: return "m3t_cyan";
+    case Match3ObjectiveType::BEARS: return "m3t_gummybear";
+    case Match3ObjectiveType::ARTIFACT: return "m3t_egg";
+    case Match3ObjectiveType::GOLD: return "m3t_gold";
+    case Match3ObjectiveType::APPLES: return "m3t_apples";
+    case Match3ObjectiveType::OIL: return "m3t_oil";
+    case Match3ObjectiveType::CARPET: return "m3t_carpet";
+    case Match3ObjectiveType::PINECONE: return "m3t_pinecone";
+    case Match3ObjectiveType::DIRT: return "m3t_dirt";
+    case Match3ObjectiveType::BOX: return "m3t_box1";
+    case Match3ObjectiveType::COOKIE: return "m3t_cookie";
+    default: return {};
+    }
+}
+
+void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail) {
+    const auto show = [](const Ref<Image>& image, bool shown) {
+        if (image) {
+            image->Entity()->SetActive(shown);
+        }
+    };
+    if (amount < 1) {
+        show(_tickSprite, true);
+        _collectionAmount->Entity()->SetActive(false);
+        show(_failSprite, false);
+    } else {
+        _collectionAmount->SetText(std::to_string(amount));
+        show(_failSprite, showFail);
+        _collectionAmount->Entity()->SetActive(!showFail);
+        show(_tickSprite, false);
+    }
+    const std::string spriteName = SpriteName(type);
+    if (!spriteName.empty()) {
+        if (const Ref<Sprite> sprite = Resources::Load<Sprite>(spriteName)) {
+            _imageResource->SetSprite(Instantiate(sprite));
+        }
+    }
+}
+
+std::vector<std::pair<Match3ObjectiveType, int>> GoalItemCell::OpenGoals() {
+    static constexpr std::string_view kWithoutKind[] = {"CollectionGoal", "CookieGoal", "WishCookieGoal"};
+    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    std::vector<std::pair<Match3ObjectiveType, int>> goals;
+    std::size_t typeIndex = 0;
+    for (std::size_t i = 0; i < status.Requirements.size() && typeIndex < status.Types.size(); ++i) {
+        if (i < status.Names.size() && std::ranges::find(kWithoutKind, status.Names[i]) != std::end(kWithoutKind)) {
+            continue;
+        }
+        goals.emplace_back(status.Types[typeIndex++], ParseInt(status.Requirements[i]).value_or(0));
+    }
+    return goals;
+}
+
+void GoalItemCell::AddCells(const Ref<GoalItemCell>& prefab, const Ref<Transform>& container, bool showFail) {
+    for (const auto& [type, amount] : OpenGoals()) {
+        const Ref<GoalItemCell> cell = Instantiate(prefab);
+        cell->Entity()->SetActive(true);
+        cell->Init(type, amount, showFail);
+        cell->GetTransform()->SetParent(container, false);
+    }
+}

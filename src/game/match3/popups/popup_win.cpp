@@ -1,0 +1,274 @@
+#include "game/match3/popups/popup_win.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/instantiate.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/analytics/track_manager.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/particles/resource_particle_animation.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/scene_transition_manager.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+
+VELDER_REGISTER(PopupWin);
+
+void PopupWin::Describe(TypeBuilder<PopupWin>& type) {
+    type.Field("_textCoins", &PopupWin::_textCoins);
+    type.Field("_continue", &PopupWin::_continue);
+    type.Field("_levelFeedback", &PopupWin::_levelFeedback);
+    type.Field("_star", &PopupWin::_star);
+    type.Field("_particles", &PopupWin::_particles);
+    type.Field("_particleSparks", &PopupWin::_particleSparks);
+    type.Field("_startPointCoins", &PopupWin::_startPointCoins);
+    type.Field("_starGhost", &PopupWin::_starGhost);
+    type.Field("_containerStartRibbon", &PopupWin::_containerStartRibbon);
+    type.Field("_containerGold", &PopupWin::_containerGold);
+    type.Field("_dragonLeft", &PopupWin::_dragonLeft);
+    type.Field("_dragonRight", &PopupWin::_dragonRight);
+    type.Field("_tapAnyWhereContainer", &PopupWin::_tapAnyWhereContainer);
+    type.Field("_dragonLeftPositionStart", &PopupWin::_dragonLeftPositionStart);
+    type.Field("_dragonLeftPositionEnd", &PopupWin::_dragonLeftPositionEnd);
+    type.Field("_dragonRightPositionStart", &PopupWin::_dragonRightPositionStart);
+    type.Field("_dragonRightPositionEnd", &PopupWin::_dragonRightPositionEnd);
+    type.Field("_animatorRibbon", &PopupWin::_animatorRibbon);
+    type.Field("_animationTopBarIN", &PopupWin::_animationTopBarIN);
+    type.Field("_animationStartLeftDragonIN", &PopupWin::_animationStartLeftDragonIN);
+    type.Field("_animationStartRightDragonIN", &PopupWin::_animationStartRightDragonIN);
+    type.Field("_animationStartCoinsIN", &PopupWin::_animationStartCoinsIN);
+    type.Field("_animationTopBarOUT", &PopupWin::_animationTopBarOUT);
+    type.Field("_animationLeftDragonOUT", &PopupWin::_animationLeftDragonOUT);
+    type.Field("_animationRightDragonOUT", &PopupWin::_animationRightDragonOUT);
+    type.Field("_animationCoinsOUT", &PopupWin::_animationCoinsOUT);
+    type.Field("_animationTapAnyWhereOUT", &PopupWin::_animationTapAnyWhereOUT);
+    type.Method("OnContinue", &PopupWin::OnContinue);
+    type.Method("OnGoodRate", &PopupWin::OnGoodRate);
+    type.Method("OnMiddleRate", &PopupWin::OnMiddleRate);
+    type.Method("OnBadRate", &PopupWin::OnBadRate);
+    type.Method("ChangeTapAnyWhereAnimation", &PopupWin::ChangeTapAnyWhereAnimation);
+}
+
+namespace {
+
+void PlayAllIn(const Ref<Transform>& parent) {
+    for (const Ref<TweenAnimation>& animation : parent->Entity()->GetComponentsInChildren<TweenAnimation>(true)) {
+        if (animation->GetTransform() != parent) {
+            animation->Play();
+        }
+    }
+}
+
+/// The settings component gives the tween its length, delay and ease.
+void Configured(const Ref<TweenAnimation>& settings, const Ref<Tween>& tween) {
+    if (settings) {
+        settings->Configure(tween);
+    }
+}
+
+} // namespace
+
+void PopupWin::Init(const Ref<PlayerManager>& playerManager, const Ref<UIStackController>& stack,
+                    Callback<> onLevelSuccess, int coins) {
+    _stackController = stack;
+    _playerManager = playerManager;
+    _textCoins->SetText(std::to_string(coins));
+    _onLevelSuccess = std::move(onLevelSuccess);
+    _level = 1;
+    if (playerManager) {
+        _level = playerManager->PlayerModel->Level + 1;
+        _trackManager = playerManager->TrackManager;
+    }
+    const bool firstLevels = !playerManager || playerManager->PlayerModel->Level < 4;
+    _continue->SetActive(firstLevels);
+    _levelFeedback->SetActive(!firstLevels);
+    _resourceTopBarComponent = ResourceBarComponentUtils::CreateResourceTopBar(false);
+    if (stack) {
+        stack->PushImmediate(Ref<UIViewController>(this), true);
+    }
+    ConfigureInitAnimations();
+}
+
+void PopupWin::OnStart() {
+    UIViewController::OnStart();
+    _particleSparks->SetActive(false);
+    _dragonLeft->SetPosition(_dragonLeftPositionStart->Position());
+    _dragonRight->SetPosition(_dragonRightPositionStart->Position());
+    _containerGold->SetLocalScale(Vector3::Zero);
+}
+
+void PopupWin::ConfigureInitAnimations() {
+    if (_resourceTopBarComponent && _resourceTopBarComponent->HUDPlayerResources) {
+        const Ref<Transform>& bar = _resourceTopBarComponent->HUDPlayerResources->GetTransform();
+        const Vector3 shown = bar->Position();
+        bar->SetLocalPosition(bar->LocalPosition() + Vector3::Up * 200);
+        _startPositionBar = bar->Position();
+        Configured(_animationTopBarIN, Tweens::Move(bar, shown, _animationTopBarIN->duration));
+    }
+    _containerStartRibbon->SetLocalScale(Vector3::One);
+    _animatorRibbon->SetTrigger("AnimIn");
+    _particleSparks->SetActive(true);
+    Configured(_animationStartLeftDragonIN,
+               Tweens::Move(_dragonLeft, _dragonLeftPositionEnd->Position(), _animationStartLeftDragonIN->duration)
+                   ->OnComplete({this, &PopupWin::ChangeDragonLeftAnimation}));
+    Configured(_animationStartRightDragonIN,
+               Tweens::Move(_dragonRight, _dragonRightPositionEnd->Position(), _animationStartRightDragonIN->duration)
+                   ->OnComplete({this, &PopupWin::ChangeDragonRightAnimation}));
+    Configured(_animationStartCoinsIN, Tweens::Scale(_containerGold, Vector3::One * _animationStartCoinsIN->endValue.x,
+                                                     _animationStartCoinsIN->duration));
+}
+
+void PopupWin::ChangeDragonLeftAnimation() {
+    PlayAllIn(_dragonLeft);
+}
+
+void PopupWin::ChangeDragonRightAnimation() {
+    PlayAllIn(_dragonRight);
+}
+
+void PopupWin::ChangeTapAnyWhereAnimation() {
+    PlayAllIn(_tapAnyWhereContainer);
+}
+
+void PopupWin::OnGoodRate() {
+    Rate("good");
+}
+
+void PopupWin::OnMiddleRate() {
+    Rate("regular");
+}
+
+void PopupWin::OnBadRate() {
+    Rate("bad");
+}
+
+void PopupWin::Rate(const std::string& result) {
+    if (_finish) {
+        return;
+    }
+    if (_trackManager) {
+        _trackManager->OnLevelRated(_level, result, _playerManager->PlayerModel->LevelGUID);
+    }
+    OnContinue();
+}
+
+void PopupWin::OnContinue() {
+    if (_finish) {
+        return;
+    }
+    _finish = true;
+    if (_playerManager && _playerManager->AudioManager) {
+        _playerManager->AudioManager->PlaySound("btn_main");
+    }
+    SendFunnel();
+    if (_onLevelSuccess) {
+        _onLevelSuccess();
+    }
+
+    Tweens::KillAllOf(_star.AsObject());
+    const Vector3 start = _star->Position();
+    for (const Ref<VelderEntity>& hidden :
+         {_continue, _particles, _particleSparks, _startPointCoins, Ref<VelderEntity>(_star->Entity()), _starGhost}) {
+        hidden->SetActive(false);
+    }
+    if (!_resourceTopBarComponent) {
+        StartEndAnimations();
+        return;
+    }
+    const Ref<ResourceTopBarComponent>& topBar = _resourceTopBarComponent;
+    const Ref<Transform>& starsCounter = topBar->StarsResource->GetTransform();
+
+    _instanceStar = Instantiate(Ref<VelderEntity>(_star->Entity()));
+    _instanceStar->SetActive(true);
+    _instanceStar->GetTransform()->SetParent(starsCounter->Parent(), false);
+    _instanceStar->SetLayerRecursively(topBar->Entity()->Layer());
+    _instanceStar->GetTransform()->SetPosition(start);
+    Tweens::Scale(_instanceStar->GetTransform(), Vector3::One * kScaleStar, kTimeStarMoving);
+
+    const Ref<ResourceParticleAnimation> coins = Entity()->AddComponent<ResourceParticleAnimation>();
+    coins->Init(topBar->CoinsResource, _startPointCoins->GetTransform()->Position(), topBar->CoinRotating,
+                kNumberParticles, kTimeCoinsMoving, true);
+
+    const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
+        start, starsCounter->Position(), Vector3::Right * kMovementOffsetParticles, false);
+    Tweens::Path(_instanceStar->GetTransform(), path, kTimeStarMoving,
+                 {.type = PathType::CatmullRom, .mode = PathMode::Full3D, .resolution = 10})
+        ->OnComplete({this, &PopupWin::CompleteAnimation});
+    ResourceParticleAnimation::CreateTrailParticle(_instanceStar->GetTransform(), kTimeStarMoving * 2,
+                                                   kTimeStarMoving, start, path);
+    StartEndAnimations();
+}
+
+void PopupWin::CompleteAnimation() {
+    if (_instanceStar) {
+        _instanceStar->SetActive(false);
+    }
+}
+
+void PopupWin::StartEndAnimations() {
+    if (_resourceTopBarComponent && _resourceTopBarComponent->HUDPlayerResources) {
+        Configured(_animationTopBarOUT, Tweens::Move(_resourceTopBarComponent->HUDPlayerResources->GetTransform(),
+                                                     _startPositionBar, _animationTopBarOUT->duration)
+                                            ->OnComplete({this, &PopupWin::OnFinishAnimation}));
+    } else {
+        Configured(_animationTopBarOUT,
+                   Tweens::DelayedCall(_animationTopBarOUT->duration, {this, &PopupWin::OnFinishAnimation}));
+    }
+    Tweens::KillAllOf(_containerStartRibbon.AsObject());
+    _animatorRibbon->SetTrigger("AnimOut");
+    Tweens::KillAllOf(_dragonLeft.AsObject());
+    Configured(_animationLeftDragonOUT,
+               Tweens::Move(_dragonLeft, _dragonLeftPositionStart->Position(), _animationLeftDragonOUT->duration));
+    Tweens::KillAllOf(_dragonRight.AsObject());
+    Configured(_animationRightDragonOUT,
+               Tweens::Move(_dragonRight, _dragonRightPositionStart->Position(), _animationRightDragonOUT->duration));
+    Tweens::KillAllOf(_containerGold.AsObject());
+    Configured(_animationCoinsOUT, Tweens::Scale(_containerGold, Vector3::One * _animationCoinsOUT->endValue.x,
+                                                 _animationCoinsOUT->duration));
+    Tweens::KillAllOf(_tapAnyWhereContainer.AsObject());
+    for (const Ref<TweenAnimation>& animation : _tapAnyWhereContainer->Entity()->GetComponents<TweenAnimation>()) {
+        animation->Kill();
+    }
+    Configured(_animationTapAnyWhereOUT,
+               Tweens::Scale(_tapAnyWhereContainer, Vector3::One * _animationTapAnyWhereOUT->endValue.x,
+                             _animationTapAnyWhereOUT->duration));
+}
+
+void PopupWin::OnFinishAnimation() {
+    if (!_stackController) {
+        return;
+    }
+    _stackController->PopImmediate();
+    if (const auto transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
+        transitions->GoToMap(_playerManager ? _playerManager->CurrentCoreScene() : "MainScene", false);
+    }
+}
+
+void PopupWin::SendFunnel() const {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    if (!_playerManager || !hub) {
+        return;
+    }
+    std::string step;
+    switch (hub->PlayerModel->Level) {
+    case 0: step = "10140"; break;
+    case 1: step = "10640"; break;
+    case 2: step = "11240"; break;
+    case 3: step = "12740"; break;
+    default: break;
+    }
+    if (hub->TrackManager) {
+        hub->TrackManager->TrackFunnel(step, "M3Level");
+    }
+}

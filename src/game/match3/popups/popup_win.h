@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/core/delegate.h"
+#include "engine/core/maths/vector.h"
+#include "framework/ui/control/views/ui_view_controller.h"
+
+namespace Velder {
+class Animator;
+class RectTransform;
+class TweenAnimation;
+} // namespace Velder
+namespace Tessaro::GUIControl {
+class UIStackController;
+class ZarnTextPro;
+} // namespace Tessaro::GUIControl
+
+class PlayerManager;
+class ResourceTopBarComponent;
+class TrackManager;
+
+/// The last screen of a won level: the coins earned, a star and two dragons. Continuing pays the reward, flies the
+/// star and the coins to the top bar and goes back to the map.
+class PopupWin final : public Tessaro::GUIControl::UIViewController {
+public:
+    static constexpr float kScaleStar = 0.3f;
+    static constexpr float kTimeStarMoving = 0.8f;
+    static constexpr float kTimeCoinsMoving = 0.8f;
+    static constexpr int kNumberParticles = 5;
+    static constexpr float kMovementOffsetParticles = 6.0f;
+
+    static void Describe(Velder::TypeBuilder<PopupWin>& type);
+
+    /// `onLevelSuccess` pays the reward; the popup pushes itself.
+    void Init(const Velder::Ref<PlayerManager>& playerManager,
+              const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack, Velder::Callback<> onLevelSuccess,
+              int coins);
+
+    void OnContinue();
+    void OnGoodRate();
+    void OnMiddleRate();
+    void OnBadRate();
+    void ChangeTapAnyWhereAnimation();
+    /// The back button continues, so that the reward is not lost.
+    void Close() override { OnContinue(); }
+
+    bool IsFinishing() const { return _finish; }
+    int WonLevel() const { return _level; }
+
+protected:
+    void OnStart() override;
+
+private:
+    void Rate(const std::string& result);
+    void ConfigureInitAnimations();
+    void ChangeDragonLeftAnimation();
+    void ChangeDragonRightAnimation();
+    void StartEndAnimations();
+    void CompleteAnimation();
+    void OnFinishAnimation();
+    void SendFunnel() const;
+
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _textCoins;
+    Velder::Ref<Velder::VelderEntity> _continue;
+    Velder::Ref<Velder::VelderEntity> _levelFeedback;
+    Velder::Ref<Velder::RectTransform> _star;
+    Velder::Ref<Velder::VelderEntity> _particles;
+    Velder::Ref<Velder::VelderEntity> _particleSparks;
+    Velder::Ref<Velder::VelderEntity> _startPointCoins;
+    Velder::Ref<Velder::VelderEntity> _starGhost;
+    Velder::Ref<Velder::Transform> _containerStartRibbon;
+    Velder::Ref<Velder::Transform> _containerGold;
+    Velder::Ref<Velder::Transform> _dragonLeft;
+    Velder::Ref<Velder::Transform> _dragonRight;
+    Velder::Ref<Velder::Transform> _tapAnyWhereContainer;
+    Velder::Ref<Velder::Transform> _dragonLeftPositionStart;
+    Velder::Ref<Velder::Transform> _dragonLeftPositionEnd;
+    Velder::Ref<Velder::Transform> _dragonRightPositionStart;
+    Velder::Ref<Velder::Transform> _dragonRightPositionEnd;
+    Velder::Ref<Velder::Animator> _animatorRibbon;
+    Velder::Ref<Velder::TweenAnimation> _animationTopBarIN;
+    Velder::Ref<Velder::TweenAnimation> _animationStartLeftDragonIN;
+    Velder::Ref<Velder::TweenAnimation> _animationStartRightDragonIN;
+    Velder::Ref<Velder::TweenAnimation> _animationStartCoinsIN;
+    Velder::Ref<Velder::TweenAnimation> _animationTopBarOUT;
+    Velder::Ref<Velder::TweenAnimation> _animationLeftDragonOUT;
+    Velder::Ref<Velder::TweenAnimation> _animationRightDragonOUT;
+    Velder::Ref<Velder::TweenAnimation> _animationCoinsOUT;
+    Velder::Ref<Velder::TweenAnimation> _animationTapAnyWhereOUT;
+
+    Velder::Ref<Velder::VelderEntity> _instanceStar;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Ref<PlayerManager> _playerManager;
+    Velder::Callback<> _onLevelSuccess;
+    Velder::Ref<ResourceTopBarComponent> _resourceTopBarComponent;
+    Velder::Ref<TrackManager> _trackManager;
+    bool _finish = false;
+    Velder::Vector3 _startPositionBar;
+    int _level = 1;
+};
