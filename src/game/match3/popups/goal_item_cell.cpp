@@ -84,7 +84,7 @@ std::vector<std::pair<Match3ObjectiveType, int>> GoalItemCell::OpenGoals() {
 
 void GoalItemCell::AddCells(const Ref<GoalItemCell>& prefab, const Ref<Transform>& container, bool showFail) {
     for (const auto& [type, amount] : OpenGoals()) {
-        const Ref<GoalItemCell> cell = Instantiate(prefab);
+        const Ref<GoalItemCell> cell = Velder::Instantiate(prefab);
         cell->Entity()->SetActive(true);
         cell->Init(type, amount, showFail);
         cell->GetTransform()->SetParent(container, false);

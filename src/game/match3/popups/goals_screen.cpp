@@ -57,7 +57,7 @@ void GoalsScreen::InitGoals(const Ref<PuzzleLevelTypeModel>& level) {
 }
 
 void GoalsScreen::AddGoal(Match3ObjectiveType type, int amount, int index) {
-    const Ref<GoalItemCell> cell = Instantiate(_goalItem);
+    const Ref<GoalItemCell> cell = Velder::Instantiate(_goalItem);
     cell->Entity()->SetActive(true);
     cell->Entity()->SetName(Strings::Replace(cell->Entity()->Name(), "(Clone)", std::to_string(index)));
     cell->Init(type, amount, false);

@@ -26,7 +26,7 @@ Ref<VelderEntity> Create(const std::string& path, const Stack& stack) {
     if (!prefab) {
         throw InvalidOperationException("Could not find the popup template " + path);
     }
-    const Ref<VelderEntity> popup = Instantiate(prefab);
+    const Ref<VelderEntity> popup = Velder::Instantiate(prefab);
     if (stack) {
         stack->Push(popup, true);
     }

@@ -6,7 +6,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
-#include "game/match3/hud/booster_item_cell.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
 #include "game/match3/session/session_info.h"
@@ -73,7 +73,7 @@ void PopupBuyMoreMoves::Init(const Ref<UIStackController>& stack, const Ref<Play
             _movesObj->SetLocalPosition({-offset, position.y, position.z});
         }
         for (const auto& [boosterType, quantity] : offer->ExtraMovesSpecialPiece) {
-            const Ref<BoosterItemCell> cell = Instantiate(_boosterItem);
+            const Ref<BoosterItemCell> cell = Velder::Instantiate(_boosterItem);
             cell->Entity()->SetActive(true);
             cell->InitExtraMoves(playerManager->BoostersManager, boosterType, quantity);
             cell->GetTransform()->SetParent(_containerBoosterItems, false);

@@ -12,7 +12,7 @@
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
-#include "game/match3/hud/booster_item_cell.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/popups/goal_item_cell.h"
@@ -29,6 +29,8 @@
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/semidurables/semidurables_manager.h"
 #include "game/meta/tutorials/tutorial_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -73,7 +75,7 @@ namespace {
 /// A copy of a template under a container, named after its place, as the layout groups of the popups expect.
 template <class T>
 Ref<T> AddCell(const Ref<T>& prefab, const Ref<Transform>& container, int index) {
-    const Ref<T> cell = Instantiate(prefab);
+    const Ref<T> cell = Velder::Instantiate(prefab);
     cell->Entity()->SetActive(true);
     cell->Entity()->SetName(Strings::Replace(cell->Entity()->Name(), "(Clone)", std::to_string(index)));
     cell->GetTransform()->SetParent(container, false);

@@ -189,7 +189,7 @@ void PopupWin::OnContinue() {
     const Ref<ResourceTopBarComponent>& topBar = _resourceTopBarComponent;
     const Ref<Transform>& starsCounter = topBar->StarsResource->GetTransform();
 
-    _instanceStar = Instantiate(Ref<VelderEntity>(_star->Entity()));
+    _instanceStar = Velder::Instantiate(Ref<VelderEntity>(_star->Entity()));
     _instanceStar->SetActive(true);
     _instanceStar->GetTransform()->SetParent(starsCounter->Parent(), false);
     _instanceStar->SetLayerRecursively(topBar->Entity()->Layer());

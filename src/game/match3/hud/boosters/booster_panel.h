@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/velder_behaviour.h"
+
+/// The level's booster panel, with the hammer button.
+class BoosterPanel final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<BoosterPanel>& type);
+
+    /// The mentor's dialogues switch the button off while they run.
+    void ActiveBoosters(bool active);
+    void OnDisableInput();
+};
