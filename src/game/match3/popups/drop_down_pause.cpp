@@ -84,9 +84,8 @@ bool DropDownPause::IsOverUI() const {
     if (!events) {
         return false;
     }
-    const int pointer = Application::Settings().isMobilePlatform && Input::TouchCount() > 0
-                            ? Input::GetTouch(0).fingerId
-                            : -1;
+    const int pointer =
+        Application::Settings().isMobilePlatform && Input::TouchCount() > 0 ? Input::GetTouch(0).fingerId : -1;
     const Ref<VelderEntity> selected = events->CurrentSelected();
     if (!events->IsPointerOverEntity(pointer) || !selected) {
         return false;

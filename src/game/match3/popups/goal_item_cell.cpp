@@ -2,10 +2,10 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
-#include "engine/core/text/format.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "game/meta/hub/player_manager.h"
 
@@ -24,23 +24,40 @@ void GoalItemCell::Describe(TypeBuilder<GoalItemCell>& type) {
 
 std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
     switch (type) {
-    case Match3ObjectiveType::ORDER_RED: return "m3t_red";
-    case Match3ObjectiveType::ORDER_BLUE: return "m3t_blue";
-    case Match3ObjectiveType::ORDER_GREEN: return "m3t_green";
-    case Match3ObjectiveType::ORDER_PURPLE: return "m3t_magenta";
-    case Match3ObjectiveType::ORDER_YELLOW: return "m3t_yellow";
-    case Match3ObjectiveType::ORDER_ORANGE: return "m3t_cyan";
-    case Match3ObjectiveType::BEARS: return "m3t_gummybear";
-    case Match3ObjectiveType::ARTIFACT: return "m3t_egg";
-    case Match3ObjectiveType::GOLD: return "m3t_gold";
-    case Match3ObjectiveType::APPLES: return "m3t_apples";
-    case Match3ObjectiveType::OIL: return "m3t_oil";
-    case Match3ObjectiveType::CARPET: return "m3t_carpet";
-    case Match3ObjectiveType::PINECONE: return "m3t_pinecone";
-    case Match3ObjectiveType::DIRT: return "m3t_dirt";
-    case Match3ObjectiveType::BOX: return "m3t_box1";
-    case Match3ObjectiveType::COOKIE: return "m3t_cookie";
-    default: return {};
+    case Match3ObjectiveType::ORDER_RED:
+        return "m3t_red";
+    case Match3ObjectiveType::ORDER_BLUE:
+        return "m3t_blue";
+    case Match3ObjectiveType::ORDER_GREEN:
+        return "m3t_green";
+    case Match3ObjectiveType::ORDER_PURPLE:
+        return "m3t_magenta";
+    case Match3ObjectiveType::ORDER_YELLOW:
+        return "m3t_yellow";
+    case Match3ObjectiveType::ORDER_ORANGE:
+        return "m3t_cyan";
+    case Match3ObjectiveType::BEARS:
+        return "m3t_gummybear";
+    case Match3ObjectiveType::ARTIFACT:
+        return "m3t_egg";
+    case Match3ObjectiveType::GOLD:
+        return "m3t_gold";
+    case Match3ObjectiveType::APPLES:
+        return "m3t_apples";
+    case Match3ObjectiveType::OIL:
+        return "m3t_oil";
+    case Match3ObjectiveType::CARPET:
+        return "m3t_carpet";
+    case Match3ObjectiveType::PINECONE:
+        return "m3t_pinecone";
+    case Match3ObjectiveType::DIRT:
+        return "m3t_dirt";
+    case Match3ObjectiveType::BOX:
+        return "m3t_box1";
+    case Match3ObjectiveType::COOKIE:
+        return "m3t_cookie";
+    default:
+        return {};
     }
 }
 

@@ -5,8 +5,8 @@
 #include "engine/core/text/strings.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
-#include "framework/collections/extensions/transform_extension.h"
 #include "framework/backend/tracking/i_event_tracker.h"
+#include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
@@ -227,11 +227,20 @@ void PopupLevelStart::onPlayLevel() {
 void PopupLevelStart::SendFunnel() const {
     std::string step;
     switch (_currentLevel) {
-    case 1: step = "10110"; break;
-    case 2: step = "10610"; break;
-    case 3: step = "11210"; break;
-    case 4: step = "12710"; break;
-    default: break;
+    case 1:
+        step = "10110";
+        break;
+    case 2:
+        step = "10610";
+        break;
+    case 3:
+        step = "11210";
+        break;
+    case 4:
+        step = "12710";
+        break;
+    default:
+        break;
     }
     if (const auto tracking = Services::Resolve<TrackManager>({}, nullptr)) {
         tracking->TrackFunnel(step, "M3Level");
@@ -266,8 +275,7 @@ void PopupLevelStart::OnQuit() {
 
 Routine PopupLevelStart::ShowNotification(std::string text, int level) {
     const Ref<Localization>& localization = UIAssistant::main->Localization();
-    _playerManager->NotificationInGameManager->ShowNotification(
-        Format(localization->Get(text), level));
+    _playerManager->NotificationInGameManager->ShowNotification(Format(localization->Get(text), level));
     co_yield WaitSeconds{1};
     _notificationCoroutine = {};
 }

@@ -99,7 +99,8 @@ Routine PopupTargetIsReached::CheerLeft() {
 }
 
 Routine PopupTargetIsReached::CheerRight() {
-    const float lag = std::max(0.f, _animationAppearDragonRight->Path()->delay - _animationAppearDragonLeft->Path()->delay);
+    const float lag =
+        std::max(0.f, _animationAppearDragonRight->Path()->delay - _animationAppearDragonLeft->Path()->delay);
     co_yield WaitSeconds{lag + _delayAnimationDragonsStart};
     if (_dragonRightAnimator) {
         _dragonRightAnimator->SetTrigger("Up");

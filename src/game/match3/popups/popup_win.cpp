@@ -205,8 +205,8 @@ void PopupWin::OnContinue() {
     Tweens::Path(_instanceStar->GetTransform(), path, kTimeStarMoving,
                  {.type = PathType::CatmullRom, .mode = PathMode::Full3D, .resolution = 10})
         ->OnComplete({this, &PopupWin::CompleteAnimation});
-    ResourceParticleAnimation::CreateTrailParticle(_instanceStar->GetTransform(), kTimeStarMoving * 2,
-                                                   kTimeStarMoving, start, path);
+    ResourceParticleAnimation::CreateTrailParticle(_instanceStar->GetTransform(), kTimeStarMoving * 2, kTimeStarMoving,
+                                                   start, path);
     StartEndAnimations();
 }
 
@@ -262,11 +262,20 @@ void PopupWin::SendFunnel() const {
     }
     std::string step;
     switch (hub->PlayerModel->Level) {
-    case 0: step = "10140"; break;
-    case 1: step = "10640"; break;
-    case 2: step = "11240"; break;
-    case 3: step = "12740"; break;
-    default: break;
+    case 0:
+        step = "10140";
+        break;
+    case 1:
+        step = "10640";
+        break;
+    case 2:
+        step = "11240";
+        break;
+    case 3:
+        step = "12740";
+        break;
+    default:
+        break;
     }
     if (hub->TrackManager) {
         hub->TrackManager->TrackFunnel(step, "M3Level");
