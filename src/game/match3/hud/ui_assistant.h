@@ -48,8 +48,6 @@ public:
     void AddMovement(int moves);
     void ResetMovements();
     void ActiveBlinkEffect();
-    /// Flies a coin from a world position to the gold counter; `callbackEnd` may be unset.
-    void CollectCoin(Velder::Vector3 startPosition, Velder::Callback<> callbackEnd);
     void DisableBlinkEffect();
     /// Lets the moves label follow the moves left, or not.
     void EnableUpdateLabel();
