@@ -76,9 +76,12 @@ void SlotGenerator::Awake() {
     if (!initialized) {
         InitializeContent();
     }
-    const Velder::Ref<MatchThreeSwapRule> rule = SessionInfo::current->SwapRule();
-    _gravityDelay = rule->gravity_delay;
-    _gravityDelayBetweenChips = rule->gravity_delay_between_chips;
+    // Outside a level, a copy keeps the rhythm it has.
+    if (SessionInfo::current) {
+        const Velder::Ref<MatchThreeSwapRule> rule = SessionInfo::current->SwapRule();
+        _gravityDelay = rule->gravity_delay;
+        _gravityDelayBetweenChips = rule->gravity_delay_between_chips;
+    }
     _currentDelay = _resetDelay;
     _currentGravityDelay = _gravityDelay;
 }

@@ -1,0 +1,32 @@
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
+#include "game/match3/board/contents/i_slot_content.h"
+#include "game/match3/effects/i_effect.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+using ContentTemplatesTest = Testing::EngineTest;
+
+TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
+    for (const char* path : {"Match3/Content/SimpleChip", "Match3/Content/Stone", "Match3/Content/WishStone",
+                             "Match3/Content/ExplodingTargetChip", "Match3/Content/Generator",
+                             "Match3/Content/GeneratorExtended"}) {
+        SCOPED_TRACE(path);
+        const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
+        ASSERT_TRUE(prefab);
+        EXPECT_TRUE(prefab->GetComponent<ISlotContent>());
+        EXPECT_TRUE(Instantiate(prefab));
+    }
+    for (const char* path : {"ChipBurst", "StoneBurst", "CookieBurst", "LineBeam", "LineStart", "Flash", "Score",
+                             "Spark", "Collection", "Rocket"}) {
+        SCOPED_TRACE(path);
+        const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(std::string("Match3/Content/Effects/") + path);
+        ASSERT_TRUE(prefab);
+        EXPECT_TRUE(prefab->GetComponent<IEffect>());
+    }
+}
+
+} // namespace
