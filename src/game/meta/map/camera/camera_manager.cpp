@@ -1,0 +1,346 @@
+#include "game/meta/map/camera/camera_manager.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/exception.h"
+#include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/eventsystems/action_event_system.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/billboards/billboards_controller.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_model.h"
+#include "game/meta/model/player_model.h"
+
+#include <algorithm>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::EventSystems::ActionEventSystem;
+
+namespace {
+
+constexpr const char* kMainCamera = "MainCamera";
+constexpr const char* kUntagged = "Untagged";
+constexpr const char* kTransitionCamera = "TransitionCameraTemp";
+
+void Require(bool present, const std::string& name) {
+    if (!present) {
+        throw ArgumentException(name + " cannot be null or empty!");
+    }
+}
+
+float Progress(float elapsed, float duration) {
+    return duration > 0 ? std::min(elapsed / duration, 1.f) : 1.f;
+}
+
+void CopyCamera(const Camera& from, Camera& to) {
+    to.orthographic = from.orthographic;
+    to.orthographicSize = from.orthographicSize;
+    to.fieldOfView = from.fieldOfView;
+    to.nearClipPlane = from.nearClipPlane;
+    to.farClipPlane = from.farClipPlane;
+    to.depth = from.depth;
+    to.cullingMask = from.cullingMask;
+    to.clearFlags = from.clearFlags;
+    to.backgroundColor = from.backgroundColor;
+    to.targetTexture = from.targetTexture;
+}
+
+} // namespace
+
+void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
+    type.Field("linearCurve", &CameraManager::linearCurve);
+    type.Field("_actionEventSystem", &CameraManager::_actionEventSystem);
+    type.Field("_initialCameraObject", &CameraManager::_initialCameraObject);
+}
+VELDER_REGISTER(CameraManager);
+
+Ref<VelderEntity> CameraManager::GetCameraObject(const Ref<VelderEntity>& entry) {
+    if (!entry) {
+        return nullptr;
+    }
+    const Ref<Camera> camera = entry->GetComponentInChildren<Camera>(true);
+    return camera ? Ref<VelderEntity>(camera->Entity()) : nullptr;
+}
+
+void CameraManager::SetEntryActive(const Ref<VelderEntity>& entry, bool active) {
+    entry->SetActive(active);
+    if (const Ref<VelderEntity> cameraObject = GetCameraObject(entry)) {
+        cameraObject->SetTag(active ? kMainCamera : kUntagged);
+    }
+}
+
+void CameraManager::Awake() {
+    Cameras.clear();
+    const Ref<VelderEntity> initial = GetCameraObject(_initialCameraObject);
+    if (const auto billboards = Services::Resolve<BillboardsController>({}, nullptr); billboards && initial) {
+        billboards->CameraController = initial->GetComponent<BaseCameraController>();
+    }
+    if (initial) {
+        _initialFov = initial->GetComponent<Camera>()->orthographicSize;
+    }
+}
+
+void CameraManager::OnEnable() {
+    Cameras.clear();
+    for (const Ref<Transform>& child : GetTransform()->Children()) {
+        if (GetCameraObject(child->Entity())) {
+            Cameras.push_back(child->Entity());
+        }
+    }
+    for (const Ref<VelderEntity>& entry : Cameras) {
+        const bool initial = entry == _initialCameraObject.Get();
+        SetEntryActive(entry, initial);
+        if (initial) {
+            _currentCameraObject = entry;
+            if (const auto controller = GetCameraObject(entry)->GetComponent<BaseCameraController>()) {
+                controller->SetEnabled(true);
+                if (!controller->EventSystem()) {
+                    controller->SetEventSystem(_actionEventSystem);
+                }
+            }
+        }
+    }
+    RestoreSavedCamera();
+}
+
+void CameraManager::RestoreSavedCamera() {
+    if (!_initialCameraObject) {
+        return;
+    }
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    if (player && player->Camera && player->Camera->HasPosition()) {
+        const Ref<VelderEntity> cameraObject = GetCameraObject(_initialCameraObject);
+        CameraModelUtils::SetCameraDataFromModel(player->Camera, cameraObject->GetComponent<Camera>());
+    }
+}
+
+Ref<BaseCameraController> CameraManager::CurrentCamera() const {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    return cameraObject ? cameraObject->GetComponent<BaseCameraController>() : nullptr;
+}
+
+void CameraManager::DisableTouches() {
+    if (_actionEventSystem) {
+        _actionEventSystem->SetEnabled(false);
+    }
+}
+
+void CameraManager::EnableTouches() {
+    if (_actionEventSystem) {
+        _actionEventSystem->SetEnabled(true);
+    }
+}
+
+Ref<BaseCameraController> CameraManager::SetCameraController(int position) {
+    if (position < 0 || position >= static_cast<int>(Cameras.size())) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> entry = Cameras[static_cast<std::size_t>(position)];
+    CreateTransitionToCamera(entry->Name(), 0);
+    const Ref<VelderEntity> cameraObject = GetCameraObject(entry);
+    return cameraObject ? cameraObject->GetComponent<BaseCameraController>() : nullptr;
+}
+
+Ref<VelderEntity> CameraManager::DisableControllers() {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!cameraObject) {
+        throw InvalidOperationException("The camera manager has no active camera");
+    }
+    for (const Ref<BaseCameraController>& controller : cameraObject->GetComponents<BaseCameraController>()) {
+        controller->SetEnabled(false);
+    }
+    return cameraObject;
+}
+
+void CameraManager::EnableController(const Ref<ICameraController>& controller) {
+    controller->SetEnabled(true);
+    if (!controller->EventSystem()) {
+        controller->SetEventSystem(_actionEventSystem);
+    }
+}
+
+void CameraManager::SwitchToCamera(const std::string& name, Callback<> callback) {
+    CreateTransitionToCamera(name, 0, AnimationCurve::EaseInOut(0, 0, 1, 1), std::move(callback));
+}
+
+void CameraManager::CreateTransitionToCamera(const std::string& name, float duration, const AnimationCurve& curve,
+                                             Callback<> callback) {
+    const auto found =
+        std::ranges::find_if(Cameras, [&](const Ref<VelderEntity>& entry) { return entry && entry->Name() == name; });
+    if (found == Cameras.end()) {
+        Debug::LogWarning("CreateTransitionToCamera: Camera '" + name + "' does not exists");
+        return;
+    }
+    if (*found == _currentCameraObject.Get()) {
+        Debug::LogWarning("CreateTransitionToCamera: Camera '" + name + "' already active");
+        return;
+    }
+    CreateTransition(*found, duration, curve, true, std::move(callback));
+}
+
+void CameraManager::CreateTransition(const Ref<VelderEntity>& entry, float duration, const AnimationCurve& curve,
+                                     bool twoSteps, Callback<> callback) {
+    const Ref<VelderEntity> from = _currentCameraObject;
+    const Ref<Camera> fromCamera = from ? GetCameraObject(from)->GetComponent<Camera>() : nullptr;
+    if (from) {
+        SetEntryActive(from, false);
+    }
+    _nextCameraObject = entry;
+    const bool running = _transitionCoroutine.IsRunning();
+    // Whoever waited for the replaced transition learns that it will not arrive.
+    const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
+    _onTransitionEnded = std::move(callback);
+    _onTransitionCutShort = nullptr;
+    if (duration <= 0 || running) {
+        OnEndTransition(true);
+        cutShort();
+        return;
+    }
+    if (_transitionCameraObject) {
+        DestroyImmediate(_transitionCameraObject);
+    }
+    _transitionCameraObject = VelderEntity::Create(kTransitionCamera);
+    const Ref<Camera> blend = _transitionCameraObject->AddComponent<Camera>();
+    if (fromCamera) {
+        CopyCamera(*fromCamera, *blend);
+        const Ref<Transform> placement = fromCamera->GetTransform();
+        const Ref<Transform> copy = _transitionCameraObject->GetTransform();
+        copy->SetPosition(placement->Position());
+        copy->SetRotation(placement->Rotation());
+        copy->SetLocalScale(placement->LossyScale());
+    }
+    const Ref<Camera> toCamera = GetCameraObject(entry)->GetComponent<Camera>();
+    _transitionCoroutine = StartRoutine(TransitionCoroutine(fromCamera, toCamera, duration, twoSteps, curve));
+}
+
+Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Ref<Camera> toCamera, float duration, bool twoSteps,
+                                           AnimationCurve curve) {
+    Require(static_cast<bool>(fromCamera), "fromCamera");
+    Require(static_cast<bool>(toCamera), "toCamera");
+    Require(!curve.keys.empty(), "curve");
+    Require(static_cast<bool>(_transitionCameraObject), "_transitionCameraObject");
+    const Ref<Camera> cam = _transitionCameraObject->GetComponent<Camera>();
+    Require(static_cast<bool>(cam), "cam");
+    cam->cullingMask = toCamera->cullingMask;
+    const Ref<Transform> from = fromCamera->GetTransform();
+    const Ref<Transform> to = toCamera->GetTransform();
+    const Ref<Transform> blend = cam->GetTransform();
+    const auto placeBy = [&](float v) {
+        blend->SetPosition(Vector3::Lerp(from->Position(), to->Position(), v));
+        blend->SetRotation(Quaternion::Lerp(from->Rotation(), to->Rotation(), v));
+        blend->SetLocalScale(Vector3::Lerp(from->LocalScale(), to->LocalScale(), v));
+    };
+    const auto lensBy = [&](float v) {
+        cam->fieldOfView = Maths::Lerp(fromCamera->fieldOfView, toCamera->fieldOfView, v);
+        cam->orthographicSize = Maths::Lerp(fromCamera->orthographicSize, toCamera->orthographicSize, v);
+        cam->nearClipPlane = Maths::Lerp(fromCamera->nearClipPlane, toCamera->nearClipPlane, v);
+        cam->farClipPlane = Maths::Lerp(fromCamera->farClipPlane, toCamera->farClipPlane, v);
+    };
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::DeltaTime();
+        const float v = curve.Evaluate(Progress(elapsed, duration));
+        placeBy(v);
+        if (!twoSteps) {
+            lensBy(v);
+        }
+        co_yield NextFrame{};
+    }
+    if (twoSteps) {
+        const float half = duration * 0.5f;
+        elapsed = 0;
+        while (elapsed <= half) {
+            elapsed += Time::DeltaTime();
+            lensBy(curve.Evaluate(Progress(elapsed, half)));
+            co_yield NextFrame{};
+        }
+    }
+    OnEndTransition(true);
+}
+
+void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, bool twoSteps,
+                                                  Callback<> callback, Callback<> onCutShort) {
+    CreateTransitionToWorldObject(position, duration, delay, _initialFov, twoSteps, std::move(callback),
+                                  std::move(onCutShort));
+}
+
+void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,
+                                                  bool twoSteps, Callback<> callback, Callback<> onCutShort) {
+    const bool running = _transitionCoroutine.IsRunning();
+    const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
+    _onTransitionEnded = std::move(callback);
+    _onTransitionCutShort = std::move(onCutShort);
+    if (duration <= 0 || running) {
+        OnEndTransition(!running);
+        cutShort();
+        // A flight that does not move still arrives, so that the caller's state change is not lost.
+        if (running && duration <= 0) {
+            _onTransitionEnded();
+        }
+    }
+    if (duration > 0) {
+        const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+        const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+        _transitionCoroutine = StartRoutine(TransitionCoroutine(camera, position, delay, size, duration, twoSteps));
+    }
+}
+
+Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Vector3 position, float delay, float size,
+                                           float duration, bool twoSteps) {
+    Require(static_cast<bool>(fromCamera), "fromCamera");
+    Require(!linearCurve.keys.empty(), "curve");
+    const AnimationCurve curve = linearCurve;
+    co_yield WaitSeconds{delay};
+    const Ref<Transform> moving = fromCamera->GetTransform();
+    const Vector3 start = moving->Position();
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::DeltaTime();
+        const float v = curve.Evaluate(Progress(elapsed, duration));
+        moving->SetPosition(Vector3::Lerp(start, position, v));
+        if (!twoSteps) {
+            fromCamera->orthographicSize = Maths::Lerp(fromCamera->orthographicSize, size, v);
+        }
+        co_yield NextFrame{};
+    }
+    if (twoSteps) {
+        const float half = duration * 0.5f;
+        elapsed = 0;
+        while (elapsed <= half) {
+            elapsed += Time::DeltaTime();
+            fromCamera->orthographicSize =
+                Maths::Lerp(fromCamera->orthographicSize, size, curve.Evaluate(Progress(elapsed, half)));
+            co_yield NextFrame{};
+        }
+    }
+    OnEndTransition(true);
+}
+
+void CameraManager::OnEndTransition(bool sendCallback) {
+    if (_transitionCameraObject) {
+        DestroyImmediate(_transitionCameraObject);
+        _transitionCameraObject = nullptr;
+    }
+    if (_nextCameraObject) {
+        const Ref<VelderEntity> next = _nextCameraObject;
+        _currentCameraObject = next;
+        _nextCameraObject = nullptr;
+        SetEntryActive(next, true);
+        if (const auto controller = GetCameraObject(next)->GetComponent<BaseCameraController>()) {
+            controller->SetEventSystem(_actionEventSystem);
+        }
+    }
+    if (_transitionCoroutine) {
+        const RoutineHandle running = _transitionCoroutine;
+        _transitionCoroutine = nullptr;
+        StopRoutine(running);
+    }
+    if (sendCallback) {
+        _onTransitionEnded();
+    }
+}

@@ -1,0 +1,140 @@
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+
+#include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/colliders/box_collider.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/events/event_data.h"
+#include "framework/collections/extensions/touch_extension.h"
+
+using namespace Velder;
+
+namespace {
+
+// The share of the view that one notch of the wheel zooms by.
+constexpr float kWheelZoomStep = 0.1f;
+
+} // namespace
+
+void PanZoomRotateCameraController::Describe(TypeBuilder<PanZoomRotateCameraController>& type) {
+    type.Field("RotationEnabled", &PanZoomRotateCameraController::RotationEnabled);
+    type.Field("PanEnabled", &PanZoomRotateCameraController::PanEnabled);
+    type.Field("ZoomEnabled", &PanZoomRotateCameraController::ZoomEnabled);
+    type.Field("_bounds", &PanZoomRotateCameraController::_bounds);
+    type.Field("_maxMapDistanceToCamera", &PanZoomRotateCameraController::_maxMapDistanceToCamera);
+    type.Field("_desiredZoomLevel", &PanZoomRotateCameraController::_desiredZoomLevel);
+}
+VELDER_REGISTER(PanZoomRotateCameraController);
+
+void PanZoomRotateCameraController::Awake() {
+    BaseCameraController::Awake();
+    _lastZoomLevelTarget = _desiredZoomLevel;
+    ScaleOrthoSize(_desiredZoomLevel);
+}
+
+void PanZoomRotateCameraController::Update() {
+    BaseCameraController::Update();
+    if (!Maths::Approximately(_desiredZoomLevel, _lastZoomLevelTarget)) {
+        _lastZoomLevelTarget = _desiredZoomLevel;
+        ScaleOrthoSize(_desiredZoomLevel);
+    }
+}
+
+void PanZoomRotateCameraController::OnDragOneTouch(const Touch& touch) {
+    if (PanEnabled) {
+        DoPan(Tessaro::Base::TouchExtension::NormalizedDeltaPosition(touch));
+    }
+}
+
+void PanZoomRotateCameraController::OnDragTwoTouches(const Touch& touch0, const Touch& touch1) {
+    if (PanEnabled) {
+        UpdatePan2Touches(touch0, touch1);
+    }
+    if (ZoomEnabled) {
+        UpdateZoom(touch0, touch1, false);
+    }
+    if (RotationEnabled) {
+        UpdateRotation(touch0, touch1);
+    }
+}
+
+void PanZoomRotateCameraController::OnDragLeftMouse(PointerEventData& eventData) {
+    if (PanEnabled) {
+        DoPan(eventData.delta);
+    }
+}
+
+void PanZoomRotateCameraController::OnDragRightMouse(PointerEventData& eventData) {
+    if (RotationEnabled) {
+        DoRotate(_pivot, eventData.delta.x);
+    }
+}
+
+void PanZoomRotateCameraController::OnScrollWheel(PointerEventData& eventData) {
+    if (ZoomEnabled) {
+        DoZoom(1 - kWheelZoomStep * eventData.scrollDelta.y, eventData.position, false);
+    }
+}
+
+Vector3 PanZoomRotateCameraController::ClampPositionInsideBounds(Vector3 position) const {
+    if (!_bounds) {
+        return position;
+    }
+    const Ref<Transform> transform = GetTransform();
+    const Vector3 forward = transform->Forward();
+    if (_bounds->Raycast(Ray{position, forward}, _maxMapDistanceToCamera)) {
+        return position;
+    }
+    // Cut the move back to the box's edge, at the depth the camera has now.
+    const Plane boundsPlane = Plane::Through(-forward, _bounds->GetTransform()->Position());
+    const auto depth = boundsPlane.Raycast(Ray{transform->Position(), forward});
+    if (!depth) {
+        return transform->Position();
+    }
+    const Vector3 wanted = Ray{position, forward}.GetPoint(*depth);
+    const Vector3 inside = _bounds->WorldBounds().ClosestPoint(wanted);
+    const Plane cameraPlane = Plane::Through(forward, transform->Position());
+    const Ray back{inside, -forward};
+    const auto distance = cameraPlane.Raycast(back);
+    return distance ? back.GetPoint(*distance) : transform->Position();
+}
+
+void PanZoomRotateCameraController::TweenZoom(float value) {
+    const Vector3 position = GetTransform()->Position();
+    DoZoom(value, {position.x, position.y}, false);
+}
+
+void PanZoomRotateCameraController::StartFocusCameraTransition(const Ref<Transform>& target, float targetZoom,
+                                                               float zoomDuration, float keepDuration,
+                                                               Callback<> callback) {
+    const Vector3 standing = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
+        Ref<BaseCameraController>(this), target->Position());
+    GetTransform()->SetPosition(standing);
+    Tweens::Float(1, targetZoom, zoomDuration, {this, &PanZoomRotateCameraController::TweenZoom})
+        ->SetEase(Ease::InQuad);
+    if (callback) {
+        Tweens::DelayedCall(zoomDuration + keepDuration, std::move(callback))->SetUnscaledTime();
+    }
+}
+
+namespace PanZoomRotationCameraControllerTileMapExtension {
+
+Vector3 GetCameraPositionForPosition(const Ref<BaseCameraController>& controller, Vector3 targetPosition) {
+    if (!controller) {
+        return Vector3::Zero;
+    }
+    const Ref<Transform> camera = controller->GetTransform();
+    const Plane height = Plane::Through(Vector3::Up, camera->Position());
+    const Ray back{targetPosition, -camera->Forward()};
+    const auto distance = height.Raycast(back);
+    return distance ? back.GetPoint(*distance) : Vector3::Zero;
+}
+
+void CenterCameraOnPosition(const Ref<BaseCameraController>& controller, Vector3 targetPosition) {
+    if (controller) {
+        controller->GetTransform()->SetPosition(GetCameraPositionForPosition(controller, targetPosition));
+    }
+}
+
+} // namespace PanZoomRotationCameraControllerTileMapExtension

@@ -1,0 +1,187 @@
+#include "engine/input/input_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/events/event_data.h"
+#include "framework/data/attributes/attr.h"
+#include "framework/ui/eventsystems/action_event_system.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/camera_model.h"
+#include "game/meta/map/camera/camera_parser.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+#include "support/engine_test.h"
+
+#include <cmath>
+
+using namespace Velder;
+
+namespace {
+
+/// The map's input, raised by hand.
+class Gestures final : public Object, public Tessaro::EventSystems::IActionEventSystem {};
+
+class MapCameraTest : public Testing::EngineTest {
+protected:
+    MapCameraTest() {
+        Screen::SetResolution(1280, 720);
+        root = Spawn(R"(
+children:
+  Events: {}
+  Cameras:
+    CameraManager: { _initialCameraObject: Main }
+    children:
+      Main:
+        children:
+          Lens:
+            position: [0, 20, -20]
+            rotation: [45, 0, 0]
+            Camera: { orthographic: true, orthographicSize: 10 }
+            PanZoomRotateCameraController: { RotationEnabled: true, PanEnabled: true, ZoomEnabled: true }
+      Far:
+        children:
+          Lens:
+            position: [10, 30, -30]
+            Camera: { orthographic: true, orthographicSize: 20 }
+      Notes: {}
+)");
+        manager = root->GetTransform()->Find("Cameras")->GetComponent<CameraManager>();
+        RunFrames(1);
+        controller = manager->CurrentCamera().As<PanZoomRotateCameraController>();
+        lens = controller->GetTransform();
+        controller->SetEventSystem(events);
+    }
+
+    Ref<VelderEntity> Entry(const char* name) const {
+        return root->GetTransform()->Find(std::string("Cameras/") + name)->Entity();
+    }
+
+    Ref<VelderEntity> root;
+    Ref<CameraManager> manager;
+    Ref<PanZoomRotateCameraController> controller;
+    Ref<Transform> lens;
+    Ref<Gestures> events = Make<Gestures>();
+    Object owner;
+};
+
+TEST_F(MapCameraTest, TheInitialEntryIsTheMainCameraAndEntriesAreChildrenWithACamera) {
+    ASSERT_EQ(manager->Cameras.size(), 2u);
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(Entry("Main")->IsActiveSelf());
+    EXPECT_FALSE(Entry("Far")->IsActiveSelf());
+    EXPECT_EQ(Camera::Main(), controller->Camera());
+    EXPECT_FALSE(manager->SetCameraController(2));
+}
+
+TEST_F(MapCameraTest, ASwitchWithoutDurationCompletesWithinTheCall) {
+    int arrived = 0;
+    manager->SwitchToCamera("Far", {&owner, [&] { ++arrived; }});
+    EXPECT_EQ(arrived, 1);
+    EXPECT_FALSE(Entry("Main")->IsActiveSelf());
+    EXPECT_TRUE(Entry("Far")->IsActiveSelf());
+    EXPECT_EQ(Entry("Far")->GetTransform()->Find("Lens")->Entity()->Tag(), "MainCamera");
+    EXPECT_EQ(Entry("Main")->GetTransform()->Find("Lens")->Entity()->Tag(), "Untagged");
+}
+
+TEST_F(MapCameraTest, ATwoStepSwitchMovesFirstAndBlendsTheLensAfterwards) {
+    manager->CreateTransitionToCamera("Far", 1);
+    RunSeconds(0.9f);
+    const Ref<Camera> blend = VelderEntity::Find("TransitionCameraTemp")->GetComponent<Camera>();
+    EXPECT_FLOAT_EQ(blend->orthographicSize, 10);
+    EXPECT_GT(blend->GetTransform()->Position().x, 5);
+    RunSeconds(0.3f);
+    EXPECT_GT(blend->orthographicSize, 10);
+    EXPECT_FALSE(Entry("Far")->IsActiveSelf());
+    RunSeconds(0.4f);
+    EXPECT_TRUE(Entry("Far")->IsActiveSelf());
+    EXPECT_FALSE(VelderEntity::Find("TransitionCameraTemp"));
+}
+
+TEST_F(MapCameraTest, AFlightWaitsItsDelayThenMovesAndResizes) {
+    int arrived = 0;
+    manager->CreateTransitionToWorldObject({4, 20, -16}, 1, 2, 6, true, {&owner, [&] { ++arrived; }});
+    RunSeconds(1.9f);
+    EXPECT_EQ(lens->Position(), (Vector3{0, 20, -20}));
+    RunSeconds(1.1f);
+    EXPECT_EQ(lens->Position(), (Vector3{4, 20, -16}));
+    EXPECT_EQ(arrived, 0);
+    RunSeconds(0.6f);
+    EXPECT_NEAR(controller->Camera()->orthographicSize, 6, 1e-4);
+    EXPECT_EQ(arrived, 1);
+}
+
+TEST_F(MapCameraTest, AFlightWithoutDurationArrivesAtOnceWithoutMoving) {
+    int arrived = 0;
+    manager->CreateTransitionToWorldObject({4, 20, -16}, 0, 0, true, {&owner, [&] { ++arrived; }});
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(lens->Position(), (Vector3{0, 20, -20}));
+}
+
+TEST_F(MapCameraTest, AReplacedFlightIsToldItWasCutShortAndNeverArrives) {
+    int arrived = 0, cutShort = 0, secondArrived = 0;
+    manager->CreateTransitionToWorldObject({4, 20, -16}, 1, 0, false, {&owner, [&] { ++arrived; }},
+                                           {&owner, [&] { ++cutShort; }});
+    RunSeconds(0.3f);
+    manager->CreateTransitionToWorldObject({-4, 20, -24}, 1, 0, false, {&owner, [&] { ++secondArrived; }});
+    EXPECT_EQ(cutShort, 1);
+    RunSeconds(2);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(secondArrived, 1);
+    EXPECT_EQ(lens->Position(), (Vector3{-4, 20, -24}));
+}
+
+TEST_F(MapCameraTest, TheWheelZoomsByATenthAndStopsAtBothLimits) {
+    PointerEventData scroll{nullptr};
+    scroll.position = {640, 360};
+    scroll.scrollDelta = {0, 1};
+    events->OnScroll.Raise(scroll);
+    EXPECT_NEAR(controller->Camera()->orthographicSize, 9, 1e-4);
+    for (int i = 0; i < 40; ++i) {
+        events->OnScroll.Raise(scroll);
+    }
+    EXPECT_NEAR(controller->AccumZoom(), controller->MinZoom(), 1e-4);
+    scroll.scrollDelta = {0, -1};
+    for (int i = 0; i < 60; ++i) {
+        events->OnScroll.Raise(scroll);
+    }
+    EXPECT_NEAR(controller->AccumZoom(), controller->MaxZoom(), 1e-4);
+    EXPECT_NEAR(controller->PercentageZoom(), 0, 1e-4);
+}
+
+TEST_F(MapCameraTest, ALeftDragPansAgainstTheFingerAndKeepsTheHeight) {
+    PointerEventData drag{nullptr};
+    drag.pointerId = BaseCameraController::LeftMouseId;
+    drag.delta = {100, 0};
+    events->OnBeginDrag.Raise(drag);
+    events->OnDragMain.Raise(drag);
+    EXPECT_LT(lens->Position().x, 0);
+    EXPECT_FLOAT_EQ(lens->Position().y, 20);
+}
+
+TEST_F(MapCameraTest, TouchesOnOneSpotAndAFrameWithoutTimeLeaveTheCameraFinite) {
+    Touch touch;
+    touch.position = {500, 300};
+    controller->UpdateZoom(touch, touch, false);
+    EXPECT_FLOAT_EQ(controller->Camera()->orthographicSize, 10);
+    RunFrames(1, 0);
+    controller->MovePosition({1, 0, 0});
+    RunFrames(3);
+    const Vector3 at = lens->Position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+}
+
+TEST_F(MapCameraTest, ASavedPoseReadsBackAndAWrongLengthReadsAsZero) {
+    const auto model = Make<CameraModel>();
+    CameraParser parser(model);
+    const auto saved = parser.Serialize([] {
+        auto pose = Make<CameraModel>();
+        pose->Init({1, 2, 3}, Quaternion::Euler(10, 20, 0));
+        return pose;
+    }());
+    parser.Parse(saved);
+    EXPECT_EQ(model->Position, (Vector3{1, 2, 3}));
+    EXPECT_TRUE(model->HasPosition());
+    saved->AsDic()->Set("position", Tessaro::Attributes::AttrList::Of({1, 2}));
+    parser.Parse(saved);
+    EXPECT_FALSE(model->HasPosition());
+}
+
+} // namespace
