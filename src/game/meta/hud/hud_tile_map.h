@@ -16,6 +16,7 @@ class UIStackController;
 namespace Velder {
 class Camera;
 class Canvas;
+class RectTransform;
 class VelderEntity;
 }
 
@@ -46,6 +47,7 @@ public:
     void Remove(const Velder::Ref<T>& billboard) {
         BillboardsController::Remove(billboard);
     }
+    void Remove(const Velder::Ref<Velder::VelderEntity>& billboard) { BillboardsController::Remove(billboard); }
 
     /// These two call back after the last has arrived, or at once when there is nothing to throw.
     void SpendStar(Velder::Callback<> callback, Velder::Vector3 position, int numberStars);
@@ -76,5 +78,8 @@ private:
     Velder::Ref<Velder::VelderEntity> _hatchingButton;
     Velder::Ref<Velder::VelderEntity> _newsButton;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _uiStackController;
+    Velder::Weak<CameraManager> _cameraManager;
+    Velder::Ref<Velder::RectTransform> _parentCanvasTransform;
+    Velder::Vector3 _canvasCenterPoint;
     int _layer = 0;
 };

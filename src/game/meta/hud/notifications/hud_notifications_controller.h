@@ -22,6 +22,7 @@ public:
 
 private:
     void Awake() override;
+    void OnDestroy() override;
     void Reposition();
     void OnNotificationFinished(const Velder::Ref<HUDNotification>& notification);
 

@@ -1,0 +1,165 @@
+#include "game/meta/hud/hud_tile_map.h"
+
+#include "engine/core/reflection/enum_names.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/hud/hud_camera.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/model/parsing/enum_utils.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UILayersController;
+using Tessaro::GUIControl::UIStackController;
+
+void HUDTileMap::Describe(TypeBuilder<HUDTileMap>& type) {
+    type.Field("_resourceBar", &HUDTileMap::_resourceBar);
+    type.Field("_parentCanvas", &HUDTileMap::_parentCanvas);
+    type.Field("_resourceCanvas", &HUDTileMap::_resourceCanvas);
+    type.Field("_hudCanvas", &HUDTileMap::_hudCanvas);
+    type.Field("_billboardsController", &HUDTileMap::_billboardsController);
+    type.Field("_missionsButton", &HUDTileMap::_missionsButton);
+    type.Field("_battleButton", &HUDTileMap::_battleButton);
+    type.Field("_dragonButton", &HUDTileMap::_dragonButton);
+    type.Field("_breedingButton", &HUDTileMap::_breedingButton);
+    type.Field("_hatchingButton", &HUDTileMap::_hatchingButton);
+    type.Field("_newsButton", &HUDTileMap::_newsButton);
+}
+VELDER_REGISTER(HUDTileMap);
+
+void HUDTileMap::Awake() {
+    const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
+    _uiStackController = stack;
+    _layer = Entity()->Layer();
+    if (_parentCanvas) {
+        if (const Ref<Velder::Camera> camera = HUDCamera::Find(stack)) {
+            _parentCanvas->SetWorldCamera(camera);
+        }
+    }
+    for (const Ref<Canvas>& canvas : {_parentCanvas, _resourceCanvas, _hudCanvas}) {
+        if (canvas) {
+            canvas->SetSortingLayerName(kLayerDefault);
+        }
+    }
+    if (_parentCanvas) {
+        _parentCanvasTransform = _parentCanvas->GetComponent<RectTransform>();
+        if (_parentCanvasTransform) {
+            const Vector2 size = _parentCanvasTransform->Size();
+            _canvasCenterPoint = {size.x * 0.5f, size.y * 0.5f, 0};
+        }
+    }
+}
+
+void HUDTileMap::Start() {
+    if (const Ref<UIStackController> stack = _uiStackController) {
+        stack->OnShowFullScreen.Add(this, &HUDTileMap::OnHideHUD);
+        stack->OnCloseFullScreen.Add(this, &HUDTileMap::OnShowHUD);
+    }
+}
+
+void HUDTileMap::OnDestroy() {
+    if (const Ref<UIStackController> stack = _uiStackController) {
+        stack->OnShowFullScreen.Remove(this, &HUDTileMap::OnHideHUD);
+        stack->OnCloseFullScreen.Remove(this, &HUDTileMap::OnShowHUD);
+    }
+}
+
+Ref<Velder::Camera> HUDTileMap::Camera() const {
+    return _parentCanvas ? _parentCanvas->WorldCamera() : nullptr;
+}
+
+void HUDTileMap::SetCameraManager(const Ref<CameraManager>& cameraManager) {
+    _cameraManager = cameraManager;
+    if (_billboardsController && cameraManager) {
+        _billboardsController->CameraController = cameraManager->CurrentCamera();
+    }
+}
+
+void HUDTileMap::SpendStar(Callback<> callback, Vector3 position, int numberStars) {
+    if (!_resourceBar) {
+        callback();
+        return;
+    }
+    _resourceBar->SpendStar(position, std::move(callback), numberStars);
+}
+
+void HUDTileMap::SpendResource(const std::string& resourceKey, Callback<> callback, Vector3 position, int amount) {
+    if (!_resourceBar) {
+        callback();
+        return;
+    }
+    _resourceBar->SpendResource(resourceKey, position, std::move(callback), amount);
+}
+
+void HUDTileMap::ShowButton(const std::string& buttonName) {
+    const auto button = EnumUtils::ParseEnum<HUDButtons>(buttonName);
+    Ref<VelderEntity> target;
+    switch (button) {
+    case HUDButtons::BattleButton:
+        target = _battleButton;
+        break;
+    case HUDButtons::DragonButton:
+        target = _dragonButton;
+        break;
+    case HUDButtons::BreedingButton:
+        target = _breedingButton;
+        break;
+    case HUDButtons::HatchingButton:
+        target = _hatchingButton;
+        break;
+    case HUDButtons::NewsButton:
+        target = _newsButton;
+        break;
+    case HUDButtons::MissionsButton:
+        target = _missionsButton;
+        break;
+    default:
+        throw ArgumentException("Requested value '" + buttonName + "' was not found.");
+    }
+    if (target) {
+        target->SetActive(true);
+    }
+}
+
+void HUDTileMap::LoadResourceBarOnTop() {
+    const Ref<UIStackController> stack = _uiStackController;
+    const Ref<UILayersController> layers = stack ? stack->LayersController() : nullptr;
+    if (!layers) {
+        return;
+    }
+    const int top = Layers::NameToLayer(UILayersController::LayerNames.back());
+    if (const auto data = layers->GetCameraDataTopByLayer(top); data && data->Camera && _parentCanvas) {
+        _parentCanvas->SetWorldCamera(data->Camera->GetComponent<Velder::Camera>());
+    }
+    Entity()->SetLayerRecursively(top);
+    layers->EnableCameraTop(Entity());
+}
+
+void HUDTileMap::RestoreResourceBar() {
+    Entity()->SetLayerRecursively(_layer);
+    const Ref<UIStackController> stack = _uiStackController;
+    const Ref<UILayersController> layers = stack ? stack->LayersController() : nullptr;
+    if (!layers) {
+        return;
+    }
+    if (const auto data = layers->GetCameraDataByLayer(_layer); data && data->Camera && _parentCanvas) {
+        _parentCanvas->SetWorldCamera(data->Camera->GetComponent<Velder::Camera>());
+    }
+    layers->DisableCameraTop(Entity());
+}
+
+void HUDTileMap::OnShowHUD(bool isEmpty) {
+    Entity()->SetActive(isEmpty);
+}
+
+void HUDTileMap::OnHideHUD() {
+    Entity()->SetActive(false);
+}
