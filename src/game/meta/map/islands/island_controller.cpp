@@ -76,6 +76,8 @@ Ref<VelderEntity> IslandController::SpawnObject(const Ref<IslandObjectTypeModel>
         // The name comes from the server: the resources refuse one that would reach outside them.
         if (const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(row->Name)) {
             object = Instantiate(prefab);
+            // Cutscenes and missions know the object by its id.
+            object->SetName(row->Id);
         }
     }
     if (!object) {
