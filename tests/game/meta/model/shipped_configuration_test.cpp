@@ -1,0 +1,80 @@
+#include "game/meta/economy/currencies/coins_parsers.h"
+#include "game/meta/economy/exchange/currency_converter.h"
+#include "game/meta/economy/exchange/step_function_parsers.h"
+#include "game/meta/economy/resources/resource_parsers.h"
+#include "game/meta/economy/store/store_parser.h"
+#include "game/meta/model/parsing/config_parser.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+
+namespace {
+
+class ShippedConfigurationTest : public Testing::EngineTest {
+protected:
+    ShippedConfigurationTest() {
+        const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+        EXPECT_TRUE(game);
+        config = JsonAttrParser().ParseString(game ? game->text : "{}")->AsDic();
+    }
+
+    Ref<Attr> Tab(const char* sheet, const char* tab) const { return config->Get(sheet)->AsDic()->Get(tab); }
+
+    Ref<AttrDic> config;
+};
+
+} // namespace
+
+TEST_F(ShippedConfigurationTest, TheGlobalsAskForTheTermsAndOfferExtraMoves) {
+    const ConfigGlobals globals = ConfigParser::ParseGlobals(Tab("globals_v2", "globals"));
+    ASSERT_TRUE(globals.Contains("LEGAL_VERSION"));
+    EXPECT_NE(globals.At("LEGAL_VERSION")->AsValue()->ToInt(), 0);
+    EXPECT_GE(CoinsModelTypeParser::Parse(globals)->ExtraMovements, 1);
+}
+
+TEST_F(ShippedConfigurationTest, TheStoreSellsWhatTheShopAndTheLevelsAskFor) {
+    const Ref<StoreModel> store = StoreParser().Parse(config->Get("store_v4"));
+    ASSERT_FALSE(store->Items.empty());
+    for (const auto& [order, layout] : store->LayoutShop) {
+        EXPECT_TRUE(store->GetItemById(layout->ItemId)) << layout->ItemId;
+    }
+    EXPECT_TRUE(store->GetBoosterByType(BoostersManager::BoosterType::HAMMER));
+    EXPECT_TRUE(store->ExtraMoves.Contains("1"));
+
+    // The offer that refills lives when a level runs out of moves pays in coins and a timed item.
+    const ConfigGlobals globals = ConfigParser::ParseGlobals(Tab("globals_v2", "globals"));
+    const Ref<StoreItem> refill = store->GetItemById(globals.At("OUT_OF_MOVE_PURCHASE_ID")->AsValue()->ToString());
+    ASSERT_TRUE(refill);
+    EXPECT_GT(refill->Rewards->ResourcePool->Get("c"), 0);
+    EXPECT_GT(refill->Rewards->ResourcePool->Get("sd"), 0);
+}
+
+TEST_F(ShippedConfigurationTest, EveryResourceHasAPictureAndTimeHasAPrice) {
+    const ResourceTypeTable types = ResourceTypesParser().Parse(Tab("resources", "resources"));
+    for (const char* key : {"c", "l", "s", "f", "h", "d", "b", "a", "ap", "bm", "r", "sd"}) {
+        ASSERT_TRUE(types.Contains(key)) << key;
+        EXPECT_FALSE(types.At(key)->ImageResource.empty()) << key;
+    }
+    const CurrencyConverter converter(StepFunctionsTypeModelParser().Parse(config->Get("step_functions")));
+    EXPECT_EQ(converter.TimeToGems(0), 0);
+    EXPECT_LT(converter.TimeToGems(600), converter.TimeToGems(3600));
+}
+
+TEST(ConfigParserTest, GlobalsComeAsADictionaryOrAsRowsOfKeyAndValue) {
+    const ConfigGlobals fromDic = ConfigParser::ParseGlobals(AttrDic::Of({{"MAX_LIVES", 5}, {"FLAG", true}}));
+    EXPECT_EQ(fromDic.Keys(), (std::vector<std::string>{"MAX_LIVES", "FLAG"}));
+
+    const auto rows =
+        AttrList::Of({AttrDic::Of({{"key", "MAX_LIVES"}, {"value", 5}}), AttrDic::Of({{"key", ""}, {"value", 1}}),
+                      AttrDic::Of({{"key", "MAX_LIVES"}, {"value", 7}})});
+    const ConfigGlobals fromRows = ConfigParser::ParseGlobals(rows);
+    ASSERT_EQ(fromRows.size(), 1u);
+    EXPECT_EQ(fromRows.At("MAX_LIVES")->AsValue()->ToInt(), 7);
+
+    EXPECT_TRUE(ConfigParser::ParseGlobals(Make<AttrString>("globals")).empty());
+}
