@@ -13,7 +13,7 @@ using ContentTemplatesTest = Testing::EngineTest;
 TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
     for (const char* path :
          {"Match3/Content/SimpleChip", "Match3/Content/Stone", "Match3/Content/WishStone",
-          "Match3/Content/ExplodingTargetChip", "Match3/Content/Generator", "Match3/Content/GeneratorExtended"}) {
+          "Match3/Content/ExplodingTargetChip", "Match3/Content/Generator", "Match3/Content/GeneratorExtended", "Match3/Content/Dirt"}) {
         SCOPED_TRACE(path);
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
         ASSERT_TRUE(prefab);
@@ -21,7 +21,7 @@ TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
         EXPECT_TRUE(Instantiate(prefab));
     }
     for (const char* path : {"ChipBurst", "StoneBurst", "CookieBurst", "LineBeam", "LineStart", "Flash", "Score",
-                             "Spark", "Collection", "Rocket"}) {
+                             "Spark", "Collection", "Rocket", "DirtBurst"}) {
         SCOPED_TRACE(path);
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(std::string("Match3/Content/Effects/") + path);
         ASSERT_TRUE(prefab);

@@ -1,0 +1,165 @@
+#include "game/match3/board/contents/dirt.h"
+#include "game/match3/board/hit_context.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/chips/destroyable_chip.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+#include "game/match3/view/meshes/slot_renderer.h"
+#include "support/engine_test.h"
+
+#include <algorithm>
+
+using namespace Velder;
+
+namespace {
+
+class DirtAndStoneTest : public Testing::EngineTest {
+protected:
+    DirtAndStoneTest() {
+        WriteAsset("resources/Test/Cell.yaml", "Slot: {}\n");
+        WriteAsset("resources/Test/Plain.yaml", "SimpleChip: {}\n");
+        Spawn("Content: { cItems: [Test/Cell, Test/Plain, Match3/Content/Stone, Match3/Content/Dirt, "
+              "Match3/Content/DirtRenderers/DirtLayer1, Match3/Content/DirtRenderers/DirtLayer2, "
+              "Match3/Content/Effects/StoneBurst, Match3/Content/Effects/DirtBurst] }");
+        Project::onSlotContentDestroyed.Add(
+            Delegate<void(const Ref<ISlotContent>&)>::Unowned([this](const Ref<ISlotContent>& content) {
+                destroyed.push_back(content);
+            }));
+    }
+
+    ~DirtAndStoneTest() override {
+        Project::ClearDelegates();
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+        Dirt::renderers = {};
+    }
+
+    Ref<Slot> Cell(int2 position) {
+        if (const Ref<Slot> existing = Slot::HasSlot(position)) {
+            return existing;
+        }
+        const Ref<Slot> slot = Content::Emit<Slot>("Cell");
+        slot->position = position;
+        slot->isActiveSlot = true;
+        Slot::all.Set(position, slot);
+        return slot;
+    }
+
+    template <class T>
+    Ref<T> Put(const std::string& name, int2 position) {
+        const Ref<T> content = Content::Emit<T>(name);
+        content->Setup(Cell(position));
+        return content;
+    }
+
+    Ref<Dirt> PutDirt(int2 position, int layers) {
+        const Ref<Dirt> dirt = Put<Dirt>("Dirt", position);
+        const Ref<SlotContent> record = Make<SlotContent>("Dirt", SlotContent::Type::Modifier);
+        record->Item("layer")->SetInt(layers);
+        dirt->OnSetupByContentInfo(dirt->slot, record);
+        return dirt;
+    }
+
+    static std::vector<int2> Drawn(int layer) {
+        const Ref<SlotRenderer> renderer = Dirt::renderers.GetOr(layer);
+        return renderer ? renderer->slots : std::vector<int2>{};
+    }
+
+    bool WasDestroyed(const Ref<ISlotContent>& content) const {
+        return std::ranges::count(destroyed, content) == 1;
+    }
+
+    /// A blow as a match deals it: on the matched cells, for the reason given.
+    static Ref<HitContext> Blow(const std::vector<Ref<Slot>>& cells, HitReason reason = HitReason::Matching) {
+        return Make<HitContext>(cells, cells, reason);
+    }
+
+    std::vector<Ref<ISlotContent>> destroyed;
+};
+
+TEST_F(DirtAndStoneTest, EachLayerOfDirtHasItsOwnRegion) {
+    PutDirt({0, 0}, 1);
+    const Ref<Dirt> thick = PutDirt({1, 0}, 2);
+    RunFrames(2);
+    EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(Drawn(2), (std::vector<int2>{{1, 0}}));
+
+    EXPECT_EQ(thick->Hit(Blow({thick->slot})), 0);
+    EXPECT_EQ(thick->layer, 1);
+    EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
+    EXPECT_TRUE(Drawn(2).empty());
+}
+
+TEST_F(DirtAndStoneTest, OnlyABlowAimedAtItsCellCleansDirt) {
+    const Ref<Dirt> dirt = PutDirt({0, 0}, 2);
+    RunFrames(2);
+    EXPECT_EQ(dirt->Hit(Blow({Cell({1, 0})})), 0);
+    EXPECT_EQ(dirt->layer, 2);
+    dirt->Hit(nullptr);
+    EXPECT_EQ(dirt->layer, 1);
+}
+
+TEST_F(DirtAndStoneTest, TheLastLayerScoresTwoAndLeavesTheRegionsAtOnce) {
+    PutDirt({0, 0}, 1);
+    const Ref<Dirt> dirt = PutDirt({1, 0}, 1);
+    RunFrames(2);
+    EXPECT_EQ(dirt->Hit(Blow({dirt->slot})), 2);
+    RunFrames(2);
+    EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}}));
+    EXPECT_TRUE(RunUntil([&] { return WasDestroyed(dirt); }, 2));
+}
+
+TEST_F(DirtAndStoneTest, DirtUnderAStoneIsNotCleaned) {
+    const Ref<Dirt> dirt = PutDirt({0, 0}, 1);
+    Put<StoneChip>("Stone", {0, 0});
+    RunFrames(2);
+    EXPECT_EQ(dirt->Hit(Blow({dirt->slot})), 0);
+    EXPECT_EQ(dirt->layer, 1);
+}
+
+TEST_F(DirtAndStoneTest, ABoardWhoseDirtShowedNoLayerLeavesTheNextBoardDrawn) {
+    PutDirt({0, 0}, 0);
+    RunFrames(2);
+    EXPECT_TRUE(Dirt::renderers.empty());
+    ILiveContent::KillEverything();
+    Slot::all.Clear();
+    RunFrames(1);
+
+    PutDirt({2, 2}, 1);
+    RunFrames(2);
+    EXPECT_EQ(Drawn(1), (std::vector<int2>{{2, 2}}));
+}
+
+TEST_F(DirtAndStoneTest, AStoneBreaksOnceFromTheMatchBesideIt) {
+    const Ref<StoneChip> stone = Put<StoneChip>("Stone", {1, 1});
+    const Ref<SimpleChip> left = Put<SimpleChip>("Plain", {0, 1});
+    const Ref<SimpleChip> below = Put<SimpleChip>("Plain", {1, 0});
+    const Ref<SimpleChip> corner = Put<SimpleChip>("Plain", {0, 0});
+    const Ref<HitContext> match = Blow({left->slot, below->slot, corner->slot});
+    left->Hit(match);
+    below->Hit(match);
+    corner->Hit(match);
+    EXPECT_TRUE(RunUntil([&] { return WasDestroyed(stone); }, 2));
+    RunFrames(10);
+    EXPECT_TRUE(WasDestroyed(stone));
+    EXPECT_TRUE(WasDestroyed(left) && WasDestroyed(below) && WasDestroyed(corner));
+}
+
+TEST_F(DirtAndStoneTest, OnlyAStraightNeighbourInAMatchBreaksAStone) {
+    const Ref<StoneChip> stone = Put<StoneChip>("Stone", {1, 1});
+    const Ref<StoneChip> besideStone = Put<StoneChip>("Stone", {1, 2});
+    const Ref<SimpleChip> diagonal = Put<SimpleChip>("Plain", {0, 0});
+    const Ref<SimpleChip> bombed = Put<SimpleChip>("Plain", {2, 1});
+    diagonal->Hit(Blow({diagonal->slot}));
+    bombed->Hit(Blow({bombed->slot}, HitReason::BombExplosion));
+    EXPECT_TRUE(RunUntil([&] { return WasDestroyed(diagonal) && WasDestroyed(bombed); }, 2));
+
+    besideStone->Hit(Blow({besideStone->slot}));
+    EXPECT_TRUE(RunUntil([&] { return WasDestroyed(besideStone); }, 2));
+    RunFrames(10);
+    EXPECT_FALSE(WasDestroyed(stone));
+}
+
+} // namespace
