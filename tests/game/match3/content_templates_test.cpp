@@ -11,9 +11,9 @@ namespace {
 using ContentTemplatesTest = Testing::EngineTest;
 
 TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
-    for (const char* path :
-         {"Match3/Content/SimpleChip", "Match3/Content/Stone", "Match3/Content/WishStone",
-          "Match3/Content/ExplodingTargetChip", "Match3/Content/Generator", "Match3/Content/GeneratorExtended", "Match3/Content/Dirt"}) {
+    for (const char* path : {"Match3/Content/SimpleChip", "Match3/Content/Stone", "Match3/Content/WishStone",
+                             "Match3/Content/ExplodingTargetChip", "Match3/Content/Generator",
+                             "Match3/Content/GeneratorExtended", "Match3/Content/Dirt"}) {
         SCOPED_TRACE(path);
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
         ASSERT_TRUE(prefab);

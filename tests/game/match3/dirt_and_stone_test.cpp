@@ -23,10 +23,8 @@ protected:
         Spawn("Content: { cItems: [Test/Cell, Test/Plain, Match3/Content/Stone, Match3/Content/Dirt, "
               "Match3/Content/DirtRenderers/DirtLayer1, Match3/Content/DirtRenderers/DirtLayer2, "
               "Match3/Content/Effects/StoneBurst, Match3/Content/Effects/DirtBurst] }");
-        Project::onSlotContentDestroyed.Add(
-            Delegate<void(const Ref<ISlotContent>&)>::Unowned([this](const Ref<ISlotContent>& content) {
-                destroyed.push_back(content);
-            }));
+        Project::onSlotContentDestroyed.Add(Delegate<void(const Ref<ISlotContent>&)>::Unowned(
+            [this](const Ref<ISlotContent>& content) { destroyed.push_back(content); }));
     }
 
     ~DirtAndStoneTest() override {
@@ -67,9 +65,7 @@ protected:
         return renderer ? renderer->slots : std::vector<int2>{};
     }
 
-    bool WasDestroyed(const Ref<ISlotContent>& content) const {
-        return std::ranges::count(destroyed, content) == 1;
-    }
+    bool WasDestroyed(const Ref<ISlotContent>& content) const { return std::ranges::count(destroyed, content) == 1; }
 
     /// A blow as a match deals it: on the matched cells, for the reason given.
     static Ref<HitContext> Blow(const std::vector<Ref<Slot>>& cells, HitReason reason = HitReason::Matching) {
