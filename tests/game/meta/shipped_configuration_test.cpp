@@ -1,0 +1,253 @@
+#include "game/meta/dragons/breeding/breeding_calculator.h"
+#include "game/meta/dragons/config/dragon_config_parsers.h"
+#include "game/meta/goals/conditions/condition_container_parsers.h"
+#include "game/meta/goals/goal_parsers.h"
+#include "game/meta/map/buildings/model/building_parsers.h"
+#include "game/meta/map/buildings/model/building_placements_core_type_model.h"
+#include "game/meta/map/humans/human_character_parsers.h"
+#include "game/meta/map/humans/human_characters_type_model.h"
+#include "game/meta/missions/model/mission_parsers.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/tutorials/model/tutorial_conditions.h"
+#include "game/meta/tutorials/model/tutorial_parsers.h"
+#include "game/meta/unlocks/unlock_features_parsers.h"
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "game/meta/economy/rewards/reward_parsers.h"
+
+#include "attr_json.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace Velder;
+using Tessaro::Attributes::Attr;
+using Tessaro::Attributes::AttrDic;
+
+namespace {
+
+/// The configuration and texts that the game ships, as the build merged them.
+class ShippedConfigurationTest : public ::testing::Test {
+protected:
+    ShippedConfigurationTest() {
+        const std::string root = Application::InstallDirectory();
+        _sheets = ReadJson(root + "/assets/resources/game.json")->AsDic();
+        _texts = ReadJson(root + "/assets/streaming/localization/en.json")->AsList()->Get(0)->AsDic();
+        _art = root + "/source-assets/art/";
+    }
+
+    static Ref<Attr> ReadJson(const std::string& path) {
+        std::ifstream file(path);
+        EXPECT_TRUE(file) << path;
+        return Json(std::string(std::istreambuf_iterator<char>(file), {}));
+    }
+
+    Ref<Attr> Tab(const char* sheet, const char* tab) const { return _sheets->Get(sheet)->AsDic()->Get(tab); }
+
+    Ref<DragonsTypeModel> Dragons(const char* tab) const {
+        DragonsTypeModelParser parser;
+        parser.DragonsTabName = tab;
+        return parser.Parse(_sheets->Get("dragons_v3"));
+    }
+
+    Ref<MissionsTypeModel> Missions(const char* tab) const {
+        MissionsTypeModelParser parser;
+        parser.MissionsTabName = tab;
+        return parser.Parse(_sheets->Get("missions_v3"));
+    }
+
+    bool HasText(const std::string& key) const { return !_texts->GetValue(key)->ToString().empty(); }
+
+    Ref<AttrDic> _sheets;
+    Ref<AttrDic> _texts;
+    std::string _art;
+};
+
+} // namespace
+
+TEST_F(ShippedConfigurationTest, DragonsCoverEveryElementWithSinglesDoublesAndTriples) {
+    for (const char* tab : {"dragons", "dragons_core"}) {
+        const auto dragons = Dragons(tab);
+        ASSERT_GE(dragons->Count(), 15) << tab;
+        std::set<Element> singles;
+        std::set<std::size_t> sizes;
+        for (const auto& [id, dragon] : *dragons) {
+            sizes.insert(dragon->Elements.size());
+            if (dragon->Elements.size() == 1) {
+                singles.insert(dragon->Elements[0]);
+            }
+            EXPECT_TRUE(std::filesystem::exists(_art + dragon->AssetNameEgg + ".svg")) << dragon->AssetNameEgg;
+            EXPECT_TRUE(std::filesystem::exists(_art + "Dragons/Portraits/" + dragon->AssetNamePortrait + ".svg"))
+                << dragon->AssetNamePortrait;
+            EXPECT_TRUE(std::filesystem::is_directory(_art + "Dragons/" + dragon->AssetName)) << dragon->AssetName;
+            EXPECT_TRUE(HasText(dragon->DragonName)) << dragon->DragonName;
+            EXPECT_TRUE(HasText(dragon->Description)) << dragon->Description;
+        }
+        EXPECT_EQ(singles.size(), 6u) << tab;
+        EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2, 3})) << tab;
+    }
+}
+
+TEST_F(ShippedConfigurationTest, EveryDragonOfTwoOrThreeElementsCanBeBred) {
+    ConfigTables tables;
+    tables.Dragons = Dragons("dragons");
+    tables.Attempts = AttemptsTypeModelParser().Parse(Tab("dragons_v3", "attempts"));
+    auto config = Make<ConfigModel>();
+    config->Init(tables);
+    auto player = Make<PlayerModel>();
+    BreedingCalculator calculator(config, player, Make<GameModel::ABResolutions>());
+
+    std::set<int> breedable;
+    for (const auto& [first, a] : *config->Dragons) {
+        for (const auto& [second, b] : *config->Dragons) {
+            calculator.GeneratePermutations(first, second);
+            for (const auto& child : calculator.PossibleDragonOutputsNoLevels) {
+                breedable.insert(child->Id);
+            }
+        }
+    }
+    for (const auto& [id, dragon] : *config->Dragons) {
+        EXPECT_EQ(breedable.contains(id), dragon->Elements.size() > 1) << id;
+    }
+
+    // The two dragons that the first missions give breed one child only, and quickly.
+    const auto ember = config->Dragons->GetDragonTypeByAsset("Ember");
+    const auto ripple = config->Dragons->GetDragonTypeByAsset("Ripple");
+    calculator.GeneratePermutations(ember->Id, ripple->Id);
+    ASSERT_EQ(calculator.PossibleDragonOutputsNoLevels.size(), 1u);
+    const auto first = calculator.PossibleDragonOutputsNoLevels[0];
+    EXPECT_LE(first->BreedingTime + first->HatchingTime, 120);
+}
+
+TEST_F(ShippedConfigurationTest, OtherDragonTablesRead) {
+    EXPECT_EQ(ElementsTypeModelParser().Parse(Tab("dragons_v3", "elements"))->Count(), 6);
+    const auto food = FoodRequirementsTypeModelParser().Parse(Tab("dragons_v3", "food_req"));
+    const auto gold = GoldProductionsTypeModelParser().Parse(Tab("dragons_v3", "gold_prod"));
+    const auto dragons = Dragons("dragons");
+    for (const auto& [id, dragon] : *dragons) {
+        EXPECT_GT(food->GetMaxLevelPerSet(dragon->FoodRequirementSet), 1) << id;
+        EXPECT_GT(food->GetFoodStep(dragon->FoodRequirementSet, 1), 0) << id;
+        EXPECT_GT(gold->GetProductionPerHour(dragon->GoldProductionSet, 1), 0) << id;
+    }
+    EXPECT_GT(AttemptsTypeModelParser().Parse(Tab("dragons_v3", "attempts"))->Count(), 0);
+}
+
+TEST_F(ShippedConfigurationTest, MissionsReferToWhatExists) {
+    const auto dragons = Dragons("dragons");
+    const auto buildings = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
+    for (const char* tab : {"missions", "missions_core"}) {
+        const auto missions = Missions(tab);
+        ASSERT_GT(missions->Count(), 0) << tab;
+        std::set<int> earlier;
+        std::set<int> requiredDragons;
+        std::set<int> requiredBuildings;
+        for (const auto& [id, mission] : *missions) {
+            EXPECT_NO_THROW(missions->GetGroupById(mission->Group)) << id;
+            EXPECT_GT(mission->Steps, 0) << id;
+            EXPECT_TRUE(HasText(mission->Name)) << mission->Name;
+            for (const int required : mission->MissionsRequired) {
+                EXPECT_TRUE(earlier.contains(required)) << id << " requires " << required;
+            }
+            for (const int dragon : mission->DragonsRequired) {
+                EXPECT_TRUE(dragons->GetDragonTypeById(dragon)) << id;
+                EXPECT_TRUE(requiredDragons.insert(dragon).second || std::string(tab) == "missions") << id;
+            }
+            for (const int dragon : mission->UnlockRecipes) {
+                EXPECT_TRUE(dragons->GetDragonTypeById(dragon)) << id;
+            }
+            if (mission->ReceiveAnEgg) {
+                EXPECT_TRUE(dragons->GetDragonTypeById(mission->ReceiveAnEgg)) << id;
+            }
+            if (mission->BuildingRequired) {
+                EXPECT_TRUE(buildings->GetBuildingType(mission->BuildingRequired)) << id;
+                EXPECT_TRUE(requiredBuildings.insert(mission->BuildingRequired).second) << id;
+            }
+            earlier.insert(id);
+        }
+    }
+    const auto narrative = Missions("missions");
+    for (const auto& [id, group] : narrative->Groups()) {
+        EXPECT_TRUE(HasText(group->Name)) << id;
+    }
+}
+
+TEST_F(ShippedConfigurationTest, TheFirstMissionsGiveTwoDragonsAndOpenTheHatcheryAndBreeding) {
+    const auto missions = Missions("missions");
+    const auto unlocks = UnlockFeaturesTypeModelParser().Parse(Tab("unlock_features_v3", "unlock_features"));
+    std::vector<int> eggs;
+    for (const auto& [id, mission] : *missions) {
+        if (mission->ReceiveAnEgg) {
+            eggs.push_back(mission->ReceiveAnEgg);
+        }
+    }
+    ASSERT_GE(eggs.size(), 2u);
+    EXPECT_NE(eggs[0], eggs[1]);
+    for (const auto feature :
+         {FeatureUnlockType::HATCHING, FeatureUnlockType::BREEDING, FeatureUnlockType::MISSION_BUTTON,
+          FeatureUnlockType::NEWS, FeatureUnlockType::SKIP_MISSIONS}) {
+        const auto row = unlocks->GetUnlockFeatureByType(feature);
+        ASSERT_TRUE(row) << static_cast<int>(feature);
+        EXPECT_TRUE(missions->GetMissionById(row->LevelMission));
+    }
+    EXPECT_LE(unlocks->GetUnlockFeatureByType(FeatureUnlockType::BREEDING)->LevelMission, 2);
+}
+
+TEST_F(ShippedConfigurationTest, TutorialsHaveStepsThatCanFinish) {
+    const auto conditions = Make<Tessaro::ScriptEvents::ConditionFamilyParser>(
+        std::vector<Ref<Tessaro::ScriptEvents::IChildConditionParser>>{Make<ClickTutorialConditionParser>(),
+                                                                       Make<FocusTutorialConditionParser>(),
+                                                                       Make<WaitTutorialConditionParser>()});
+    const std::set<std::string> timed = {"show_mentor", "mentor_dialogue", "show_highlight_required_dragon",
+                                         "wait_time"};
+    const std::vector<std::pair<const char*, const char*>> variants = {{"tutorials_trigger", "tutorials"},
+                                                                       {"tutorial_trigger_core", "tutorials_core"}};
+    for (const auto& [triggerTab, stepTab] : variants) {
+        const auto triggers = TutorialsTriggerTypeModelParser().Parse(Tab("tutorials_trigger_v3", triggerTab));
+        const auto tutorials = TutorialsTypeModelParser(conditions).Parse(Tab("tutorials_v3", stepTab));
+        std::set<int> ids;
+        for (const auto& [name, trigger] : *triggers) {
+            EXPECT_LT(trigger->PersistId, 1000) << name;
+            EXPECT_TRUE(ids.insert(trigger->PersistId).second) << name;
+            EXPECT_TRUE(trigger->Sync) << name;
+            const auto steps = tutorials->GetTutorialSteps(name);
+            ASSERT_TRUE(steps) << name;
+            for (int index = 0; index < steps->Count(); ++index) {
+                const auto step = steps->GetTutorialStep(index);
+                if (timed.contains(step->StepType)) {
+                    EXPECT_EQ(step->Conditions.size(), 1u) << name << " " << index;
+                }
+                if (!step->TextMentor.empty()) {
+                    EXPECT_TRUE(HasText(step->TextMentor)) << step->TextMentor;
+                }
+            }
+            EXPECT_NE(tutorials->GetStepById(name, 0)->StepType, "show_highlight_required_dragon") << name;
+        }
+    }
+}
+
+TEST_F(ShippedConfigurationTest, BuildingsCharactersAndGoalsRead) {
+    const auto buildings = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
+    const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(Tab("buildings", "positions"));
+    for (const auto& [id, node] : *nodes) {
+        EXPECT_TRUE(buildings->GetFirstMatchingBuilding(node->BuildingType, node->Element)) << id;
+    }
+    for (const Element element :
+         {Element::Nature, Element::Fire, Element::Water, Element::Ice, Element::Light, Element::Electric}) {
+        EXPECT_TRUE(buildings->GetFirstMatchingBuilding(BuildingType::Habitat, element));
+    }
+    const auto characters =
+        HumanCharactersTypeModelParser().Parse(_sheets->Get("human_characters")->AsDic()->Get("human_characters"));
+    EXPECT_GE(characters->Count(), 2);
+
+    const auto family = Make<ModelConditionFamilyParser>(std::vector<Ref<IChildModelConditionParser>>{
+        Make<AndConditionTypeModelParser>(), Make<OrConditionTypeModelParser>()});
+    const auto rewards = Make<RewardFamilyParser>(
+        std::vector<Ref<IRewardChildParser>>{Make<ResourcesRewardParser>(), Make<CollectionRewardParser>()});
+    EXPECT_GT(GoalsTypeModelParser(family, rewards).Parse(_sheets->Get("goals"))->Count(), 0);
+}
