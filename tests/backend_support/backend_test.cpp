@@ -17,6 +17,7 @@ LocalServer::Options ServerOptions(const std::string& directory, const char* con
     options.configPath = directory + "/server/game.json";
     options.newPlayerPath = directory + "/server/player.json";
     options.supportToken = supportToken;
+    options.packagesDirectory = directory + "/server/packages";
     options.clock = [] { return static_cast<std::int64_t>(Time::WallClock()); };
     Files::WriteAtomically(options.configPath, configuration);
     Files::WriteAtomically(options.newPlayerPath, newPlayer);

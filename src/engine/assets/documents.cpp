@@ -5,11 +5,46 @@
 #include "engine/core/files.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace Velder::Documents {
 
+namespace {
+
+struct ProvidedDocument {
+    std::unique_ptr<DataNode> node;
+    bool available = true;
+};
+
+std::unordered_map<std::string, ProvidedDocument>& Provided() {
+    static auto& provided = *new std::unordered_map<std::string, ProvidedDocument>;
+    return provided;
+}
+
+} // namespace
+
+void Provide(const std::string& assetPath, const std::string& text) {
+    ProvidedDocument& document = Provided()[assetPath];
+    document.node = std::make_unique<DataNode>(ParseYaml(text, assetPath));
+    document.available = true;
+}
+
+void Withdraw(const std::string& assetPath) {
+    if (const auto found = Provided().find(assetPath); found != Provided().end()) {
+        found->second.available = false;
+    }
+}
+
+bool IsProvided(const std::string& assetPath) {
+    const auto found = Provided().find(assetPath);
+    return found != Provided().end() && found->second.available;
+}
+
 const DataNode* FindFile(const std::string& assetPath) {
+    if (const auto provided = Provided().find(assetPath); provided != Provided().end() && provided->second.available) {
+        return provided->second.node.get();
+    }
     static auto& parsed = *new std::unordered_map<std::string, DataNode>;
     if (const auto found = parsed.find(assetPath); found != parsed.end()) {
         return &found->second;

@@ -85,7 +85,7 @@ void Notify(const Event<Args...>& event, const auto&... arguments) {
 } // namespace
 
 Ref<SceneLoad> SceneQueue::Enqueue(const std::string& name, LoadSceneMode mode, int frames) {
-    if (Application::FindAsset(FileOf(name)).empty()) {
+    if (Application::FindAsset(FileOf(name)).empty() && !Documents::IsProvided(FileOf(name))) {
         Debug::LogError("There is no scene '" + name + "'");
         return nullptr;
     }

@@ -2,7 +2,10 @@
 
 #include "engine/core/delegate.h"
 #include "engine/scene/routine.h"
+#include "framework/backend/packages/asset_bundle_operations.h"
+#include "framework/backend/packages/asset_bundle_parsed_data.h"
 #include "framework/backend/packages/asset_bundle_settings.h"
+#include "framework/core/dependency/installer.h"
 #include "framework/core/disposable.h"
 #include "framework/core/scheduling/updateable.h"
 
@@ -16,21 +19,15 @@ class IUpdateScheduler;
 
 namespace Tessaro::AssetBundlesClient {
 
-class AssetBundleCatalogue;
-class AssetBundleLoadAssetOperation;
-class AssetBundleLoadLevelOperation;
-class AssetBundleLoadOperation;
-class LoadedAssetBundle;
-enum class LoadSceneBundleMode;
-
-/// Loads asset packages with their dependencies: from the application's own folder, unless the server has a newer
-/// version. What is listed and loaded belongs to the process, as the engine's packages do, and not to one manager.
+/// Knows which packages exist, in which version and with which dependencies, from the list that ships with the
+/// application and the server's; loads each from the application's folder unless the server has a newer version,
+/// counts its users and records failures. What is listed and loaded belongs to the process, not to one manager.
 class AssetBundleManager final : public Velder::Object, public Utils::IUpdateable, public IDisposable {
 public:
     using AssetCallback = Velder::Callback<const Velder::Ref<AssetBundleLoadAssetOperation>&>;
     using LevelCallback = Velder::Callback<const Velder::Ref<AssetBundleLoadLevelOperation>&>;
 
-    /// Updates the manager in every frame.
+    /// Updates the manager every frame.
     void SetScheduler(const Velder::Weak<Utils::IUpdateScheduler>& scheduler);
     /// Takes the addresses from `Data`, and reads the list of the packages that ship with the application.
     void Setup();
@@ -45,11 +42,13 @@ public:
 
     /// None until the package and all that it needs are loaded. `error` is set when that will not happen.
     static Velder::Ref<LoadedAssetBundle> GetLoadedAssetBundle(const std::string& name, std::string& error);
-    static const AssetBundleCatalogue& Catalogue();
     bool IsAssetBundleDownloaded(const std::string& name) const;
     /// Gives up one reference; the last one unloads the package, but not its dependencies.
     void UnloadAssetBundle(const std::string& name);
     int NumberOfInProgressOperations() const;
+    /// The packages in force: the application's, replaced by newer ones of the server's.
+    static const AssetBundlesParsedData& MergedData();
+    static const std::vector<std::string>& MergeIssues();
 
     void Update() override;
     void Dispose() override;
@@ -60,10 +59,26 @@ public:
     Velder::Weak<Utils::ICoroutineRunner> CoroutineRunner;
 
 private:
+    static void LoadList(const Velder::Ref<Attributes::Attr>& list, AssetBundlesParsedData& target);
+    static void Merge();
+    void LoadAssetBundle(const std::string& name);
+    void StartOperation(const Velder::Ref<AssetBundleParsedData>& entry);
     Velder::Routine WaitForReady();
-    Velder::Routine RunRequest(std::string assetBundleName, Velder::Ref<AssetBundleLoadOperation> request);
 
     Velder::Weak<Utils::IUpdateScheduler> _scheduler;
+};
+
+/// Binds the package manager, made and set up on its first resolution.
+class AssetBundleManagerInstaller final : public Dependency::ServiceInstaller {
+public:
+    static void Describe(Velder::TypeBuilder<AssetBundleManagerInstaller>& type);
+
+    void InstallBindings(Dependency::IBindingContainer& container) override;
+
+    AssetBundleSettings Settings;
+
+private:
+    Velder::Ref<AssetBundleManager> CreateManager(Dependency::IResolutionContainer& container);
 };
 
 } // namespace Tessaro::AssetBundlesClient

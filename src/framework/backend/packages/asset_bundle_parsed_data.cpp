@@ -1,0 +1,36 @@
+#include "framework/backend/packages/asset_bundle_parsed_data.h"
+
+#include "engine/core/application.h"
+
+#include <algorithm>
+
+namespace Tessaro::AssetBundlesClient {
+
+std::string AssetBundleParsedData::ToString() const {
+    std::string text =
+        "AssetBundleData: \n- name: " + Name + "\n- version: " + std::to_string(Version) + "\n- dependencies: \n";
+    for (const Velder::Ref<AssetBundleParsedData>& dependency : Dependencies) {
+        text += "\t" + dependency->Name + "\n";
+    }
+    return text;
+}
+
+void AssetBundleParsedData::AddDependency(const Velder::Ref<AssetBundleParsedData>& dependency) {
+    if (std::ranges::find(Dependencies, dependency) == Dependencies.end()) {
+        Dependencies.push_back(dependency);
+    }
+}
+
+std::string ToString(const AssetBundlesParsedData& data) {
+    std::string text;
+    for (const auto& [name, entry] : data) {
+        text += entry->ToString() + "\n";
+    }
+    return text;
+}
+
+std::string Utility::GetPlatformName() {
+    return Velder::Application::Settings().platform == Velder::RuntimePlatform::Android ? "android_etc" : "ios";
+}
+
+} // namespace Tessaro::AssetBundlesClient

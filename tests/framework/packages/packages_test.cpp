@@ -1,0 +1,116 @@
+#include "backend_support/backend_test.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/core/application.h"
+#include "engine/core/asset.h"
+#include "engine/core/files.h"
+#include "framework/backend/packages/asset_bundle_manager.h"
+#include "framework/data/json/json_attr_parser.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro::AssetBundlesClient;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+/// Packages in the application's folder and on the local server, and a manager that knows both lists.
+class PackagesTest : public Testing::BackendTest {
+protected:
+    PackagesTest() {
+        Application::Settings().streamingAssetsPath = DataDirectory() + "/streaming";
+        manager->Data.Server = server.PackagesUrl();
+    }
+
+    ~PackagesTest() override { manager->Dispose(); }
+
+    void ShipLocally(const std::string& list, const std::string& name, const std::string& text) {
+        Files::WriteAtomically(DataDirectory() + "/streaming/local_bundle_data.json", list);
+        Files::WriteAtomically(DataDirectory() + "/streaming/" + Utility::GetPlatformName() + "/" + name,
+                               AssetBundle::Pack({{"notes/hello.txt", text}}));
+    }
+
+    void Serve(const std::string& name, int version, const std::string& text) {
+        Files::WriteAtomically(DataDirectory() + "/server/packages/basegame/" + Utility::GetPlatformName() + "/" +
+                                   std::to_string(version) + "/" + name,
+                               AssetBundle::Pack({{"notes/hello.txt", text}}));
+    }
+
+    void ReceiveRemoteList(const std::string& list) {
+        manager->Init(Tessaro::Attributes::JsonAttrParser().ParseString(
+            R"({"config": {"bundle_data": {"bundle_data": )" + list + "}}}"));
+    }
+
+    /// The note of a package, or the request's error.
+    std::string Note(const std::string& package) {
+        std::optional<std::string> result;
+        runner->StartRoutine(
+            manager->LoadAssetAsyncRequest(package, "notes/hello", TypeOf<TextAsset>(),
+                                           {&owner, [&](const Ref<AssetBundleLoadAssetOperation>& operation) {
+                                                const Ref<TextAsset> note = operation->GetAsset<TextAsset>();
+                                                result = note ? note->text : "error: " + operation->Error;
+                                            }}));
+        EXPECT_TRUE(RunUntilReally([&] {
+            manager->Update();
+            RunFrames(1);
+            return result.has_value();
+        }));
+        return result.value_or("no answer");
+    }
+
+    const Ref<AssetBundleManager> manager = Make<AssetBundleManager>();
+    const Ref<VelderBehaviour> runner = Spawn("{}")->AddComponent<VelderBehaviour>();
+};
+
+TEST_F(PackagesTest, APackageComesFromTheApplicationUnlessTheServerHasANewerVersionWithItsDependencies) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "story", "version": 1, "dependencies": ["art"]},
+                                         {"name": "art", "version": 1}]})",
+                "art", "local art");
+    Files::WriteAtomically(DataDirectory() + "/streaming/" + Utility::GetPlatformName() + "/story",
+                           AssetBundle::Pack({{"notes/hello.txt", "old story"}}));
+    manager->Setup();
+    Serve("story", 2, "new story");
+    ReceiveRemoteList(R"([{"name": "story", "version": 2, "dependencies": ["art"]}, {"name": "art"}])");
+
+    EXPECT_EQ(Note("story"), "new story");
+    EXPECT_EQ(Note("art"), "local art");
+    EXPECT_THAT(server.Requests().All(), testing::SizeIs(1)) << "only the newer package is downloaded";
+    EXPECT_THAT(AssetBundleManager::MergeIssues(), ElementsAre("'Remote:' 'story' - 'Local:' 'art' dependency."));
+
+    manager->UnloadAssetBundle("art");
+    manager->UnloadAssetBundle("art");
+    EXPECT_FALSE(manager->IsAssetBundleDownloaded("art"));
+}
+
+TEST_F(PackagesTest, AFailedDownloadIsRecordedAndUnsafeOrCircularListsDoNoHarm) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "a", "version": 1, "dependencies": ["b"]},
+                                         {"name": "b", "version": 1, "dependencies": ["a"]},
+                                         {"name": "../escape", "version": 1}]})",
+                "a", "a");
+    manager->Setup();
+    ReceiveRemoteList(R"([{"name": "missing", "version": 3}])");
+
+    EXPECT_THAT(Note("missing"), HasSubstr("Failed downloading bundle missing from"));
+    EXPECT_FALSE(AssetBundleManager::MergedData().Contains("../escape"));
+    ASSERT_TRUE(AssetBundleManager::MergedData().Contains("a"));
+    EXPECT_THAT(AssetBundleManager::MergedData().GetOr("a")->Dependencies, testing::SizeIs(1));
+}
+
+TEST_F(PackagesTest, APackedSetIsReadBackAndDamagedBytesAreNoPackage) {
+    const std::string packed = AssetBundle::Pack({{"notes/hello.txt", "hi"}, {"scenes/Extra.yaml", "children: {}"}});
+    const std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(bytes, "extra");
+    ASSERT_TRUE(bundle);
+    EXPECT_THAT(bundle->GetAllAssetNames(), ElementsAre("notes/hello"));
+    EXPECT_THAT(bundle->GetAllScenePaths(), ElementsAre("scenes/Extra.yaml"));
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("notes/hello")->text, "hi");
+    bundle->Unload(true);
+
+    const std::string cut = packed.substr(0, packed.size() - 3);
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(cut.begin(), cut.end()), "cut"));
+    const std::string escaping = AssetBundle::Pack({{"../outside.txt", "x"}});
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(escaping.begin(), escaping.end()), "bad"));
+}
+
+} // namespace
