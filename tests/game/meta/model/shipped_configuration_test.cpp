@@ -15,9 +15,9 @@ using namespace Tessaro::Attributes;
 
 namespace {
 
-class ShippedConfigurationTest : public Testing::EngineTest {
+class ShippedTablesTest : public Testing::EngineTest {
 protected:
-    ShippedConfigurationTest() {
+    ShippedTablesTest() {
         const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
         EXPECT_TRUE(game);
         config = JsonAttrParser().ParseString(game ? game->text : "{}")->AsDic();
@@ -30,14 +30,14 @@ protected:
 
 } // namespace
 
-TEST_F(ShippedConfigurationTest, TheGlobalsAskForTheTermsAndOfferExtraMoves) {
+TEST_F(ShippedTablesTest, TheGlobalsAskForTheTermsAndOfferExtraMoves) {
     const ConfigGlobals globals = ConfigParser::ParseGlobals(Tab("globals_v2", "globals"));
     ASSERT_TRUE(globals.Contains("LEGAL_VERSION"));
     EXPECT_NE(globals.At("LEGAL_VERSION")->AsValue()->ToInt(), 0);
     EXPECT_GE(CoinsModelTypeParser::Parse(globals)->ExtraMovements, 1);
 }
 
-TEST_F(ShippedConfigurationTest, TheStoreSellsWhatTheShopAndTheLevelsAskFor) {
+TEST_F(ShippedTablesTest, TheStoreSellsWhatTheShopAndTheLevelsAskFor) {
     const Ref<StoreModel> store = StoreParser().Parse(config->Get("store_v4"));
     ASSERT_FALSE(store->Items.empty());
     for (const auto& [order, layout] : store->LayoutShop) {
@@ -54,7 +54,7 @@ TEST_F(ShippedConfigurationTest, TheStoreSellsWhatTheShopAndTheLevelsAskFor) {
     EXPECT_GT(refill->Rewards->ResourcePool->Get("sd"), 0);
 }
 
-TEST_F(ShippedConfigurationTest, EveryResourceHasAPictureAndTimeHasAPrice) {
+TEST_F(ShippedTablesTest, EveryResourceHasAPictureAndTimeHasAPrice) {
     const ResourceTypeTable types = ResourceTypesParser().Parse(Tab("resources", "resources"));
     for (const char* key : {"c", "l", "s", "f", "h", "d", "b", "a", "ap", "bm", "r", "sd"}) {
         ASSERT_TRUE(types.Contains(key)) << key;
