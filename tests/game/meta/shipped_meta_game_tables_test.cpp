@@ -33,9 +33,9 @@ using Tessaro::Attributes::AttrDic;
 namespace {
 
 /// The configuration and texts that the game ships, as the build merged them.
-class ShippedConfigurationTest : public ::testing::Test {
+class ShippedMetaGameTablesTest : public ::testing::Test {
 protected:
-    ShippedConfigurationTest() {
+    ShippedMetaGameTablesTest() {
         const std::string root = Application::InstallDirectory();
         _sheets = ReadJson(root + "/assets/resources/game.json")->AsDic();
         _texts = ReadJson(root + "/assets/streaming/localization/en.json")->AsList()->Get(0)->AsDic();
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShippedConfigurationTest, DragonsCoverEveryElementWithSinglesDoublesAndTriples) {
+TEST_F(ShippedMetaGameTablesTest, DragonsCoverEveryElementWithSinglesDoublesAndTriples) {
     for (const char* tab : {"dragons", "dragons_core"}) {
         const auto dragons = Dragons(tab);
         ASSERT_GE(dragons->Count(), 15) << tab;
@@ -94,7 +94,7 @@ TEST_F(ShippedConfigurationTest, DragonsCoverEveryElementWithSinglesDoublesAndTr
     }
 }
 
-TEST_F(ShippedConfigurationTest, EveryDragonOfTwoOrThreeElementsCanBeBred) {
+TEST_F(ShippedMetaGameTablesTest, EveryDragonOfTwoOrThreeElementsCanBeBred) {
     ConfigTables tables;
     tables.Dragons = Dragons("dragons");
     tables.Attempts = AttemptsTypeModelParser().Parse(Tab("dragons_v3", "attempts"));
@@ -125,7 +125,7 @@ TEST_F(ShippedConfigurationTest, EveryDragonOfTwoOrThreeElementsCanBeBred) {
     EXPECT_LE(first->BreedingTime + first->HatchingTime, 120);
 }
 
-TEST_F(ShippedConfigurationTest, OtherDragonTablesRead) {
+TEST_F(ShippedMetaGameTablesTest, OtherDragonTablesRead) {
     EXPECT_EQ(ElementsTypeModelParser().Parse(Tab("dragons_v3", "elements"))->Count(), 6);
     const auto food = FoodRequirementsTypeModelParser().Parse(Tab("dragons_v3", "food_req"));
     const auto gold = GoldProductionsTypeModelParser().Parse(Tab("dragons_v3", "gold_prod"));
@@ -138,7 +138,7 @@ TEST_F(ShippedConfigurationTest, OtherDragonTablesRead) {
     EXPECT_GT(AttemptsTypeModelParser().Parse(Tab("dragons_v3", "attempts"))->Count(), 0);
 }
 
-TEST_F(ShippedConfigurationTest, MissionsReferToWhatExists) {
+TEST_F(ShippedMetaGameTablesTest, MissionsReferToWhatExists) {
     const auto dragons = Dragons("dragons");
     const auto buildings = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
     for (const char* tab : {"missions", "missions_core"}) {
@@ -177,7 +177,7 @@ TEST_F(ShippedConfigurationTest, MissionsReferToWhatExists) {
     }
 }
 
-TEST_F(ShippedConfigurationTest, TheFirstMissionsGiveTwoDragonsAndOpenTheHatcheryAndBreeding) {
+TEST_F(ShippedMetaGameTablesTest, TheFirstMissionsGiveTwoDragonsAndOpenTheHatcheryAndBreeding) {
     const auto missions = Missions("missions");
     const auto unlocks = UnlockFeaturesTypeModelParser().Parse(Tab("unlock_features_v3", "unlock_features"));
     std::vector<int> eggs;
@@ -198,7 +198,7 @@ TEST_F(ShippedConfigurationTest, TheFirstMissionsGiveTwoDragonsAndOpenTheHatcher
     EXPECT_LE(unlocks->GetUnlockFeatureByType(FeatureUnlockType::BREEDING)->LevelMission, 2);
 }
 
-TEST_F(ShippedConfigurationTest, TutorialsHaveStepsThatCanFinish) {
+TEST_F(ShippedMetaGameTablesTest, TutorialsHaveStepsThatCanFinish) {
     const auto conditions = Make<Tessaro::ScriptEvents::ConditionFamilyParser>(
         std::vector<Ref<Tessaro::ScriptEvents::IChildConditionParser>>{Make<ClickTutorialConditionParser>(),
                                                                        Make<FocusTutorialConditionParser>(),
@@ -231,7 +231,7 @@ TEST_F(ShippedConfigurationTest, TutorialsHaveStepsThatCanFinish) {
     }
 }
 
-TEST_F(ShippedConfigurationTest, BuildingsCharactersAndGoalsRead) {
+TEST_F(ShippedMetaGameTablesTest, BuildingsCharactersAndGoalsRead) {
     const auto buildings = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
     const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(Tab("buildings", "positions"));
     for (const auto& [id, node] : *nodes) {
