@@ -3,10 +3,12 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/big_object.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/session/project.h"
 
 #include <gmock/gmock.h>
+#include <pugixml.hpp>
 
 using namespace Velder;
 using testing::ElementsAre;
@@ -324,4 +326,134 @@ TEST_F(SlotTest, EachBoardSceneDrawsAColourSeed) {
         EXPECT_GE(Project::randomSeed, 9);
         EXPECT_LE(Project::randomSeed, 998);
     }
+}
+
+namespace {
+
+/// Stands in for the carpet piece, which the cells find by its class name.
+class Carpet final : public ISlotModifier {
+public:
+    static void Describe(TypeBuilder<Carpet>&) {}
+};
+VELDER_REGISTER(Carpet);
+
+class SlotChipTest : public Testing::BoardTest {
+protected:
+    SlotChipTest() {
+        WriteAsset("resources/Pieces.yaml", R"(
+library:
+  Carpet: { Carpet: ~ }
+)");
+        Spawn("{ Content: { cItems: [Pieces/Carpet] }, FieldAssistant: ~ }");
+    }
+
+    Ref<IChip> PutChip(const Ref<Slot>& slot, const std::string& color = "Red") {
+        return Put<IChip>(slot, "{ SimpleChip: { color: " + color + " } }");
+    }
+};
+
+} // namespace
+
+TEST_F(SlotChipTest, AChipTakenByAnotherCellLeavesItsFormerCellEmpty) {
+    const Ref<Slot> from = AddSlot({0, 1});
+    const Ref<Slot> to = AddSlot({0, 0});
+    const Ref<IChip> chip = PutChip(from);
+    const Vector3 where = chip->GetTransform()->Position();
+    to->SetChip(chip);
+    EXPECT_EQ(from->Chip(), nullptr);
+    EXPECT_EQ(to->Chip(), chip);
+    EXPECT_EQ(chip->slot, to);
+    EXPECT_EQ(chip->GetTransform()->Parent(), to->GetTransform());
+    EXPECT_EQ(chip->GetTransform()->Position(), where);
+
+    const Ref<IChip> other = PutChip(from, "Blue");
+    from->SetChip(chip);
+    EXPECT_EQ(other->slot, nullptr);
+    EXPECT_EQ(to->Chip(), nullptr);
+    from->SetChip(nullptr);
+    EXPECT_EQ(chip->slot, nullptr);
+}
+
+TEST_F(SlotChipTest, ModifiersAreHitBeforeTheCarpetIsOrderedAndTheChipHit) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    Slot::InitializeAll();
+    const Ref<Moss> moss = Put<Moss>(slot, "{ Moss: ~ }");
+    const Ref<IChip> chip = PutChip(slot);
+    slot->SetPutCarpet(true);
+    ASSERT_TRUE(slot->PutCarpet());
+
+    std::vector<std::string> order;
+    Object listener;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& added) {
+        order.push_back(added->Name() + (moss->destroying ? " after moss" : "") +
+                        (chip->destroying ? " after chip" : ""));
+    });
+    EXPECT_EQ(slot->Hit(), 3);
+    EXPECT_THAT(order, ElementsAre("Carpet after moss"));
+    EXPECT_TRUE(chip->destroying);
+
+    slot->AddCarpet(nullptr);
+    slot->HitAndScore();
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_TRUE(slot->Has<Carpet>());
+}
+
+TEST_F(SlotChipTest, AnEmptyCellOrdersCarpetOnlyWhenScored) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    Slot::InitializeAll();
+    slot->SetPutCarpet(true);
+    slot->Hit();
+    EXPECT_FALSE(slot->Has<Carpet>());
+    const Ref<HitContext> blow = Make<HitContext>(slot);
+    blow->delay = 0.2f;
+    slot->HitAndScore(blow);
+    EXPECT_FALSE(slot->Has<Carpet>());
+    RunSeconds(0.3f);
+    EXPECT_TRUE(slot->Has<Carpet>());
+}
+
+TEST_F(SlotChipTest, PressingAndSelectionFollowWhatStandsOnTheCell) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    Slot::InitializeAll();
+    slot->selected = Spawn("{ SpriteRenderer: ~, active: false }")->GetComponent<SpriteRenderer>();
+    slot->Selected();
+    EXPECT_FALSE(slot->selected->Entity()->IsActiveSelf());
+    const Ref<IChip> chip = PutChip(slot);
+    slot->Selected();
+    EXPECT_TRUE(slot->selected->Entity()->IsActiveSelf());
+    slot->Unselected();
+    EXPECT_FALSE(slot->selected->Entity()->IsActiveSelf());
+
+    slot->OnPress();
+    EXPECT_TRUE(slot->isPressed);
+    slot->Hit();
+    EXPECT_FALSE(slot->isPressed);
+}
+
+TEST_F(SlotChipTest, RepaintingReachesTheChipUnlessABlockCoversIt) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    const Ref<IChip> chip = PutChip(slot);
+    EXPECT_EQ(slot->GetColor(), ItemColor::Red);
+    slot->Repaint(ItemColor::Universal);
+    EXPECT_EQ(slot->GetColor(), ItemColor::Red);
+    slot->Repaint(ItemColor::Green);
+    EXPECT_EQ(slot->GetColor(), ItemColor::Green);
+    EXPECT_THAT(chip->GetAnimationNames(),
+                ElementsAre("Awake", "Landing", "Flashing", "Destroying", "Unpress", "Press", "Pressed"));
+
+    Put<Crate>(slot, "{ Crate: { layer: 1 } }");
+    slot->Repaint(ItemColor::Blue);
+    EXPECT_EQ(chip->Colored()->color, ItemColor::Green);
+    EXPECT_EQ(slot->GetColor(), ItemColor::Unknown);
+    EXPECT_EQ(slot->GetCurrentType(), &TypeOf<Crate>());
+}
+
+TEST_F(SlotChipTest, ASnapshotNamesEachContentOfTheCell) {
+    const Ref<Slot> slot = AddSlot({2, -1});
+    PutChip(slot, "Orange");
+    pugi::xml_document document;
+    pugi::xml_node cell = document.append_child("slot");
+    slot->Serialize(cell);
+    EXPECT_STREQ(cell.attribute("position").as_string(), "(2, -1)");
+    EXPECT_EQ(cell.first_child().attribute("color").as_int(), 5);
 }

@@ -333,6 +333,9 @@ Velder::Ref<ISlotContent> FieldAssistant::Add(const Velder::Ref<ISlotContent>& r
 
 void FieldAssistant::RemoveField() {
     ILiveContent::KillEverything();
+    // A lock left by a destruction or a mix cut short would stop gravity in every later level.
+    ISlotContent::gravityLockers.clear();
+    ISlotContent::rainbowLockers.clear();
     if (sceneFolder) {
         Velder::Destroy(sceneFolder->Entity());
     }

@@ -6,6 +6,7 @@
 #include "game/match3/board/contents/big_object.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/hit_context.h"
+#include "game/match3/chips/content_kind.h"
 #include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
 #include "game/match3/effects/players/content_animator.h"
@@ -20,11 +21,8 @@ using Velder::Ref;
 
 namespace {
 
-/// Kinds of the pieces and blockers that the cell treats specially, found by class name so that a game without
-/// them simply never meets them.
-bool IsKind(const Ref<ISlotContent>& content, std::string_view className) {
-    const Velder::Type* type = Velder::Type::Find(className);
-    return content && type && type->IsInstance(content.Get());
+bool IsKind(const Ref<ISlotContent>& content, std::string_view kind) {
+    return ContentKind::Is(content.Get(), kind);
 }
 
 bool IsPresent(const Ref<ILiveContent>& content) {
@@ -264,7 +262,8 @@ int Slot::HitBlock(const Ref<HitContext>& context) {
     // A gummy bear lets a breaking block pass the blow on to the modifiers beneath.
     const Ref<Slot> anchor = hitBlock->slot ? hitBlock->slot : Ref<Slot>(this);
     const std::vector<Ref<ISlotContent>> anchorContents = anchor->Content();
-    const bool gummy = std::ranges::any_of(anchorContents, [](const auto& c) { return IsKind(c, "GummyBear"); });
+    const bool gummy =
+        std::ranges::any_of(anchorContents, [](const auto& c) { return IsKind(c, ContentKind::gummyBear); });
     return gummy ? reward + HitModifiers(context) : reward;
 }
 
@@ -289,7 +288,7 @@ void Slot::AddCarpet(const Ref<HitContext>& context) {
         return;
     }
     const std::vector<Ref<ISlotContent>> contents = Content();
-    if (std::ranges::any_of(contents, [](const auto& content) { return IsKind(content, "Carpet"); })) {
+    if (std::ranges::any_of(contents, [](const auto& content) { return IsKind(content, ContentKind::carpet); })) {
         return;
     }
     StartRoutine(LayCarpet(context ? context->delay : 0));
@@ -301,8 +300,8 @@ Velder::Routine Slot::LayCarpet(float delay) {
         co_yield Velder::WaitSeconds{delay};
     }
     const Ref<FieldAssistant> field = FieldAssistant::main;
-    const Ref<ISlotContent> carpet =
-        Content::GetPrefab<ISlotContent>([](const Ref<ISlotContent>& prefab) { return IsKind(prefab, "Carpet"); });
+    const Ref<ISlotContent> carpet = Content::GetPrefab<ISlotContent>(
+        [](const Ref<ISlotContent>& prefab) { return IsKind(prefab, ContentKind::carpet); });
     if (field && carpet) {
         field->Add(carpet, position, ItemColor::Unknown);
     }
@@ -314,7 +313,8 @@ bool Slot::RefusesCarpet() const {
     }
     return std::ranges::any_of(Content(), [](const Ref<ISlotContent>& content) {
         const ILayered* layered = content->Layered();
-        return IsKind(content, "Sandwich") || content.Is<DestroyableChip>() || (layered && layered->layer > 1);
+        return IsKind(content, ContentKind::sandwich) || content.Is<DestroyableChip>() ||
+               (layered && layered->layer > 1);
     });
 }
 

@@ -16,6 +16,8 @@ inline constexpr std::string_view sandwich = "Sandwich";
 inline constexpr std::string_view liquoriceLock = "LiquoriceLock";
 inline constexpr std::string_view ice = "Ice";
 inline constexpr std::string_view honey = "Honey";
+inline constexpr std::string_view carpet = "Carpet";
+inline constexpr std::string_view gummyBear = "GummyBear";
 
 /// Whether the object is of the named class or derives from it.
 bool Is(const Velder::Object* object, std::string_view className);
