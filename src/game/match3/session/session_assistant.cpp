@@ -143,8 +143,9 @@ void SessionAssistant::RestartLevel() {
         Quit();
         return;
     }
-    Services::Resolve<SceneTransitionManager>()->GoToMatch3("Game",
-                                                            static_cast<void (*)()>(&SessionAssistant::StartSession));
+    if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
+        transitions->GoToMatch3("Game", static_cast<void (*)()>(&SessionAssistant::StartSession));
+    }
 }
 
 void SessionAssistant::Quit() {
@@ -159,7 +160,9 @@ void SessionAssistant::Quit() {
             session->rule->DisablePreboosters();
         }
     }
-    Services::Resolve<SceneTransitionManager>()->GoToMap("MainScene", false);
+    if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
+        transitions->GoToMap("MainScene", false);
+    }
 }
 
 void SessionAssistant::PlayNextLevel() {
