@@ -14,6 +14,8 @@ class VelderEntity;
 /// Spawns pooled billboards for map objects.
 class BillboardsController final : public Velder::VelderBehaviour {
 public:
+    static void Describe(Velder::TypeBuilder<BillboardsController>& type);
+
     Velder::Ref<BaseBillboardController> SpawnWorldSpace(const Velder::Ref<Velder::VelderEntity>& prefab,
                                                          const Velder::Ref<Velder::VelderEntity>& target);
     Velder::Ref<BaseBillboardController> SpawnScreenSpace(const Velder::Ref<Velder::VelderEntity>& prefab,

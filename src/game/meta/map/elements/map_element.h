@@ -1,17 +1,20 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_handlers.h"
 
 class ClickableTooltipController;
 class ConfigModel;
+class TimelineController;
 class PlayerManager;
 class TrackManager;
 class TutorialManager;
 class UnlockFeaturesManager;
 
 namespace Velder {
+class Collider;
 class PointerEventData;
 class VelderEntity;
 }
@@ -21,6 +24,8 @@ class MapElement : public Velder::VelderBehaviour,
                    public Velder::IPointerDownHandler,
                    public Velder::IPointerUpHandler {
 public:
+    static void Describe(Velder::TypeBuilder<MapElement>& type);
+
     void OnPointerDown(Velder::PointerEventData& eventData) override;
     void OnPointerUp(Velder::PointerEventData& eventData) override;
     /// A tap that came another way, as through a tooltip.
@@ -45,7 +50,10 @@ private:
     void Awake() override;
     void Start() override { OnStartImpl(); }
 
+    void TrackAndClick();
+
     Velder::Weak<TrackManager> _trackManager;
+    Velder::Weak<TimelineController> _timeline;
     Velder::Vector2 _positionStart;
     /// In pixels, squared.
     float _maxOffsetMovement = 1;
@@ -54,10 +62,37 @@ private:
 /// The map's background, which reports the taps that hit nothing else.
 class MapTouchLayerElement final : public MapElement {
 public:
+    static void Describe(Velder::TypeBuilder<MapTouchLayerElement>& type);
+
     void Connect(Velder::Callback<> mapClickedAction) { _mapClickedAction = std::move(mapClickedAction); }
 
 private:
     void OnClickedImpl() override { _mapClickedAction(); }
 
     Velder::Callback<> _mapClickedAction;
+};
+
+/// Drops its entity at a random place above the map when it starts, and again when it touches its collider.
+class RespawnController final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<RespawnController>& type);
+
+    float StartingMinHeight = 20;
+    float StartingMaxHeight = 40;
+    Velder::Rect StartingRange{-5, -5, 10, 10};
+    Velder::Ref<Velder::Collider> RespawnCollider;
+
+private:
+    void Start() override { Respawn(); }
+    void Update() override;
+    void Respawn();
+};
+
+/// Marks what only a developer sees in the editor: it is gone as soon as the game runs.
+class DevelopShipping final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<DevelopShipping>& type);
+
+private:
+    void Start() override;
 };

@@ -1,0 +1,175 @@
+#include "game/meta/map/billboards/billboard_controllers.h"
+
+#include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/collections/pooling/velder_object_pool.h"
+#include "game/meta/map/billboards/billboards_controller.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/i_camera_controller.h"
+
+using namespace Velder;
+
+void BaseBillboardController::Describe(TypeBuilder<BaseBillboardController>& type) {
+    type.Field("_allowScale", &BaseBillboardController::_allowScale);
+    type.Field("_scaleChildren", &BaseBillboardController::_scaleChildren);
+    type.Field("_inverseScaling", &BaseBillboardController::_inverseScaling);
+    type.Field("_offset", &BaseBillboardController::_offset);
+}
+VELDER_REGISTER(BaseBillboardController);
+VELDER_REGISTER(WorldSpaceBillboardController);
+VELDER_REGISTER(ScreenSpaceBillboardController);
+
+void BaseBillboardController::OnAwake() {
+    GetTransform()->SetLocalRotation(Quaternion::Identity);
+    _canvas = GetComponent<Canvas>();
+    _initialScale = GetTransform()->LossyScale();
+    _childs.clear();
+    if (_scaleChildren) {
+        _childs = GetTransform()->Children();
+    }
+}
+
+void BaseBillboardController::Initialize(const Ref<ICameraController>& cameraController, RenderMode renderMode,
+                                         const std::string& sortingLayer, int sortingOrder) {
+    Initialize(cameraController);
+    if (_canvas && cameraController) {
+        _canvas->SetWorldCamera(cameraController->Camera());
+        _canvas->SetRenderMode(renderMode);
+        _canvas->SetSortingLayerName(sortingLayer);
+        _canvas->SetSortingOrder(sortingOrder);
+    }
+}
+
+Vector3 BaseBillboardController::TargetAdjustedPosition() const {
+    const Ref<VelderEntity> target = Target;
+    return target ? target->GetTransform()->Position() + _offset : _offset;
+}
+
+void BaseBillboardController::ScaleBillboard() {
+    const Ref<ICameraController> camera = CameraController;
+    if (!camera) {
+        return;
+    }
+    Vector3 scale = _scaleChildren ? Vector3::One : _initialScale;
+    if (_allowScale) {
+        const float from = _inverseScaling ? camera->MaxZoom() : camera->MinZoom();
+        const float to = _inverseScaling ? camera->MinZoom() : camera->MaxZoom();
+        scale = scale * Maths::Lerp(from, to, camera->PercentageZoom());
+    }
+    if (_scaleChildren) {
+        ScaleChildren(scale);
+    } else {
+        GetTransform()->SetLocalScale(scale);
+    }
+}
+
+void BaseBillboardController::ScaleChildren(Vector3 scale) {
+    for (const Ref<Transform>& child : _childs) {
+        if (child && !child->IsDestroyed()) {
+            child->SetLocalScale(scale);
+        }
+    }
+}
+
+void WorldSpaceBillboardController::Initialize(const Ref<ICameraController>& cameraController, RenderMode renderMode,
+                                               const std::string& sortingLayer, int sortingOrder) {
+    BaseBillboardController::Initialize(cameraController, renderMode, sortingLayer, sortingOrder);
+    ScaleBillboard();
+}
+
+void WorldSpaceBillboardController::OnLateUpdate() {
+    const Ref<ICameraController> controller = CameraController;
+    const Ref<Velder::Camera> camera = controller ? controller->Camera() : nullptr;
+    if (!camera) {
+        return;
+    }
+    // Tilts with the camera's height and distance, and ignores its sideways offset.
+    const Vector3 here = GetTransform()->Position();
+    const Vector3 eye = camera->GetTransform()->Position();
+    const Vector3 direction{0, here.y - eye.y, here.z - eye.z};
+    if (direction.SqrMagnitude() > 0) {
+        GetTransform()->SetRotation(Quaternion::LookRotation(direction));
+    }
+    ScaleBillboard();
+}
+
+void ScreenSpaceBillboardController::Initialize(const Ref<ICameraController>& cameraController) {
+    BaseBillboardController::Initialize(cameraController);
+    MoveOverTarget();
+}
+
+void ScreenSpaceBillboardController::OnLateUpdate() {
+    MoveOverTarget();
+}
+
+void ScreenSpaceBillboardController::MoveOverTarget() {
+    const Ref<ICameraController> controller = CameraController;
+    if (!controller) {
+        return;
+    }
+    const Vector3 point = TargetAdjustedPosition();
+    const Ref<Transform> parent = GetTransform()->Parent();
+    if (!parent) {
+        GetTransform()->SetPosition(point);
+        ScaleBillboard();
+        return;
+    }
+    Ref<RectTransform> area;
+    for (Ref<Transform> at = parent; at && !area; at = at->Parent()) {
+        area = at.As<RectTransform>();
+    }
+    const Ref<Velder::Camera> camera = controller->Camera();
+    if (!area || !camera) {
+        return;
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(point);
+    const Vector2 size = area->SizeDelta();
+    GetTransform()->SetLocalPosition({(screen.x / static_cast<float>(Screen::Width()) - 0.5f) * size.x,
+                                      (screen.y / static_cast<float>(Screen::Height()) - 0.5f) * size.y, 0});
+    ScaleBillboard();
+}
+
+void BillboardsController::Describe(TypeBuilder<BillboardsController>& type) {}
+VELDER_REGISTER(BillboardsController);
+
+Ref<BaseBillboardController> BillboardsController::SpawnWorldSpace(const Ref<VelderEntity>& prefab,
+                                                                   const Ref<VelderEntity>& target) {
+    if (!prefab || !target) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> billboard = Tessaro::Pooling::VelderObjectPool::Spawn(prefab);
+    billboard->GetTransform()->SetParent(target->GetTransform(), false);
+    billboard->SetLayerRecursively(target->Layer());
+    const Ref<WorldSpaceBillboardController> controller = billboard->GetOrAddComponent<WorldSpaceBillboardController>();
+    billboard->GetTransform()->SetLocalScale(controller->InitialScale());
+    controller->Target = target;
+    const Ref<BaseCameraController> camera = CameraController;
+    controller->Initialize(camera, RenderMode::WorldSpace, "Default", 1000);
+    return controller;
+}
+
+Ref<BaseBillboardController> BillboardsController::SpawnScreenSpace(const Ref<VelderEntity>& prefab,
+                                                                    const Ref<Canvas>& canvas,
+                                                                    const Ref<VelderEntity>& target) {
+    if (!prefab || !canvas) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> billboard = Tessaro::Pooling::VelderObjectPool::Spawn(prefab);
+    billboard->GetTransform()->SetParent(canvas->GetTransform(), false);
+    billboard->SetLayerRecursively(canvas->Entity()->Layer());
+    const Ref<ScreenSpaceBillboardController> controller =
+        billboard->GetOrAddComponent<ScreenSpaceBillboardController>();
+    controller->Target = target;
+    const Ref<BaseCameraController> camera = CameraController;
+    controller->Initialize(camera);
+    return controller;
+}
+
+void BillboardsController::Remove(const Ref<VelderEntity>& billboard) {
+    if (billboard) {
+        Tessaro::Pooling::VelderObjectPool::Recycle(billboard, true);
+    }
+}

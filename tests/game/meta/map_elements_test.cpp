@@ -1,0 +1,122 @@
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/events/event_data.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/meta/map/billboards/billboards_controller.h"
+#include "game/meta/map/camera/i_camera_controller.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "game/meta/map/elements/map_element.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+/// Counts the taps that get through.
+class CountingElement final : public MapElement {
+public:
+    static void Describe(TypeBuilder<CountingElement>& type) {}
+    int taps = 0;
+
+private:
+    void OnClickedImpl() override { ++taps; }
+};
+VELDER_REGISTER(CountingElement);
+
+/// A camera whose zoom a test sets.
+class FixedZoom final : public Object, public ICameraController {
+public:
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    Ref<Tessaro::EventSystems::IActionEventSystem> EventSystem() const override { return nullptr; }
+    void SetEventSystem(const Ref<Tessaro::EventSystems::IActionEventSystem>&) override {}
+    float PercentageZoom() const override { return percentage; }
+    float MinZoom() const override { return 0.5f; }
+    float MaxZoom() const override { return 1.5f; }
+    Ref<Velder::Camera> Camera() const override { return camera; }
+
+    float percentage = 0;
+    Ref<Velder::Camera> camera;
+};
+
+class MapElementsTest : public Testing::EngineTest {
+protected:
+    void Press(const Ref<MapElement>& element, Vector2 down, Vector2 up) {
+        PointerEventData event{nullptr};
+        event.position = down;
+        element->OnPointerDown(event);
+        event.position = up;
+        element->OnPointerUp(event);
+    }
+};
+
+TEST_F(MapElementsTest, ATapMayMoveUpToTheThresholdAndAnyFurtherIsADrag) {
+    const auto element = Spawn("CountingElement: {}")->GetComponent<CountingElement>();
+    RunFrames(1);
+    // Without a configuration the threshold is one square pixel.
+    Press(element, {100, 100}, {101, 100});
+    EXPECT_EQ(element->taps, 1);
+    Press(element, {100, 100}, {101, 101});
+    EXPECT_EQ(element->taps, 1);
+    element->OnClicked();
+    EXPECT_EQ(element->taps, 2);
+}
+
+TEST_F(MapElementsTest, ATooltipWithoutPictureOrTextShowsNeitherBadgeAndCallsBackOnATap) {
+    const auto tooltip = Spawn(R"(
+position: [0, 2, 0]
+ClickableTooltipController: { _badgeImage: Badge, _badgeText: Text, _offset: [0, 1, 0] }
+children:
+  Badge: { Image: {} }
+  Text: { Label: {} }
+)")
+                             ->GetComponent<ClickableTooltipController>();
+    int tapped = 0;
+    const Object owner;
+    tooltip->Init(nullptr, "", {&owner, [&] { ++tapped; }});
+    EXPECT_FALSE(tooltip->GetTransform()->Find("Badge")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(tooltip->GetTransform()->Find("Text")->Entity()->IsActiveSelf());
+    EXPECT_EQ(tooltip->GetTransform()->LocalPosition(), (Vector3{0, 3, 0}));
+    tooltip->UpdateText("Ready");
+    EXPECT_TRUE(tooltip->GetTransform()->Find("Text")->Entity()->IsActiveSelf());
+    tooltip->OnTooltipClicked();
+    EXPECT_EQ(tapped, 1);
+}
+
+TEST_F(MapElementsTest, AWorldBillboardKeepsItsScreenSizeAndFacesTheCameraAlongDepthOnly) {
+    const auto billboards = Spawn("BillboardsController: {}")->GetComponent<BillboardsController>();
+    const Ref<VelderEntity> target = Spawn("position: [3, 0, 2]");
+    const auto camera = Make<FixedZoom>();
+    camera->camera = Spawn("position: [20, 10, -10]\nCamera: { orthographic: true }")->GetComponent<Velder::Camera>();
+    const Ref<VelderEntity> prefab = Spawn("scale: 2\nchildren: { Face: {} }");
+    const auto billboard = billboards->SpawnWorldSpace<WorldSpaceBillboardController>(prefab, target);
+    ASSERT_TRUE(billboard);
+    billboard->Initialize(camera);
+    for (const float percentage : {0.f, 0.5f, 1.f}) {
+        camera->percentage = percentage;
+        RunFrames(1);
+        // With inverse scaling the scale follows the view: 1.5 far out, 0.5 close in.
+        EXPECT_NEAR(billboard->GetTransform()->LocalScale().x, 2 * (1.5f - percentage), 1e-4) << percentage;
+    }
+    const Vector3 forward = billboard->GetTransform()->Forward();
+    EXPECT_NEAR(forward.x, 0, 1e-4);
+    EXPECT_LT(forward.y, 0);
+    EXPECT_GT(forward.z, 0);
+}
+
+TEST_F(MapElementsTest, ClearingGivesBackOnlyTheBillboards) {
+    const auto billboards =
+        Spawn("BillboardsController: {}\nchildren: { Plain: {} }")->GetComponent<BillboardsController>();
+    const Ref<VelderEntity> prefab = Spawn("{}");
+    const auto billboard = billboards->SpawnWorldSpace<WorldSpaceBillboardController>(prefab, Spawn("{}"));
+    billboard->GetTransform()->SetParent(billboards->GetTransform());
+    billboards->Clear();
+    RunFrames(1);
+    EXPECT_TRUE(billboards->GetTransform()->Find("Plain"));
+    EXPECT_FALSE(billboard->Entity()->IsActiveSelf() &&
+                 billboard->GetTransform()->Parent() == billboards->GetTransform());
+}
+
+} // namespace
