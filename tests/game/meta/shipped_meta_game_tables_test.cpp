@@ -116,10 +116,17 @@ TEST_F(ShippedMetaGameTablesTest, EveryDragonOfTwoOrThreeElementsCanBeBred) {
         EXPECT_EQ(breedable.contains(id), dragon->Elements.size() > 1) << id;
     }
 
-    // The two dragons that the first missions give breed one child only, and quickly.
-    const auto ember = config->Dragons->GetDragonTypeByAsset("Ember");
-    const auto ripple = config->Dragons->GetDragonTypeByAsset("Ripple");
-    calculator.GeneratePermutations(ember->Id, ripple->Id);
+    // A new player's two dragons breed one child only, and quickly.
+    const auto starters = ReadJson(Application::InstallDirectory() + "/source-assets/resources/player.json")
+                              ->AsDic()
+                              ->Get("dragons")
+                              ->AsList();
+    ASSERT_GE(starters->Count(), 2);
+    const int left = starters->Get(0)->AsDic()->GetValue("id")->ToInt();
+    const int right = starters->Get(1)->AsDic()->GetValue("id")->ToInt();
+    ASSERT_TRUE(config->Dragons->GetDragonTypeById(left));
+    ASSERT_TRUE(config->Dragons->GetDragonTypeById(right));
+    calculator.GeneratePermutations(left, right);
     ASSERT_EQ(calculator.PossibleDragonOutputsNoLevels.size(), 1u);
     const auto first = calculator.PossibleDragonOutputsNoLevels[0];
     EXPECT_LE(first->BreedingTime + first->HatchingTime, 120);
