@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/reflection/type.h"
 #include "engine/scene/routine.h"
 
 namespace Velder {
