@@ -45,8 +45,10 @@ Ref<EventSystem> EventSystemsIntaller::CreateEventSystem(IResolutionContainer& c
     return system;
 }
 
-Ref<TQStandaloneInputModule> EventSystemsIntaller::GetInputModule(IResolutionContainer&) {
-    return _eventSystem ? _eventSystem->GetComponent<TQStandaloneInputModule>() : nullptr;
+Ref<TQStandaloneInputModule> EventSystemsIntaller::GetInputModule(IResolutionContainer& container) {
+    // The answer is kept, so one asked for before the event system exists must make it rather than stay empty.
+    const Ref<EventSystem> system = container.Resolve<EventSystem>();
+    return system ? system->GetComponent<TQStandaloneInputModule>() : nullptr;
 }
 
 void EventSystemsIntaller::Initialize(IResolutionContainer& container) {

@@ -27,6 +27,8 @@ public:
                      TQTooltipViewController::SpikePosition spikePosition, Velder::Vector3 offset, float timeToClose);
     void HideTooltip(bool immediate);
     bool TooltipIsShown() const { return static_cast<bool>(_currentTooltipGO); }
+    /// Where tooltips must stay, in screen pixels; known once the controller has started.
+    Velder::Rect ScreenBounds() const { return _screenBounds; }
 
     void OnPointerDown(Velder::PointerEventData& eventData) override;
 
@@ -42,8 +44,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    Velder::Rect ScreenBounds() const;
+    Velder::Rect ComputeScreenBounds() const;
     void Release(const Velder::Ref<Velder::VelderEntity>& tooltip) const;
+
+    Velder::Rect _screenBounds;
 
     Velder::LayerMask _ignoreDispatcherMask;
     Velder::Ref<Velder::VelderEntity> _currentTooltipGO;

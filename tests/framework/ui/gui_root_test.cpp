@@ -1,0 +1,161 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/tooltips/ui_tooltip_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "framework/ui/control/views/ui_view_controller_factory.h"
+#include "input_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace UiTests {
+
+/// Binds what the UI root holds, as the game's installer does.
+struct GuiRootInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        container.Bind<UITooltipController>().ToInstance(root->GetComponentInChildren<UITooltipController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(GuiRootInstaller);
+
+} // namespace UiTests
+
+namespace {
+
+using namespace UiTests;
+using ViewState = UIViewController::ViewState;
+
+class GuiRoot : public InputTest {
+protected:
+    GuiRoot() {
+        UseAssets("framework/ui/assets");
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/EventSystemsIntaller
+  - { type: GuiRootInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+        tooltips = Services::Resolve<UITooltipController>();
+    }
+
+    ~GuiRoot() override { UIViewController::DefaultLayersController = nullptr; }
+
+    Ref<UIViewController> Make(const std::string& name) {
+        return UIViewController::Factory().Create(TypeOf<UIViewController>(), "Demo/" + name);
+    }
+
+    static std::string CameraOf(const Ref<UIViewController>& view) {
+        const Ref<Canvas> canvas = UILayersController::GetCanvasFromElement(view->Entity()).front();
+        return canvas->WorldCamera()->Name();
+    }
+
+    static Vector2 CentreOf(const Ref<VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*RectTransform::Of(entity)).Center();
+    }
+
+    void Shoot(const std::string& name) {
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            OffscreenContext::Ensure();
+            RunFrames(1);
+            SaveScreenshot(Format("{0}/{1}.png", folder, name));
+        }
+    }
+
+    Ref<UIStackController> stack;
+    Ref<UITooltipController> tooltips;
+};
+
+TEST_F(GuiRoot, TheRootHoldsTheStackTheTooltipsAndTheirCameras) {
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(tooltips);
+    EXPECT_FALSE(stack->Blocker->IsActiveSelf());
+    EXPECT_EQ(tooltips->State(), ViewState::Shown);
+    EXPECT_EQ(CameraOf(tooltips), "Top");
+    const auto layers = UIViewController::DefaultLayersController.Get();
+    EXPECT_EQ(layers->GetCameraDataByLayer(Layers::NameToLayer("GUILevel1"))->Depth, 10);
+}
+
+TEST_F(GuiRoot, APopupOverAScreenWithADragonAndANoteAboveBothDrawInThatOrder) {
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->Push(breeding);
+    ASSERT_TRUE(RunUntil([&] { return breeding->State() == ViewState::Shown; }, 2));
+    Shoot("screen_alone");
+    const Ref<UIViewController> offer = Make("Offer");
+    stack->Push(offer, false);
+    ASSERT_TRUE(RunUntil([&] { return !stack->Blocker->IsActiveSelf(); }, 2));
+    const Ref<UIViewController> toast = Make("Toast");
+    toast->ShowImmediate();
+
+    EXPECT_EQ(breeding->State(), ViewState::Shown);
+    EXPECT_EQ(CameraOf(breeding), "Level1");
+    const Ref<VelderEntity> dragon = breeding->GetTransform()->Find("Dragon")->Entity();
+    EXPECT_EQ(Layers::LayerToName(dragon->GetTransform()->Find("Head")->Entity()->Layer()), "GUILevel2");
+    EXPECT_EQ(CameraOf(offer), "Level3");
+    EXPECT_EQ(CameraOf(toast), "Top");
+    Shoot("popup_over_screen");
+
+    // Closing the popup hands its camera back.
+    stack->Pop();
+    ASSERT_TRUE(RunUntil([&] { return offer->State() == ViewState::Destroyed; }, 2));
+    EXPECT_FALSE(stack->GetTransform()->Root()->Find("Cameras/Level3")->Entity()->IsActiveSelf());
+}
+
+TEST_F(GuiRoot, ATooltipOpensOnItsTriggerAndClosesOnAPressElsewhere) {
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->PushImmediate(breeding);
+    RunFrames(1);
+    const Ref<VelderEntity> info = breeding->GetTransform()->Find("Canvas/Info")->Entity();
+    const Vector2 onInfo = CentreOf(info);
+    Mouse(onInfo, false);
+    Tap(onInfo);
+    ASSERT_TRUE(tooltips->TooltipIsShown());
+    RunSeconds(1.1f);
+    const Ref<TQTooltipViewController> tooltip = tooltips->GetComponentInChildren<TQTooltipViewController>();
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(tooltip->State(), ViewState::Shown);
+    const Rect bubble = RectTransformUtility::ScreenRect(*tooltip->GetTransform()->Find("Content").As<RectTransform>());
+    const Rect screen = tooltips->ScreenBounds();
+    EXPECT_TRUE(screen.Contains(bubble.Min()) && screen.Contains(bubble.Max()));
+    // Above the button it would leave the screen, so it opens to the right.
+    EXPECT_GT(bubble.x, onInfo.x - 1);
+    Shoot("tooltip");
+
+    // Pressing its trigger again opens it anew; pressing anything else lets it fade away.
+    Tap(onInfo);
+    EXPECT_TRUE(tooltips->TooltipIsShown());
+    RunSeconds(1.1f);
+    Mouse({640, 400}, false);
+    Tap({640, 400});
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+    EXPECT_EQ(tooltip->State(), ViewState::Disappearing);
+    RunSeconds(1.1f);
+    EXPECT_FALSE(tooltip->Entity()->IsActiveInHierarchy());
+}
+
+} // namespace
