@@ -6,10 +6,10 @@
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "support/engine_test.h"
+#include "support/pointer_test.h"
 
 /// A 1280x720 screen with an event system, worked through the input queue.
-class UiTest : public Testing::EngineTest {
+class UiTest : public Testing::PointerTest {
 protected:
     UiTest() {
         Velder::Screen::SetResolution(1280, 720);
@@ -43,37 +43,6 @@ protected:
         return results.empty() ? "" : results[0].entity->Name();
     }
 
-    void Settle() {
-        while (!input.IsDrained()) {
-            RunFrames(1);
-        }
-    }
-
-    void Mouse(Velder::Vector2 point, bool held) {
-        input.MoveMouse(point);
-        input.SetMouseButton(0, held);
-        Settle();
-    }
-
-    void Tap(Velder::Vector2 point) {
-        Mouse(point, true);
-        Mouse(point, false);
-    }
-
-    void Drag(Velder::Vector2 from, Velder::Vector2 to) {
-        for (int step = 0; step <= 10; ++step) {
-            Mouse(Velder::Vector2::Lerp(from, to, static_cast<float>(step) / 10), true);
-        }
-        Mouse(to, false);
-    }
-
-    void Press(Velder::KeyCode key) {
-        input.SetKey(key, true);
-        input.SetKey(key, false);
-        Settle();
-    }
-
-    Velder::InputQueue& input = Velder::Input::Queue();
     Velder::Ref<Velder::VelderEntity> screen;
     Velder::Object owner;
 };
