@@ -25,6 +25,9 @@ public:
     /// Plays once no clip does.
     void CompleteAndPlay(const std::string& clip_name);
 
+    /// The template's clip of a logical name, or none.
+    Velder::Ref<Velder::AnimationClip> operator[](const std::string& name) const { return clips.GetOr(name); }
+
     /// Hands `clips` to the player.
     void PutAnimations();
     /// The names that the components beside it may ask for, sorted.
