@@ -18,7 +18,9 @@ class xml_node;
 class CoinsManager;
 class CompleteBonus;
 class ContentSound;
+namespace Tessaro::Locale {
 class Localization;
+}
 class LivesManager;
 class PlayerManager;
 class Slot;
@@ -154,7 +156,7 @@ protected:
     Velder::Weak<LivesManager> _livesManager;
     Velder::Weak<PlayerManager> _playerManager;
     StateLevelComplete _stateLevelComplete = StateLevelComplete::NONE;
-    Velder::Ref<Localization> _localization;
+    Velder::Ref<Tessaro::Locale::Localization> _localization;
     bool _inputDisabled = false;
     int _maxCoinsToAdd = 0;
     int _coinsIncreased = 0;

@@ -1,0 +1,75 @@
+#include "game/match3/rules/ai_player.h"
+
+#include "game/match3/board/slot.h"
+#include "game/match3/goals/i_level_goal.h"
+#include "game/match3/rules/match_three_swap_rule.h"
+#include "game/match3/session/session_info.h"
+
+using namespace Velder;
+
+namespace {
+
+struct Kind {
+    Ref<AIPlayer> instance;
+    Ref<AIPlayer> (*make)();
+};
+
+template <class T>
+Kind KindOf() {
+    return {Make<T>(), [] { return Ref<AIPlayer>(Make<T>()); }};
+}
+
+/// One of each kind of player, in the order in which they are asked.
+const std::vector<Kind>& Players() {
+    static const std::vector<Kind> players{KindOf<MatchThreeSwapAIPlayer>()};
+    return players;
+}
+
+} // namespace
+
+Ref<AIPlayer> AIPlayer::Create(const Ref<SessionInfo>& session) {
+    for (const Kind& kind : Players()) {
+        if (kind.instance->IsSuitableFor(session)) {
+            return kind.make();
+        }
+    }
+    return nullptr;
+}
+
+bool MatchThreeSwapAIPlayer::IsSuitableFor(const Ref<SessionInfo>& session) const {
+    return session && session->rule.Is<MatchThreeSwapRule>();
+}
+
+Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
+    const Ref<MatchThreeSwapRule> rule = session->rule.As<MatchThreeSwapRule>();
+    while (true) {
+        if (rule->GetMode() != PlayingMode::Wait) {
+            co_yield NextFrame{};
+            continue;
+        }
+        std::vector<MatchThreeSwapRule::Move> moves = rule->FindMoves();
+        for (const Ref<ILevelGoal>& goal : SessionInfo::current->GetGoals()) {
+            if (!goal || goal->IsComplete()) {
+                continue;
+            }
+            for (MatchThreeSwapRule::Move& move : moves) {
+                for (const Ref<ISlotContent>& content : move.solution->contents) {
+                    if (content && content->slot) {
+                        move.solution->potential += goal->GetAssess(content->slot);
+                    }
+                }
+            }
+        }
+        const MatchThreeSwapRule::Move* best = nullptr;
+        for (const MatchThreeSwapRule::Move& move : moves) {
+            if (!best || move.solution->potential > best->solution->potential) {
+                best = &move;
+            }
+        }
+        if (best) {
+            rule->StartRoutine(
+                rule->SwapByPlayerRoutine(Slot::allActive.GetOr(best->from), Slot::allActive.GetOr(best->to), Side::Null));
+        }
+        co_yield WaitSeconds{1};
+    }
+}

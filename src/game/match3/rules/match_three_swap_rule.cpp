@@ -1,0 +1,529 @@
+#include "game/match3/rules/match_three_swap_rule.h"
+
+#include "engine/core/random.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "game/match3/board/field_assistant.h"
+#include "game/match3/board/hit_context.h"
+#include "game/match3/chips/i_bomb.h"
+#include "game/match3/chips/physics/i_chip_physic.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/kit/utils/collection_utils.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/blocker_capabilities.h"
+#include "game/match3/pieces/blockers/ice.h"
+#include "game/match3/pieces/blockers/liquorice_lock.h"
+#include "game/match3/pieces/mixes/i_chip_mix.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+#include "game/match3/view/meshes/slot_renderer.h"
+
+#include <algorithm>
+
+using namespace Velder;
+using Ondrel::GameCore::Utils::RotateSide;
+using Ondrel::GameCore::Utils::straightSides;
+
+namespace {
+
+using Contents = std::vector<Ref<ISlotContent>>;
+
+bool IsListed(const std::vector<Ref<Slot>>* slots, const Ref<Slot>& slot) {
+    return slots && std::ranges::find(*slots, slot) != slots->end();
+}
+
+/// A piece that can join a line or a square of colour `color`.
+bool JoinsMatch(const Ref<ISlotContent>& content, ItemColor color) {
+    if (!MatchThreeSwapRule::IsInteractableContent(content)) {
+        return false;
+    }
+    IColored* colored = content->Colored();
+    return colored && ItemColorUtils::IsMatchWith(colored->color, color);
+}
+
+void AddWorth(Ref<MatchThreeSwapRule::Solution>& solution, int small, int large) {
+    const int each = solution->contents.size() < 4 ? small : large;
+    solution->potential += each * static_cast<int>(solution->contents.size());
+}
+
+void DropRepeats(Contents& contents) {
+    Contents unique;
+    for (const Ref<ISlotContent>& content : contents) {
+        if (std::ranges::find(unique, content) == unique.end()) {
+            unique.push_back(content);
+        }
+    }
+    contents = std::move(unique);
+}
+
+Ref<Slot> SlotOf(const Ref<ISlotContent>& content) {
+    return content ? content->slot : nullptr;
+}
+
+} // namespace
+
+void MatchThreeSwapRule::Combination::Describe(TypeBuilder<Combination>& type) {
+    type.Field("bomb", &Combination::bomb);
+    type.Field("type", &Combination::type);
+    type.Field("minCount", &Combination::minCount);
+}
+
+void MatchThreeSwapRule::Describe(TypeBuilder<MatchThreeSwapRule>& type) {
+    type.Field("combinations", &MatchThreeSwapRule::combinations);
+    type.Field("bombMixes", &MatchThreeSwapRule::bombMixes);
+    type.Field("squares", &MatchThreeSwapRule::squares);
+    type.Field("swapOnlyInWaitMode", &MatchThreeSwapRule::swapOnlyInWaitMode);
+    type.Field("swap_duration", &MatchThreeSwapRule::swap_duration);
+    type.Field("hint_delay", &MatchThreeSwapRule::hint_delay);
+    type.Field("delay_between_hints", &MatchThreeSwapRule::delay_between_hints);
+    type.Field("gravity_delay", &MatchThreeSwapRule::gravity_delay);
+    type.Field("gravity_delay_between_chips", &MatchThreeSwapRule::gravity_delay_between_chips);
+    type.Field("colorsCountBonusMode", &MatchThreeSwapRule::colorsCountBonusMode);
+}
+
+void MatchThreeSwapRule::Initialize() {
+    LevelRule::Initialize();
+    Project::onDisableInput.Add(this, &MatchThreeSwapRule::OnDisableInput);
+}
+
+void MatchThreeSwapRule::OnDisableInput() {
+    _inputDisabled = true;
+}
+
+std::vector<std::string> MatchThreeSwapRule::GetSoundNames() const {
+    return {"SwapBegin", "SwapFailed"};
+}
+
+bool MatchThreeSwapRule::IsInteractableChip(const Ref<ISlotContent>& content) {
+    return content && content.Is<IChip>() && !content.Is<INotInteractuable>() && !content->destroying;
+}
+
+bool MatchThreeSwapRule::IsInteractableContent(const Ref<ISlotContent>& content) {
+    if (!content || content.Is<INotInteractuable>() || content->destroying) {
+        return false;
+    }
+    const Ref<IChip> chip = content.As<IChip>();
+    return !chip || !chip->falling;
+}
+
+// Finding matches
+
+Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot>& slot,
+                                                                  const std::vector<Ref<Slot>>* excludedSlots) {
+    if (!slot) {
+        return nullptr;
+    }
+    const Ref<ISlotContent> content = slot->GetCurrentContent();
+    if (!IsInteractableChip(content) && (!content || !(content.Is<LiquoriceLock>() || content.Is<Ice>()))) {
+        return nullptr;
+    }
+    IColored* colored = content->Colored();
+    if (!colored) {
+        return nullptr;
+    }
+    const ItemColor color = colored->color;
+
+    if (color == ItemColor::Universal) {
+        std::vector<ItemColor> around;
+        for (const Side side : straightSides) {
+            const Ref<Slot> near = slot->nearSlot.GetOr(side);
+            const Ref<ISlotContent> neighbour = near ? near->GetCurrentContent() : nullptr;
+            if (IColored* tinted = neighbour ? neighbour->Colored() : nullptr;
+                tinted && ItemColorUtils::IsPhysicalColor(tinted->color)) {
+                around.push_back(tinted->color);
+            }
+        }
+        Ref<Solution> best;
+        for (const ItemColor candidate : around) {
+            colored->color = candidate;
+            const Ref<Solution> found = MatchAnaliz(slot, nullptr);
+            colored->color = ItemColor::Universal;
+            if (found && (!best || found->potential > best->potential)) {
+                best = found;
+            }
+        }
+        colored->color = ItemColor::Universal;
+        return best;
+    }
+
+    Velder::OrderedMap<Side, Contents> lines;
+    for (const Side side : straightSides) {
+        Contents& line = lines[side];
+        const int2 step = Ondrel::GameCore::Utils::ToInt2(side);
+        for (int distance = 1;; ++distance) {
+            const Ref<Slot> cell = Slot::allActive.GetOr(slot->position + step * distance);
+            if (!cell || IsListed(excludedSlots, cell)) {
+                break;
+            }
+            const Ref<ISlotContent> piece = cell->GetCurrentContent();
+            if (!JoinsMatch(piece, color)) {
+                break;
+            }
+            line.push_back(piece);
+        }
+    }
+
+    Contents squareList;
+    if (squares) {
+        for (const Side side : straightSides) {
+            Contents corner;
+            for (int turn = 0; turn < 3; ++turn) {
+                const Ref<Slot> cell =
+                    Slot::allActive.GetOr(slot->position + Ondrel::GameCore::Utils::ToInt2(RotateSide(side, turn)));
+                const Ref<ISlotContent> piece = cell ? cell->GetCurrentContent() : nullptr;
+                if (!JoinsMatch(piece, color)) {
+                    break;
+                }
+                corner.push_back(piece);
+            }
+            if (corner.size() == 3) {
+                squareList.insert(squareList.end(), corner.begin(), corner.end());
+            }
+        }
+    }
+
+    const std::size_t h = lines.At(Side::Right).size() + lines.At(Side::Left).size();
+    const std::size_t v = lines.At(Side::Top).size() + lines.At(Side::Bottom).size();
+    if (h < 2 && v < 2 && squareList.empty()) {
+        return nullptr;
+    }
+
+    Ref<Solution> solution = Make<Solution>();
+    solution->horizontal = h >= 2;
+    solution->vertical = v >= 2;
+    solution->square = !squareList.empty();
+    solution->contents.push_back(content);
+    if (solution->horizontal) {
+        for (const Side side : {Side::Right, Side::Left}) {
+            const Contents& line = lines.At(side);
+            solution->contents.insert(solution->contents.end(), line.begin(), line.end());
+        }
+        AddWorth(solution, 4, 20);
+    }
+    if (solution->vertical) {
+        for (const Side side : {Side::Top, Side::Bottom}) {
+            const Contents& line = lines.At(side);
+            solution->contents.insert(solution->contents.end(), line.begin(), line.end());
+        }
+        AddWorth(solution, 4, 20);
+    }
+    const bool oneShortLine = (solution->horizontal != solution->vertical) && solution->contents.size() < 4;
+    if (solution->square && ((!solution->horizontal && !solution->vertical) || oneShortLine)) {
+        solution->contents.insert(solution->contents.end(), squareList.begin(), squareList.end());
+        DropRepeats(solution->contents);
+        AddWorth(solution, 2, 10);
+    }
+    solution->count = static_cast<int>(solution->contents.size());
+    solution->x = slot->position.x;
+    solution->y = slot->position.y;
+    solution->color = color;
+    return solution;
+}
+
+std::vector<Ref<MatchThreeSwapRule::Solution>> MatchThreeSwapRule::FindSolutions() {
+    std::vector<Ref<Solution>> found;
+    for (const auto& [position, slot] : Slot::allActive) {
+        if (Ref<Solution> solution = MatchAnaliz(slot, nullptr)) {
+            found.push_back(std::move(solution));
+        }
+    }
+    return found;
+}
+
+std::vector<Ref<MatchThreeSwapRule::Solution>> MatchThreeSwapRule::FindSolutions(
+    const std::vector<Ref<Slot>>& excludedSlots) {
+    std::vector<Ref<Solution>> found;
+    for (const auto& [position, slot] : Slot::allActive) {
+        if (IsListed(&excludedSlots, slot)) {
+            continue;
+        }
+        if (Ref<Solution> solution = MatchAnaliz(slot, &excludedSlots)) {
+            found.push_back(std::move(solution));
+        }
+    }
+    return found;
+}
+
+bool MatchThreeSwapRule::IsThereAnySolutions() {
+    return !FindSolutions().empty();
+}
+
+bool MatchThreeSwapRule::IsThereAnySolutions(const std::vector<Ref<Slot>>& excludedSlots) {
+    return !FindSolutions(excludedSlots).empty();
+}
+
+bool MatchThreeSwapRule::ThereIsASolution(const Ref<Slot>& slot) {
+    return static_cast<bool>(MatchAnaliz(slot, nullptr));
+}
+
+std::vector<Ref<Slot>> MatchThreeSwapRule::Matcher(std::vector<Ref<Slot>> all, const Ref<Slot>& first) {
+    const Ref<ISlotContent> content = first ? first->GetCurrentContent() : nullptr;
+    IColored* colored = content ? content->Colored() : nullptr;
+    if (!colored) {
+        return all;
+    }
+    all.push_back(first);
+    for (const auto& [side, near] : first->nearSlot) {
+        if (!near || !Ondrel::GameCore::Utils::IsStraight(side) || !near->isActiveSlot || std::ranges::find(all, near) != all.end()) {
+            continue;
+        }
+        const Ref<ISlotContent> neighbour = near->GetCurrentContent();
+        if (IColored* tinted = neighbour ? neighbour->Colored() : nullptr;
+            tinted && ItemColorUtils::IsMatchWith(tinted->color, colored->color)) {
+            all = Matcher(std::move(all), near);
+        }
+    }
+    return all;
+}
+
+// The cell of a match
+
+Ref<Slot> MatchThreeSwapRule::Solution::GetCenteredSlot(
+    const std::function<bool(const Ref<ISlotContent>&)>& condition) {
+    const auto passes = [&](const Ref<ISlotContent>& content) { return !condition || condition(content); };
+    for (const Ref<ISlotContent>& content : contents) {
+        if (passes(content) && std::ranges::find(lastSwaped, SlotOf(content)) != lastSwaped.end()) {
+            return SlotOf(content);
+        }
+    }
+    Contents passing;
+    std::ranges::copy_if(contents, std::back_inserter(passing), passes);
+
+    Ref<ISlotContent> taken;
+    if (square) {
+        if (const Ref<Slot> centre = Slot::allActive.GetOr({x, y}); centre && passes(centre->GetCurrentContent())) {
+            return centre;
+        }
+        taken = Ondrel::GameCore::Utils::GetRandom(passing.empty() ? contents : passing);
+        return SlotOf(taken);
+    }
+    if (vertical && horizontal) {
+        for (const Ref<ISlotContent>& candidate : passing) {
+            const Ref<Slot> at = SlotOf(candidate);
+            const bool crossing = at && std::ranges::all_of(contents, [&](const Ref<ISlotContent>& other) {
+                                      const Ref<Slot> there = SlotOf(other);
+                                      return passes(other) && there &&
+                                             (there->position.x == at->position.x || there->position.y == at->position.y);
+                                  });
+            if (crossing) {
+                taken = candidate;
+                break;
+            }
+        }
+    } else if (horizontal) {
+        for (const Ref<Slot>& swapped : lastSwaped) {
+            for (const Ref<ISlotContent>& content : contents) {
+                if (swapped && SlotOf(content) && SlotOf(content)->position.x == swapped->position.x) {
+                    taken = content;
+                    break;
+                }
+            }
+            if (taken) {
+                break;
+            }
+        }
+    }
+    if (!taken && !contents.empty()) {
+        taken = contents[static_cast<std::size_t>(count * 0.5)];
+        if (condition && !condition(taken)) {
+            taken = passing.empty() ? nullptr : Ondrel::GameCore::Utils::GetRandom(passing);
+        }
+    }
+    return SlotOf(taken);
+}
+
+// Resolving matches
+
+Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions) {
+    std::ranges::stable_sort(solutions, std::greater<>(), [](const Ref<Solution>& solution) { return solution->potential; });
+
+    const Ref<SessionInfo> session = SessionInfo::current;
+    const area board = session->design->Area();
+    std::vector<bool> free(static_cast<std::size_t>(board.Width() * board.Height()), false);
+    const auto cellIndex = [&](int2 position) -> std::optional<std::size_t> {
+        if (!board.IsItInclude(position)) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>((position.y - board.Down()) * board.Width() + (position.x - board.Left()));
+    };
+    for (const auto& [position, slot] : Slot::allActive) {
+        const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
+        if (const std::optional<std::size_t> index = cellIndex(position); index && content && content->Colored()) {
+            free[*index] = true;
+        }
+    }
+
+    std::vector<Ref<Solution>> finals;
+    for (const Ref<Solution>& solution : solutions) {
+        const bool allFree = std::ranges::all_of(solution->contents, [&](const Ref<ISlotContent>& content) {
+            const Ref<Slot> slot = SlotOf(content);
+            const std::optional<std::size_t> index = slot ? cellIndex(slot->position) : std::nullopt;
+            return index && free[*index];
+        });
+        if (!allFree) {
+            continue;
+        }
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            free[*cellIndex(SlotOf(content)->position)] = false;
+        }
+        finals.push_back(solution);
+    }
+
+    ++matchDate;
+    const int birthDate = matchDate;
+    bool createsSpecialPiece = false;
+    for (const Ref<Solution>& solution : finals) {
+        solution->bombSlot = solution->GetCenteredSlot([](const Ref<ISlotContent>& content) {
+            return content.Is<SimpleChip>();
+        });
+        if (!solution->bombSlot) {
+            solution->bombSlot = solution->GetCenteredSlot(nullptr);
+            continue;
+        }
+        for (const Combination& combination : combinations) {
+            if (combination.minCount > solution->count) {
+                continue;
+            }
+            bool fits = false;
+            switch (combination.type) {
+            case Combination::Type::Any:
+                fits = true;
+                break;
+            case Combination::Type::Square:
+                fits = squares && solution->square;
+                break;
+            case Combination::Type::Lined:
+                fits = !solution->square && !(solution->vertical && solution->horizontal);
+                break;
+            case Combination::Type::Horizontal:
+            case Combination::Type::Vertical:
+            case Combination::Type::Cross:
+                fits = combination.horizontal() == solution->horizontal &&
+                       combination.vertical() == solution->vertical &&
+                       (combination.type == Combination::Type::Cross || solution->count == combination.minCount);
+                break;
+            }
+            if (fits) {
+                std::erase(lastSwaped, solution->bombSlot);
+                solution->bomb = combination.bomb;
+                createsSpecialPiece = true;
+                break;
+            }
+        }
+    }
+
+    for (const Ref<Solution>& solution : finals) {
+        std::vector<Ref<Slot>> group;
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            group.push_back(SlotOf(content));
+        }
+        const Ref<HitContext> context = Make<HitContext>(HitContext::Cells(lastSwaped), HitContext::Cells(group),
+                                                         HitReason::Matching);
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            content->birthDate = -1;
+            content->bombMerged = createsSpecialPiece;
+            if (const Ref<Slot> slot = SlotOf(content)) {
+                slot->Hit(context);
+            }
+        }
+    }
+
+    if (finals.empty() && !_chipMixMove.ChipMix) {
+        co_return;
+    }
+
+    if (_chipMixMove.ChipMix && !_chipMixMove.Active) {
+        _chipMixMove.Active = true;
+        _chipMixMove.ChipMix->Activate();
+        const Ref<IChip> chipA = _chipMixMove.ChipA;
+        const Ref<IChip> chipB = _chipMixMove.ChipB;
+        const bool bothStay = chipA.Is<INoHideAfterMixing>() && chipB.Is<INoHideAfterMixing>();
+        DetachMixedChip(chipA, chipA.Is<IBomb>() && !chipA.Is<INoHideAfterMixing>());
+        DetachMixedChip(chipB, chipB.Is<IBomb>() && (!chipB.Is<INoHideAfterMixing>() || bothStay));
+    }
+
+    for (const Ref<Solution>& solution : finals) {
+        if (solution->bomb && solution->bombSlot) {
+            if (const Ref<FieldAssistant> field = FieldAssistant::main) {
+                if (const Ref<ISlotContent> piece = field->Add(solution->bomb, solution->bombSlot, solution->color)) {
+                    piece->birthDate = birthDate;
+                }
+            }
+        }
+    }
+
+    if (!createsSpecialPiece) {
+        co_return;
+    }
+    constexpr float mergingTime = 0.3f;
+    for (float progress = 0; progress < mergingTime; progress += Time::DeltaTime()) {
+        const float t = progress / mergingTime;
+        for (const Ref<Solution>& solution : finals) {
+            if (!solution->bombSlot) {
+                continue;
+            }
+            const Vector3 target = solution->bombSlot->GetTransform()->Position();
+            for (const Ref<ISlotContent>& content : solution->contents) {
+                const Ref<Slot> slot = SlotOf(content);
+                if (content && content.Is<SimpleChip>() && slot) {
+                    content->GetTransform()->SetPosition(Vector3::Lerp(slot->GetTransform()->Position(), target, t));
+                }
+            }
+        }
+        co_yield NextFrame{};
+    }
+}
+
+void MatchThreeSwapRule::DetachMixedChip(const Ref<IChip>& chip, bool hide) {
+    if (!chip || chip.Is<INoDestroyAfterSwap>()) {
+        return;
+    }
+    const Ref<Slot> slot = chip->slot;
+    if (slot) {
+        slot->DetachContent(chip);
+        slot->Hit(_chipMixMove.HitContext);
+    }
+    if (hide) {
+        chip->Hide();
+    }
+}
+
+Routine MatchThreeSwapRule::MatchSolutionsDuringGravity() {
+    const float delay = gravity_delay + gravity_delay_between_chips + 0.01f;
+    const auto stillFalls = [] {
+        const PlayingMode now = SessionInfo::current && SessionInfo::current->rule ? SessionInfo::current->rule->GetMode()
+                                                                                   : PlayingMode::NA;
+        return now == PlayingMode::Gravity || now == PlayingMode::Wait || now == PlayingMode::Bonus;
+    };
+    while (stillFalls()) {
+        co_yield WaitSeconds{delay};
+        const Ref<IChipPhysic> physic = SessionInfo::current ? SessionInfo::current->chipPhysic : nullptr;
+        std::vector<Ref<ISlotContent>> matchable;
+        for (const auto& [position, slot] : Slot::allActive) {
+            const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
+            if (!content) {
+                continue;
+            }
+            if (const Ref<IChip> chip = content.As<IChip>()) {
+                if (chip->falling) {
+                    continue;
+                }
+                if (physic) {
+                    if (const Ref<Slot> target = physic->GetFallingSlot(slot); target && target != slot) {
+                        continue;
+                    }
+                }
+            }
+            matchable.push_back(content);
+        }
+        std::vector<Ref<Solution>> solutions = FindSolutions();
+        std::erase_if(solutions, [&](const Ref<Solution>& solution) {
+            return std::ranges::any_of(solution->contents, [&](const Ref<ISlotContent>& content) {
+                return std::ranges::find(matchable, content) == matchable.end();
+            });
+        });
+        co_yield MatchSolutions(std::move(solutions));
+    }
+}
+
+VELDER_REGISTER(MatchThreeSwapRule);
