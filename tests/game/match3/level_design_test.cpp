@@ -16,7 +16,8 @@ std::string Document(const std::string& slots, const std::string& extraAttribute
            "</level>";
 }
 
-const std::string plainCell = R"x(<slot position="(0, 0)"><c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c></slot>)x";
+const std::string plainCell =
+    R"x(<slot position="(0, 0)"><c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c></slot>)x";
 
 pugi::xml_node Reparse(pugi::xml_document& document, const std::string& text) {
     EXPECT_TRUE(document.load_string(text.c_str()));
@@ -174,8 +175,9 @@ TEST(LevelDesignTest, ACellsCopyListsItsChipAndThenItsBlockLast) {
 
 TEST(LevelDesignTest, ACopySharesTheParametersButNotTheCellsOrGoals) {
     const Ref<LevelDesign> design = LevelDesign::FromText(
-        Document(plainCell, {}, R"x(<bigObjects><bigObject position="(1, 1)"><c name="Apples" type="1"/></bigObject>)x"
-                                R"x(</bigObjects>)x"));
+        Document(plainCell, {},
+                 R"x(<bigObjects><bigObject position="(1, 1)"><c name="Apples" type="1"/></bigObject>)x"
+                 R"x(</bigObjects>)x"));
     design->goals.push_back(Make<LevelGoalInfo>());
     design->Item("timer")->SetInt(60);
 
@@ -213,10 +215,10 @@ TEST(LevelDesignTest, AWrittenDesignReadsBackAsItWas) {
 }
 
 TEST(LevelDesignTest, TheRootsChildrenMayCarryAnyName) {
-    const Ref<LevelDesign> design = LevelDesign::FromText(
-        R"x(<x type="" bonus="" number="1" deep="0" color="5" size="(5, 5)" moves="3" path="">)x"
-        R"x(<parameters><param name="a" value="1"/><other name="b" value="2"/></parameters>)x"
-        R"x(<goals/><extensions/><slots><cell position="(0, 0)"/></slots></x>)x");
+    const Ref<LevelDesign> design =
+        LevelDesign::FromText(R"x(<x type="" bonus="" number="1" deep="0" color="5" size="(5, 5)" moves="3" path="">)x"
+                              R"x(<parameters><param name="a" value="1"/><other name="b" value="2"/></parameters>)x"
+                              R"x(<goals/><extensions/><slots><cell position="(0, 0)"/></slots></x>)x");
     ASSERT_EQ(design->parameters.size(), 2u);
     EXPECT_EQ(design->parameters[1]->name, "b");
     EXPECT_EQ(design->slots.size(), 1u);
@@ -245,7 +247,8 @@ TEST(LevelDesignTest, TheFirstLookUpOfAnExtensionCellDropsItsLaterDuplicates) {
     const pugi::xml_node element =
         Reparse(document, R"x(<exten type=""><slot coord="(2, 3)"><param name="v" value="1"/></slot>)x"
                           R"x(<slot coord="(2, 3)"><param name="v" value="2"/></slot><slot coord="(0, 0)"/></exten>)x");
-    const Ref<ILevelExtension::LevelExtensionInfo> info = ILevelExtension::LevelExtensionInfo::CteateAndDeserialize(element);
+    const Ref<ILevelExtension::LevelExtensionInfo> info =
+        ILevelExtension::LevelExtensionInfo::CteateAndDeserialize(element);
     ASSERT_TRUE(info);
     ASSERT_EQ(info->slotParameters.size(), 3u);
     EXPECT_EQ(info->GetSlot({2, 3})->Item("v")->Int(), 1);

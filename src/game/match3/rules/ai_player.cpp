@@ -67,8 +67,8 @@ Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
             }
         }
         if (best) {
-            rule->StartRoutine(
-                rule->SwapByPlayerRoutine(Slot::allActive.GetOr(best->from), Slot::allActive.GetOr(best->to), Side::Null));
+            rule->StartRoutine(rule->SwapByPlayerRoutine(Slot::allActive.GetOr(best->from),
+                                                         Slot::allActive.GetOr(best->to), Side::Null));
         }
         co_yield WaitSeconds{1};
     }

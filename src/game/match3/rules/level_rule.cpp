@@ -18,7 +18,6 @@
 #include "game/match3/effects/players/feedback.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
-#include "game/meta/economy/currencies/coins_manager.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/hud/debug_panel.h"
 #include "game/match3/hud/ui_assistant.h"
@@ -36,6 +35,7 @@
 #include "game/match3/session/session_info.h"
 #include "game/match3/view/camera/game_camera.h"
 #include "game/match3/view/meshes/slot_renderer.h"
+#include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/lives/lives_manager.h"
@@ -54,8 +54,9 @@ std::vector<std::function<Ref<Reaction>()>>& ReactionKinds() {
 }
 
 const char* ModeName(PlayingMode mode) {
-    static const char* const names[] = {"NA",      "Wait",  "Matching",         "Gravity", "Reaction", "TargetChecking",
-                                        "Shuffle", "ResourceChecking", "Bonus", "YouWin",  "YouLose",  "Booster"};
+    static const char* const names[] = {"NA",       "Wait",           "Matching", "Gravity",
+                                        "Reaction", "TargetChecking", "Shuffle",  "ResourceChecking",
+                                        "Bonus",    "YouWin",         "YouLose",  "Booster"};
     return names[static_cast<int>(mode)];
 }
 

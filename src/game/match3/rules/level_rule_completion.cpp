@@ -375,7 +375,7 @@ Routine LevelRule::OnIncrementCounter() {
     _maxCoinsToAdd = coins ? coins->AddLevelCoins(SessionInfo::current->Level()) : 0;
     if (_maxCoinsToAdd > 0) {
         Entity()->AddComponent<AnimationLoopUpdate>()->Init(Delegate<void()>(this, &LevelRule::IncrementCointer),
-                                                  _maxCoinsToAdd, kTimeUpdateCoins);
+                                                            _maxCoinsToAdd, kTimeUpdateCoins);
     }
 }
 

@@ -230,8 +230,8 @@ std::vector<Ref<MatchThreeSwapRule::Solution>> MatchThreeSwapRule::FindSolutions
     return found;
 }
 
-std::vector<Ref<MatchThreeSwapRule::Solution>> MatchThreeSwapRule::FindSolutions(
-    const std::vector<Ref<Slot>>& excludedSlots) {
+std::vector<Ref<MatchThreeSwapRule::Solution>>
+MatchThreeSwapRule::FindSolutions(const std::vector<Ref<Slot>>& excludedSlots) {
     std::vector<Ref<Solution>> found;
     for (const auto& [position, slot] : Slot::allActive) {
         if (IsListed(&excludedSlots, slot)) {
@@ -264,7 +264,8 @@ std::vector<Ref<Slot>> MatchThreeSwapRule::Matcher(std::vector<Ref<Slot>> all, c
     }
     all.push_back(first);
     for (const auto& [side, near] : first->nearSlot) {
-        if (!near || !Ondrel::GameCore::Utils::IsStraight(side) || !near->isActiveSlot || std::ranges::find(all, near) != all.end()) {
+        if (!near || !Ondrel::GameCore::Utils::IsStraight(side) || !near->isActiveSlot ||
+            std::ranges::find(all, near) != all.end()) {
             continue;
         }
         const Ref<ISlotContent> neighbour = near->GetCurrentContent();
@@ -278,8 +279,8 @@ std::vector<Ref<Slot>> MatchThreeSwapRule::Matcher(std::vector<Ref<Slot>> all, c
 
 // The cell of a match
 
-Ref<Slot> MatchThreeSwapRule::Solution::GetCenteredSlot(
-    const std::function<bool(const Ref<ISlotContent>&)>& condition) {
+Ref<Slot>
+MatchThreeSwapRule::Solution::GetCenteredSlot(const std::function<bool(const Ref<ISlotContent>&)>& condition) {
     const auto passes = [&](const Ref<ISlotContent>& content) { return !condition || condition(content); };
     for (const Ref<ISlotContent>& content : contents) {
         if (passes(content) && std::ranges::find(lastSwaped, SlotOf(content)) != lastSwaped.end()) {
@@ -300,11 +301,12 @@ Ref<Slot> MatchThreeSwapRule::Solution::GetCenteredSlot(
     if (vertical && horizontal) {
         for (const Ref<ISlotContent>& candidate : passing) {
             const Ref<Slot> at = SlotOf(candidate);
-            const bool crossing = at && std::ranges::all_of(contents, [&](const Ref<ISlotContent>& other) {
-                                      const Ref<Slot> there = SlotOf(other);
-                                      return passes(other) && there &&
-                                             (there->position.x == at->position.x || there->position.y == at->position.y);
-                                  });
+            const bool crossing =
+                at && std::ranges::all_of(contents, [&](const Ref<ISlotContent>& other) {
+                    const Ref<Slot> there = SlotOf(other);
+                    return passes(other) && there &&
+                           (there->position.x == at->position.x || there->position.y == at->position.y);
+                });
             if (crossing) {
                 taken = candidate;
                 break;
@@ -335,7 +337,8 @@ Ref<Slot> MatchThreeSwapRule::Solution::GetCenteredSlot(
 // Resolving matches
 
 Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions) {
-    std::ranges::stable_sort(solutions, std::greater<>(), [](const Ref<Solution>& solution) { return solution->potential; });
+    std::ranges::stable_sort(solutions, std::greater<>(),
+                             [](const Ref<Solution>& solution) { return solution->potential; });
 
     const Ref<SessionInfo> session = SessionInfo::current;
     const area board = session->design->Area();
@@ -373,9 +376,8 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions)
     const int birthDate = matchDate;
     bool createsSpecialPiece = false;
     for (const Ref<Solution>& solution : finals) {
-        solution->bombSlot = solution->GetCenteredSlot([](const Ref<ISlotContent>& content) {
-            return content.Is<SimpleChip>();
-        });
+        solution->bombSlot =
+            solution->GetCenteredSlot([](const Ref<ISlotContent>& content) { return content.Is<SimpleChip>(); });
         if (!solution->bombSlot) {
             solution->bombSlot = solution->GetCenteredSlot(nullptr);
             continue;
@@ -417,8 +419,8 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions)
         for (const Ref<ISlotContent>& content : solution->contents) {
             group.push_back(SlotOf(content));
         }
-        const Ref<HitContext> context = Make<HitContext>(HitContext::Cells(lastSwaped), HitContext::Cells(group),
-                                                         HitReason::Matching);
+        const Ref<HitContext> context =
+            Make<HitContext>(HitContext::Cells(lastSwaped), HitContext::Cells(group), HitReason::Matching);
         for (const Ref<ISlotContent>& content : solution->contents) {
             content->birthDate = -1;
             content->bombMerged = createsSpecialPiece;
@@ -491,8 +493,9 @@ void MatchThreeSwapRule::DetachMixedChip(const Ref<IChip>& chip, bool hide) {
 Routine MatchThreeSwapRule::MatchSolutionsDuringGravity() {
     const float delay = gravity_delay + gravity_delay_between_chips + 0.01f;
     const auto stillFalls = [] {
-        const PlayingMode now = SessionInfo::current && SessionInfo::current->rule ? SessionInfo::current->rule->GetMode()
-                                                                                   : PlayingMode::NA;
+        const PlayingMode now = SessionInfo::current && SessionInfo::current->rule
+                                    ? SessionInfo::current->rule->GetMode()
+                                    : PlayingMode::NA;
         return now == PlayingMode::Gravity || now == PlayingMode::Wait || now == PlayingMode::Bonus;
     };
     while (stillFalls()) {

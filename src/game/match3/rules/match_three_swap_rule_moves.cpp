@@ -25,9 +25,8 @@ bool IsMovableChip(const Ref<Slot>& slot) {
 
 /// A colour of `colors` that matches one of the colours in `found`.
 bool MatchesAny(ItemColor color, std::initializer_list<const ItemColor*> found) {
-    return std::ranges::any_of(found, [&](const ItemColor* near) {
-        return near && ItemColorUtils::IsMatchWith(color, *near);
-    });
+    return std::ranges::any_of(
+        found, [&](const ItemColor* near) { return near && ItemColorUtils::IsMatchWith(color, *near); });
 }
 
 } // namespace
@@ -98,9 +97,8 @@ std::optional<MatchThreeSwapRule::Move> MatchThreeSwapRule::GetBestMove(std::vec
     std::ranges::stable_sort(moves, std::greater<>(), &Move::potencial);
     const int best = moves.front().potencial;
     std::erase_if(moves, [best](const Move& move) { return move.potencial != best; });
-    std::ranges::stable_sort(moves, std::greater<>(), [](const Move& move) {
-        return move.solution ? move.solution->contents.size() : 0;
-    });
+    std::ranges::stable_sort(moves, std::greater<>(),
+                             [](const Move& move) { return move.solution ? move.solution->contents.size() : 0; });
     return moves.front();
 }
 
