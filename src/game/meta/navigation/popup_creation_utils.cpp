@@ -11,6 +11,8 @@
 #include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/dragons/popups/dragon_obtained_popup.h"
 #include "game/meta/dragons/popups/hatching_busy_popup.h"
+#include "game/meta/dragons/popups/info_popups.h"
+#include "game/meta/economy/popups/news_popup.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
@@ -102,6 +104,22 @@ Ref<DragonNamePopup> CreateDragonNamePopup() {
 
 Ref<PopupIslandComplete> CreateIslandCompletePopup() {
     return Create<PopupIslandComplete>(kIslandCompletePopup);
+}
+
+Ref<NewsPopup> CreateNewsPopup() {
+    return Create<NewsPopup>(kNewsPopup);
+}
+
+Ref<BreedingInfoPopup> CreateBreedingInfoPopup() {
+    return Create<BreedingInfoPopup>(kBreedingInfoScreen);
+}
+
+Ref<BuildHabitatInfoPopup> CreateBuildHabitatInfoPopup() {
+    return Create<BuildHabitatInfoPopup>(kBuildHabitatInfoPopup);
+}
+
+Ref<MoveDragonsInfoPopup> CreateMoveDragonsInfoPopup() {
+    return Create<MoveDragonsInfoPopup>(kMoveDragonInfoPopup);
 }
 
 Ref<DragonDetailView> CreateDragonDetailView() {
