@@ -1,0 +1,54 @@
+#include "game/meta/widgets/black_stripes_controller.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+
+using namespace Velder;
+
+void BlackStripesController::Describe(TypeBuilder<BlackStripesController>& type) {
+    type.Field("maxMaskValue", &BlackStripesController::maxMaskValue);
+    type.Field("duration", &BlackStripesController::duration);
+}
+VELDER_REGISTER(BlackStripesController);
+
+float BlackStripesController::ConvertRange(float oldStart, float oldEnd, float newStart, float newEnd, float value) {
+    return (newEnd - newStart) * (value - oldStart) / (oldEnd - oldStart) + newStart;
+}
+
+void BlackStripesController::ShowBlackStripes() {
+    hasBeenShown = true;
+    hideStripes = false;
+    showStripes = true;
+    maskValue = 0;
+    currentTime = 0;
+}
+
+void BlackStripesController::HideBlackStripes() {
+    if (hasBeenShown) {
+        hideStripes = true;
+        maskValue = maxMaskValue;
+        currentTime = 0;
+    }
+    hasBeenShown = false;
+}
+
+void BlackStripesController::Update() {
+    if (showStripes) {
+        currentTime += Time::DeltaTime();
+        maskValue = maxMaskValue * currentTime / duration;
+        if (currentTime >= duration) {
+            maskValue = maxMaskValue;
+            currentTime = 0;
+            showStripes = false;
+        }
+    } else if (hideStripes) {
+        currentTime += Time::DeltaTime();
+        maskValue = maxMaskValue * (1 - currentTime / duration);
+        if (currentTime >= duration) {
+            maskValue = 0;
+            currentTime = 0;
+            hideStripes = false;
+            SetEnabled(false);
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/widgets/slider.h"
+#include "game/meta/widgets/black_stripes_controller.h"
+#include "game/meta/widgets/progress_bar.h"
+#include "game/meta/widgets/render_texture_utils.h"
+#include "game/meta/widgets/spinner.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class SharedWidgetsTest : public Testing::EngineTest {
+protected:
+    Ref<ProgressBar> Bar() {
+        const Ref<VelderEntity> bar = Spawn(R"(
+Canvas: {}
+ProgressBar: { _slider: Main, _sliderCurrentState: Follow }
+children:
+  Main: { Slider: { minValue: -2, maxValue: 1 } }
+  Follow: { Slider: { value: 1 } }
+)");
+        main = bar->GetTransform()->Find("Main")->GetComponent<Slider>();
+        follow = bar->GetTransform()->Find("Follow")->GetComponent<Slider>();
+        return bar->GetComponent<ProgressBar>();
+    }
+
+    Ref<Slider> main;
+    Ref<Slider> follow;
+    Object owner;
+};
+
+TEST_F(SharedWidgetsTest, TheSecondFillFollowsInAQuarterSecondNeverBelowATenthWhileMoving) {
+    const Ref<ProgressBar> bar = Bar();
+    int arrived = 0;
+    bar->SetValue(0.05f, 0, {&owner, [&] { ++arrived; }});
+    EXPECT_FLOAT_EQ(main->Value(), 0.05f);
+    RunSeconds(0.2f);
+    EXPECT_GE(follow->Value(), 0.1f);
+    EXPECT_EQ(arrived, 0);
+    RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(follow->Value(), 0.05f);
+    EXPECT_EQ(arrived, 1);
+}
+
+TEST_F(SharedWidgetsTest, TheMinimumHoldsForTheMainFillButNotForAnImmediateSet) {
+    const Ref<ProgressBar> bar = Bar();
+    bar->SetValue(0.5f, 0.2f);
+    bar->SetValue(-1);
+    EXPECT_FLOAT_EQ(main->Value(), 0.2f);
+    bar->SetValueInmediate(-1, 0.2f);
+    EXPECT_FLOAT_EQ(main->Value(), -1);
+    EXPECT_FLOAT_EQ(follow->Value(), 0.2f);
+}
+
+TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
+    const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
+    stripes->ShowBlackStripes();
+    RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0.3f);
+    stripes->HideBlackStripes();
+    RunSeconds(0.25f);
+    stripes->HideBlackStripes();
+    EXPECT_GT(stripes->maskValue, 0);
+    EXPECT_LT(stripes->maskValue, 0.3f);
+    RunSeconds(0.4f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0);
+    EXPECT_FALSE(stripes->IsEnabled());
+    EXPECT_FLOAT_EQ(BlackStripesController::ConvertRange(0, 1, 10, 20, 0.25f), 12.5f);
+}
+
+TEST_F(SharedWidgetsTest, TheBackdropIsAnEighthOfTheScreen) {
+    const auto camera = Spawn("Camera: {}")->GetComponent<Camera>();
+    for (const auto& [width, height, w, h] : {std::tuple{1920, 1080, 240, 135}, {1125, 2436, 140, 304}}) {
+        Screen::SetResolution(width, height);
+        const Ref<RenderTexture> backdrop = RenderTextureUtils::Render(camera);
+        EXPECT_EQ(backdrop->Width(), w);
+        EXPECT_EQ(backdrop->Height(), h);
+        EXPECT_FALSE(camera->targetTexture);
+    }
+}
+
+TEST_F(SharedWidgetsTest, ASpinnerTurnsClockwiseAtItsRate) {
+    const auto spinner = Spawn("Spinner: { kTimeRotation: 90 }")->GetComponent<Spinner>();
+    RunSeconds(1);
+    EXPECT_NEAR(spinner->GetTransform()->EulerAngles().z, 270, 0.5f);
+}
+
+} // namespace
