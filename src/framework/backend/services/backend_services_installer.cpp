@@ -28,6 +28,7 @@ void BackendServicesInstaller::SettingsData::Describe(TypeBuilder<SettingsData>&
     type.Field("Login", &SettingsData::Login);
     type.Field("Events", &SettingsData::Events);
     type.Field("Notifications", &SettingsData::Notifications);
+    type.Field("Crashes", &SettingsData::Crashes);
     type.Field("MessageCenter", &SettingsData::MessageCenter);
 }
 
@@ -40,6 +41,7 @@ void BackendServicesInstaller::InstallBindings(IBindingContainer& container) {
     InstallUnlessInstalled<Login::LoginInstaller>(container, Settings.Login);
     InstallUnlessInstalled<ServerEvents::ServerEventsInstaller>(container, Settings.Events);
     InstallUnlessInstalled<Notifications::NotificationInstaller>(container, Settings.Notifications);
+    InstallUnlessInstalled<Crash::CrashInstaller>(container, Settings.Crashes);
     InstallUnlessInstalled<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/backend/crash/device_crash_reporter.h"
 #include "framework/backend/login/login_installer.h"
 #include "framework/backend/messages/message_center.h"
 #include "framework/backend/sync/server_sync_installer.h"
@@ -19,6 +20,7 @@ public:
         Login::LoginInstaller::SettingsData Login;
         ServerEvents::ServerEventsInstaller::SettingsData Events;
         Notifications::NotificationInstaller::SettingsData Notifications;
+        Crash::CrashInstaller::SettingsData Crashes;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
     };
 

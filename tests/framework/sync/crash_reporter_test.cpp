@@ -1,0 +1,112 @@
+#include "../login/login_fixture.h"
+#include "engine/core/debug.h"
+#include "engine/core/files.h"
+#include "framework/backend/crash/breadcrumbs/breadcrumb_manager.h"
+#include "framework/backend/crash/device_crash_reporter.h"
+#include "framework/backend/tracking/tessaro_event_tracker.h"
+#include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/files/paths_manager.h"
+#include "framework/data/json/json_attr_parser.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Crash;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+/// A logged-in device whose crash reporter tracks through a real tracker and uploads to the local server.
+class CrashReporterTest : public Login::LoginFixture {
+protected:
+    CrashReporterTest() {
+        IO::PathsManager::Init();
+        EXPECT_FALSE(LogIn().HasError());
+        tracker->LoginData = Ref<Login::ILoginData>(login);
+        tracker->HttpClient = client;
+    }
+
+    ~CrashReporterTest() override {
+        if (reporter) {
+            reporter->Dispose();
+        }
+        tracker->Dispose();
+    }
+
+    void StartReporter() {
+        reporter = Make<TessaroCrashReporter>(scheduler, client, device, Make<BreadcrumbManager>(), nullptr);
+        reporter->LoginData = Ref<Login::ILoginData>(login);
+        reporter->TrackEvent = {&owner, [this](const std::string& name, const auto& data, const auto& done) {
+                                    tracker->TrackUrgentSystemEvent(name, data, done);
+                                }};
+        reporter->SetAppEvents(appEvents);
+        reporter->Enable();
+    }
+
+    std::vector<Ref<Attributes::Attr>> Posted(const std::string& path) {
+        std::vector<Ref<Attributes::Attr>> bodies;
+        for (const LocalServer::Exchange& exchange : server.Requests().To(path)) {
+            bodies.push_back(Attributes::JsonAttrParser().ParseString(exchange.body));
+        }
+        return bodies;
+    }
+
+    const Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
+    const Ref<ServerEvents::TessaroEventTracker> tracker = Make<ServerEvents::TessaroEventTracker>(scheduler);
+    Ref<TessaroCrashReporter> reporter;
+};
+
+TEST_F(CrashReporterTest, ALoggedErrorIsStoredOnceAndSentInABatchThatEmptiesTheStore) {
+    StartReporter();
+    ExpectLoggedError("the dragon fell");
+    Debug::LogError("the dragon fell");
+    Debug::LogError("the dragon fell");
+    EXPECT_TRUE(reporter->HasExceptionLogs());
+
+    reporter->Update();
+    Settle();
+    const std::vector<Ref<Attributes::Attr>> batches = Posted("exceptions");
+    ASSERT_THAT(batches, SizeIs(1));
+    ASSERT_EQ(batches[0]->AsList()->Count(), 1);
+    const Ref<Attributes::AttrDic> exception = batches[0]->AsList()->Get(0)->AsDic()->Get("exception")->AsDic();
+    EXPECT_EQ(exception->GetValue("log")->ToString(), "the dragon fell");
+    EXPECT_TRUE(exception->GetValue("handled")->ToBool());
+    EXPECT_FALSE(reporter->HasExceptionLogs());
+}
+
+TEST_F(CrashReporterTest, ACrashLeftByAnEarlierRunIsAnnouncedThenUploadedAndItsFilesDeleted) {
+    const std::string crashes = IO::PathsManager::TemporaryDataPath() + "/crashes/";
+    Files::WriteAtomically(crashes + "1234567-2.4.1.crash", "signal 11");
+    Files::WriteAtomically(crashes + "1234567-2.4.1.logcat", "last lines");
+    Files::WriteAtomically(crashes + "notes.txt", "not a crash");
+    StartReporter();
+
+    appEvents->TriggerGameWasLoaded();
+    Settle();
+
+    EXPECT_THAT(server.Requests().Events("errors.mobile_crash_triggered"),
+                ElementsAre(HasSubstr("1234567-2.4.1.crash")));
+    const std::vector<Ref<Attributes::Attr>> uploads = Posted("crash");
+    ASSERT_THAT(uploads, SizeIs(1));
+    const Ref<Attributes::AttrDic> crash = uploads[0]->AsDic()->Get("crash")->AsDic();
+    EXPECT_EQ(crash->GetValue("logcat")->ToString(), "last lines");
+    EXPECT_EQ(crash->GetValue("real_crash_time")->ToLong(), 1234567);
+    EXPECT_EQ(crash->GetValue("crash_build_id")->ToString(), "2.4.1");
+    EXPECT_FALSE(Files::IsFile(crashes + "1234567-2.4.1.crash"));
+    EXPECT_FALSE(reporter->HasCrashLogs());
+}
+
+TEST_F(CrashReporterTest, AReportNamesItsTimeAndVersionFromItsFileName) {
+    const DeviceCrashReporter::DeviceReport report("/tmp/crashes/1234567-2.4.1.crash");
+    EXPECT_EQ(report.Timestamp(), 1234567);
+    EXPECT_EQ(report.CrashVersion(), "2.4.1");
+    EXPECT_EQ(report.LogPath, "/tmp/crashes/1234567-2.4.1.logcat");
+    EXPECT_EQ(DeviceCrashReporter::DeviceReport("/tmp/crashes/1234567.crash").CrashVersion(), "");
+    EXPECT_THROW(DeviceCrashReporter::DeviceReport("/tmp/crashes/late.crash"), FormatException);
+}
+
+} // namespace
