@@ -15,6 +15,7 @@
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller_factory.h"
+#include "game/meta/economy/views/i_model_view_factory.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/hud/particles/collect_particles_controller.h"
 #include "game/meta/map/billboards/billboards_controller.h"
@@ -80,6 +81,15 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     BindFromRoot<HUDNotificationsController>(container);
 
     container.Bind<IScriptEventsBridge>().ToSingle<GUIControlBridge>();
+    container.Bind<CollectParticlesController>().ToMethod(&GUIInstaller::CreateCollectParticlesController);
+}
+
+Ref<CollectParticlesController> GUIInstaller::CreateCollectParticlesController(IResolutionContainer&) {
+    // Through the global entry, which sees the bindings of every installer, not only of this one.
+    return Make<CollectParticlesController>(Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(),
+                                            Services::Resolve<BillboardsController>(),
+                                            Services::Resolve<IModelViewFactory<UIRewardParticlesModel>>(),
+                                            Services::Resolve<IModelViewFactory<UICostParticlesModel>>());
 }
 
 void GUIInstaller::Initialize(IResolutionContainer& container) {

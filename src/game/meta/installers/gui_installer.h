@@ -5,6 +5,8 @@
 #include "framework/core/dependency/resolution_container.h"
 #include "framework/core/disposable.h"
 
+class CollectParticlesController;
+
 namespace Velder {
 class VelderEntity;
 }
@@ -30,6 +32,8 @@ public:
     /// "GUI_Timeline" for `TimelineController`.
     static std::string GetControllerFactoryPrefabName(const Velder::Type& type);
     static Velder::Ref<Velder::VelderEntity> CreateHUD(const std::string& name);
+    static Velder::Ref<CollectParticlesController>
+    CreateCollectParticlesController(Tessaro::Dependency::IResolutionContainer& container);
 
     void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override;
     void Initialize(Tessaro::Dependency::IResolutionContainer& container) override;
