@@ -12,6 +12,7 @@ enum class RuntimePlatform { Android, IPhonePlayer, Desktop, TvOS };
 /// What the program is told about itself before the first scene loads.
 struct ApplicationSettings {
     std::string productName = "Zarn";
+    std::string companyName = "Tessaro";
     std::string identifier = "com.tessaro.zarn";
     std::string version = "1.0.0";
     RuntimePlatform platform = RuntimePlatform::Android;

@@ -2,6 +2,18 @@
 
 #include "engine/scene/velder_behaviour.h"
 
+#include <functional>
+#include <unordered_map>
+
+namespace Velder {
+class Label;
+class WorldLabel;
+} // namespace Velder
+namespace Tessaro::GUIControl {
+class TQText;
+class ZarnTextPro;
+} // namespace Tessaro::GUIControl
+
 /// Shows a text whose placeholders in braces stand for live values, in whichever labels its entity has.
 class DinaLabel final : public Velder::VelderBehaviour {
 public:
@@ -15,14 +27,26 @@ public:
         bool item = false;
     };
 
+    /// A live value that a placeholder can show.
+    using Word = std::function<std::string()>;
+
     static void Describe(Velder::TypeBuilder<DinaLabel>& type);
     static std::string GetItemWord(const std::string& key);
+    /// Fills the table of words, once for the run.
+    static void Initialize();
+
+    static inline std::unordered_map<std::string, Word> words;
+    static inline bool initialized = false;
 
     /// Throws `KeyNotFoundException` when a mask names no word.
     void UpdateLabel();
     void Set(const std::string& shown);
     const std::string& GetText() const { return text; }
 
+    /// Kept for the data; the label itself reads neither.
+    bool localized = false;
+    bool richText = false;
+    std::string key;
     std::string text;
     std::vector<Mask> masks;
     /// Refreshes it every `delay` seconds of real time.
@@ -35,4 +59,8 @@ private:
     void Update() override;
 
     float _lastTime = 0;
+    Velder::Ref<Velder::Label> _label;
+    Velder::Ref<Velder::WorldLabel> _textMesh;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _textPro;
+    Velder::Ref<Tessaro::GUIControl::TQText> _tqText;
 };

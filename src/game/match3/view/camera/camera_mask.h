@@ -24,6 +24,8 @@ public:
     CameraCorner cameraCorner = CameraCorner::LEFT;
     Velder::Ref<Velder::Camera> cam;
     float iphoneXMultiplier = 1.5f;
+    /// The viewport point that it was placed at last.
+    Velder::Vector2 corner;
 
 private:
     std::optional<Velder::Vector3> _authoredScale;

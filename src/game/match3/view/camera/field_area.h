@@ -3,6 +3,10 @@
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 
+namespace Velder {
+class RectTransform;
+}
+
 /// The rectangle of the level's layout that the board is shown in.
 class FieldArea final : public Velder::VelderBehaviour {
 public:
@@ -16,4 +20,6 @@ public:
 private:
     void Awake() override;
     void OnEnable() override;
+
+    Velder::Ref<Velder::RectTransform> _rect;
 };

@@ -8,6 +8,7 @@ class Camera;
 }
 
 class CameraMask;
+class ConfigModel;
 class FieldArea;
 
 /// Frames the cells in play inside the layout's field area, follows the window of a deep level, and slides the board
@@ -77,15 +78,21 @@ public:
     bool animate = false;
     Velder::Vector3 targetPosition;
     float targetSize = 0;
+    /// Whether the running level scrolls, as of the last resize.
+    bool deepLevel = false;
 
 private:
-    void Awake() override;
     void Start() override;
-    void AimAtFieldArea();
+    /// Fits the cells in play into the field area, before the placement of a particular moment.
+    void BasePlacement();
+    void MoveTo(Velder::Vector3 position) const;
+    void RefreshFieldArea() const;
     void SlideAway(const Velder::Ref<Velder::VelderEntity>& panel) const;
+    Velder::Ref<ConfigModel> Config() const;
 
     float _screenResolutionWidth = 0;
     float _screenResolutionHeight = 0;
     float _aspectRatio = 0;
     float _screenDPI = 0;
+    mutable Velder::Ref<ConfigModel> _configModel;
 };

@@ -1,0 +1,51 @@
+#include "game/match3/view/camera/camera_mask.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/session_info.h"
+
+using namespace Velder;
+
+VELDER_REGISTER(CameraMask);
+
+void CameraMask::Describe(TypeBuilder<CameraMask>& type) {
+    type.Field("cameraCorner", &CameraMask::cameraCorner);
+    type.Field("cam", &CameraMask::cam);
+    type.Field("iphoneXMultiplier", &CameraMask::iphoneXMultiplier);
+}
+
+void CameraMask::UpdatePosition(bool iphoneX) {
+    const Ref<LevelDesign> design = SessionInfo::current ? SessionInfo::current->design : nullptr;
+    const bool deep = design && design->deep;
+    const bool vertical = deep && design->IsVerticalDeep();
+    Vector2 point;
+    bool shown = false;
+    switch (cameraCorner) {
+    case CameraCorner::LEFT:
+    case CameraCorner::RIGHT:
+        point = {cameraCorner == CameraCorner::LEFT ? 0.f : 1.f, 0.5f};
+        shown = deep && !vertical;
+        if (shown) {
+            // Grown from the scale it was made with, so that repeated resizes do not grow it again.
+            if (!_authoredScale) {
+                _authoredScale = GetTransform()->LocalScale();
+            }
+            GetTransform()->SetLocalScale(iphoneX ? *_authoredScale * iphoneXMultiplier : *_authoredScale);
+        }
+        break;
+    case CameraCorner::BOTTOM:
+    case CameraCorner::TOP:
+        point = {0.5f, cameraCorner == CameraCorner::BOTTOM ? 0.f : 1.f};
+        shown = vertical;
+        break;
+    default: return;
+    }
+    Entity()->SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    corner = point;
+    const Vector3 world = cam->ViewportToWorldPoint({point.x, point.y, 0});
+    GetTransform()->SetPosition({world.x, world.y, kOffsetZ});
+}

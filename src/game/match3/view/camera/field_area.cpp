@@ -1,0 +1,35 @@
+#include "game/match3/view/camera/field_area.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/match3/view/camera/game_camera.h"
+
+using namespace Velder;
+
+VELDER_REGISTER(FieldArea);
+
+void FieldArea::Awake() {
+    _rect = RectTransform::Of(Entity());
+    // The image only shows where the field lies while the layout is drawn.
+    if (const Ref<Image> guide = Entity()->GetComponent<Image>()) {
+        guide->SetEnabled(false);
+    }
+}
+
+void FieldArea::OnEnable() {
+    UpdateParameters();
+    if (GameCamera::main) {
+        GameCamera::main->OnScreenResize();
+    }
+}
+
+void FieldArea::UpdateParameters() {
+    position = _rect->AnchoredPosition();
+    size = _rect->GetRect().Size();
+    if (const Ref<Transform> parent = _rect->Parent()) {
+        if (const Ref<RectTransform> parentRect = parent.As<RectTransform>()) {
+            screen_size = parentRect->GetRect().Size();
+        }
+    }
+}

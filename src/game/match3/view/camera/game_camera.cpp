@@ -1,0 +1,267 @@
+#include "game/match3/view/camera/game_camera.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/layers.h"
+#include "engine/tween/tweens.h"
+#include "framework/core/dependency/services.h"
+#include "game/match3/hud/ui_assistant.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/camera_mask.h"
+#include "game/match3/view/camera/field_area.h"
+#include "game/meta/model/config_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+VELDER_REGISTER(GameCamera);
+
+void GameCamera::Describe(TypeBuilder<GameCamera>& type) {
+    type.Field("fieldArea", &GameCamera::fieldArea);
+    type.Field("cameraMaskList", &GameCamera::cameraMaskList);
+    type.Field("boostersCamera", &GameCamera::boostersCamera);
+    type.Field("BoostersPanel", &GameCamera::BoostersPanel);
+    type.Field("GoalsNMovesPanel", &GameCamera::GoalsNMovesPanel);
+    type.Field("OffsetPanelMovement", &GameCamera::OffsetPanelMovement);
+    type.Field("offsetX", &GameCamera::offsetX);
+}
+
+namespace {
+
+float SlotOffset() {
+    return Project::main ? Project::main->slot_offset : 1.f;
+}
+
+Ref<LevelDesign> RunningDesign() {
+    return SessionInfo::current ? SessionInfo::current->design : nullptr;
+}
+
+area ActiveArea() {
+    return SessionInfo::current ? SessionInfo::current->activeArea : area{};
+}
+
+} // namespace
+
+bool GameCamera::IsIphoneX() const {
+    return _screenResolutionWidth == kIphoneXWidth && _screenResolutionHeight == kIphoneXHeight;
+}
+
+GameCamera::deviceSize GameCamera::DeviceSize() const {
+    if (IsIphoneX()) {
+        return deviceSize::IPHONEX;
+    }
+    if (IsMobile()) {
+        return deviceSize::MOBILE;
+    }
+    if (IsTabletMini()) {
+        return deviceSize::TABLET_MINI;
+    }
+    if (IsTablet()) {
+        return deviceSize::TABLET;
+    }
+    return deviceSize::UNKNOWN;
+}
+
+float GameCamera::AspectRatioRound() const {
+    const int height = Screen::Height();
+    return height == 0 ? 0 : static_cast<float>(Screen::Width() / height);
+}
+
+void GameCamera::CalcScreenResolution() {
+    _screenResolutionWidth = static_cast<float>(Screen::Width());
+    _screenResolutionHeight = static_cast<float>(Screen::Height());
+    _screenDPI = Screen::Dpi();
+    // Rounded half to even, in single precision, as the aspect classes are defined.
+    const float tenths = _screenResolutionWidth / _screenResolutionHeight * 10.f;
+    _aspectRatio = std::nearbyint(tenths) / 10.f;
+}
+
+Ref<ConfigModel> GameCamera::Config() const {
+    if (!_configModel) {
+        _configModel = Services::Resolve<ConfigModel>({}, nullptr);
+    }
+    return _configModel;
+}
+
+float GameCamera::OrtoSize() const {
+    const Ref<LevelDesign> design = RunningDesign();
+    bool vertical = design && design->IsVerticalDeep();
+    float size = 4.5f;
+    if (!LevelAssistant::fromLevelEditor) {
+        const char* global = "UNKNOWN_SIZE";
+        const float height = DeviceHeight();
+        if (IsIphoneX()) {
+            global = "IPHONE_X_SIZE";
+        } else if (height < kMaxSizeForMobile) {
+            global = "MOBILE_SIZE";
+        } else if (height < kMaxSizeForTabletMini) {
+            global = "TABLET_MINI_SIZE";
+            vertical = false;
+        } else if (height >= kMaxSizeForTabletMini) {
+            global = "TABLET_SIZE";
+            vertical = false;
+        } else {
+            vertical = false;
+        }
+        const Ref<ConfigModel> config = Config();
+        size = config ? config->GetFloatGlobal(global, 0) : 0;
+    }
+    return vertical ? size - 0.4f : size;
+}
+
+float GameCamera::GetTargetSize() const {
+    const float so = SlotOffset();
+    const area cells = ActiveArea();
+    const float width = _screenResolutionWidth;
+    const float height = _screenResolutionHeight;
+    const float byWidth = height * static_cast<float>(cells.size.x) * so * (FieldArea::screen_size.x / FieldArea::size.x) *
+                          0.5f / width;
+    const float byHeight = static_cast<float>(cells.size.y) * so * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
+    return std::max(byWidth, byHeight);
+}
+
+void GameCamera::BasePlacement() {
+    targetSize = GetTargetSize();
+    targetPosition = {FieldArea::position.x * -2 / FieldArea::screen_size.x,
+                      FieldArea::position.y * -2 / FieldArea::screen_size.y, -10};
+    targetPosition.x = offsetX + targetPosition.x * (targetSize * _screenResolutionWidth / _screenResolutionHeight);
+    targetPosition.y = targetPosition.y * targetSize;
+}
+
+void GameCamera::SetField() {
+    const float so = SlotOffset();
+    const area cells = ActiveArea();
+    const Ref<LevelDesign> design = RunningDesign();
+    BasePlacement();
+    targetPosition.x += (static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x)) * so;
+    const float centreY = (static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y)) * so;
+    if (!deepLevel || !design) {
+        targetPosition.y += centreY;
+    } else {
+        switch (design->LevelDirection()) {
+        case DeepLevelDirection::Down: targetPosition.y = static_cast<float>(design->Height()) * 0.5f * so; break;
+        case DeepLevelDirection::Up:
+            targetPosition.y = static_cast<float>(design->deepHeight - design->Height() + 1);
+            break;
+        case DeepLevelDirection::Left:
+            targetPosition.x = static_cast<float>(design->Width()) * 0.5f * so + offsetX;
+            targetPosition.y += centreY;
+            break;
+        case DeepLevelDirection::Right:
+            targetPosition.x += static_cast<float>(design->Width() + 4) * so;
+            targetPosition.y += centreY;
+            break;
+        case DeepLevelDirection::None: break;
+        }
+    }
+    if (const Ref<Camera> own = Entity()->GetComponent<Camera>()) {
+        own->cullingMask.bits |= 1 << Layers::NameToLayer("Default");
+    }
+    MoveTo(targetPosition);
+    RefreshFieldArea();
+}
+
+void GameCamera::ShowField(bool force, float speed) {
+    const float so = SlotOffset();
+    const area cells = ActiveArea();
+    BasePlacement();
+    targetPosition = targetPosition + Vector3{static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x),
+                                              static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y),
+                                              0} * so;
+    // Here the constant is a floor: the board never sinks below it.
+    targetPosition.y = std::max(targetPosition.y, kMaxYPosition);
+    if (!deepLevel) {
+        MoveTo(targetPosition);
+        RefreshFieldArea();
+        return;
+    }
+    StartRoutine(ShowFieldRoutine(speed, force ? 2.f : 0.1f));
+}
+
+Routine GameCamera::ShowFieldRoutine(float speed, float waitTime) {
+    IsMoving = true;
+    co_yield WaitSeconds{waitTime};
+    while (animate) {
+        co_yield NextFrame{};
+    }
+    animate = true;
+    RefreshFieldArea();
+    const Ref<Transform>& transform = GetTransform();
+    while ((transform->Position() - targetPosition).SqrMagnitude() >= 1e-10f) {
+        transform->SetPosition(
+            Vector3::MoveTowards(transform->Position(), targetPosition, Time::UnscaledDeltaTime() * speed * SlotOffset()));
+        co_yield NextFrame{};
+    }
+    animate = false;
+    IsMoving = false;
+}
+
+Routine GameCamera::HideFieldRoutine() {
+    IsMoving = true;
+    while (animate) {
+        co_yield NextFrame{};
+    }
+    animate = true;
+    const Ref<Transform>& transform = GetTransform();
+    const Vector3 start = transform->Position();
+    const Vector3 end = start - Vector3{20, 0, 0};
+    SlideAway(BoostersPanel);
+    SlideAway(GoalsNMovesPanel);
+    float t = 0;
+    while (t < 1) {
+        // Slow at both ends, quick in the middle.
+        t += Time::UnscaledDeltaTime() * (0.5f - std::abs(0.5f - t) + 0.05f) * 6;
+        transform->SetPosition(Vector3::Lerp(start, end, std::min(t, 1.f)));
+        co_yield NextFrame{};
+    }
+    animate = false;
+    IsMoving = false;
+}
+
+void GameCamera::SlideAway(const Ref<VelderEntity>& panel) const {
+    if (!panel) {
+        return;
+    }
+    const Ref<Transform>& transform = panel->GetTransform();
+    Tweens::AnchoredMoveAxis(transform, 0, transform->LocalPosition().x - OffsetPanelMovement, 1)->SetSnapping(true);
+}
+
+void GameCamera::OnScreenResize() {
+    CalcScreenResolution();
+    const Ref<LevelDesign> design = RunningDesign();
+    deepLevel = design && design->deep;
+    RefreshFieldArea();
+    const float size = OrtoSize();
+    for (const Ref<Camera>& each : Entity()->GetComponentsInChildren<Camera>(true)) {
+        each->orthographicSize = size;
+    }
+    for (const Ref<CameraMask>& mask : cameraMaskList) {
+        if (mask) {
+            mask->UpdatePosition(IsIphoneX());
+        }
+    }
+}
+
+void GameCamera::MoveTo(Vector3 position) const {
+    GetTransform()->SetPosition(position);
+}
+
+void GameCamera::RefreshFieldArea() const {
+    if (fieldArea) {
+        fieldArea->UpdateParameters();
+    }
+}
+
+void GameCamera::Start() {
+    main = this;
+    camera = Entity()->GetComponent<Camera>();
+    UIAssistant::onScreenResize.Add(this, &GameCamera::OnScreenResize);
+}
