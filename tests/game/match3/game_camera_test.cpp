@@ -1,0 +1,115 @@
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/view/camera/camera_mask.h"
+#include "game/match3/view/camera/field_area.h"
+#include "game/match3/view/camera/game_camera.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class GameCameraTest : public Testing::EngineTest {
+protected:
+    GameCameraTest() {
+        const Ref<VelderEntity> entity = VelderEntity::Create("GameCamera");
+        entity->AddComponent<Camera>()->orthographic = true;
+        camera = entity->AddComponent<GameCamera>();
+    }
+
+    void Resize(int width, int height, float dpi) {
+        Screen::SetResolution(width, height);
+        Screen::SetDpi(dpi);
+        camera->CalcScreenResolution();
+    }
+
+    Ref<GameCamera> camera;
+};
+
+TEST_F(GameCameraTest, TheDeviceIsClassifiedByTheHeightOfItsScreen) {
+    using Size = GameCamera::deviceSize;
+    struct Case {
+        int width, height;
+        float dpi;
+        Size expected;
+    };
+    for (const Case& test : {
+             Case{2436, 1125, 100, Size::IPHONEX},
+             Case{2436, 1125, 1000, Size::IPHONEX},
+             Case{1125, 2436, 1000, Size::MOBILE},
+             Case{1000, 300, 100, Size::MOBILE},
+             Case{1000, 380, 100, Size::TABLET_MINI},
+             Case{1000, 500, 100, Size::TABLET},
+         }) {
+        Resize(test.width, test.height, test.dpi);
+        EXPECT_EQ(camera->DeviceSize(), test.expected) << test.width << "x" << test.height << " at " << test.dpi;
+    }
+    Resize(1000, 380, 100);
+    EXPECT_TRUE(camera->IsDifferentThanMobile());
+    EXPECT_FALSE(camera->IsTablet());
+}
+
+TEST_F(GameCameraTest, TheAspectRatioIsRoundedToTenthsHalfToEven) {
+    struct Case {
+        int width, height;
+        float expected;
+    };
+    for (const Case& test :
+         {Case{1400, 800, 1.8f}, Case{1650, 1000, 1.6f}, Case{1750, 1000, 1.8f}, Case{1024, 768, 1.3f}}) {
+        Resize(test.width, test.height, 100);
+        EXPECT_FLOAT_EQ(camera->AspectRatio(), test.expected) << test.width << "x" << test.height;
+    }
+    Resize(1024, 768, 100);
+    EXPECT_TRUE(camera->IsAspectRatioBaseTablet());
+    EXPECT_FALSE(camera->IsAspectRatioPanoramic());
+}
+
+TEST_F(GameCameraTest, TheLevelEditorHasItsOwnSizeAndAMissingSettingGivesNone) {
+    Resize(1280, 720, 96);
+    EXPECT_EQ(camera->OrtoSize(), 0);
+    LevelAssistant::fromLevelEditor = true;
+    EXPECT_EQ(camera->OrtoSize(), 4.5f);
+    LevelAssistant::fromLevelEditor = false;
+}
+
+TEST_F(GameCameraTest, OutsideADeepLevelEveryMaskIsSwitchedOff) {
+    const Ref<VelderEntity> maskEntity = VelderEntity::Create("LeftMask");
+    const Ref<CameraMask> mask = maskEntity->AddComponent<CameraMask>();
+    mask->cam = camera->Entity()->GetComponent<Camera>();
+    camera->cameraMaskList = {mask};
+    Resize(2436, 1125, 100);
+    camera->OnScreenResize();
+    EXPECT_FALSE(maskEntity->IsActiveInHierarchy());
+    EXPECT_EQ(maskEntity->GetTransform()->LocalScale(), Vector3::One);
+}
+
+TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAboveTheFloor) {
+    Resize(1280, 720, 96);
+    FieldArea::position = {0, 0};
+    FieldArea::size = {1280, 720};
+    FieldArea::screen_size = {1280, 720};
+    camera->offsetX = 0;
+    camera->SetField();
+    // Without a session the cells in play are one cell at the origin.
+    EXPECT_NEAR(camera->targetPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(camera->targetPosition.y, 0.5f, 1e-5f);
+    EXPECT_EQ(camera->targetPosition.z, -10);
+    EXPECT_EQ(camera->GetTransform()->Position(), camera->targetPosition);
+    EXPECT_FALSE(camera->IsMoving);
+
+    camera->ShowField(false, 6);
+    EXPECT_EQ(camera->targetPosition.y, GameCamera::kMaxYPosition);
+    EXPECT_EQ(camera->GetTransform()->Position().y, GameCamera::kMaxYPosition);
+}
+
+TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBack) {
+    camera->GetTransform()->SetPosition({1, 2, -10});
+    camera->StartRoutine(camera->HideFieldRoutine());
+    EXPECT_TRUE(camera->IsMoving);
+    ASSERT_TRUE(RunUntil([&] { return !camera->IsMoving; }));
+    EXPECT_EQ(camera->GetTransform()->Position(), Vector3(-19, 2, -10));
+    EXPECT_FALSE(camera->animate);
+}
+
+} // namespace

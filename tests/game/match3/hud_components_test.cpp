@@ -1,0 +1,268 @@
+#include "engine/animation/animation_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/preferences.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/graphics/label.h"
+#include "game/match3/hud/analytics/mirelle_analytics.h"
+#include "game/match3/hud/audio_assistant.h"
+#include "game/match3/hud/localization_assistant.h"
+#include "game/match3/hud/ui_assistant.h"
+#include "game/match3/view/animation_loop_update.h"
+#include "game/match3/view/decor/random_transform.h"
+#include "game/match3/view/decor/sprite_sheet_animation.h"
+#include "game/match3/view/dina_label.h"
+#include "game/match3/view/real_colors.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class HudComponentsTest : public Testing::EngineTest {};
+
+TEST_F(HudComponentsTest, TheScreenSizeEventFiresOnceForEachNewSize) {
+    const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
+    int raised = 0;
+    Object listener;
+    UIAssistant::onScreenResize.Add(&listener, [&] { ++raised; });
+    RunFrames(3);
+    EXPECT_EQ(raised, 0);
+    Screen::SetResolution(1024, 768);
+    RunFrames(3);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(hud->screenSize, Vector2(1024, 768));
+}
+
+TEST_F(HudComponentsTest, TheLowMovesBlinkStopsAtItsRestingScaleAndTheGoldPunchWaitsToBeRearmed) {
+    const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
+    hud->moves = VelderEntity::Create("Moves");
+    const Ref<TweenAnimation> blink = hud->moves->AddComponent<TweenAnimation>();
+    blink->kind = TweenAnimation::Kind::Scale;
+    blink->endValue = {1.3f, 1.3f, 1.3f};
+    blink->loops = -1;
+    blink->loopType = LoopType::Yoyo;
+    hud->ActiveBlinkEffect();
+    hud->ActiveBlinkEffect();
+    RunSeconds(0.4f);
+    EXPECT_NE(hud->moves->GetTransform()->LocalScale(), Vector3::One);
+    hud->DisableBlinkEffect();
+    EXPECT_EQ(hud->moves->GetTransform()->LocalScale(), Vector3::One);
+    EXPECT_FALSE(blink->IsPlaying());
+    hud->moves->GetTransform()->SetLocalScale({2, 2, 2});
+    hud->DisableBlinkEffect();
+    EXPECT_EQ(hud->moves->GetTransform()->LocalScale(), Vector3(2, 2, 2));
+
+    const Ref<VelderEntity> gold = VelderEntity::Create("Gold");
+    hud->punchGoldScale = gold->AddComponent<TweenAnimation>();
+    hud->punchGoldScale->kind = TweenAnimation::Kind::PunchScale;
+    hud->punchGoldScale->endValue = {0.5f, 0.5f, 0.5f};
+    hud->punchGoldScale->duration = 0.3f;
+    hud->DoPunch();
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+    RunSeconds(0.5f);
+    hud->DoPunch();
+    EXPECT_FALSE(hud->punchGoldScale->IsPlaying());
+    hud->DisablePunch();
+    hud->DoPunch();
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+}
+
+TEST_F(HudComponentsTest, PagesKeepTheirTagsInCapitals) {
+    UIAssistant::Page page;
+    page.tags = {" map ", "Shop"};
+    page.Initialize();
+    EXPECT_TRUE(page.HasTag("map"));
+    EXPECT_TRUE(page.HasTag("SHOP"));
+    EXPECT_FALSE(page.HasTag(" map"));
+}
+
+TEST_F(HudComponentsTest, ATextTemplateFillsItsPlaceholders) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Title");
+    const Ref<Label> label = entity->AddComponent<Label>();
+    const Ref<DinaLabel> template_ = entity->AddComponent<DinaLabel>();
+    template_->masks = {{"name", "ProductName", false},
+                        {"version", "ProductVersion", false},
+                        {"item:Hammer", "", true},
+                        {"other", "", true}};
+    template_->text = "{name} {version} {item:Hammer} {other} {name}";
+    template_->UpdateLabel();
+    EXPECT_EQ(label->Text(), "Zarn 1.0.0  {N/A} Zarn");
+
+    for (const auto& [key, shown] : {std::pair{"item:Hammer", ""}, std::pair{"item", "{N/A}"},
+                                     std::pair{"box:Hammer", "{N/A}"}, std::pair{"item2:x", "{N/A}"}}) {
+        EXPECT_EQ(DinaLabel::GetItemWord(key), shown) << key;
+    }
+
+    template_->masks = {{"name", "NoSuchWord", false}};
+    EXPECT_THROW(template_->UpdateLabel(), KeyNotFoundException);
+}
+
+TEST_F(HudComponentsTest, ASoundPlaysOnceInAMixingWindowAndOnlyByItsFullName) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Audio");
+    entity->AddComponent<AudioSource>();
+    entity->AddComponent<AudioSource>();
+    const Ref<AudioAssistant> audio = entity->AddComponent<AudioAssistant>();
+    EXPECT_EQ(Preferences::GetFloat("Music Volume", -1), 0.5f);
+    EXPECT_EQ(Preferences::GetFloat("SFX Volume", -1), 1.0f);
+    audio->sounds.push_back({"Win", "Ui", "Ui/Win", {}, 0});
+    EXPECT_NE(audio->GetSoundByName("Ui/Win"), nullptr);
+    EXPECT_EQ(audio->GetSoundByName("Win"), nullptr);
+
+    audio->ChangeMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(audio->Music()->Volume(), 0.5f);
+    audio->ChangeSFXVolume(0.25f);
+    EXPECT_FLOAT_EQ(audio->Sfx()->Volume(), 0.25f);
+
+    // The same track twice changes nothing; an empty name is not kept.
+    audio->PlayMusic("Level");
+    EXPECT_EQ(audio->CurrentTrack(), "Level");
+    audio->PlayMusic("");
+    EXPECT_EQ(audio->CurrentTrack(), "Level");
+}
+
+TEST_F(HudComponentsTest, TheMixingWindowEmptiesItselfAfterItsDelay) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Audio");
+    entity->AddComponent<AudioSource>();
+    entity->AddComponent<AudioSource>();
+    entity->AddComponent<AudioAssistant>();
+    AudioAssistant::mixBuffer = {"YouWin"};
+    RunFrames(3);
+    EXPECT_TRUE(AudioAssistant::mixBuffer.empty());
+}
+
+TEST_F(HudComponentsTest, PhrasesGoByPositionAndAnUnknownKeyShowsItself) {
+    WriteAsset("resources/Languages/English.xml",
+               R"(<phrases><phrase key="HELLO" text="Hello"/><phrase text="swapped" key="ignored"/>)"
+               R"(<other key="X" text="no"/><phrase key="HELLO" text="Hi"/></phrases>)");
+    const auto phrases = LocalizationAssistant::Load(SystemLanguage::English);
+    ASSERT_EQ(phrases.size(), 2u);
+    EXPECT_EQ(*phrases.Find("HELLO"), "Hi");
+    EXPECT_EQ(*phrases.Find("swapped"), "ignored");
+    EXPECT_TRUE(LocalizationAssistant::Load(SystemLanguage::Russian).size() == 0);
+}
+
+TEST_F(HudComponentsTest, TheLanguageFallsBackToEnglishAndTheSelectorGoesRound) {
+    Preferences::SetString("Language", "Klingon");
+    const Ref<VelderEntity> entity = VelderEntity::Create("Languages");
+    const Ref<LocalizationAssistant> assistant = entity->AddComponent<LocalizationAssistant>();
+    assistant->languages = {SystemLanguage::French, SystemLanguage::English, SystemLanguage::German};
+    assistant->use_system_language_by_default = false;
+    assistant->default_language = SystemLanguage::Japanese;
+    // Fields come from data before it wakes; here it learns again as it would at its start.
+    assistant->LearnLanguage(SystemLanguage::Japanese);
+    EXPECT_EQ(Preferences::GetString("Language"), "Japanese");
+    EXPECT_EQ((*assistant)["UNKNOWN"], "UNKNOWN");
+    EXPECT_EQ(assistant->phrases.size(), 1u);
+
+    const Ref<LanguageSelector> selector = entity->AddComponent<LanguageSelector>();
+    selector->Select(1);
+    EXPECT_EQ(assistant->current_language, SystemLanguage::French);
+    selector->Select(-1);
+    EXPECT_EQ(assistant->current_language, SystemLanguage::German);
+    selector->Select(5);
+    EXPECT_EQ(assistant->current_language, SystemLanguage::French);
+}
+
+class TestIntegration final : public IAnalyticsIntegration {
+public:
+    std::string GetName() const override { return "Test"; }
+    void Event(const std::string& eventName) override { received.push_back(eventName); }
+    void Event(const std::string& eventName, const Segmentation& segmentation) override {
+        received.push_back(eventName);
+        last = segmentation;
+    }
+    using IAnalyticsIntegration::Event;
+
+    std::vector<std::string> received;
+    Segmentation last;
+};
+
+} // namespace
+
+VELDER_REGISTER(TestIntegration);
+
+namespace {
+
+TEST_F(HudComponentsTest, TheAnalyticsHubForwardsErrorsAndExceptionsButNotWarnings) {
+    const Ref<MirelleAnalytics> hub = VelderEntity::Create("Analytics")->AddComponent<MirelleAnalytics>();
+    ASSERT_EQ(hub->integrations.size(), 1u);
+    const Ref<TestIntegration> integration = hub->integrations[0].As<TestIntegration>();
+    ASSERT_TRUE(integration);
+
+    Debug::Write(LogType::Warning, "careful");
+    ExpectLoggedError("broken: badly");
+    Debug::Write(LogType::Exception, "broken: badly", "here");
+    ASSERT_EQ(integration->received, (std::vector<std::string>{"Exception"}));
+    EXPECT_EQ(*integration->last.Find("Condition"), "broken");
+    EXPECT_EQ(*integration->last.Find("Version"), "1.0.0");
+
+    hub->log = false;
+    MirelleAnalytics::Event("dropped");
+    EXPECT_EQ(integration->received.size(), 1u);
+
+    const auto segments = IAnalyticsIntegration::KeysToSementation({"a:1", "b:2:3"});
+    EXPECT_EQ(*segments.Find("a"), "1");
+    EXPECT_EQ(*segments.Find("b"), "2");
+    EXPECT_EQ(IAnalyticsIntegration::Deserialize(integration->Serialize()).As<TestIntegration>() != nullptr, true);
+    EXPECT_FALSE(IAnalyticsIntegration::Deserialize({"NoSuchIntegration", "{}"}));
+}
+
+TEST_F(HudComponentsTest, TheChipColoursShowAsTheirOwnAndTheRestAsWhiteFire) {
+    EXPECT_EQ(RealColors::Get(ItemColor::Orange), (Color{0, 0.79f, 1, 1}));
+    EXPECT_EQ(RealColors::GetElement(ItemColor::Purple), Element::Ice);
+    EXPECT_EQ(RealColors::Get(ItemColor::Universal), Color::White);
+    EXPECT_EQ(RealColors::GetElement(ItemColor::Universal), Element::Fire);
+}
+
+TEST_F(HudComponentsTest, ALoopCallsBackItsCountAndThenRemovesItself) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Counter");
+    const Ref<AnimationLoopUpdate> loop = entity->AddComponent<AnimationLoopUpdate>();
+    int calls = 0;
+    Object owner;
+    loop->Init({&owner, [&] { ++calls; }}, 5, 0.1f);
+    RunSeconds(0.35f, 0.05f);
+    EXPECT_EQ(calls, 3);
+    RunSeconds(1, 0.05f);
+    EXPECT_EQ(calls, 5);
+    EXPECT_FALSE(entity->GetComponent<AnimationLoopUpdate>());
+}
+
+TEST_F(HudComponentsTest, ASpriteSheetShowsEachFrameInTurnFromTheFirst) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Flame");
+    entity->SetActive(false);
+    const Ref<SpriteRenderer> renderer = entity->AddComponent<SpriteRenderer>();
+    const Ref<SpriteSheetAnimation> animation = entity->AddComponent<SpriteSheetAnimation>();
+    AnimSpriteSet set;
+    for (int i = 0; i < 4; ++i) {
+        set.Anim_Sprites.push_back(Make<Sprite>(Texture::White()));
+    }
+    animation->AnimationSets = {set};
+    entity->SetActive(true);
+    animation->PlayAnimation(0, 10);
+    RunSeconds(0.1f, 0.05f);
+    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+    RunSeconds(0.3f, 0.05f);
+    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[3]);
+    RunSeconds(0.1f, 0.05f);
+    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+}
+
+TEST_F(HudComponentsTest, RandomTransformsStayWithinTheirRangesAndLeaveEmptyOnesAlone) {
+    const Ref<RandomTransform> still = Spawn("RandomTransform: {}\nscale: [2, 3, 1]")->GetComponent<RandomTransform>();
+    EXPECT_EQ(still->GetTransform()->LocalScale(), Vector3(2, 3, 1));
+    const Ref<RandomTransform> varied =
+        Spawn("RandomTransform: { scaleX: [0.5, 0.8] }")->GetComponent<RandomTransform>();
+    const float x = varied->GetTransform()->LocalScale().x;
+    EXPECT_GE(x, 0.5f);
+    EXPECT_LE(x, 0.8f);
+    EXPECT_EQ(varied->GetTransform()->LocalScale().y, 1);
+}
+
+} // namespace
