@@ -49,9 +49,8 @@ Ref<VelderEntity> CollectParticlesController::ResourceChangeParticleViewTemplate
 }
 
 void CollectParticlesController::RegisterParticlesReceiver(const Ref<IParticlesReceiverAggregator>& aggregator) {
-    const bool known = std::ranges::any_of(_particlesReceivers, [&](const auto& registered) {
-        return registered.Get() == aggregator.Get();
-    });
+    const bool known = std::ranges::any_of(
+        _particlesReceivers, [&](const auto& registered) { return registered.Get() == aggregator.Get(); });
     if (aggregator && !known) {
         _particlesReceivers.emplace_back(aggregator);
     }

@@ -20,8 +20,7 @@ void ParticleStreamView::Describe(TypeBuilder<ParticleStreamView>& type) {
 VELDER_REGISTER(ParticleStreamView);
 
 void ParticleStreamView::ShowStream(const std::string& spriteName, int particleQuantity, Vector2 screenPosition,
-                                    const Ref<IParticlesReceiver>& receiver, std::int64_t resourceAmount,
-                                    float size) {
+                                    const Ref<IParticlesReceiver>& receiver, std::int64_t resourceAmount, float size) {
     _particlesReceiver = receiver;
     receiver->AddVisualDebt(resourceAmount);
     _remainingVisualDebt = resourceAmount;
@@ -57,10 +56,10 @@ void ParticleStreamView::OnParticleArrived() {
         return;
     }
     // The last particle takes what is left, so that the shares add up to the whole amount.
-    const std::int64_t share =
-        _remainingParticles == 1
-            ? _remainingVisualDebt
-            : static_cast<std::int64_t>(static_cast<float>(_remainingVisualDebt) / static_cast<float>(_remainingParticles));
+    const std::int64_t share = _remainingParticles == 1
+                                   ? _remainingVisualDebt
+                                   : static_cast<std::int64_t>(static_cast<float>(_remainingVisualDebt) /
+                                                               static_cast<float>(_remainingParticles));
     if (const Ref<IParticlesReceiver> receiver = _particlesReceiver) {
         receiver->SubstractVisualDebt(share);
     }
