@@ -1,0 +1,77 @@
+#include "backend_support/backend_test.h"
+#include "framework/backend/metrics/http_server_event_tracker.h"
+#include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/json/json_attr_parser.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::ServerEvents;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+class ServerEventTrackerTest : public Testing::BackendTest {
+protected:
+    ServerEventTrackerTest() {
+        tracker->GetBaseUrlCallback = [this] { return server.Origin(); };
+        tracker->Environment = "dev";
+    }
+
+    Ref<Attributes::AttrDic> LastBody(const std::string& path) {
+        const auto posted = server.Requests().To(path);
+        return posted.empty() ? nullptr : Attributes::JsonAttrParser().ParseString(posted.back().body)->AsDic();
+    }
+
+    const Ref<HttpServerEventTracker> tracker =
+        Make<HttpServerEventTracker>(Make<Utils::UpdateScheduler>(), Ref<Network::IHttpClient>(client));
+};
+
+TEST_F(ServerEventTrackerTest, MetricsGoByKindWithTheEnvironmentAndNothingPendingSendsNothing) {
+    tracker->Update();
+    Settle();
+    EXPECT_THAT(server.Requests().All(), IsEmpty());
+
+    server.Intervene().Answer("/rtmp/metrics", {});
+    std::vector<int> answered;
+    tracker->SendMetric(Make<Metric>(MetricType::Counter, "match_start", 1, std::vector<std::string>{"a"},
+                                     Base::ErrorDelegate{&owner, [&](const Base::Error&) { answered.push_back(1); }}));
+    tracker->SendMetric(Make<Metric>(MetricType::Counter, "match_end", 1));
+    tracker->SendMetric(Make<Metric>(MetricType::Gauge, "players", 8));
+    tracker->Update();
+    Settle();
+
+    const Ref<Attributes::AttrDic> body = LastBody("/rtmp/metrics");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Get("counters")->AsList()->Count(), 2);
+    EXPECT_EQ(body->Get("gauges")->AsList()->Count(), 1);
+    const Ref<Attributes::Attr> tags = body->Get("counters")->AsList()->Get(0)->AsDic()->Get("tags");
+    EXPECT_EQ(tags->AsList()->Get(1)->AsValue()->ToString(), "environment:dev");
+    EXPECT_THAT(answered, ElementsAre(1));
+}
+
+TEST_F(ServerEventTrackerTest, FailedLogsComeBackBehindNewerOnesAndAnImmediateLogWaitsForTheOneOnItsWay) {
+    server.Intervene().Fail("/rtmp/logs", 500);
+    server.Intervene().Answer("/rtmp/logs", {});
+    tracker->SendLog(Make<Log>(LogLevel::Error, "first"), true);
+    tracker->SendLog(Make<Log>(LogLevel::Info, "second"), true);
+    Settle();
+
+    const Ref<Attributes::AttrDic> body = LastBody("/rtmp/logs");
+    ASSERT_TRUE(body);
+    std::vector<std::string> messages;
+    for (const Ref<Attributes::Attr>& log : body->Get("logs")->AsList()) {
+        messages.push_back(log->AsDic()->GetValue("message")->ToString());
+    }
+    EXPECT_THAT(messages, ElementsAre("second", "first"));
+    EXPECT_THAT(server.Requests().To("/rtmp/logs"), SizeIs(2));
+    EXPECT_EQ(
+        body->Get("logs")->AsList()->Get(0)->AsDic()->Get("context")->AsDic()->GetValue("environment")->ToString(),
+        "dev");
+    EXPECT_FALSE(tracker->HasPendingData());
+}
+
+} // namespace
