@@ -1,0 +1,62 @@
+#include "game/meta/installers/economy_installer.h"
+#include "game/meta/installers/game_installer.h"
+
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/purchase/empty_game_purchase_store.h"
+#include "game/meta/economy/costs/cost_parsers.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/loading/game_loader.h"
+#include "game/meta/model/game_model.h"
+#include "game/meta/model/parsing/player_parser.h"
+#include "game/meta/model/player_model.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Dependency;
+using Tessaro::Attributes::AttrDic;
+using Tessaro::Attributes::IAttrObjParser;
+using Tessaro::Attributes::IAttrObjSerializer;
+
+namespace {
+
+class GameInstallerTest : public ::testing::Test {
+protected:
+    GameInstallerTest() { container.Install(Make<GameInstaller>()); }
+
+    DependencyContainer container;
+};
+
+} // namespace
+
+TEST_F(GameInstallerTest, CostsAreReadInResourcesAndInPurchases) {
+    const std::vector<Ref<ICostChildParser>> children = container.ResolveList<ICostChildParser>();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]->Name(), "resources");
+    EXPECT_EQ(children[1]->Name(), "purchase");
+    const Ref<ICost> cost =
+        container.Resolve<IAttrObjParser<Ref<ICost>>>()->Parse(AttrDic::Of({{"type", "purchase"}, {"value", "coins"}}));
+    EXPECT_EQ(cost->ToString(), "[PurchaseCost = id:coins ]");
+}
+
+TEST_F(GameInstallerTest, ThePoolIsHandedOutAsItWasAtItsFirstResolution) {
+    EXPECT_FALSE(container.Resolve<ResourcePool>());
+    container.Resolve<PlayerModel>()->Resources = Make<ResourcePool>();
+    EXPECT_FALSE(container.Resolve<ResourcePool>());
+}
+
+TEST_F(GameInstallerTest, TheSocialLayerSeesEveryPlayerUnderOneName) {
+    const Ref<SocialFramework::IPlayerData> data = container.Resolve<SocialFramework::IPlayerData>();
+    container.Resolve<PlayerModel>()->Level = 12;
+    EXPECT_EQ(data->Name(), "Player Name");
+    EXPECT_EQ(data->Level(), 12);
+}
+
+TEST(EconomyInstallerTest, AnyPurchaseButACompletedOneIsAnError) {
+    std::vector<std::string> answers;
+    EconomyInstaller::Purchase(
+        "coins", Base::ErrorDelegate::Unowned([&](const Base::Error& error) { answers.push_back(error.Msg); }),
+        Make<Purchase::EmptyGamePurchaseStore>());
+    EXPECT_EQ(answers, std::vector<std::string>{"Purchase error: Error"});
+}
