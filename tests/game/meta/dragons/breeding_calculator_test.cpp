@@ -164,12 +164,13 @@ TEST_F(BreedingCalculatorTest, ProposedParentsAreTheSmallestPairClosestToBreedab
     EXPECT_EQ(left->Id, 1);
     EXPECT_EQ(right->Id, 2);
 
-    // Of equal pairs, one whose parents are owned at the level wins over the first in the table.
-    Own(R"([{"id": 2, "name": "a", "level": 5}, {"id": 1, "name": "b", "level": 5}])");
+    // Of equal pairs, one whose parents are both owned wins over the first in the table, ([Fire], [Water, Ice]).
+    Own(R"([{"id": 2, "name": "a"}, {"id": 13, "name": "b"}])");
     Ref<DragonTypeModel> ownedLeft;
     Ref<DragonTypeModel> ownedRight;
     _calculator->GetParentsFromDragon(_config->Dragons->GetDragonTypeById(123), ownedLeft, ownedRight);
-    EXPECT_EQ(ownedLeft->Elements.size() + ownedRight->Elements.size(), 3u);
+    EXPECT_EQ(ownedLeft->Id, 2);
+    EXPECT_EQ(ownedRight->Id, 13);
 }
 
 TEST_F(BreedingCalculatorTest, CandidateQueriesFilterByOwnershipAndLevel) {
