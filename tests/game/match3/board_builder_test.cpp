@@ -283,8 +283,9 @@ TEST_F(BoardBuilderTest, AWeightedGeneratorReadsItsNumberedCasesWithTheirWeights
     generator->Setup(At(0, 0));
 
     pugi::xml_document source;
-    source.load_string(R"(<c name="GeneratorExtended"><case name="SimpleChip" type="0"><p name="_weight" value="3"/></case>)"
-                       R"(<case name="Stone" type="0"/></c>)");
+    source.load_string(
+        R"(<c name="GeneratorExtended"><case name="SimpleChip" type="0"><p name="_weight" value="3"/></case>)"
+        R"(<case name="Stone" type="0"/></c>)");
     const Ref<SlotContent> record = Make<SlotContent>("GeneratorExtended", SlotContent::Type::Modifier);
     generator->Deserialize(source.first_child(), record);
     EXPECT_TRUE(record->HasParameter("case1"));
