@@ -1,0 +1,55 @@
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/core/asset.h"
+#include "engine/core/text/format.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/data/attributes/attr.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+#include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/islands/island_parsers.h"
+#include "game/meta/map/map_scene.h"
+#include "game/meta/model/config_model.h"
+#include "support/engine_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using Tessaro::Attributes::JsonAttrParser;
+
+namespace {
+
+class MapSceneTest : public Testing::EngineTest {
+protected:
+    MapSceneTest() { OffscreenContext::Ensure(); }
+};
+
+TEST_F(MapSceneTest, TheMapShowsItsIslandsAtEveryAspect) {
+    SceneManager::LoadScene("MainScene");
+    RunFrames(1);
+    const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+    ASSERT_TRUE(game);
+    const auto config = Make<ConfigModel>();
+    config->Islands =
+        IslandsTypeModelParser().Parse(JsonAttrParser().ParseString(game->text)->AsDic()->Get("islands_v2"));
+    const auto islands = Make<IslandController>(config);
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras);
+    ASSERT_TRUE(cameras->CurrentCamera().Is<PanZoomRotateCameraController>());
+    ASSERT_TRUE(VelderEntity::Find("Islands Matrix/island_01/i01_ground"));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        // The first island is in view.
+        const Vector3 seen = Camera::Main()->WorldToViewportPoint(MapScene::FindTransform("i01_ground")->Position());
+        EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << width;
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            SaveScreenshot(Format("{0}/map_{1}x{2}.png", folder, width, height));
+        }
+    }
+}
+
+} // namespace
