@@ -1,0 +1,90 @@
+#include "game/meta/map/helpers/scene_helpers.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace Velder;
+
+namespace {
+
+constexpr float kLeastMovement = 0.001f;
+constexpr float kDegreesPerRadian = 180 / std::numbers::pi_v<float>;
+
+} // namespace
+
+void AdaptCameraSize::Describe(TypeBuilder<AdaptCameraSize>& type) {
+    type.Field("screenResolution", &AdaptCameraSize::screenResolution);
+}
+VELDER_REGISTER(AdaptCameraSize);
+
+void AdaptCameraSize::Awake() {
+    _camera = GetComponent<Camera>();
+    Adapt();
+}
+
+void AdaptCameraSize::Update() {
+    Adapt();
+    const Ref<Transform> transform = GetTransform();
+    transform->SetLocalPosition({static_cast<float>(Screen::Width()) * 0.5f, 0, transform->LocalPosition().z});
+}
+
+void AdaptCameraSize::Adapt() {
+    if (_camera) {
+        _camera->orthographicSize =
+            screenResolution / static_cast<float>(Screen::Width()) * static_cast<float>(Screen::Height()) * 0.5f;
+    }
+}
+
+void AlignToMovement::Describe(TypeBuilder<AlignToMovement>& type) {}
+VELDER_REGISTER(AlignToMovement);
+
+void AlignToMovement::Awake() {
+    _transform = GetTransform();
+}
+
+void AlignToMovement::Start() {
+    _lastPos = _transform->Position();
+}
+
+void AlignToMovement::LateUpdate() {
+    const Vector3 position = _transform->Position();
+    const Vector3 movement = position - _lastPos;
+    _lastPos = position;
+    if (movement.SqrMagnitude() > kLeastMovement) {
+        _transform->SetRotation(Quaternion::LookRotation(movement.Normalized()));
+    }
+}
+
+void ArrowIndicator::Describe(TypeBuilder<ArrowIndicator>& type) {
+    type.Field("_camera", &ArrowIndicator::_camera);
+    type.Field("_target", &ArrowIndicator::_target);
+    type.Field("offsetViewportX", &ArrowIndicator::offsetViewportX);
+    type.Field("offsetViewportY", &ArrowIndicator::offsetViewportY);
+    type.Field("percentViewportX", &ArrowIndicator::percentViewportX);
+    type.Field("percentViewportY", &ArrowIndicator::percentViewportY);
+}
+VELDER_REGISTER(ArrowIndicator);
+
+void ArrowIndicator::Update() {
+    if (!_active || !_camera || !_target) {
+        return;
+    }
+    const Vector3 seen = _camera->WorldToViewportPoint(_target->Position());
+    const bool inside = seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1;
+    if (seen.z < _camera->nearClipPlane || inside) {
+        return;
+    }
+    const float angle = std::atan2(seen.x - 0.5f, seen.y - 0.5f);
+    const Ref<Transform> transform = GetTransform();
+    transform->SetLocalEulerAngles({0, 0, -angle * kDegreesPerRadian});
+    transform->SetPosition(_camera->ViewportToWorldPoint(
+        {std::sin(angle) * 0.5f + 0.5f, std::cos(angle) * 0.5f + 0.5f, _camera->nearClipPlane + 0.01f}));
+    const Vector3 local = transform->LocalPosition();
+    transform->SetLocalPosition({std::clamp(local.x, -percentViewportX, percentViewportX),
+                                 std::clamp(local.y, -percentViewportY, percentViewportY), local.z});
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/scene/velder_behaviour.h"
+
+namespace Velder {
+class Camera;
+class Transform;
+}
+
+/// Keeps an orthographic camera a fixed number of units wide, whatever the screen.
+class AdaptCameraSize final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<AdaptCameraSize>& type);
+
+    float screenResolution = 1024;
+
+private:
+    void Awake() override;
+    void Update() override;
+    void Adapt();
+
+    Velder::Ref<Velder::Camera> _camera;
+};
+
+/// Turns its entity to face the way it moves.
+class AlignToMovement final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<AlignToMovement>& type);
+
+private:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    Velder::Ref<Velder::Transform> _transform;
+    Velder::Vector3 _lastPos;
+};
+
+/// An arrow at the edge of the screen that points at a target out of view. Its owner gives the camera, the target and
+/// the limits, and switches it on.
+class ArrowIndicator final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<ArrowIndicator>& type);
+
+    void ShowArrow(bool active) { _active = active; }
+
+    Velder::Ref<Velder::Camera> _camera;
+    Velder::Ref<Velder::Transform> _target;
+    float offsetViewportX = 0.2f;
+    float offsetViewportY = 0.2f;
+    float percentViewportX = 0;
+    float percentViewportY = 0;
+
+private:
+    void Update() override;
+
+    bool _active = false;
+};

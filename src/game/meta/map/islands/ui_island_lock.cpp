@@ -1,0 +1,74 @@
+#include "game/meta/map/islands/ui_island_lock.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/widgets/progress_bar.h"
+
+using namespace Velder;
+
+void UIIslandLock::Describe(TypeBuilder<UIIslandLock>& type) {
+    type.Field("_canvasGroup", &UIIslandLock::_canvasGroup);
+    type.Field("_islandName", &UIIslandLock::_islandName);
+    type.Field("_islandReward", &UIIslandLock::_islandReward);
+    type.Field("_dragonsCounter", &UIIslandLock::_dragonsCounter);
+}
+VELDER_REGISTER(UIIslandLock);
+
+void UIIslandLock::Setup(const Ref<DragonsTypeModel>& dragonsConfig, const Ref<PlayerManager>& playerManager,
+                         const Ref<IslandCoreTypeModel>& island) {
+    _island = island;
+    _playerManager = playerManager;
+    if (_islandReward && dragonsConfig) {
+        _islandReward->SetSprite(
+            DragonUIUtils::CreateEggDragonPortrait(dragonsConfig->GetDragonTypeById(island->UnlockEggId)));
+    }
+    if (_islandName) {
+        const int emoji = island->Elements.empty() ? 0 : ZarnTextUtils::ResolveElementEmojiID(island->Elements.front());
+        _islandName->SetText(Format("<sprite={0}>{1}", emoji, ZarnTextUtils::GetText(island->NameCoreTID)));
+    }
+    UpdateProgress();
+}
+
+int UIIslandLock::IslandId() const {
+    return _island ? _island->Id : 0;
+}
+
+void UIIslandLock::UpdateProgress() {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    const int owned = player && player->Dragons ? player->Dragons->Count() : 0;
+    const int required = _island ? _island->RequiredDragons : 0;
+    if (!_dragonsCounter) {
+        return;
+    }
+    _dragonsCounter->SetProgressBarLabel(Format("{0} / {1}", owned, required));
+    // An island that asks for no dragons is as good as full.
+    const float progress = required > 0 ? static_cast<float>(owned) / static_cast<float>(required) : 1.f;
+    _dragonsCounter->SetValue(progress, 0);
+}
+
+void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {
+    StartRoutine(FadeOut(std::move(callback)));
+}
+
+Routine UIIslandLock::FadeOut(Callback<> callback) {
+    if (_canvasGroup) {
+        _canvasGroup->alpha = 1;
+        while (_canvasGroup->alpha > 0) {
+            _canvasGroup->alpha -= Time::DeltaTime();
+            co_yield NextFrame{};
+        }
+    }
+    callback();
+}

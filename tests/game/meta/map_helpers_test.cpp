@@ -1,0 +1,74 @@
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/widgets/slider.h"
+#include "game/meta/map/helpers/scene_helpers.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
+#include "game/meta/map/islands/ui_island_lock.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class MapHelpersTest : public Testing::EngineTest {};
+
+TEST_F(MapHelpersTest, AnIslandLockCountsTheDragonsItStillTakesAndAnEmptyDemandIsFull) {
+    const Ref<VelderEntity> panel = Spawn(R"(
+Canvas: {}
+UIIslandLock: { _dragonsCounter: Counter }
+children:
+  Counter:
+    ProgressBar: { _slider: Bar, _progressBarLabel: Label }
+    children:
+      Bar: { Slider: {} }
+      Label: { Label: {} }
+)");
+    const auto lock = panel->GetComponent<UIIslandLock>();
+    const auto label = panel->GetTransform()->Find("Counter/Label")->GetComponent<Label>();
+    const auto bar = panel->GetTransform()->Find("Counter/Bar")->GetComponent<Slider>();
+    for (const auto& [required, text, value] : {std::tuple{10, "0 / 10", 0.f}, {0, "0 / 0", 1.f}}) {
+        const auto island = Make<IslandCoreTypeModel>();
+        island->Id = 4;
+        island->RequiredDragons = required;
+        lock->Setup(nullptr, nullptr, island);
+        EXPECT_EQ(label->Text(), text);
+        EXPECT_FLOAT_EQ(bar->Value(), value);
+        EXPECT_EQ(lock->IslandId(), 4);
+    }
+}
+
+TEST_F(MapHelpersTest, AnIslandLockFadesOutInASecondAndThenCallsBack) {
+    const auto lock = Spawn("CanvasGroup: {}\nUIIslandLock: { _canvasGroup: . }")->GetComponent<UIIslandLock>();
+    int faded = 0;
+    const Object owner;
+    lock->DoFadeOutAnimation({&owner, [&] { ++faded; }});
+    RunSeconds(0.9f);
+    EXPECT_EQ(faded, 0);
+    RunSeconds(0.2f);
+    EXPECT_EQ(faded, 1);
+}
+
+TEST_F(MapHelpersTest, AMoverTurnsOnlyWhenItMovesEnough) {
+    const Ref<VelderEntity> mover = Spawn("AlignToMovement: {}");
+    RunFrames(1);
+    mover->GetTransform()->SetPosition({0.02f, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(mover->GetTransform()->Forward(), Vector3::Forward);
+    mover->GetTransform()->SetPosition({1, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(mover->GetTransform()->Forward(), Vector3::Right);
+}
+
+TEST_F(MapHelpersTest, AnAdaptedCameraIsAlwaysTheSameNumberOfUnitsWide) {
+    const auto camera =
+        Spawn("Camera: { orthographic: true }\nAdaptCameraSize: { screenResolution: 1000 }")->GetComponent<Camera>();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(camera->orthographicSize * 2 * camera->Aspect(), 1000);
+    }
+}
+
+} // namespace
