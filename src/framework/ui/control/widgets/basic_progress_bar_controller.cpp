@@ -4,16 +4,14 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 
-#include <algorithm>
+namespace Tessaro::UIComponents {
 
 using namespace Velder;
 
-namespace Tessaro::UIComponents {
-
 void BasicProgressBarController::Describe(TypeBuilder<BasicProgressBarController>& type) {
+    type.Field("UseText", &BasicProgressBarController::UseText);
     type.Field("_foreGround", &BasicProgressBarController::_foreGround);
     type.Field("_message", &BasicProgressBarController::_message);
-    type.Field("UseText", &BasicProgressBarController::UseText);
 }
 VELDER_REGISTER(BasicProgressBarController);
 
@@ -23,19 +21,19 @@ float BasicProgressBarController::Percent() const {
 
 void BasicProgressBarController::SetPercent(float fraction) {
     if (_foreGround) {
-        _foreGround->SetFillAmount(std::clamp(fraction, 0.0f, 1.0f));
+        _foreGround->SetFillAmount(fraction);
     }
 }
 
 std::optional<std::string> BasicProgressBarController::Message() const {
-    if (!UseText || !_message) {
-        return std::nullopt;
+    if (_message && UseText) {
+        return _message->Text();
     }
-    return _message->Text();
+    return std::nullopt;
 }
 
 void BasicProgressBarController::SetMessage(std::string message) {
-    if (UseText && _message) {
+    if (_message && UseText) {
         _message->SetText(std::move(message));
     }
 }

@@ -1,0 +1,64 @@
+#include "framework/ui/control/intro/intro_screen_controller.h"
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/ui/graphics/graphic.h"
+#include "framework/collections/extensions/velder_entity_extension.h"
+
+namespace Tessaro::IntroAnimation {
+
+using namespace Velder;
+
+void IntroScreenController::Describe(TypeBuilder<IntroScreenController>& type) {
+    type.Field("NextSceneToLoadName", &IntroScreenController::NextSceneToLoadName);
+    type.Field("DelaySecsBeforeLoading", &IntroScreenController::DelaySecsBeforeLoading);
+    type.Field("DelaySecsDeleteAfterLoading", &IntroScreenController::DelaySecsDeleteAfterLoading);
+    type.Field("IntroAnimation", &IntroScreenController::IntroAnimation);
+    type.Field("IntroSound", &IntroScreenController::IntroSound);
+    type.Mark(ReadOnlyAttribute{"NextSceneToLoadName"});
+}
+VELDER_REGISTER(IntroScreenController);
+
+void IntroScreenController::Start() {
+    StartRoutine(PlayIntro());
+}
+
+Routine IntroScreenController::PlayIntro() {
+    if (IntroAnimation && IntroSound) {
+        IntroSound->Play();
+        if (DelaySecsBeforeLoading > 0) {
+            co_yield WaitSeconds{DelaySecsBeforeLoading};
+        }
+    }
+    // The intro stays on screen while the next scene loads beside it.
+    const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(NextSceneToLoadName, LoadSceneMode::Additive);
+    while (load && !load->IsDone()) {
+        co_yield nullptr;
+    }
+    if (DelaySecsDeleteAfterLoading > 0) {
+        co_yield WaitSeconds{DelaySecsDeleteAfterLoading};
+    }
+    if (const Ref<VelderEntity> entity = Entity()) {
+        Base::VelderEntityExtension::DestroyAnyway(entity);
+    }
+}
+
+void IntroScreenData::Describe(TypeBuilder<IntroScreenData>& type) {
+    type.Property("NextScene", &IntroScreenData::NextScene, &IntroScreenData::SetNextScene);
+}
+VELDER_REGISTER(IntroScreenData);
+
+Ref<IntroScreenData> IntroScreenData::GetInstance() {
+    static Ref<IntroScreenData>& shared = *new Ref<IntroScreenData>();
+    if (!shared) {
+        shared = Resources::Load<IntroScreenData>(std::string(FolderName) + FileName);
+        if (!shared) {
+            shared = Make<IntroScreenData>();
+        }
+    }
+    return shared;
+}
+
+} // namespace Tessaro::IntroAnimation
