@@ -159,3 +159,25 @@ TEST_F(GuiRoot, ATooltipOpensOnItsTriggerAndClosesOnAPressElsewhere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiRoot, TheBackButtonClosesTheTopViewAndThenAsksToLeave) {
+    int asked = 0;
+    Object owner;
+    stack->CloseAppShow = {&owner, [&] { ++asked; }};
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->PushImmediate(breeding);
+    const Ref<UIViewController> offer = Make("Offer");
+    stack->PushImmediate(offer, false);
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return offer->State() == ViewState::Destroyed; }, 1));
+    EXPECT_EQ(breeding->State(), ViewState::Shown);
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 1));
+    EXPECT_EQ(asked, 0);
+    Press(KeyCode::Escape);
+    EXPECT_EQ(asked, 1);
+}
+
+} // namespace
