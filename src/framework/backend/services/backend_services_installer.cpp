@@ -29,6 +29,7 @@ void BackendServicesInstaller::SettingsData::Describe(TypeBuilder<SettingsData>&
     type.Field("Events", &SettingsData::Events);
     type.Field("Notifications", &SettingsData::Notifications);
     type.Field("Crashes", &SettingsData::Crashes);
+    type.Field("QualityStats", &SettingsData::QualityStats);
     type.Field("MessageCenter", &SettingsData::MessageCenter);
 }
 
@@ -42,6 +43,7 @@ void BackendServicesInstaller::InstallBindings(IBindingContainer& container) {
     InstallUnlessInstalled<ServerEvents::ServerEventsInstaller>(container, Settings.Events);
     InstallUnlessInstalled<Notifications::NotificationInstaller>(container, Settings.Notifications);
     InstallUnlessInstalled<Crash::CrashInstaller>(container, Settings.Crashes);
+    InstallUnlessInstalled<QualityStats::QualityStatsInstaller>(container, Settings.QualityStats);
     InstallUnlessInstalled<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/backend/crash/device_crash_reporter.h"
 #include "framework/backend/login/login_installer.h"
 #include "framework/backend/messages/message_center.h"
+#include "framework/backend/quality/quality_stats.h"
 #include "framework/backend/sync/server_sync_installer.h"
 #include "framework/backend/tracking/server_events_installer.h"
 #include "framework/device/notifications/notification_installer.h"
@@ -21,6 +22,7 @@ public:
         ServerEvents::ServerEventsInstaller::SettingsData Events;
         Notifications::NotificationInstaller::SettingsData Notifications;
         Crash::CrashInstaller::SettingsData Crashes;
+        QualityStats::QualityStatsInstaller::SettingsData QualityStats;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
     };
 
