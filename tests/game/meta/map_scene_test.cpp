@@ -53,3 +53,15 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsAtEveryAspect) {
 }
 
 } // namespace
+
+namespace {
+
+class MapTemplatesTest : public Testing::EngineTest {};
+
+TEST_F(MapTemplatesTest, TheCutsceneLayersLoadWithEveryPartInPlace) {
+    for (const char* path : {"GUI_Timeline", "GUI_TimelineBubbles", "AnimationIn", "AnimationOut"}) {
+        EXPECT_TRUE(Resources::Load<Object>(path)) << path;
+    }
+}
+
+} // namespace
