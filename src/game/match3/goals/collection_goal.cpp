@@ -51,7 +51,6 @@ void CollectionGoal::OnSlotContentPrepareToDestroy(const Ref<ISlotContent>& cont
 
 void CollectionGoal::Collect(const Ref<ISlotContent>& content) {
     const Ref<SessionInfo> session = SessionInfo::current;
-    const Ref<FieldAssistant> field = FieldAssistant::main;
     const Ref<CollectionEffect> effect = collectionEffect ? Content::Emit<CollectionEffect>(collectionEffect) : nullptr;
     if (!effect || !_counter) {
         if (effect) {
@@ -64,14 +63,7 @@ void CollectionGoal::Collect(const Ref<ISlotContent>& content) {
         Control();
         return;
     }
-    const Ref<Transform> transform = effect->GetTransform();
-    if (field && field->sceneFolder) {
-        transform->SetParent(field->sceneFolder, false);
-    }
-    transform->SetLocalPosition(Vector3::Zero);
-    transform->SetLocalRotation(Quaternion::Identity);
-    transform->SetLocalScale(Vector3::One);
-    transform->SetPosition(content->GetTransform()->Position());
+    PlaceOnBoard(effect, content->GetTransform()->Position());
     if (setItem) {
         effect->SetItem(content, ItemColor::Unknown);
     }

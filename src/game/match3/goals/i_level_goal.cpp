@@ -3,7 +3,9 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/board/contents/i_slot_content.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/effects/i_effect.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/kit/utils/text_utils.h"
@@ -124,6 +126,17 @@ void ILevelGoal::Control(const Ref<TargetCounter>& counter, int count) {
     } else {
         counter->ShowValue(std::to_string(count));
     }
+}
+
+void ILevelGoal::PlaceOnBoard(const Ref<IEffect>& effect, Vector3 position) {
+    const Ref<Transform> transform = effect->GetTransform();
+    if (const Ref<FieldAssistant> field = FieldAssistant::main; field && field->sceneFolder) {
+        transform->SetParent(field->sceneFolder, false);
+    }
+    transform->SetLocalPosition(Vector3::Zero);
+    transform->SetLocalRotation(Quaternion::Identity);
+    transform->SetLocalScale(Vector3::One);
+    transform->SetPosition(position);
 }
 
 VELDER_REGISTER(ILevelGoal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/maths/vector.h"
 #include "game/match3/kit/content/i_live_content.h"
 
 #include <string>
@@ -12,6 +13,7 @@ class xml_node;
 }
 
 class ContentSound;
+class IEffect;
 class ISlotContent;
 class LevelDesign;
 class LevelGoalInfo;
@@ -86,4 +88,6 @@ protected:
     /// Refreshes every counter that is not complete yet.
     void Control();
     static void Control(const Velder::Ref<TargetCounter>& counter, int count);
+    /// Puts a new icon on the board's folder at a point, from where it flies to a counter.
+    static void PlaceOnBoard(const Velder::Ref<IEffect>& effect, Velder::Vector3 position);
 };

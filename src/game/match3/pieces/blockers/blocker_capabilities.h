@@ -1,7 +1,18 @@
 #pragma once
 
+#include "engine/core/object.h"
+
 /// A content that the player can neither swap nor fire.
 class INotInteractuable {
 public:
     virtual ~INotInteractuable() = default;
+};
+
+class ILevelGoal;
+
+/// A content that belongs to certain goals only.
+class IGoalExclusive {
+public:
+    virtual ~IGoalExclusive() = default;
+    virtual bool IsCompatibleWithGoal(const Velder::Ref<ILevelGoal>& goal) const = 0;
 };
