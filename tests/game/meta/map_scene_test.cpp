@@ -7,12 +7,14 @@
 #include "engine/window/offscreen_context.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/islands/island_parsers.h"
 #include "game/meta/map/map_scene.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
 
 #include <cstdlib>
@@ -27,7 +29,7 @@ protected:
     MapSceneTest() { OffscreenContext::Ensure(); }
 };
 
-TEST_F(MapSceneTest, TheMapShowsItsIslandsAtEveryAspect) {
+TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     SceneManager::LoadScene("MainScene");
     RunFrames(1);
     const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
@@ -39,6 +41,7 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsAtEveryAspect) {
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
     ASSERT_TRUE(cameras->CurrentCamera().Is<PanZoomRotateCameraController>());
+    VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD")->SetCameraManager(cameras);
     ASSERT_TRUE(VelderEntity::Find("Islands Matrix/island_01/i01_ground"));
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
         Screen::SetResolution(width, height);
@@ -57,6 +60,21 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsAtEveryAspect) {
 namespace {
 
 class MapTemplatesTest : public Testing::EngineTest {};
+
+TEST_F(MapTemplatesTest, TheHUDRevealsItsButtonsByNameInAnyCaseAndRefusesOthers) {
+    const auto hud = VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
+    RunFrames(1);
+    const Ref<Transform> buttons = hud->GetTransform()->Find("Buttons");
+    EXPECT_FALSE(buttons->Find("NewsButton")->Entity()->IsActiveSelf());
+    hud->ShowButton("newsbutton");
+    EXPECT_TRUE(buttons->Find("NewsButton")->Entity()->IsActiveSelf());
+    EXPECT_THROW(hud->ShowButton("PlayButton"), ArgumentException);
+    for (const char* name : {"BattleButton", "DragonButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
+        EXPECT_TRUE(buttons->Find(name)) << name;
+    }
+    // The missions button always opens the dragons map's popup, so this HUD has none.
+    EXPECT_FALSE(buttons->Find("MissionsButton"));
+}
 
 TEST_F(MapTemplatesTest, TheCutsceneLayersLoadWithEveryPartInPlace) {
     for (const char* path : {"GUI_Timeline", "GUI_TimelineBubbles", "AnimationIn", "AnimationOut"}) {

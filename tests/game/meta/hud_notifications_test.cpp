@@ -1,0 +1,66 @@
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
+#include "game/meta/hud/notifications/hud_notification.h"
+#include "game/meta/hud/notifications/hud_notifications_controller.h"
+#include "support/engine_test.h"
+
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+class HUDNotificationsTest : public Testing::EngineTest {};
+
+TEST_F(HUDNotificationsTest, TheNewestLineTakesTheTopAndTheOldestSlotIsReused) {
+    const Ref<VelderEntity> toasts = Spawn(R"(
+Canvas: {}
+HUDNotificationsController: { _notificationPrefab: Line, _firstNotificationTransform: First, _lastNotificationTransform: Last }
+children:
+  Line: { active: false, HUDNotification: { _text: . }, Label: {} }
+  First: { position: [0, 100, 0] }
+  Last: { position: [0, 40, 0] }
+)");
+    const auto controller = toasts->GetComponent<HUDNotificationsController>();
+    EXPECT_FALSE(toasts->GetComponent<Canvas>()->IsEnabled());
+    for (int i = 1; i <= 5; ++i) {
+        controller->ShowNotification("Toast " + std::to_string(i));
+    }
+    EXPECT_TRUE(toasts->GetComponent<Canvas>()->IsEnabled());
+    std::vector<Ref<Transform>> lines;
+    for (const Ref<Transform>& child : toasts->GetTransform()->Children()) {
+        if (child->GetComponent<HUDNotification>() && child->Entity()->IsActiveSelf()) {
+            lines.push_back(child);
+        }
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]->GetComponent<Label>()->Text(), "Toast 5");
+    const Ref<Transform> first = toasts->GetTransform()->Find("First");
+    const Ref<Transform> last = toasts->GetTransform()->Find("Last");
+    EXPECT_EQ(lines[0]->Position(), first->Position());
+    // The next newest, two slots from the oldest, a third of the way down.
+    EXPECT_EQ(lines[3]->Position(), Vector3::Lerp(first->Position(), last->Position(), 1.f / 3));
+    EXPECT_EQ(lines[1]->Position(), last->Position());
+    RunSeconds(3.1f);
+    EXPECT_FALSE(toasts->GetComponent<Canvas>()->IsEnabled());
+}
+
+TEST_F(HUDNotificationsTest, ALineFadesInStaysAndFadesOut) {
+    const auto line = Spawn("HUDNotification: { _text: . }\nLabel: {}")->GetComponent<HUDNotification>();
+    const auto label = line->GetComponent<Label>();
+    int finished = 0;
+    const Object owner;
+    line->Finished.Add(&owner, [&](const Ref<HUDNotification>&) { ++finished; });
+    line->Show("Saved", Color::White, 3);
+    EXPECT_FLOAT_EQ(label->Alpha(), 0);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(label->Alpha(), 1);
+    RunSeconds(1.85f);
+    EXPECT_LT(label->Alpha(), 1);
+    RunSeconds(0.3f);
+    EXPECT_EQ(finished, 1);
+}
+
+} // namespace
