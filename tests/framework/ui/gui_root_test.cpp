@@ -6,6 +6,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
@@ -73,6 +74,11 @@ Installers:
     static std::string CameraOf(const Ref<UIViewController>& view) {
         const Ref<Canvas> canvas = UILayersController::GetCanvasFromElement(view->Entity()).front();
         return canvas->WorldCamera()->Name();
+    }
+
+    static std::string FrontMost(Vector2 point) {
+        const std::vector<RaycastResult> hits = EventSystem::Current()->RaycastAll(point);
+        return hits.empty() ? "" : Ref<VelderEntity>(hits.front().entity)->Name();
     }
 
     static Vector2 CentreOf(const Ref<VelderEntity>& entity) {
@@ -161,6 +167,24 @@ TEST_F(GuiRoot, ATooltipOpensOnItsTriggerAndClosesOnAPressElsewhere) {
 } // namespace
 
 namespace {
+
+TEST_F(GuiRoot, NothingCanBePressedWhileAPopupComesIn) {
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->PushImmediate(breeding);
+    RunFrames(1);
+    const Vector2 onInfo = CentreOf(breeding->GetTransform()->Find("Canvas/Info")->Entity());
+    const Ref<UIViewController> offer = Make("Offer");
+    stack->Push(offer, false);
+    RunFrames(2);
+    ASSERT_EQ(offer->State(), ViewState::Appearing);
+    EXPECT_EQ(FrontMost(onInfo), "Catcher");
+    Mouse(onInfo, false);
+    Tap(onInfo);
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+    ASSERT_TRUE(RunUntil([&] { return !stack->Blocker->IsActiveSelf(); }, 1));
+    EXPECT_EQ(offer->State(), ViewState::Shown);
+    EXPECT_EQ(FrontMost(onInfo), "Shade");
+}
 
 TEST_F(GuiRoot, TheBackButtonClosesTheTopViewAndThenAsksToLeave) {
     int asked = 0;

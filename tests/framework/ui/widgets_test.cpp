@@ -15,6 +15,7 @@
 #include "framework/scriptevents/processor/script_event_processor.h"
 #include "framework/ui/control/intro/intro_screen_controller.h"
 #include "framework/ui/control/layout/tq_layout_groups.h"
+#include "framework/ui/control/text/localize_attribute.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/widgets/basic_progress_bar_controller.h"
@@ -285,6 +286,41 @@ TEST_F(Widgets, TheStudiosIntroWaitsForItsSoundBeforeItLoads) {
     EXPECT_TRUE(intro);
     RunSeconds(0.2f);
     EXPECT_FALSE(intro);
+}
+
+} // namespace
+
+namespace UiTests {
+
+/// A screen whose texts are marked for localization.
+struct MarkedScreen : VelderBehaviour {
+    static void Describe(TypeBuilder<MarkedScreen>& type) {
+        type.Field("title", &MarkedScreen::title).marks = {Locale::LocalizeAttribute("HELLO")};
+        type.Field("hint", &MarkedScreen::hint).marks = {Locale::LocalizeAttribute({}, "No hint")};
+        type.Field("label", &MarkedScreen::label).marks = {Locale::LocalizeAttribute()};
+        type.Field("count", &MarkedScreen::count).marks = {Locale::LocalizeAttribute()};
+    }
+    std::string title = "title";
+    std::string hint = "MISSING";
+    Ref<Label> label;
+    int count = 0;
+};
+VELDER_REGISTER(MarkedScreen);
+
+} // namespace UiTests
+
+namespace {
+
+TEST_F(Widgets, MarkedMembersAreLocalizedByTheirKeyOrByTheirText) {
+    const Ref<VelderEntity> screen = Screen(R"(
+  Marked: { Label: { text: GREET } })");
+    const auto marked = screen->AddComponent<MarkedScreen>();
+    marked->label = screen->GetTransform()->Find("Marked")->Entity()->GetComponent<Label>();
+    Locale::LocalizeAttributeConfiguration configuration(localization->table);
+    EXPECT_THROW(configuration.Apply(marked), InvalidOperationException);
+    EXPECT_EQ(marked->title, "Hello");
+    EXPECT_EQ(marked->hint, "No hint");
+    EXPECT_EQ(marked->label->Text(), "Hi {0}, {1} coins");
 }
 
 } // namespace
