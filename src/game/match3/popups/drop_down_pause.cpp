@@ -58,7 +58,9 @@ void DropDownPause::UpdateState(bool movesDone) {
     _movesDone = movesDone;
     _state = !_state;
     Entity()->SetActive(_state);
-    _pausePanel->SetActive(!_state);
+    if (_pausePanel) {
+        _pausePanel->SetActive(!_state);
+    }
     if (_state) {
         for (const Ref<TweenAnimation>& animation : _tweenAnimations) {
             animation->Rewind();

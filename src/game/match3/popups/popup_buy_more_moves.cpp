@@ -72,7 +72,8 @@ void PopupBuyMoreMoves::Init(const Ref<UIStackController>& stack, const Ref<Play
             const Vector3 position = _movesObj->LocalPosition();
             _movesObj->SetLocalPosition({-offset, position.y, position.z});
         }
-        for (const auto& [boosterType, quantity] : offer->ExtraMovesSpecialPiece) {
+        // A template without a booster cell shows the moves alone.
+        for (const auto& [boosterType, quantity] : _boosterItem ? offer->ExtraMovesSpecialPiece : decltype(offer->ExtraMovesSpecialPiece){}) {
             const Ref<BoosterItemCell> cell = Velder::Instantiate(_boosterItem);
             cell->Entity()->SetActive(true);
             cell->InitExtraMoves(playerManager->BoostersManager, boosterType, quantity);

@@ -106,7 +106,8 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
     if (!LevelAssistant::fromLevelEditor) {
         int position = 0;
         for (const auto& [id, offer] : storeManager->Boosters()) {
-            if (!offer->IsPreBooster) {
+            // A template without a booster cell offers no pre-boosters.
+            if (!offer->IsPreBooster || !_boosterItem) {
                 continue;
             }
             const Ref<BoosterItemCell> cell = AddCell(_boosterItem, _containerBoosterItems, ++position);
