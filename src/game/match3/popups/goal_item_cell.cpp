@@ -80,7 +80,7 @@ void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail) {
     const std::string spriteName = SpriteName(type);
     if (!spriteName.empty()) {
         if (const Ref<Sprite> sprite = Resources::Load<Sprite>(spriteName)) {
-            _imageResource->SetSprite(Instantiate(sprite));
+            _imageResource->SetSprite(sprite);
         }
     }
 }

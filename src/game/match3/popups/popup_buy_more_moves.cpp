@@ -73,7 +73,8 @@ void PopupBuyMoreMoves::Init(const Ref<UIStackController>& stack, const Ref<Play
             _movesObj->SetLocalPosition({-offset, position.y, position.z});
         }
         // A template without a booster cell shows the moves alone.
-        for (const auto& [boosterType, quantity] : _boosterItem ? offer->ExtraMovesSpecialPiece : decltype(offer->ExtraMovesSpecialPiece){}) {
+        for (const auto& [boosterType, quantity] :
+             _boosterItem ? offer->ExtraMovesSpecialPiece : decltype(offer->ExtraMovesSpecialPiece){}) {
             const Ref<BoosterItemCell> cell = Velder::Instantiate(_boosterItem);
             cell->Entity()->SetActive(true);
             cell->InitExtraMoves(playerManager->BoostersManager, boosterType, quantity);

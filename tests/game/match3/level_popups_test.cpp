@@ -1,0 +1,187 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/core/time.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/drop_down_pause.h"
+#include "game/match3/popups/goal_item_cell.h"
+#include "game/match3/popups/goals_screen.h"
+#include "game/match3/popups/match3_popup_utils.h"
+#include "game/match3/popups/open_match3_info_popup.h"
+#include "game/match3/popups/popup_pause.h"
+#include "support/engine_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace LevelPopupTests {
+
+/// Binds what the UI root holds, as the game's installer does.
+struct LevelGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(LevelGuiInstaller);
+
+} // namespace LevelPopupTests
+
+namespace {
+
+using ViewState = UIViewController::ViewState;
+
+class LevelPopupsTest : public Testing::EngineTest {
+protected:
+    LevelPopupsTest() {
+        Screen::SetResolution(1280, 720);
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: LevelGuiInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+    }
+
+    ~LevelPopupsTest() override { UIViewController::DefaultLayersController = nullptr; }
+
+    /// With `ZARN_SHOTS` set, pictures of the screen at three sizes go there.
+    void Shoot(const std::string& name) {
+        const char* folder = std::getenv("ZARN_SHOTS");
+        if (!folder) {
+            return;
+        }
+        OffscreenContext::Ensure();
+        for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2436, 1125}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2, 0);
+            SaveScreenshot(Format("{0}/{1}_{2}x{3}.png", folder, name, width, height));
+        }
+        Screen::SetResolution(1280, 720);
+        RunFrames(1, 0);
+    }
+
+    /// Goals as a running level would list them, for the pictures.
+    static void AddGoalCells(const Ref<Transform>& container) {
+        const Ref<GoalItemCell> prefab = Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>();
+        const std::pair<Match3ObjectiveType, int> goals[] = {
+            {Match3ObjectiveType::ORDER_BLUE, 0}, {Match3ObjectiveType::DIRT, 6}, {Match3ObjectiveType::ARTIFACT, 2}};
+        for (const auto& [type, amount] : goals) {
+            const Ref<GoalItemCell> cell = Velder::Instantiate(prefab, container);
+            cell->Init(type, amount, true);
+        }
+    }
+
+    Ref<UIStackController> stack;
+};
+
+TEST_F(LevelPopupsTest, ThePauseConfirmationFreezesTheLevelUntilItIsLeftAnyWay) {
+    const Ref<PopupPause> popup = Match3PopupUtils::CreatePopupPause(stack);
+    popup->Init(stack, nullptr, nullptr, 7);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    RunFrames(10, 0.1f);
+    const Ref<TQText> title = popup->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<TQText>();
+    EXPECT_EQ(title->Parameters, std::vector<std::string>{"7"});
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    Shoot("pause_popup");
+
+    // The back button carries on with the level rather than leaving it frozen.
+    ASSERT_TRUE(popup->OnBeforeClose());
+    popup->Close();
+    EXPECT_EQ(Time::TimeScale(), 1);
+    ASSERT_TRUE(RunUntil([&] { return !popup; }, 2));
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheGoalsScreenEndsWithItsOwnAnimationOnceAndRefusesTheBackButton) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    int finished = 0;
+    Object listener;
+    screen->OnFinishAnimation.Add(&listener, [&] { ++finished; });
+    screen->Init(stack, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(stack->Count(), 1);
+    EXPECT_FALSE(screen->OnBeforeClose());
+    screen->AddGoal(Match3ObjectiveType::ORDER_RED, 20, 1);
+    screen->AddGoal(Match3ObjectiveType::BEARS, 4, 2);
+    screen->AddGoal(Match3ObjectiveType::ORDER_ORANGE, 12, 3);
+    RunSeconds(0.8f);
+    Shoot("goals_screen");
+    ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 5));
+    RunFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheInfoPopupPushesItselfAndClosesFromItsButtonOrTheBackButton) {
+    const Ref<OpenMatch3InfoPopup> popup = Match3PopupUtils::CreateMatch3OpenPopup();
+    popup->Init(stack);
+    ASSERT_TRUE(RunUntil([&] { return popup->State() == ViewState::Shown; }, 3));
+    Shoot("info_popup");
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 2));
+}
+
+TEST_F(LevelPopupsTest, AGoalCellShowsItsTickItsCrossOrWhatIsLeft) {
+    const Ref<GoalItemCell> prefab = Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>();
+    const auto shown = [](const Ref<GoalItemCell>& cell, const char* child) {
+        return cell->GetTransform()->Find(child)->Entity()->IsActiveSelf();
+    };
+    struct Case {
+        int amount;
+        bool showFail;
+        bool tick, fail, amountShown;
+    };
+    for (const Case& test : {Case{0, true, true, false, false}, Case{0, false, true, false, false},
+                             Case{3, true, false, true, false}, Case{3, false, false, false, true}}) {
+        const Ref<GoalItemCell> cell = Velder::Instantiate(prefab);
+        cell->Init(Match3ObjectiveType::ORDER_BLUE, test.amount, test.showFail);
+        EXPECT_EQ(shown(cell, "Tick"), test.tick) << test.amount << test.showFail;
+        EXPECT_EQ(shown(cell, "Fail"), test.fail) << test.amount << test.showFail;
+        EXPECT_EQ(shown(cell, "Amount"), test.amountShown) << test.amount << test.showFail;
+    }
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::ORDER_ORANGE), "m3t_cyan");
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::LIQUORICE_LOCK), "");
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::GROUND), "");
+}
+
+TEST_F(LevelPopupsTest, ThePauseMenuOpensAndClosesOnEachUseOfItsButton) {
+    const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Widgets/Screen"));
+    const Ref<DropDownPause> menu =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/DropDownPause"), hud->GetTransform())
+            ->GetComponent<DropDownPause>();
+    menu->Init(stack, nullptr, nullptr, 3);
+    EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+    menu->UpdateState(false);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_TRUE(menu->Entity()->IsActiveSelf());
+    RunSeconds(0.5f);
+    Shoot("drop_down_pause");
+    menu->UpdateState(false);
+    EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+}
+
+} // namespace
