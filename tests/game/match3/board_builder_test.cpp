@@ -2,11 +2,13 @@
 #include "engine/core/exception.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/big_object.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/generators/slot_generator.h"
 #include "game/match3/board/generators/slot_generator_extended.h"
 #include "game/match3/chips/destroyable_chip.h"
+#include "game/match3/chips/physics/realistic_chip_physic.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
@@ -304,6 +306,95 @@ TEST_F(BoardBuilderTest, AWeightedGeneratorReadsItsNumberedCasesWithTheirWeights
     generator->Serialize(element);
     EXPECT_EQ(std::distance(element.children("case").begin(), element.children("case").end()), 2);
     EXPECT_EQ(generator->cases[1].content->Item("_weight")->Float, 1.5f);
+}
+
+TEST_F(BoardBuilderTest, AHintEndsWithTheSwapAndAKilledChipStopsListening) {
+    ASSERT_TRUE(Build(Design({"RG"})));
+    const Ref<IChip> chip = At(0, 0)->Chip();
+    chip->Flashing(Side::Top);
+    EXPECT_EQ(chip->normalSprite->sortingOrder, 3);
+    Project::onSwapStart.Raise();
+    EXPECT_EQ(chip->normalSprite->sortingOrder, 1);
+    EXPECT_FALSE(Project::onSwapStart.HasListeners());
+
+    const Ref<IChip> other = At(1, 0)->Chip();
+    other->Flashing(Side::Null);
+    other->Kill();
+    EXPECT_FALSE(Project::onBoosterActive.HasListeners());
+    EXPECT_FALSE(Project::onSwapStart.HasListeners());
+}
+
+TEST_F(BoardBuilderTest, PushedChipsSpringBackToTheirCellsAndRest) {
+    StartLevel(LevelDocument({"GBYR", "BYRG", "RRGB", "YGBY"}, 10, 99, false));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    IChip::Explode(At(0, 0)->GetTransform()->Position(), 3, 10);
+    const Ref<IChip> pushed = At(1, 0)->Chip();
+    ASSERT_GT(pushed->impuls.SqrMagnitude(), 0.f);
+    RunFrames(3);
+    EXPECT_GT(pushed->GetTransform()->LocalPosition().SqrMagnitude(), 0.f);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return std::ranges::all_of(Slot::all, [](const auto& entry) {
+                const Ref<IChip>& chip = entry.second->Chip();
+                return chip && !chip->falling && chip->impuls == Vector3::Zero &&
+                       chip->GetTransform()->LocalPosition() == Vector3::Zero;
+            });
+        },
+        4));
+    EXPECT_EQ(At(1, 0)->Chip(), pushed);
+}
+
+class RealisticFallTest : public BoardBuilderTest {
+protected:
+    Ref<Slot> FallFrom(int x, int y) { return IChipPhysic::Physics().At("Realistic")->GetFallingSlot(At(x, y)); }
+
+    /// The targets of a number of tries, each once.
+    std::vector<Ref<Slot>> Targets(int x, int y) {
+        std::vector<Ref<Slot>> found;
+        for (int draw = 0; draw < 60; ++draw) {
+            const Ref<Slot> target = FallFrom(x, y);
+            if (std::ranges::find(found, target) == found.end()) {
+                found.push_back(target);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(RealisticFallTest, AStraightFallWinsOverASlide) {
+    ASSERT_TRUE(Build(Design({"-R-", "---"})));
+    EXPECT_EQ(Targets(1, 1), (std::vector<Ref<Slot>>{At(1, 0)}));
+}
+
+TEST_F(RealisticFallTest, NothingSlidesPastAChipThatIsStillFalling) {
+    ASSERT_TRUE(Build(Design({"-R-", "-G-"})));
+    At(1, 0)->Chip()->falling = true;
+    EXPECT_EQ(Targets(1, 1), (std::vector<Ref<Slot>>{nullptr}));
+}
+
+TEST_F(RealisticFallTest, AChipSlidesDownPastAHoleBesideIt) {
+    ASSERT_TRUE(Build(Design({".R.", "-G."})));
+    EXPECT_EQ(Targets(1, 1), (std::vector<Ref<Slot>>{At(0, 0)}));
+}
+
+TEST_F(RealisticFallTest, AChipBesideLeavesTheSlideToIt) {
+    ASSERT_TRUE(Build(Design({"GR.", "-B."})));
+    EXPECT_EQ(Targets(1, 1), (std::vector<Ref<Slot>>{nullptr}));
+}
+
+TEST_F(RealisticFallTest, ACellThatAGeneratorFeedsIsNeverTakenBySliding) {
+    ASSERT_TRUE(Build(Design({"-R", "-G"}, true)));
+    IChipPhysic::Physics().At("Realistic").As<RealisticChipPhysic>()->OnStartFalling(PlayingMode::Gravity);
+    EXPECT_EQ(Targets(1, 1), (std::vector<Ref<Slot>>{nullptr}));
+}
+
+TEST_F(RealisticFallTest, InTheRightmostColumnOnlyTheSecondTryMaySlideLeft) {
+    ASSERT_TRUE(Build(Design({"-R", "-G"})));
+    IChipPhysic::Physics().At("Realistic").As<RealisticChipPhysic>()->OnStartFalling(PlayingMode::Gravity);
+    const std::vector<Ref<Slot>> targets = Targets(1, 1);
+    EXPECT_EQ(targets.size(), 2u);
+    EXPECT_TRUE(std::ranges::find(targets, At(0, 0)) != targets.end());
+    EXPECT_TRUE(std::ranges::find(targets, nullptr) != targets.end());
 }
 
 } // namespace

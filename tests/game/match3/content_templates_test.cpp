@@ -1,7 +1,10 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/instantiate.h"
 #include "game/match3/board/contents/i_slot_content.h"
+#include "game/match3/chips/i_chip.h"
+#include "game/match3/effects/bursts/score_effect.h"
 #include "game/match3/effects/i_effect.h"
+#include "game/match3/kit/content/content.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -27,6 +30,15 @@ TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
         ASSERT_TRUE(prefab);
         EXPECT_TRUE(prefab->GetComponent<IEffect>());
     }
+}
+
+TEST_F(ContentTemplatesTest, TheRegistryListsTheBoardTemplatesWithThePlainChipFirst) {
+    Spawn("base: Match3/Content/Registry");
+    EXPECT_EQ(Content::GetPrefab<IChip>()->Name(), "SimpleChip");
+    EXPECT_TRUE(Content::GetPrefab("Generator"));
+    EXPECT_TRUE(Content::GetPrefab("GeneratorExtended"));
+    EXPECT_TRUE(Content::GetPrefab("ExplodingTargetChip"));
+    EXPECT_TRUE(Content::GetPrefab<ScoreEffect>());
 }
 
 } // namespace
