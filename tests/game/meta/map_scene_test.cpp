@@ -42,6 +42,14 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     ASSERT_TRUE(cameras);
     ASSERT_TRUE(cameras->CurrentCamera().Is<PanZoomRotateCameraController>());
     VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD")->SetCameraManager(cameras);
+    // Two dragons and a person where the configuration puts them, as a new player sees them.
+    for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-3, 0, -2}},
+                                         {"Dragons/Sprout", Vector3{1, 0, -2}},
+                                         {"Characters/Mira", Vector3{-1.2f, 0, -0.2f}}}) {
+        const Ref<VelderEntity> figure = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(path);
+        figure->GetTransform()->SetPosition(position);
+        figure->GetTransform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    }
     ASSERT_TRUE(VelderEntity::Find("Islands Matrix/island_01/i01_ground"));
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
         Screen::SetResolution(width, height);
@@ -74,6 +82,20 @@ TEST_F(MapTemplatesTest, TheHUDRevealsItsButtonsByNameInAnyCaseAndRefusesOthers)
     }
     // The missions button always opens the dragons map's popup, so this HUD has none.
     EXPECT_FALSE(buttons->Find("MissionsButton"));
+}
+
+TEST_F(MapTemplatesTest, EveryConfiguredDragonAndPersonHasAFigureForTheMap) {
+    const auto game = JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text)->AsDic();
+    for (const char* tab : {"dragons", "dragons_core"}) {
+        for (const auto& row : game->Get("dragons_v3")->AsDic()->Get(tab)->AsList()) {
+            const std::string asset = row->AsDic()->GetValue("asset_name")->ToString();
+            EXPECT_TRUE(Resources::Load<VelderEntity>("Dragons/" + asset)) << asset;
+        }
+    }
+    for (const auto& row : game->Get("human_characters")->AsDic()->Get("human_characters")->AsList()) {
+        const std::string asset = row->AsDic()->GetValue("asset_name")->ToString();
+        EXPECT_TRUE(Resources::Load<VelderEntity>(asset)) << asset;
+    }
 }
 
 TEST_F(MapTemplatesTest, TheCutsceneLayersLoadWithEveryPartInPlace) {
