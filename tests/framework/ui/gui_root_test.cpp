@@ -14,6 +14,7 @@
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/tooltips/tq_tooltip_trigger.h"
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller_factory.h"
@@ -167,6 +168,41 @@ TEST_F(GuiRoot, ATooltipOpensOnItsTriggerAndClosesOnAPressElsewhere) {
 } // namespace
 
 namespace {
+
+TEST_F(GuiRoot, HeldAndHoveredTriggersWaitForTheirPointer) {
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->PushImmediate(breeding);
+    RunFrames(1);
+    const Ref<VelderEntity> info = breeding->GetTransform()->Find("Canvas/Info")->Entity();
+    const Ref<TQTooltipTrigger> trigger = info->GetComponent<TQTooltipTrigger>();
+    const Vector2 onInfo = CentreOf(info);
+
+    trigger->PressType = TQTooltipTrigger::TriggerType::Hold;
+    trigger->HoldTime = 0.5f;
+    Mouse(onInfo, true);
+    RunSeconds(0.3f);
+    Mouse(onInfo, false);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+    Mouse(onInfo, true);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(tooltips->TooltipIsShown());
+    Mouse(onInfo, false);
+
+    // A hovered tooltip ignores its close delay, and goes when the pointer does.
+    trigger->PressType = TQTooltipTrigger::TriggerType::Hover;
+    trigger->TimeToClose = 0.2f;
+    Mouse({640, 400}, false);
+    Tap({640, 400});
+    RunSeconds(1.1f);
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+    Mouse(onInfo, false);
+    EXPECT_TRUE(tooltips->TooltipIsShown());
+    RunSeconds(1.5f);
+    EXPECT_TRUE(tooltips->TooltipIsShown());
+    Mouse({640, 400}, false);
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+}
 
 TEST_F(GuiRoot, NothingCanBePressedWhileAPopupComesIn) {
     const Ref<UIViewController> breeding = Make("Breeding");

@@ -1,7 +1,9 @@
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/layers/ui_safe_area_view.h"
@@ -148,6 +150,28 @@ TEST_F(Layers, ADisplayedSceneHidesTheViewsBehindIt) {
     EXPECT_FALSE(CanvasOf(dialogue)->IsEnabled());
     layers->RemoveScene(scene);
     EXPECT_TRUE(CanvasOf(dialogue)->IsEnabled());
+}
+
+/// Notes whether there was fog while its camera drew.
+class FogWitness final : public VelderBehaviour {
+public:
+    bool sawFog = true;
+
+private:
+    void OnPreRender() override { sawFog = RenderSettings::fog; }
+};
+
+TEST_F(Layers, The3DCameraDrawsWithoutFogAndGivesItBack) {
+    OffscreenContext::Ensure();
+    const Ref<Camera> camera = CameraNamed("Second");
+    camera->Entity()->SetActive(true);
+    const Ref<FogWitness> witness = camera->Entity()->AddComponent<FogWitness>();
+    for (const bool fog : {true, false}) {
+        RenderSettings::fog = fog;
+        camera->Render();
+        EXPECT_FALSE(witness->sawFog);
+        EXPECT_EQ(RenderSettings::fog, fog);
+    }
 }
 
 TEST_F(Layers, AZeroSafeAreaLeavesTheAnchorsAlone) {
