@@ -17,7 +17,10 @@
 #include "game/match3/popups/goals_screen.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/open_match3_info_popup.h"
+#include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_pause.h"
+#include "game/match3/popups/popup_win.h"
+#include "game/meta/economy/store/store_items.h"
 #include "support/engine_test.h"
 
 #include <cstdlib>
@@ -182,6 +185,46 @@ TEST_F(LevelPopupsTest, ThePauseMenuOpensAndClosesOnEachUseOfItsButton) {
     Shoot("drop_down_pause");
     menu->UpdateState(false);
     EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    int paid = 0;
+    Object owner;
+    popup->Init(nullptr, stack, {&owner, [&] { ++paid; }}, 240);
+    EXPECT_EQ(stack->Count(), 1);
+    EXPECT_EQ(popup->WonLevel(), 1);
+    EXPECT_TRUE(popup->GetTransform()->Find("Continue")->Entity()->IsActiveSelf());
+    RunSeconds(1.2f);
+    Shoot("win_popup");
+
+    popup->OnContinue();
+    popup->OnGoodRate();
+    popup->Close();
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(popup->IsFinishing());
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+}
+
+TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
+    const Ref<BoosterItem> offer = Make<BoosterItem>();
+    offer->Id = "hammer_3";
+    offer->Quantity = 3;
+    offer->Price = 250;
+    offer->NameKey = "LID_BOOSTER_HAMMER_NAME";
+    offer->DescriptionKey = "LID_BOOSTER_HAMMER_DESC";
+    const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
+    popup->Init(stack, nullptr, nullptr, nullptr, offer, {});
+    RunSeconds(0.8f);
+    const auto textOf = [&](const char* path) {
+        return popup->GetTransform()->Find(path)->Entity()->GetComponent<TQText>()->Text();
+    };
+    EXPECT_EQ(textOf("Frame/Content/Quantity"), "x3");
+    EXPECT_EQ(textOf("Frame/Content/Buy/Price"), "250");
+    EXPECT_EQ(textOf("Frame/Ribbon/Title"), "Hammer");
+    Shoot("buy_boosters_popup");
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
 }
 
 } // namespace
