@@ -12,12 +12,14 @@
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/goals_screen.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/open_match3_info_popup.h"
 #include "game/match3/popups/popup_buy_boosters.h"
+#include "game/match3/popups/popup_level_start.h"
 #include "game/match3/popups/popup_pause.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/economy/store/store_items.h"
@@ -223,6 +225,25 @@ TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) 
     EXPECT_EQ(textOf("Frame/Content/Buy/Price"), "250");
     EXPECT_EQ(textOf("Frame/Ribbon/Title"), "Hammer");
     Shoot("buy_boosters_popup");
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
+}
+
+TEST_F(LevelPopupsTest, TheStartPopupOfAReplayClosesAsAQuitAndFromTheEditorShowsNoGoals) {
+    LevelAssistant::fromLevelEditor = true;
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    popup->Init(stack, nullptr, nullptr, nullptr, nullptr, nullptr, "Retry", 12, true);
+    LevelAssistant::fromLevelEditor = false;
+    RunSeconds(0.8f);
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Goals")->ChildCount(), 0);
+    EXPECT_TRUE(popup->GetTransform()->Find("Frame/Content/TryAgain")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(popup->GetTransform()->Find("Frame/Dragon")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(popup->GetTransform()->Find("Tooltip")->Entity()->IsActiveSelf());
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    popup->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<TQText>()->UpdateParameters({"12"});
+    Shoot("level_start_popup");
+
+    // Closing a replay leaves the level, as quitting does; without a tracker it stays in the scene.
     popup->Close();
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
 }
