@@ -67,6 +67,8 @@ private:
     void FinishPurchase();
     void FinishPurchaseSuccess();
     void FinishPurchaseWithError();
+    /// Stands in for the device's number format, which the desktop does not have.
+    static std::string PriceText(float price);
 
     Velder::Weak<Tessaro::Purchase::IGamePurchaseStore> _gamePurchaseStore;
     Velder::Ref<StoreModel> _storeModel;
@@ -79,4 +81,6 @@ private:
     Velder::Weak<Tessaro::AppEvents::IAppEvents> _appEvents;
     std::string _categoryPurchase;
     std::string _subCategoryPurchase;
+    /// Paid products that no offer of the catalogue carries: they are consumed, but the player is told it failed.
+    std::vector<std::string> _ungrantedProducts;
 };

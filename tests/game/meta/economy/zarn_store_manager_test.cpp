@@ -1,0 +1,116 @@
+#include "game/meta/economy/store/zarn_store_manager.h"
+
+#include "engine/scene/velder_entity.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/purchase/i_game_purchase_store.h"
+#include "game/meta/economy/store/store_parser.h"
+#include "game/meta/model/config_model.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using namespace Tessaro::Purchase;
+using testing::ElementsAre;
+
+namespace {
+
+/// The platform's store as a test drives it.
+class ScriptedStore final : public Object, public IGamePurchaseStore {
+public:
+    ProductsUpdatedEvent& ProductsUpdated() override { return _productsUpdated; }
+    PurchaseUpdatedEvent& PurchaseUpdated() override { return _purchaseUpdated; }
+    void Setup(const Ref<Tessaro::Attributes::AttrDic>&) override {}
+    std::vector<Product> ProductList() const override { return listed; }
+    bool HasProductsLoaded() const override { return !listed.empty(); }
+    void LoadProducts(const std::vector<std::string>& productIds) override { asked = productIds; }
+    void SetProductMockList(const std::vector<Product>& products) override { mocked = products; }
+    bool Purchase(const std::string& productId, PurchaseResponseDelegate) override {
+        bought.push_back(productId);
+        return true;
+    }
+    void ForceFinishPendingTransactions() override {}
+    void RegisterProductReadyDelegate(const std::string&, ProductReadyDelegate, float) override {}
+    void UnregisterProductReadyDelegate(const std::string&, const ProductReadyDelegate&) override {}
+    void UnregisterProductReadyDelegate(const ProductReadyDelegate&) override {}
+
+    /// As the store does when the backend has validated a purchase.
+    std::optional<PurchaseGameInfo> Complete(const std::string& productId) {
+        Receipt receipt;
+        receipt.ProductId = productId;
+        return _purchaseCompleted(receipt, PurchaseResponseType::Complete);
+    }
+    void Report(PurchaseState state, const std::string& productId) { _purchaseUpdated.Raise(state, productId); }
+
+    std::vector<Product> listed;
+    std::vector<Product> mocked;
+    std::vector<std::string> asked;
+    std::vector<std::string> bought;
+
+private:
+    ProductsUpdatedEvent _productsUpdated;
+    PurchaseUpdatedEvent _purchaseUpdated;
+};
+
+Ref<ConfigModel> ConfigWithAShop() {
+    const auto config = Make<ConfigModel>();
+    config->Store = StoreParser().Parse(Tessaro::Attributes::JsonAttrParser().ParseString(R"({
+          "bundles": {"a": {"bundle_id": "coins_s", "reward_1": {"c": 100}}},
+          "items": {"1": {"id": "coins_s", "store_id": "zarn.coins.s", "enabled": true, "offer": "Shop"}},
+          "boosters": {"x": {"id": "hammer", "booster": "hammer", "quantity": 1, "price": 50}},
+          "layout_shop": {"0": {"order_id": 0, "item_id": "coins_s"}}})"));
+    return config;
+}
+
+class ZarnStoreManagerTest : public Testing::EngineTest {
+protected:
+    const Ref<ScriptedStore> store = Make<ScriptedStore>();
+    const Ref<ConfigModel> config = ConfigWithAShop();
+    const Ref<ZarnStoreManager> manager =
+        Make<ZarnStoreManager>(Weak<IGamePurchaseStore>(store), nullptr, nullptr, config, nullptr, nullptr);
+};
+
+TEST_F(ZarnStoreManagerTest, ThePlatformsPriceWinsOverTheCataloguesAndSimulatedProductsAreInDollars) {
+    EXPECT_EQ(manager->GetFormattedPriceByProductId("zarn.coins.s"), "1.99");
+    EXPECT_EQ(manager->GetFormattedPriceByProductId("zarn.unknown"), "");
+    store->listed = {{"zarn.coins.s", "zarn.coins.s", 5.49f, "EUR", "5,49 EUR"}};
+    EXPECT_EQ(manager->GetFormattedPriceByProductId("zarn.coins.s"), "5,49 EUR");
+
+    manager->SetUpMockProducts();
+    ASSERT_EQ(store->mocked.size(), 1u);
+    EXPECT_EQ(store->mocked[0].FormattedPrice, "1.99$");
+    manager->LoadProducts();
+    EXPECT_THAT(store->asked, ElementsAre("zarn.coins.s"));
+    EXPECT_EQ(manager->GetStoreItemByLayoutShopOrderId(0)->Id, "coins_s");
+    EXPECT_EQ(manager->GetBoosterByType(BoostersManager::BoosterType::HAMMER)->Id, "hammer");
+}
+
+TEST_F(ZarnStoreManagerTest, APurchaseBlocksTheScreenUntilItEnds) {
+    manager->Purchase("zarn.coins.s", "BuyBundle", "coins_s");
+    EXPECT_THAT(store->bought, ElementsAre("zarn.coins.s"));
+    store->Report(PurchaseState::PurchaseStarted, "zarn.coins.s");
+    RunFrames(1);
+    EXPECT_TRUE(VelderEntity::Find("BlockPurchaseScreen(Clone)"));
+
+    store->Report(PurchaseState::PurchaseCanceled, "zarn.coins.s");
+    RunFrames(1);
+    EXPECT_FALSE(VelderEntity::Find("BlockPurchaseScreen(Clone)"));
+}
+
+TEST_F(ZarnStoreManagerTest, AProductThatNoOfferCarriesGrantsNothingAndIsNoSuccess) {
+    int finished = 0;
+    Object owner;
+    manager->OnPurchaseFinished.Add(&owner, [&] { ++finished; });
+    ExpectLoggedError("no offer carries");
+    const std::optional<PurchaseGameInfo> info = store->Complete("zarn.removed");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->ResourceAmount, 0);
+    store->Report(PurchaseState::PurchaseConsumed, "zarn.removed");
+    EXPECT_EQ(finished, 0);
+
+    store->Complete("zarn.coins.s");
+    store->Report(PurchaseState::PurchaseConsumed, "zarn.coins.s");
+    EXPECT_EQ(finished, 1);
+}
+
+} // namespace
