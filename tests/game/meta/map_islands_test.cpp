@@ -5,6 +5,8 @@
 #include "framework/data/json/json_attr_parser.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/islands/island_parsers.h"
+#include "game/meta/map/islands/islands_core_model.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/islands/islands_type_model.h"
 #include "game/meta/model/config_model.h"
 #include "support/engine_test.h"
@@ -105,6 +107,32 @@ TEST_F(IslandControllerTest, AddingAndRemovingObjectsPlaysTheirClipsAndResetRest
     EXPECT_TRUE(Find("Islands Matrix/east/ground/tree"));
     EXPECT_EQ(controller->FindObjectById("tree"), "Map/Props/Tree");
     EXPECT_EQ(controller->FindObjectById("nothing"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoreIslandsParsingTest, IslandsReadTheirRowsAndARepeatedIdIsAnError) {
+    const auto islands = IslandsCoreTypeModelParser().Parse(JsonAttrParser().ParseString(R"([
+        {"id": 1, "name_core": "LID_ISLAND_1", "element": "Fire,Water", "root_position": "1,0,2",
+         "dragons_required": 3, "egg_reward_id": 7}])"));
+    const auto island = islands->GetIslandById(1);
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->Elements.size(), 2u);
+    EXPECT_EQ(island->RootPos, (Vector3{1, 0, 2}));
+    EXPECT_EQ(island->RequiredDragons, 3);
+    EXPECT_EQ(island->UnlockEggId, 7);
+    EXPECT_THROW(IslandsCoreTypeModelParser().Parse(JsonAttrParser().ParseString(R"([{"id": 1}, {"id": 1}])")),
+                 ArgumentException);
+}
+
+TEST(CoreIslandsParsingTest, TheOpenedIslandsAreWrittenBackInTheirOrder) {
+    const auto model = Make<IslandsCoreModel>();
+    IslandsCoreModelParser parser(model);
+    parser.Parse(JsonAttrParser().ParseString("[3, 1, 2]"));
+    EXPECT_EQ(model->UnlockedIslands, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(parser.Serialize(model)->ToString(), "[3,1,2]");
 }
 
 } // namespace

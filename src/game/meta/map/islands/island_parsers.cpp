@@ -1,6 +1,9 @@
 #include "game/meta/map/islands/island_parsers.h"
 
+#include "engine/core/exception.h"
 #include "framework/data/attributes/attr.h"
+#include "game/meta/map/islands/islands_core_model.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/islands/islands_type_model.h"
 #include "game/meta/model/parsing/parse_utils.h"
 
@@ -55,4 +58,36 @@ Ref<IslandsTypeModel> IslandsTypeModelParser::Parse(const Ref<Attr>& data) {
         }
     }
     return Make<IslandsTypeModel>(std::move(islands));
+}
+
+Ref<IslandsCoreTypeModel> IslandsCoreTypeModelParser::Parse(const Ref<Attr>& data) {
+    IslandsCoreTypeModel::Table islands;
+    if (data) {
+        for (const Ref<Attr>& node : data->AsList()) {
+            const AttrDic& row = *node->AsDic();
+            const auto island = Make<IslandCoreTypeModel>();
+            island->Id = row.GetValue("id")->ToInt();
+            island->AssetKey = Text(row, "asset_key");
+            island->NameTID = Text(row, "name");
+            island->NameCoreTID = Text(row, "name_core");
+            island->Elements = ParseUtils::ParseElements(Text(row, "element"));
+            island->RootPos = ParseUtils::ParseVector3(Text(row, "root_position"));
+            island->RequiredDragons = row.GetValue("dragons_required")->ToInt();
+            island->UnlockEggId = row.GetValue("egg_reward_id")->ToInt();
+            if (islands.Contains(island->Id)) {
+                throw ArgumentException("The core island " + std::to_string(island->Id) + " is configured twice");
+            }
+            islands.Set(island->Id, island);
+        }
+    }
+    return Make<IslandsCoreTypeModel>(std::move(islands));
+}
+
+Ref<IslandsCoreModel> IslandsCoreModelParser::Parse(const Ref<Attr>& data) {
+    _model->Init(data && data->IsList() ? ParseUtils::ParseIntAttrList(data->AsList()) : std::vector<int>());
+    return _model;
+}
+
+Ref<Attr> IslandsCoreModelParser::Serialize(const Ref<IslandsCoreModel>& model) {
+    return Make<AttrList>(model->UnlockedIslands);
 }
