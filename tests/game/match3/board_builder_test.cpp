@@ -15,6 +15,7 @@
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
+#include "game/match3/view/meshes/slot_renderer.h"
 #include "rules_fixture.h"
 
 #include <algorithm>
@@ -41,9 +42,13 @@ protected:
         WriteAsset("resources/BuilderTest.yaml", R"(
 library:
   Crate: { TestCrate: {} }
+  UndeadBlocker: { TestCrate: {} }
   Big: { IBigModifier: {} }
+  Outline: { SlotRenderer: {} }
+  OutlinedRule: { MatchThreeSwapRule: { slotRenderer: BuilderTest/Outline } }
 )");
-        for (const char* path : {"BuilderTest/Crate", "BuilderTest/Big", "Match3/Content/Stone",
+        for (const char* path : {"BuilderTest/Crate", "BuilderTest/UndeadBlocker", "BuilderTest/Big",
+                                 "BuilderTest/Outline", "BuilderTest/OutlinedRule", "Match3/Content/Stone",
                                  "Match3/Content/Effects/StoneBurst", "Match3/Content/GeneratorExtended"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
@@ -53,7 +58,7 @@ library:
     }
 
     /// Rows from the top: a colour letter is a chip of that colour, '*' one of an open colour, 'S' a stone,
-    /// 'X' a crate, '-' an empty cell and '.' no cell. The top row's cells get generators when asked.
+    /// 'X' a crate, 'D' an undead blocker, '-' an empty cell and '.' no cell. The top row's cells get generators when asked.
     Ref<LevelDesign> Design(const std::vector<std::string>& rows, bool generators = false,
                             const std::string& physic = "Realistic", int colors = 4) {
         const Ref<LevelDesign> design = Make<LevelDesign>();
@@ -79,6 +84,8 @@ library:
                 }
                 if (letter == 'X') {
                     cell->content.push_back(Make<SlotContent>("Crate", SlotContent::Type::Block));
+                } else if (letter == 'D') {
+                    cell->content.push_back(Make<SlotContent>("UndeadBlocker", SlotContent::Type::Block));
                 } else if (letter == 'S') {
                     cell->content.push_back(Make<SlotContent>("Stone", SlotContent::Type::Chip));
                 } else if (letter == '*') {
@@ -131,6 +138,18 @@ TEST_F(BoardBuilderTest, EachCellIsNamedByItsCoordinatesAndHoldsItsRecords) {
     EXPECT_FALSE(At(1, 1)->Chip());
     EXPECT_EQ(ColorAt(0, 1), ItemColor::Red);
     EXPECT_EQ(At(0, 1)->Chip()->slot, At(0, 1));
+}
+
+TEST_F(BoardBuilderTest, TheOutlineKnowsEveryCellAndTheGoalsStayQuietInTheEditor) {
+    const Ref<LevelDesign> design = Design({"RDG", "GBD"});
+    design->type = Content::GetPrefab<LevelRule>("OutlinedRule");
+    ASSERT_TRUE(Build(design));
+    const std::vector<Ref<SlotRenderer>> outlines = ILiveContent::GetAll<SlotRenderer>();
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines.front()->slots, (std::vector<int2>{{0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(outlines.front()->GetTransform()->Parent(), FieldAssistant::main->sceneFolder);
+    EXPECT_TRUE(At(1, 1)->block);
+    EXPECT_FALSE(FieldAssistant::main->IsGoalsAnimating);
 }
 
 TEST_F(BoardBuilderTest, FixedColoursStayAndOpenOnesKeepTheirBoardColourInTheDesign) {

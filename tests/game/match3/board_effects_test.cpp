@@ -1,7 +1,12 @@
+#include "engine/assets/resources.h"
 #include "engine/core/time.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/instantiate.h"
 #include "game/match3/board/contents/i_slot_content.h"
 #include "game/match3/effects/bursts/line_explosion_effect.h"
 #include "game/match3/effects/bursts/particle_effect.h"
+#include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/effects/strikes/node_effect.h"
 #include "game/match3/effects/strikes/rocket_effect.h"
 #include "game/match3/kit/content/content.h"
@@ -149,6 +154,29 @@ TEST_F(BoardEffectsTest, AFlightCutShortReleasesGravity) {
     ASSERT_TRUE(LocksGravity(rocket));
     ILiveContent::KillEverything();
     EXPECT_TRUE(ISlotContent::gravityLockers.empty());
+}
+
+TEST_F(BoardEffectsTest, ACollectedIconTakesThePieceLookForItsColour) {
+    const Ref<VelderEntity> item = Spawn(R"(
+SpriteRenderer: {}
+children:
+  Body:
+    children:
+      IconSprite:
+        SpriteRenderer: { sprite: Pieces/chip_blue }
+        SetSpriteColor: { action: ChangeSprite, sprites: { Green: Pieces/chip_green } })");
+    const Ref<CollectionEffect> icon = Instantiate(Resources::Load<VelderEntity>("Match3/Content/Effects/Collection"))
+                                           ->GetComponent<CollectionEffect>();
+    const Ref<Sprite> shadow = icon->shadow->sprite;
+
+    icon->SetItem(item->GetTransform(), ItemColor::Green);
+    EXPECT_EQ(icon->icon->sprite->Name(), "chip_green");
+    EXPECT_EQ(icon->shadow->sprite->Name(), "chip_green");
+
+    icon->shadow->sprite = shadow;
+    icon->SetItem(item->GetTransform(), ItemColor::Universal);
+    EXPECT_EQ(icon->icon->sprite->Name(), "chip_blue");
+    EXPECT_EQ(icon->shadow->sprite, shadow);
 }
 
 TEST_F(BoardEffectsTest, FacingTurnsByTheAngleOfTheWayLessTheDrawnDirection) {

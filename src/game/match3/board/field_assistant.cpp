@@ -61,7 +61,7 @@ Velder::Routine FieldAssistant::CreateField() {
     const Velder::Ref<LevelDesign> design = SessionInfo::current->design;
     Ondrel::GameCore::DelayedAccess pacing(0.05f, false);
     const Velder::Ref<LevelRule> rule = SessionInfo::current->rule;
-    const float spacing = Project::main ? Project::main->slot_offset : 0.7f;
+    const float spacing = Project::SlotOffset();
 
     if (rule && rule->slotRenderer) {
         const Velder::Ref<SlotRenderer> outline = Content::Emit<SlotRenderer>(rule->slotRenderer);

@@ -23,9 +23,21 @@ bool IsZero(Velder::Vector3 v) {
     return v.SqrMagnitude() < zeroTolerance;
 }
 
-const Project& Tuning() {
-    static const Project defaults;
-    return Project::main ? *Project::main : defaults;
+/// The board scene's values, or the ones that a project starts with when there is no board scene.
+struct Tuning {
+    float chip_start_velosity = 4;
+    float chip_acceleration = 20;
+    float chip_max_velocity = 17;
+    float explosion_multiplier = 1;
+    float slot_offset = Project::defaultSlotOffset;
+};
+
+Tuning CurrentTuning() {
+    if (const Velder::Ref<Project> project = Project::main) {
+        return {project->chip_start_velosity, project->chip_acceleration, project->chip_max_velocity,
+                project->explosion_multiplier, project->slot_offset};
+    }
+    return {};
 }
 
 bool SessionIsPlaying() {
@@ -113,7 +125,7 @@ Velder::Routine IChip::ChipPhysics() {
 }
 
 std::optional<float> IChip::GravityStep() {
-    const Project& tuning = Tuning();
+    const Tuning tuning = CurrentTuning();
     const float dt = Velder::Time::DeltaTime();
     if (velocity == 0) {
         velocity = tuning.chip_start_velosity;
@@ -150,7 +162,7 @@ std::optional<float> IChip::GravityStep() {
 }
 
 void IChip::ImpulseStep() {
-    const Project& tuning = Tuning();
+    const Tuning tuning = CurrentTuning();
     const float dt = Velder::Time::DeltaTime();
     const Velder::Ref<Velder::Transform>& transform = GetTransform();
     if (slot && transform->LocalPosition().SqrMagnitude() < tuning.slot_offset * 0.5f) {
@@ -207,7 +219,7 @@ Velder::Routine IChip::IdleCoroutine() {
 }
 
 void IChip::Explode(Velder::Vector3 center, float radius, float force) {
-    const float multiplier = Tuning().explosion_multiplier;
+    const float multiplier = CurrentTuning().explosion_multiplier;
     const auto pushed = ILiveContent::GetAll<IChip>([](const Velder::Ref<IChip>& chip) {
         return chip->IsActiveContent() && !ContentKind::Is(chip.Get(), ContentKind::ground);
     });
