@@ -58,7 +58,8 @@ library:
     }
 
     /// Rows from the top: a colour letter is a chip of that colour, '*' one of an open colour, 'S' a stone,
-    /// 'X' a crate, 'D' an undead blocker, '-' an empty cell and '.' no cell. The top row's cells get generators when asked.
+    /// 'X' a crate, 'D' an undead blocker, '-' an empty cell and '.' no cell. The top row's cells get generators when
+    /// asked.
     Ref<LevelDesign> Design(const std::vector<std::string>& rows, bool generators = false,
                             const std::string& physic = "Realistic", int colors = 4) {
         const Ref<LevelDesign> design = Make<LevelDesign>();
