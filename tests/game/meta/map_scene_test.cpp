@@ -8,6 +8,7 @@
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/islands/island_controller.h"
@@ -42,6 +43,8 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     ASSERT_TRUE(cameras);
     ASSERT_TRUE(cameras->CurrentCamera().Is<PanZoomRotateCameraController>());
     VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD")->SetCameraManager(cameras);
+    VelderEntityUtils::SpawnPrefabResource<HUDNotificationsController>("Components/HUDNotifications")
+        ->ShowNotification("You have played every level. New ones are coming soon!");
     // Two dragons and a person where the configuration puts them, as a new player sees them.
     for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-3, 0, -2}},
                                          {"Dragons/Sprout", Vector3{1, 0, -2}},
@@ -53,7 +56,7 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     ASSERT_TRUE(VelderEntity::Find("Islands Matrix/island_01/i01_ground"));
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
         Screen::SetResolution(width, height);
-        RunFrames(2);
+        RunFrames(20);
         // The first island is in view.
         const Vector3 seen = Camera::Main()->WorldToViewportPoint(MapScene::FindTransform("i01_ground")->Position());
         EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << width;
