@@ -48,6 +48,9 @@ public:
     /// Keeps the local placement.
     void SetParent(const Velder::Ref<Velder::Transform>& parent);
     void ResetState() { Reset(); }
+    /// For a subclass that keeps a log of its own; the base keeps none.
+    virtual void DebugLog(const std::string& message) {}
+    void ShowDebugLogMessage(const std::string&) {}
 
     ViewState State() const { return _viewState; }
     /// Neither on its way in nor on its way out.
