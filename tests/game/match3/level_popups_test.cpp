@@ -21,6 +21,7 @@
 #include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/match3/popups/popup_pause.h"
+#include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/economy/store/store_items.h"
 #include "support/engine_test.h"
@@ -246,6 +247,25 @@ TEST_F(LevelPopupsTest, TheStartPopupOfAReplayClosesAsAQuitAndFromTheEditorShows
     // Closing a replay leaves the level, as quitting does; without a tracker it stays in the scene.
     popup->Close();
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
+}
+
+TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClosesIt) {
+    const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    int finished = 0;
+    Object rule;
+    popup->FinishAnimationCoins.Add(&rule, [&] { ++finished; });
+    popup->Init(stack, nullptr, nullptr, 4);
+    EXPECT_EQ(popup->DragonIdRight(), 2);
+    EXPECT_FALSE(popup->OnBeforeClose());
+    RunSeconds(0.8f);
+    // The title has come down to its mark.
+    EXPECT_EQ(popup->GetTransform()->Find("Title")->Position(),
+              popup->GetTransform()->Find("Paths/TitleIn/Points/A")->Position());
+    Shoot("target_reached_popup");
+    ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 10));
+    RunFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(stack->Count(), 0);
 }
 
 } // namespace

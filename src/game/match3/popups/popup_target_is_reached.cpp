@@ -47,6 +47,24 @@ void PopupTargetIsReached::Init(const Ref<UIStackController>& stack, const Ref<P
     _level = level;
     _dragonIdRight = playerManager && playerManager->IsCoreDragons() ? 6 : 2;
     InstantiateDragons();
+    // The paths run through points of the layout, which has its places only once the popup is shown.
+    if (Entity()->IsActiveInHierarchy() && _started) {
+        Begin();
+    } else {
+        _beginPending = true;
+    }
+}
+
+void PopupTargetIsReached::OnStart() {
+    UIViewController::OnStart();
+    _started = true;
+    if (_beginPending) {
+        Begin();
+    }
+}
+
+void PopupTargetIsReached::Begin() {
+    _beginPending = false;
     _animationAppearDragonLeft->StartPath({this, &PopupTargetIsReached::DragonLeftAppeared});
     _animationAppearDragonRight->StartPath({this, &PopupTargetIsReached::DragonRightAppeared});
     StartRoutine(CheerLeft());
@@ -113,6 +131,11 @@ void PopupTargetIsReached::OnStartCoins() {
 
 Routine PopupTargetIsReached::StartCoins() {
     co_yield WaitSeconds{_delayAfterDisappearDragons};
+    // Without its coin shower the title leaves at once, so that the level still comes to its end.
+    if (!_endLevelAnimationCoins) {
+        DisappearTitle();
+        co_return;
+    }
     _endLevelAnimationCoins->InitSequence({this, &PopupTargetIsReached::DisappearTitle},
                                           _endPosition->GetTransform()->Position());
 }

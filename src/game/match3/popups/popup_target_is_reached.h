@@ -40,7 +40,11 @@ public:
     /// Runs once, just before the popup leaves.
     Velder::Event<> FinishAnimationCoins;
 
+protected:
+    void OnStart() override;
+
 private:
+    void Begin();
     void InstantiateDragons();
     Velder::Ref<Velder::Animator> MakeDragon(int id, const Velder::Ref<ZarnAnimationPath>& path);
     void DragonLeftAppeared();
@@ -74,4 +78,6 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<PlayerManager> _playerManager;
     int _level = 0;
+    bool _beginPending = false;
+    bool _started = false;
 };
