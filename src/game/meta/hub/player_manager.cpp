@@ -15,8 +15,13 @@
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/board/slot.h"
 #include "game/match3/goals/collection_goal.h"
+#include "game/match3/goals/color_collection_goal.h"
+#include "game/match3/goals/ingredients_goal.h"
 #include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/goals/special_goals.h"
+#include "game/match3/pieces/blockers/gummy_bear.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/audio/audio_manager.h"
@@ -98,6 +103,47 @@ std::string CounterText(const Ref<ILevelGoal>& goal) {
     const Ref<CollectionGoal> collection = goal.As<CollectionGoal>();
     const Ref<TargetCounter> counter = collection ? collection->TargetCounter() : nullptr;
     return counter && counter->counter ? counter->counter->Text() : std::string();
+}
+
+/// The objective type of a colour that a colour goal asks for; `NONE` for the others.
+Match3ObjectiveType ColorObjective(ItemColor color) {
+    switch (color) {
+    case ItemColor::Red:
+        return Match3ObjectiveType::ORDER_RED;
+    case ItemColor::Blue:
+        return Match3ObjectiveType::ORDER_BLUE;
+    case ItemColor::Green:
+        return Match3ObjectiveType::ORDER_GREEN;
+    case ItemColor::Yellow:
+        return Match3ObjectiveType::ORDER_YELLOW;
+    case ItemColor::Purple:
+        return Match3ObjectiveType::ORDER_PURPLE;
+    case ItemColor::Orange:
+        return Match3ObjectiveType::ORDER_ORANGE;
+    default:
+        return Match3ObjectiveType::NONE;
+    }
+}
+
+int GummyBearsOnTheBoard() {
+    int bears = 0;
+    for (const auto& [position, slot] : Slot::allActive) {
+        for (const Ref<ISlotContent>& content : slot->Content()) {
+            bears += content.Is<GummyBear>() ? 1 : 0;
+        }
+    }
+    return bears;
+}
+
+/// What the goal still asks for, as the level screen shows it.
+std::string Requirement(const Ref<ILevelGoal>& goal) {
+    if (goal.Is<GummyBearGoal>()) {
+        return std::to_string(GummyBearsOnTheBoard());
+    }
+    if (goal.Is<IngredientsGoal>()) {
+        return std::to_string(IngredientsGoal::targetCount);
+    }
+    return CounterText(goal);
 }
 
 } // namespace
@@ -296,8 +342,18 @@ PlayerManager::GoalStatus PlayerManager::GetGoalStatus() {
         if (!row) {
             continue;
         }
+        if (const Ref<ColorCollectionGoal> colors = goal.As<ColorCollectionGoal>()) {
+            for (const auto& [color, amount] : colors->colorTarget) {
+                status.Names.emplace_back(row->Name);
+                status.Requirements.push_back(std::to_string(amount));
+                if (const Match3ObjectiveType type = ColorObjective(color); type != Match3ObjectiveType::NONE) {
+                    status.Types.push_back(type);
+                }
+            }
+            continue;
+        }
         status.Names.emplace_back(row->Name);
-        status.Requirements.push_back(CounterText(goal));
+        status.Requirements.push_back(Requirement(goal));
         if (row->Type != Match3ObjectiveType::NONE) {
             status.Types.push_back(row->Type);
         }
