@@ -6,6 +6,7 @@
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/effects/sprites/set_random_sprite.h"
+#include "game/match3/effects/sprites/set_sorting_layer.h"
 #include "game/match3/effects/sprites/set_sprite_color.h"
 #include "support/engine_test.h"
 
@@ -126,6 +127,31 @@ SpriteRenderer: { sprite: Pieces/chip_red }
 SetRandomSprite: {})");
     RunFrames(1);
     EXPECT_EQ(none->GetComponent<SpriteRenderer>()->sprite->Name(), "chip_red");
+}
+
+TEST_F(ContentPlayersTest, ATintTakesTheDisplayColourAndKeepsTheAlpha) {
+    const Ref<VelderEntity> chip = Spawn(R"(
+SpriteRenderer: { color: "#ffffff80" }
+SetSpriteColor: {})");
+    chip->GetComponent<SetSpriteColor>()->SetColor(ItemColor::Red);
+    const Color color = chip->GetComponent<SpriteRenderer>()->color;
+    EXPECT_NEAR(color.r, 0.85f, 1e-3f);
+    EXPECT_NEAR(color.g, 0.11f, 1e-3f);
+    EXPECT_NEAR(color.a, 128 / 255.f, 1e-3f);
+    chip->GetComponent<SetSpriteColor>()->SetColor(ItemColor::Unknown, true);
+    EXPECT_EQ(chip->GetComponent<SpriteRenderer>()->color, Color::White);
+}
+
+TEST_F(ContentPlayersTest, TheSortingLayerGoesToTheRendererThatItsTypeNames) {
+    const Ref<VelderEntity> burst = Spawn(R"(
+SpriteRenderer: {}
+ParticleSystem: { autoPlay: false }
+SetSortingLayer: { type: Particle })");
+    const Ref<SetSortingLayer> setter = burst->GetComponent<SetSortingLayer>();
+    setter->sorting.order = 7;
+    setter->Refresh();
+    EXPECT_EQ(burst->GetComponent<ParticleSystem>()->sortingOrder, 7);
+    EXPECT_EQ(burst->GetComponent<SpriteRenderer>()->sortingOrder, 0);
 }
 
 } // namespace
