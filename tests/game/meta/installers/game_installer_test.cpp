@@ -53,6 +53,20 @@ TEST_F(GameInstallerTest, TheSocialLayerSeesEveryPlayerUnderOneName) {
     EXPECT_EQ(data->Level(), 12);
 }
 
+TEST_F(GameInstallerTest, OnePlayerParserReadsAndWritesThePlayersState) {
+    const Ref<IAttrObjParser<Ref<PlayerModel>>> parser = container.Resolve<IAttrObjParser<Ref<PlayerModel>>>();
+    const Ref<IAttrObjSerializer<Ref<PlayerModel>>> serializer =
+        container.Resolve<IAttrObjSerializer<Ref<PlayerModel>>>();
+    ASSERT_TRUE(parser.Is<PlayerParser>());
+    EXPECT_EQ(parser.As<Object>(), serializer.As<Object>());
+    EXPECT_EQ(container.Resolve<PlayerModel>(), container.Resolve<GameModel>()->Player);
+}
+
+TEST_F(GameInstallerTest, TheLoaderNeedsNoCommandQueue) {
+    EXPECT_TRUE(container.Resolve<GameLoader>());
+    EXPECT_EQ(container.Resolve<IGameLoader>().As<Object>(), container.Resolve<GameLoader>().As<Object>());
+}
+
 TEST(EconomyInstallerTest, AnyPurchaseButACompletedOneIsAnError) {
     std::vector<std::string> answers;
     EconomyInstaller::Purchase(

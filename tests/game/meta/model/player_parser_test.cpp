@@ -1,0 +1,71 @@
+#include "game/meta/model/parsing/player_parser.h"
+
+#include "framework/data/json/json_attr_parser.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/lives/lives_model.h"
+#include "game/meta/model/config_model.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro::Attributes;
+
+namespace {
+
+class PlayerParserTest : public ::testing::Test {
+protected:
+    Ref<PlayerModel> Parse(const std::string& json) { return parser->Parse(JsonAttrParser().ParseString(json)); }
+
+    Ref<ConfigModel> config = Make<ConfigModel>();
+    Ref<PlayerModel> player = Make<PlayerModel>();
+    Ref<PlayerParser> parser = Make<PlayerParser>(player, config, nullptr);
+};
+
+} // namespace
+
+TEST_F(PlayerParserTest, AnEmptyDocumentGivesEmptyValuesNotTheNewPlayersOnes) {
+    int announced = 0;
+    player->Initialized.Add(Callback<const Ref<PlayerModel>&>::Unowned([&](const Ref<PlayerModel>&) { ++announced; }));
+    EXPECT_EQ(Parse("{}"), player);
+    EXPECT_EQ(player->Level, 0);
+    EXPECT_EQ(player->LevelAttempts, 0);
+    EXPECT_FALSE(player->IsMusicActive);
+    EXPECT_FALSE(player->IsSoundEffectsActive);
+    ASSERT_TRUE(player->Resources);
+    EXPECT_TRUE(player->Resources->IsEmpty());
+    EXPECT_EQ(announced, 1);
+}
+
+TEST_F(PlayerParserTest, WhatIsWrittenReadsBackAndTheBackendsFlagsDoNot) {
+    Parse(R"({"forced": true, "is_first_loading": true, "level": 7, "level_attempts": 2, "level_streak": -3,
+              "last_funnel_step_sent": "00-10500", "breeding_attempts": 4, "music_active": true,
+              "sound_active": false, "legal_version": 1, "resources": {"c": 120, "l": 3}})");
+    const Ref<Attr> written = parser->Serialize(player);
+    EXPECT_FALSE(written->AsDic()->ContainsKey("forced"));
+    EXPECT_FALSE(written->AsDic()->ContainsKey("coins"));
+
+    const auto other = Make<PlayerModel>();
+    Make<PlayerParser>(other, config, nullptr)->Parse(written);
+    EXPECT_EQ(other->Level, 7);
+    EXPECT_EQ(other->LevelAttempts, 2);
+    EXPECT_EQ(other->LevelStreak, -3);
+    EXPECT_EQ(other->LastFunnelStepSent, "00-10500");
+    EXPECT_EQ(other->BreedingAttempts, 4);
+    EXPECT_TRUE(other->IsMusicActive);
+    EXPECT_FALSE(other->IsSoundEffectsActive);
+    EXPECT_EQ(other->LegalVersion, 1);
+    EXPECT_FALSE(other->Forced);
+    EXPECT_FALSE(other->IsFirstLoading);
+    EXPECT_EQ(other->Resources->ToString(), "[ResourcePool: c=120, l=3]");
+}
+
+TEST_F(PlayerParserTest, ALaterLoadRefillsThePoolThatOthersHold) {
+    Parse(R"({"resources": {"c": 10, "l": 1}})");
+    const Ref<ResourcePool> held = player->Resources;
+    int modified = 0;
+    held->Modified.Add(Callback<>::Unowned([&] { ++modified; }));
+    Parse(R"({"resources": {"c": 99, "l": 3}})");
+    EXPECT_EQ(player->Resources, held);
+    EXPECT_EQ(held->Get("c"), 99);
+    EXPECT_EQ(modified, 1);
+}
