@@ -11,7 +11,9 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/popups/goal_item_cell.h"
@@ -266,6 +268,34 @@ TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClos
     RunFrames(5);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldCounter) {
+    // Outside a level the moves label has no moves to show.
+    ExpectLoggedError("Followed an empty handle");
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+    const Ref<TQText> moves = hud->moves->GetComponent<TQText>();
+    hud->AddMovement(7);
+    RunSeconds(0.1f);
+    hud->AddMovement(6);
+    EXPECT_EQ(moves->Text(), "6");
+    EXPECT_EQ(hud->moves->Tag(), "MovesCounter");
+    RunSeconds(0.5f);
+    EXPECT_EQ(moves->GetTransform()->LocalScale(), Vector3::One);
+    Shoot("level_hud");
+
+    hud->EnableGoldCounter();
+    EXPECT_FALSE(hud->panelGoals->IsActiveSelf());
+    EXPECT_TRUE(hud->containerGold->IsActiveSelf());
+    EXPECT_EQ(hud->gold->Text(), "0");
+    const Ref<VelderEntity> airplanes = hud->CreateDoubleAirplaneBooster();
+    EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
+    EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
+    EXPECT_EQ(airplanes->GetTransform()->ChildCount(), 0);
 }
 
 } // namespace
