@@ -155,6 +155,17 @@ TEST_F(World, APressOnTheUIDoesNothingToTheWorld) {
     EXPECT_EQ(TakeLog(), "down begin main-1 click end ");
 }
 
+TEST_F(World, WithoutTheUIsSystemTheWorldAsksEveryRaycasterItself) {
+    screen->GetTransform()->Find("Button")->Entity()->SetLayer(Velder::Layers::UI);
+    const Ref<ActionEventSystem> alone =
+        Spawn("name: Alone\nActionEventSystem: { _preemptMask: UI }")->GetComponent<ActionEventSystem>();
+    PointerEventData pointer(alone);
+    pointer.position = OnButton;
+    EXPECT_TRUE(alone->PreemptRaycast(pointer));
+    pointer.position = {640, 650};
+    EXPECT_FALSE(alone->PreemptRaycast(pointer));
+}
+
 TEST_F(World, OnlyTheFirstFingerToDragMovesTheMap) {
     Touch(1, TouchPhase::Began, {100, 650});
     Touch(2, TouchPhase::Began, {1100, 650});
