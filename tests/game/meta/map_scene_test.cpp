@@ -2,6 +2,8 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/asset.h"
 #include "engine/core/text/format.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/window/offscreen_context.h"
@@ -105,6 +107,66 @@ TEST_F(MapTemplatesTest, TheCutsceneLayersLoadWithEveryPartInPlace) {
     for (const char* path : {"GUI_Timeline", "GUI_TimelineBubbles", "AnimationIn", "AnimationOut"}) {
         EXPECT_TRUE(Resources::Load<Object>(path)) << path;
     }
+}
+
+} // namespace
+
+namespace {
+
+class MapGesturesTest : public Testing::EngineTest {
+protected:
+    MapGesturesTest() {
+        Screen::SetResolution(1280, 720);
+        Input::SetSource(input);
+        SceneManager::LoadScene("MainScene");
+        RunFrames(2);
+        camera = FindObjectOfType<CameraManager>()->CurrentCamera();
+    }
+
+    void Settle() {
+        while (!input->IsDrained()) {
+            RunFrames(1);
+        }
+    }
+
+    void Drag(Vector2 from, Vector2 to) {
+        input->MoveMouse(from);
+        input->SetMouseButton(0, true);
+        for (int step = 1; step <= 20; ++step) {
+            input->MoveMouse(Vector2::Lerp(from, to, static_cast<float>(step) / 20));
+            RunFrames(1);
+        }
+        input->SetMouseButton(0, false);
+        Settle();
+    }
+
+    Ref<InputQueue> input = Make<InputQueue>();
+    Ref<BaseCameraController> camera;
+};
+
+TEST_F(MapGesturesTest, ALeftDragPansTheMapAndTheWheelZoomsIt) {
+    const Vector3 start = camera->GetTransform()->Position();
+    Drag({640, 360}, {440, 360});
+    const Vector3 moved = camera->GetTransform()->Position();
+    // The ground follows the finger to the left, so the camera goes right, at its height.
+    EXPECT_GT(moved.x, start.x + 1);
+    EXPECT_FLOAT_EQ(moved.y, start.y);
+
+    const float size = camera->Camera()->orthographicSize;
+    input->Scroll({0, 1});
+    Settle();
+    RunFrames(1);
+    EXPECT_NEAR(camera->Camera()->orthographicSize, size * 0.9f, 1e-3);
+}
+
+TEST_F(MapGesturesTest, ADragBegunOnTheHUDLeavesTheMapWhereItIs) {
+    Spawn("base: EventSystem");
+    VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
+    RunFrames(1);
+    const Vector3 start = camera->GetTransform()->Position();
+    // From the play button in the bottom right corner.
+    Drag({1110, 80}, {800, 300});
+    EXPECT_EQ(camera->GetTransform()->Position(), start);
 }
 
 } // namespace
