@@ -1,0 +1,108 @@
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/goals/i_level_goal.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+/// The level set as it ships, on the board scene's own registry.
+class ShippedLevelsTest : public Testing::EngineTest {
+protected:
+    ShippedLevelsTest() {
+        Spawn("{ base: Rules/Registry }");
+        Spawn("{ Project: {} }");
+        Spawn("{ FieldAssistant: {} }");
+        Spawn("{ active: false, SessionAssistant: {} }");
+    }
+
+    ~ShippedLevelsTest() override {
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+        Slot::allActive.Clear();
+        ISlotContent::gravityLockers.clear();
+        ISlotContent::rainbowLockers.clear();
+        Project::ClearDelegates();
+    }
+
+    static Ref<LevelDesign> Load(int number) {
+        const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
+        return text ? LevelDesign::FromText(text->text) : nullptr;
+    }
+
+    /// Lets the automatic player take the level through the test entry; says whether it was won.
+    bool Autoplay(const Ref<LevelDesign>& design) {
+        Preferences::SetInt("LevelFromEditor", 1);
+        LevelAssistant::RunAI();
+        SessionInfo::current = Make<SessionInfo>(design);
+        SessionInfo::current->rule->Run();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "level " << design->number;
+        EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
+        return session->IsCompletedTarget();
+    }
+
+    static constexpr int levelCount = 40;
+};
+
+} // namespace
+
+TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<LevelDesign> design = Load(number);
+        ASSERT_TRUE(design) << "level " << number;
+        EXPECT_EQ(design->number, number);
+        EXPECT_TRUE(design->type) << "level " << number;
+        ASSERT_FALSE(design->goals.empty()) << "level " << number;
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            EXPECT_TRUE(goal->prefab) << "level " << number;
+        }
+        int generators = 0;
+        for (const Ref<SlotSettings>& cell : design->slots) {
+            EXPECT_TRUE(design->Area().IsItInclude(cell->position)) << "level " << number;
+            for (const Ref<SlotContent>& content : cell->content) {
+                EXPECT_TRUE(Content::GetPrefab(content->name)) << "level " << number << ": " << content->name;
+                generators += content->name == "Generator";
+            }
+        }
+        EXPECT_GE(generators, design->fieldSize.x - 2) << "level " << number << " refills from the top";
+        EXPECT_GE(design->colorCount, 2);
+        EXPECT_LE(design->colorCount, 6);
+    }
+}
+
+TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
+    for (int number = 1; number <= 10; ++number) {
+        const Ref<LevelDesign> design = Load(number);
+        for (const Ref<SlotSettings>& cell : design->slots) {
+            for (const Ref<SlotContent>& content : cell->content) {
+                EXPECT_TRUE(content->name == "SimpleChip" || content->name == "Generator")
+                    << "level " << number << ": " << content->name;
+            }
+        }
+    }
+}
+
+// One level of each kind, each played through to its end by the automatic player.
+TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
+    Random::Seed(7);
+    int won = 0;
+    for (const int number : {1, 11, 15, 17, 21}) {
+        const Ref<LevelDesign> design = Load(number);
+        ASSERT_TRUE(design);
+        won += Autoplay(design) ? 1 : 0;
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+    EXPECT_GE(won, 3);
+}
