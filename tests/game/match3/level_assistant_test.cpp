@@ -50,15 +50,15 @@ TEST_F(LevelAssistantTest, AMissingOrDamagedLevelIsLoggedAndStartsNothing) {
         const char* contents;
         const char* logged;
     };
-    for (const Case& c : {Case{nullptr, nullptr, "There is no level at \"Levels/level_8\""},
-                          Case{"resources/Levels/level_9.xml", "<level number=\"9\"", "cannot be read"},
-                          Case{"resources/Levels/level_10.xml", "<level number=\"x\"/>", "cannot be read"}}) {
+    for (const Case& c : {Case{nullptr, nullptr, "There is no level at \"Levels/level_108\""},
+                          Case{"resources/Levels/level_109.xml", "<level number=\"9\"", "cannot be read"},
+                          Case{"resources/Levels/level_110.xml", "<level number=\"x\"/>", "cannot be read"}}) {
         if (c.file) {
             WriteAsset(c.file, c.contents);
         }
         ExpectLoggedError(c.logged);
     }
-    for (const int number : {8, 9, 10}) {
+    for (const int number : {108, 109, 110}) {
         LevelAssistant::PlayLevel(number, "Normal");
         const Ref<LevelAssistant> assistant = SpawnAssistant();
         RunFrames(2);

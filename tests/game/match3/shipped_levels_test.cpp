@@ -20,7 +20,7 @@ namespace {
 class ShippedLevelsTest : public Testing::EngineTest {
 protected:
     ShippedLevelsTest() {
-        Spawn("{ base: Rules/Registry }");
+        Spawn("{ base: Match3Rules/Registry }");
         Spawn("{ Project: {} }");
         Spawn("{ FieldAssistant: {} }");
         Spawn("{ active: false, SessionAssistant: {} }");
