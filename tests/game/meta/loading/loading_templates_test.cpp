@@ -8,6 +8,7 @@
 #include "game/meta/loading/game_loading_controller.h"
 #include "game/meta/navigation/error_popup.h"
 #include "game/meta/navigation/transition_screens.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -16,6 +17,15 @@ namespace {
 
 class LoadingTemplatesTest : public Testing::EngineTest {
 protected:
+    /// The texts of the toasts on screen.
+    static std::string ScreenTexts() {
+        std::string texts;
+        for (const Ref<NotificationInGame>& toast : FindObjectsOfType<NotificationInGame>()) {
+            texts += toast->GetComponentInChildren<Label>()->Text();
+        }
+        return texts;
+    }
+
     template <class Component>
     Ref<Component> Carried(const char* path) {
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
@@ -34,6 +44,20 @@ TEST_F(LoadingTemplatesTest, EveryScreenOfTheStartCarriesItsController) {
     EXPECT_TRUE(Carried<Tessaro::GUIControl::UIStackController>("GUI_Root"));
     EXPECT_TRUE(Carried<ScreenControllerErrorPopupView>("GUI_ErrorPopup"));
     EXPECT_TRUE(Carried<Tessaro::GameLoading::MaintenanceModePopupController>("GUI_MaintenanceModePopup"));
+    EXPECT_TRUE(Carried<NotificationInGameController>("Notification/NotificationInGameController"));
+}
+
+TEST_F(LoadingTemplatesTest, AToastEndsByItsOwnAnimation) {
+    const auto controller = Instantiate(Resources::Load<VelderEntity>("Notification/NotificationInGameController"))
+                                ->GetComponent<NotificationInGameController>();
+    controller->ShowNotification("first");
+    controller->ShowNotification("second");
+    RunSeconds(1);
+    EXPECT_EQ(ScreenTexts(), "first");
+    RunSeconds(2);
+    EXPECT_EQ(ScreenTexts(), "second");
+    RunSeconds(3);
+    EXPECT_EQ(ScreenTexts(), "");
 }
 
 TEST_F(LoadingTemplatesTest, TheMaintenancePopupHidesWhatItHasNoTextFor) {
