@@ -112,6 +112,28 @@ TEST_F(Layers, AWorldSpaceViewKeepsIts3DObjectsAndPushesTheNextViewOn) {
     EXPECT_EQ(Drawing(popup), "Third/GUILevel3/1");
 }
 
+TEST_F(Layers, AWorldSpaceViewIsStretchedToFillItsCamerasView) {
+    const Ref<TestScreen> world = Spawn(R"(
+RectTransform: { size: [1280, 720] }
+Canvas: { renderMode: WorldSpace }
+TestScreen: {}
+)")
+                                      ->GetComponent<TestScreen>();
+    world->ShowImmediate();
+    EXPECT_EQ(world->GetTransform()->Position(), (Vector3{0, 0, 10}));
+    // An orthographic size of 5 sees ten units of height.
+    const float scale = 10.f / 720;
+    EXPECT_NEAR(world->GetTransform()->LocalScale().x, scale, 1e-6);
+    EXPECT_NEAR(world->GetTransform()->LocalScale().y, scale, 1e-6);
+    EXPECT_NEAR(world->GetTransform()->LocalScale().z, scale, 1e-6);
+
+    world->HideImmediate();
+    world->WorldSpaceFullScreen = false;
+    world->GetTransform()->SetLocalScale(Vector3::One);
+    world->ShowImmediate();
+    EXPECT_EQ(world->GetTransform()->LocalScale(), Vector3::One);
+}
+
 TEST_F(Layers, OnTopViewsTakeTheTopCameraAndTheirOwnOrders) {
     const Ref<TestScreen> screen = View("Map");
     const Ref<TestPopup> toast = View<TestPopup>("Toast", "{ IsOnTop: true }");
