@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/asset.h"
+#include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
@@ -13,6 +14,7 @@
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+#include "game/meta/map/elements/map_element.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/islands/island_parsers.h"
 #include "game/meta/map/map_scene.h"
@@ -118,6 +120,8 @@ protected:
     MapGesturesTest() {
         Screen::SetResolution(1280, 720);
         Input::SetSource(input);
+        // The UI's event system comes first and outlives the map, as in the game.
+        DontDestroyOnLoad(Spawn("base: EventSystem"));
         SceneManager::LoadScene("MainScene");
         RunFrames(2);
         camera = FindObjectOfType<CameraManager>()->CurrentCamera();
@@ -159,8 +163,35 @@ TEST_F(MapGesturesTest, ALeftDragPansTheMapAndTheWheelZoomsIt) {
     EXPECT_NEAR(camera->Camera()->orthographicSize, size * 0.9f, 1e-3);
 }
 
+/// Counts the taps that get through to it.
+class TappedBuilding final : public MapElement {
+public:
+    static void Describe(TypeBuilder<TappedBuilding>& type) {}
+    int taps = 0;
+
+private:
+    void OnClickedImpl() override { ++taps; }
+};
+VELDER_REGISTER(TappedBuilding);
+
+TEST_F(MapGesturesTest, ATapOnAMapObjectReachesItAndADragAcrossItDoesNot) {
+    const Ref<VelderEntity> building =
+        Spawn("position: [0, 0, 0]\nBoxCollider: { size: [3, 3, 3] }\nTappedBuilding: {}");
+    RunFrames(1);
+    const auto tapped = building->GetComponent<TappedBuilding>();
+    const Vector3 seen = camera->Camera()->WorldToScreenPoint({0, 1, 0});
+    const Vector2 at{seen.x, seen.y};
+    input->MoveMouse(at);
+    input->SetMouseButton(0, true);
+    RunFrames(1);
+    input->SetMouseButton(0, false);
+    Settle();
+    EXPECT_EQ(tapped->taps, 1);
+    Drag(at, at + Vector2{150, 0});
+    EXPECT_EQ(tapped->taps, 1);
+}
+
 TEST_F(MapGesturesTest, ADragBegunOnTheHUDLeavesTheMapWhereItIs) {
-    Spawn("base: EventSystem");
     VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
     RunFrames(1);
     const Vector3 start = camera->GetTransform()->Position();
