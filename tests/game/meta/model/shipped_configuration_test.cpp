@@ -10,6 +10,8 @@
 #include "framework/data/json/json_attr_parser.h"
 #include "support/engine_test.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using namespace Tessaro::Attributes;
 
@@ -77,4 +79,34 @@ TEST(ConfigParserTest, GlobalsComeAsADictionaryOrAsRowsOfKeyAndValue) {
     EXPECT_EQ(fromRows.At("MAX_LIVES")->AsValue()->ToInt(), 7);
 
     EXPECT_TRUE(ConfigParser::ParseGlobals(Make<AttrString>("globals")).empty());
+}
+
+TEST_F(ShippedTablesTest, ANewPlayerStartsWithTwoKnownDragonsOnTheFirstIslandAndSoundOn) {
+    const Ref<TextAsset> text = Resources::Load<TextAsset>("player");
+    ASSERT_TRUE(text);
+    const Ref<AttrDic> player = JsonAttrParser().ParseString(text->text)->AsDic();
+    EXPECT_TRUE(player->GetValue("music_active")->ToBool());
+    EXPECT_TRUE(player->GetValue("sound_active")->ToBool());
+
+    const auto ids = [](const Ref<Attr>& rows) {
+        std::vector<int> found;
+        for (const Ref<Attr>& row : rows->AsList()) {
+            found.push_back(row->AsDic()->GetValue("id")->ToInt());
+        }
+        return found;
+    };
+    const std::vector<int> dragons = ids(Tab("dragons_v3", "dragons"));
+    const std::vector<int> owned = ids(player->Get("dragons"));
+    ASSERT_EQ(owned.size(), 2u);
+    for (const int id : owned) {
+        EXPECT_NE(std::ranges::find(dragons, id), dragons.end()) << id;
+    }
+    const std::vector<int> islands = ids(Tab("missions_v3", "groups"));
+    const Ref<AttrList> opened = player->Get("core_islands")->AsList();
+    ASSERT_EQ(opened->Count(), 1);
+    ASSERT_FALSE(islands.empty());
+    EXPECT_EQ(opened->Get<int>(0), islands.front());
+
+    const ConfigGlobals globals = ConfigParser::ParseGlobals(Tab("globals_v2", "globals"));
+    EXPECT_EQ(player->Get("resources")->AsDic()->GetValue("l")->ToInt(), globals.At("MAX_LIVES")->AsValue()->ToInt());
 }
