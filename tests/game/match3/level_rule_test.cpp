@@ -172,3 +172,17 @@ TEST_F(LevelRuleTest, TheAutomaticPlayerTakesALevelToItsEnd) {
     EXPECT_GT(SessionInfo::current->swapEvent, 0);
     EXPECT_TRUE(SessionInfo::current->IsCompletedTarget() || MovesLeft() == 0);
 }
+
+TEST_F(LevelRuleTest, AGoalCompletedWhileTheRuleWaitsStillWinsTheLevel) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    // As when the last icon of a goal lands after the board has settled.
+    SessionInfo::current->TestCompleteTarget();
+    Project::onCompletedLevel.Raise();
+
+    ASSERT_TRUE(RunUntilTheSessionEnds());
+    EXPECT_TRUE(Rule()->TargetIsReached());
+    EXPECT_EQ(Preferences::GetInt("FirstPass"), 1);
+    EXPECT_EQ(MovesLeft(), 10);
+}

@@ -63,9 +63,20 @@ library:
       combinations:
         - { bomb: RulesTest/LinePiece, type: Lined, minCount: 4 }
   ChipGoal: { CollectionGoal: { target: RulesTest/SimpleChip } }
+  Counter: { TargetCounter: {} }
+  ColorCounter: { TargetCounterColor: {} }
+  FlyingGoal:
+    CollectionGoal:
+      target: RulesTest/SimpleChip
+      counter: RulesTest/Counter
+      collectionEffect: Match3/Content/Effects/Collection
+  ColorGoal: { ColorCollectionGoal: { counter: RulesTest/ColorCounter } }
+  Clock: { TimerGoal: { counter: RulesTest/Counter } }
 )");
     Spawn(R"({ Content: { cItems: [RulesTest/Cell, RulesTest/SimpleChip, RulesTest/LinePiece, RulesTest/Generator,
-                           RulesTest/SwapRule, RulesTest/ChipGoal] } })");
+                           RulesTest/SwapRule, RulesTest/ChipGoal, RulesTest/Counter,
+                           RulesTest/ColorCounter, RulesTest/FlyingGoal, RulesTest/ColorGoal, RulesTest/Clock,
+                           Match3/Content/Effects/Collection] } })");
     Spawn("{ Project: {} }");
     Spawn("{ FieldAssistant: {} }");
     // The session owner is present, but without the meta game that it would wake up to.
@@ -114,6 +125,14 @@ void RulesTest::DrawBoard(const std::vector<std::string>& rows) {
 
 std::string RulesTest::LevelDocument(const std::vector<std::string>& rows, int moves, int goalCount, bool generators,
                                      int colors) const {
+    const std::string goals = goalCount > 0 ? R"(<goal type="ChipGoal"><param name="count" value=")" +
+                                                  std::to_string(goalCount) + R"("/></goal>)"
+                                            : std::string();
+    return LevelDocument(rows, moves, goals, generators, colors);
+}
+
+std::string RulesTest::LevelDocument(const std::vector<std::string>& rows, int moves, const std::string& goals,
+                                     bool generators, int colors) const {
     const int height = static_cast<int>(rows.size());
     const int width = static_cast<int>(rows.front().size());
     std::string slots;
@@ -139,9 +158,6 @@ std::string RulesTest::LevelDocument(const std::vector<std::string>& rows, int m
             slots += "</slot>";
         }
     }
-    const std::string goals = goalCount > 0 ? R"(<goal type="ChipGoal"><param name="count" value=")" +
-                                                  std::to_string(goalCount) + R"("/></goal>)"
-                                            : std::string();
     return "<level type=\"SwapRule\" bonus=\"\" number=\"1\" deep=\"0\" color=\"" + std::to_string(colors) +
            "\" size=\"(" + std::to_string(width) + ", " + std::to_string(height) + ")\" moves=\"" +
            std::to_string(moves) + "\" path=\"\"><parameters/><goals>" + goals + "</goals><extensions/><slots>" +

@@ -23,6 +23,9 @@ protected:
     /// A level document of the drawn board; generators stand on the top row when asked.
     std::string LevelDocument(const std::vector<std::string>& rows, int moves, int goalCount, bool generators,
                               int colors = 4) const;
+    /// The same with goal records of one's own.
+    std::string LevelDocument(const std::vector<std::string>& rows, int moves, const std::string& goals,
+                              bool generators, int colors = 4) const;
     /// Starts a session of the document through the test entry, as the session owner would.
     void StartLevel(const std::string& document);
     [[nodiscard]] bool RunUntilMode(PlayingMode mode, float seconds = 30);
