@@ -4,6 +4,11 @@
 
 namespace Testing {
 
+BoardTest::BoardTest() {
+    WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml",
+               "type: GlobalDependencyConfigurer\nInstallers: []\n");
+}
+
 BoardTest::~BoardTest() {
     ILiveContent::KillEverything();
     Slot::all.Clear();

@@ -6,9 +6,12 @@
 
 namespace Testing {
 
-/// A board built by hand: cells at grid positions, one world unit per cell scaled by the slot distance.
+/// A board built by hand: cells at grid positions, one world unit per cell scaled by the slot distance. The
+/// application has no global services, so a level's rule that asks for the meta game finds nothing, as in a level
+/// opened from the editor.
 class BoardTest : public EngineTest {
 protected:
+    BoardTest();
     ~BoardTest() override;
 
     Velder::Ref<Slot> AddSlot(int2 position);

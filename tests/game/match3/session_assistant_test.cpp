@@ -1,3 +1,4 @@
+#include "board_fixture.h"
 #include "engine/core/preferences.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/i_chip.h"
@@ -7,7 +8,6 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
-#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using namespace Velder;
 namespace {
 
 /// The session owner of a board scene that has not started yet, so that no debug panel or service is asked for.
-class SessionAssistantTest : public Testing::EngineTest {
+class SessionAssistantTest : public Testing::BoardTest {
 protected:
     SessionAssistantTest() {
         WriteAsset("resources/Pieces.yaml", R"(

@@ -1,3 +1,4 @@
+#include "board_fixture.h"
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
 #include "game/match3/goals/i_level_goal.h"
@@ -6,7 +7,6 @@
 #include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
-#include "support/engine_test.h"
 
 #include <gmock/gmock.h>
 
@@ -49,7 +49,7 @@ public:
 };
 VELDER_REGISTER(ScriptedGoal);
 
-class SessionInfoTest : public Testing::EngineTest {
+class SessionInfoTest : public Testing::BoardTest {
 protected:
     SessionInfoTest() {
         WriteAsset("resources/Rules.yaml", R"(
