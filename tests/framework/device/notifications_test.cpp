@@ -69,14 +69,6 @@ private:
 
 class NotificationsTest : public DeviceTest {
 protected:
-    // As the application does when it ends: a permission check that still waits holds its service.
-    ~NotificationsTest() override {
-        if (container) {
-            container->Resolve<INotificationServices>().As<IDisposable>()->Dispose();
-            container->Dispose();
-        }
-    }
-
     /// As a new run would.
     void Start(const Ref<Utils::INativeUtils>& nativeUtils = Make<Utils::AndroidNativeUtils>(nullptr)) {
         container = Make<Dependency::DependencyContainer>();

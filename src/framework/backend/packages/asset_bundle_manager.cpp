@@ -51,10 +51,10 @@ bool IsSafeName(const std::string& name) {
 }
 
 /// Every package that `entry` needs, each once, however the lists tie them together.
-void CollectClosure(const Ref<AssetBundleParsedData>& entry, std::vector<Ref<AssetBundleParsedData>>& closure,
+void CollectClosure(const Ref<AssetBundleParsedData>& entry, std::vector<Weak<AssetBundleParsedData>>& closure,
                     std::set<const AssetBundleParsedData*>& visited) {
-    for (const Ref<AssetBundleParsedData>& dependency : entry->Dependencies) {
-        if (visited.insert(dependency.Get()).second) {
+    for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+        if (dependency && visited.insert(dependency.Get()).second) {
             closure.push_back(dependency);
             CollectClosure(dependency, closure, visited);
         }
@@ -134,7 +134,7 @@ void AssetBundleManager::LoadList(const Ref<Attr>& list, AssetBundlesParsedData&
     }
     // A cycle between packages would never end a walk, so each package is visited once.
     for (const auto& [name, entry] : target) {
-        std::vector<Ref<AssetBundleParsedData>> closure;
+        std::vector<Weak<AssetBundleParsedData>> closure;
         std::set<const AssetBundleParsedData*> visited{entry.Get()};
         CollectClosure(entry, closure, visited);
         entry->Dependencies = closure;
@@ -155,8 +155,11 @@ void AssetBundleManager::Merge() {
         }
     }
     for (const auto& [name, entry] : merged) {
-        std::vector<Ref<AssetBundleParsedData>> inForce;
-        for (const Ref<AssetBundleParsedData>& dependency : entry->Dependencies) {
+        std::vector<Weak<AssetBundleParsedData>> inForce;
+        for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+            if (!dependency) {
+                continue;
+            }
             if (const Ref<AssetBundleParsedData> found = merged.GetOr(dependency->Name)) {
                 inForce.push_back(found);
             }
@@ -164,8 +167,8 @@ void AssetBundleManager::Merge() {
         entry->Dependencies = inForce;
     }
     for (const auto& [name, entry] : merged) {
-        for (const Ref<AssetBundleParsedData>& dependency : entry->Dependencies) {
-            if (dependency->RemoteIsNewest != entry->RemoteIsNewest) {
+        for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+            if (dependency && dependency->RemoteIsNewest != entry->RemoteIsNewest) {
                 state.mergeIssues.push_back(Format(
                     "'{0}' '{1}' - '{2}' '{3}' dependency.", entry->RemoteIsNewest ? "Remote:" : "Local:", entry->Name,
                     dependency->RemoteIsNewest ? "Remote:" : "Local:", dependency->Name));
@@ -189,7 +192,10 @@ void AssetBundleManager::LoadAssetBundle(const std::string& name) {
         return;
     }
     StartOperation(entry);
-    for (const Ref<AssetBundleParsedData>& dependency : entry->Dependencies) {
+    for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+        if (!dependency) {
+            continue;
+        }
         if (state.loadedAssetBundles.Contains(dependency->Name)) {
             ++state.loadedAssetBundles[dependency->Name]->_referencedCount;
         } else if (std::ranges::find(state.downloadingBundles, dependency->Name) == state.downloadingBundles.end()) {
@@ -227,7 +233,10 @@ Ref<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(const std::strin
         error = Format("Failed parsing bundle {0}", name);
         return nullptr;
     }
-    for (const Ref<AssetBundleParsedData>& dependency : entry->Dependencies) {
+    for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+        if (!dependency) {
+            continue;
+        }
         if (state.downloadingErrors.Contains(dependency->Name)) {
             error = state.downloadingErrors[dependency->Name];
             return nullptr;

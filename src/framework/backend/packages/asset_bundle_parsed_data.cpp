@@ -9,14 +9,18 @@ namespace Tessaro::AssetBundlesClient {
 std::string AssetBundleParsedData::ToString() const {
     std::string text =
         "AssetBundleData: \n- name: " + Name + "\n- version: " + std::to_string(Version) + "\n- dependencies: \n";
-    for (const Velder::Ref<AssetBundleParsedData>& dependency : Dependencies) {
-        text += "\t" + dependency->Name + "\n";
+    for (const Velder::Ref<AssetBundleParsedData> dependency : Dependencies) {
+        if (dependency) {
+            text += "\t" + dependency->Name + "\n";
+        }
     }
     return text;
 }
 
 void AssetBundleParsedData::AddDependency(const Velder::Ref<AssetBundleParsedData>& dependency) {
-    if (std::ranges::find(Dependencies, dependency) == Dependencies.end()) {
+    const bool known = std::ranges::any_of(
+        Dependencies, [&](const Velder::Weak<AssetBundleParsedData>& known) { return known == dependency; });
+    if (!known) {
         Dependencies.push_back(dependency);
     }
 }

@@ -18,8 +18,9 @@ public:
 
     std::string Name;
     int Version = 0;
-    /// Once a list is loaded, every package that this one needs, directly or through others, each once.
-    std::vector<Velder::Ref<AssetBundleParsedData>> Dependencies;
+    /// Once a list is loaded, every package that this one needs, directly or through others, each once. The list
+    /// that names them owns them: packages may need each other.
+    std::vector<Velder::Weak<AssetBundleParsedData>> Dependencies;
     /// The entry came from the server's list, whose version is newer than the application's.
     bool RemoteIsNewest = false;
 };

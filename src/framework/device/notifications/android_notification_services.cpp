@@ -42,7 +42,7 @@ void AndroidNotificationServices::RequestPermissions() {
         return;
     }
     CallBridge("registerForRemote");
-    _permissionCheck = CheckPermissionStatus();
+    _permissionCheck = CheckPermissionStatus(Weak<AndroidNotificationServices>(this));
     _runner->StartCoroutine(_permissionCheck);
 }
 
@@ -65,20 +65,28 @@ void AndroidNotificationServices::Dispose() {
     }
 }
 
-Routine AndroidNotificationServices::CheckPermissionStatus() {
+Routine AndroidNotificationServices::CheckPermissionStatus(Weak<AndroidNotificationServices> services) {
     const float start = Time::UnscaledNow();
     std::string token;
     std::string error;
     while (token.empty() && error.empty() && Time::UnscaledNow() - start < PushTokenTimeout) {
-        token = _bridge->CallStatic<std::string>("getNotificationToken");
-        error = _bridge->CallStatic<std::string>("getNotificationTokenError");
+        if (const Ref<AndroidNotificationServices> self = services) {
+            token = self->_bridge->CallStatic<std::string>("getNotificationToken");
+            error = self->_bridge->CallStatic<std::string>("getNotificationTokenError");
+        } else {
+            co_return;
+        }
         co_yield WaitRealSeconds{1};
     }
-    _pushToken = token;
+    const Ref<AndroidNotificationServices> self = services;
+    if (!self) {
+        co_return;
+    }
+    self->_pushToken = token;
     if (token.empty()) {
-        OnRequestPermissionsFail();
+        self->OnRequestPermissionsFail();
     } else {
-        OnRequestPermissionsSuccess();
+        self->OnRequestPermissionsSuccess();
     }
 }
 

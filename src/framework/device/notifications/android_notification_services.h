@@ -25,7 +25,8 @@ public:
 private:
     template <class... Args>
     void CallBridge(const char* method, const Args&... arguments) const;
-    Velder::Routine CheckPermissionStatus();
+    /// It holds the service weakly: a check that still waits must not keep its service alive.
+    static Velder::Routine CheckPermissionStatus(Velder::Weak<AndroidNotificationServices> services);
 
     std::optional<Host::JavaClass> _bridge;
     Velder::Routine _permissionCheck;
