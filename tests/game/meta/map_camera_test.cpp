@@ -2,6 +2,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/events/event_data.h"
+#include "framework/collections/extensions/camera_extension.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/map/camera/camera_manager.h"
@@ -154,6 +155,39 @@ TEST_F(MapCameraTest, ALeftDragPansAgainstTheFingerAndKeepsTheHeight) {
     events->OnDragMain.Raise(drag);
     EXPECT_LT(lens->Position().x, 0);
     EXPECT_FLOAT_EQ(lens->Position().y, 20);
+}
+
+TEST_F(MapCameraTest, ARightDragTurnsTheViewAboutTheGroundPointWhereItBegan) {
+    PointerEventData drag{nullptr};
+    drag.pointerId = BaseCameraController::RightMouseId;
+    drag.position = {640, 360};
+    events->OnBeginDrag.Raise(drag);
+    const Vector3 pivot = Tessaro::Base::CameraExtension::WorldPosFromScreenPos(controller->Camera(), {640, 360});
+    const float distance = Vector2{lens->Position().x - pivot.x, lens->Position().z - pivot.z}.Magnitude();
+    drag.delta = {90, 0};
+    events->OnDragMain.Raise(drag);
+    EXPECT_FLOAT_EQ(lens->Position().y, 20);
+    EXPECT_NEAR(Vector2(lens->Position().x - pivot.x, lens->Position().z - pivot.z).Magnitude(), distance, 1e-3);
+    EXPECT_NEAR(lens->EulerAngles().y, 90, 1e-2);
+}
+
+TEST_F(MapCameraTest, APanStopsWhereTheMiddleOfTheViewWouldLeaveTheBounds) {
+    const Ref<VelderEntity> map = Spawn(R"(
+children:
+  Box: { BoxCollider: { size: [10, 2, 10] } }
+  Eye:
+    position: [0, 20, -20]
+    rotation: [45, 0, 0]
+    Camera: { orthographic: true }
+    PanZoomRotateCameraController: { _bounds: /Box }
+)");
+    const auto boxed = map->GetTransform()->Find("Eye")->GetComponent<PanZoomRotateCameraController>();
+    RunFrames(1);
+    boxed->MovePosition({3, 0, 0});
+    EXPECT_NEAR(boxed->GetTransform()->Position().x, 3, 1e-3);
+    boxed->MovePosition({100, 0, 0});
+    EXPECT_NEAR(boxed->GetTransform()->Position().x, 5, 1e-3);
+    EXPECT_NEAR(boxed->GetTransform()->Position().y, 20, 1e-3);
 }
 
 TEST_F(MapCameraTest, TouchesOnOneSpotAndAFrameWithoutTimeLeaveTheCameraFinite) {
