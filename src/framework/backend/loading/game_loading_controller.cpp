@@ -33,6 +33,10 @@ VELDER_REGISTER(GameLoadingController);
 void GameLoadingController::RegisterOperation(const Ref<ILoadingOperation>& operation) {
     if (_currentOperationIndex < 0) {
         _operations.push_back(operation);
+    } else if (_currentOperationIndex >= static_cast<int>(_operations.size())) {
+        // The list had run out: step back onto its last step, which has ended, so that the new one starts next.
+        _operations.push_back(operation);
+        _currentOperationIndex = static_cast<int>(_operations.size()) - 2;
     } else {
         const auto next = std::min<std::size_t>(_currentOperationIndex + 1, _operations.size());
         _operations.insert(_operations.begin() + static_cast<std::ptrdiff_t>(next), operation);

@@ -85,3 +85,12 @@ TEST_F(LoadingControllerTest, ReleaseMessagesStepWithTheBarAndFallBackToTheirKey
     EXPECT_EQ(controller->ReleaseMessage(), "gameloading.release_message_5");
     EXPECT_EQ(controller->Message(), controller->ReleaseMessage());
 }
+
+TEST_F(LoadingControllerTest, AStepRegisteredAfterTheEndStillRuns) {
+    controller->RegisterOperation(Step(1, true, "only"));
+    ASSERT_TRUE(RunUntil([&] { return controller->AllOperationsLoaded(); }));
+    RunFrames(2);
+    controller->RegisterOperation(Step(1, true, "late"));
+    ASSERT_TRUE(RunUntil([&] { return started.size() == 2; }));
+    EXPECT_EQ(started.back(), "late");
+}
