@@ -5,6 +5,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -296,6 +297,44 @@ TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldC
     EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
     EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
     EXPECT_EQ(airplanes->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
+    ExpectLoggedError("Followed an empty handle");
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+
+    int arrived = 0;
+    Object owner;
+    hud->CollectCoin({0, 0, 0}, {&owner, [&] { ++arrived; }});
+    hud->CollectCoin({1, 1, 0}, {});
+    RunSeconds(1.1f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+    RunSeconds(0.5f);
+    // Only the first arrival punches until the punch is armed again.
+    hud->DoPunch();
+    EXPECT_FALSE(hud->punchGoldScale->IsPlaying());
+    hud->DisablePunch();
+    hud->DoPunch();
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+
+    const Ref<VelderEntity> origin = VelderEntity::Create("Origin");
+    origin->GetTransform()->SetPosition({0, 0, 5});
+    bool landed = false;
+    hud->ThrowTrail(origin->GetTransform(), {3, 4, 50}, {&owner, [&] { landed = true; }});
+    const Ref<Transform> trail = origin->GetTransform()->Child(0);
+    const float depth = trail->Position().z;
+    RunSeconds(1.1f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(trail->Position().x, 3, 1e-3f);
+    EXPECT_NEAR(trail->Position().y, 4, 1e-3f);
+    EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(trail->Entity()->IsActiveSelf());
 }
 
 } // namespace
