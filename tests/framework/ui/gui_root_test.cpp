@@ -3,6 +3,7 @@
 #include "engine/core/text/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
@@ -86,12 +87,20 @@ Installers:
         return RectTransformUtility::ScreenRect(*RectTransform::Of(entity)).Center();
     }
 
+    /// At 16:9, 4:3 and 19.5:9, when ZARN_SHOTS names a folder.
     void Shoot(const std::string& name) {
-        if (const char* folder = std::getenv("ZARN_SHOTS")) {
-            OffscreenContext::Ensure();
-            RunFrames(1);
-            SaveScreenshot(Format("{0}/{1}.png", folder, name));
+        const char* folder = std::getenv("ZARN_SHOTS");
+        if (!folder) {
+            return;
         }
+        OffscreenContext::Ensure();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(1);
+            SaveScreenshot(Format("{0}/{1}_{2}.png", folder, name, width));
+        }
+        Screen::SetResolution(1280, 720);
+        RunFrames(1);
     }
 
     Ref<UIStackController> stack;
@@ -154,6 +163,7 @@ TEST_F(GuiRoot, ATooltipOpensOnItsTriggerAndClosesOnAPressElsewhere) {
     Shoot("tooltip");
 
     // Pressing its trigger again opens it anew; pressing anything else lets it fade away.
+    Mouse(onInfo, false);
     Tap(onInfo);
     EXPECT_TRUE(tooltips->TooltipIsShown());
     RunSeconds(1.1f);
