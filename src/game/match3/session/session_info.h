@@ -134,7 +134,7 @@ public:
 
 private:
     Velder::Ref<ILevelGoal> FindGoal(const std::type_info& exactType) const;
-    /// Gives the design's contents of open colour colours that avoid ready-made lines where they can, then maps the
+    /// Gives each content of open colour one that avoids ready-made lines where it can, then maps the
     /// design's colours to those in play.
     void GenerateColors();
     void EmitGoals();
