@@ -74,13 +74,18 @@ TEST(LevelDesignTest, CoordinatesTakeBlanksAfterTheCommaOnly) {
     };
     for (const Case& c : {Case{"(3,4)", true, {3, 4}}, Case{"(3, 4)", true, {3, 4}}, Case{"(-1, 2)", true, {-1, 2}},
                           Case{"( 3,4)", false, {}}, Case{"3, 4", false, {}}}) {
-        const std::string cell = std::string(R"x(<slot position=")x") + c.text + R"x("/>)x";
+        pugi::xml_document document;
+        const pugi::xml_node element =
+            Reparse(document, std::string(R"x(<param name="at" coord=")x") + c.text + R"x("/>)x");
+        LevelParameter parameter;
         if (c.reads) {
-            EXPECT_EQ(LevelDesign::FromText(Document(cell))->slots[0]->position, c.value) << c.text;
+            parameter.Deserialize(element);
+            EXPECT_EQ(parameter.Coordinate, c.value) << c.text;
         } else {
-            EXPECT_THROW(LevelDesign::FromText(Document(cell)), FormatException) << c.text;
+            EXPECT_THROW(parameter.Deserialize(element), FormatException) << c.text;
         }
     }
+    EXPECT_EQ(LevelDesign::FromText(Document(R"x(<slot position="(2,3)"/>)x"))->slots[0]->position, (int2{2, 3}));
 }
 
 TEST(LevelDesignTest, ADocumentThatLacksAPartOrHoldsABadValueIsUnreadable) {
@@ -88,6 +93,7 @@ TEST(LevelDesignTest, ADocumentThatLacksAPartOrHoldsABadValueIsUnreadable) {
          {std::string("<level"), Document(plainCell, R"x(deepHeight="tall")x"),
           Document(R"x(<slot position="(0, 0)"><c name="SimpleChip" type="zero"/></slot>)x"),
           Document(R"x(<slot position="(0, 0)"><c type="0"/></slot>)x"), Document(R"x(<slot/>)x"),
+          Document(R"x(<slot position="(6, 0)"/>)x"), Document(R"x(<slot position="(0, -1)"/>)x"),
           Document(plainCell, {}, R"x(<bigObjects><bigObject position="(1, 1)"/></bigObjects>)x"),
           std::string(R"x(<level type="" bonus="" number="1" deep="0" color="5" size="(5, 5)" path="">)x"
                       R"x(<parameters/><goals/><extensions/><slots/></level>)x"),

@@ -186,3 +186,28 @@ TEST_F(LevelRuleTest, AGoalCompletedWhileTheRuleWaitsStillWinsTheLevel) {
     EXPECT_EQ(Preferences::GetInt("FirstPass"), 1);
     EXPECT_EQ(MovesLeft(), 10);
 }
+
+TEST_F(LevelRuleTest, BuyingMovesWithoutAConfiguredOfferGivesTheFiveMovesShown) {
+    StartLevel(LevelDocument(oneMove, 1, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    Rule()->swapOnlyInWaitMode = true;
+
+    Rule()->AddMovements();
+    RunFrames(1);
+
+    EXPECT_EQ(MovesLeft(), 6);
+    EXPECT_EQ(SessionInfo::current->GetMovesPurchasedCount(), 5);
+    EXPECT_FALSE(Rule()->swapOnlyInWaitMode);
+}
+
+TEST_F(LevelRuleTest, FiringAPieceThatAlreadyGoesOffCostsNoMove) {
+    StartLevel(LevelDocument({"GBYR", "BYRG", "RRGL", "YGBY"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    At(3, 1)->GetCurrentContent()->destroying = true;
+    Rule()->StartRoutine(Rule()->Match(At(3, 1)));
+    EXPECT_EQ(MovesLeft(), 10);
+
+    At(3, 1)->GetCurrentContent()->destroying = false;
+    Rule()->StartRoutine(Rule()->Match(At(3, 1)));
+    EXPECT_EQ(MovesLeft(), 9);
+}

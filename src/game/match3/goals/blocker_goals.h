@@ -55,6 +55,9 @@ public:
 class OilGoal final : public CollectionGoal {
 public:
     static void Describe(Velder::TypeBuilder<OilGoal>& type) {}
+
+    /// Whether the oil is gone is read from the board, or clearing the last oil would cost one more move.
+    OilGoal() { toDestroyAllTargets = true; }
     void SetInfo(const Velder::Ref<LevelGoalInfo>& info, const Velder::Ref<SessionInfo>& session,
                  bool randomizeColors) override;
     void ShowValue(const Velder::Ref<::TargetCounter>& counter) override;

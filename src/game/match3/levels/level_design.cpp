@@ -358,9 +358,15 @@ Ref<LevelDesign> LevelDesign::Deserialize(const pugi::xml_node& root) {
             design->extensions.push_back(extension);
         }
     }
+    const area grid = design->Area();
     for (const pugi::xml_node& child : RequiredChild(root, "slots").children()) {
         Ref<SlotSettings> slot = Make<SlotSettings>();
         slot->Deserialize(child);
+        // The board and its masks are laid out over the grid; a cell beyond it would be read out of their bounds.
+        if (!grid.IsItInclude(slot->position)) {
+            throw FormatException("the cell " + slot->position.ToString() + " lies outside the grid " +
+                                  grid.ToString());
+        }
         design->slots.push_back(slot);
     }
     if (const pugi::xml_node bigObjects = root.child("bigObjects")) {

@@ -128,6 +128,8 @@ public:
     /// The cells with special pieces, airplanes first, then rockets, then bombs.
     std::vector<Velder::Ref<Slot>> FindPowerups() const;
     void SendFunnel() const;
+    /// The purchase of the more-moves offer.
+    void AddMovements();
 
     int movesOfferCount = 5;
     /// Contents born at or after it are not hit by it.
@@ -148,7 +150,6 @@ public:
 
 protected:
     Velder::Routine NoMoreMoves();
-    void AddMovements();
     void OnCompletedLevel();
     Velder::Routine ActivateBoosters();
 
