@@ -256,7 +256,7 @@ void PlayerManager::RemoveResources(const ResourcePool& resources, const std::st
 
 void PlayerManager::TrackResources(const ResourcePool& resources, int sign, const std::string& category,
                                    const std::string& subcategory, const std::string& reference) {
-    if (!TrackManager || resources.IsEmpty()) {
+    if (!TrackManager) {
         return;
     }
     for (const auto& [key, amount] : resources) {
