@@ -6,6 +6,7 @@
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/hud/resources/lives_player_view.h"
 #include "game/meta/hud/resources/player_resource_view.h"
+#include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "support/engine_test.h"
@@ -165,6 +166,26 @@ TEST_F(ResourceBarTemplateTest, ThrownStarsCallBackOnceAfterTheLastHasLanded) {
     RunSeconds(2.5f);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(bar->HUDPlayerResources->Entity()->GetComponent<ResourceParticleAnimation>());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceBarTemplateTest, TheFirstTopBarChosenServesTheWholeRun) {
+    const auto first = ResourceBarComponentUtils::CreateResourceTopBar(false);
+    const auto second = ResourceBarComponentUtils::CreateResourceTopBar(true);
+    EXPECT_EQ(first->Name(), "ResourceTopBarComponent(Clone)");
+    EXPECT_EQ(second->Name(), first->Name());
+}
+
+TEST_F(ResourceBarTemplateTest, ABarSitsAtItsParentsOriginOnItsParentsLayer) {
+    const Ref<VelderEntity> holder = Spawn("layer: GUILevel3\nposition: [40, 10, 0]\nscale: 2");
+    const auto bar = ResourceBarComponentUtils::CreateResourceBar(holder->GetTransform());
+    EXPECT_EQ(bar->GetTransform()->LocalPosition(), Vector3::Zero);
+    EXPECT_EQ(bar->GetTransform()->LocalScale(), Vector3::One);
+    EXPECT_EQ(bar->Entity()->Layer(), holder->Layer());
+    EXPECT_EQ(bar->GetTransform()->Find("Counter/Icon")->Entity()->Layer(), holder->Layer());
 }
 
 } // namespace
