@@ -173,6 +173,11 @@ TEST_F(LevelPopupsTest, AGoalCellShowsItsTickItsCrossOrWhatIsLeft) {
         EXPECT_EQ(shown(cell, "Amount"), test.amountShown) << test.amount << test.showFail;
     }
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::ORDER_ORANGE), "m3t_cyan");
+    // A goal without a kind keeps its amount in the status; the goals after it still get their own.
+    using enum Match3ObjectiveType;
+    EXPECT_EQ(GoalItemCell::PairGoals({"ColorCollectionGoal", "CookieGoal", "ColorCollectionGoal", "GoldBarGoal"},
+                                      {"5", "9", "0", "2"}, {ORDER_RED, ORDER_BLUE, GOLD}),
+              (std::vector<std::pair<Match3ObjectiveType, int>>{{ORDER_RED, 5}, {ORDER_BLUE, 0}, {GOLD, 2}}));
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::LIQUORICE_LOCK), "");
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::GROUND), "");
 }

@@ -86,15 +86,21 @@ void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail) {
 }
 
 std::vector<std::pair<Match3ObjectiveType, int>> GoalItemCell::OpenGoals() {
-    static constexpr std::string_view kWithoutKind[] = {"CollectionGoal", "CookieGoal", "WishCookieGoal"};
     const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    return PairGoals(status.Names, status.Requirements, status.Types);
+}
+
+std::vector<std::pair<Match3ObjectiveType, int>>
+GoalItemCell::PairGoals(const std::vector<std::string>& names, const std::vector<std::string>& requirements,
+                        const std::vector<Match3ObjectiveType>& types) {
+    static constexpr std::string_view kWithoutKind[] = {"CollectionGoal", "CookieGoal", "WishCookieGoal"};
     std::vector<std::pair<Match3ObjectiveType, int>> goals;
     std::size_t typeIndex = 0;
-    for (std::size_t i = 0; i < status.Requirements.size() && typeIndex < status.Types.size(); ++i) {
-        if (i < status.Names.size() && std::ranges::find(kWithoutKind, status.Names[i]) != std::end(kWithoutKind)) {
+    for (std::size_t i = 0; i < requirements.size() && typeIndex < types.size(); ++i) {
+        if (i < names.size() && std::ranges::find(kWithoutKind, names[i]) != std::end(kWithoutKind)) {
             continue;
         }
-        goals.emplace_back(status.Types[typeIndex++], ParseInt(status.Requirements[i]).value_or(0));
+        goals.emplace_back(types[typeIndex++], ParseInt(requirements[i]).value_or(0));
     }
     return goals;
 }

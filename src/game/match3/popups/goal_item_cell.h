@@ -21,6 +21,9 @@ public:
     /// The goals of the running level that have a kind, with what is left of each. Goals without a kind still
     /// have an amount in the hub's status, so the two lists are read together, goal by goal.
     static std::vector<std::pair<Match3ObjectiveType, int>> OpenGoals();
+    static std::vector<std::pair<Match3ObjectiveType, int>> PairGoals(const std::vector<std::string>& names,
+                                                                      const std::vector<std::string>& requirements,
+                                                                      const std::vector<Match3ObjectiveType>& types);
     /// Makes a cell for each of them under `container`.
     static void AddCells(const Velder::Ref<GoalItemCell>& prefab, const Velder::Ref<Velder::Transform>& container,
                          bool showFail);

@@ -22,6 +22,7 @@
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::TQText;
 using Tessaro::GUIControl::UIStackController;
 using Tessaro::Locale::Localization;
 
@@ -62,6 +63,10 @@ void PopupBuyMoreMoves::Init(const Ref<UIStackController>& stack, const Ref<Play
     _title->SetKey("LID_NOT_ENOUGH_MOVEMENTS_TITLE");
     _description->SetKey("LID_NOT_ENOUGH_MOVEMENTS_DESCRIPTION",
                          {std::to_string(_amountMovements), std::to_string(_amountMovements)});
+    // The moves on offer stand beside their icon too, so that the figure there is never another offer's.
+    if (const Ref<TQText> count = _movesObj->Entity()->GetComponentInChildren<TQText>(true)) {
+        count->SetText("+" + std::to_string(_amountMovements));
+    }
 
     if (offer) {
         GoalItemCell::AddCells(_goalItem, _containerGoalItems, false);
