@@ -16,7 +16,7 @@ Ref<IHttpConnection> BaseYieldHttpClient::Send(const Ref<HttpRequest>& request, 
     const Ref<BaseYieldHttpConnection> connection = CreateConnection(request, std::move(callback));
     Pending.Add(priority, connection);
     if (!_routine) {
-        const Routine routine = _routine = Update();
+        const Routine routine = _routine = Update(Weak<BaseYieldHttpClient>(this));
         _runner->StartCoroutine(routine);
     }
     return connection;
@@ -42,16 +42,28 @@ void BaseYieldHttpClient::Dispose() {
     }
 }
 
-Routine BaseYieldHttpClient::Update() {
-    while (Pending.Count() > 0) {
-        Current = Pending.Remove();
-        const Routine steps = Current->Update();
-        while (Current && steps.MoveNext()) {
+Routine BaseYieldHttpClient::Update(Weak<BaseYieldHttpClient> client) {
+    while (true) {
+        Routine steps;
+        if (const Ref<BaseYieldHttpClient> self = client; self && self->Pending.Count() > 0) {
+            self->Current = self->Pending.Remove();
+            steps = self->Current->Update();
+        } else {
+            if (self) {
+                self->_routine = {};
+            }
+            co_return;
+        }
+        while (true) {
+            if (const Ref<BaseYieldHttpClient> self = client; !self || !self->Current || !steps.MoveNext()) {
+                break;
+            }
             co_yield steps.Current();
         }
-        Current = nullptr;
+        if (const Ref<BaseYieldHttpClient> self = client) {
+            self->Current = nullptr;
+        }
     }
-    _routine = {};
 }
 
 } // namespace Tessaro::Network

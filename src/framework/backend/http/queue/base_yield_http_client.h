@@ -33,7 +33,8 @@ protected:
     Utils::PriorityQueue<HttpRequestPriority, Velder::Ref<BaseYieldHttpConnection>> Pending;
 
 private:
-    Velder::Routine Update();
+    /// It holds the client weakly, so that requests still pending at the end keep nothing alive.
+    static Velder::Routine Update(Velder::Weak<BaseYieldHttpClient> client);
 
     Velder::Weak<Utils::ICoroutineRunner> _runner;
     Velder::Routine _routine;
