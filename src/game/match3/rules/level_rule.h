@@ -130,6 +130,8 @@ public:
     void SendFunnel() const;
     /// The purchase of the more-moves offer.
     void AddMovements();
+    /// One step of the coin count after a win.
+    void IncrementCointer();
 
     int movesOfferCount = 5;
     /// Contents born at or after it are not hit by it.
@@ -184,6 +186,5 @@ private:
     Velder::Routine AddMovementsRoutine();
     Velder::Routine CompletionRoutine();
     Velder::Routine OnIncrementCounter();
-    void IncrementCointer();
     void Update() override;
 };

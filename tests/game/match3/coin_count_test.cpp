@@ -1,0 +1,64 @@
+#include "engine/core/reflection/type_builder.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_assistant.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+/// A rule that plays nothing: only the coin count after a win is looked at.
+class CountingRule final : public LevelRule {
+public:
+    static void Describe(TypeBuilder<CountingRule>&) {}
+
+    void SetReward(int coins) { _maxCoinsToAdd = coins; }
+
+    void Control(bool, bool, bool, Vector2) override {}
+    void ClickControl(bool, bool, bool, bool, bool, Vector2) override {}
+    bool IsThereAnyMoves() override { return true; }
+    bool IsThereAnySolutions() override { return false; }
+    bool ThereIsASolution(const Ref<Slot>&) override { return false; }
+    bool IsThereAnySolutions(const std::vector<Ref<Slot>>&) override { return false; }
+    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const ColorNears&,
+                                           GenerationType) override {
+        return colors;
+    }
+};
+VELDER_REGISTER(CountingRule);
+
+class CoinCountTest : public Testing::EngineTest {
+protected:
+    CoinCountTest() {
+        owner = Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+        rule = Spawn("{ CountingRule: {} }")->GetComponent<CountingRule>();
+    }
+
+    int CoinsAfterFrame(float frameTime) {
+        RunFrames(1, frameTime);
+        rule->IncrementCointer();
+        return owner->CoinsEarnedThisLevel;
+    }
+
+    Ref<SessionAssistant> owner;
+    Ref<CountingRule> rule;
+};
+
+} // namespace
+
+TEST_F(CoinCountTest, EachStepAddsTheCoinsOfItsFrameTimeUpToTheReward) {
+    rule->SetReward(20);
+    EXPECT_EQ(CoinsAfterFrame(0.05f), 6);
+    EXPECT_EQ(CoinsAfterFrame(0.016f), 7);
+    EXPECT_EQ(CoinsAfterFrame(0.1f), 19);
+    EXPECT_EQ(CoinsAfterFrame(0.1f), 20);
+    EXPECT_EQ(CoinsAfterFrame(0.1f), 20);
+}
+
+TEST_F(CoinCountTest, AFastDisplayStillCountsTheWholeReward) {
+    rule->SetReward(3);
+    for (int step = 0; step < 3; ++step) {
+        CoinsAfterFrame(1.0f / 240);
+    }
+    EXPECT_EQ(owner->CoinsEarnedThisLevel, 3);
+}
