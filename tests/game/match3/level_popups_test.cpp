@@ -118,8 +118,7 @@ TEST_F(LevelPopupsTest, ThePauseConfirmationFreezesTheLevelUntilItIsLeftAnyWay) 
     Shoot("pause_popup");
 
     // The back button carries on with the level rather than leaving it frozen.
-    ASSERT_TRUE(popup->OnBeforeClose());
-    popup->Close();
+    stack->OnSpecialButtonClickedEvent();
     EXPECT_EQ(Time::TimeScale(), 1);
     ASSERT_TRUE(RunUntil([&] { return !popup; }, 2));
     EXPECT_EQ(stack->Count(), 0);
@@ -133,7 +132,9 @@ TEST_F(LevelPopupsTest, TheGoalsScreenEndsWithItsOwnAnimationOnceAndRefusesTheBa
     screen->Init(stack, nullptr);
     RunFrames(1);
     EXPECT_EQ(stack->Count(), 1);
-    EXPECT_FALSE(screen->OnBeforeClose());
+    stack->OnSpecialButtonClickedEvent();
+    RunFrames(2);
+    EXPECT_EQ(stack->Count(), 1);
     screen->AddGoal(Match3ObjectiveType::ORDER_RED, 20, 1);
     screen->AddGoal(Match3ObjectiveType::BEARS, 4, 2);
     screen->AddGoal(Match3ObjectiveType::ORDER_ORANGE, 12, 3);
@@ -209,9 +210,9 @@ TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
     RunSeconds(1.2f);
     Shoot("win_popup");
 
+    stack->OnSpecialButtonClickedEvent();
     popup->OnContinue();
     popup->OnGoodRate();
-    popup->Close();
     EXPECT_EQ(paid, 1);
     EXPECT_TRUE(popup->IsFinishing());
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
@@ -264,8 +265,9 @@ TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClos
     popup->FinishAnimationCoins.Add(&rule, [&] { ++finished; });
     popup->Init(stack, nullptr, nullptr, 4);
     EXPECT_EQ(popup->DragonIdRight(), 2);
-    EXPECT_FALSE(popup->OnBeforeClose());
+    stack->OnSpecialButtonClickedEvent();
     RunSeconds(0.8f);
+    EXPECT_EQ(stack->Count(), 1);
     // The title has come down to its mark.
     EXPECT_EQ(popup->GetTransform()->Find("Title")->Position(),
               popup->GetTransform()->Find("Paths/TitleIn/Points/A")->Position());
