@@ -347,6 +347,13 @@ library:
         Spawn("{ Content: { cItems: [Pieces/Carpet] }, FieldAssistant: ~ }");
     }
 
+    /// By the template's name, which stays the same when the game's own carpet takes the place of this one.
+    static bool HasCarpet(const Ref<Slot>& slot) {
+        const std::vector<Ref<ISlotContent>> contents = slot->Content();
+        return std::ranges::any_of(contents,
+                                   [](const Ref<ISlotContent>& content) { return content->Name() == "Carpet"; });
+    }
+
     Ref<IChip> PutChip(const Ref<Slot>& slot, const std::string& color = "Red") {
         return Put<IChip>(slot, "{ SimpleChip: { color: " + color + " } }");
     }
@@ -395,7 +402,7 @@ TEST_F(SlotChipTest, ModifiersAreHitBeforeTheCarpetIsOrderedAndTheChipHit) {
     slot->AddCarpet(nullptr);
     slot->HitAndScore();
     EXPECT_EQ(order.size(), 1u);
-    EXPECT_TRUE(slot->Has<Carpet>());
+    EXPECT_TRUE(HasCarpet(slot));
 }
 
 TEST_F(SlotChipTest, AnEmptyCellOrdersCarpetOnlyWhenScored) {
@@ -403,13 +410,13 @@ TEST_F(SlotChipTest, AnEmptyCellOrdersCarpetOnlyWhenScored) {
     Slot::InitializeAll();
     slot->SetPutCarpet(true);
     slot->Hit();
-    EXPECT_FALSE(slot->Has<Carpet>());
+    EXPECT_FALSE(HasCarpet(slot));
     const Ref<HitContext> blow = Make<HitContext>(slot);
     blow->delay = 0.2f;
     slot->HitAndScore(blow);
-    EXPECT_FALSE(slot->Has<Carpet>());
+    EXPECT_FALSE(HasCarpet(slot));
     RunSeconds(0.3f);
-    EXPECT_TRUE(slot->Has<Carpet>());
+    EXPECT_TRUE(HasCarpet(slot));
 }
 
 TEST_F(SlotChipTest, PressingAndSelectionFollowWhatStandsOnTheCell) {
