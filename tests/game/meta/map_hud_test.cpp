@@ -1,0 +1,119 @@
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/layers.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "framework/ui/control/views/ui_view_controller.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "support/engine_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace MapHudTests {
+
+/// Binds the screen stack of the UI root, as the game's installer does.
+struct MapGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(MapGuiInstaller);
+
+} // namespace MapHudTests
+
+namespace {
+
+class MapHudTest : public Testing::EngineTest {
+protected:
+    MapHudTest() {
+        Screen::SetResolution(1280, 720);
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: MapGuiInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+        hud = VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
+        RunFrames(1);
+    }
+
+    ~MapHudTest() override { UIViewController::DefaultLayersController = nullptr; }
+
+    Ref<UIViewController> View(bool fullScreen) {
+        const Ref<UIViewController> view =
+            Spawn("base: Widgets/Screen\nUIViewController: {}")->GetComponent<UIViewController>();
+        view->IsFullScreen = fullScreen;
+        return view;
+    }
+
+    Ref<UIStackController> stack;
+    Ref<HUDTileMap> hud;
+};
+
+TEST_F(MapHudTest, AFullScreenViewHidesTheHUDUntilTheLastOneCloses) {
+    ASSERT_TRUE(hud->Entity()->IsActiveSelf());
+    stack->PushImmediate(View(true));
+    RunFrames(1);
+    EXPECT_FALSE(hud->Entity()->IsActiveSelf());
+    stack->PushImmediate(View(true));
+    RunFrames(1);
+    stack->PopImmediate();
+    RunFrames(1);
+    EXPECT_FALSE(hud->Entity()->IsActiveSelf());
+    stack->PopImmediate();
+    RunFrames(1);
+    EXPECT_TRUE(hud->Entity()->IsActiveSelf());
+}
+
+TEST_F(MapHudTest, APopupThatLeavesTheMapInSightKeepsTheHUD) {
+    stack->PushImmediate(View(false));
+    RunFrames(1);
+    EXPECT_TRUE(hud->Entity()->IsActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapHudTest, TheHUDIsDrawnByItsUICameraOverTheMap) {
+    SceneManager::LoadScene("MainScene");
+    RunFrames(1);
+    const auto map = VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
+    map->SetCameraManager(FindObjectOfType<CameraManager>());
+    RunFrames(2);
+    ASSERT_TRUE(map->Camera());
+    EXPECT_TRUE(map->Camera()->cullingMask.Contains(Layers::NameToLayer("GUILevel1")));
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        OffscreenContext::Ensure();
+        RunFrames(2);
+        SaveScreenshot(Format("{0}/map_hud_camera.png", folder));
+    }
+}
+
+} // namespace
