@@ -211,3 +211,27 @@ TEST_F(LevelRuleTest, FiringAPieceThatAlreadyGoesOffCostsNoMove) {
     Rule()->StartRoutine(Rule()->Match(At(3, 1)));
     EXPECT_EQ(MovesLeft(), 9);
 }
+
+TEST_F(LevelRuleTest, ADragSwapsOnceItPassesHalfACellTowardsANeighbour) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    const Ref<Slot> from = At(2, 1);
+    const Vector3 centre = from->GetTransform()->Position();
+    const Vector2 start(centre.x, centre.y);
+    const float spacing = Project::SlotOffset();
+
+    Rule()->Control(true, true, false, start);
+    Rule()->Control(false, true, false, start + Vector2(0, spacing * 0.4f));
+    EXPECT_FALSE(from->swapping) << "not yet half a cell";
+
+    // Thirty degrees off the vertical is still upwards.
+    Rule()->Control(false, true, false, start + Vector2(spacing * 0.3f, spacing * 0.52f));
+    EXPECT_TRUE(from->swapping);
+    EXPECT_TRUE(At(2, 2)->swapping);
+    EXPECT_FALSE(At(3, 1)->swapping);
+    EXPECT_FALSE(Rule()->pressedSlot) << "one swap a press";
+
+    ASSERT_TRUE(RunUntil([&] { return !from->swapping; }, 5));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_EQ(MovesLeft(), 9);
+}
