@@ -32,3 +32,16 @@ public:
     Velder::Ref<ContentSound> sound;
     Velder::Ref<IEffect> mixEffect;
 };
+
+/// Hands the whole mix to one of the two pieces: the one whose mixing logic has the higher priority, the second of
+/// the swap on a tie.
+class IMixableChipMix final : public IChipMix {
+public:
+    static void Describe(Velder::TypeBuilder<IMixableChipMix>& type);
+
+    /// Throws when neither piece can lead a mix.
+    void Prepare(const Velder::Ref<IChip>& firstChip, const Velder::Ref<IChip>& secondChip) override;
+    Velder::Routine Destroying() override;
+
+    Velder::Routine logic;
+};
