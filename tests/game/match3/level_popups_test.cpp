@@ -27,6 +27,7 @@
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/economy/store/store_items.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
 #include "support/engine_test.h"
 
 #include <cstdlib>
@@ -342,6 +343,29 @@ TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
     EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
     RunSeconds(0.3f);
     EXPECT_FALSE(trail->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, TheGoalsScreenShowsTheRowsGoalsAndItsHardLook) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    const Ref<Transform> goals = screen->GetTransform()->Find("Panel/Goals");
+    const auto shown = [&](const char* path) { return screen->GetTransform()->Find(path)->Entity()->IsActiveSelf(); };
+    screen->InitGoals(nullptr);
+    EXPECT_EQ(goals->ChildCount(), 0);
+    EXPECT_TRUE(shown("Panel/Normal"));
+    EXPECT_FALSE(shown("Panel/Hard"));
+
+    const Ref<PuzzleLevelTypeModel> row = Make<PuzzleLevelTypeModel>();
+    row->Objective1Type = Match3ObjectiveType::ORDER_RED;
+    row->Objective1Amount = 12;
+    row->Objective3Type = Match3ObjectiveType::CARPET;
+    row->Objective3Amount = 30;
+    row->IsHardLevel = true;
+    screen->InitGoals(row);
+    ASSERT_EQ(goals->ChildCount(), 2);
+    EXPECT_EQ(goals->Child(0)->Entity()->Name(), "GoalItem1");
+    EXPECT_EQ(goals->Child(1)->Entity()->Name(), "GoalItem3");
+    EXPECT_FALSE(shown("Panel/Normal"));
+    EXPECT_TRUE(shown("Panel/Hard"));
 }
 
 } // namespace
