@@ -140,7 +140,7 @@ void AudioAssistant::PlayMusic(const std::string& trackName) {
             clip = track.track;
         }
     }
-    main->StartRoutine(main->CrossFade(clip));
+    StartRoutine(CrossFade(clip));
 }
 
 Routine AudioAssistant::CrossFade(Ref<AudioClip> clip) {
