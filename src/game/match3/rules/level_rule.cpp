@@ -7,7 +7,9 @@
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -127,6 +129,9 @@ void LevelRule::Initialize() {
         }
     }
     _localization = Services::Resolve<Tessaro::Locale::Localization>({}, nullptr);
+    if (const Ref<Canvas> canvas = Entity()->GetComponentInChildren<Canvas>(true)) {
+        canvas->SetWorldCamera(GameCamera::camera);
+    }
 }
 
 std::vector<std::string> LevelRule::RequriedLocalizationKeys() const {
