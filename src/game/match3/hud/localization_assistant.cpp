@@ -33,9 +33,9 @@ SystemLanguage DeviceLanguage() {
 
 void LocalizationAssistant::Awake() {
     // A stored name that is no language counts as none stored.
-    const std::optional<SystemLanguage> stored =
-        Preferences::HasKey(kLanguageKey) ? ParseEnum<SystemLanguage>(Preferences::GetString(kLanguageKey))
-                                          : std::nullopt;
+    const std::optional<SystemLanguage> stored = Preferences::HasKey(kLanguageKey)
+                                                     ? ParseEnum<SystemLanguage>(Preferences::GetString(kLanguageKey))
+                                                     : std::nullopt;
     if (stored) {
         current_language = *stored;
     } else {

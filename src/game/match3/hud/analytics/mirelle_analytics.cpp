@@ -41,8 +41,8 @@ IAnalyticsIntegration::Parameters IAnalyticsIntegration::Serialize() const {
 }
 
 Ref<IAnalyticsIntegration> IAnalyticsIntegration::Deserialize(const Parameters& parameters) {
-    const auto found = std::ranges::find_if(
-        AllTypes(), [&](const Type* type) { return type->FullName() == parameters.typeName; });
+    const auto found =
+        std::ranges::find_if(AllTypes(), [&](const Type* type) { return type->FullName() == parameters.typeName; });
     if (found == AllTypes().end()) {
         return nullptr;
     }
@@ -60,7 +60,8 @@ void MirelleAnalytics::Awake() {
     Debug::MessageLogged().Add(&MirelleAnalytics::Log);
     integrations.clear();
     for (const Type* type : IAnalyticsIntegration::AllTypes()) {
-        const auto stored = std::ranges::find(parameters, type->FullName(), &IAnalyticsIntegration::Parameters::typeName);
+        const auto stored =
+            std::ranges::find(parameters, type->FullName(), &IAnalyticsIntegration::Parameters::typeName);
         integrations.push_back(stored != parameters.end() ? IAnalyticsIntegration::Deserialize(*stored)
                                                           : type->Create().As<IAnalyticsIntegration>());
     }

@@ -39,7 +39,8 @@ void CameraMask::UpdatePosition(bool iphoneX) {
         point = {0.5f, cameraCorner == CameraCorner::BOTTOM ? 0.f : 1.f};
         shown = vertical;
         break;
-    default: return;
+    default:
+        return;
     }
     Entity()->SetActive(shown);
     if (!shown) {

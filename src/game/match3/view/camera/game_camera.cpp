@@ -122,9 +122,10 @@ float GameCamera::GetTargetSize() const {
     const area cells = ActiveArea();
     const float width = _screenResolutionWidth;
     const float height = _screenResolutionHeight;
-    const float byWidth = height * static_cast<float>(cells.size.x) * so * (FieldArea::screen_size.x / FieldArea::size.x) *
-                          0.5f / width;
-    const float byHeight = static_cast<float>(cells.size.y) * so * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
+    const float byWidth =
+        height * static_cast<float>(cells.size.x) * so * (FieldArea::screen_size.x / FieldArea::size.x) * 0.5f / width;
+    const float byHeight =
+        static_cast<float>(cells.size.y) * so * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
     return std::max(byWidth, byHeight);
 }
 
@@ -147,7 +148,9 @@ void GameCamera::SetField() {
         targetPosition.y += centreY;
     } else {
         switch (design->LevelDirection()) {
-        case DeepLevelDirection::Down: targetPosition.y = static_cast<float>(design->Height()) * 0.5f * so; break;
+        case DeepLevelDirection::Down:
+            targetPosition.y = static_cast<float>(design->Height()) * 0.5f * so;
+            break;
         case DeepLevelDirection::Up:
             targetPosition.y = static_cast<float>(design->deepHeight - design->Height() + 1);
             break;
@@ -159,7 +162,8 @@ void GameCamera::SetField() {
             targetPosition.x += static_cast<float>(design->Width() + 4) * so;
             targetPosition.y += centreY;
             break;
-        case DeepLevelDirection::None: break;
+        case DeepLevelDirection::None:
+            break;
         }
     }
     if (const Ref<Camera> own = Entity()->GetComponent<Camera>()) {
@@ -173,9 +177,10 @@ void GameCamera::ShowField(bool force, float speed) {
     const float so = SlotOffset();
     const area cells = ActiveArea();
     BasePlacement();
-    targetPosition = targetPosition + Vector3{static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x),
-                                              static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y),
-                                              0} * so;
+    targetPosition =
+        targetPosition + Vector3{static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x),
+                                 static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y), 0} *
+                             so;
     // Here the constant is a floor: the board never sinks below it.
     targetPosition.y = std::max(targetPosition.y, kMaxYPosition);
     if (!deepLevel) {
@@ -196,8 +201,8 @@ Routine GameCamera::ShowFieldRoutine(float speed, float waitTime) {
     RefreshFieldArea();
     const Ref<Transform>& transform = GetTransform();
     while ((transform->Position() - targetPosition).SqrMagnitude() >= 1e-10f) {
-        transform->SetPosition(
-            Vector3::MoveTowards(transform->Position(), targetPosition, Time::UnscaledDeltaTime() * speed * SlotOffset()));
+        transform->SetPosition(Vector3::MoveTowards(transform->Position(), targetPosition,
+                                                    Time::UnscaledDeltaTime() * speed * SlotOffset()));
         co_yield NextFrame{};
     }
     animate = false;
