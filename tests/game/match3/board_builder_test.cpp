@@ -10,6 +10,8 @@
 #include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/chips/physics/realistic_chip_physic.h"
 #include "game/match3/chips/simple_chip.h"
+#include "game/match3/chips/special_piece_frame.h"
+#include "game/meta/economy/currencies/special_piece.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
@@ -362,6 +364,25 @@ TEST_F(BoardBuilderTest, PushedChipsSpringBackToTheirCellsAndRest) {
         },
         4));
     EXPECT_EQ(At(1, 0)->Chip(), pushed);
+}
+
+TEST_F(BoardBuilderTest, SpecialPiecesAreCountedByKindAndAgeTheCellsTheyHit) {
+    ASSERT_TRUE(Build(Design({"RX-"})));
+    for (const SpecialPiece kind : {SpecialPiece::ROCKET, SpecialPiece::ROCKET, SpecialPiece::BOMB,
+                                    SpecialPiece::DISCO_BALL, SpecialPiece::AIRPLANE, SpecialPiece::NONE}) {
+        SpecialPieceFrame::CountCreation(kind);
+    }
+    const Ref<SessionInfo>& session = SessionInfo::current;
+    EXPECT_EQ(session->rocketCount, 2);
+    EXPECT_EQ(session->bombCount, 1);
+    EXPECT_EQ(session->discoBallCount, 1);
+    EXPECT_EQ(session->airplanesCount, 1);
+
+    At(0, 0)->Chip()->birthDate = 4;
+    At(1, 0)->block->birthDate = 4;
+    SpecialPieceFrame::AgeContents({At(0, 0), At(1, 0), At(2, 0), nullptr});
+    EXPECT_EQ(At(0, 0)->Chip()->birthDate, 3);
+    EXPECT_EQ(At(1, 0)->block->birthDate, 3);
 }
 
 class RealisticFallTest : public BoardBuilderTest {
