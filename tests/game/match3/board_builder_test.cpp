@@ -11,13 +11,13 @@
 #include "game/match3/chips/physics/realistic_chip_physic.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/chips/special_piece_frame.h"
-#include "game/meta/economy/currencies/special_piece.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
 #include "game/match3/view/meshes/slot_renderer.h"
+#include "game/meta/economy/currencies/special_piece.h"
 #include "rules_fixture.h"
 
 #include <algorithm>
