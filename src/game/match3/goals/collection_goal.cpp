@@ -119,27 +119,17 @@ int CollectionGoal::GetAssess(const Ref<Slot>& slot) {
 }
 
 std::vector<Ref<::TargetCounter>> CollectionGoal::GetCurrentCounters(const Ref<SessionInfo>& session) {
-    _counter = counter ? Content::GetItem<::TargetCounter>(counter->Name()) : nullptr;
-    if (_counter) {
-        _counter->SetGoal(this);
-        return {_counter};
-    }
-    return {};
+    return OneCounter(counter, _counter);
 }
 
 std::vector<Ref<::TargetCounter>> CollectionGoal::GetCurrentCountersOnGame(const Ref<SessionInfo>& session) {
-    return _counter ? std::vector<Ref<::TargetCounter>>{_counter} : std::vector<Ref<::TargetCounter>>{};
+    return Listed(_counter);
 }
 
 std::vector<Ref<::TargetCounter>> CollectionGoal::GetPreviewCounters(const Ref<ILevelGoal>& goal,
                                                                      const Ref<LevelDesign>& design,
                                                                      const Ref<LevelGoalInfo>& info, PreviewType type) {
-    const Ref<::TargetCounter> widget = counter ? Content::GetItem<::TargetCounter>(counter->Name()) : nullptr;
-    if (!widget) {
-        return {};
-    }
-    switch (type) {
-    case PreviewType::Target: {
+    return OnePreview(counter, goal, type, [&](const Ref<::TargetCounter>& widget) {
         int amount = 0;
         if (!toDestroyAllTargets) {
             amount = info ? info->Item(targetCount_parameter)->Int() : 0;
@@ -149,18 +139,7 @@ std::vector<Ref<::TargetCounter>> CollectionGoal::GetPreviewCounters(const Ref<I
             }
         }
         widget->ShowValue(amount);
-        break;
-    }
-    case PreviewType::Current:
-        if (goal) {
-            goal->ShowValue(widget);
-        }
-        break;
-    case PreviewType::Complete:
-        widget->Complete();
-        break;
-    }
-    return {widget};
+    });
 }
 
 void CollectionGoal::Serialize(pugi::xml_node& element) {

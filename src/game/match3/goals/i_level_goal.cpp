@@ -8,6 +8,7 @@
 #include "game/match3/effects/i_effect.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/kit/utils/text_utils.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/session_info.h"
@@ -126,6 +127,45 @@ void ILevelGoal::Control(const Ref<TargetCounter>& counter, int count) {
     } else {
         counter->ShowValue(std::to_string(count));
     }
+}
+
+Ref<TargetCounter> ILevelGoal::CounterFrom(const Ref<TargetCounter>& counterTemplate) {
+    return counterTemplate ? Content::GetItem<TargetCounter>(counterTemplate->Name()) : nullptr;
+}
+
+ILevelGoal::Counters ILevelGoal::OneCounter(const Ref<TargetCounter>& counterTemplate, Ref<TargetCounter>& widget) {
+    widget = CounterFrom(counterTemplate);
+    if (widget) {
+        widget->SetGoal(this);
+    }
+    return Listed(widget);
+}
+
+ILevelGoal::Counters ILevelGoal::Listed(const Ref<TargetCounter>& widget) {
+    return widget ? Counters{widget} : Counters{};
+}
+
+ILevelGoal::Counters ILevelGoal::OnePreview(const Ref<TargetCounter>& counterTemplate, const Ref<ILevelGoal>& goal,
+                                            PreviewType type,
+                                            const std::function<void(const Ref<TargetCounter>&)>& showTarget) {
+    const Ref<TargetCounter> widget = CounterFrom(counterTemplate);
+    if (!widget) {
+        return {};
+    }
+    switch (type) {
+    case PreviewType::Target:
+        showTarget(widget);
+        break;
+    case PreviewType::Current:
+        if (goal) {
+            goal->ShowValue(widget);
+        }
+        break;
+    case PreviewType::Complete:
+        widget->Complete();
+        break;
+    }
+    return {widget};
 }
 
 void ILevelGoal::PlaceOnBoard(const Ref<IEffect>& effect, Vector3 position) {

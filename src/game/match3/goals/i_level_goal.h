@@ -4,6 +4,7 @@
 #include "engine/core/maths/vector.h"
 #include "game/match3/kit/content/i_live_content.h"
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -85,6 +86,18 @@ public:
     Velder::Event<>* control = nullptr;
 
 protected:
+    using Counters = std::vector<Velder::Ref<TargetCounter>>;
+
+    /// A fresh copy of a counter template, taken from the registry by its name; null without a template.
+    static Velder::Ref<TargetCounter> CounterFrom(const Velder::Ref<TargetCounter>& counterTemplate);
+    /// The counter of a goal that shows one amount: made, bound to the goal and kept in `widget`.
+    Counters OneCounter(const Velder::Ref<TargetCounter>& counterTemplate, Velder::Ref<TargetCounter>& widget);
+    static Counters Listed(const Velder::Ref<TargetCounter>& widget);
+    /// The preview of a goal that shows one amount; `showTarget` writes the amount asked for.
+    static Counters OnePreview(const Velder::Ref<TargetCounter>& counterTemplate, const Velder::Ref<ILevelGoal>& goal,
+                               PreviewType type,
+                               const std::function<void(const Velder::Ref<TargetCounter>&)>& showTarget);
+
     /// Refreshes every counter that is not complete yet.
     void Control();
     static void Control(const Velder::Ref<TargetCounter>& counter, int count);

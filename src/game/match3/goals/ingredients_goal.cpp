@@ -81,39 +81,19 @@ void IngredientsGoal::ShowValue(const Ref<TargetCounter>& widget) {
 }
 
 std::vector<Ref<TargetCounter>> IngredientsGoal::GetCurrentCounters(const Ref<SessionInfo>& session) {
-    _counter = counter ? Content::GetItem<TargetCounter>(counter->Name()) : nullptr;
-    if (!_counter) {
-        return {};
-    }
-    _counter->SetGoal(this);
-    return {_counter};
+    return OneCounter(counter, _counter);
 }
 
 std::vector<Ref<TargetCounter>> IngredientsGoal::GetCurrentCountersOnGame(const Ref<SessionInfo>& session) {
-    return _counter ? std::vector<Ref<TargetCounter>>{_counter} : std::vector<Ref<TargetCounter>>{};
+    return Listed(_counter);
 }
 
 std::vector<Ref<TargetCounter>> IngredientsGoal::GetPreviewCounters(const Ref<ILevelGoal>& goal,
                                                                     const Ref<LevelDesign>& design,
                                                                     const Ref<LevelGoalInfo>& info, PreviewType type) {
-    const Ref<TargetCounter> widget = counter ? Content::GetItem<TargetCounter>(counter->Name()) : nullptr;
-    if (!widget) {
-        return {};
-    }
-    switch (type) {
-    case PreviewType::Target:
+    return OnePreview(counter, goal, type, [&](const Ref<TargetCounter>& widget) {
         widget->ShowValue(info ? info->Item(targetCount_parameter)->Int() : 0);
-        break;
-    case PreviewType::Current:
-        if (goal) {
-            goal->ShowValue(widget);
-        }
-        break;
-    case PreviewType::Complete:
-        widget->Complete();
-        break;
-    }
-    return {widget};
+    });
 }
 
 int IngredientsGoal::ChangeDeepIndex() {

@@ -21,14 +21,6 @@
 
 using namespace Velder;
 
-namespace {
-
-Ref<TargetCounter> WidgetOf(const Ref<TargetCounter>& counter) {
-    return counter ? Content::GetItem<TargetCounter>(counter->Name()) : nullptr;
-}
-
-} // namespace
-
 // Gummy bears
 
 void GummyBearGoal::Describe(TypeBuilder<GummyBearGoal>& type) {
@@ -43,27 +35,17 @@ bool GummyBearGoal::ActiveContentCompleted() const {
 
 std::vector<Ref<TargetCounter>> GummyBearGoal::GetCurrentCounters(const Ref<SessionInfo>& session) {
     count = ILiveContent::Count<GummyBear>();
-    _counter = WidgetOf(counter);
-    if (!_counter) {
-        return {};
-    }
-    _counter->SetGoal(this);
-    return {_counter};
+    return OneCounter(counter, _counter);
 }
 
 std::vector<Ref<TargetCounter>> GummyBearGoal::GetCurrentCountersOnGame(const Ref<SessionInfo>& session) {
-    return _counter ? std::vector<Ref<TargetCounter>>{_counter} : std::vector<Ref<TargetCounter>>{};
+    return Listed(_counter);
 }
 
 std::vector<Ref<TargetCounter>> GummyBearGoal::GetPreviewCounters(const Ref<ILevelGoal>& goal,
                                                                   const Ref<LevelDesign>& design,
                                                                   const Ref<LevelGoalInfo>& info, PreviewType type) {
-    const Ref<TargetCounter> widget = WidgetOf(counter);
-    if (!widget) {
-        return {};
-    }
-    switch (type) {
-    case PreviewType::Target: {
+    return OnePreview(counter, goal, type, [&](const Ref<TargetCounter>& widget) {
         std::vector<std::string> names;
         for (const Ref<GummyBear>& bear : Content::GetPrefabList<GummyBear>()) {
             names.push_back(bear->Name());
@@ -76,18 +58,7 @@ std::vector<Ref<TargetCounter>> GummyBearGoal::GetPreviewCounters(const Ref<ILev
             }
         }
         widget->ShowValue(amount);
-        break;
-    }
-    case PreviewType::Current:
-        if (goal) {
-            goal->ShowValue(widget);
-        }
-        break;
-    case PreviewType::Complete:
-        widget->Complete();
-        break;
-    }
-    return {widget};
+    });
 }
 
 void GummyBearGoal::DecreaseGummyGoal() {
@@ -220,39 +191,19 @@ void TimerGoal::ShowValue(const Ref<TargetCounter>& widget) {
 }
 
 std::vector<Ref<TargetCounter>> TimerGoal::GetCurrentCounters(const Ref<SessionInfo>& session) {
-    _counter = WidgetOf(counter);
-    if (!_counter) {
-        return {};
-    }
-    _counter->SetGoal(this);
-    return {_counter};
+    return OneCounter(counter, _counter);
 }
 
 std::vector<Ref<TargetCounter>> TimerGoal::GetCurrentCountersOnGame(const Ref<SessionInfo>& session) {
-    return _counter ? std::vector<Ref<TargetCounter>>{_counter} : std::vector<Ref<TargetCounter>>{};
+    return Listed(_counter);
 }
 
 std::vector<Ref<TargetCounter>> TimerGoal::GetPreviewCounters(const Ref<ILevelGoal>& goal,
                                                               const Ref<LevelDesign>& design,
                                                               const Ref<LevelGoalInfo>& info, PreviewType type) {
-    const Ref<TargetCounter> widget = WidgetOf(counter);
-    if (!widget) {
-        return {};
-    }
-    switch (type) {
-    case PreviewType::Target:
+    return OnePreview(counter, goal, type, [&](const Ref<TargetCounter>& widget) {
         widget->ShowValue(TimerFormat(info ? info->Item(timer_parameter)->Int() : 0));
-        break;
-    case PreviewType::Current:
-        if (goal) {
-            goal->ShowValue(widget);
-        }
-        break;
-    case PreviewType::Complete:
-        widget->Complete();
-        break;
-    }
-    return {widget};
+    });
 }
 
 void TimerGoal::Serialize(pugi::xml_node& element) {
