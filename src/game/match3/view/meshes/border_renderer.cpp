@@ -4,6 +4,9 @@
 #include "engine/render/geometry/mesh.h"
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/mesh_renderer.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/extensions/wall.h"
 #include "game/match3/session/project.h"
 
 #include <algorithm>
@@ -144,6 +147,38 @@ std::vector<int2> BorderRenderer::RunEnds() const {
         }
     }
     return ends;
+}
+
+void BorderRenderer::LoadLevel() {
+    if (!LevelAssistant::main) {
+        return;
+    }
+    verticalBorders.clear();
+    horizontalBorders.clear();
+    if (LevelAssistant::main->designs.empty()) {
+        return;
+    }
+    const Ref<LevelDesign>& design = LevelAssistant::main->designs.back();
+    const auto walls =
+        std::ranges::find_if(design->extensions, [](const Ref<ILevelExtension::LevelExtensionInfo>& record) {
+            return record->prefab.Is<Wall>();
+        });
+    if (walls == design->extensions.end()) {
+        return;
+    }
+    Wall::SlotRecords slots;
+    for (const Ref<SlotSettings>& slot : design->slots) {
+        slots.Set(slot->position, slot);
+    }
+    for (const Ref<SlotSettings>& slot : design->slots) {
+        if (Wall::IsWall(slot->position, Side::Top, slots, *walls)) {
+            horizontalBorders.push_back(slot->position + int2::up);
+        }
+        if (Wall::IsWall(slot->position, Side::Left, slots, *walls)) {
+            verticalBorders.push_back(slot->position);
+        }
+    }
+    Rebuild();
 }
 
 void BorderRenderer::Clear() {
