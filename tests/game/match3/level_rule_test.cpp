@@ -235,3 +235,11 @@ TEST_F(LevelRuleTest, ADragSwapsOnceItPassesHalfACellTowardsANeighbour) {
     ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
     EXPECT_EQ(MovesLeft(), 9);
 }
+
+TEST_F(LevelRuleTest, ABoardWithoutAMoveIsDealtAnewBeforeTheLevelStarts) {
+    StartLevel(LevelDocument({"RGBY", "GBYR", "BYRG", "YRGB"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_TRUE(Rule()->IsThereAnyMoves());
+    EXPECT_FALSE(Rule()->IsThereAnySolutions());
+    EXPECT_EQ(SessionInfo::current->reshuffleCount, 0) << "the deal before the start is no reshuffle of play";
+}
