@@ -4,6 +4,8 @@
 #include "engine/render/geometry/mesh.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/sorting_layer.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
 #include "support/engine_test.h"
 
 #include <optional>
@@ -255,6 +257,22 @@ TEST_F(SlotRendererTest, LookupsRefuseSidesOfTheWrongKind) {
     } catch (const ArgumentException& error) {
         EXPECT_STREQ(error.what(), "The side is straight");
     }
+}
+
+TEST_F(SlotRendererTest, ALoadedLevelGivesItsCellsAndWithoutTheLoaderNothingChanges) {
+    renderer->Rebuild({{4, 4}});
+    renderer->LoadLevel();
+    EXPECT_EQ(renderer->slots, (std::vector<int2>{{4, 4}}));
+
+    const Ref<LevelAssistant> loader = VelderEntity::Create("Levels")->AddComponent<LevelAssistant>();
+    const Ref<LevelDesign> design = Make<LevelDesign>();
+    for (const int2 cell : {int2{0, 0}, int2{1, 0}, int2{1, 1}}) {
+        design->slots.push_back(Make<SlotSettings>(cell));
+    }
+    loader->designs = {Make<LevelDesign>(), design};
+    renderer->LoadLevel();
+    EXPECT_EQ(renderer->slots, (std::vector<int2>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Built().VertexCount(), 8);
 }
 
 } // namespace
