@@ -368,4 +368,21 @@ TEST_F(LevelPopupsTest, TheGoalsScreenShowsTheRowsGoalsAndItsHardLook) {
     EXPECT_TRUE(shown("Panel/Hard"));
 }
 
+TEST_F(LevelPopupsTest, EveryTemplateOfTheLevelLoadsWithTheComponentItIsMadeFor) {
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/LevelStartPopup")->GetComponent<PopupLevelStart>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/WinPopup")->GetComponent<PopupWin>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/PausePopup")->GetComponent<PopupPause>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/DropDownPause")->GetComponent<DropDownPause>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/TargetIsReachedPopup")->GetComponent<PopupTargetIsReached>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/BuyMoreMovesPopup")->GetComponent<UIViewController>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/BuyBoostersPopup")->GetComponent<PopupBuyBoosters>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GoalsScreen")->GetComponent<GoalsScreen>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/OpenMatch3Popup")->GetComponent<OpenMatch3InfoPopup>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/LevelHUD")->GetComponent<UIAssistant>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GameCamera"));
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/AudioAssistant"));
+    EXPECT_TRUE(Resources::Load<TextAsset>("Languages/English"));
+}
+
 } // namespace
