@@ -4,7 +4,9 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/effects/players/content_sound.h"
+#include "game/match3/effects/players/feedback.h"
 #include "game/match3/effects/sprites/set_random_sprite.h"
 #include "game/match3/effects/sprites/set_sorting_layer.h"
 #include "game/match3/effects/sprites/set_sprite_color.h"
@@ -127,6 +129,24 @@ SpriteRenderer: { sprite: Pieces/chip_red }
 SetRandomSprite: {})");
     RunFrames(1);
     EXPECT_EQ(none->GetComponent<SpriteRenderer>()->sprite->Name(), "chip_red");
+}
+
+TEST_F(ContentPlayersTest, AFeedbackMessageThatComesWhileAnotherShowsIsLost) {
+    const Ref<VelderEntity> panel = Spawn(R"(
+WorldLabel: {}
+ZarnTextPro: {}
+AnimationPlayer: { clip: Clips/Bounce }
+Feedback: { text: . })");
+    const Ref<Tessaro::GUIControl::ZarnTextPro> text = panel->GetComponent<Tessaro::GUIControl::ZarnTextPro>();
+    const RoutineHandle first = Feedback::Play("No moves left");
+    EXPECT_EQ(text->Text(), "No moves left");
+    EXPECT_TRUE(first.IsRunning());
+    Feedback::Play("Shuffling");
+    EXPECT_EQ(text->Text(), "No moves left");
+    RunSeconds(0.6f);
+    EXPECT_FALSE(first.IsRunning());
+    Feedback::Play("Shuffling");
+    EXPECT_EQ(text->Text(), "Shuffling");
 }
 
 TEST_F(ContentPlayersTest, ATintTakesTheDisplayColourAndKeepsTheAlpha) {
