@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/preferences.h"
+#include "game/match3/chips/i_bomb.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
@@ -242,4 +243,19 @@ TEST_F(LevelRuleTest, ABoardWithoutAMoveIsDealtAnewBeforeTheLevelStarts) {
     EXPECT_TRUE(Rule()->IsThereAnyMoves());
     EXPECT_FALSE(Rule()->IsThereAnySolutions());
     EXPECT_EQ(SessionInfo::current->reshuffleCount, 0) << "the deal before the start is no reshuffle of play";
+}
+
+TEST_F(LevelRuleTest, ALineOfFourLeavesItsSpecialPieceOnTheSwappedCell) {
+    StartLevel(LevelDocument({"GBRY", "BYRG", "RRGR", "YGBY"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntil([&] { return !At(2, 1)->swapping; }, 5));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    const Ref<IChip> piece = At(2, 1)->Chip();
+    ASSERT_TRUE(piece);
+    EXPECT_TRUE(piece.Is<IBomb>());
+    EXPECT_EQ(piece->Name(), "LinePiece");
+    EXPECT_EQ(MovesLeft(), 9);
 }
