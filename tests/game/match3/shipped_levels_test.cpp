@@ -17,7 +17,7 @@ using namespace Velder;
 namespace {
 
 /// The level set as it ships, on the board scene's own registry.
-class ShippedLevelsTest : public Testing::EngineTest {
+class ShippedLevelsTest : public Testing::EngineTest, public testing::WithParamInterface<int> {
 protected:
     ShippedLevelsTest() {
         Spawn("{ base: Match3Rules/Registry }");
@@ -106,3 +106,17 @@ TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
     }
     EXPECT_GE(won, 3);
 }
+
+// Every level ends, won or lost, without a hang or a logged error; the first ones are won.
+TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
+    const int number = GetParam();
+    Random::Seed(static_cast<std::uint64_t>(number) * 31);
+    const Ref<LevelDesign> design = Load(number);
+    ASSERT_TRUE(design);
+    const bool won = Autoplay(design);
+    if (number <= 5) {
+        EXPECT_TRUE(won) << "level " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Range(1, 41));
