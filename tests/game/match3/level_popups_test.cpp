@@ -4,8 +4,10 @@
 #include "engine/core/time.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -221,11 +223,12 @@ TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
     const Ref<BoosterItem> offer = Make<BoosterItem>();
-    offer->Id = "hammer_3";
+    offer->Id = "disco_ball";
     offer->Quantity = 3;
     offer->Price = 250;
-    offer->NameKey = "LID_BOOSTER_HAMMER_NAME";
-    offer->DescriptionKey = "LID_BOOSTER_HAMMER_DESC";
+    offer->NameKey = "LID_BOOSTER_DISCO_BALL_NAME";
+    offer->DescriptionKey = "LID_BOOSTER_DISCO_BALL_DESC";
+    offer->ResourceImageName = "RES_d";
     const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
     popup->Init(stack, nullptr, nullptr, nullptr, offer, {});
     RunSeconds(0.8f);
@@ -234,7 +237,9 @@ TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) 
     };
     EXPECT_EQ(textOf("Frame/Content/Quantity"), "x3");
     EXPECT_EQ(textOf("Frame/Content/Buy/Price"), "250");
-    EXPECT_EQ(textOf("Frame/Ribbon/Title"), "Hammer");
+    EXPECT_EQ(textOf("Frame/Ribbon/Title"), "Colour bomb");
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Icon")->Entity()->GetComponent<Image>()->GetSprite(),
+              Resources::Load<Sprite>("RES_d"));
     Shoot("buy_boosters_popup");
     popup->Close();
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));

@@ -1,7 +1,9 @@
 #include "game/match3/popups/popup_buy_boosters.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/services.h"
@@ -46,8 +48,13 @@ void PopupBuyBoosters::Init(const Ref<UIStackController>& stack, const Ref<Playe
     _boosterDescription->SetKey(boosterItem->DescriptionKey);
     _boosterQuantity->SetText(Format("x{0}", boosterItem->Quantity));
     _boosterPrice->SetText(std::to_string(boosterItem->Price));
-    if (!boosterItem->ResourceImageName.empty() && _atlas) {
-        if (const Ref<Sprite> sprite = _atlas->GetSprite(boosterItem->ResourceImageName)) {
+    if (!boosterItem->ResourceImageName.empty()) {
+        // As the booster cells do, a picture that the atlas lacks is looked for among the resources.
+        Ref<Sprite> sprite = _atlas ? _atlas->GetSprite(boosterItem->ResourceImageName) : nullptr;
+        if (!sprite) {
+            sprite = Resources::Load<Sprite>(boosterItem->ResourceImageName);
+        }
+        if (sprite) {
             _boosterImg->SetSprite(sprite);
         }
     }
