@@ -19,6 +19,9 @@ public:
     void Claim() { OnClose(); }
 
 private:
+    void ShowDragonInfo(const Velder::Ref<DragonTypeModel>& dragonTypeModel, const LocalizationRef& localization,
+                        const Velder::Ref<ElementsTypeModel>& elements);
+
     Velder::Ref<Tessaro::GUIControl::TQText> _coinsLabel;
     Velder::Ref<Velder::Transform> _portraitContainer;
 };

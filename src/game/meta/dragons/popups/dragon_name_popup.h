@@ -3,6 +3,8 @@
 #include "game/meta/dragons/popups/dragon_popup.h"
 
 class DragonModel;
+class MapManager;
+class TrackManager;
 
 namespace Velder {
 class InputField;
@@ -29,12 +31,12 @@ public:
     Velder::Callback<> ShowMissionsPopup;
 
 private:
-    /// Up to this level the map's HUD stays hidden afterwards.
+    /// Up to this level the map's HUD stays hidden afterwards, and the template says how the popup covers the map.
     static constexpr int kLastIntroLevel = 2;
+    static constexpr const char* kTutorialAfterHatching = "cutscene_after_hatching";
 
     void OnStart() override;
-    void HideMapHUD();
-    void OpenDragonList();
+    int PlayerLevel() const;
     Velder::Ref<DragonModel> Dragon() const;
 
     Velder::Ref<Velder::InputField> _inputField;
@@ -42,6 +44,8 @@ private:
 
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Weak<MapManager> _mapManager;
+    Velder::Weak<TrackManager> _trackManager;
     std::string _previousName;
     int _dragonId = 0;
     bool _isCutsceneEnabled = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/object.h"
-#include "game/meta/model/element.h"
 
 #include <string>
 
@@ -37,22 +36,11 @@ Velder::Ref<DragonPortraitComponent> CreateDragonPortraitNoName(const Velder::Re
 Velder::Ref<DragonPortraitComponent> CreateDragonPortraitObject(const Velder::Ref<Velder::Transform>& parent,
                                                                 const Velder::Ref<Velder::VelderEntity>& prefab);
 
-/// None for an element that is not configured.
-Velder::Ref<Velder::Sprite> GetElementIcon(const Velder::Ref<Velder::SpriteAtlas>& atlas,
-                                           const Velder::Ref<ElementsTypeModel>& elements, Element element);
-void CreateElementIcon(const Velder::Ref<Velder::Transform>& parent, const Velder::Ref<Velder::Image>& iconTemplate,
-                       const Velder::Ref<Velder::Sprite>& sprite);
 void CreateElementsInContainer(const Velder::Ref<Velder::Transform>& parent,
                                const Velder::Ref<Velder::Image>& iconTemplate,
                                const Velder::Ref<Velder::SpriteAtlas>& atlas,
                                const Velder::Ref<DragonTypeModel>& dragonType,
                                const Velder::Ref<ElementsTypeModel>& elements);
-
-/// A copy of an effect at the origin of `parent`, with all its parts on `layer`.
-Velder::Ref<Velder::VelderEntity> SpawnEffect(const Velder::Ref<Velder::VelderEntity>& effect,
-                                              const Velder::Ref<Velder::Transform>& parent, int layer, float scale = 1);
-/// Lets an effect's particles die out.
-void StopEffect(const Velder::Ref<Velder::VelderEntity>& effect);
 
 /// The owned dragon's name, or else the type's default one.
 std::string GetDragonName(const Velder::Ref<DragonModel>& dragonModel,

@@ -1,0 +1,47 @@
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
+
+using namespace Velder;
+
+VELDER_REGISTER(DragonEggObtainedPopup);
+
+void DragonEggObtainedPopup::Describe(TypeBuilder<DragonEggObtainedPopup>& type) {
+    type.Field("_islandUnlockedTitle", &DragonEggObtainedPopup::_islandUnlockedTitle);
+    type.Field("_islandUnlockedDescription", &DragonEggObtainedPopup::_islandUnlockedDescription);
+    type.Field("_eggImage", &DragonEggObtainedPopup::_eggImage);
+    type.Method("SkipDragonEgg", &DragonEggObtainedPopup::SkipDragonEgg);
+}
+
+void DragonEggObtainedPopup::Init(const StackRef& stackController, const Ref<PlayerManager>& playerManager,
+                                  const Ref<DragonTypeModel>& dragonTypeModel, Callback<> receivedDragonCallback) {
+    // A tutorial step may have shown the egg its own way: the egg is still received, without the popup.
+    if (playerManager->GlobalPerSessionDataManager->Tutorials.NeedToSkipSendEggPopup) {
+        receivedDragonCallback();
+        Destroy(Entity());
+        return;
+    }
+    _onReceiveDragon = std::move(receivedDragonCallback);
+    _eggImage->SetSprite(DragonUIUtils::CreateEggDragonPortrait(dragonTypeModel));
+    PushOn(stackController);
+}
+
+void DragonEggObtainedPopup::SetIslandElements(const Ref<IslandCoreTypeModel>& islandTypeModel) {
+    const std::string islandName = ZarnTextUtils::GetText(islandTypeModel->NameCoreTID);
+    // As keys, so that the labels keep these texts when they start and when the language changes.
+    _islandUnlockedTitle->SetKey("LID_ISLAND_UNLOCKED_TITLE", {islandName});
+    _islandUnlockedDescription->SetKey("LID_ISLAND_UNLOCKED_DESCRIPTION", {islandName});
+}
+
+void DragonEggObtainedPopup::OnClose() {
+    DragonPopup::OnClose();
+    _onReceiveDragon();
+}

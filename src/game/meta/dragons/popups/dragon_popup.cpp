@@ -1,0 +1,39 @@
+#include "game/meta/dragons/popups/dragon_popup.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/popups/info_popups.h"
+
+using namespace Velder;
+using Tessaro::GUIControl::UIStackController;
+using Tessaro::GUIControl::UIViewController;
+
+VELDER_REGISTER(DragonPopup);
+VELDER_REGISTER(BreedingInfoPopup);
+VELDER_REGISTER(MoveDragonsInfoPopup);
+VELDER_REGISTER(BuildHabitatInfoPopup);
+
+void DragonPopup::Describe(TypeBuilder<DragonPopup>& type) {
+    type.Method("OnClose", &DragonPopup::OnClose);
+}
+
+void DragonPopup::PushOn(const StackRef& stackController) {
+    _stackController = stackController;
+    stackController->Push(Ref<UIViewController>(this), true);
+}
+
+void DragonPopup::OnClose() {
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->Pop();
+    }
+}
+
+void BuildHabitatInfoPopup::Init(const StackRef& stackController, Callback<> closeCallback) {
+    _closeCallback = std::move(closeCallback);
+    PushOn(stackController);
+}
+
+void BuildHabitatInfoPopup::OnClose() {
+    DragonPopup::OnClose();
+    _closeCallback();
+}
