@@ -32,8 +32,8 @@ TEST_F(ContentTemplatesTest, EveryBoardTemplateLoadsAndCopiesCleanly) {
     }
 }
 
-TEST_F(ContentTemplatesTest, TheRegistryListsTheBoardTemplatesWithThePlainChipFirst) {
-    Spawn("base: Match3/Content/Registry");
+TEST_F(ContentTemplatesTest, TheLevelRegistryListsTheBoardTemplatesWithThePlainChipFirst) {
+    Spawn("base: Match3Rules/Registry");
     EXPECT_EQ(Content::GetPrefab<IChip>()->Name(), "SimpleChip");
     EXPECT_TRUE(Content::GetPrefab("Generator"));
     EXPECT_TRUE(Content::GetPrefab("GeneratorExtended"));
