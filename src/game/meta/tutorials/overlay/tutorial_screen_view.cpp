@@ -1,0 +1,347 @@
+#include "game/meta/tutorials/overlay/tutorial_screen_view.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/raycasters/graphic_raycaster.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/dialogue/character.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/tutorials/model/tutorial_step_type_model.h"
+
+using namespace Velder;
+using Tessaro::GUIControl::UILayersController;
+using Tessaro::GUIControl::UIStackController;
+
+VELDER_REGISTER(TutorialArrowHelper);
+
+void TutorialScreenView::Describe(TypeBuilder<TutorialScreenView>& type) {
+    type.Field("arrow", &TutorialScreenView::_arrow);
+    type.Field("blocker", &TutorialScreenView::_blocker);
+    type.Field("raycaster", &TutorialScreenView::_raycaster);
+    type.Field("mentor", &TutorialScreenView::_mentor);
+    type.Field("textMentor", &TutorialScreenView::_textMentor);
+    type.Field("blackScreen", &TutorialScreenView::_blackScreen);
+    type.Field("tapContinueLabel", &TutorialScreenView::_tapContinueLabel);
+    type.Field("dummyPointer", &TutorialScreenView::_dummyPointer);
+    type.Field("character", &TutorialScreenView::_2dCharacter);
+    type.Field("containerInsideMentor", &TutorialScreenView::_containerInsideMentor);
+    type.Field("tapToContinueButton", &TutorialScreenView::_tapToContinueButton);
+    type.Method("TapSkip", &TutorialScreenView::TapSkip);
+}
+VELDER_REGISTER(TutorialScreenView);
+
+namespace {
+
+void SetShown(const Ref<VelderEntity>& entity, bool shown) {
+    if (entity) {
+        entity->SetActive(shown);
+    }
+}
+
+void SetShown(const Ref<Tessaro::GUIControl::TQText>& label, bool shown) {
+    if (label) {
+        label->Entity()->SetActive(shown);
+    }
+}
+
+template <class T>
+void Enable(const Ref<T>& component, bool enabled) {
+    if (component) {
+        component->SetEnabled(enabled);
+    }
+}
+
+} // namespace
+
+void TutorialScreenView::InitTutorialScreen(const Ref<UIStackController>& stackController,
+                                            const Ref<PlayerManager>& playerManager,
+                                            Weak<Tessaro::Locale::Localization> localization) {
+    _canvas = GetComponent<Canvas>();
+    const Ref<UILayersController> layers =
+        stackController ? stackController->Entity()->GetComponentInParent<UILayersController>() : nullptr;
+    _layersController = layers ? layers : FindObjectOfType<UILayersController>();
+    if (const Ref<UILayersController> controller = _layersController) {
+        const int layer = Layers::NameToLayer(UILayersController::LayerNames.back());
+        const Ref<UILayersController::UICameraData> top = controller->GetCameraDataTopByLayer(layer);
+        controller->EnableCameraTop(Entity());
+        if (_canvas && top && top->Camera) {
+            _canvas->SetWorldCamera(top->Camera->GetComponent<Camera>());
+        }
+    }
+    _localization = localization;
+    Ref<CameraManager> cameras;
+    if (playerManager && playerManager->IsCoreDragons()) {
+        cameras = playerManager->MapCoreManager ? playerManager->MapCoreManager->CameraManager : nullptr;
+    } else if (playerManager && playerManager->MapManager) {
+        cameras = playerManager->MapManager->CameraManager;
+    }
+    _cameraManager = cameras;
+    if (cameras) {
+        cameras->DisableTouches();
+    }
+    Enable(_tapToContinueButton, false);
+    TouchedAnyWhere = false;
+}
+
+void TutorialScreenView::InitScreenTutorialStep() {
+    // A step that was never ended may still hold its element; give it back before forgetting it.
+    HideElementHightlighted();
+    _objectToPoint = nullptr;
+    SetShown(_tapContinueLabel, false);
+    _canTouchAnyWhere = false;
+    Enable(_blocker, false);
+    SetShown(_arrow, false);
+    SetShown(_blackScreen, false);
+    SetShown(_mentor, false);
+    SetShown(_containerInsideMentor, false);
+    Entity()->SetActive(false);
+    Enable(_tapToContinueButton, false);
+}
+
+void TutorialScreenView::FinishScreenTutorialStep() {
+    if (!Entity()) {
+        return;
+    }
+    SetShown(_tapContinueLabel, false);
+    SetShown(_arrow, false);
+    SetShown(_blackScreen, false);
+    SetShown(_mentor, false);
+    SetShown(_containerInsideMentor, false);
+    Entity()->SetActive(false);
+}
+
+void TutorialScreenView::CloseScreen() {
+    if (!Entity()) {
+        return;
+    }
+    if (const Ref<CameraManager> cameras = _cameraManager) {
+        cameras->EnableTouches();
+    }
+    if (const Ref<UILayersController> layers = _layersController) {
+        layers->DisableCameraTop(Entity());
+    }
+}
+
+void TutorialScreenView::InitMatch3D(Weak<Tessaro::Locale::Localization> localization, const Ref<Camera>& camera,
+                                     MentorWaitType waitType, const std::string& pose, Callback<> screenClicked) {
+    _localization = localization;
+    _screenClickedCallback = std::move(screenClicked);
+    _canvas = GetComponent<Canvas>();
+    if (_canvas) {
+        _canvas->SetWorldCamera(camera);
+    }
+    Entity()->SetActive(true);
+    if (waitType == MentorWaitType::TapOnScreen) {
+        AllowTouchesAnyWhere();
+    }
+    SetShown(_arrow, false);
+    Enable(_raycaster, waitType != MentorWaitType::WaitForMove);
+    if (_blackScreen) {
+        const Vector3 at = _blackScreen->GetTransform()->LocalPosition();
+        _blackScreen->GetTransform()->SetLocalPosition({at.x, at.y, -10000});
+    }
+    if (_mentor) {
+        const Vector3 at = _mentor->GetTransform()->LocalPosition();
+        _mentor->GetTransform()->SetLocalPosition({at.x, at.y, 0});
+    }
+    SetShown(_tapContinueLabel, waitType == MentorWaitType::TapOnScreen);
+    if (_2dCharacter) {
+        _2dCharacter->SetPose(pose);
+    }
+}
+
+bool TutorialScreenView::ShowElementPointing(const Ref<TutorialStepTypeModel>& step) {
+    return ShowElementPointing(step->ElementNameToPoint, step->ShowBackground, step->PositionOffsetArrow,
+                               step->Rotation, false);
+}
+
+bool TutorialScreenView::ShowElementPointing(const std::string& elementName, bool showBackground, Vector3 arrowOffset,
+                                             float arrowRotation, bool onScaleCamera) {
+    Entity()->SetActive(true);
+    Enable(_blocker, true);
+    if (elementName.empty()) {
+        return false;
+    }
+    const Ref<VelderEntity> element = VelderEntity::Find(elementName);
+    if (!element || !element->IsActiveSelf()) {
+        return false;
+    }
+    if (onScaleCamera && _canvas) {
+        if (const Ref<Transform> parent = element->GetTransform()->Parent()) {
+            if (const Ref<Canvas> canvas = parent->Entity()->GetComponentInParent<Canvas>()) {
+                _canvas->GetTransform()->SetLocalScale(canvas->GetTransform()->LocalScale());
+            }
+        }
+    }
+    SetShown(_arrow, true);
+    SetShown(_blackScreen, showBackground);
+    Highlight(element);
+    if (_arrow) {
+        _arrow->GetTransform()->SetPosition(element->GetTransform()->Position());
+        ShowArrow(arrowRotation);
+        _arrow->GetTransform()->SetLocalPosition(_arrow->GetTransform()->LocalPosition() + arrowOffset);
+    }
+    return true;
+}
+
+bool TutorialScreenView::ShowBuildingPointing(Vector3, bool, Vector3 arrowOffset, float arrowRotation) {
+    Entity()->SetActive(true);
+    SetShown(_blackScreen, false);
+    SetShown(_arrow, true);
+    if (_arrow) {
+        ShowArrow(arrowRotation);
+        _arrow->GetTransform()->SetLocalPosition(arrowOffset);
+    }
+    return true;
+}
+
+void TutorialScreenView::ShowHighlightElement(const Ref<TutorialStepTypeModel>& step,
+                                              const std::string& highlightElement) {
+    const std::string name = highlightElement.empty() ? step->ElementNameToPoint : highlightElement;
+    Entity()->SetActive(true);
+    if (name.empty()) {
+        return;
+    }
+    SetShown(_blackScreen, step->ShowBackground);
+    Ref<VelderEntity> element = VelderEntity::Find(name);
+    if (!element) {
+        // Inactive elements are found too: the step lifts them as they are.
+        for (const Ref<Transform>& transform : FindObjectsOfType<Transform>(true)) {
+            if (transform->Entity()->Name() == name) {
+                element = transform->Entity();
+                break;
+            }
+        }
+    }
+    if (element) {
+        Highlight(element);
+    }
+}
+
+void TutorialScreenView::HideElementHightlighted() {
+    const Ref<VelderEntity> element = _objectToPoint;
+    _objectToPoint = nullptr;
+    if (!Entity() || !element) {
+        return;
+    }
+    const Ref<Transform> parent = _parentObjectToPoint;
+    if (_objectToPointHadParent && !parent) {
+        // The guided tap closed the popup that the element belonged to; it has nowhere to go back to.
+        Destroy(element);
+        return;
+    }
+    element->GetTransform()->SetParent(parent, true);
+    if (parent) {
+        element->GetTransform()->SetSiblingIndex(_objectToPointSiblingIndex);
+    }
+    element->SetLayerRecursively(_objectToPointLayer);
+}
+
+void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool centerOnScreen) {
+    if (_2dCharacter) {
+        _2dCharacter->SetPose(step->PoseMentor);
+    }
+    ShowMentor(step->TextMentor, step->ShowBackground, step->PositionOffetMentor, true, false, centerOnScreen);
+}
+
+void TutorialScreenView::ShowMentor(const std::string& text, bool showBackground, Vector3 offset,
+                                    bool onWorldReposition, bool repositionTapOnContinue, bool centerOnScreen) {
+    if (_textMentor) {
+        const Ref<Tessaro::Locale::Localization> localization = _localization;
+        _textMentor->SetText(localization ? localization->Get(text) : text);
+    }
+    SetShown(_blackScreen, showBackground);
+    if (repositionTapOnContinue && _tapContinueLabel) {
+        const Ref<Transform> label = _tapContinueLabel->GetTransform();
+        const float z = _mentor ? _mentor->GetTransform()->LocalPosition().z : label->LocalPosition().z;
+        label->SetLocalPosition({offset.x, label->LocalPosition().y, z});
+    }
+    Entity()->SetActive(true);
+    if (centerOnScreen) {
+        SetShown(_mentor, true);
+        SetShown(_containerInsideMentor, true);
+    } else if (onWorldReposition) {
+        const Ref<Camera> camera = _canvas ? _canvas->WorldCamera() : nullptr;
+        const Vector3 point =
+            camera ? camera->ViewportToWorldPoint({offset.x, offset.y, camera->nearClipPlane}) : Vector3{};
+        StartRoutine(RepositionMentor(point));
+    } else if (_containerInsideMentor) {
+        const float z = _mentor ? _mentor->GetTransform()->LocalPosition().z : 0;
+        _containerInsideMentor->GetTransform()->SetLocalPosition({offset.x, offset.y, z});
+    }
+}
+
+void TutorialScreenView::ShowBlockerScreen() {
+    Entity()->SetActive(true);
+    Enable(_blocker, true);
+}
+
+void TutorialScreenView::HideBlockerScreen() {
+    Enable(_blocker, false);
+}
+
+void TutorialScreenView::AllowTouchesAnyWhere() {
+    if (!Entity()) {
+        return;
+    }
+    _canTouchAnyWhere = true;
+    Enable(_tapToContinueButton, true);
+    SetShown(_tapContinueLabel, true);
+}
+
+void TutorialScreenView::TapSkip() {
+    if (!_canTouchAnyWhere) {
+        return;
+    }
+    TouchedAnyWhere = true;
+    if (_screenClickedCallback) {
+        _screenClickedCallback();
+    }
+}
+
+void TutorialScreenView::OnDestroy() {
+    // An element lifted onto the overlay goes back where it came from, rather than dying with the overlay.
+    HideElementHightlighted();
+}
+
+void TutorialScreenView::Highlight(const Ref<VelderEntity>& element) {
+    const Ref<Transform> transform = element->GetTransform();
+    const Ref<Transform> parent = transform->Parent();
+    _objectToPoint = element;
+    _parentObjectToPoint = parent;
+    _objectToPointHadParent = static_cast<bool>(parent);
+    _objectToPointSiblingIndex = transform->SiblingIndex();
+    _objectToPointLayer = element->Layer();
+    if (_dummyPointer) {
+        if (const Ref<RectTransform> parentRect = parent ? parent.As<RectTransform>() : nullptr) {
+            _dummyPointer->SetAnchoredPosition(parentRect->AnchoredPosition());
+        }
+        transform->SetParent(_dummyPointer, true);
+        element->SetLayerRecursively(_dummyPointer->Entity()->Layer());
+    }
+}
+
+void TutorialScreenView::ShowArrow(float degrees) {
+    _arrow->GetTransform()->SetLocalEulerAngles({0, 0, degrees});
+    _arrow->GetTransform()->SetAsLastSibling();
+}
+
+Routine TutorialScreenView::RepositionMentor(Vector3 point) {
+    co_yield NextFrame{};
+    SetShown(_mentor, true);
+    co_yield NextFrame{};
+    if (_mentor) {
+        _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
+    }
+    SetShown(_containerInsideMentor, true);
+}

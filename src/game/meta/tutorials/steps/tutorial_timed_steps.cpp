@@ -1,0 +1,114 @@
+#include "game/meta/tutorials/steps/tutorial_timed_steps.h"
+
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr.h"
+#include "framework/scriptevents/conditions/script_condition.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
+#include "game/meta/tutorials/model/tutorial_step_type_model.h"
+#include "game/meta/tutorials/overlay/tutorial_screen_view.h"
+
+using namespace Velder;
+using Tessaro::Attributes::AttrDic;
+using Tessaro::Dependency::Services;
+using Tessaro::ScriptEvents::IScriptCondition;
+
+TutorialTimedStep::TutorialTimedStep(Ref<TutorialStepTypeModel> row)
+    : TutorialStepBase(std::move(row)), _conditions(StepModel->Conditions), _dictData(Make<AttrDic>()) {}
+
+void TutorialTimedStep::OnUpdate(float frameTime) {
+    const int count = static_cast<int>(_conditions.size());
+    const int matched = _conditionsSuccessful;
+    if (count == 0) {
+        // Nothing to wait for: a mentor takes the tap at once, and a pause is over.
+        if (!_waitedWithoutConditions) {
+            _waitedWithoutConditions = true;
+            OnConditionsMet();
+        }
+    } else if (matched != count) {
+        _currentTimeDelay += frameTime;
+        for (const Ref<IScriptCondition>& condition : _conditions) {
+            _dictData->SetValue("current_time", _currentTimeDelay);
+            if (condition->Matches({}, _dictData)) {
+                OnWaitTimeCompleted();
+            }
+        }
+    }
+    const bool ready = count == 0 ? _waitedWithoutConditions : matched == count;
+    if (!WaitsForTap() || Finished || !ready) {
+        return;
+    }
+    const Ref<TutorialScreenView> view = TapView();
+    if (view && view->TouchedAnyWhere) {
+        Finish();
+    }
+}
+
+void TutorialTimedStep::OnWaitTimeCompleted() {
+    ++_conditionsSuccessful;
+    if (_conditionsSuccessful == static_cast<int>(_conditions.size())) {
+        OnConditionsMet();
+    }
+}
+
+void TutorialTimedStep::OnConditionsMet() {
+    if (!WaitsForTap()) {
+        Finish();
+    } else if (const Ref<TutorialScreenView> view = TapView()) {
+        view->AllowTouchesAnyWhere();
+    }
+}
+
+void TutorialTimedStep::Reset() {
+    TutorialStepBase::Reset();
+    _conditionsSuccessful = 0;
+    _currentTimeDelay = 0;
+    _waitedWithoutConditions = false;
+}
+
+void TutorialStepTextMentor::OnBegin() {
+    if (_tutorialScreenView) {
+        _tutorialScreenView->ShowMentor(StepModel, false);
+    }
+}
+
+void TutorialStepCutsceneTextMentor::OnBegin() {
+    if (_tutorialCutscenesScreenView) {
+        _tutorialCutscenesScreenView->ShowMentor(StepModel, true);
+    }
+}
+
+namespace {
+
+GlobalPerSessionDataManager::TutorialSessionData* SessionData() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    return hub && hub->GlobalPerSessionDataManager ? &hub->GlobalPerSessionDataManager->Tutorials : nullptr;
+}
+
+} // namespace
+
+void TutorialStepRequiredDragon::OnBegin() {
+    if (!_tutorialScreenView) {
+        return;
+    }
+    const GlobalPerSessionDataManager::TutorialSessionData* session = SessionData();
+    _tutorialScreenView->ShowHighlightElement(StepModel, session ? session->NamePrefabMission : std::string());
+    if (!StepModel->TextMentor.empty()) {
+        _tutorialScreenView->ShowMentor(StepModel, false);
+    }
+}
+
+void TutorialStepRequiredDragon::OnEnd() {
+    if (GlobalPerSessionDataManager::TutorialSessionData* session = SessionData()) {
+        session->NamePrefabMission.clear();
+    }
+    if (_tutorialScreenView) {
+        _tutorialScreenView->HideElementHightlighted();
+    }
+}
+
+void TutorialStepWaitTime::OnBegin() {
+    if (_tutorialScreenView) {
+        _tutorialScreenView->ShowBlockerScreen();
+    }
+}
