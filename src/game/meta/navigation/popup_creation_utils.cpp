@@ -14,12 +14,14 @@
 #include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/economy/popups/news_popup.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
 #include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/missions/popups/popup_island_complete.h"
 #include "game/meta/missions/popups/stars_info_popup.h"
+#include "game/meta/semidurables/infinite_lives_popup.h"
 
 using namespace Velder;
 
@@ -56,6 +58,14 @@ Ref<HatchingBusyPopup> CreateHatchBusyPopup() {
 
 Ref<NotEnoughLivesPopup> CreateNotEnoughLivesPopup() {
     return Create<NotEnoughLivesPopup>(kNotEnoughLivesPopup);
+}
+
+Ref<NotEnoughStarsPopup> CreateNotEnoughStarsPopup() {
+    return Create<NotEnoughStarsPopup>(kNotEnoughStarsPopup);
+}
+
+Ref<InfiniteLivesPopup> CreateInfiniteLivesPopup() {
+    return Create<InfiniteLivesPopup>(kInfiniteLivesPopup);
 }
 
 Ref<StorePopup> CreateStorePopup() {

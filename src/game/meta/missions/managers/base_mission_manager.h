@@ -101,8 +101,9 @@ protected:
 private:
     Velder::Ref<MissionModel> ObtainMission(int missionId);
     void ShowIslandComplete(MissionModel& mission);
-    Velder::Routine ShowEggPopup(Velder::Ref<DragonTypeModel> dragon);
+    static Velder::Routine ShowEggPopup(Velder::Weak<BaseMissionManager> manager, Velder::Ref<DragonTypeModel> dragon);
     void FinishProgress();
+    void InvokeProgressCompleted();
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;

@@ -41,7 +41,7 @@ private:
     void ForceRequiredTutorial(const Velder::Ref<MissionTypeModel>& missionConfig) override;
 
     bool IsPlaying() const { return _isPlaying && _playTimeline; }
-    Velder::Routine DelayedCinematic(int missionId);
+    static Velder::Routine DelayedCinematic(Velder::Weak<MissionManager> manager, int missionId);
 
     Velder::Weak<TimelineController> _playTimeline;
     std::unordered_set<int> _queuedMissions;
