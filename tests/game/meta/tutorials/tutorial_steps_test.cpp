@@ -1,0 +1,215 @@
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/tutorials/model/tutorial_conditions.h"
+#include "game/meta/tutorials/model/tutorial_parsers.h"
+#include "game/meta/tutorials/overlay/tutorial_screen_view.h"
+#include "game/meta/tutorials/steps/tutorial_action_steps.h"
+#include "game/meta/tutorials/steps/tutorial_listening_steps.h"
+#include "game/meta/tutorials/steps/tutorial_steps_initialization.h"
+#include "game/meta/tutorials/steps/tutorial_timed_steps.h"
+#include "support/engine_test.h"
+
+#include "../attr_json.h"
+
+using namespace Velder;
+using namespace Tessaro::ScriptEvents;
+
+namespace {
+
+Ref<TutorialStepTypeModel> Row(std::string_view json) {
+    const auto conditions = Make<ConditionFamilyParser>(std::vector<Ref<IChildConditionParser>>{
+        Make<ClickTutorialConditionParser>(), Make<WaitTutorialConditionParser>()});
+    return TutorialStepTypeModelParser(conditions).Parse(Json(json));
+}
+
+class TutorialStepsTest : public Testing::EngineTest {
+protected:
+    TutorialStepsTest() {
+        view = VelderEntityUtils::SpawnPrefabResource<TutorialScreenView>("Tutorial/TutorialScreenView");
+        view->InitScreenTutorialStep();
+        screen = Spawn(R"(
+base: Widgets/Screen
+children:
+  Panel:
+    RectTransform: { position: [120, -40], size: [300, 200] }
+    children:
+      PlayButton: { RectTransform: { position: [30, 10], size: [120, 60] }, Image: {} }
+      Hidden: { active: false, RectTransform: { size: [50, 50] }, Image: {} }
+)");
+        RunFrames(1);
+    }
+
+    template <class Step>
+    Ref<Step> Begin(std::string_view json) {
+        const Ref<Step> step = Make<Step>(Row(json));
+        step->SetTutorialScreenView(view);
+        step->Reset();
+        step->OnBegin();
+        return step;
+    }
+
+    static Ref<VelderEntity> Arrow() { return VelderEntity::Find("Arrow"); }
+
+    Ref<TutorialScreenView> view;
+    Ref<VelderEntity> screen;
+};
+
+TEST_F(TutorialStepsTest, APointedElementIsLiftedAndGivenBackWhereItWas) {
+    const Ref<VelderEntity> button = VelderEntity::Find("PlayButton");
+    const Ref<Transform> panel = button->GetTransform()->Parent();
+    const Vector3 before = button->GetTransform()->Position();
+    const int layer = button->Layer();
+
+    ASSERT_TRUE(view->ShowElementPointing("PlayButton", true, {0, 40, 0}, 180, false));
+    EXPECT_EQ(button->GetTransform()->Parent()->Entity()->Name(), "DummyPointer");
+    EXPECT_EQ(button->Layer(), view->Entity()->Layer());
+    EXPECT_TRUE(Arrow() && Arrow()->IsActiveSelf());
+
+    view->HideElementHightlighted();
+    EXPECT_EQ(button->GetTransform()->Parent(), panel);
+    EXPECT_EQ(button->Layer(), layer);
+    const Vector3 after = button->GetTransform()->Position();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
+}
+
+TEST_F(TutorialStepsTest, NothingIsPointedAtWithoutAnActiveElement) {
+    for (const char* name : {"", "Hidden", "Nowhere"}) {
+        EXPECT_FALSE(view->ShowElementPointing(name, true, {}, 0, false)) << name;
+        EXPECT_FALSE(Arrow()) << name;
+    }
+    view->HideElementHightlighted();
+    EXPECT_EQ(VelderEntity::Find("Panel")->GetTransform()->ChildCount(), 2);
+}
+
+TEST_F(TutorialStepsTest, AnElementWhosePopupClosedMeanwhileIsDestroyed) {
+    ASSERT_TRUE(view->ShowElementPointing("PlayButton", false, {}, 0, false));
+    const Ref<VelderEntity> button = VelderEntity::Find("PlayButton");
+    Destroy(VelderEntity::Find("Panel"));
+    RunFrames(1);
+    view->HideElementHightlighted();
+    RunFrames(1);
+    EXPECT_FALSE(button);
+    EXPECT_FALSE(VelderEntity::Find("PlayButton"));
+}
+
+TEST_F(TutorialStepsTest, ABuildingIsPointedAtWithoutTheShade) {
+    EXPECT_TRUE(view->ShowBuildingPointing({5, 5, 5}, true, {10, 20, 0}, 90));
+    EXPECT_FALSE(VelderEntity::Find("BlackScreen"));
+    ASSERT_TRUE(Arrow());
+    EXPECT_EQ(Arrow()->GetTransform()->LocalPosition(), (Vector3{10, 20, 0}));
+}
+
+TEST_F(TutorialStepsTest, AGuidedButtonRefusesEveryOtherButton) {
+    const auto step = Begin<TutorialStepClickButton>(
+        R"({"tutorial_type": "t", "step_type": "click_button", "enabled": true, "element_to_point": "PlayButton",
+            "type": "click", "button_id": "PlayButton"})");
+    EXPECT_FALSE(step->Finished);
+    EXPECT_FALSE(step->CanHandleTouch("ShopButton"));
+    EXPECT_FALSE(step->Finished);
+    EXPECT_TRUE(step->CanHandleTouch("PlayButton"));
+    EXPECT_TRUE(step->Finished);
+    step->OnEnd();
+    EXPECT_EQ(VelderEntity::Find("PlayButton")->GetTransform()->Parent()->Entity()->Name(), "Panel");
+}
+
+TEST_F(TutorialStepsTest, AGuidedButtonThatIsNotThereFinishesAtOnce) {
+    for (const char* element : {"", "Hidden", "Nowhere"}) {
+        const auto step = Begin<TutorialStepClickButton>(
+            std::string(
+                R"({"tutorial_type": "t", "step_type": "click_button", "type": "click", "element_to_point": ")") +
+            element + "\"}");
+        EXPECT_TRUE(step->Finished) << element;
+    }
+}
+
+TEST_F(TutorialStepsTest, AMentorTakesTheTapOnlyOnceItsWaitIsOver) {
+    const auto step = Begin<TutorialStepTextMentor>(
+        R"({"tutorial_type": "t", "step_type": "show_mentor", "text_mentor": "LID_TUT_WELCOME_1", "type": "wait",
+            "waiting_time_before_tap": 2})");
+    RunFrames(3);
+    EXPECT_TRUE(VelderEntity::Find("Mentor/Bubble"));
+    for (int i = 0; i < 3; ++i) {
+        step->OnUpdate(0.5f);
+        view->TapSkip();
+        EXPECT_FALSE(view->TouchedAnyWhere) << i;
+    }
+    step->OnUpdate(0.5f);
+    EXPECT_FALSE(step->Finished);
+    view->TapSkip();
+    EXPECT_TRUE(view->TouchedAnyWhere);
+    step->OnUpdate(0.5f);
+    EXPECT_TRUE(step->Finished);
+}
+
+TEST_F(TutorialStepsTest, AMentorWithoutAConditionTakesTheTapAtOnce) {
+    const auto step = Begin<TutorialStepTextMentor>(R"({"tutorial_type": "t", "step_type": "show_mentor"})");
+    step->OnUpdate(0.1f);
+    view->TapSkip();
+    step->OnUpdate(0.1f);
+    EXPECT_TRUE(step->Finished);
+}
+
+TEST_F(TutorialStepsTest, APauseBlocksTouchesAndEndsByItself) {
+    const auto zero = Begin<TutorialStepWaitTime>(R"({"step_type": "wait_time", "type": "wait"})");
+    EXPECT_TRUE(VelderEntity::Find("Blocker"));
+    zero->OnUpdate(0.01f);
+    EXPECT_TRUE(zero->Finished);
+
+    const auto longer =
+        Begin<TutorialStepWaitTime>(R"({"step_type": "wait_time", "type": "wait", "waiting_time_before_tap": 1})");
+    longer->OnUpdate(0.6f);
+    EXPECT_FALSE(longer->Finished);
+    longer->OnUpdate(0.6f);
+    EXPECT_TRUE(longer->Finished);
+}
+
+TEST_F(TutorialStepsTest, ARunThatStartsAgainIsResetFirst) {
+    const auto step = Begin<TutorialStepClickButton>(
+        R"({"step_type": "click_button", "element_to_point": "PlayButton", "type": "click", "button_id": "x"})");
+    step->CanHandleTouch("PlayButton");
+    step->OnEnd();
+    step->Reset();
+    EXPECT_FALSE(step->Finished);
+    step->OnBegin();
+    step->OnUpdate(0.1f);
+    EXPECT_FALSE(step->Finished);
+}
+
+TEST(TutorialStepsTableTest, EveryKnownKindHasItsStepAndOthersNone) {
+    const TutorialStepsInitialization table;
+    const std::vector<std::string> kinds = {"click_button",
+                                            "end_tutorial",
+                                            "show_mentor",
+                                            "wait_time",
+                                            "show_highlight_required_dragon",
+                                            "required_dragon",
+                                            "focus_object",
+                                            "open_mission_popup",
+                                            "open_match3",
+                                            "skip_hatch",
+                                            "wait_close",
+                                            "complete_mission",
+                                            "skip_breeding",
+                                            "disable_sync",
+                                            "give_reward",
+                                            "open_infinite_popup",
+                                            "skip_egg_popup",
+                                            "mentor_dialogue",
+                                            "center_camera",
+                                            "click_building",
+                                            "deselect_buildings",
+                                            "open_match3_info_popup"};
+    for (const std::string& kind : kinds) {
+        const auto step = table.CreateTutorialStep(Row(R"({"step_type": ")" + kind + "\"}"), {});
+        ASSERT_TRUE(step) << kind;
+        EXPECT_EQ(step->StepModel->StepType, kind);
+    }
+    EXPECT_TRUE(table.CreateTutorialStep(Row(R"({"step_type": "show_mentor"})"), {}).Is<TutorialStepTextMentor>());
+    EXPECT_TRUE(
+        table.CreateTutorialStep(Row(R"({"step_type": "click_building"})"), {}).Is<TutorialStepClickBuilding>());
+    EXPECT_FALSE(table.CreateTutorialStep(Row(R"({"step_type": "dance"})"), {}));
+}
+
+} // namespace
