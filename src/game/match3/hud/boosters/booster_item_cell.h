@@ -42,6 +42,15 @@ public:
     Velder::Event<const std::string&> OnBoosterClicked;
 
 private:
+    void Update() override;
+    void OnDestroy() override;
+    void ShowIcon(const Velder::Ref<::BoosterItem>& offer);
+    void SetUpSemidurable();
+    void ReadSemidurable();
+    void OnSemidurableStarted(const std::string& key);
+    void OnSemidurableFinished(const std::string& key);
+    void OnSemidurableUpdated(const std::string& key);
+
     Velder::Ref<Velder::Material> _grayMaterial;
     Velder::Ref<Velder::Image> _imageResource;
     Velder::Ref<Velder::Image> _bgButton;
