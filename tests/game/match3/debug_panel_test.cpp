@@ -1,11 +1,14 @@
 #include "game/match3/hud/debug_panel.h"
 
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
+#include "game/match3/hud/boosters/booster_assistant.h"
+#include "game/match3/levels/level_assistant.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -136,6 +139,26 @@ TEST_F(DebugPanelTest, AFreshPanelAfterTheFirstIsDestroyedStartsWithNoRows) {
     panel = MakePanel();
     DebugPanel::Log("Session", "Mode", "Matching");
     EXPECT_EQ(RowTexts(panel), std::vector<std::string>{"Session: Matching"});
+}
+
+} // namespace
+
+namespace {
+
+class LevelSceneTest : public Testing::EngineTest {};
+
+TEST_F(LevelSceneTest, TheLevelSceneAndTheBoosterTemplatesLoad) {
+    for (const char* path : {"Match3/BoosterCell", "Match3/Boosters/Hammer", "Match3/Boosters/HammerSwing",
+                             "Match3/Boosters/HammerImpact", "Match3/Debug/Panel"}) {
+        EXPECT_TRUE(Resources::Load<VelderEntity>(path)) << path;
+    }
+    Application::Settings().isDevelopmentBuild = true;
+    LevelAssistant::PlayLevel(1, "test");
+    SceneManager::LoadScene("Game");
+    RunFrames(3);
+    ASSERT_TRUE(DebugPanel::main);
+    EXPECT_TRUE(DebugPanel::buttons.Contains("Complete the level"));
+    EXPECT_TRUE(BoosterAssistant::main);
 }
 
 } // namespace

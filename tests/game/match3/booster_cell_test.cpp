@@ -1,0 +1,72 @@
+#include "engine/assets/resources.h"
+#include "engine/render/material/material.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
+#include "game/meta/economy/store/store_items.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class BoosterCellTest : public Testing::EngineTest {
+protected:
+    BoosterCellTest() {
+        cell = Instantiate(Resources::Load<VelderEntity>("Match3/BoosterCell"))->GetComponent<BoosterItemCell>();
+        offer = Make<BoosterItem>();
+        offer->Id = "hammer_3";
+        offer->BoosterType = BoostersManager::BoosterType::HAMMER;
+        offer->ResourceImageName = "Icons/booster_hammer";
+        cell->Entity()->SetName("Hammer");
+    }
+
+    Ref<VelderEntity> Child(const std::string& path) const { return cell->GetTransform()->Find(path)->Entity(); }
+    bool Shown(const std::string& path) const { return Child(path)->IsActiveSelf(); }
+
+    Ref<BoosterItemCell> cell;
+    Ref<BoosterItem> offer;
+};
+
+TEST_F(BoosterCellTest, AnAvailableBoosterShowsItsAmountOrTheShopAndFollowsTheSelection) {
+    cell->Init(nullptr, offer, false);
+    EXPECT_EQ(cell->Entity()->Name(), "Hammer_container");
+    EXPECT_EQ(cell->BoosterId(), "hammer_3");
+    EXPECT_TRUE(Shown("Hammer"));
+    EXPECT_TRUE(Shown("Amount"));
+    EXPECT_FALSE(Shown("Shop"));
+    const Ref<Image> icon = Child("Hammer/Icon")->GetComponent<Image>();
+    EXPECT_EQ(icon->GetSprite(), Resources::Load<Sprite>("Icons/booster_hammer"));
+
+    cell->UpdateBoosterState(0);
+    EXPECT_FALSE(Shown("Amount"));
+    EXPECT_TRUE(Shown("Shop"));
+
+    cell->UpdateSelectedState(true);
+    EXPECT_TRUE(cell->IsSelected());
+    EXPECT_TRUE(Shown("Selected"));
+    EXPECT_EQ(cell->Entity()->GetComponent<Image>()->GetSprite(), Resources::Load<Sprite>("Ui/round_gold"));
+    cell->UpdateSelectedState(false);
+    EXPECT_FALSE(Shown("Selected"));
+
+    std::vector<std::string> clicked;
+    Object owner;
+    cell->OnBoosterClicked.Add(&owner, [&](const std::string& id) { clicked.push_back(id); });
+    cell->OnBoosterClick();
+    EXPECT_EQ(clicked, std::vector<std::string>{"hammer_3"});
+}
+
+TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelection) {
+    cell->Init(nullptr, offer, true);
+    EXPECT_TRUE(Shown("Inactive"));
+    EXPECT_FALSE(Shown("Hammer"));
+    const Ref<Image> icon = Child("Inactive/Icon")->GetComponent<Image>();
+    EXPECT_EQ(icon->GetMaterial(), Resources::Load<Material>("Materials/Grey"));
+    cell->UpdateSelectedState(true);
+    EXPECT_FALSE(cell->IsSelected());
+    EXPECT_FALSE(Shown("Selected"));
+}
+
+} // namespace
