@@ -1,0 +1,127 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/popups/store_popup.h"
+#include "game/meta/economy/store/store_items.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/semidurables/semidurable_item_type_model.h"
+#include "support/engine_test.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace ShopPictureTests {
+
+/// Binds what the UI root holds, as the game's installer does.
+struct ShopGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(ShopGuiInstaller);
+
+} // namespace ShopPictureTests
+
+namespace {
+
+Ref<StoreItem> Offer(const std::string& id, const std::string& bundleName, ResourcePool rewards, int extra = 0) {
+    const auto item = Make<StoreItem>();
+    item->Id = id;
+    item->StoreId = "zarn." + id;
+    item->OfferName = StoreItem::kShopItem;
+    item->BundleName = bundleName;
+    item->ResourceImageName = "store_" + id;
+    item->Rewards = Make<BundleItem>();
+    *item->Rewards->ResourcePool = std::move(rewards);
+    item->Rewards->ExtraSemidurableReward = extra;
+    return item;
+}
+
+/// The popups of the shop on a real screen, as a player sees them.
+class ShopPicturesTest : public Testing::EngineTest {
+protected:
+    ShopPicturesTest() {
+        Screen::SetResolution(1280, 720);
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: ShopGuiInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+    }
+
+    ~ShopPicturesTest() override { UIViewController::DefaultLayersController = nullptr; }
+
+    /// With `ZARN_SHOTS` set, a picture of the screen goes there.
+    void Shoot(const std::string& name) {
+        const char* folder = std::getenv("ZARN_SHOTS");
+        if (!folder) {
+            return;
+        }
+        OffscreenContext::Ensure();
+        RunFrames(2, 0);
+        SaveScreenshot(Format("{0}/{1}_1280x720.png", folder, name));
+    }
+
+    static Ref<ConfigModel> Config() {
+        const auto config = Make<ConfigModel>();
+        SemidurableItemCollectionTypeModel::Table kinds;
+        const auto lives = Make<SemidurableItemTypeModel>();
+        lives->IdSemidurableItem = 1;
+        lives->SemidurableKey = "l";
+        lives->CooldownSemidurable = 3600;
+        kinds.Set(1, lives);
+        config->SemidurableItemCollectionTypeModel = Make<SemidurableItemCollectionTypeModel>(std::move(kinds));
+        return config;
+    }
+
+    Ref<UIStackController> stack;
+};
+
+TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {
+    const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
+    stack->Push(popup->Entity(), true);
+    RunFrames(30, 0.05f);
+    const Ref<Transform> root = popup->GetTransform();
+    const Ref<ConfigModel> config = Config();
+    const auto place = [&](const char* prefab, const char* slot, const Ref<StoreItem>& item, const char* price) {
+        const Ref<StoreItemCell> card = Instantiate(Resources::Load<StoreItemCell>(prefab), root->Find(slot), false);
+        card->Init(*item, nullptr, config, nullptr, price);
+    };
+    place("Store/StoreItemBundleCell", "Frame/Content/Static/Big0",
+          Offer("starter_pack", "Starter pack", {{"c", 800}, {"sd", 1}}, 1), "4.99$");
+    place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3000}}), "9.99$");
+    place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
+    place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
+    root->Find("Frame/Content/Loading")->Entity()->SetActive(false);
+    root->Find("Frame/More")->Entity()->SetActive(true);
+    EXPECT_TRUE(root->Find("Frame/Content/Static/Big0")->ChildCount() == 1);
+    Shoot("store_popup");
+}
+
+} // namespace

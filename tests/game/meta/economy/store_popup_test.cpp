@@ -1,0 +1,161 @@
+#include "game/meta/economy/popups/store_popup.h"
+
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/economy/store/store_items.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/semidurables/semidurable_item_type_model.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using Tessaro::GUIControl::ZarnTextPro;
+
+namespace {
+
+Ref<StoreItem> Offer(const std::string& id, ResourcePool rewards, int extraSemidurable = 0,
+                     const std::string& offer = StoreItem::kShopItem) {
+    const auto item = Make<StoreItem>();
+    item->Id = id;
+    item->StoreId = "zarn." + id;
+    item->OfferName = offer;
+    item->BundleName = "LID_" + id;
+    item->Rewards = Make<BundleItem>();
+    *item->Rewards->ResourcePool = std::move(rewards);
+    item->Rewards->ExtraSemidurableReward = extraSemidurable;
+    return item;
+}
+
+Ref<ConfigModel> ConfigWithTimedItems() {
+    const auto config = Make<ConfigModel>();
+    SemidurableItemCollectionTypeModel::Table kinds;
+    const auto lives = Make<SemidurableItemTypeModel>();
+    lives->IdSemidurableItem = 7;
+    lives->SemidurableKey = "l";
+    lives->CooldownSemidurable = 3600;
+    kinds.Set(7, lives);
+    const auto food = Make<SemidurableItemTypeModel>();
+    food->IdSemidurableItem = 8;
+    food->SemidurableKey = "f";
+    food->CooldownSemidurable = 600;
+    kinds.Set(8, food);
+    config->SemidurableItemCollectionTypeModel = Make<SemidurableItemCollectionTypeModel>(std::move(kinds));
+    return config;
+}
+
+std::string TextOf(const Ref<VelderEntity>& root, std::string_view path) {
+    const Ref<Transform> found = root->GetTransform()->Find(path);
+    return found ? found->Entity()->GetComponent<ZarnTextPro>()->Text() : "<missing>";
+}
+
+class StorePopupTest : public Testing::EngineTest {};
+
+TEST_F(StorePopupTest, TheListPairsCoinPacksAndGivesEachBundleACellOfItsOwn) {
+    const std::vector<Ref<StoreItem>> items = {
+        Offer("pack1", {{"c", 100}}),           Offer("lives", {{"c", 5}, {"sd", 7}}, 0, "Lives"),
+        Offer("pack2", {{"c", 200}, {"s", 0}}), Offer("bundle1", {{"c", 300}, {"h", 2}}),
+        Offer("pack3", {{"c", 400}}),           Offer("bundle2", {{"c", 500}, {"sd", 7}}),
+        Offer("pack4", {{"c", 600}}),
+    };
+    const auto cells =
+        StoreScrollView::BuildCells(items, [](const std::string& productId) { return productId + " price"; });
+
+    std::vector<std::vector<std::string>> shown;
+    for (const StoreScrollViewCellItemModel& cell : cells) {
+        std::vector<std::string> ids{cell.IsBundle ? "bundle:" : "coins:"};
+        for (const Ref<StoreItem>& item : cell.Items) {
+            ids.push_back(item ? item->Id : "-");
+        }
+        shown.push_back(ids);
+    }
+    using testing::ElementsAre;
+    EXPECT_THAT(shown, ElementsAre(ElementsAre("coins:", "pack1", "pack2"), ElementsAre("bundle:", "bundle1"),
+                                   ElementsAre("coins:", "pack3", "bundle2"), ElementsAre("coins:", "pack4", "-")));
+    EXPECT_THAT(cells[2].PriceFormatted, ElementsAre("zarn.pack3 price", "zarn.bundle2 price"));
+}
+
+TEST_F(StorePopupTest, ABundleCardShowsItsCoinsAndTimedItemsAndHandsTheirIconsToItsBuyer) {
+    const Ref<ConfigModel> config = ConfigWithTimedItems();
+    const Ref<StoreItemBundleCell> card =
+        Instantiate(Resources::Load<StoreItemBundleCell>("Store/StoreItemBundleCell"));
+    ASSERT_TRUE(card);
+    card->Init(*Offer("big", {{"c", 1000}, {"sd", 7}}, 8), nullptr, config, nullptr, "4,99 EUR");
+
+    const Ref<VelderEntity> root = card->Entity();
+    EXPECT_EQ(TextOf(root, "Coins/Amount"), "<sprite=0>1000");
+    const Ref<Transform> goods = root->GetTransform()->Find("Goods");
+    ASSERT_EQ(goods->ChildCount(), 1);
+    EXPECT_EQ(TextOf(goods->Child(0)->Entity(), "Amount"),
+              Tessaro::Utils::TimeUtils::FormatTime(std::int64_t{3600}, false));
+    EXPECT_TRUE(root->GetTransform()->Find("Extra")->Entity()->IsActiveSelf());
+    EXPECT_EQ(TextOf(root, "Extra/Time"), Tessaro::Utils::TimeUtils::FormatTime(std::int64_t{600}, false));
+
+    std::string bought;
+    std::size_t icons = 0;
+    Object owner;
+    card->OnPurchaseSelected = {
+        &owner, [&](const std::string& productId, Vector3, const std::vector<Ref<VelderEntity>>& powerUps) {
+            bought = productId;
+            icons = powerUps.size();
+        }};
+    card->OnPurchaseClick();
+    EXPECT_EQ(bought, "zarn.big");
+    EXPECT_EQ(icons, 1u);
+
+    card->Init(*Offer("plain", {{"c", 50}, {"sd", 99}}), nullptr, config, nullptr, "1");
+    EXPECT_FALSE(root->GetTransform()->Find("Extra")->Entity()->IsActiveSelf());
+    EXPECT_TRUE(card->GetPowerUpsInstances().empty());
+}
+
+TEST_F(StorePopupTest, ALoneLastCoinPackLeavesTheOtherSlotOfItsCellEmpty) {
+    const Ref<StoreScrollViewCell> cell =
+        Instantiate(Resources::Load<StoreScrollViewCell>("Store/StoreScrollViewCell"));
+    ASSERT_TRUE(cell);
+    auto cells = StoreScrollView::BuildCells({Offer("pack", {{"c", 300}})}, {});
+    ASSERT_EQ(cells.size(), 1u);
+    cell->UpdateView(cells[0]);
+    const Ref<Transform> gold = cell->Entity()->GetTransform()->Find("Gold");
+    EXPECT_EQ(gold->Child(0)->ChildCount(), 1);
+    EXPECT_FALSE(gold->Child(1)->Entity()->IsActiveSelf());
+    EXPECT_TRUE(cells[0].HasPendingVisualSizeChange);
+
+    // Shown again, the cell keeps one card per slot.
+    cell->UpdateView(cells[0]);
+    RunFrames(1);
+    EXPECT_EQ(gold->Child(0)->ChildCount(), 1);
+}
+
+TEST_F(StorePopupTest, APurchaseGivesInfiniteLivesOnlyThroughATimedItemOfLives) {
+    const Ref<ConfigModel> config = ConfigWithTimedItems();
+    struct Case {
+        ResourcePool rewards;
+        int extra;
+        bool lives;
+    };
+    const std::vector<Case> cases = {
+        {{{"c", 100}}, 0, false},           {{{"c", 100}}, 7, true}, {{{"c", 100}}, 8, false},
+        {{{"c", 100}, {"sd", 7}}, 8, true}, {{{"sd", 7}}, 0, false}, {{{"c", 100}}, 99, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StorePopup::HasSemidurableItem(*Offer("x", c.rewards, c.extra), *config), c.lives)
+            << c.rewards.ToString() << " extra " << c.extra;
+    }
+}
+
+TEST_F(StorePopupTest, TheShopsTemplateHasItsSlotsAndItsList) {
+    const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
+    ASSERT_TRUE(popup);
+    const Ref<Transform> root = popup->Entity()->GetTransform();
+    for (const char* path : {"Frame/Content/Static/Big0", "Frame/Content/Static/Small2", "Frame/Content/Dynamic/List",
+                             "Frame/More", "Frame/CoinBar"}) {
+        EXPECT_TRUE(root->Find(path)) << path;
+    }
+    EXPECT_TRUE(root->Find("Frame/Content/Dynamic/List")->Entity()->GetComponent<StoreScrollView>());
+}
+
+} // namespace
