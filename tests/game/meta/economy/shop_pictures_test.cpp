@@ -23,23 +23,6 @@ using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
 
-namespace ShopPictureTests {
-
-/// Binds what the UI root holds, as the game's installer does.
-struct ShopGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(ShopGuiInstaller);
-
-} // namespace ShopPictureTests
-
 namespace {
 
 Ref<StoreItem> Offer(const std::string& id, const std::string& bundleName, ResourcePool rewards, int extra = 0) {
@@ -55,7 +38,8 @@ Ref<StoreItem> Offer(const std::string& id, const std::string& bundleName, Resou
     return item;
 }
 
-/// The popups of the shop on a real screen, as a player sees them.
+/// The popups of the shop on a real screen, as a player sees them. The UI root comes from the installer that the map's
+/// tests register.
 class ShopPicturesTest : public Testing::EngineTest {
 protected:
     ShopPicturesTest() {
@@ -68,7 +52,7 @@ Installers:
   - Installers/StorageInstaller
   - Installers/LocaleInstaller
   - Installers/EventSystemsIntaller
-  - { type: ShopGuiInstaller, _isGlobal: true }
+  - { type: MapGuiInstaller, _isGlobal: true }
 )");
         Services::Instance();
         RunFrames(2);
