@@ -6,6 +6,7 @@ class ConfigModel;
 class MissionGroupTypeModel;
 class PlayerManager;
 class ResourcePool;
+class ResourceType;
 class RewardIslandCompleteCell;
 
 namespace Tessaro::GUIControl {
@@ -32,7 +33,8 @@ private:
 
     /// Leaves out what the configuration cannot picture.
     void ShowRewards(const ResourcePool& rewards, const Velder::Ref<ConfigModel>& config);
-    Velder::Ref<RewardIslandCompleteCell> CreateElement();
+    void CreateElement(const Velder::Ref<ConfigModel>& config, bool isSemidurable,
+                       const Velder::Ref<ResourceType>& resource, int amount);
     void Complete();
 
     Velder::Ref<RewardIslandCompleteCell> _rewardCellPrefab;

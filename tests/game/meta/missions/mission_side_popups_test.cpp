@@ -1,0 +1,125 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/missions/model/mission_group_type_model.h"
+#include "game/meta/missions/popups/dragon_required_mission_popup.h"
+#include "game/meta/missions/popups/popup_island_complete.h"
+#include "game/meta/missions/popups/stars_info_popup.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace MissionPopupTests {
+
+/// Binds what the UI root holds, as the game's installer does.
+struct MissionGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(MissionGuiInstaller);
+
+} // namespace MissionPopupTests
+
+namespace {
+
+class MissionSidePopupsTest : public Testing::EngineTest {
+protected:
+    MissionSidePopupsTest() {
+        Screen::SetResolution(1280, 720);
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: MissionGuiInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+        group = Make<MissionGroupTypeModel>();
+        group->Id = 2;
+        group->Rewards = Make<ResourcePool>(ResourcePool{{"c", 500}});
+    }
+
+    /// Opens the island popup over an empty stack; the callback counts its calls and what the stack held then.
+    Ref<PopupIslandComplete> OpenIslandPopup() {
+        const Ref<PopupIslandComplete> popup = PopupCreationUtils::CreateIslandCompletePopup();
+        popup->Init(nullptr, stack, group, PopupIslandComplete::CompleteCallback::Unowned([this](const auto& paid) {
+                        payments.push_back(paid->Id);
+                        stackWhenPaid = stack->Count();
+                    }));
+        RunFrames(30);
+        return popup;
+    }
+
+    Ref<UIStackController> stack;
+    Ref<MissionGroupTypeModel> group;
+    std::vector<int> payments;
+    int stackWhenPaid = -1;
+};
+
+TEST_F(MissionSidePopupsTest, ContinuingLeavesTheStackAndThenPaysOnce) {
+    const Ref<PopupIslandComplete> popup = OpenIslandPopup();
+    EXPECT_EQ(stack->Count(), 1);
+    popup->OnContinue();
+    RunFrames(5);
+    EXPECT_EQ(payments, std::vector<int>{2});
+    EXPECT_EQ(stackWhenPaid, 0);
+    EXPECT_FALSE(popup);
+}
+
+TEST_F(MissionSidePopupsTest, TheBackButtonPaysTheIslandTooButOnlyOnce) {
+    const Ref<PopupIslandComplete> popup = OpenIslandPopup();
+    stack->OnSpecialButtonClickedEvent();
+    RunFrames(30);
+    EXPECT_EQ(payments, std::vector<int>{2});
+    EXPECT_EQ(stack->Count(), 0);
+    stack->OnSpecialButtonClickedEvent();
+    RunFrames(30);
+    EXPECT_EQ(payments.size(), 1u);
+}
+
+TEST_F(MissionSidePopupsTest, TheStarsPopupOpensAndCloses) {
+    const Ref<StarsInfoPopup> popup = PopupCreationUtils::CreateStarsInfoPopup();
+    popup->Init(stack);
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 1);
+    popup->OnClose();
+    RunFrames(5);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MissionSidePopupsTest, TheRequiredDragonPopupClosesWithNothingToShow) {
+    const auto popup = PopupCreationUtils::CreateDragonRequiredPopup();
+    popup->Init({}, {}, stack, {});
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 1);
+    popup->GoToBreedingScreen();
+    RunFrames(5);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+} // namespace
