@@ -1,4 +1,5 @@
 #include "engine/render/renderers/sprite_renderer.h"
+#include "game/match3/board/generators/generated_chip_controller.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
 #include "game/match3/chips/physics/straight_chip_physic.h"
@@ -16,6 +17,18 @@ namespace {
 class Crate final : public IBlock {
 public:
     bool CanItContainChip() const override { return true; }
+};
+
+/// A chip whose generation condition counts how often it is asked.
+class CountedChip final : public IChip, public IGeneratedWithCondition {
+public:
+    bool GenerationCondition() override {
+        ++asked;
+        return answer;
+    }
+
+    int asked = 0;
+    bool answer = true;
 };
 
 class ChipTest : public Testing::EngineTest {
@@ -131,6 +144,36 @@ TEST_F(ChipTest, ACollectedChipEndsWithoutAnAnimationAfterOneFrame) {
     Routine destroying = chip->Destroying();
     EXPECT_TRUE(destroying.MoveNext());
     EXPECT_FALSE(destroying.MoveNext());
+}
+
+TEST_F(ChipTest, AProbabilityIsClampedAndDrawnPerCell) {
+    GeneratedWithProbability chance;
+    chance.SetProbabilityMask({0, 0}, 0.25f);
+    chance.SetProbabilityMask({1, 0}, 7);
+    chance.SetProbabilityMask({2, 0}, -1);
+    EXPECT_EQ(chance.GetMask({1, 0}), 1);
+    EXPECT_EQ(chance.GetMask({2, 0}), 0);
+    EXPECT_EQ(chance.GetMask({5, 5}), 0);
+    int made = 0;
+    for (int draw = 0; draw < 2000; ++draw) {
+        made += chance.CanItBeGenerated({0, 0});
+        EXPECT_FALSE(chance.CanItBeGenerated({2, 0}));
+        EXPECT_FALSE(chance.CanItBeGenerated({5, 5}));
+    }
+    EXPECT_GT(made, 400);
+    EXPECT_LT(made, 600);
+}
+
+TEST_F(ChipTest, AConditionIsAskedOnlyWhereTheCellAllowsIt) {
+    const Ref<CountedChip> chip = VelderEntity::Create("Counted")->AddComponent<CountedChip>();
+    GeneratedWithCondition condition(chip);
+    condition.SetConditionMask({0, 0}, true);
+    EXPECT_FALSE(condition.CanItBeGenerated({1, 0}));
+    EXPECT_EQ(chip->asked, 0);
+    EXPECT_TRUE(condition.CanItBeGenerated({0, 0}));
+    chip->answer = false;
+    EXPECT_FALSE(condition.CanItBeGenerated({0, 0}));
+    EXPECT_EQ(chip->asked, 2);
 }
 
 } // namespace
