@@ -7,6 +7,7 @@
 
 namespace Velder {
 class RectTransform;
+class Transform;
 class TweenAnimation;
 class TweenPath;
 } // namespace Velder
@@ -20,7 +21,13 @@ public:
     /// `callbackEnd` runs once, near the end of the releases.
     void InitSequence(Velder::Callback<> callbackEnd, Velder::Vector3 endPosition);
 
+    static constexpr float kMovementOffsetParticles = 3.0f;
+
 private:
+    void Update() override;
+    void Release(const Velder::Ref<Velder::Transform>& coin);
+    void TravelToCoin(Velder::Ref<Velder::Transform> coin);
+
     Velder::Ref<Velder::RectTransform> _parentCurveRandom;
     Velder::Ref<Velder::RectTransform> _pointsToSpawn;
     float _maxTime = 0;

@@ -15,6 +15,8 @@ public:
     void Init(const Velder::Ref<Tessaro::GUIControl::UIStackController>& uiStackController);
 
 private:
+    void Update() override;
+
     Velder::Ref<Tessaro::GUIControl::TQText> _currentCoins;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _uiStackController;
     int _initCoins = 0;
