@@ -2,10 +2,18 @@
 
 #include "framework/ui/control/views/ui_view_controller.h"
 
+#include <cstdint>
+#include <string>
+
 class LivesManager;
+class SemidurablesManager;
 
 namespace Tessaro::GUIControl {
 class UIStackController;
+}
+
+namespace Tessaro::GUIControl {
+class ZarnTextPro;
 }
 
 namespace Tessaro::Locale {
@@ -22,4 +30,21 @@ public:
               const Velder::Ref<Tessaro::GUIControl::UIStackController>& stackController,
               const Velder::Ref<Tessaro::Locale::Localization>& localization);
     void OnClose();
+
+protected:
+    void Update() override;
+    void OnDestroyed() override { Unsubscribe(); }
+
+private:
+    void OnSemidurableUpdated(const std::string& resourceKey);
+    void OnSemidurableFinished(const std::string& resourceKey);
+    void Unsubscribe();
+
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _cooldownTimer;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _descriptionTimer;
+    Velder::Ref<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Ref<LivesManager> _livesManager;
+    Velder::Ref<SemidurablesManager> _semidurables;
+    Velder::Ref<Tessaro::Locale::Localization> _localization;
+    std::int64_t _finishTimestamp = 0;
 };

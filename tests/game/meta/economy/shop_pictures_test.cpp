@@ -11,9 +11,12 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "support/engine_test.h"
 
@@ -106,6 +109,39 @@ TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {
     root->Find("Frame/More")->Entity()->SetActive(true);
     EXPECT_TRUE(root->Find("Frame/Content/Static/Big0")->ChildCount() == 1);
     Shoot("store_popup");
+}
+
+TEST_F(ShopPicturesTest, TheLivesPopupsAndTheStarsPopupAsTheyOpen) {
+    const Ref<NotEnoughLivesPopup> lives =
+        Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
+    stack->Push(lives->Entity(), true);
+    RunFrames(30, 0.05f);
+    lives->GetTransform()
+        ->Find("Frame/Content/OutOfLives")
+        ->Entity()
+        ->GetComponent<NotEnoughLivesOutOfLivesGroup>()
+        ->ShowOutOfLivesLayout();
+    Shoot("not_enough_lives_popup");
+    lives->ShowTooltip();
+    Shoot("not_enough_lives_tooltip");
+    lives->HideTooltip();
+    lives->GetTransform()
+        ->Find("Frame/Content/HasLives")
+        ->Entity()
+        ->GetComponent<NotEnoughLivesHasLivesGroup>()
+        ->ShowHasLivesGroupLayout();
+    lives->GetTransform()->Find("Frame/Content/OutOfLives")->Entity()->SetActive(false);
+    Shoot("not_enough_lives_has_lives");
+    stack->PopImmediate();
+
+    for (const char* name : {"NotEnoughPopups/NotEnoughStars", "Semidurables/InfiniteLivesPopup"}) {
+        const Ref<UIViewController> popup = Instantiate(Resources::Load<UIViewController>(name));
+        stack->Push(popup->Entity(), true);
+        RunFrames(30, 0.05f);
+        EXPECT_EQ(stack->Top()->Controller, popup);
+        Shoot(std::string(name).substr(std::string(name).find('/') + 1));
+        stack->PopImmediate();
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
+
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/semidurables/infinite_lives_popup.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+class LivesPopupsTest : public Testing::EngineTest {
+protected:
+    Ref<VelderEntity> At(const char* path) const { return root->Find(path)->Entity(); }
+
+    const Ref<NotEnoughLivesPopup> popup =
+        Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
+    const Ref<Transform> root = popup->Entity()->GetTransform();
+};
+
+TEST_F(LivesPopupsTest, OutOfLivesTheRefillStandsBesideTheOfferAndWithLivesTheOfferStandsAlone) {
+    const auto hasLives = At("Frame/Content/HasLives")->GetComponent<NotEnoughLivesHasLivesGroup>();
+    const auto outOfLives = At("Frame/Content/OutOfLives")->GetComponent<NotEnoughLivesOutOfLivesGroup>();
+    ASSERT_TRUE(hasLives && outOfLives);
+    RunFrames(1);
+
+    hasLives->ShowHasLivesGroupLayout();
+    EXPECT_FALSE(At("Frame/Content/Refill")->IsActiveSelf());
+    EXPECT_EQ(root->Find("Frame/Content/Offer")->Position(), root->Find("Frame/Content/HasLives/Offer")->Position());
+
+    outOfLives->ShowOutOfLivesLayout();
+    EXPECT_TRUE(At("Frame/Content/Refill")->IsActiveSelf());
+    EXPECT_EQ(root->Find("Frame/Content/Offer")->Position(), root->Find("Frame/Content/OutOfLives/Offer")->Position());
+    EXPECT_EQ(root->Find("Frame/Content/Refill")->Position(),
+              root->Find("Frame/Content/OutOfLives/Refill")->Position());
+    EXPECT_NE(root->Find("Frame/Content/OutOfLives/Offer")->Position(),
+              root->Find("Frame/Content/HasLives/Offer")->Position());
+}
+
+TEST_F(LivesPopupsTest, TheTooltipShowsWithTheCatcherOfTapsThatHidesIt) {
+    popup->ShowTooltip();
+    EXPECT_TRUE(At("Tooltip")->IsActiveSelf());
+    EXPECT_TRUE(At("Tooltip/Touches")->IsActiveSelf());
+    popup->HideTooltip();
+    EXPECT_FALSE(At("Tooltip")->IsActiveSelf());
+}
+
+TEST_F(LivesPopupsTest, TheStarsAndInfiniteLivesPopupsLoadFromTheirTemplates) {
+    EXPECT_TRUE(Resources::Load<NotEnoughStarsPopup>("NotEnoughPopups/NotEnoughStars"));
+    EXPECT_TRUE(Resources::Load<InfiniteLivesPopup>("Semidurables/InfiniteLivesPopup"));
+}
+
+} // namespace
