@@ -10,6 +10,8 @@
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/missions/model/mission_group_type_model.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
+#include "game/meta/missions/popups/missions_core_popup.h"
+#include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/missions/popups/popup_island_complete.h"
 #include "game/meta/missions/popups/stars_info_popup.h"
 #include "game/meta/navigation/popup_creation_utils.h"
@@ -120,6 +122,43 @@ TEST_F(MissionSidePopupsTest, TheRequiredDragonPopupClosesWithNothingToShow) {
     popup->GoToBreedingScreen();
     RunFrames(5);
     EXPECT_EQ(stack->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MissionSidePopupsTest, BothMissionsPopupsOpenAndCloseWithoutAPlayer) {
+    const Ref<MissionsPopup> story = PopupCreationUtils::CreateMissionsPopup();
+    story->Init(nullptr, {}, stack, MissionsPopup::MissionTab::MISSIONS);
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 1);
+    // The egg given by a completion closes the popup a second time from inside the first close.
+    story->OnClose();
+    story->OnClose();
+    RunFrames(5);
+    EXPECT_EQ(stack->Count(), 0);
+
+    const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
+    core->Init(nullptr, {}, stack, {}, MissionsCorePopup::MissionTab::DRAGONS);
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 1);
+    core->OnCloseButtonPressed();
+    RunFrames(5);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(MissionSidePopupsTest, ClosingTheMissionsPopupLeavesAPopupAboveItInPlace) {
+    const Ref<MissionsPopup> missions = PopupCreationUtils::CreateMissionsPopup();
+    missions->Init(nullptr, {}, stack, MissionsPopup::MissionTab::MISSIONS);
+    RunFrames(30);
+    const Ref<StarsInfoPopup> above = PopupCreationUtils::CreateStarsInfoPopup();
+    above->Init(stack);
+    RunFrames(30);
+    missions->OnClose();
+    RunFrames(5);
+    ASSERT_EQ(stack->Count(), 1);
+    EXPECT_EQ(stack->Top()->Controller, above.As<UIViewController>());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/ui/recycling/recycling_list.h"
-#include "game/any/mission_dragon_cell_data.h"
-#include "game/any/mission_dragon_cell_item.h"
+#include "game/meta/missions/cells/mission_dragon_cell.h"
 
 class ConfigModel;
 class DragonsModel;

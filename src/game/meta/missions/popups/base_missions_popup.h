@@ -64,12 +64,15 @@ protected:
 
     void GoToHatchingScreen();
     void GoToBreedingScreen(int dragonRequired);
+    void SetupEmptyContentLabel(bool enabled);
 
     float progressAnimDuration = 0.4f;
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Ref<BaseMissionManager> _missionManager;
     Velder::Ref<MissionsModel> _missions;
+    /// The list that the template gives the subclass.
+    Velder::Ref<BaseMissionScrollView> _missionsContainer;
 
 private:
     void OnAppeared() override;
@@ -80,11 +83,9 @@ private:
     void EnsureActiveMissionCompletion();
     void ReloadMissionsPanel();
     void EnableMissionsPanel();
-    void SetupEmptyContentLabel(bool enabled);
     void LeaveStack();
     void PlayButtonSound() const;
 
-    Velder::Ref<BaseMissionScrollView> _missionsContainer;
     Velder::Ref<DragonGridView> _dragonsContainer;
     Velder::Ref<Velder::Image> _missionsThubnail;
     Velder::Ref<TabBar> _tabBar;

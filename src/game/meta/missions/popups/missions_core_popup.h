@@ -3,6 +3,7 @@
 #include "game/meta/missions/popups/base_missions_popup.h"
 
 class DragonTypeModel;
+class MissionScrollView;
 
 namespace Tessaro::ScriptEvents {
 class IEventDispatcher;
@@ -11,6 +12,8 @@ class IEventDispatcher;
 /// The core map's missions popup. A tap spends nothing: it leads to the building or the screen that the mission needs.
 class MissionsCorePopup final : public BaseMissionsPopup {
 public:
+    static void Describe(Velder::TypeBuilder<MissionsCorePopup>& type);
+
     /// Pushes the popup.
     void Init(const Velder::Ref<PlayerManager>& playerManager, Velder::Weak<Tessaro::Locale::Localization> localization,
               Velder::Weak<Tessaro::GUIControl::UIStackController> stackController,
@@ -25,4 +28,5 @@ private:
     bool LacksParents(const Velder::Ref<DragonTypeModel>& dragon) const;
 
     Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _eventDispatcher;
+    Velder::Ref<MissionScrollView> _missionsList;
 };

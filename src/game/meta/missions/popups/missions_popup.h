@@ -2,6 +2,7 @@
 
 #include "game/meta/missions/popups/base_missions_popup.h"
 
+class MissionScrollView;
 class ProgressBar;
 
 namespace Tessaro::GUIControl {
@@ -25,6 +26,7 @@ private:
     void FollowMission(const MissionTypeModel& mission, Velder::Vector3 positionButton) override;
     void UpdateProgressTween(float value);
 
+    Velder::Ref<MissionScrollView> _missionsList;
     Velder::Ref<ProgressBar> _missionsProgressBar;
     Velder::Ref<Tessaro::GUIControl::TQText> _missionsTitle;
 };

@@ -1,0 +1,311 @@
+#include "game/meta/missions/cells/mission_cell.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/material/material.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/sprite_atlas.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/popups/mission_scroll_view.h"
+#include "game/meta/text/localization_keys.h"
+
+using namespace Velder;
+
+void ScrollViewMissionCellButton::Describe(TypeBuilder<ScrollViewMissionCellButton>& type) {
+    type.Method("OnClick", &ScrollViewMissionCellButton::OnClick);
+}
+VELDER_REGISTER(ScrollViewMissionCellButton);
+
+void ScrollViewMissionCellButton::OnClick() {
+    if (OnMissionClicked) {
+        OnMissionClicked(MissionId);
+    }
+}
+
+void MissionCell::Describe(TypeBuilder<MissionCell>& type) {
+    type.Field("title", &MissionCell::_title);
+    type.Field("amount", &MissionCell::_amount);
+    type.Field("textButtonAction", &MissionCell::_textButtonAction);
+    type.Field("button", &MissionCell::_button);
+    type.Field("horizontalLayout", &MissionCell::_horizontalLayout);
+    type.Field("dragonPortrait", &MissionCell::_dragonPortrait);
+    type.Field("lockedMaterial", &MissionCell::_lockedMaterial);
+    type.Field("containerMissionDragon", &MissionCell::_containerMissionDragon);
+    type.Field("containerStarRequirement", &MissionCell::_containerStarRequirement);
+    type.Field("dummyPointRequireDragon", &MissionCell::_dummyPointRequireDragon);
+    type.Field("iconMission", &MissionCell::_iconMission);
+    type.Field("atlas", &MissionCell::_atlas);
+    type.Field("filledMission", &MissionCell::_filledMission);
+    type.Field("amountMissionsCompleted", &MissionCell::_amountMissionsCompleted);
+    type.Field("requiredLabel", &MissionCell::_requiredLabel);
+    type.Field("nameRequiredBackgroundAsset", &MissionCell::_nameRequiredBackgroundAsset);
+    type.Field("nameRewardBackgroundAsset", &MissionCell::_nameRewardBackgroundAsset);
+    type.Field("rewardBackgroundAsset", &MissionCell::_rewardBackgroundAsset);
+    type.Field("stepsCompletedContainer", &MissionCell::_stepsCompletedContainer);
+    type.Field("completedCheck", &MissionCell::_completedCheck);
+    type.Field("starTarget", &MissionCell::_starTarget);
+}
+VELDER_REGISTER(MissionCell);
+
+namespace {
+
+void SetShown(const Ref<VelderEntity>& entity, bool shown) {
+    if (entity) {
+        entity->SetActive(shown);
+    }
+}
+
+template <class T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (component) {
+        component->Entity()->SetActive(shown);
+    }
+}
+
+bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
+    return hatching && hatching->HatchingState() != HatchingModel::HatchingStateEnum::EMPTY;
+}
+
+} // namespace
+
+std::string MissionCell::Text(const std::string& key) const {
+    const Ref<Tessaro::Locale::Localization> localization = _localization;
+    return localization ? localization->Get(key) : key;
+}
+
+void MissionCell::InitData(Weak<Tessaro::Locale::Localization> localization, const Ref<PlayerManager>& playerManager) {
+    _localization = localization;
+    _playerManager = playerManager;
+    if (playerManager) {
+        _hatchingManager = playerManager->HatchingManager;
+    }
+    if (_button) {
+        _startPositionRequireDragon = _button->GetTransform()->LocalPosition();
+    }
+    SetShown(_completedCheck, false);
+}
+
+void MissionCell::UpdateView(const MissionCellItemModel& model) {
+    if (_title) {
+        _title->SetText(model.Name);
+    }
+    if (_amount) {
+        _amount->SetText(std::to_string(model.Cost));
+    }
+    if (_iconMission) {
+        const Ref<Sprite> icon = model.MissionIcon.empty() ? nullptr : Resources::Load<Sprite>(model.MissionIcon);
+        _iconMission->SetSprite(icon);
+        _iconMission->SetPreserveAspect(true);
+    }
+    if (_dragonPortrait) {
+        _dragonPortrait->SetMaterial(nullptr);
+    }
+    ConfigureStepsCompleted(model);
+    const bool requiredMissing =
+        model.DragonTypeModelRequirement &&
+        !MissionScrollView::IsDragonObtained(_playerManager.Get(), model.DragonTypeModelRequirement->Id);
+    if (requiredMissing) {
+        CreateDragonRequired(model);
+        SetOffsetPositionByDragon();
+        SetShown(_containerMissionDragon, true);
+    } else if (model.DragonTypeModelReward) {
+        CreateDragonReward(model);
+        SetOffsetPositionByDragon();
+        SetShown(_containerMissionDragon, true);
+    } else {
+        ResetOffsetPositionByDragon();
+        SetShown(_containerMissionDragon, false);
+    }
+    ConfigureMissionItem(model);
+}
+
+void MissionCell::ConfigureStepsCompleted(const MissionCellItemModel& model) {
+    if (!_horizontalLayout) {
+        return;
+    }
+    while (_horizontalLayout->ChildCount() > 1) {
+        const Ref<VelderEntity> first = _horizontalLayout->Child(0)->Entity();
+        first->GetTransform()->SetParent(nullptr);
+        Destroy(first);
+    }
+    if (model.Steps < 2) {
+        _horizontalLayout->Entity()->SetActive(false);
+        return;
+    }
+    _horizontalLayout->Entity()->SetActive(true);
+    for (int i = 0; i < model.Steps && _filledMission; ++i) {
+        const Ref<VelderEntity> pip = Instantiate(_filledMission);
+        if (i >= model.Resources && pip->GetTransform()->ChildCount() > 0) {
+            pip->GetTransform()->Child(0)->Entity()->SetActive(false);
+        }
+        pip->SetActive(true);
+        pip->GetTransform()->SetParent(_horizontalLayout, false);
+    }
+    if (_stepsCompletedContainer) {
+        _stepsCompletedContainer->GetTransform()->SetAsLastSibling();
+    }
+    if (_amountMissionsCompleted) {
+        const Ref<Tessaro::Locale::Localization> localization = _localization;
+        const std::string done = std::to_string(model.Resources);
+        const std::string all = std::to_string(model.Steps);
+        _amountMissionsCompleted->SetText(
+            localization ? localization->GetWithParams(LocalizationKeys::kMissionsAmountCompleteKey, done, all)
+                         : done + "/" + all);
+    }
+}
+
+void MissionCell::CreateDragonRequired(const MissionCellItemModel& model) {
+    if (_dragonPortrait) {
+        _dragonPortrait->SetSprite(
+            DragonUIUtils::CreateDragonPortrait(model.DragonTypeModelRequirement->AssetNamePortrait));
+        if (model.MissingRequirement && _lockedMaterial) {
+            _dragonPortrait->SetMaterial(_lockedMaterial->Copy());
+        }
+    }
+    if (_rewardBackgroundAsset && _atlas) {
+        _rewardBackgroundAsset->SetSprite(_atlas->GetSprite(_nameRequiredBackgroundAsset));
+    }
+    if (_requiredLabel) {
+        _requiredLabel->SetText(Text(LocalizationKeys::kMissionButtonRequireDragonKey));
+    }
+}
+
+void MissionCell::CreateDragonReward(const MissionCellItemModel& model) {
+    if (_dragonPortrait) {
+        _dragonPortrait->SetSprite(DragonUIUtils::CreateEggDragonPortrait(model.DragonTypeModelReward));
+        _dragonPortrait->SetPreserveAspect(true);
+    }
+    if (_requiredLabel) {
+        _requiredLabel->SetText(Text(LocalizationKeys::kMissionButtonRewardDragonKey));
+    }
+    if (_rewardBackgroundAsset && _atlas) {
+        _rewardBackgroundAsset->SetSprite(_atlas->GetSprite(_nameRewardBackgroundAsset));
+    }
+}
+
+void MissionCell::SetOffsetPositionByDragon() {
+    if (_button && _dummyPointRequireDragon) {
+        const Vector3 at = _button->GetTransform()->LocalPosition();
+        _button->GetTransform()->SetLocalPosition(
+            {at.x, _dummyPointRequireDragon->GetTransform()->LocalPosition().y, at.z});
+    }
+}
+
+void MissionCell::ResetOffsetPositionByDragon() {
+    if (_button) {
+        const Vector3 at = _button->GetTransform()->LocalPosition();
+        _button->GetTransform()->SetLocalPosition({at.x, _startPositionRequireDragon.y, at.z});
+    }
+}
+
+void MissionCell::ShowActionLabel(const char* key) {
+    if (_textButtonAction) {
+        _textButtonAction->Entity()->SetActive(true);
+        _textButtonAction->SetText(Text(key));
+    }
+    SetShown(_containerStarRequirement, false);
+}
+
+void MissionCell::ConfigureMissionItem(const MissionCellItemModel& model) {
+    SetShown(_textButtonAction, false);
+    SetShown(_containerStarRequirement, true);
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    if (model.DragonTypeModelRequirement) {
+        if (model.MissingRequirement) {
+            const bool hatchesIt =
+                IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
+            ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
+                                      : LocalizationKeys::kMissionButtonBreedStateKey);
+        }
+    } else if (model.DragonTypeModelReward && IsHatcheryBusy(hatching)) {
+        ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
+    }
+    const std::string id = std::to_string(model.Id);
+    Entity()->SetName(kNameMissionButton + id);
+    if (_button) {
+        _button->MissionId = model.Id;
+        _button->Entity()->SetName(kNameButton + id);
+        _button->OnMissionClicked = {this, &MissionCell::OnButtonPress};
+    }
+}
+
+void MissionCell::OnButtonPress(int missionId) {
+    StartRoutine(OnButtonPressedDelayed(this, missionId));
+}
+
+Routine MissionCell::OnButtonPressedDelayed(Weak<MissionCell> cell, int missionId) {
+    co_yield NextFrame{};
+    const Ref<MissionCell> self = cell;
+    if (self && self->OnButtonPressed) {
+        const Vector3 star = self->_starTarget ? self->_starTarget->GetTransform()->Position() : Vector3{};
+        self->OnButtonPressed(missionId, star);
+    }
+}
+
+void MissionCell::ShowCellCompletionCheck(float, float delay) {
+    SetShown(_button, false);
+    SetShown(_completedCheck, false);
+    if (!_completedCheck) {
+        return;
+    }
+    const Ref<Transform> tick = _completedCheck->GetTransform();
+    const Vector3 scale = tick->LocalScale();
+    const Ref<Sequence> sequence = Tweens::NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->AppendCallback(Callback<>(this, [this] { SetShown(_completedCheck, true); }));
+    sequence->Append(Tweens::Scale(tick, scale * 1.15f, kTickScaleDuration * 0.7f));
+    sequence->Append(Tweens::Scale(tick, scale, kTickScaleDuration * 0.3f));
+    sequence->SetTarget(Weak<Object>(this));
+}
+
+void MissionCell::TriggerCompletedAnimation(Callback<> completedCallback) {
+    _tweenAnimationFinishedCallback = std::move(completedCallback);
+    const Ref<RectTransform> rect = GetTransform().As<RectTransform>();
+    const float width = rect ? rect->GetRect().width : 0;
+    Tweens::LocalMoveAxis(GetTransform(), 0, -(width * 1.1f), kCompleteMoveDuration)
+        ->OnComplete({this, &MissionCell::OnMoveCompleted});
+}
+
+void MissionCell::OnMoveCompleted() {
+    SetShown(_button, true);
+    SetShown(_completedCheck, false);
+    // The row is rebuilt right after; the cell comes back to its place for whatever it shows next.
+    const Vector3 at = GetTransform()->LocalPosition();
+    GetTransform()->SetLocalPosition({0, at.y, at.z});
+    const Callback<> callback = std::move(_tweenAnimationFinishedCallback);
+    _tweenAnimationFinishedCallback = nullptr;
+    if (callback) {
+        callback();
+    }
+}
+
+int MissionCell::MissionId() const {
+    return _button ? _button->MissionId : 0;
+}
+
+void MissionCellItemViews::CollectViews() {
+    _missionCell = root ? root->Entity()->GetComponent<MissionCell>() : nullptr;
+    if (!_missionCell) {
+        return;
+    }
+    _missionCell->InitData(_localization, _playerManager.Get());
+    _missionCell->OnButtonPressed = Velder::Callback<int, Vector3>(this, [this](int id, Vector3 at) {
+        if (OnButtonPress) {
+            OnButtonPress(id, at);
+        }
+    });
+}
+
+int MissionCellItemViews::MissionId() const {
+    return _missionCell ? _missionCell->MissionId() : 0;
+}

@@ -1,0 +1,306 @@
+#include "game/meta/missions/popups/base_missions_popup.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/detail/dragon_grid_view.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/managers/base_mission_manager.h"
+#include "game/meta/missions/model/mission_group_type_model.h"
+#include "game/meta/missions/model/mission_model.h"
+#include "game/meta/missions/model/mission_type_model.h"
+#include "game/meta/missions/model/missions_model.h"
+#include "game/meta/missions/popups/mission_scroll_view.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/unlocks/unlock_features_manager.h"
+#include "game/meta/widgets/tab_bar.h"
+
+using namespace Velder;
+using Tessaro::GUIControl::UIStackController;
+
+void BaseMissionsPopup::Describe(TypeBuilder<BaseMissionsPopup>& type) {
+    type.Field("dragonsContainer", &BaseMissionsPopup::_dragonsContainer);
+    type.Field("missionsThubnail", &BaseMissionsPopup::_missionsThubnail);
+    type.Field("tabBar", &BaseMissionsPopup::_tabBar);
+    type.Field("emptyContentText", &BaseMissionsPopup::_emptyContentText);
+    type.Field("checkSpawnDuration", &BaseMissionsPopup::checkSpawnDuration);
+    type.Field("checkSpawnDelay", &BaseMissionsPopup::checkSpawnDelay);
+    type.Field("progressAnimDuration", &BaseMissionsPopup::progressAnimDuration);
+    type.Field("progressAnimDelay", &BaseMissionsPopup::progressAnimDelay);
+    type.Method("OnCloseButtonPressed", &BaseMissionsPopup::OnCloseButtonPressed);
+    type.Method("OnMissionsButtonPressed", &BaseMissionsPopup::OnMissionsButtonPressed);
+    type.Method("OnDragonsPressed", &BaseMissionsPopup::OnDragonsPressed);
+}
+VELDER_REGISTER(BaseMissionsPopup);
+
+void BaseMissionsPopup::Open(const Ref<PlayerManager>& playerManager, Ref<BaseMissionManager> missionManager,
+                             Weak<Tessaro::Locale::Localization> localization, Weak<UIStackController> stackController,
+                             MissionTab tabSelected) {
+    _playerManager = playerManager;
+    _localization = localization;
+    _stackController = stackController;
+    _missionManager = std::move(missionManager);
+    const Ref<PlayerModel> player = playerManager ? Ref<PlayerModel>(playerManager->PlayerModel) : nullptr;
+    _missions = player ? player->Missions : nullptr;
+    if (_missionManager) {
+        _missionManager->OnCompleteMissionSuccess.Add({this, &BaseMissionsPopup::OnCompleteMission});
+        _missionManager->OnReceiveEggAfterMission.Add({this, &BaseMissionsPopup::OnClose});
+    }
+    if (_missionsContainer) {
+        _missionsContainer->InitMissions(playerManager, localization, stackController,
+                                         {this, &BaseMissionsPopup::OnMissionSelected});
+        _missionsContainer->SetShown(false);
+    }
+    if (_dragonsContainer && playerManager) {
+        const Ref<ConfigModel> config = playerManager->ConfigModel;
+        _dragonsContainer->InitDragons(this, config, playerManager, player ? player->Dragons : nullptr,
+                                       config ? config->Elements : nullptr,
+                                       Ref<Tessaro::Locale::Localization>(localization));
+    }
+    if (_dragonsContainer) {
+        _dragonsContainer->Entity()->SetActive(false);
+    }
+    _tabSelected = tabSelected;
+    if (_tabBar) {
+        _tabBar->Init();
+    }
+    if (const Ref<UIStackController> stack = stackController) {
+        stack->Push(Ref<UIViewController>(this), true);
+    }
+}
+
+void BaseMissionsPopup::OnAppeared() {
+    UIViewController::OnAppeared();
+    if (_tabSelected == MissionTab::DRAGONS) {
+        OnDragonsPressed();
+    } else {
+        ReloadMissionsPanel();
+        OnMissionsTabOpened();
+    }
+    PlayButtonSound();
+}
+
+void BaseMissionsPopup::OnDestroy() {
+    if (_missionManager) {
+        _missionManager->OnCompleteMissionSuccess.Remove({this, &BaseMissionsPopup::OnCompleteMission});
+        _missionManager->OnReceiveEggAfterMission.Remove({this, &BaseMissionsPopup::OnClose});
+    }
+    // A completion whose show never ended is not lost with the popup.
+    EnsureActiveMissionCompletion();
+    PlayButtonSound();
+    UIViewController::OnDestroy();
+}
+
+void BaseMissionsPopup::OnMissionsButtonPressed() {
+    _tabSelected = MissionTab::MISSIONS;
+    if (_tabBar) {
+        _tabBar->SelectTab(kIndexTabBarMissionButton);
+    }
+    PlayButtonSound();
+    EnableMissionsPanel();
+    RefreshMissions();
+    OnMissionsTabOpened();
+}
+
+void BaseMissionsPopup::OnDragonsPressed() {
+    _tabSelected = MissionTab::DRAGONS;
+    if (_tabBar) {
+        _tabBar->SelectTab(kIndexTabBarDragonsButton);
+    }
+    RefreshMissions();
+    RefreshDragons();
+    if (_dragonsContainer) {
+        _dragonsContainer->Entity()->SetActive(true);
+    }
+    if (_missionsContainer) {
+        _missionsContainer->SetShown(false);
+    }
+    if (_emptyContentText) {
+        _emptyContentText->Entity()->SetActive(false);
+    }
+    PlayButtonSound();
+}
+
+void BaseMissionsPopup::OnClose() {
+    // Leaving first keeps what the completion opens (the island's popup, an egg) above, and out of reach of this pop;
+    // the egg's own call back here then finds the popup gone.
+    if (_hasLeftStack) {
+        return;
+    }
+    LeaveStack();
+    EnsureActiveMissionCompletion();
+}
+
+void BaseMissionsPopup::LeaveStack() {
+    if (_hasLeftStack) {
+        return;
+    }
+    _hasLeftStack = true;
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->RemoveScreen(this);
+    }
+}
+
+void BaseMissionsPopup::OnMissionSelected(int missionId, Vector3 positionButton) {
+    EnsureActiveMissionCompletion();
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<ConfigModel> config = hub ? Ref<ConfigModel>(hub->ConfigModel) : nullptr;
+    const Ref<MissionTypeModel> row =
+        config && config->Missions ? config->Missions->GetMissionById(missionId) : nullptr;
+    if (row) {
+        FollowMission(*row, positionButton);
+    }
+}
+
+void BaseMissionsPopup::OnCompleteMission(bool triggerCutscene) {
+    if (triggerCutscene) {
+        LeaveStack();
+    } else {
+        RefreshMissions();
+    }
+}
+
+void BaseMissionsPopup::ReloadMissionsPanel() {
+    if (_tabBar) {
+        _tabBar->SelectTab(kIndexTabBarMissionButton);
+    }
+    EnableMissionsPanel();
+    RefreshMissions();
+    const Ref<MissionModel> pending = _missions ? _missions->PendingMission() : nullptr;
+    if (!pending || !_missionsContainer) {
+        return;
+    }
+    _progressPending = true;
+    _missionsContainer->ShowCompletionCheck(pending->Id(), checkSpawnDuration, checkSpawnDelay);
+    const float before = StartProgressAnimation();
+    const int missionId = pending->Id();
+    Tweens::DelayedCall(before + progressAnimDelay,
+                        Callback<>(this,
+                                   [this, missionId] {
+                                       if (_progressPending && _missionsContainer) {
+                                           _missionsContainer->PlayCompleteMission(
+                                               missionId,
+                                               {this, &BaseMissionsPopup::OnMissionCompleteAnimationFinished});
+                                       }
+                                   }))
+        ->SetTarget(Weak<Object>(this));
+}
+
+void BaseMissionsPopup::OnMissionCompleteAnimationFinished() {
+    if (!_progressPending) {
+        return;
+    }
+    _progressPending = false;
+    if (const Ref<MissionModel> pending = _missionManager ? _missionManager->GetCurrentlyActiveMission() : nullptr) {
+        _missionManager->ProgressMission(pending, {this, &BaseMissionsPopup::RefreshAll});
+    }
+}
+
+void BaseMissionsPopup::EnsureActiveMissionCompletion() {
+    if (!_progressPending) {
+        return;
+    }
+    _progressPending = false;
+    if (const Ref<MissionModel> pending = _missionManager ? _missionManager->GetCurrentlyActiveMission() : nullptr) {
+        _missionManager->ProgressMission(pending);
+    }
+}
+
+void BaseMissionsPopup::RefreshMissions() {
+    if (!_missions) {
+        return;
+    }
+    if (_missions->AllMissionsCompleted()) {
+        if (const Ref<MissionGroupTypeModel> group = _missions->GetLastCompletedGroup()) {
+            SetupCommonMissionPopupComponent(group);
+        }
+        SetupEmptyContentLabel(true);
+        return;
+    }
+    const int active = _missions->ActiveMissions();
+    SetupEmptyContentLabel(active == 0);
+    if (active == 0) {
+        const Ref<MissionModel> last = _missions->LastActiveMission();
+        SetupCommonMissionPopupComponent(last ? _missions->GetGroupByMissionId(last->Id()) : nullptr);
+        return;
+    }
+    SetupCommonMissionPopupComponent(_missions->CurrentGroup());
+    if (_missionsContainer) {
+        _missionsContainer->RefreshData();
+    }
+}
+
+void BaseMissionsPopup::SetupCommonMissionPopupComponent(const Ref<MissionGroupTypeModel>& group) {
+    if (!_missionsThubnail) {
+        return;
+    }
+    const std::string icon = group ? group->Icon : std::string();
+    _missionsThubnail->SetSprite(icon.empty() ? nullptr : Resources::Load<Sprite>(icon));
+}
+
+void BaseMissionsPopup::SetupEmptyContentLabel(bool enabled) {
+    if (!_emptyContentText) {
+        return;
+    }
+    _emptyContentText->Entity()->SetActive(enabled);
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<UnlockFeaturesManager> unlocks = hub ? hub->UnlockFeaturesManager : nullptr;
+    const bool unlocked =
+        !unlocks || unlocks->IsFeatureUnlocked(UnlockFeatureTypeModel::FeatureUnlockType::MISSION_BUTTON);
+    const std::string key = unlocked ? kEmptyLabelEndOfContent : kEmptyLabelButtonLocked;
+    _emptyContentText->Key = key;
+    const Ref<Tessaro::Locale::Localization> localization = _localization;
+    _emptyContentText->SetText(localization ? localization->Get(key) : key);
+}
+
+void BaseMissionsPopup::RefreshDragons() {
+    if (_dragonsContainer) {
+        _dragonsContainer->RefreshData();
+    }
+}
+
+void BaseMissionsPopup::RefreshAll() {
+    EnableMissionsPanel();
+    RefreshMissions();
+}
+
+void BaseMissionsPopup::EnableMissionsPanel() {
+    if (_dragonsContainer) {
+        _dragonsContainer->Entity()->SetActive(false);
+    }
+    if (_missionsContainer) {
+        _missionsContainer->SetShown(true);
+    }
+}
+
+void BaseMissionsPopup::GoToHatchingScreen() {
+    OnClose();
+    PopupCreationUtils::CreateHatchingScreen()->Init(_playerManager.Get(), _localization.Get());
+}
+
+void BaseMissionsPopup::GoToBreedingScreen(int dragonRequired) {
+    OnClose();
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<ConfigModel> config = hub ? Ref<ConfigModel>(hub->ConfigModel) : nullptr;
+    PopupCreationUtils::CreateBreedingScreen()->Init(
+        hub, config && config->Dragons ? config->Dragons->GetDragonTypeById(dragonRequired) : nullptr);
+}
+
+void BaseMissionsPopup::PlayButtonSound() const {
+    if (const Ref<PlayerManager> hub = _playerManager; hub && hub->AudioManager) {
+        hub->AudioManager->PlaySound("btn_main");
+    }
+}
