@@ -7,6 +7,7 @@
 #include "game/meta/economy/costs/cost_parsers.h"
 #include "game/meta/economy/costs/purchase_cost.h"
 #include "game/meta/economy/rewards/reward_parsers.h"
+#include "game/meta/economy/views/economy_item_views.h"
 
 using namespace Velder;
 using namespace Tessaro;
@@ -30,6 +31,16 @@ Ref<IAttrObjParser<Ref<IReward>>> CreateRewardParser(IResolutionContainer& conta
 
 Ref<IAttrObjParser<Ref<ICost>>> CreateCostParser(IResolutionContainer& container) {
     return Make<CostFamilyParser>(container.ResolveList<ICostChildParser>());
+}
+
+Ref<IModelViewFactory<ICost>> CreateCostViewFactory(IResolutionContainer&) {
+    return Make<FamilyModelViewFactory<ICost>>(
+        std::vector<Ref<IModelViewFactory<ICost>>>{Make<ResourcesCostViewFactory>(), Make<PurchaseCostViewFactory>()});
+}
+
+Ref<IModelViewFactory<IReward>> CreateRewardViewFactory(IResolutionContainer&) {
+    return Make<FamilyModelViewFactory<IReward>>(
+        std::vector<Ref<IModelViewFactory<IReward>>>{Make<ResourcesRewardViewFactory>()});
 }
 
 } // namespace
@@ -57,4 +68,6 @@ void EconomyInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<ICostChildParser>().ToMethod(&CreatePurchaseCostParser);
     container.Bind<IAttrObjParser<Ref<IReward>>>().ToMethod(&CreateRewardParser);
     container.Bind<IAttrObjParser<Ref<ICost>>>().ToMethod(&CreateCostParser);
+    container.Bind<IModelViewFactory<ICost>>().ToMethod(&CreateCostViewFactory);
+    container.Bind<IModelViewFactory<IReward>>().ToMethod(&CreateRewardViewFactory);
 }

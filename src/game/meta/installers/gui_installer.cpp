@@ -16,6 +16,7 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller_factory.h"
 #include "game/meta/economy/views/i_model_view_factory.h"
+#include "game/meta/economy/views/particles_view_factories.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/hud/particles/collect_particles_controller.h"
 #include "game/meta/map/billboards/billboards_controller.h"
@@ -81,6 +82,14 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     BindFromRoot<HUDNotificationsController>(container);
 
     container.Bind<IScriptEventsBridge>().ToSingle<GUIControlBridge>();
+    container.Bind<IModelViewFactory<UICostParticlesModel>>().ToMethod(
+        [](IResolutionContainer& resolver) -> Ref<IModelViewFactory<UICostParticlesModel>> {
+            return Make<UICostParticlesViewFactory>(resolver.Resolve<UILayersController>());
+        });
+    container.Bind<IModelViewFactory<UIRewardParticlesModel>>().ToMethod(
+        [](IResolutionContainer& resolver) -> Ref<IModelViewFactory<UIRewardParticlesModel>> {
+            return Make<UIRewardParticlesViewFactory>(resolver.Resolve<UILayersController>());
+        });
     container.Bind<CollectParticlesController>().ToMethod(&GUIInstaller::CreateCollectParticlesController);
 }
 
