@@ -110,3 +110,14 @@ TEST_F(ShippedTablesTest, ANewPlayerStartsWithTwoKnownDragonsOnTheFirstIslandAnd
     const ConfigGlobals globals = ConfigParser::ParseGlobals(Tab("globals_v2", "globals"));
     EXPECT_EQ(player->Get("resources")->AsDic()->GetValue("l")->ToInt(), globals.At("MAX_LIVES")->AsValue()->ToInt());
 }
+
+TEST_F(ShippedTablesTest, EveryConfiguredLevelHasItsDesignAndTheyRunWithoutGaps) {
+    const Ref<AttrList> levels = Tab("match3_levels", "match3_levels")->AsList();
+    ASSERT_GT(levels->Count(), 0);
+    for (int index = 0; index < levels->Count(); ++index) {
+        const Ref<AttrDic> row = levels->Get(index)->AsDic();
+        EXPECT_EQ(row->GetValue("id")->ToInt(), index + 1);
+        const std::string path = "Levels/" + row->GetValue("level_path")->ToString();
+        EXPECT_TRUE(Resources::Load<TextAsset>(path)) << path;
+    }
+}
