@@ -1,0 +1,252 @@
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "game/match3/board/hit_context.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/chips/destroyable_chip.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/effects/i_effect.h"
+#include "game/match3/goals/blocker_goals.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/ground.h"
+#include "game/match3/pieces/blockers/ice.h"
+#include "game/match3/pieces/blockers/liquorice_lock.h"
+#include "game/match3/session/project.h"
+
+#include <pugixml.hpp>
+
+using namespace Velder;
+
+VELDER_REGISTER(Ice);
+VELDER_REGISTER(LiquoriceLock);
+VELDER_REGISTER(Ground);
+VELDER_REGISTER(GoldBar);
+
+namespace {
+
+/// Element `layer - 1` shows `layer` layers; a layer outside the list shows none.
+void ShowLayer(const Ref<SpriteRenderer>& renderer, const std::vector<Ref<Sprite>>& sprites, int layer) {
+    if (renderer) {
+        renderer->sprite = layer >= 1 && layer <= static_cast<int>(sprites.size()) ? sprites[layer - 1] : nullptr;
+    }
+}
+
+/// A coloured block over a plain chip wears the chip's colour; over anything else it has none.
+ItemColor ColourOver(const Ref<Slot>& cell, ItemColor own) {
+    const Ref<IChip>& chip = cell->Chip();
+    if (!chip || !chip.Is<SimpleChip>()) {
+        return ItemColor::Uncolored;
+    }
+    return ItemColorUtils::IsPhysicalColor(own) ? chip.As<SimpleChip>()->color : own;
+}
+
+void PlayLayerEffect(const Ref<IEffect>& prefab, Vector3 position) {
+    if (!prefab) {
+        return;
+    }
+    if (const Ref<IEffect> effect = Content::Emit<IEffect>(prefab)) {
+        effect->GetTransform()->SetPosition(position);
+        effect->Play();
+    }
+}
+
+void WriteColourAndLayer(pugi::xml_node& element, const Ref<Slot>& cell, ItemColor color, int layer) {
+    const Ref<IChip> chip = cell ? cell->Chip() : nullptr;
+    if (!chip || !chip.Is<SimpleChip>()) {
+        element.append_attribute("color") = static_cast<int>(ItemColor::Uncolored);
+    } else if (ItemColorUtils::IsPhysicalColor(color)) {
+        element.append_attribute("color") = static_cast<int>(color);
+    }
+    element.append_attribute("layer") = layer;
+}
+
+void ReadColourAndLayer(const pugi::xml_node& element, const Ref<SlotContent>& record) {
+    // Without the attribute there is no own colour to keep.
+    const auto color =
+        static_cast<ItemColor>(element.attribute("color").as_int(static_cast<int>(ItemColor::Uncolored)));
+    record->Item("color")->ItemColor = ItemColorUtils::IsPhysicalColor(color) ? color : ItemColor::Uncolored;
+    record->Item("layer")->SetInt(element.attribute("layer").as_int());
+}
+
+} // namespace
+
+// Ice
+
+void Ice::Describe(TypeBuilder<Ice>& type) {
+    type.Field("iceSprites", &Ice::iceSprites);
+    type.Field("renderer", &Ice::renderer);
+    type.Field("iceLayerDestroyed", &Ice::iceLayerDestroyed);
+    type.Field("layer", &Ice::layer);
+    type.Field("color", &Ice::color);
+}
+
+void Ice::Initialize() {
+    IBlock::Initialize();
+    Project::onSlotContentPrepareToDestroy.Add(this, &Ice::OnContentPrepareToDestroy);
+}
+
+void Ice::OnKill() {
+    Project::onSlotContentPrepareToDestroy.Remove(this, &Ice::OnContentPrepareToDestroy);
+    IBlock::OnKill();
+}
+
+void Ice::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
+    color = ColourOver(cell, color);
+    cell->gravity = false;
+    layer = info->Item("layer")->Int();
+    ShowLayer(renderer, iceSprites, layer);
+    if (renderer) {
+        renderer->Entity()->SetActive(true);
+    }
+}
+
+void Ice::OnContentPrepareToDestroy(const Ref<ISlotContent>& content) {
+    if (!content || !slot || !content->context || content->context->reason != HitReason::Matching) {
+        return;
+    }
+    // An ice in or beside the match itself is hit by the match.
+    if (const auto& group = content->context->group) {
+        for (const Ref<Slot>& cell : *group) {
+            if (cell && cell->Has<Ice>() && cell->position.FourSideDistanceTo(slot->position) < 2) {
+                return;
+            }
+        }
+    }
+    if (content.Is<IChip>() && content->slot && content->slot->position.FourSideDistanceTo(slot->position) <= 1) {
+        slot->HitAndScore(content->context);
+    }
+}
+
+void Ice::OnChangeLayer(int remaining) {
+    PlaySound("LayerDown");
+    PlayClip("LayerDown");
+    ShowLayer(renderer, iceSprites, remaining);
+    PlayLayerEffect(iceLayerDestroyed, GetTransform()->Position());
+}
+
+Routine Ice::Destroying() {
+    if (slot) {
+        slot->block = nullptr;
+        slot->gravity = true;
+    }
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
+}
+
+void Ice::Serialize(pugi::xml_node& xContent) {
+    WriteColourAndLayer(xContent, slot, color, layer);
+}
+
+void Ice::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
+    ReadColourAndLayer(xContent, slotContent);
+}
+
+// Liquorice lock
+
+void LiquoriceLock::Describe(TypeBuilder<LiquoriceLock>& type) {
+    type.Field("lockSprites", &LiquoriceLock::lockSprites);
+    type.Field("renderer", &LiquoriceLock::renderer);
+    type.Field("lockSpriteLayerDestroyed", &LiquoriceLock::lockSpriteLayerDestroyed);
+    type.Field("layer", &LiquoriceLock::layer);
+    type.Field("color", &LiquoriceLock::color);
+}
+
+void LiquoriceLock::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
+    color = ColourOver(cell, color);
+    cell->gravity = false;
+    layer = info->Item("layer")->Int();
+    ShowLayer(renderer, lockSprites, layer);
+}
+
+void LiquoriceLock::OnChangeLayer(int remaining) {
+    PlaySound("LayerDown");
+    PlayClip("LayerDown");
+    ShowLayer(renderer, lockSprites, remaining);
+    PlayLayerEffect(lockSpriteLayerDestroyed, GetTransform()->Position());
+}
+
+Routine LiquoriceLock::Destroying() {
+    if (slot) {
+        slot->block = nullptr;
+        slot->gravity = true;
+    }
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
+}
+
+void LiquoriceLock::Serialize(pugi::xml_node& xContent) {
+    WriteColourAndLayer(xContent, slot, color, layer);
+}
+
+void LiquoriceLock::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
+    ReadColourAndLayer(xContent, slotContent);
+}
+
+// Ground and gold
+
+void Ground::Describe(TypeBuilder<Ground>& type) {
+    type.Field("groundSprites", &Ground::groundSprites);
+    type.Field("spriteRenderer", &Ground::spriteRenderer);
+    type.Field("layer", &Ground::layer);
+}
+
+void GoldBar::Describe(TypeBuilder<GoldBar>& type) {}
+
+void Ground::Initialize() {
+    IChip::Initialize();
+    Project::onSlotContentPrepareToDestroy.Add(this, &Ground::OnContentPrepareToDestroy);
+}
+
+void Ground::OnKill() {
+    Project::onSlotContentPrepareToDestroy.Remove(this, &Ground::OnContentPrepareToDestroy);
+    IChip::OnKill();
+}
+
+void Ground::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
+    cell->gravity = true;
+    layer = info->Item("layer")->Int();
+    ShowLayer(spriteRenderer, groundSprites, layer);
+}
+
+void Ground::OnContentPrepareToDestroy(const Ref<ISlotContent>& content) {
+    if (!content || content.Get() == this || destroying || !slot || !content->context ||
+        content->context->reason != HitReason::Matching) {
+        return;
+    }
+    if (!content.Is<IChip>() || content.Is<DestroyableChip>() || content.Is<Ground>()) {
+        return;
+    }
+    if (content->slot && content->slot->position.FourSideDistanceTo(slot->position) <= 1) {
+        slot->HitAndScore();
+    }
+}
+
+void Ground::OnChangeLayer(int remaining) {
+    PlayClip("LayerDown");
+    PlaySound("LayerDown");
+    ShowLayer(spriteRenderer, groundSprites, remaining);
+}
+
+Routine Ground::Destroying() {
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
+}
+
+bool Ground::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) const {
+    return goal.Is<GroundGoal>() || goal.Is<GoldBarGoal>();
+}
+
+bool GoldBar::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) const {
+    return goal.Is<GoldBarGoal>();
+}
+
+void Ground::Serialize(pugi::xml_node& xContent) {
+    xContent.append_attribute("layer") = layer;
+}
+
+void Ground::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
+    slotContent->Item("layer")->SetInt(xContent.attribute("layer").as_int());
+}
