@@ -5,8 +5,14 @@
 
 #include <array>
 
+class BreedingDragonsAnimation;
 class BreedingManager;
 class DragonTypeModel;
+class DragonsTypeModel;
+class ElementsTypeModel;
+class FinishBreedingDragonsAnimation;
+class GlobalPerSessionDataManager;
+class MapManager;
 class DummyPointsBreedingView;
 class PlayerManager;
 class ScreenControllerBreedingViewFront;
@@ -47,6 +53,7 @@ private:
 
     void OnStart() override;
     void OnDestroy() override;
+    /// Also when the screen is taken away by some other path than its close button.
     void StopListening();
 
     void InitParents();
@@ -55,7 +62,7 @@ private:
     void PlaceParentsForState();
     bool HasBothModels() const { return _left.model && _right.model; }
 
-    void StartBreeding();
+    void OnFinishStep();
     void SendEggToHatchery();
     void ShowHatcheryBusy();
     void OnBreedingFinished(const BreedingFinishedEvent& event);
@@ -74,9 +81,16 @@ private:
     /// The child that a tutorial forces.
     Velder::Ref<DragonTypeModel> _dragonChildRequired;
     ToastLimiter _noParentsToast;
+    Velder::Ref<DragonsTypeModel> _dragons;
+    Velder::Ref<ElementsTypeModel> _elements;
+    Velder::Ref<BreedingDragonsAnimation> _breedingDragonsAnimation;
+    Velder::Ref<FinishBreedingDragonsAnimation> _finishDragonsAnimation;
+    bool _listening = false;
 
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<BreedingManager> _breedingManager;
+    Velder::Weak<MapManager> _mapManager;
+    Velder::Weak<GlobalPerSessionDataManager> _globalData;
     Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;

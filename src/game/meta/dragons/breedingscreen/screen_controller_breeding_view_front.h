@@ -13,8 +13,10 @@ class ScrollViewBreedingView;
 class SpeedUpButton;
 
 namespace Velder {
+class CanvasGroup;
 class Image;
-}
+class Tween;
+} // namespace Velder
 
 /// The flat part of the breeding screen: the lists of parents and of results, the timer, and the egg.
 class ScreenControllerBreedingViewFront final : public Tessaro::GUIControl::UIViewController {
@@ -39,14 +41,14 @@ public:
     void InitScrollViews();
     /// Has the lists start at the dragons that a tutorial asks for.
     void CenterElements();
-    void DisableBreeding() { _breedDragons->SetActive(false); }
+    void DisableBreeding();
 
     void StartAnimationFinishTimeBreeding();
     void FinishAnimationBreeding();
     const Velder::Ref<FlashAnimation>& Flash() const { return _flashImage; }
 
-    void BreedDragons() { _screen->BreedDragons(); }
-    void CloseScreen() { _screen->CloseScreen(); }
+    void BreedDragons();
+    void CloseScreen();
     /// The back button takes the screen behind it away too.
     void Close() override { CloseScreen(); }
     void ShowInfo();
@@ -92,4 +94,7 @@ private:
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<BreedingManager> _breedingManager;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Ref<ElementsTypeModel> _elements;
+    Velder::Ref<Velder::Tween> _resultsFadeTween;
 };

@@ -13,6 +13,8 @@ class BreedingDragonsAnimation final : public Velder::VelderBehaviour {
 public:
     enum class AnimationState { IDLE, ANIMATION_ENABLED, ANIMATION_FINISHED };
 
+    AnimationState State() const { return _animationState; }
+
     static constexpr const char* kSpeedAnimatorName = "speed";
 
     static void Describe(Velder::TypeBuilder<BreedingDragonsAnimation>& type);
@@ -53,6 +55,8 @@ private:
     AnimationState _animationState = AnimationState::IDLE;
     float _deltaTime = 0;
     Velder::Ref<Velder::Canvas> _rootUI;
+    Velder::Ref<Velder::Animator> _leftAnimator;
+    Velder::Ref<Velder::Animator> _rightAnimator;
     Journey _left;
     Journey _right;
     Journey _camera;

@@ -33,6 +33,7 @@ class BreedingPortraitParticles final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<BreedingPortraitParticles>& type);
 
+    void Init();
     void InitBreedingParticles(std::vector<Velder::Ref<DragonTypeModel>> outcomes,
                                const Velder::Ref<PlayerManager>& playerManager);
     void StopParticles();

@@ -1,0 +1,376 @@
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/material/material.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/breeding/breeding_manager.h"
+#include "game/meta/dragons/breedingscreen/animations/breeding_dragons_animation.h"
+#include "game/meta/dragons/breedingscreen/animations/finish_breeding_dragons_animation.h"
+#include "game/meta/dragons/breedingscreen/dummy_points_breeding_view.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/hatching_busy_popup.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/text/localization_keys.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using Tessaro::Locale::Localization;
+using namespace LocalizationKeys;
+using Tessaro::ScriptEvents::IEventDispatcher;
+using Stage = BreedingModel::BreedingStateEnum;
+
+VELDER_REGISTER(ScreenControllerBreedingView);
+
+namespace {
+
+Ref<Animator> AnimatorOf(const Ref<VelderEntity>& model) {
+    return model ? model->GetComponentInChildren<Animator>(true) : nullptr;
+}
+
+Ref<Transform> TransformOf(const Ref<VelderEntity>& model) {
+    return model ? model->GetTransform() : nullptr;
+}
+
+} // namespace
+
+void ScreenControllerBreedingView::Describe(TypeBuilder<ScreenControllerBreedingView>& type) {
+    type.Field("dragonsNodeScale", &ScreenControllerBreedingView::dragonsNodeScale);
+    type.Field("_breedingScenePrefab", &ScreenControllerBreedingView::_breedingScenePrefab);
+    type.Field("_frontPrefab", &ScreenControllerBreedingView::_frontPrefab);
+    type.Field("_greyMaterialDragons", &ScreenControllerBreedingView::_greyMaterialDragons);
+    type.Method("BreedDragons", &ScreenControllerBreedingView::BreedDragons);
+    type.Method("CloseScreen", &ScreenControllerBreedingView::CloseScreen);
+}
+
+void ScreenControllerBreedingView::Init(const Ref<PlayerManager>& playerManager, const Ref<DragonTypeModel>& dragonRequired) {
+    _playerManager = playerManager;
+    _globalData = playerManager->GlobalPerSessionDataManager;
+    _mapManager = playerManager->MapManager;
+    _breedingManager = playerManager->BreedingManager;
+    if (const Ref<ConfigModel> config = playerManager->ConfigModel) {
+        _elements = config->Elements;
+    }
+    _dispatcher = Services::Resolve<IEventDispatcher>({}, nullptr);
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher; dispatcher && !_listening) {
+        dispatcher->AddListener<BreedingFinishedEvent>({this, &ScreenControllerBreedingView::OnBreedingFinished});
+        dispatcher->AddListener<BreedingCollectEvent>({this, &ScreenControllerBreedingView::OnBreedingCollected});
+        _listening = true;
+    }
+    _dragonRequired = dragonRequired;
+    _stackController = Services::Resolve<UIStackController>({}, nullptr);
+    _localization = Services::Resolve<Localization>({}, nullptr);
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->Push(Ref<UIViewController>(this), true);
+    }
+}
+
+void ScreenControllerBreedingView::StopListening() {
+    if (!_listening) {
+        return;
+    }
+    _listening = false;
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->RemoveListener<BreedingFinishedEvent>({this, &ScreenControllerBreedingView::OnBreedingFinished});
+        dispatcher->RemoveListener<BreedingCollectEvent>({this, &ScreenControllerBreedingView::OnBreedingCollected});
+    }
+}
+
+void ScreenControllerBreedingView::OnStart() {
+    UIViewController::OnStart();
+    const Ref<PlayerManager> playerManager = _playerManager;
+    if (!playerManager) {
+        return;
+    }
+    if (const Ref<ConfigModel> config = playerManager->ConfigModel) {
+        _dragons = config->Dragons;
+    }
+    const Ref<MapManager> mapManager = _mapManager;
+    const std::vector<Ref<DragonTypeModel>> nonBlocked =
+        mapManager && mapManager->DragonsModel ? mapManager->DragonsModel->NonBlockedDragons()
+                                               : std::vector<Ref<DragonTypeModel>>{};
+
+    if (_breedingScenePrefab) {
+        const Ref<VelderEntity> scene = Instantiate(_breedingScenePrefab->Entity());
+        _breedingSceneInstance = scene->GetComponent<DummyPointsBreedingView>();
+        Add3DContainer(scene);
+    }
+    if (_frontPrefab) {
+        _breedingViewFront = Instantiate(_frontPrefab)->GetComponent<ScreenControllerBreedingViewFront>();
+    }
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    if (front) {
+        front->AddDelegateSelectDragon(Ref<ScreenControllerBreedingView>(this));
+        const Ref<PlayerModel> player = playerManager->PlayerModel;
+        front->Init(playerManager, _localization.Get(), _stackController.Get(), player ? player->BreedingGUID : "");
+    }
+    if (_breedingSceneInstance) {
+        for (const Ref<Transform>& anchor : {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight}) {
+            if (anchor) {
+                anchor->SetLocalScale(anchor->LocalScale() * dragonsNodeScale);
+            }
+        }
+    }
+    if (const Ref<UIStackController> stack = _stackController; stack && front) {
+        stack->Push(Ref<UIViewController>(front), true);
+    }
+    if (nonBlocked.empty()) {
+        if (front) {
+            front->DisableBreeding();
+        }
+    } else {
+        InitParents();
+    }
+    if (_breedingSceneInstance) {
+        _breedingDragonsAnimation = _breedingSceneInstance->BreedingDragonsAnimation;
+        _finishDragonsAnimation = _breedingSceneInstance->FinishBreedingAnimation;
+    }
+    PlaceParentsForState();
+}
+
+void ScreenControllerBreedingView::PlaceParentsForState() {
+    const Ref<BreedingManager> breeding = _breedingManager;
+    if (!breeding || !HasBothModels()) {
+        return;
+    }
+    const Stage state = breeding->BreedingState();
+    if (state == Stage::BREEDING) {
+        if (_breedingDragonsAnimation && _breedingSceneInstance) {
+            _breedingDragonsAnimation->ForceBreedingPositions(AnimatorOf(_left.model), AnimatorOf(_right.model),
+                                                              _breedingSceneInstance->Camera);
+        }
+    } else if (state == Stage::BREEDING_WAITING_HATCH_EMPTY || state == Stage::PENDING_TO_COLLECT) {
+        if (_finishDragonsAnimation) {
+            _finishDragonsAnimation->ForceBreedingPosition(TransformOf(_left.model), TransformOf(_right.model));
+        }
+    }
+}
+
+void ScreenControllerBreedingView::InitParents() {
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    if (!breeding || !front) {
+        return;
+    }
+    Ref<DragonTypeModel> left;
+    Ref<DragonTypeModel> right;
+    const Ref<GlobalPerSessionDataManager> globalData = _globalData;
+    if (_dragonRequired) {
+        breeding->GetParentsFromDragon(_dragonRequired, left, right);
+    } else if (globalData && globalData->Tutorials.DragonRequiredBreedingLeft >= 1 &&
+               globalData->Tutorials.DragonRequiredBreedingRight >= 1 &&
+               globalData->Tutorials.DragonRequiredChild > 0) {
+        _dragonChildRequired = _dragons ? _dragons->GetDragonTypeById(globalData->Tutorials.DragonRequiredChild) : nullptr;
+    } else if (!breeding->IsBreedingEmpty() && breeding->BreedingParentDragonLeftId() > 0 &&
+               breeding->BreedingParentDragonRightId() > 0 && _dragons) {
+        left = _dragons->GetDragonTypeById(breeding->BreedingParentDragonLeftId());
+        right = _dragons->GetDragonTypeById(breeding->BreedingParentDragonRightId());
+    }
+    if (!left || !right) {
+        front->HidePotentialResults();
+        return;
+    }
+    front->InitScrollViews();
+    ShowParent(SidePosition::LEFT, left);
+    ShowParent(SidePosition::RIGHT, right);
+    ShowResults();
+}
+
+void ScreenControllerBreedingView::OnDragonSelected(SidePosition side, int dragonId) {
+    const Ref<DragonTypeModel> type = _dragons ? _dragons->GetDragonTypeById(dragonId) : nullptr;
+    if (!type) {
+        return;
+    }
+    ShowParent(side, type);
+    if (_left.type && _right.type) {
+        ShowResults();
+    }
+}
+
+void ScreenControllerBreedingView::ShowParent(SidePosition side, const Ref<DragonTypeModel>& type) {
+    Parent& parent = side == SidePosition::LEFT ? _left : _right;
+    const Ref<MapManager> mapManager = _mapManager;
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<DragonModel> owned =
+        mapManager && mapManager->DragonsModel ? mapManager->DragonsModel->GetDragonByTypeId(type->Id) : nullptr;
+
+    if (parent.model) {
+        Destroy(parent.model);
+        parent.model = nullptr;
+    }
+    if (_breedingSceneInstance) {
+        const Ref<Transform> anchor =
+            side == SidePosition::LEFT ? _breedingSceneInstance->DummyPointLeft : _breedingSceneInstance->DummyPointRight;
+        if (anchor) {
+            parent.model = DragonUIUtils::PlaceDragon3D(type, anchor, _breedingSceneInstance->Entity()->Layer());
+        }
+        if (parent.model && _greyMaterialDragons && !(mapManager && mapManager->IsDragonObtained(type->Id))) {
+            VelderEntityUtils::ChangeMaterialRecursively(parent.model, _greyMaterialDragons);
+        }
+    }
+    parent.type = type;
+
+    if (const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront) {
+        front->SelectDragon(side, type, _elements, DragonUIUtils::GetDragonName(owned, type), owned ? owned->Level() : -1,
+                            breeding && breeding->IsBreedingEmpty());
+    }
+}
+
+void ScreenControllerBreedingView::ShowResults() {
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    if (!breeding || !front || !_left.type || !_right.type) {
+        return;
+    }
+    front->UpdatePotentialResults(breeding->GetPotentialResults(_left.type->Id, _right.type->Id),
+                                  _left.type->Id == _right.type->Id);
+}
+
+void ScreenControllerBreedingView::BreedDragons() {
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<PlayerManager> playerManager = _playerManager;
+    if (!breeding || !playerManager) {
+        return;
+    }
+    switch (breeding->BreedingState()) {
+    case Stage::EMPTY: {
+        if (!_left.type || !_right.type) {
+            return;
+        }
+        if (_dragonChildRequired) {
+            breeding->DoForceBreeding(_dragonChildRequired, _left.type->Id, _right.type->Id);
+            _dragonChildRequired = nullptr;
+        } else if (!breeding->DoBreeding(_left.type->Id, _right.type->Id)) {
+            if (playerManager->IsCoreDragons()) {
+                _noParentsToast.Show(*this, ZarnTextUtils::GetText(kBreedNoParentsNotificationKey));
+            }
+            return;
+        }
+        const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+        if (front) {
+            front->RefreshInfo();
+        }
+        if (_breedingDragonsAnimation && _breedingSceneInstance && front) {
+            _breedingDragonsAnimation->InitAnimation(AnimatorOf(_left.model), AnimatorOf(_right.model),
+                                                     front->GetComponentInChildren<Canvas>(true),
+                                                     _breedingSceneInstance->Camera);
+        }
+        break;
+    }
+    case Stage::PENDING_TO_COLLECT:
+        SendEggToHatchery();
+        break;
+    case Stage::BREEDING_WAITING_HATCH_EMPTY:
+        ShowHatcheryBusy();
+        break;
+    case Stage::BREEDING:
+        break;
+    }
+}
+
+void ScreenControllerBreedingView::SendEggToHatchery() {
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<Localization> localization = _localization;
+    breeding->CollectBreeding();
+    const Ref<ScreenControllerHatchingView> hatchery = PopupCreationUtils::CreateHatchingScreen();
+    // Closing pops this screen, so nothing below may reach for members that the pop has released.
+    CloseScreen();
+    if (hatchery) {
+        hatchery->Init(playerManager, localization);
+    }
+    if (playerManager->IsCoreDragons() && playerManager->MapCoreManager) {
+        playerManager->MapCoreManager->StartBuildingFocus(-1);
+    }
+}
+
+void ScreenControllerBreedingView::ShowHatcheryBusy() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<HatchingBusyPopup> popup = PopupCreationUtils::CreateHatchBusyPopup();
+    if (!popup) {
+        return;
+    }
+    popup->OnGoToHatchery = {this, &ScreenControllerBreedingView::CloseScreen};
+    popup->Init(playerManager, _stackController.Get(), _localization.Get());
+}
+
+void ScreenControllerBreedingView::CloseScreen() {
+    StopListening();
+    const Ref<UIStackController> stack = _stackController;
+    if (const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront) {
+        front->CloseFront();
+    }
+    if (stack) {
+        stack->PopImmediate();
+    }
+}
+
+void ScreenControllerBreedingView::SpeedUpBreeding() {
+    if (const Ref<BreedingManager> breeding = _breedingManager) {
+        breeding->SpeedUpBreeding();
+    }
+}
+
+void ScreenControllerBreedingView::OnBreedingFinished(const BreedingFinishedEvent&) {
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    if (!front) {
+        return;
+    }
+    if (_finishDragonsAnimation) {
+        _finishDragonsAnimation->OnFinishAnimation = {this, &ScreenControllerBreedingView::OnFinishStep};
+        _finishDragonsAnimation->InitAnimation(TransformOf(_left.model), TransformOf(_right.model), front->Flash());
+    }
+    front->StartAnimationFinishTimeBreeding();
+}
+
+void ScreenControllerBreedingView::OnFinishStep() {
+    if (const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront) {
+        front->FinishAnimationBreeding();
+    }
+}
+
+void ScreenControllerBreedingView::OnBreedingCollected(const BreedingCollectEvent&) {
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const Ref<PlayerManager> playerManager = _playerManager;
+    if (front) {
+        front->RefreshInfo();
+    }
+    const bool tutorialRunning = playerManager && playerManager->TutorialManager &&
+                                 playerManager->TutorialManager->IsTutorialStarted();
+    if (breeding && breeding->BreedingState() == Stage::BREEDING_WAITING_HATCH_EMPTY && !tutorialRunning) {
+        ShowHatcheryBusy();
+    }
+}
+
+void ScreenControllerBreedingView::OnDestroy() {
+    StopListening();
+    if (_breedingSceneInstance) {
+        Destroy(_breedingSceneInstance->Entity().Get());
+        _breedingSceneInstance = nullptr;
+    }
+    UIViewController::OnDestroy();
+}
