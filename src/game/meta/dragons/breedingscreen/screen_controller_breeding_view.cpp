@@ -66,7 +66,8 @@ void ScreenControllerBreedingView::Describe(TypeBuilder<ScreenControllerBreeding
     type.Method("CloseScreen", &ScreenControllerBreedingView::CloseScreen);
 }
 
-void ScreenControllerBreedingView::Init(const Ref<PlayerManager>& playerManager, const Ref<DragonTypeModel>& dragonRequired) {
+void ScreenControllerBreedingView::Init(const Ref<PlayerManager>& playerManager,
+                                        const Ref<DragonTypeModel>& dragonRequired) {
     _playerManager = playerManager;
     _globalData = playerManager->GlobalPerSessionDataManager;
     _mapManager = playerManager->MapManager;
@@ -109,9 +110,9 @@ void ScreenControllerBreedingView::OnStart() {
         _dragons = config->Dragons;
     }
     const Ref<MapManager> mapManager = _mapManager;
-    const std::vector<Ref<DragonTypeModel>> nonBlocked =
-        mapManager && mapManager->DragonsModel ? mapManager->DragonsModel->NonBlockedDragons()
-                                               : std::vector<Ref<DragonTypeModel>>{};
+    const std::vector<Ref<DragonTypeModel>> nonBlocked = mapManager && mapManager->DragonsModel
+                                                             ? mapManager->DragonsModel->NonBlockedDragons()
+                                                             : std::vector<Ref<DragonTypeModel>>{};
 
     if (_breedingScenePrefab) {
         const Ref<VelderEntity> scene = Instantiate(_breedingScenePrefab->Entity());
@@ -128,7 +129,8 @@ void ScreenControllerBreedingView::OnStart() {
         front->Init(playerManager, _localization.Get(), _stackController.Get(), player ? player->BreedingGUID : "");
     }
     if (_breedingSceneInstance) {
-        for (const Ref<Transform>& anchor : {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight}) {
+        for (const Ref<Transform>& anchor :
+             {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight}) {
             if (anchor) {
                 anchor->SetLocalScale(anchor->LocalScale() * dragonsNodeScale);
             }
@@ -183,7 +185,8 @@ void ScreenControllerBreedingView::InitParents() {
     } else if (globalData && globalData->Tutorials.DragonRequiredBreedingLeft >= 1 &&
                globalData->Tutorials.DragonRequiredBreedingRight >= 1 &&
                globalData->Tutorials.DragonRequiredChild > 0) {
-        _dragonChildRequired = _dragons ? _dragons->GetDragonTypeById(globalData->Tutorials.DragonRequiredChild) : nullptr;
+        _dragonChildRequired =
+            _dragons ? _dragons->GetDragonTypeById(globalData->Tutorials.DragonRequiredChild) : nullptr;
     } else if (!breeding->IsBreedingEmpty() && breeding->BreedingParentDragonLeftId() > 0 &&
                breeding->BreedingParentDragonRightId() > 0 && _dragons) {
         left = _dragons->GetDragonTypeById(breeding->BreedingParentDragonLeftId());
@@ -222,8 +225,8 @@ void ScreenControllerBreedingView::ShowParent(SidePosition side, const Ref<Drago
         parent.model = nullptr;
     }
     if (_breedingSceneInstance) {
-        const Ref<Transform> anchor =
-            side == SidePosition::LEFT ? _breedingSceneInstance->DummyPointLeft : _breedingSceneInstance->DummyPointRight;
+        const Ref<Transform> anchor = side == SidePosition::LEFT ? _breedingSceneInstance->DummyPointLeft
+                                                                 : _breedingSceneInstance->DummyPointRight;
         if (anchor) {
             parent.model = DragonUIUtils::PlaceDragon3D(type, anchor, _breedingSceneInstance->Entity()->Layer());
         }
@@ -234,8 +237,8 @@ void ScreenControllerBreedingView::ShowParent(SidePosition side, const Ref<Drago
     parent.type = type;
 
     if (const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront) {
-        front->SelectDragon(side, type, _elements, DragonUIUtils::GetDragonName(owned, type), owned ? owned->Level() : -1,
-                            breeding && breeding->IsBreedingEmpty());
+        front->SelectDragon(side, type, _elements, DragonUIUtils::GetDragonName(owned, type),
+                            owned ? owned->Level() : -1, breeding && breeding->IsBreedingEmpty());
     }
 }
 
@@ -359,8 +362,8 @@ void ScreenControllerBreedingView::OnBreedingCollected(const BreedingCollectEven
     if (front) {
         front->RefreshInfo();
     }
-    const bool tutorialRunning = playerManager && playerManager->TutorialManager &&
-                                 playerManager->TutorialManager->IsTutorialStarted();
+    const bool tutorialRunning =
+        playerManager && playerManager->TutorialManager && playerManager->TutorialManager->IsTutorialStarted();
     if (breeding && breeding->BreedingState() == Stage::BREEDING_WAITING_HATCH_EMPTY && !tutorialRunning) {
         ShowHatcheryBusy();
     }

@@ -127,7 +127,8 @@ void ScreenControllerBreedingViewFront::Init(const Ref<PlayerManager>& playerMan
     }
     SetActive(_flashImage, false);
     if (_containerDummyResourceBar) {
-        if (const Ref<ResourceBarComponent> bar = ResourceBarComponentUtils::CreateResourceBar(_containerDummyResourceBar)) {
+        if (const Ref<ResourceBarComponent> bar =
+                ResourceBarComponentUtils::CreateResourceBar(_containerDummyResourceBar)) {
             bar->Init(playerManager, stackController, localization, true, "c");
         }
     }

@@ -39,8 +39,7 @@ void BreedingTooltipController::Update() {
     }
     switch (manager->BreedingState()) {
     case Stage::BREEDING: {
-        const std::int64_t remaining =
-            manager->TimestampBreedingFinish() - Tessaro::Utils::TimeUtils::Timestamp();
+        const std::int64_t remaining = manager->TimestampBreedingFinish() - Tessaro::Utils::TimeUtils::Timestamp();
         UpdateText(Tessaro::Utils::TimeUtils::FormatTime(static_cast<float>(remaining), true));
         break;
     }
