@@ -85,7 +85,10 @@ void MissionScrollView::FetchItemsFromDataSourceAndUpdate() {
         if (row.BuildingRequired >= 1) {
             item.BuildingTypeRequirement = std::to_string(row.BuildingRequired);
         }
-        item.MissingRequirement = missingDragon > 0;
+        // On the core map a building to buy is always still to do.
+        const bool core = hub && hub->IsCoreDragons();
+        item.MissingRequirement = missingDragon > 0 || (core && row.BuildingRequired >= 1);
+        item.New = core && mission->New;
         Params().Data.push_back(std::move(item));
     }
     ResetItems(static_cast<int>(Params().Data.size()));
