@@ -11,14 +11,19 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/popups/news_popup.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/news/news_manager.h"
+#include "game/meta/news/news_parsers.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "support/engine_test.h"
+
+#include "../attr_json.h"
 
 #include <cstdlib>
 
@@ -142,6 +147,25 @@ TEST_F(ShopPicturesTest, TheLivesPopupsAndTheStarsPopupAsTheyOpen) {
         Shoot(std::string(name).substr(std::string(name).find('/') + 1));
         stack->PopImmediate();
     }
+}
+
+TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
+    const auto news = Make<NewsModel>();
+    NewsModelParser(news).Parse(Json(R"([
+        {"message_id": "gift", "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "icon": "Icons/gift",
+                                           "subject_key": "LID_STORE_STARTER_PACK", "body_key": "LID_HINT_LIVES"}},
+        {"message_id": "site", "payload": {"message_type": "Link", "uri": "https://zarn.example", "icon": "Icons/book",
+                                           "subject_key": "LID_NEWS_TITLE", "body_key": "LID_STORE_LOADING",
+                                           "button_key": "LID_STORE_MORE_OFFERS"}},
+        {"message_id": "old", "tags": ["read"], "payload": {"message_type": "Update", "icon": "Icons/news",
+                                           "subject_key": "LID_NEWS_TITLE", "button_key": "LID_NOT_ENOUGH_STARS_PLAY"}}
+    ])"));
+    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    popup->GetComponentInChildren<ScrollViewNews>()->BuildList(Make<NewsManager>(news, nullptr), nullptr);
+    stack->Push(popup->Entity(), true);
+    RunFrames(30, 0.05f);
+    EXPECT_EQ(stack->Top()->Controller.Get(), popup.Get());
+    Shoot("news_popup");
 }
 
 } // namespace

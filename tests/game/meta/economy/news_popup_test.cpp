@@ -1,0 +1,112 @@
+#include "game/meta/economy/popups/news_popup.h"
+
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/news/news_manager.h"
+#include "game/meta/news/news_parsers.h"
+#include "host/desktop/url_opener.h"
+#include "support/engine_test.h"
+
+#include "../attr_json.h"
+
+#include <gmock/gmock.h>
+
+using namespace Velder;
+using Tessaro::GUIControl::ZarnTextPro;
+
+namespace {
+
+class NewsPopupTest : public Testing::EngineTest {
+protected:
+    NewsPopupTest() {
+        NewsModelParser(news).Parse(Json(R"([
+            {"message_id": "gift", "tags": [],
+             "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
+                         "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY", "icon": "../secret"}},
+            {"message_id": "site", "tags": [], "payload": {"message_type": "Link", "uri": "https://zarn.example/news",
+                                                            "button_key": "LID_OPEN"}},
+            {"message_id": "bad", "tags": ["read"], "payload": {"message_type": "Link", "uri": "file:///etc/passwd"}},
+            {"message_id": "update", "tags": ["read"], "payload": {"message_type": "Update", "button_key": "LID_UPDATE"}}
+        ])"));
+        Host::SetUrlHandler([this](const std::string& url) { opened.push_back(url); });
+    }
+    ~NewsPopupTest() override { Host::SetUrlHandler({}); }
+
+    /// The list of a new popup, built and laid out.
+    Ref<ScrollViewNews> Open() {
+        const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+        const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+        list->BuildList(manager, nullptr);
+        RunFrames(2);
+        return list;
+    }
+
+    static Ref<VelderEntity> Row(const Ref<ScrollViewNews>& list, int index) {
+        const auto holder = list->GetItemViewsHolderIfVisible(index);
+        return holder ? Ref<VelderEntity>(holder->root->Entity()) : nullptr;
+    }
+    static bool BadgeShown(const Ref<ScrollViewNews>& list, int index) {
+        return list->GetItemViewsHolderIfVisible(index)->badge->Entity()->IsActiveSelf();
+    }
+
+    const Ref<NewsModel> news = Make<NewsModel>();
+    const Ref<NewsManager> manager = Make<NewsManager>(news, nullptr);
+    std::vector<std::string> opened;
+};
+
+TEST_F(NewsPopupTest, OpeningTheInboxMarksEveryMessageReadButShowsTheNewOnesOnce) {
+    const Ref<ScrollViewNews> list = Open();
+    ASSERT_TRUE(Row(list, 2));
+    EXPECT_TRUE(BadgeShown(list, 0));
+    EXPECT_TRUE(BadgeShown(list, 1));
+    EXPECT_FALSE(BadgeShown(list, 2));
+    EXPECT_EQ(manager->GetUnreadNewsCount(), 0);
+    EXPECT_FALSE(list->GetItemViewsHolderIfVisible(0)->icon->GetSprite());
+    EXPECT_TRUE(list->GetItemViewsHolderIfVisible(0)->rewardContainer->IsActiveSelf());
+    EXPECT_FALSE(list->GetItemViewsHolderIfVisible(1)->rewardContainer->IsActiveSelf());
+
+    const Ref<ScrollViewNews> again = Open();
+    EXPECT_FALSE(BadgeShown(again, 0));
+    EXPECT_FALSE(BadgeShown(again, 1));
+}
+
+TEST_F(NewsPopupTest, ALinkOpensOnlyAsAWebAddressAndLeavesTheInboxOpen) {
+    const Ref<ScrollViewNews> list = Open();
+    int rewards = 0;
+    Object owner;
+    list->OnGiveReward.Add(&owner, [&] { ++rewards; });
+    list->OnNewsButtonClicked(1, "https://zarn.example/news");
+    EXPECT_FALSE(BadgeShown(list, 1));
+    list->OnNewsButtonClicked(2, "file:///etc/passwd");
+    list->OnNewsButtonClicked(3, "");
+    EXPECT_THAT(opened, testing::ElementsAre("https://zarn.example/news"));
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(news->GetItemModelById("update"));
+}
+
+TEST_F(NewsPopupTest, ClaimingARewardRemovesItsMessageAndClosesTheInbox) {
+    const Ref<ScrollViewNews> list = Open();
+    int rewards = 0;
+    Object owner;
+    list->OnGiveReward.Add(&owner, [&] { ++rewards; });
+    list->OnNewsButtonClicked(0, "");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(news->GetItemModelById("gift"));
+}
+
+TEST_F(NewsPopupTest, OnlyHttpAndHttpsLinksWithAHostCanBeOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://zarn.example/a?b=c", true}, {"HTTP://zarn.example", true},
+        {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
+        {"https:///nohost", false},           {"--help", false},
+        {"https://zarn.example/a b", false},  {"", false},
+    };
+    for (const auto& [url, openable] : cases) {
+        EXPECT_EQ(ScrollViewNews::IsOpenableUrl(url), openable) << url;
+    }
+}
+
+} // namespace
