@@ -6,8 +6,10 @@
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/model/mission_group_type_model.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
@@ -15,6 +17,7 @@
 #include "game/meta/missions/popups/popup_island_complete.h"
 #include "game/meta/missions/popups/stars_info_popup.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -159,6 +162,69 @@ TEST_F(MissionSidePopupsTest, ClosingTheMissionsPopupLeavesAPopupAboveItInPlace)
     RunFrames(5);
     ASSERT_EQ(stack->Count(), 1);
     EXPECT_EQ(stack->Top()->Controller, above.As<UIViewController>());
+}
+
+} // namespace
+
+namespace {
+
+class MissionCellTest : public Testing::EngineTest {
+protected:
+    MissionCellTest() {
+        cell = VelderEntityUtils::SpawnPrefabResource<MissionCell>("Missions/MissionCell");
+        cell->InitData({}, nullptr);
+        RunFrames(1);
+    }
+
+    int Pips() const {
+        const Ref<Transform> row = cell->GetTransform()->Find("Steps");
+        return row->Entity()->IsActiveSelf() ? row->ChildCount() - 1 : 0;
+    }
+
+    Ref<MissionCell> cell;
+};
+
+TEST_F(MissionCellTest, StepsShowAsPipsFilledUpToTheStepsDone) {
+    MissionCellItemModel model;
+    model.Id = 4;
+    model.Steps = 4;
+    model.Resources = 1;
+    cell->UpdateView(model);
+    ASSERT_EQ(Pips(), 4);
+    const Ref<Transform> row = cell->GetTransform()->Find("Steps");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(row->Child(i)->Child(0)->Entity()->IsActiveSelf(), i < 1) << i;
+    }
+    EXPECT_EQ(row->Child(4)->Entity()->Name(), "Done");
+    EXPECT_EQ(cell->Entity()->Name(), "mission_4");
+    EXPECT_TRUE(VelderEntity::Find("mission_button_4"));
+
+    model.Steps = 1;
+    model.Resources = 0;
+    cell->UpdateView(model);
+    RunFrames(1);
+    EXPECT_EQ(Pips(), 0);
+}
+
+TEST_F(MissionCellTest, TheActionLabelSaysWhatToDoFirst) {
+    const Ref<Transform> action = cell->GetTransform()->Find("Button/Action");
+    const Ref<Transform> stars = cell->GetTransform()->Find("Button/Stars");
+    MissionCellItemModel model;
+    model.Id = 101;
+    model.Steps = 1;
+    cell->UpdateView(model);
+    EXPECT_FALSE(action->Entity()->IsActiveSelf());
+    EXPECT_TRUE(stars->Entity()->IsActiveSelf());
+
+    model.BuildingTypeRequirement = "3";
+    model.MissingRequirement = true;
+    model.New = true;
+    cell->UpdateView(model);
+    EXPECT_TRUE(action->Entity()->IsActiveSelf());
+    EXPECT_EQ(action->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
+              "LID_MISSION_RESTORE_BUILDING");
+    EXPECT_FALSE(stars->Entity()->IsActiveSelf());
+    EXPECT_TRUE(cell->GetTransform()->Find("Ribbon")->Entity()->IsActiveSelf());
 }
 
 } // namespace
