@@ -330,13 +330,6 @@ TEST_F(SlotTest, EachBoardSceneDrawsAColourSeed) {
 
 namespace {
 
-/// Stands in for the carpet piece, which the cells find by its class name.
-class Carpet final : public ISlotModifier {
-public:
-    static void Describe(TypeBuilder<Carpet>&) {}
-};
-VELDER_REGISTER(Carpet);
-
 class SlotChipTest : public Testing::BoardTest {
 protected:
     SlotChipTest() {
