@@ -5,6 +5,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -14,6 +16,7 @@
 #include "game/meta/economy/popups/news_popup.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/economy/popups/settings_controller.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/model/config_model.h"
@@ -166,6 +169,25 @@ TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
     RunFrames(30, 0.05f);
     EXPECT_EQ(stack->Top()->Controller.Get(), popup.Get());
     Shoot("news_popup");
+}
+
+TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
+    const Ref<SettingsController> settings =
+        Instantiate(Resources::Load<SettingsController>("GUI_Settings"), stack->GetTransform());
+    stack->Push(settings, true);
+    RunFrames(30, 0.05f);
+    const Ref<Transform> root = settings->GetTransform();
+    const auto text = [&](const char* path) { return root->Find(path)->Entity()->GetComponent<Label>()->Text(); };
+    EXPECT_EQ(text("Frame/Content/Music/Label"), "Music");
+    EXPECT_EQ(text("Frame/Content/Help/Label"), "Help");
+    EXPECT_NE(text("Frame/Content/Info").find("Player"), std::string::npos);
+    EXPECT_TRUE(root->Find("Frame/Content/Music/Switch/On")->Entity()->GetComponent<Image>()->IsEnabled());
+    EXPECT_FALSE(root->Find("Frame/Content/Music/Switch/Off")->Entity()->GetComponent<Image>()->IsEnabled());
+    Shoot("settings_popup");
+
+    settings->OnExitClicked();
+    RunFrames(30, 0.05f);
+    EXPECT_NE(settings->State(), UIViewController::ViewState::Shown);
 }
 
 } // namespace

@@ -2,6 +2,28 @@
 
 #include "framework/ui/control/views/ui_view_controller.h"
 
+class PlayerManager;
+
+namespace Tessaro::Locale {
+class Localization;
+}
+namespace Tessaro::Hardware {
+class IAppInfo;
+}
+namespace Tessaro::Rating {
+class IAppRater;
+}
+namespace Tessaro::Helpshift {
+class IHelpshift;
+}
+namespace Tessaro::Login {
+class ILogin;
+}
+namespace Velder {
+class Image;
+class Label;
+} // namespace Velder
+
 /// The map's settings: music and sound effects, the version and the player's id, rating and help.
 class SettingsController : public Tessaro::GUIControl::UIViewController {
 public:
@@ -12,9 +34,37 @@ public:
     static constexpr const char* SettingsHelpButtonKey = "settings.help_button";
     static constexpr const char* SettingsInfoMessageKey = "settings.info_message";
 
-    void OnMusicToggleClicked();
-    void OnSoundToggleClicked();
-    void OnRateAppClicked();
-    void OnHelpClicked();
+    static void Describe(Velder::TypeBuilder<SettingsController>& type);
+
     void OnExitClicked();
+    void OnMusicToggled();
+    void OnEffectsToogled();
+    void OnRateButtonClicked();
+    void OnHelpClicked();
+
+protected:
+    void OnAwake() override;
+    void OnAppearing() override;
+
+private:
+    void ShowSwitches();
+    void PlayClick();
+
+    Velder::Ref<Velder::Image> _musicOnSprite;
+    Velder::Ref<Velder::Image> _musicOffSprite;
+    Velder::Ref<Velder::Image> _effectOnSprite;
+    Velder::Ref<Velder::Image> _effectOffSprite;
+    Velder::Ref<Velder::Label> _title;
+    Velder::Ref<Velder::Label> _musicToggleLabel;
+    Velder::Ref<Velder::Label> _sfxToggleLabel;
+    Velder::Ref<Velder::Label> _rateAppButtonLabel;
+    Velder::Ref<Velder::Label> _helpButtonLabel;
+    Velder::Ref<Velder::Label> _info;
+
+    Velder::Ref<Tessaro::Rating::IAppRater> _appRater;
+    Velder::Ref<Tessaro::Hardware::IAppInfo> _appInfo;
+    Velder::Ref<Tessaro::Helpshift::IHelpshift> _helpshift;
+    Velder::Ref<Tessaro::Login::ILogin> _login;
+    Velder::Ref<Tessaro::Locale::Localization> _localization;
+    Velder::Ref<PlayerManager> _playerManager;
 };
