@@ -24,13 +24,15 @@ public:
     void ChangeButtonSpeedUpState(std::int64_t cooldownSpeedUp);
     void UpdateCooldownSpeedUp(std::int64_t cooldownSpeedUp);
     void SetTextDefaultButton(const std::string& text);
+    SpeedUpButtonState State() const { return _state; }
 
     void ClickButton();
     void ExecuteSpeedUpAction();
-    void ExecuteButtonAction() { _onClickButtonSuccess(); }
-    void ExecuteSpeedUpActionButton() { _onClickButtonSpeedUp(); }
+    void ExecuteButtonAction();
+    void ExecuteSpeedUpActionButton();
 
 private:
+    void OnStarted() override;
     void ShowState(SpeedUpButtonState state);
     int Price();
 

@@ -1,0 +1,518 @@
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+
+#include "engine/core/random.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/material/material.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/collections/extensions/transform_extension.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatchingscreen/animation_hatching_states.h"
+#include "game/meta/dragons/hatchingscreen/hatching_dragon_unlocked.h"
+#include "game/meta/dragons/popups/dragon_duplicated_popup.h"
+#include "game/meta/dragons/popups/info_popups.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/resource_bar_component.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+#include "game/meta/unlocks/unlock_features_manager.h"
+#include "game/meta/unlocks/unlock_features_type_model.h"
+#include "game/meta/widgets/progress_bar.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using Tessaro::GUIControl::UIViewController;
+using Tessaro::Locale::Localization;
+using Tessaro::ScriptEvents::IEventDispatcher;
+using HatchState = HatchingModel::HatchingStateEnum;
+namespace TimeUtils = Tessaro::Utils::TimeUtils;
+namespace TransformExtension = Tessaro::Base::TransformExtension;
+
+VELDER_REGISTER(ScreenControllerHatchingView);
+
+namespace {
+constexpr Vector3 kEggParticleOffset{-103.7f, 2.8f, 0};
+constexpr float kEggParticleScale = 42;
+constexpr int kEggRenderQueue = 3100;
+constexpr float kMinimumBarValue = 0.1f;
+constexpr const char* kInitialTutorialStep = "Initial_tutorial";
+} // namespace
+
+void ScreenControllerHatchingView::Describe(TypeBuilder<ScreenControllerHatchingView>& type) {
+    type.Field("_progressBar", &ScreenControllerHatchingView::_progressBar);
+    type.Field("_containerResourceBar", &ScreenControllerHatchingView::_containerResourceBar);
+    type.Field("_speedUpButton", &ScreenControllerHatchingView::_speedUpButton);
+    type.Field("_containerDescription", &ScreenControllerHatchingView::_containerDescription);
+    type.Field("_descriptionLabel", &ScreenControllerHatchingView::_descriptionLabel);
+    type.Field("_dragonPortrait", &ScreenControllerHatchingView::_dragonPortrait);
+    type.Field("_greyMaterial", &ScreenControllerHatchingView::_greyMaterial);
+    type.Field("_readyButtonOffset", &ScreenControllerHatchingView::_readyButtonOffset);
+    type.Field("_containerScreen", &ScreenControllerHatchingView::_containerScreen);
+    type.Field("_background", &ScreenControllerHatchingView::_background);
+    type.Field("_animationHatchingStates", &ScreenControllerHatchingView::_animationHatchingStates);
+    type.Field("_eggImage", &ScreenControllerHatchingView::_eggImage);
+    type.Field("_particleEggLoop", &ScreenControllerHatchingView::_particleEggLoop);
+    type.Field("_particleFocus", &ScreenControllerHatchingView::_particleFocus);
+    type.Field("_focusPoint", &ScreenControllerHatchingView::_focusPoint);
+    type.Field("_eggAnimationPoint", &ScreenControllerHatchingView::_eggAnimationPoint);
+    type.Field("_containerPedestal", &ScreenControllerHatchingView::_containerPedestal);
+    type.Field("_backButton", &ScreenControllerHatchingView::_backButton);
+    type.Field("_dragonUnlocked", &ScreenControllerHatchingView::_dragonUnlocked);
+    type.Method("OnClose", &ScreenControllerHatchingView::OnClose);
+    type.Method("OnCloseDragonUnlocked", &ScreenControllerHatchingView::OnCloseDragonUnlocked);
+    type.Method("OnHatchingEmptyButtonClicked", &ScreenControllerHatchingView::OnHatchingEmptyButtonClicked);
+}
+
+void ScreenControllerHatchingView::Init() {
+    Init(Services::Resolve<PlayerManager>(), Services::Resolve<Localization>());
+}
+
+void ScreenControllerHatchingView::Init(const Ref<PlayerManager>& playerManager,
+                                        const Ref<Localization>& localization) {
+    _isHackedByAdminPanel = false;
+    _playerManager = playerManager;
+    _localization = localization;
+    _hatchingManager = playerManager->HatchingManager;
+    _dispatcher = Services::Resolve<IEventDispatcher>({}, nullptr);
+    StartListening();
+
+    const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
+    _stackController = stack;
+
+    _buttonOffset = _speedUpButton->GetTransform()->LocalPosition();
+    _dragonUnlocked->Entity()->SetActive(false);
+
+    const Ref<PlayerModel> player = playerManager->PlayerModel;
+    _speedUpButton->SetActionButton({this, &ScreenControllerHatchingView::CollectEgg},
+                                    {this, &ScreenControllerHatchingView::OnHatchingButtonClicked}, "SpeedUpHatching",
+                                    std::to_string(playerManager->HatchingManager->HatchingDragonId()),
+                                    player->BreedingGUID);
+    _speedUpButton->SetEnabled(true);
+
+    if (_greyMaterial) {
+        _greyMaterial = _greyMaterial->Copy();
+    }
+    _animationHatchingStates->Init();
+
+    if (const Ref<ResourceBarComponent> coins = ResourceBarComponentUtils::CreateResourceBar(_containerResourceBar)) {
+        coins->Init(playerManager, stack, localization, true, "c");
+    }
+
+    if (const Ref<Material> material = _eggImage->GetMaterial()) {
+        _eggMaterial = material->Copy();
+        _eggMaterial->SetRenderQueue(kEggRenderQueue);
+    }
+
+    stack->Push(Ref<UIViewController>(this), true);
+}
+
+bool ScreenControllerHatchingView::ShowBuildHabitatInfoPopup() const {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<TutorialManager> tutorials = playerManager->TutorialManager;
+    return !(tutorials->IsTutorialStarted() && tutorials->TutorialStepType() == kInitialTutorialStep);
+}
+
+void ScreenControllerHatchingView::OnStart() {
+    UIViewController::OnStart();
+    if (const Ref<HatchingManager> hatching = _hatchingManager;
+        hatching && hatching->HatchingState() == HatchState::PENDING_TO_COLLECT) {
+        _animationHatchingStates->ForceFinishHatchingAnimation();
+    }
+}
+
+void ScreenControllerHatchingView::OnAppearing() {
+    UIViewController::OnAppearing();
+    // A shop that covered the screen may have let the egg finish unseen.
+    StartListening();
+    UpdateStateInfo();
+}
+
+void ScreenControllerHatchingView::OnDisappearing() {
+    UIViewController::OnDisappearing();
+    StopListening();
+}
+
+void ScreenControllerHatchingView::OnDestroy() {
+    StopListening();
+    UIViewController::OnDestroy();
+}
+
+void ScreenControllerHatchingView::StartListening() {
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->AddListener<HatchingFinishedEvent>({this, &ScreenControllerHatchingView::OnHatchingFinished});
+        dispatcher->AddListener<HatchingStartedEvent>({this, &ScreenControllerHatchingView::OnHatchingStarted});
+    }
+}
+
+void ScreenControllerHatchingView::StopListening() {
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->RemoveListener<HatchingFinishedEvent>({this, &ScreenControllerHatchingView::OnHatchingFinished});
+        dispatcher->RemoveListener<HatchingStartedEvent>({this, &ScreenControllerHatchingView::OnHatchingStarted});
+    }
+}
+
+void ScreenControllerHatchingView::OnHatchingStarted(const HatchingStartedEvent&) {
+    UpdateStateInfo();
+}
+
+void ScreenControllerHatchingView::OnHatchingFinished(const HatchingFinishedEvent&) {
+    _animationHatchingStates->StartHachingAnimation();
+    UpdateStateInfo();
+}
+
+Ref<DragonTypeModel> ScreenControllerHatchingView::HatchingType() const {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    const Ref<ConfigModel> config = playerManager->ConfigModel;
+    return config->Dragons->GetDragonTypeById(hatching->HatchingDragonId());
+}
+
+void ScreenControllerHatchingView::UpdateStateInfo() {
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    if (!hatching || _isOpeningEgg) {
+        return;
+    }
+    switch (hatching->HatchingState()) {
+    case HatchState::EMPTY:
+        ShowEmpty();
+        break;
+    case HatchState::HATCHING:
+        ShowHatching();
+        break;
+    case HatchState::PENDING_TO_COLLECT:
+        ShowReady();
+        break;
+    }
+}
+
+void ScreenControllerHatchingView::ShowButton(bool visible, Vector3 offset) {
+    _speedUpButton->GetTransform()->SetLocalPosition(_buttonOffset + offset);
+    _speedUpButton->Entity()->SetActive(visible);
+}
+
+void ScreenControllerHatchingView::ShowEmpty() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<Localization> localization = _localization;
+    const bool core = playerManager->IsCoreDragons();
+    _eggImage->Entity()->SetActive(false);
+    ShowButton(core || playerManager->UnlockFeaturesManager->IsFeatureUnlocked(
+                           UnlockFeatureTypeModel::FeatureUnlockType::BREEDING));
+    _speedUpButton->ChangeButtonNormalState();
+    _speedUpButton->SetTextDefaultButton(localization->Get("LID_HATCHERY_BREED"));
+    _progressBar->Entity()->SetActive(false);
+    _descriptionLabel->SetText(
+        localization->Get(core ? "LID_HATCHERY_EMPTY_CORE_DESCRIPTION" : "LID_HATCHERY_EMPTY_DESCRIPTION"));
+    _containerDescription->SetActive(true);
+}
+
+void ScreenControllerHatchingView::ShowEgg() {
+    if (const Ref<DragonTypeModel> type = HatchingType()) {
+        _eggImage->SetSprite(DragonUIUtils::CreateEggDragonPortrait(type));
+    }
+    _eggImage->Entity()->SetActive(true);
+}
+
+void ScreenControllerHatchingView::ShowHatching() {
+    ShowEgg();
+    ShowButton(true);
+    _containerDescription->SetActive(false);
+
+    if (const Ref<DragonTypeModel> type = HatchingType(); type && _dragonPortrait) {
+        const Ref<PlayerManager> playerManager = _playerManager;
+        _dragonPortrait->SetMaterial(nullptr);
+        _dragonPortrait->SetSprite(DragonUIUtils::CreateDragonPortrait(type->AssetNamePortrait));
+        if (!playerManager->MapManager->IsDragonObtained(type->Id)) {
+            _dragonPortrait->SetMaterial(_greyMaterial);
+        }
+    }
+
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    _speedUpButton->ChangeButtonSpeedUpState(hatching->TimestampHatchingFinish() - TimeUtils::Timestamp());
+    _progressBar->Entity()->SetActive(true);
+    ShowCountdown();
+
+    if (!_focusParticle && _particleFocus) {
+        _focusParticle = Velder::Instantiate(_particleFocus, _focusPoint);
+        _focusParticle->SetLayer(_focusPoint->Entity()->Layer());
+        TransformExtension::ResetLocalTransform(_focusParticle->GetTransform());
+    }
+}
+
+void ScreenControllerHatchingView::ShowCountdown() {
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    const std::int64_t remaining = hatching->TimestampHatchingFinish() - TimeUtils::Timestamp();
+    _progressBar->SetValue(hatching->GetPercentageCompleteHatching(), kMinimumBarValue);
+    _progressBar->SetProgressBarLabelPro(TimeUtils::FormatTime(std::max<std::int64_t>(remaining, 0), true));
+}
+
+void ScreenControllerHatchingView::ShowReady() {
+    ShowEgg();
+    ShowButton(true, _readyButtonOffset);
+    _containerDescription->SetActive(false);
+
+    if (!_eggParticle && _particleEggLoop && _eggImage->GetTransform()->ChildCount() > 0) {
+        const Ref<Transform> anchor = _eggImage->GetTransform()->Child(0);
+        _eggParticle = Velder::Instantiate(_particleEggLoop, anchor);
+        _eggParticle->SetLayer(_eggImage->Entity()->Layer());
+        const Ref<Transform> particle = _eggParticle->GetTransform();
+        TransformExtension::ResetLocalTransform(particle);
+        particle->SetLocalScale(Vector3{kEggParticleScale, kEggParticleScale, kEggParticleScale});
+        particle->SetLocalPosition(kEggParticleOffset);
+        if (_eggMaterial) {
+            _eggImage->SetMaterial(_eggMaterial);
+        }
+    }
+    if (!_focusParticle && _particleFocus) {
+        _focusParticle = Velder::Instantiate(_particleFocus, _focusPoint);
+        _focusParticle->SetLayer(_focusPoint->Entity()->Layer());
+        TransformExtension::ResetLocalTransform(_focusParticle->GetTransform());
+    }
+
+    const Ref<Localization> localization = _localization;
+    _speedUpButton->ChangeButtonNormalState();
+    _speedUpButton->SetTextDefaultButton(localization->Get("LID_HATCHERY_OPEN_EGG"));
+    _progressBar->Entity()->SetActive(false);
+}
+
+void ScreenControllerHatchingView::Update() {
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    if (!hatching || _isOpeningEgg) {
+        return;
+    }
+    if (hatching->HatchingState() != HatchState::HATCHING) {
+        // The timer ran out between two events: no price may stay on the button.
+        if (_speedUpButton->State() == SpeedUpButton::SpeedUpButtonState::SPEED_UP) {
+            UpdateStateInfo();
+        }
+        return;
+    }
+    ShowCountdown();
+    _speedUpButton->UpdateCooldownSpeedUp(hatching->TimestampHatchingFinish() - TimeUtils::Timestamp());
+}
+
+void ScreenControllerHatchingView::OnHatchingButtonClicked() {
+    if (const Ref<HatchingManager> hatching = _hatchingManager) {
+        hatching->SpeedUpHatching();
+    }
+    UpdateStateInfo();
+}
+
+void ScreenControllerHatchingView::OnClose() {
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->Pop();
+    }
+    if (const Ref<PlayerManager> playerManager = _playerManager) {
+        playerManager->AudioManager->PlaySound("btn_main");
+    }
+}
+
+void ScreenControllerHatchingView::CollectEgg() {
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    if (!hatching || _isOpeningEgg) {
+        return;
+    }
+    const HatchState state = hatching->HatchingState();
+    if (state == HatchState::EMPTY) {
+        OnOpenBreedingScene();
+        return;
+    }
+    if (state != HatchState::PENDING_TO_COLLECT) {
+        return;
+    }
+    const Ref<PlayerManager> playerManager = _playerManager;
+    if (playerManager->MapManager->IsDragonObtained(hatching->HatchingDragonId())) {
+        StartAnimationDuplicatedDragon();
+    } else if (!playerManager->IsCoreDragons()) {
+        StartCollectAnimation();
+    } else {
+        ChooseHabitat();
+    }
+}
+
+void ScreenControllerHatchingView::OnOpenBreedingScene() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->Pop();
+    }
+    PopupCreationUtils::CreateBreedingScreen()->Init(playerManager, nullptr);
+}
+
+void ScreenControllerHatchingView::ChooseHabitat() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    const Ref<MapCoreManager> map = playerManager->MapCoreManager;
+    const int dragonId = hatching->HatchingDragonId();
+
+    const std::vector<int> candidates = map->FindAllocationsForDragon(dragonId, false);
+    if (!candidates.empty()) {
+        OnClose();
+        map->StartBuildingFocus(candidates[Random::Range(0, static_cast<int>(candidates.size()))]);
+        map->ShowPlacementsAndHatch(candidates);
+        return;
+    }
+
+    const std::vector<int> buildable = map->FindUnlockableBuildingsForDragon(dragonId);
+    const Ref<UIStackController> stack = _stackController;
+    if (buildable.empty()) {
+        OnClose();
+        PopupCreationUtils::CreateMoveDragonsInfoPopup()->Init(stack);
+        return;
+    }
+    const bool explain = ShowBuildHabitatInfoPopup();
+    OnClose();
+    if (explain) {
+        const Weak<MapCoreManager> weakMap = map;
+        const int node = buildable[Random::Range(0, static_cast<int>(buildable.size()))];
+        PopupCreationUtils::CreateBuildHabitatInfoPopup()->Init(stack, Callback<>::Unowned([weakMap, node] {
+                                                                    if (const Ref<MapCoreManager> core = weakMap) {
+                                                                        core->StartBuildingFocus(node);
+                                                                    }
+                                                                }));
+    }
+}
+
+void ScreenControllerHatchingView::AwaitBuildHabitatSelected(const std::vector<int>& unlockBuildingIds) {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    playerManager->MapCoreManager->ShowBuildingPlacementCandidates(unlockBuildingIds, {});
+}
+
+void ScreenControllerHatchingView::ForceHatchingAnimation() {
+    _isHackedByAdminPanel = true;
+    StartCollectAnimation();
+}
+
+void ScreenControllerHatchingView::StartCollectAnimation() {
+    if (_isOpeningEgg) {
+        return;
+    }
+    _isOpeningEgg = true;
+    const Ref<PlayerManager> playerManager = _playerManager;
+    _speedUpButton->Entity()->SetActive(false);
+    _backButton->SetActive(false);
+    playerManager->AudioManager->PlaySound("sfx_hatch_03");
+
+    if (_eggParticle) {
+        _eggParticle->GetTransform()->SetParent(nullptr);
+        Destroy(_eggParticle, 2);
+    }
+
+    const Ref<VelderEntity> copy = Velder::Instantiate(_eggImage->Entity());
+    copy->SetActive(true);
+    copy->GetTransform()->SetParent(_eggAnimationPoint, false);
+    copy->GetTransform()->SetPosition(_eggImage->GetTransform()->Position());
+    if (_eggParticle && copy->GetTransform()->ChildCount() > 0) {
+        _eggParticle->GetTransform()->SetParent(copy->GetTransform()->Child(0), false);
+        _eggParticle->GetTransform()->SetLocalPosition(kEggParticleOffset);
+    }
+    _eggImage->SetEnabled(false);
+    if (const Ref<Image> copyImage = copy->GetComponent<Image>(); copyImage && _eggMaterial) {
+        copyImage->SetMaterial(_eggMaterial);
+    }
+
+    _dragonType = HatchingType();
+    _animationHatchingStates->StartCollectAnimation(
+        copy->GetTransform(), {this, &ScreenControllerHatchingView::DisappearScreen},
+        {this, &ScreenControllerHatchingView::FinishAnimationDiscovered}, _dragonType);
+}
+
+void ScreenControllerHatchingView::DisappearScreen() {
+    _eggImage->Entity()->SetActive(false);
+    if (_focusParticle) {
+        for (const Ref<ParticleSystem>& system : _focusParticle->GetComponentsInChildren<ParticleSystem>(true)) {
+            system->Stop();
+        }
+    }
+    _containerPedestal->SetActive(false);
+}
+
+void ScreenControllerHatchingView::FinishAnimationDiscovered() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<ConfigModel> config = playerManager->ConfigModel;
+    _dragonType = HatchingType();
+    _dragonUnlocked->Entity()->SetActive(true);
+    if (_dragonType) {
+        _dragonUnlocked->InitScreen(_dragonType, config->Elements, config->SemidurableItemCollectionTypeModel,
+                                    _localization);
+    }
+    if (!_isHackedByAdminPanel) {
+        const Ref<HatchingManager> hatching = _hatchingManager;
+        hatching->CollectEgg();
+    }
+}
+
+void ScreenControllerHatchingView::OnCloseDragonUnlocked() {
+    // The dragon reaches the map after this screen has gone, so the routine runs on the persistent host.
+    Services::Instance()->StartRoutine(SendDragonToMap());
+}
+
+Routine ScreenControllerHatchingView::SendDragonToMap() {
+    const Ref<ScreenControllerHatchingView> self(this);
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const int dragonId = _dragonType ? _dragonType->Id : 0;
+    const bool showNamePopup = !_isHackedByAdminPanel;
+
+    _animationHatchingStates->DisableNewDragonScene();
+    _dragonUnlocked->Entity()->SetActive(false);
+    co_yield WaitSeconds{0.2f};
+
+    if (playerManager->IsCoreDragons()) {
+        playerManager->MapCoreManager->HatchDragon(dragonId);
+        co_yield WaitSeconds{2};
+    } else {
+        playerManager->MapManager->HatchDragon(dragonId, showNamePopup);
+        co_yield WaitSeconds{3.5f};
+    }
+    if (const Ref<UIStackController> stack = self->_stackController) {
+        stack->RemoveScreen(self);
+    }
+}
+
+void ScreenControllerHatchingView::StartAnimationDuplicatedDragon() {
+    _isOpeningEgg = true;
+    _speedUpButton->Entity()->SetActive(false);
+    _animationHatchingStates->StartDuplicatedAnimation(
+        {this, &ScreenControllerHatchingView::OnDisableScreen},
+        {this, &ScreenControllerHatchingView::OnFinishDuplicatedDragonAnimation});
+}
+
+void ScreenControllerHatchingView::OnDisableScreen() {
+    const Ref<PlayerManager> playerManager = _playerManager;
+    const Ref<ConfigModel> config = playerManager->ConfigModel;
+    _dragonType = HatchingType();
+    _background->SetActive(false);
+    _containerScreen->SetActive(false);
+    if (_dragonType) {
+        PopupCreationUtils::CreateDragonDuplicatedPopup()->Init(_dragonType, _stackController, _localization,
+                                                                config->Elements);
+    }
+}
+
+void ScreenControllerHatchingView::OnFinishDuplicatedDragonAnimation() {
+    const Ref<ScreenControllerHatchingView> self(this);
+    if (const Ref<HatchingManager> hatching = _hatchingManager) {
+        hatching->CollectEgg();
+    }
+    if (const Ref<UIStackController> stack = _stackController) {
+        stack->RemoveScreen(self);
+    }
+}
