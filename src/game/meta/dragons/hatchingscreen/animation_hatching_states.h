@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/color.h"
 #include "engine/scene/velder_behaviour.h"
 #include "engine/tween/ease.h"
 
@@ -118,4 +119,7 @@ private:
     Velder::Ref<AnimationDiscoveringDragon> _revealScene;
     Velder::Ref<DragonTypeModel> _dragonType;
     EntityRef _dragon;
+    EntityRef _chargingInstance;
+    EntityRef _flyingInstance;
+    EntityRef _sparksInstance;
 };

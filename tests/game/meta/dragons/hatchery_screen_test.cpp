@@ -1,0 +1,243 @@
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/config/dragon_config_parsers.h"
+#include "game/meta/dragons/hatchingscreen/animation_hatching_states.h"
+#include "game/meta/dragons/hatchingscreen/hatching_dragon_unlocked.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/hatching_busy_popup.h"
+#include "game/meta/dragons/widgets/animation_discovering_dragon.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/widgets/progress_bar.h"
+#include "support/engine_test.h"
+
+#include "../attr_json.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace HatcheryScreenTests {
+
+struct HatcheryGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(HatcheryGuiInstaller);
+
+} // namespace HatcheryScreenTests
+
+namespace {
+
+constexpr std::string_view kDragons = R"({"dragons_core": [
+    {"id": 7, "elements": "Fire,Water", "duplicate_coins": 120, "asset_name": "Coral", "asset_name_egg": "Eggs/coral",
+     "asset_name_portrait": "coral", "dragon_name": "LID_DRAGON_CORAL_NAME",
+     "dragon_desc": "LID_DRAGON_CORAL_DESC"}],
+  "elements": [{"element_name": "Fire", "icon_name": "element_fire"},
+               {"element_name": "Water", "icon_name": "element_water"}]})";
+
+class HatcheryScreenTest : public Testing::EngineTest {
+protected:
+    HatcheryScreenTest() {
+        Screen::SetResolution(1280, 720);
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: HatcheryGuiInstaller, _isGlobal: true }
+)");
+        Services::Instance();
+        RunFrames(2);
+        stack = Services::Resolve<UIStackController>();
+        const auto sheet = Json(kDragons);
+        dragons = DragonsTypeModelParser().Parse(sheet);
+        elements = ElementsTypeModelParser().Parse(sheet->AsDic()->Get("elements"));
+    }
+
+    ~HatcheryScreenTest() override { UIViewController::DefaultLayersController = nullptr; }
+
+    void Shoot(const std::string& name) {
+        const char* folder = std::getenv("ZARN_SHOTS");
+        if (!folder) {
+            return;
+        }
+        OffscreenContext::Ensure();
+        RunFrames(2, 0);
+        SaveScreenshot(Format("{0}/{1}_1280x720.png", folder, name));
+    }
+
+    /// The hatchery's template, on the stack as its screen would be, without the hub behind it.
+    Ref<ScreenControllerHatchingView> PushTemplate() {
+        const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+        stack->Push(Ref<UIViewController>(screen), true);
+        RunFrames(30);
+        return screen;
+    }
+
+    static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) {
+        const Ref<Transform> found = root->GetTransform()->Find(path);
+        return found ? found->Entity() : nullptr;
+    }
+
+    Ref<UIStackController> stack;
+    Ref<DragonsTypeModel> dragons;
+    Ref<ElementsTypeModel> elements;
+};
+
+TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsWhenTheCameraArrives) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+    ASSERT_TRUE(cinematic);
+    cinematic->Init();
+    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Egg"));
+    egg->GetTransform()->SetParent(At(screen, "Animation/EggPoint")->GetTransform(), false);
+
+    float covered = -1;
+    float finished = -1;
+    float clock = 0;
+    cinematic->StartCollectAnimation(egg->GetTransform(), Callback<>::Unowned([&] { covered = clock; }),
+                                     Callback<>::Unowned([&] { finished = clock; }), dragons->GetDragonTypeById(7));
+    constexpr float step = 0.01f;
+    while (clock < 14 && finished < 0) {
+        RunFrames(1, step);
+        clock += step;
+        if (covered < 0) {
+            EXPECT_TRUE(At(screen, "Background")->IsActiveSelf()) << "the room stays until the flash covers it";
+        }
+        if (std::abs(clock - 9.6f) < step / 2) {
+            Shoot("hatchery_reveal");
+        }
+    }
+    // 6.45 s to the full flash; 11.75 s and the template's one-second camera glide to the end.
+    EXPECT_NEAR(covered, 6.45f, 0.05f);
+    EXPECT_NEAR(finished, 12.75f, 0.08f);
+    EXPECT_FALSE(At(screen, "Background")->IsActiveSelf());
+    EXPECT_TRUE(At(screen, "Animation")->IsActiveSelf());
+    EXPECT_FALSE(egg->IsActiveSelf()) << "the egg burst";
+
+    const Ref<AnimationDiscoveringDragon> stage =
+        At(screen, "Animation")->GetComponentInChildren<AnimationDiscoveringDragon>();
+    ASSERT_TRUE(stage);
+    const Ref<Transform> dragonPoint = stage->DummyDragonPoint->GetTransform();
+    ASSERT_EQ(dragonPoint->ChildCount(), 1) << "the dragon stands on the reveal stage";
+    EXPECT_EQ(dragonPoint->Child(0)->Entity()->Layer(), dragonPoint->Entity()->Layer());
+
+    cinematic->DisableNewDragonScene();
+    EXPECT_FALSE(stage->Entity()->IsActiveSelf());
+}
+
+TEST_F(HatcheryScreenTest, ADuplicateOnlyFlashesCoveringAtAQuarterSecondAndClearingAtSixTenths) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+    cinematic->Init();
+    float covered = -1;
+    float cleared = -1;
+    float clock = 0;
+    cinematic->StartDuplicatedAnimation(Callback<>::Unowned([&] { covered = clock; }),
+                                        Callback<>::Unowned([&] { cleared = clock; }));
+    constexpr float step = 0.02f;
+    while (clock < 1.5f) {
+        RunFrames(1, step);
+        clock += step;
+    }
+    EXPECT_NEAR(covered, 0.25f, 0.05f);
+    EXPECT_NEAR(cleared, 0.6f, 0.05f);
+    EXPECT_FALSE(At(screen, "Animation")->IsActiveSelf()) << "no sky for a duplicate";
+}
+
+TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+    const Ref<Transform> front = At(screen, "Screen/Stage/Pedestal/Front")->GetTransform();
+    const float x = front->LocalPosition().x;
+    cinematic->ForceFinishHatchingAnimation();
+    EXPECT_FLOAT_EQ(front->LocalPosition().y, -85);
+    EXPECT_FLOAT_EQ(front->LocalPosition().x, x);
+}
+
+TEST_F(HatcheryScreenTest, TheSpeedUpButtonShowsOneStateAtATime) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<SpeedUpButton> button = At(screen, "Screen/Stage/Button")->GetComponent<SpeedUpButton>();
+    ASSERT_TRUE(button);
+    button->ChangeButtonSpeedUpState(90);
+    EXPECT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::SPEED_UP);
+    EXPECT_TRUE(At(button, "SpeedUp")->IsActiveSelf());
+    EXPECT_FALSE(At(button, "Normal")->IsActiveSelf());
+    // The rest as a hatching egg shows it, for the picture.
+    At(screen, "Screen/Stage/Description")->SetActive(false);
+    At(screen, "Screen/Stage/Portrait/Picture")
+        ->GetComponent<Image>()
+        ->SetSprite(Resources::Load<Sprite>("Dragons/Portraits/coral"));
+    At(screen, "Screen/Stage/Egg")->GetComponent<Image>()->SetSprite(Resources::Load<Sprite>("Eggs/coral"));
+    const Ref<ProgressBar> bar = At(screen, "Screen/Stage/Progress")->GetComponent<ProgressBar>();
+    bar->SetValueInmediate(0.4f, 0.1f);
+    bar->SetProgressBarLabelPro("1m 30s");
+    Shoot("hatchery_hatching");
+
+    int clicks = 0;
+    button->SetActionButton(Callback<>::Unowned([&] { ++clicks; }), {}, "SpeedUpHatching", "7", "guid");
+    button->ChangeButtonNormalState();
+    button->SetTextDefaultButton("Open");
+    EXPECT_FALSE(At(button, "SpeedUp")->IsActiveSelf());
+    EXPECT_TRUE(At(button, "Normal")->IsActiveSelf());
+    EXPECT_EQ(At(button, "Normal/Label")->GetComponent<ZarnTextPro>()->Text(), "Open");
+    button->ClickButton();
+    EXPECT_EQ(clicks, 1) << "in its normal state a click runs the normal action";
+}
+
+TEST_F(HatcheryScreenTest, TheNewDragonPanelShowsNameDescriptionAndElements) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<HatchingDragonUnlocked> panel = At(screen, "Unlocked")->GetComponent<HatchingDragonUnlocked>();
+    ASSERT_TRUE(panel);
+    panel->Entity()->SetActive(true);
+    panel->InitScreen(dragons->GetDragonTypeById(7), elements, nullptr,
+                      Services::Resolve<Tessaro::Locale::Localization>());
+    EXPECT_EQ(At(panel, "Ribbon/Title")->GetComponent<ZarnTextPro>()->Text(), "Coral");
+    const Ref<Transform> icons = At(panel, "Content/Elements")->GetTransform();
+    ASSERT_EQ(icons->ChildCount(), 3) << "the hidden template and one icon for each element";
+    EXPECT_EQ(icons->Child(1)->Entity()->GetComponent<Image>()->GetSprite(),
+              Resources::Load<Sprite>("Icons/element_fire"));
+    EXPECT_EQ(icons->Child(2)->Entity()->GetComponent<Image>()->GetSprite(),
+              Resources::Load<Sprite>("Icons/element_water"));
+    EXPECT_EQ(At(panel, "Content/Description")->GetComponent<ZarnTextPro>()->Text(),
+              Services::Resolve<Tessaro::Locale::Localization>()->Get("LID_DRAGON_CORAL_DESC"));
+    EXPECT_FALSE(At(panel, "Content/Reward")->IsActiveSelf()) << "this dragon brings no timed item";
+    Shoot("hatchery_dragon_unlocked");
+}
+
+TEST_F(HatcheryScreenTest, TheBusyPopupOpensOnTheStackAndClosesItself) {
+    const Ref<HatchingBusyPopup> popup = PopupCreationUtils::CreateHatchBusyPopup();
+    popup->Init(nullptr, stack, Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(30);
+    EXPECT_EQ(stack->Top()->Controller, popup);
+    Shoot("hatching_busy_popup");
+    popup->OnClose();
+    RunFrames(30);
+    EXPECT_NE(stack->Top() ? stack->Top()->Controller : nullptr, popup);
+}
+
+} // namespace
