@@ -1,3 +1,4 @@
+#include "dragon_gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -22,32 +23,10 @@
 #include "game/meta/dragons/widgets/dragon_portrait_component.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/navigation/popup_creation_utils.h"
-#include "support/engine_test.h"
-
-#include "../attr_json.h"
-
-#include <cstdlib>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
-
-namespace DragonPopupTests {
-
-/// Binds what the UI root holds, as the game's installer does.
-struct DragonGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(DragonGuiInstaller);
-
-} // namespace DragonPopupTests
 
 namespace {
 
@@ -59,53 +38,13 @@ constexpr std::string_view kDragons = R"({"dragons_core": [
   "elements": [{"element_name": "Fire", "icon_name": "element_fire"},
                {"element_name": "Water", "icon_name": "element_water"}]})";
 
-class DragonPopupsTest : public Testing::EngineTest {
+class DragonPopupsTest : public DragonGuiTests::DragonGuiTest {
 protected:
-    DragonPopupsTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: DragonGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
-        const auto sheet = Json(kDragons);
-        dragons = DragonsTypeModelParser().Parse(sheet);
-        elements = ElementsTypeModelParser().Parse(sheet->AsDic()->Get("elements"));
-    }
-
-    ~DragonPopupsTest() override { UIViewController::DefaultLayersController = nullptr; }
-
-    /// With `ZARN_SHOTS` set, a picture of the screen goes there.
-    void Shoot(const std::string& name) {
-        const char* folder = std::getenv("ZARN_SHOTS");
-        if (!folder) {
-            return;
-        }
-        OffscreenContext::Ensure();
-        RunFrames(2, 0);
-        SaveScreenshot(Format("{0}/{1}_1280x720.png", folder, name));
-    }
-
-    Ref<UIViewController> TopView() const { return stack->Top() ? stack->Top()->Controller : nullptr; }
+    DragonPopupsTest() : DragonGuiTest(kDragons) {}
 
     static Ref<Image> ImageAt(const Ref<Component>& root, const std::string& path) {
         return root->GetTransform()->Find(path)->Entity()->GetComponent<Image>();
     }
-    static Ref<VelderEntity> EntityAt(const Ref<Component>& root, const std::string& path) {
-        return root->GetTransform()->Find(path)->Entity();
-    }
-
-    Ref<UIStackController> stack;
-    Ref<DragonsTypeModel> dragons;
-    Ref<ElementsTypeModel> elements;
 };
 
 TEST_F(DragonPopupsTest, APortraitShowsTheDragonItsElementsAndItsLevelOrAGreyLookWhenNotOwned) {

@@ -1,3 +1,4 @@
+#include "dragon_gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -21,31 +22,10 @@
 #include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/widgets/progress_bar.h"
-#include "support/engine_test.h"
-
-#include "../attr_json.h"
-
-#include <cstdlib>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
-
-namespace HatcheryScreenTests {
-
-struct HatcheryGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(HatcheryGuiInstaller);
-
-} // namespace HatcheryScreenTests
 
 namespace {
 
@@ -56,39 +36,9 @@ constexpr std::string_view kDragons = R"({"dragons_core": [
   "elements": [{"element_name": "Fire", "icon_name": "element_fire"},
                {"element_name": "Water", "icon_name": "element_water"}]})";
 
-class HatcheryScreenTest : public Testing::EngineTest {
+class HatcheryScreenTest : public DragonGuiTests::DragonGuiTest {
 protected:
-    HatcheryScreenTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: HatcheryGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
-        const auto sheet = Json(kDragons);
-        dragons = DragonsTypeModelParser().Parse(sheet);
-        elements = ElementsTypeModelParser().Parse(sheet->AsDic()->Get("elements"));
-    }
-
-    ~HatcheryScreenTest() override { UIViewController::DefaultLayersController = nullptr; }
-
-    void Shoot(const std::string& name) {
-        const char* folder = std::getenv("ZARN_SHOTS");
-        if (!folder) {
-            return;
-        }
-        OffscreenContext::Ensure();
-        RunFrames(2, 0);
-        SaveScreenshot(Format("{0}/{1}_1280x720.png", folder, name));
-    }
+    HatcheryScreenTest() : DragonGuiTest(kDragons) {}
 
     /// The hatchery's template, on the stack as its screen would be, without the hub behind it.
     Ref<ScreenControllerHatchingView> PushTemplate() {
@@ -98,14 +48,7 @@ Installers:
         return screen;
     }
 
-    static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) {
-        const Ref<Transform> found = root->GetTransform()->Find(path);
-        return found ? found->Entity() : nullptr;
-    }
-
-    Ref<UIStackController> stack;
-    Ref<DragonsTypeModel> dragons;
-    Ref<ElementsTypeModel> elements;
+    static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) { return EntityAt(root, path); }
 };
 
 TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsWhenTheCameraArrives) {
