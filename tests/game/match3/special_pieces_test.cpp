@@ -1,14 +1,18 @@
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
+#include "engine/window/offscreen_context.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/cross_gray_bomb.h"
+#include "game/match3/pieces/bombs/gray_bomb.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
 #include "rules_fixture.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -20,9 +24,10 @@ namespace {
 class SpecialPiecesTest : public Testing::RulesTest {
 protected:
     SpecialPiecesTest() {
-        for (const char* path : {"Match3/Content/Stone", "Match3/Content/HorizontalGrayBomb",
-                                 "Match3/Content/VerticalGrayBomb", "Match3/Content/Effects/LineBeam",
-                                 "Match3/Content/Effects/LineStart", "Match3/Content/Effects/StoneBurst"}) {
+        for (const char* path :
+             {"Match3/Content/Stone", "Match3/Content/HorizontalGrayBomb", "Match3/Content/VerticalGrayBomb",
+              "Match3/Content/GrayBomb", "Match3/Content/Effects/LineBeam", "Match3/Content/Effects/LineStart",
+              "Match3/Content/Effects/StoneBurst", "Match3/Content/Effects/ChipBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
@@ -130,6 +135,54 @@ TEST_F(SpecialPiecesTest, ARocketWithEveryFlagFiresAlongBothAxesAndDiagonals) {
         expected.insert({i, 4 - i});
     }
     EXPECT_EQ(Struck(), expected);
+}
+
+TEST_F(SpecialPiecesTest, AnAreaBombClearsItsSquareButTheCornersAndGoesOnBehindAStoneItBreaks) {
+    ASSERT_TRUE(Build({"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY"}));
+    const Ref<GrayBomb> bomb = Place<GrayBomb>("GrayBomb", 3, 2);
+    Place("Stone", 4, 2);
+    EXPECT_EQ(SessionInfo::current->bombCount, 1);
+    bomb->Explode();
+    ASSERT_TRUE(Gone(bomb));
+    Cells expected;
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            if (std::abs(dx) + std::abs(dy) < 4) {
+                expected.insert({3 + dx, 2 + dy});
+            }
+        }
+    }
+    // The stone on the right breaks under the first wave, and so no longer stops the second.
+    EXPECT_EQ(Struck(), expected);
+}
+
+TEST_F(SpecialPiecesTest, AnAreaBombInACornerHitsOnlyTheBoard) {
+    ASSERT_TRUE(Build({"RGBY", "GBYR", "BYRG", "YRGB"}));
+    const Ref<GrayBomb> bomb = Place<GrayBomb>("GrayBomb", 0, 0);
+    bomb->Explode();
+    ASSERT_TRUE(Gone(bomb));
+    EXPECT_EQ(Struck(), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}}));
+}
+
+/// With `ZARN_SHOTS` set, a picture of a board with each special piece, and of a rocket in flight, goes there.
+TEST_F(SpecialPiecesTest, PictureOfTheSpecialPieces) {
+    const char* folder = std::getenv("ZARN_SHOTS");
+    if (!folder) {
+        GTEST_SKIP() << "no folder for pictures";
+    }
+    Screen::SetResolution(720, 1280);
+    OffscreenContext::Ensure();
+    Spawn("{ tag: MainCamera, position: [2.1, 2.1, -10], Camera: { orthographic: true, orthographicSize: 4 } }");
+    ASSERT_TRUE(Build({"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY", "BYRGBYR"}));
+    Place("HorizontalGrayBomb", 1, 5);
+    const Ref<CrossGrayBomb> rocket = Place<CrossGrayBomb>("VerticalGrayBomb", 5, 4);
+    Place("GrayBomb", 3, 2);
+    Place("Stone", 5, 0);
+    RunFrames(30);
+    SaveScreenshot(std::string(folder) + "/special_pieces.png");
+    rocket->Explode();
+    RunFrames(static_cast<int>(0.36f / Step));
+    SaveScreenshot(std::string(folder) + "/rocket_firing.png");
 }
 
 } // namespace
