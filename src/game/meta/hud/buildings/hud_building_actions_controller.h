@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/ordered_map.h"
+#include "engine/scene/velder_behaviour.h"
+
+#include <vector>
+
+class BaseBuilding;
+class CameraManager;
+class HUDBaseBuildingContext;
+
+namespace Tessaro::GUIControl {
+class UIStackController;
+}
+namespace Velder {
+class Canvas;
+class RectTransform;
+} // namespace Velder
+
+/// The panels of the building menu.
+enum class BuildingMenuContext { HabitatBuild, HabitatEmpty, HabitatSelected, FarmBuild, FarmSelected };
+
+/// The layer of the core map that shows the small menu of the building the player taps, or, while a dragon is to be
+/// placed, an arrow over every building that may take it.
+class HUDBuildingActionsController final : public Velder::VelderBehaviour {
+public:
+    static constexpr const char* kLayerDefault = "Default";
+
+    static void Describe(Velder::TypeBuilder<HUDBuildingActionsController>& type);
+
+    void Setup(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stackController,
+               const Velder::Ref<CameraManager>& cameraManager);
+    void ShowMenuForBuilding(const Velder::Ref<BaseBuilding>& building);
+    void ShowPlacementMode(const std::vector<Velder::Ref<BaseBuilding>>& buildings);
+    void Hide();
+    void ClearPlacementMode();
+    Velder::Ref<HUDBaseBuildingContext> GetMenuFromContext(BuildingMenuContext context) const;
+
+private:
+    Velder::Ref<HUDBaseBuildingContext> _habitatBuildPanel;
+    Velder::Ref<HUDBaseBuildingContext> _habitatEmptyPanel;
+    Velder::Ref<HUDBaseBuildingContext> _habitatSelectedPanel;
+    Velder::Ref<HUDBaseBuildingContext> _farmBuildPanel;
+    Velder::Ref<HUDBaseBuildingContext> _farmSelectedPanel;
+    Velder::Ref<Velder::VelderEntity> _focusArrowPrefab;
+    Velder::Vector3 _arrowOffset{0, 1, 0};
+    Velder::OrderedMap<Velder::Ref<BaseBuilding>, Velder::Ref<Velder::VelderEntity>> _selectionArrows;
+    std::vector<Velder::Ref<HUDBaseBuildingContext>> _panels;
+    Velder::Ref<Velder::Canvas> _canvas;
+    Velder::Ref<Velder::RectTransform> _canvasRect;
+    Velder::Vector2 _canvasCentre;
+    Velder::Weak<CameraManager> _cameraManager;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
+    Velder::Ref<HUDBaseBuildingContext> _activePanel;
+    Velder::Ref<BaseBuilding> _activeBuilding;
+};
