@@ -187,7 +187,8 @@ TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
 
     settings->OnExitClicked();
     RunFrames(30, 0.05f);
-    EXPECT_NE(settings->State(), UIViewController::ViewState::Shown);
+    // Hidden at the top of the stack, it is gone: the HUD's button makes a new one the next time.
+    EXPECT_FALSE(settings);
 }
 
 } // namespace
