@@ -30,7 +30,8 @@ public:
 
 private:
     Velder::Ref<DragonTypeModel> _dragonType;
-    bool _explainsLevel = false;
+    Velder::Weak<PlayerManager> _playerManager;
+    bool _dragonObtained = false;
     ToastLimiter _toast;
 };
 
@@ -49,7 +50,7 @@ private:
 
 class BreedingCellResultItem final : public Velder::ItemViewsHolder {
 public:
-    void CollectViews() override { Cell = root->GetComponent<BreedingResultCell>(); }
+    void CollectViews() override;
 
     Velder::Ref<BreedingResultCell> Cell;
 };

@@ -11,6 +11,8 @@ struct BreedingCellResultData : Velder::RecyclingParams {
 class ScrollViewBreedingPotentialResults final
     : public Velder::RecyclingList<BreedingCellResultData, BreedingCellResultItem> {
 public:
+    static void Describe(Velder::TypeBuilder<ScrollViewBreedingPotentialResults>& type) {}
+
     void InitData(const Velder::Ref<PlayerManager>& playerManager);
     /// Shows them from the next frame on. While the breeding slot is in use the list stays as it is.
     void RefreshScrollView(int leftDragon, int rightDragon, std::vector<Velder::Ref<DragonTypeModel>> results);

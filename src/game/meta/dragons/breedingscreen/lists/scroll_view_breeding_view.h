@@ -41,12 +41,15 @@ private:
     Velder::Ref<BreedingCellItem> CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(BreedingCellItem& holder) override;
     void RefreshData();
+    /// Resolved on first use.
+    Velder::Ref<PlayerManager> Players();
     Velder::Routine RefreshSelection();
 
     ScreenControllerBreedingView::SidePosition _sidePosition = ScreenControllerBreedingView::SidePosition::LEFT;
     Velder::Ref<Velder::VelderEntity> _containerSelectDragon;
     Velder::Ref<Velder::VelderEntity> _containerDragonSelected;
 
+    Velder::Weak<PlayerManager> _playerManager;
     int _dragonSelected = 0;
     /// The next refresh scrolls to the chosen dragon.
     bool _isFromDragonRequired = false;
