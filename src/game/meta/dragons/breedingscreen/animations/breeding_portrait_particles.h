@@ -2,6 +2,8 @@
 
 #include "engine/scene/velder_behaviour.h"
 
+#include <map>
+
 class DragonTypeModel;
 class PlayerManager;
 
@@ -39,7 +41,7 @@ public:
     void StopParticles();
 
 private:
-    void CreateParticle(int number);
+    void CreateParticle(int number, int outcomes);
     void Prepare(const Velder::Ref<BreedingPortraitParticle>& particle);
 
     Velder::Ref<BreedingPortraitParticle> _particlePrefab;
@@ -54,6 +56,9 @@ private:
     float _maxParticleToCreate = 0;
 
     std::vector<Velder::Ref<BreedingPortraitParticle>> _particles;
-    std::vector<Velder::Ref<DragonTypeModel>> _outcomes;
+    std::vector<int> _ids;
+    std::map<int, Velder::Ref<Velder::Sprite>> _sprites;
+    Velder::Ref<Velder::Material> _greyCopy;
+    int _createdCount = 0;
     Velder::Weak<PlayerManager> _playerManager;
 };
