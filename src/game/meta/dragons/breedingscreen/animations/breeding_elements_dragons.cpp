@@ -1,6 +1,7 @@
 #include "game/meta/dragons/breedingscreen/animations/breeding_elements_dragons.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
@@ -8,7 +9,6 @@
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
-#include "engine/render/texture/sprite_atlas.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
@@ -77,8 +77,9 @@ void BreedingElementsDragons::DisableElements() {
     DestroyElementsInContainer(_rightElements);
 }
 
-void BreedingElementsDragons::UpdateLeftDragon(const Ref<DragonTypeModel>& dragon, const Ref<ElementsTypeModel>& elements,
-                                               const std::string& nameDragon, int level, bool spawnElementsEffect) {
+void BreedingElementsDragons::UpdateLeftDragon(const Ref<DragonTypeModel>& dragon,
+                                               const Ref<ElementsTypeModel>& elements, const std::string& nameDragon,
+                                               int level, bool spawnElementsEffect) {
     SetText(_leftDragonName, nameDragon);
     if (_leftDragonLevel) {
         _leftDragonLevel->Entity()->SetActive(level > 0);

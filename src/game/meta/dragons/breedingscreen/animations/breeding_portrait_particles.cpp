@@ -38,7 +38,8 @@ void BreedingPortraitParticle::Describe(TypeBuilder<BreedingPortraitParticle>& t
     type.Field("_icon", &BreedingPortraitParticle::_icon);
 }
 
-void BreedingPortraitParticle::Init(const Ref<Material>& grey, const Ref<Sprite>& icon, float delayTime, float maxTime) {
+void BreedingPortraitParticle::Init(const Ref<Material>& grey, const Ref<Sprite>& icon, float delayTime,
+                                    float maxTime) {
     if (!_icon) {
         return;
     }

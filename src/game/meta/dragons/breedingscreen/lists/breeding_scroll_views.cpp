@@ -153,8 +153,8 @@ Ref<BreedingCellItem> ScrollViewBreedingView::CreateViewsHolder(int itemIndex) {
     holder->OnDragonSelected = OnDragonSelected;
     InitViewsHolder(holder, itemIndex);
     if (holder->root && Params().itemTemplate) {
-        holder->root->Entity()->SetName(Params().itemTemplate->Entity()->Name() + "_" + std::to_string(itemIndex) + "_" +
-                                        SideName(_sidePosition));
+        holder->root->Entity()->SetName(Params().itemTemplate->Entity()->Name() + "_" + std::to_string(itemIndex) +
+                                        "_" + SideName(_sidePosition));
     }
     return holder;
 }

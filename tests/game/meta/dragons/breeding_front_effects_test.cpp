@@ -1,0 +1,134 @@
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/graphics/image.h"
+#include "game/meta/dragons/breedingscreen/animations/breeding_elements_dragons.h"
+#include "game/meta/dragons/breedingscreen/animations/breeding_portrait_particles.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+/// The breeding front's element panel and the floating portraits, without the screen around them.
+class BreedingFrontEffectsTest : public Testing::EngineTest {
+protected:
+    BreedingFrontEffectsTest() {
+        root = Spawn(R"(
+Canvas: {}
+children:
+  LeftElements:
+    children:
+      Fire: { Image: {} }
+      Water: { Image: {} }
+  RightElements:
+    children:
+      Ice: { Image: {} }
+  Flyer: { active: false, Image: {} }
+  Results:
+    position: [0, 200, 0]
+    TweenAnimation: { duration: 0.5, kind: Scale, to: [2, 2, 2] }
+  Panel:
+    BreedingElementsDragons:
+      _maxTime: 0.5
+      _leftElements: /LeftElements
+      _rightElements: /RightElements
+      _leftFlyingPrefab: /Flyer
+      _rightFlyingPrefab: /Flyer
+      _containerResultsBouncing: /Results
+  Floating:
+    children:
+      Portrait: { active: false, Image: {}, BreedingPortraitParticle: { _icon: ., _offsetMovement: [0, 50, 0] } }
+      Line: { position: [0, 30, 0] }
+  Particles:
+    BreedingPortraitParticles:
+      _particlePrefab: /Floating/Portrait
+      _dummyPoint: /Floating/Line
+      _offsetMax: 100
+      _minDelayTime: 0
+      _maxDelayTime: 0.1
+      _minTimeParticle: 0.5
+      _maxTimeParticle: 1
+      _maxParticleToCreate: 3
+)");
+        panel = Find("Panel")->GetComponent<BreedingElementsDragons>();
+        particles = Find("Particles")->GetComponent<BreedingPortraitParticles>();
+        particles->Init();
+    }
+
+    Ref<VelderEntity> Find(const char* path) const { return root->GetTransform()->Find(path)->Entity(); }
+    int Children(const char* path) const { return Find(path)->GetTransform()->ChildCount(); }
+
+    static std::vector<Ref<DragonTypeModel>> Outcomes(int count) {
+        std::vector<Ref<DragonTypeModel>> types;
+        for (int id = 1; id <= count; ++id) {
+            const auto type = Make<DragonTypeModel>();
+            type->Id = id;
+            type->AssetNamePortrait = "ember";
+            types.push_back(type);
+        }
+        return types;
+    }
+
+    Ref<VelderEntity> root;
+    Ref<BreedingElementsDragons> panel;
+    Ref<BreedingPortraitParticles> particles;
+};
+
+TEST_F(BreedingFrontEffectsTest, EveryParentElementFliesToTheResultsAndIsGoneOnArrival) {
+    panel->ShowElementsEffect();
+    // A copy sits under each icon until it takes off at the end of the frame.
+    EXPECT_EQ(Find("LeftElements/Fire")->GetTransform()->ChildCount(), 1);
+    EXPECT_EQ(Find("LeftElements/Water")->GetTransform()->ChildCount(), 1);
+    EXPECT_EQ(Find("RightElements/Ice")->GetTransform()->ChildCount(), 1);
+    EXPECT_TRUE(Find("Results")->GetComponent<TweenAnimation>()->IsPlaying());
+
+    RunSeconds(0.25f);
+    const Ref<Transform> flying = Find("LeftElements/Fire")->GetTransform()->Child(0);
+    ASSERT_TRUE(flying);
+    const float start = Find("LeftElements/Fire")->GetTransform()->Position().y;
+    const float end = Find("Results")->GetTransform()->Position().y;
+    EXPECT_GT(flying->Position().y, start);
+    EXPECT_LT(flying->Position().y, end);
+
+    RunSeconds(0.5f);
+    EXPECT_EQ(Find("LeftElements/Fire")->GetTransform()->ChildCount(), 0);
+    EXPECT_EQ(Find("RightElements/Ice")->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(BreedingFrontEffectsTest, ANewEffectRemovesTheIconsStillInFlight) {
+    panel->ShowElementsEffect();
+    RunSeconds(0.1f);
+    panel->ShowElementsEffect();
+    EXPECT_EQ(Find("LeftElements/Fire")->GetTransform()->ChildCount(), 1);
+    BreedingElementsDragons::DestroyElementsInContainer(Find("LeftElements")->GetTransform());
+    EXPECT_EQ(Children("LeftElements"), 0);
+    RunSeconds(1);
+}
+
+TEST_F(BreedingFrontEffectsTest, PortraitsAreCappedByTheOutcomesAndFanOutFromTheStartLine) {
+    // The template's own portrait stays, hidden, beside the copies.
+    particles->InitBreedingParticles(Outcomes(2), nullptr);
+    EXPECT_EQ(Children("Floating"), 2 + 2);
+    const Ref<Transform> first = Find("Floating")->GetTransform()->Child(2);
+    const Ref<Transform> second = Find("Floating")->GetTransform()->Child(3);
+    EXPECT_FLOAT_EQ(first->LocalPosition().x, -100);
+    EXPECT_FLOAT_EQ(second->LocalPosition().x, 100);
+    EXPECT_FLOAT_EQ(first->Position().y, Find("Floating/Line")->GetTransform()->Position().y);
+
+    particles->InitBreedingParticles(Outcomes(4), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(Children("Floating"), 2 + 3);
+
+    RunSeconds(3);
+    EXPECT_EQ(Children("Floating"), 2 + 3);
+    particles->StopParticles();
+    RunFrames(1);
+    EXPECT_EQ(Children("Floating"), 2);
+}
+
+TEST_F(BreedingFrontEffectsTest, NoOutcomeMakesNoPortrait) {
+    particles->InitBreedingParticles({}, nullptr);
+    EXPECT_EQ(Children("Floating"), 2);
+}
+
+} // namespace
