@@ -7,18 +7,22 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/costs/resources_cost.h"
 #include "game/meta/economy/popups/news_popup.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/popups/settings_controller.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/store/store_items.h"
+#include "game/meta/economy/views/particles_view_factories.h"
+#include "game/meta/hud/particles/resource_change_particle_view.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_parsers.h"
@@ -189,6 +193,25 @@ TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
     RunFrames(30, 0.05f);
     // Hidden at the top of the stack, it is gone: the HUD's button makes a new one the next time.
     EXPECT_FALSE(settings);
+}
+
+TEST_F(ShopPicturesTest, ACostPaidAtTheMiddleOfTheScreenFloatsUpFromTheMiddle) {
+    const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
+    stack->Push(popup->Entity(), true);
+    RunFrames(30, 0.05f);
+    const Ref<RectTransform> shade = popup->GetTransform()->Find("Shade")->Entity()->GetComponent<RectTransform>();
+    const UIScreenSpot spot = ScreenSpotOf(UIViewController::DefaultLayersController.Get(), shade);
+    EXPECT_NEAR(spot.position.x, 640, 1);
+    EXPECT_NEAR(spot.position.y, 360, 1);
+    EXPECT_NEAR(spot.size, 640, 1);
+
+    UICostParticlesViewFactory factory(UIViewController::DefaultLayersController);
+    const UICostParticlesModel model{Make<ResourcesCost>(Make<ResourcePool>(ResourcePool{{"c", 30}})), shade, nullptr};
+    const Ref<VelderEntity> label = Instantiate(factory.GetDefaultPrefab(model));
+    factory.Setup(model, label);
+    const Vector3 offset = label->GetComponent<ResourceChangeParticleView>()->ContainerBaseOffset;
+    EXPECT_NEAR(offset.x, 0, 1);
+    EXPECT_NEAR(offset.y, 0, 1);
 }
 
 } // namespace
