@@ -1,0 +1,290 @@
+#include "game/meta/map/map_core_manager.h"
+
+#include "framework/core/dependency/services.h"
+#include "framework/core/scheduling/coroutine_runner.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
+#include "game/meta/economy/popups/news_popup.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/buildings/hud_building_actions_controller.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+#include "game/meta/map/dragons_manager.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/map_scene.h"
+#include "game/meta/missions/managers/mission_core_manager.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/game_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/news/news_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using Tessaro::Locale::Localization;
+namespace TileMap = PanZoomRotationCameraControllerTileMapExtension;
+
+namespace {
+
+constexpr const char* kHUD = "GUI_HUDCore";
+constexpr const char* kBuildingsMenu = "GUI_BuildingsMenu_Core";
+constexpr const char* kCoreVariant = "dragons";
+constexpr const char* kInitialTutorial = "Initial_tutorial";
+constexpr float kFlightTime = 0.8f;
+constexpr float kFlightDelay = 0.2f;
+constexpr float kDragonZoom = 1.55f;
+constexpr float kBuildingZoom = 1.5f;
+constexpr float kGroupCameraSize = 11;
+constexpr Vector3 kHatcheryPosition{-3.37f, -10.58f, 39.75f};
+constexpr Vector3 kBreedingPosition{3.13f, -11.57f, 38.76f};
+
+} // namespace
+
+MapCoreManager::MapCoreManager(Weak<Localization> localization, Weak<UIStackController> stackController,
+                               const Ref<PlayerManager>& playerManager,
+                               const Ref<Tessaro::ScriptEvents::IEventDispatcher>& dispatcher,
+                               Weak<NewsManager> newsManager, Weak<Tessaro::Utils::ICoroutineRunner> coroutineRunner,
+                               const Ref<Tessaro::Utils::IUpdateScheduler>& scheduler)
+    : _stackController(std::move(stackController)),
+      _playerManager(playerManager),
+      _localization(std::move(localization)),
+      _newsManager(std::move(newsManager)),
+      _coroutineRunner(std::move(coroutineRunner)) {
+    const Ref<ConfigModel> config = playerManager->ConfigModel;
+    const Ref<PlayerModel> player = playerManager->PlayerModel;
+    MissionManager =
+        Make<MissionCoreManager>(config->Missions, _localization, _stackController, playerManager, dispatcher);
+    IslandsManager = Make<IslandsCoreManager>(_stackController, config->Dragons, playerManager, config->CoreIslands,
+                                              player->CoreIslands, _localization);
+    BuildingsManager = Make<BuildingsCoreManager>(playerManager, player->Resources, config->BuildingPlacements,
+                                                  config->BuildingsTypeModel, player->Buildings, IslandsManager,
+                                                  scheduler, dispatcher);
+    DragonsManager = Make<::DragonsManager>(config->Dragons, player->Dragons, BuildingsManager);
+    SceneManager::SceneLoaded().Add(this, &MapCoreManager::OnSceneLoaded);
+}
+
+void MapCoreManager::Dispose() {
+    SceneManager::SceneLoaded().Remove(this, &MapCoreManager::OnSceneLoaded);
+}
+
+void MapCoreManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
+    if (scene.name != kSceneName) {
+        return;
+    }
+    MapScene::StartAfterLoading({this, &MapCoreManager::OnStartGame});
+}
+
+void MapCoreManager::OnStartGame() {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!hub || !hub->ABResults || hub->ABResults->Core != kCoreVariant) {
+        return;
+    }
+    GatherSceneObjects();
+    IslandsManager->Load();
+    BuildingsManager->Load(HUDBuildings, HUDTileMap);
+    DragonsManager->Load();
+    if (!hub->TutorialManager || !hub->TutorialManager->CheckTutorialsToThrow()) {
+        Services::Instance()->StartRoutine(CheckNews());
+    }
+    if (hub->AudioManager) {
+        hub->AudioManager->UpdateMusicVolume();
+    }
+    MissionManager->Load();
+}
+
+void MapCoreManager::GatherSceneObjects() {
+    CameraManager = FindObjectOfType<::CameraManager>();
+    HUDTileMap = VelderEntityUtils::SpawnPrefabResource<::HUDTileMap>(kHUD);
+    if (HUDTileMap && CameraManager) {
+        HUDTileMap->SetCameraManager(CameraManager);
+    }
+    HUDBuildings = VelderEntityUtils::SpawnPrefabResource<HUDBuildingActionsController>(kBuildingsMenu);
+    if (HUDBuildings) {
+        HUDBuildings->Setup(Ref<UIStackController>(_stackController), CameraManager);
+        HUDBuildings->Entity()->SetActive(false);
+    }
+}
+
+Routine MapCoreManager::CheckNews() {
+    co_yield WaitEndOfFrame{};
+    const Ref<NewsManager> news = _newsManager;
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!news || !hub || news->GetUnreadNewsCount() < 1) {
+        co_return;
+    }
+    PopupCreationUtils::CreateNewsPopup()->Init(hub, Ref<UIStackController>(_stackController));
+}
+
+bool MapCoreManager::IsDragonObtained(int dragonId) const {
+    return DragonsManager->IsDragonObtained(dragonId);
+}
+
+std::vector<int> MapCoreManager::FindAllocationsForDragon(int dragonId, bool allowAssignedHabitat) const {
+    std::vector<int> nodes = BuildingsManager->FindEmptyHabitats(DragonsManager->GetDragonElements(dragonId));
+    if (allowAssignedHabitat && DragonsManager->IsDragonObtained(dragonId)) {
+        if (const Ref<BaseBuilding> home = BuildingsManager->GetBuildingForDragon(dragonId)) {
+            nodes.push_back(home->NodeId());
+        }
+    }
+    return nodes;
+}
+
+std::vector<int> MapCoreManager::FindUnlockableBuildingsForDragon(int dragonId) const {
+    return BuildingsManager->FindUnlockableHabitats(DragonsManager->GetDragonElements(dragonId));
+}
+
+std::vector<int> MapCoreManager::FindUnlockableBuildingsByType(int buildingId) const {
+    return BuildingsManager->FindUnlockableBuildings(buildingId);
+}
+
+void MapCoreManager::ShowBuildingPlacementCandidates(const std::vector<int>& nodeIds, Callback<> callback) {
+    _onDragonNodeSelected = std::move(callback);
+    BuildingsManager->PrepareSelectionBuildings(nodeIds, {this, &MapCoreManager::OnSelectedPlacement});
+}
+
+void MapCoreManager::OnSelectedPlacement(int nodeId) {
+    _selectedDragonPlacementNodeId = nodeId;
+    _onDragonNodeSelected();
+}
+
+void MapCoreManager::ShowPlacementsAndHatch(const std::vector<int>& nodes) {
+    ShowBuildingPlacementCandidates(nodes, Callback<>(this, [this] {
+                                        if (const Ref<Tessaro::Utils::ICoroutineRunner> runner = _coroutineRunner) {
+                                            runner->StartCoroutine(OpenHatcheryAndCollect());
+                                        }
+                                    }));
+}
+
+Routine MapCoreManager::OpenHatcheryAndCollect() {
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(Services::Resolve<PlayerManager>(), Services::Resolve<Localization>());
+    co_yield NextFrame{};
+    if (screen) {
+        screen->StartCollectAnimation();
+    }
+}
+
+void MapCoreManager::HatchDragon(int dragonId) {
+    const int node = _selectedDragonPlacementNodeId;
+    _selectedDragonPlacementNodeId = 0;
+    if (node <= 0) {
+        return;
+    }
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<DragonTypeModel> type = Ref<ConfigModel>(hub->ConfigModel)->Dragons->GetDragonTypeById(dragonId);
+    DragonsManager->AddNewDragon(dragonId, type ? ZarnTextUtils::GetDefaultDragonName(type) : std::string());
+    RelocateDragon(dragonId, node, true);
+    StartDragonFocus(dragonId, ShowRenamePopup());
+    ObtainDragonSuccess.Raise(dragonId);
+}
+
+void MapCoreManager::RelocateDragon(int dragonId, int nodeId, bool spawnParticles) {
+    const Ref<BaseBuilding> previous = BuildingsManager->GetBuildingForDragon(dragonId);
+    if (!BuildingsManager->AssignDragon(dragonId, nodeId)) {
+        return;
+    }
+    PlaceDragon(dragonId, nodeId, spawnParticles);
+    if (previous) {
+        previous->DestroyTooltip(0);
+    }
+}
+
+void MapCoreManager::PlaceDragon(int dragonId, int nodeId, bool spawnParticles) {
+    DragonsManager->PlaceInMap(dragonId, BuildingsManager->GetBuildingDragonPosition(nodeId), spawnParticles);
+}
+
+void MapCoreManager::MoveDragonToSelectedNode(int dragonId) {
+    const int node = _selectedDragonPlacementNodeId;
+    if (node < 1) {
+        return;
+    }
+    RelocateDragon(dragonId, node, false);
+    BuildingsManager->SelectBuilding(BuildingsManager->GetBuilding(node));
+    _selectedDragonPlacementNodeId = 0;
+}
+
+void MapCoreManager::MoveDragon(int dragonId) {
+    const int node = _selectedDragonPlacementNodeId;
+    _selectedDragonPlacementNodeId = 0;
+    if (node < 1) {
+        return;
+    }
+    RelocateDragon(dragonId, node, false);
+    StartDragonFocus(dragonId, false);
+}
+
+Ref<PanZoomRotateCameraController> MapCoreManager::MapCamera() const {
+    return CameraManager ? CameraManager->CurrentCamera().As<PanZoomRotateCameraController>() : nullptr;
+}
+
+void MapCoreManager::FlyTo(Vector3 target, float size, Callback<> callback, Callback<> onCutShort) {
+    const Ref<PanZoomRotateCameraController> camera = MapCamera();
+    const Vector3 position = TileMap::GetCameraPositionForPosition(camera, target);
+    CameraManager->CreateTransitionToWorldObject(position, kFlightTime, kFlightDelay, size, true, std::move(callback),
+                                                 std::move(onCutShort));
+}
+
+void MapCoreManager::StartDragonFocus(int dragonId, bool showNamePopup) {
+    const Ref<PanZoomRotateCameraController> camera = MapCamera();
+    const Ref<VelderEntity> view = DragonsManager->GetDragonInstance(dragonId);
+    if (!camera || !view) {
+        return;
+    }
+    FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom,
+          showNamePopup ? MapScene::NamePopupOpener(_playerManager, dragonId) : Callback<>());
+}
+
+void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callback<> onCutShort) {
+    const Ref<PanZoomRotateCameraController> camera = MapCamera();
+    if (!camera) {
+        onCutShort();
+        return;
+    }
+    FlyTo(GetBuildingPosition(BuildingsManager, nodeId), camera->DefaultCameraSize() / kBuildingZoom,
+          std::move(callback), std::move(onCutShort));
+}
+
+void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Callback<> callback) {
+    if (!MapCamera()) {
+        return;
+    }
+    Vector3 sum;
+    int count = 0;
+    for (const int node : nodeIds) {
+        sum += GetBuildingPosition(BuildingsManager, node);
+        ++count;
+    }
+    FlyTo(count > 0 ? sum / static_cast<float>(count) : Vector3::Zero, kGroupCameraSize, std::move(callback));
+}
+
+Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {
+    if (nodeId == kBreedingNodeId) {
+        return kBreedingPosition;
+    }
+    if (nodeId == kHatcheryNodeId) {
+        return kHatcheryPosition;
+    }
+    return buildings ? buildings->GetBuildingWorldPosition(nodeId) : Vector3::Zero;
+}
+
+bool MapCoreManager::ShowRenamePopup() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
+    return !(tutorials && tutorials->IsTutorialStarted() && tutorials->TutorialStepType() == kInitialTutorial);
+}
+
+void MapCoreManager::IslandUnlocked(int islandId) {
+    BuildingsManager->LoadBuildingsAtIsland(islandId);
+}
