@@ -137,3 +137,20 @@ TEST_F(DragonPopupsTest, TheNoRoomPopupOpensOnTheStackAndItsButtonClosesIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DragonPopupsTest, TheBreedingInfoPopupExplainsBreedingAndItsCloseButtonClosesIt) {
+    const Ref<BreedingInfoPopup> popup = PopupCreationUtils::CreateBreedingInfoPopup();
+    ASSERT_TRUE(popup);
+    popup->Init(stack);
+    RunFrames(30);
+    EXPECT_EQ(TopView(), popup);
+    EXPECT_EQ(EntityAt(popup, "Frame/Ribbon/Title")->GetComponent<TQText>()->Text(), "Breeding");
+    Shoot("breeding_info_popup");
+    popup->OnClose();
+    RunFrames(30);
+    EXPECT_NE(TopView(), popup);
+}
+
+} // namespace
