@@ -176,6 +176,12 @@ Routine MapCoreManager::OpenHatcheryAndCollect() {
     }
 }
 
+void MapCoreManager::HouseHatchedDragon(int dragonId) {
+    if (_selectedDragonPlacementNodeId > 0 && DragonsManager->IsDragonObtained(dragonId)) {
+        BuildingsManager->AssignDragon(dragonId, _selectedDragonPlacementNodeId);
+    }
+}
+
 void MapCoreManager::HatchDragon(int dragonId) {
     const int node = _selectedDragonPlacementNodeId;
     _selectedDragonPlacementNodeId = 0;
@@ -185,7 +191,12 @@ void MapCoreManager::HatchDragon(int dragonId) {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<DragonTypeModel> type = Ref<ConfigModel>(hub->ConfigModel)->Dragons->GetDragonTypeById(dragonId);
     DragonsManager->AddNewDragon(dragonId, type ? ZarnTextUtils::GetDefaultDragonName(type) : std::string());
-    RelocateDragon(dragonId, node, true);
+    const Ref<BaseBuilding> home = BuildingsManager->GetBuildingForDragon(dragonId);
+    if (home && home->NodeId() == node) {
+        PlaceDragon(dragonId, node, true);
+    } else {
+        RelocateDragon(dragonId, node, true);
+    }
     StartDragonFocus(dragonId, ShowRenamePopup());
     ObtainDragonSuccess.Raise(dragonId);
 }

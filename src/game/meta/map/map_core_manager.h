@@ -69,6 +69,9 @@ public:
     void OnSelectedPlacement(int nodeId);
     /// Picking one of the nodes opens the hatchery, which then collects its egg.
     void ShowPlacementsAndHatch(const std::vector<int>& nodes);
+    /// Enters a hatched dragon in the picked habitat's record as soon as it is owned, so that quitting before
+    /// `HatchDragon` does not leave it homeless. It does nothing when no habitat is picked.
+    void HouseHatchedDragon(int dragonId);
     /// Shows the dragon at the picked habitat.
     void HatchDragon(int dragonId);
     void RelocateDragon(int dragonId, int nodeId, bool spawnParticles);

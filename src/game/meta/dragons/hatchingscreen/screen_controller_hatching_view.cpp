@@ -457,6 +457,11 @@ void ScreenControllerHatchingView::FinishAnimationDiscovered() {
     if (!_isHackedByAdminPanel) {
         const Ref<HatchingManager> hatching = _hatchingManager;
         hatching->CollectEgg();
+        // On the core map the new dragon moves into its habitat now, so that leaving before it is shown there
+        // does not leave it homeless.
+        if (playerManager->IsCoreDragons() && _dragonType) {
+            playerManager->MapCoreManager->HouseHatchedDragon(_dragonType->Id);
+        }
     }
 }
 
