@@ -1,19 +1,49 @@
 #include "game/meta/map/islands/islands_core_manager.h"
 
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/loading/game_loader.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/islands/ui_island_lock.h"
 #include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_scene.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
 
 #include <algorithm>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UIStackController;
 using Tessaro::Locale::Localization;
+
+namespace {
+
+constexpr const char* kLockTemplate = "GUI_IslandLock_Core";
+constexpr Vector3 kLockPosition{0, 0, -2};
+constexpr float kLockScale = 0.01f;
+constexpr float kUnlockFlightTime = 1;
+constexpr float kUnlockFlightDelay = 2;
+constexpr float kUnlockCameraSize = 7.5f;
+constexpr float kRewardDelay = 1.2f;
+
+} // namespace
 
 IslandsCoreManager::IslandsCoreManager(Weak<UIStackController> stackController, Ref<DragonsTypeModel> dragonsConfig,
                                        Weak<PlayerManager> playerManager, Ref<IslandsCoreTypeModel> islandsConfig,
@@ -62,4 +92,172 @@ bool IslandsCoreManager::IsElementsUnlocked(const std::vector<Element>& elements
     return std::all_of(elements.begin(), elements.end(), [&](Element element) {
         return std::find(unlocked.begin(), unlocked.end(), element) != unlocked.end();
     });
+}
+
+void IslandsCoreManager::Load() {
+    const Ref<Transform> matrix = MapScene::FindTransform(MapScene::kIslandsMatrix);
+    _islandViews.Clear();
+    _locks.clear();
+    if (_islandsConfig) {
+        for (const auto& [id, island] : *_islandsConfig) {
+            // A missing or out-of-root template leaves the island without a view, as the failure rules expect.
+            const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(island->AssetKey);
+            if (!prefab) {
+                continue;
+            }
+            const Ref<Transform> view = Instantiate(prefab)->GetTransform();
+            if (matrix) {
+                view->SetParent(matrix, false);
+            }
+            view->SetLocalRotation(Quaternion::Identity);
+            view->SetLocalPosition(island->RootPos);
+            if (!IsIslandUnlocked(id) && view->ChildCount() > 0) {
+                if (const Ref<UIIslandLock> lock = ShowLockIsland(island, view->Child(0))) {
+                    _locks.push_back(lock);
+                }
+            }
+            _islandViews.Set(id, view);
+        }
+    }
+    const Ref<PlayerManager> hub = _playerManager;
+    if (hub && hub->MapCoreManager) {
+        hub->MapCoreManager->ObtainDragonSuccess.Remove(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
+        hub->MapCoreManager->ObtainDragonSuccess.Add(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
+    }
+}
+
+Ref<IslandCoreTypeModel> IslandsCoreManager::GetIslandById(int id) const {
+    return _islandsConfig ? _islandsConfig->GetIslandById(id) : nullptr;
+}
+
+Ref<IslandCoreTypeModel> IslandsCoreManager::GetNextIslandToUnlock() const {
+    if (_islandsConfig) {
+        for (const auto& [id, island] : *_islandsConfig) {
+            if (!IsIslandUnlocked(id)) {
+                return island;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Ref<IslandCoreTypeModel> IslandsCoreManager::GetLastIslandUnlocked() const {
+    Ref<IslandCoreTypeModel> last;
+    if (_islandsConfig) {
+        for (const auto& [id, island] : *_islandsConfig) {
+            if (IsIslandUnlocked(id)) {
+                last = island;
+            }
+        }
+    }
+    return last;
+}
+
+Ref<UIIslandLock> IslandsCoreManager::ShowLockIsland(const Ref<IslandCoreTypeModel>& island,
+                                                     const Ref<Transform>& target) {
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(kLockTemplate);
+    if (!prefab || !island) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> overlay = Instantiate(prefab);
+    const Ref<Transform> placement = overlay->GetTransform();
+    if (target) {
+        placement->SetParent(target, false);
+    }
+    placement->SetLocalRotation(Quaternion::Identity);
+    placement->SetLocalPosition(kLockPosition);
+    placement->SetLocalScale(Vector3::One * kLockScale);
+    const Ref<UIIslandLock> lock = overlay->GetComponent<UIIslandLock>();
+    if (lock) {
+        lock->Setup(_dragonsConfig, Ref<PlayerManager>(_playerManager), island);
+    }
+    return lock;
+}
+
+void IslandsCoreManager::UnlockNewIslandIfNeeded(int) {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    const Ref<DragonsModel> owned = player ? player->Dragons : nullptr;
+    const Ref<IslandCoreTypeModel> next = GetNextIslandToUnlock();
+    if (next && owned && owned->Count() >= next->RequiredDragons) {
+        Unlock(*next);
+    }
+    for (const Ref<UIIslandLock>& lock : _locks) {
+        if (lock) {
+            lock->UpdateProgress();
+        }
+    }
+}
+
+void IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
+    const int islandId = island.Id;
+    _islandsModel->UnlockIsland(islandId);
+    const Ref<PlayerManager> hub = _playerManager;
+    // The egg is handed over with the unlock, so that no lost camera flight or quit can take it away.
+    if (_dragonsConfig && _dragonsConfig->GetDragonTypeById(island.UnlockEggId) && hub && hub->HatchingManager) {
+        hub->HatchingManager->StartHatch(island.UnlockEggId, false);
+    }
+    const Ref<Transform> view = _islandViews.GetOr(islandId);
+    const Ref<CameraManager> camera = hub && hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
+    if (!view || !camera) {
+        return;
+    }
+    const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
+    const Vector3 target = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
+        camera->CurrentCamera(), focus->Position());
+    const Callback<> finish(this, [this, islandId] { OnEndCameraTransition(islandId); });
+    camera->CreateTransitionToWorldObject(target, kUnlockFlightTime, kUnlockFlightDelay, kUnlockCameraSize, true,
+                                          finish, finish);
+}
+
+void IslandsCoreManager::OnEndCameraTransition(int islandId) {
+    for (const Ref<UIIslandLock>& lock : _locks) {
+        if (!lock || lock->IslandId() != islandId) {
+            continue;
+        }
+        lock->DoFadeOutAnimation();
+        const Ref<IslandCoreTypeModel> island = GetIslandById(islandId);
+        if (island && _dragonsConfig && _dragonsConfig->GetDragonTypeById(island->UnlockEggId)) {
+            Services::Instance()->StartRoutine(ShowReward(island));
+        }
+        break;
+    }
+    const Ref<PlayerManager> hub = _playerManager;
+    if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
+        hub->MapCoreManager->BuildingsManager->LoadBuildingsAtIsland(islandId);
+    }
+}
+
+void IslandsCoreManager::CreateHatchingScreen() {
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    if (screen) {
+        screen->Init(Ref<PlayerManager>(_playerManager), Ref<Localization>(_localization));
+    }
+}
+
+Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island) {
+    const Weak<IslandsCoreManager> self(this);
+    co_yield WaitSeconds{kRewardDelay};
+    const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
+    if (!hub || !_dragonsConfig) {
+        co_return;
+    }
+    // The egg is already in the hatchery since the unlock; only its announcement waited for the camera.
+    if (hub->HatchingManager) {
+        hub->HatchingManager->RefreshHatching();
+    }
+    if (const Ref<GameLoader> loader = hub->GameLoader) {
+        loader->Sync();
+    }
+    co_yield WaitEndOfFrame{};
+    if (!self) {
+        co_return;
+    }
+    const Ref<DragonTypeModel> egg = _dragonsConfig->GetDragonTypeById(island->UnlockEggId);
+    const Ref<DragonEggObtainedPopup> popup = PopupCreationUtils::CreateDragonEggObtainedPopupCore();
+    if (!popup || !egg) {
+        co_return;
+    }
+    popup->Init(Ref<UIStackController>(_stackController), hub, egg, {this, &IslandsCoreManager::CreateHatchingScreen});
+    popup->SetIslandElements(island);
 }
