@@ -94,7 +94,8 @@ void LevelAssistant::Awake() {
 Routine LevelAssistant::Loading() {
     co_yield NextFrame{};
     const int number = Preferences::GetInt(kTestLevelNumber);
-    if (!_levels.Contains(number)) {
+    // Levels count from 1: the board scene loaded while the game starts has no level asked of it.
+    if (number >= 1 && !_levels.Contains(number)) {
         const std::string path = LevelPath(number);
         if (const Ref<TextAsset> document = Resources::Load<TextAsset>(path)) {
             try {

@@ -105,7 +105,9 @@ void Match3Utils::GoToLevel(int level) {
     Preferences::SetInt(kLevelFromEditorKey, 1);
     _currentLevel = level;
     if (_sceneTransitionManager) {
-        _sceneTransitionManager->GoToMatch3("Game", {this, &Match3Utils::StartSession});
+        // The board scene is loaded anew, and this object with it: the start must not depend on it.
+        _sceneTransitionManager->GoToMatch3(
+            "Game", Callback<>::Unowned([level = _currentLevel] { LevelAssistant::PlayLevel(level, "Normal"); }));
     }
 }
 
@@ -119,10 +121,6 @@ void Match3Utils::PlayNextLevel() {
 
 void Match3Utils::PlayPreviousLevel() {
     GoToLevel(std::max(1, LevelDesign::selected->number - 1));
-}
-
-void Match3Utils::StartSession() {
-    LevelAssistant::PlayLevel(_currentLevel, "Normal");
 }
 
 void Match3Utils::ActiveHorizontalBomb() {

@@ -26,7 +26,6 @@ public:
     void RestartLevel();
     void PlayNextLevel();
     void PlayPreviousLevel();
-    void StartSession();
     void ActiveHorizontalBomb();
     void ActiveVerticalBomb();
     void ActiveBomb();

@@ -221,7 +221,11 @@ void PopupLevelStart::onPlayLevel() {
     }
     SendFunnel();
     if (const auto transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
-        transitions->GoToMatch3("Game", {this, &PopupLevelStart::StartSession});
+        // The change of scene clears the screens and so destroys this popup: the start of the level must not
+        // depend on it.
+        transitions->GoToMatch3("Game", Callback<>::Unowned([level = _currentLevel, origin = _origin] {
+                                    LevelAssistant::PlayLevel(level, origin);
+                                }));
     }
 }
 
@@ -246,10 +250,6 @@ void PopupLevelStart::SendFunnel() const {
     if (const auto tracking = Services::Resolve<TrackManager>({}, nullptr)) {
         tracking->TrackFunnel(step, "M3Level");
     }
-}
-
-void PopupLevelStart::StartSession() {
-    LevelAssistant::PlayLevel(_currentLevel, _origin);
 }
 
 void PopupLevelStart::OnClose() {

@@ -53,7 +53,6 @@ public:
     void OnBoosterClicked(const std::string& boosterId);
     void BoosterBought(const std::string& boosterId);
     void CloseTooltip();
-    void StartSession();
     Velder::Routine ShowNotification(std::string text, int level);
 
     /// The back button closes it as the close button does.
