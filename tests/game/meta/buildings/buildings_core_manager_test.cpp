@@ -1,22 +1,144 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/map/buildings/model/building_parsers.h"
+#include "game/meta/map/buildings/model/building_placements_core_type_model.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/buildings/model/buildings_core_type_model.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/islands/islands_core_model.h"
+
+#include "../attr_json.h"
+
 #include <gtest/gtest.h>
 
 using namespace Velder;
 
 namespace {
 
-Ref<BuildingsCoreManager> BareManager() {
-    return Make<BuildingsCoreManager>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+Ref<BuildingPlacementCoreTypeModel> Node(int nodeId, int islandId, BuildingType type,
+                                         std::optional<Element> element = std::nullopt) {
+    auto placement = Make<BuildingPlacementCoreTypeModel>();
+    placement->NodeId = nodeId;
+    placement->IslandId = islandId;
+    placement->BuildingType = type;
+    placement->Element = element;
+    placement->DragonPosition = Vector3(float(nodeId), 0, 1);
+    return placement;
 }
+
+/// Farms offered at 0, 1 and 3 owned, fire habitats at 0 and 1; nodes 1 to 4 on the open island 1, node 9 on the
+/// closed island 2.
+struct Map {
+    Ref<BuildingsCoreTypeModel> rows = BuildingsCoreTypeModelParser().Parse(Json(R"([
+        {"type": "farm", "id": 1, "amount_owned": 0, "cost": 5},
+        {"type": "farm", "id": 2, "amount_owned": 1, "cost": 10},
+        {"type": "farm", "id": 3, "amount_owned": 3, "cost": 20},
+        {"type": "habitat", "id": 10, "amount_owned": 0, "cost": 7, "element": "fire"},
+        {"type": "habitat", "id": 11, "amount_owned": 1, "cost": 9, "element": "fire"},
+        {"type": "habitat", "id": 20, "amount_owned": 1, "cost": 4, "element": "water"}])"));
+    Ref<BuildingPlacementsCoreTypeModel> nodes =
+        Make<BuildingPlacementsCoreTypeModel>(BuildingPlacementsCoreTypeModel::List{
+            Node(1, 1, BuildingType::Farm), Node(2, 1, BuildingType::Habitat, Element::Fire),
+            Node(3, 1, BuildingType::Habitat, Element::Water), Node(4, 1, BuildingType::Farm),
+            Node(9, 2, BuildingType::Habitat, Element::Fire)});
+    Ref<BuildingsCoreModel> owned = Make<BuildingsCoreModel>();
+    Ref<ResourcePool> wallet = Make<ResourcePool>();
+    Ref<IslandsCoreModel> islands = Make<IslandsCoreModel>();
+    Ref<IslandsCoreManager> islandsManager;
+    Ref<BuildingsCoreManager> manager;
+
+    Map() {
+        islands->Init({1});
+        islandsManager = Make<IslandsCoreManager>(nullptr, nullptr, nullptr, nullptr, islands, nullptr);
+        manager = Make<BuildingsCoreManager>(nullptr, wallet, nodes, rows, owned, islandsManager, nullptr, nullptr);
+    }
+    void Own(int nodeId, int buildingId, int dragonId = 0) {
+        owned->AddNewBuilding(nodeId, buildingId)->AssignedDragon = dragonId;
+    }
+    int Offer(int nodeId) const {
+        const auto row = manager->GetCandidateBuildingForNode(nodeId);
+        return row ? row->Id : 0;
+    }
+};
 
 } // namespace
 
 TEST(BuildingsCoreManagerTest, ANodeWithoutABuildingIsAtTheOriginAndNothingIsSelected) {
-    const auto manager = BareManager();
+    const auto manager =
+        Make<BuildingsCoreManager>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(manager->GetBuildingWorldPosition(7), Vector3(0, 0, 0));
     EXPECT_FALSE(manager->GetBuilding(7));
     // Before the map has loaded there is no menu to hide.
     EXPECT_NO_THROW(manager->DeselectBuilding());
     EXPECT_NO_THROW(manager->OnMapClicked());
+}
+
+TEST(BuildingsCoreManagerTest, AFreeNodeOffersTheLastRowItsKindHasReached) {
+    Map map;
+    EXPECT_EQ(map.Offer(1), 1);
+    EXPECT_EQ(map.manager->GetUnlockCostForNode(1), 5);
+    map.Own(4, 1);
+    EXPECT_EQ(map.Offer(1), 2);
+    map.Own(20, 2);
+    EXPECT_EQ(map.Offer(1), 2);
+    map.Own(21, 2);
+    EXPECT_EQ(map.Offer(1), 3);
+    // Habitats count their own element only: three farms bring the water node nothing, which starts at one.
+    EXPECT_EQ(map.Offer(3), 0);
+    EXPECT_EQ(map.manager->GetUnlockCostForNode(3), 0);
+    EXPECT_EQ(map.Offer(2), 10);
+    map.Own(30, 10);
+    EXPECT_EQ(map.Offer(2), 11);
+    EXPECT_EQ(map.Offer(3), 0);
+}
+
+TEST(BuildingsCoreManagerTest, OnlyAFreeNodeThatThePlayerCanPayForCanBeBought) {
+    Map map;
+    map.wallet->Set("s", 6);
+    EXPECT_TRUE(map.manager->CanBeBought(1));
+    EXPECT_FALSE(map.manager->CanBeBought(2)); // costs 7
+    EXPECT_FALSE(map.manager->CanBeBought(3)); // offers nothing
+    map.Own(1, 1);
+    map.wallet->Set("s", 100);
+    EXPECT_FALSE(map.manager->CanBeBought(1));
+    EXPECT_TRUE(map.manager->CanBeBought(4));
+}
+
+TEST(BuildingsCoreManagerTest, ARefusedMoveLeavesTheDragonAtHome) {
+    Map map;
+    map.Own(1, 1, 5);
+    map.Own(2, 10, 6);
+    map.Own(4, 1);
+    // To its own home, to an occupied one and to a node nobody owns: nothing changes.
+    for (const int target : {1, 2, 3}) {
+        EXPECT_FALSE(map.manager->AssignDragon(5, target)) << target;
+        EXPECT_EQ(map.owned->GetBuildingByNodeId(1)->AssignedDragon, 5) << target;
+    }
+    EXPECT_EQ(map.manager->GetBuildingForDragon(5), nullptr); // no view without a loaded map
+    EXPECT_EQ(map.manager->ResolveBuildingPositionForDragon(5), Vector3(1, 0, 1));
+
+    map.owned->GetBuildingByNodeId(4)->TimestampLastResourceCollection = 1;
+    map.manager->AssignDragon(5, 4);
+    EXPECT_EQ(map.owned->GetBuildingByNodeId(1)->AssignedDragon, 0);
+    EXPECT_EQ(map.owned->GetBuildingByNodeId(4)->AssignedDragon, 5);
+    EXPECT_GT(map.owned->GetBuildingByNodeId(4)->TimestampLastResourceCollection, 1);
+    EXPECT_EQ(map.manager->ResolveBuildingPositionForDragon(5), Vector3(4, 0, 1));
+    EXPECT_EQ(map.manager->ResolveBuildingPositionForDragon(99), Vector3(0, 0, 0));
+}
+
+TEST(BuildingsCoreManagerTest, NodesAreFoundOnOpenIslandsOnlyAndInTheirOrder) {
+    Map map;
+    map.Own(1, 1);
+    map.Own(2, 10, 6);
+    using Nodes = std::vector<int>;
+    EXPECT_EQ(map.manager->FindEmptyHabitats({}), Nodes{1}); // a farm counts without elements
+    EXPECT_EQ(map.manager->FindEmptyHabitats({Element::Fire}), Nodes{});
+    EXPECT_EQ(map.manager->FindUnlockableHabitats({}), (Nodes{3, 4}));
+    EXPECT_EQ(map.manager->FindUnlockableHabitats({Element::Water, Element::Fire}), Nodes{3});
+    EXPECT_EQ(map.manager->FindUnlockableBuildings(2), Nodes{4});
+    EXPECT_EQ(map.manager->FindUnlockableBuildings(20), Nodes{3});
+    EXPECT_EQ(map.manager->FindUnlockableBuildings(10), Nodes{});
+    map.islands->UnlockIsland(2);
+    EXPECT_EQ(map.manager->FindUnlockableBuildings(10), Nodes{9});
 }

@@ -1,10 +1,29 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/buildings/model/building_placements_core_type_model.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/buildings/model/buildings_core_type_model.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
@@ -78,4 +97,319 @@ void BuildingsCoreManager::DeselectBuilding() {
     if (_buildingsHUD) {
         _buildingsHUD->Hide();
     }
+}
+
+void BuildingsCoreManager::SelectBuilding(const Ref<BaseBuilding>& building) {
+    _selectedBuilding = building;
+    for (const Ref<VelderEntity>& effect : {_selectedBorder, _selectedVFX}) {
+        if (effect) {
+            effect->SetActive(true);
+            effect->GetTransform()->SetParent(building->GetTransform(), false);
+        }
+    }
+    building->OnSelected();
+    if (_buildingsHUD) {
+        _buildingsHUD->ShowMenuForBuilding(building);
+    }
+}
+
+std::vector<Ref<BaseBuilding>> BuildingsCoreManager::GetBuildingsSubset(const std::vector<int>& nodeIds) const {
+    std::vector<Ref<BaseBuilding>> buildings;
+    for (const int nodeId : nodeIds) {
+        if (Ref<BaseBuilding> building = GetBuilding(nodeId)) {
+            buildings.push_back(std::move(building));
+        }
+    }
+    return buildings;
+}
+
+Vector3 BuildingsCoreManager::GetBuildingDragonPosition(int nodeId) const {
+    const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
+    return placement ? placement->DragonPosition : Vector3{};
+}
+
+Vector3 BuildingsCoreManager::ResolveBuildingPositionForDragon(int dragonId) const {
+    const auto record = _buildingsModel->GetBuildingByDragonAssignment(dragonId);
+    return record ? GetBuildingDragonPosition(record->NodeId) : Vector3{};
+}
+
+Ref<BaseBuilding> BuildingsCoreManager::GetBuildingForDragon(int dragonId) const {
+    for (const auto& [nodeId, record] : _buildingsModel->Buildings) {
+        if (record->AssignedDragon != dragonId) {
+            continue;
+        }
+        if (Ref<BaseBuilding> building = GetBuilding(nodeId)) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
+Ref<BuildingCoreTypeModel> BuildingsCoreManager::GetCandidateBuildingForNode(int nodeId) const {
+    const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
+    if (!placement) {
+        return nullptr;
+    }
+    const int owned =
+        _buildingsModel->GetAmountOfMatchingBuildings(placement->BuildingType, placement->Element, *_buildingsConfig);
+    Ref<BuildingCoreTypeModel> offer;
+    for (const auto& row : _buildingsConfig->GetMatchingBuildings(placement->BuildingType, placement->Element)) {
+        if (row->AcquisitionOrder > owned) {
+            break;
+        }
+        offer = row;
+    }
+    return offer;
+}
+
+bool BuildingsCoreManager::CanBeBought(int nodeId) const {
+    if (_buildingsModel->GetBuildingByNodeId(nodeId)) {
+        return false;
+    }
+    const auto row = GetCandidateBuildingForNode(nodeId);
+    return row && _playerResources->CanSubstract(ResourcePool{{row->BuyResourceType, row->BuyResourceAmount}});
+}
+
+int BuildingsCoreManager::GetUnlockCostForNode(int nodeId) const {
+    const auto row = GetCandidateBuildingForNode(nodeId);
+    return row ? row->BuyResourceAmount : 0;
+}
+
+Ref<BaseBuilding> BuildingsCoreManager::AssignDragon(int dragonId, int nodeId) {
+    const auto current = _buildingsModel->GetBuildingByDragonAssignment(dragonId);
+    if (current && current->NodeId == nodeId) {
+        return nullptr;
+    }
+    // A refused move must leave the dragon where it lives, so the target is checked before the old home is emptied.
+    const auto target = _buildingsModel->GetBuildingByNodeId(nodeId);
+    if (!target || target->HasDragon()) {
+        return nullptr;
+    }
+    if (current) {
+        current->AssignedDragon = BuildingCoreModel::kNoDragonId;
+    }
+    target->AssignedDragon = dragonId;
+    target->Collect();
+    return GetBuilding(nodeId);
+}
+
+template <class Test>
+std::vector<int> BuildingsCoreManager::FindNodes(Test test) const {
+    std::vector<int> nodes;
+    for (const auto& [nodeId, placement] : *_buildingPlacementsConfig) {
+        if (_islandsManager->IsIslandUnlocked(placement->IslandId) && test(*placement)) {
+            nodes.push_back(nodeId);
+        }
+    }
+    return nodes;
+}
+
+namespace {
+
+bool HasElementOf(const BuildingPlacementCoreTypeModel& placement, const std::vector<Element>& elements) {
+    return elements.empty() || (placement.Element && std::ranges::find(elements, *placement.Element) != elements.end());
+}
+
+} // namespace
+
+std::vector<int> BuildingsCoreManager::FindEmptyHabitats(const std::vector<Element>& elements) const {
+    return FindNodes([&](const BuildingPlacementCoreTypeModel& placement) {
+        const auto record = _buildingsModel->GetBuildingByNodeId(placement.NodeId);
+        return record && !record->HasDragon() && HasElementOf(placement, elements);
+    });
+}
+
+std::vector<int> BuildingsCoreManager::FindUnlockableHabitats(const std::vector<Element>& elements) const {
+    return FindNodes([&](const BuildingPlacementCoreTypeModel& placement) {
+        return !_buildingsModel->GetBuildingByNodeId(placement.NodeId) && HasElementOf(placement, elements);
+    });
+}
+
+std::vector<int> BuildingsCoreManager::FindUnlockableBuildings(int buildingId) const {
+    const auto row = _buildingsConfig->GetBuildingType(buildingId);
+    if (!row) {
+        return {};
+    }
+    return FindNodes([&](const BuildingPlacementCoreTypeModel& placement) {
+        // A habitat row asks for a node of its own element; a node without one takes none.
+        const bool elementFits = row->BuildingType != BuildingType::Habitat || placement.Element.has_value();
+        return !_buildingsModel->GetBuildingByNodeId(placement.NodeId) && elementFits &&
+               row->Matches(placement.BuildingType, placement.Element);
+    });
+}
+
+void BuildingsCoreManager::OnBuildingClicked(const Ref<BaseBuilding>& building) {
+    if (!building->IsLocked() && building->GetCurrentResourcePercentage() > building->CollectPercentage) {
+        building->Collect();
+        if (!BuildingSelectionAfterCollect()) {
+            return;
+        }
+    }
+    DeselectBuilding();
+    SelectBuilding(building);
+}
+
+bool BuildingsCoreManager::BuildingSelectionAfterCollect() const {
+    // The feeding tutorial goes on to the menu of the building it has just had collected.
+    constexpr int kLastStepWithoutMenu = 15;
+    if (!_playerManager || !_playerManager->TutorialManager) {
+        return false;
+    }
+    const TutorialManager& tutorials = *_playerManager->TutorialManager;
+    return tutorials.IsTutorialStarted() && tutorials.TutorialStepType() == kFeedTutorial &&
+           tutorials.TutorialStepId() > kLastStepWithoutMenu;
+}
+
+void BuildingsCoreManager::Build(int nodeId) {
+    const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
+    const auto row = GetCandidateBuildingForNode(nodeId);
+    const Ref<BaseBuilding> building = GetBuilding(nodeId);
+    // An owned node would be paid for a second time.
+    if (!row || !building || _buildingsModel->GetBuildingByNodeId(nodeId)) {
+        return;
+    }
+    if (!_playerResources->CanSubstract(ResourcePool{{row->BuyResourceType, row->BuyResourceAmount}})) {
+        ShowInsufficientResourcesFeedback();
+        return;
+    }
+    building->DestroyTooltip(0);
+    const Ref<VelderEntity> blockScreen = PopupCreationUtils::CreateBlockScreen();
+
+    const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
+    Vector3 target;
+    if (map && map->CameraManager && map->CameraManager->CurrentCamera()) {
+        const Vector3 viewport =
+            map->CameraManager->CurrentCamera()->Camera()->WorldToViewportPoint(GetBuildingWorldPosition(nodeId));
+        target = Vector3(viewport.x, viewport.y, 0);
+    }
+    // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the
+    // purchase must end either way, or the blocking screen would stay up.
+    const Velder::Callback<> spendStars{
+        this, [this, placement, row, blockScreen, target] {
+            const Velder::Callback<> complete{
+                this, [this, placement, row, blockScreen] { OnUnlockAnimationFinished(placement, row, blockScreen); }};
+            if (_hudRef) {
+                _hudRef->SpendStar(complete, target, row->BuyResourceAmount);
+            } else {
+                complete();
+            }
+        }};
+    if (map) {
+        map->StartBuildingFocus(nodeId, spendStars, spendStars);
+    } else {
+        spendStars();
+    }
+    if (_dispatcher) {
+        _dispatcher->Raise(BuildingBought{row->Id});
+    }
+}
+
+void BuildingsCoreManager::ShowInsufficientResourcesFeedback() {
+    DeselectBuilding();
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init();
+}
+
+void BuildingsCoreManager::Load(const Ref<HUDBuildingActionsController>& buildingActionsController,
+                                const Ref<HUDTileMap>& hudRef) {
+    _buildingInstances.Clear();
+    _selectedBorder = nullptr;
+    _selectedBuilding = nullptr;
+    _hudRef = hudRef;
+    _buildingsHUD = buildingActionsController;
+    if (const auto touchLayer = VelderEntity::Find(kMapTouchLayer)) {
+        if (const auto element = touchLayer->GetComponent<MapTouchLayerElement>()) {
+            element->Connect({this, &BuildingsCoreManager::OnMapClicked});
+        }
+    }
+    _selectedBorder = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(kBuildingBorderPlaceholder);
+    _selectedVFX = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(kBuildingSelectVFX);
+    _unlockVFX = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(kBuildingUnlockVFX);
+    for (const auto& effect : {_selectedBorder, _selectedVFX, _unlockVFX}) {
+        effect->SetActive(false);
+    }
+    LoadBuildingSet(_buildingPlacementsConfig->Values());
+    if (_scheduler) {
+        _scheduler->Add(Ref<Tessaro::Utils::IUpdateable>(this), Tessaro::Utils::UpdateableTimeMode::GameTimeUnscaled,
+                        1.0f);
+    }
+}
+
+void BuildingsCoreManager::LoadBuildingsAtIsland(int islandId) {
+    LoadBuildingSet(_buildingPlacementsConfig->GetPlacementsForIsland(islandId));
+}
+
+void BuildingsCoreManager::LoadBuildingSet(const std::vector<Ref<BuildingPlacementCoreTypeModel>>& placements) {
+    for (const auto& placement : placements) {
+        if (!_islandsManager->IsIslandUnlocked(placement->IslandId)) {
+            continue;
+        }
+        const auto record = _buildingsModel->GetBuildingByNodeId(placement->NodeId);
+        const auto row = record
+                             ? _buildingsConfig->GetBuildingType(record->BuildingId)
+                             : _buildingsConfig->GetFirstMatchingBuilding(placement->BuildingType, placement->Element);
+        if (!row) {
+            continue;
+        }
+        if (const auto building = CreateBuilding(placement, row)) {
+            _buildingInstances.Add(placement->NodeId, building);
+        }
+    }
+}
+
+Ref<BaseBuilding> BuildingsCoreManager::CreateBuilding(const Ref<BuildingPlacementCoreTypeModel>& placement,
+                                                       const Ref<BuildingCoreTypeModel>& row) {
+    const Ref<Transform> islandRoot = _islandsManager->TryGetIslandRoot(placement->IslandId);
+    if (!islandRoot) {
+        return nullptr;
+    }
+    const auto entity = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(row->IslandViewAsset);
+    const auto building = entity->GetComponent<BaseBuilding>();
+    building->Setup(placement, islandRoot, placement->Position, row,
+                    _buildingsModel->GetBuildingByNodeId(placement->NodeId));
+    building->Connect({this, &BuildingsCoreManager::OnBuildingClicked});
+    return building;
+}
+
+void BuildingsCoreManager::OnUnlockAnimationFinished(const Ref<BuildingPlacementCoreTypeModel>& placement,
+                                                     const Ref<BuildingCoreTypeModel>& building,
+                                                     const Ref<VelderEntity>& blockScreen) {
+    _playerResources->Substract(ResourcePool{{building->BuyResourceType, building->BuyResourceAmount}});
+    if (blockScreen) {
+        Destroy(blockScreen);
+    }
+    _buildingsModel->AddNewBuilding(placement->NodeId, building->Id);
+
+    bool wasSelected = false;
+    if (const Ref<BaseBuilding> old = GetBuilding(placement->NodeId)) {
+        old->Disconnect();
+        wasSelected = old == _selectedBuilding;
+        if (wasSelected) {
+            DeselectBuilding();
+        }
+        if (const auto entity = old->Entity()) {
+            Destroy(Ref<VelderEntity>(entity));
+        }
+    }
+    _buildingInstances.Remove(placement->NodeId);
+
+    const Ref<BaseBuilding> created = CreateBuilding(placement, building);
+    if (!created) {
+        return;
+    }
+    created->StartRoutine(ShowUnlockVFX(created->GetTransform()));
+    _buildingInstances.Add(placement->NodeId, created);
+    if (wasSelected) {
+        SelectBuilding(created);
+    }
+}
+
+Routine BuildingsCoreManager::ShowUnlockVFX(Ref<Transform> parent) {
+    const Ref<VelderEntity> effect = _unlockVFX;
+    if (!effect) {
+        co_return;
+    }
+    effect->SetActive(true);
+    effect->GetTransform()->SetParent(parent, false);
+    co_yield WaitSeconds(kUnlockVFXDuration);
+    Detach(effect);
 }
