@@ -11,7 +11,9 @@
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/breeding_building.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/buildings/model/building_placements_core_type_model.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
@@ -412,4 +414,55 @@ Routine BuildingsCoreManager::ShowUnlockVFX(Ref<Transform> parent) {
     effect->GetTransform()->SetParent(parent, false);
     co_yield WaitSeconds(kUnlockVFXDuration);
     Detach(effect);
+}
+
+void BuildingsCoreManager::PrepareSelectionBuildings(const std::vector<int>& nodeIds,
+                                                     Velder::Callback<int> selectedCallback) {
+    _selectedCallback = std::move(selectedCallback);
+    DeselectBuilding();
+    std::vector<Ref<BaseBuilding>> candidates;
+    for (const auto& [nodeId, building] : _buildingInstances) {
+        if (std::ranges::find(nodeIds, nodeId) != nodeIds.end()) {
+            building->Connect({this, &BuildingsCoreManager::OnNodeSelected});
+            candidates.push_back(building);
+        } else {
+            building->Disconnect();
+        }
+    }
+    SetTimerBuildingsConnected(false);
+    if (_hudRef && _hudRef->Entity()) {
+        _hudRef->Entity()->SetActive(false);
+    }
+    if (_buildingsHUD) {
+        _buildingsHUD->ShowPlacementMode(candidates);
+    }
+}
+
+void BuildingsCoreManager::OnNodeSelected(const Ref<BaseBuilding>& building) {
+    ResetPlacementMode();
+    if (_selectedCallback) {
+        _selectedCallback(building->NodeId());
+    }
+}
+
+void BuildingsCoreManager::ResetPlacementMode() {
+    if (_buildingsHUD) {
+        _buildingsHUD->Hide();
+    }
+    if (_hudRef && _hudRef->Entity()) {
+        _hudRef->Entity()->SetActive(true);
+    }
+    for (const auto& [nodeId, building] : _buildingInstances) {
+        building->Connect({this, &BuildingsCoreManager::OnBuildingClicked});
+    }
+    SetTimerBuildingsConnected(true);
+}
+
+void BuildingsCoreManager::SetTimerBuildingsConnected(bool connected) {
+    if (_hatchingBuilding) {
+        connected ? _hatchingBuilding->Connect() : _hatchingBuilding->Disconnect();
+    }
+    if (_breedingBuilding) {
+        connected ? _breedingBuilding->Connect() : _breedingBuilding->Disconnect();
+    }
 }

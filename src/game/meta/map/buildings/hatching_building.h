@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/meta/map/elements/map_element.h"
+
+/// The hatchery of the core map: shows the hatching state over itself and opens the hatchery screen when tapped.
+class HatchingBuilding final : public MapElement {
+public:
+    /// Taps count again.
+    void Connect() { _canClick = true; }
+    /// Taps are refused, as while a dragon's new home is being picked.
+    void Disconnect() { _canClick = false; }
+
+protected:
+    void InitDependencies() override;
+    bool CanClick() override;
+    void OnClickedImpl() override;
+
+private:
+    bool _canClick = true;
+};
