@@ -4,6 +4,15 @@
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 
+#include "engine/scene/transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/rules/ai_player.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_info.h"
+
+#include <algorithm>
+
 using namespace Velder;
 
 namespace {
@@ -65,6 +74,41 @@ std::string GameDriver::Execute(std::string_view step) {
     return {};
 }
 
+namespace {
+
+constexpr float AutoplaySeconds = 600;
+
+/// Whether the UI stack's top is another screen than `before`, at rest, with something on it that takes a tap.
+bool AwaitsTap(const Ref<Tessaro::GUIControl::UIStackController>& stack, const Ref<Object>& before) {
+    const auto top = stack ? stack->Top() : nullptr;
+    if (!Tessaro::GUIControl::StackNode::IsValid(top) || top->Controller.As<Object>() == before ||
+        !top->Controller->IsStable()) {
+        return false;
+    }
+    return std::ranges::any_of(ScreenReader::Tappables(), [&](const Ref<VelderEntity>& tappable) {
+        return tappable->GetTransform()->IsChildOf(top->VelderEntity->GetTransform());
+    });
+}
+
+} // namespace
+
 void GameDriver::Autoplay() {
-    throw Failure("autoplay: this build has no automatic player yet");
+    const Ref<SessionInfo> session = SessionInfo::current;
+    if (!session || !session->rule) {
+        throw Failure("autoplay: no level is running");
+    }
+    if (_autoplayedRule != session->rule.As<Object>()) {
+        const Ref<AIPlayer> player = AIPlayer::Create(session);
+        if (!player) {
+            throw Failure("autoplay: this kind of level has no automatic player");
+        }
+        session->rule->StartRoutine(player->Work(session));
+        _autoplayedRule = session->rule.As<Object>();
+    }
+    const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    const auto top = stack ? stack->Top() : nullptr;
+    const Ref<Object> before = top ? top->Controller.As<Object>() : nullptr;
+    if (!RunUntil([&] { return AwaitsTap(stack, before); }, AutoplaySeconds)) {
+        throw Failure("autoplay: nothing asked for a tap within 10 minutes of play");
+    }
 }
