@@ -1,0 +1,74 @@
+#include "game/meta/hub/player_manager.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
+#include "engine/scene/instantiate.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/installers/game_installer.h"
+#include "game/meta/model/player_model.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+
+namespace {
+
+/// The hub over the shipped configuration, with the player's state given as JSON.
+class PlayerManagerTest : public Testing::EngineTest {
+protected:
+    Ref<PlayerManager> Hub(const std::string& player, const std::string& core = "narrative") {
+        container.Install(Make<GameInstaller>());
+        const Ref<VelderEntity> root = Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        container.Bind<GUIControl::UIStackController>().ToInstance(
+            root->GetComponentInChildren<GUIControl::UIStackController>());
+        const auto game = Make<AttrDic>();
+        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+        game->Set("user", JsonAttrParser().ParseString(player));
+        game->Set("ab_resolutions", AttrDic::Of({{"core", core}}));
+        container.Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+        return container.Resolve<PlayerManager>();
+    }
+
+    Dependency::DependencyContainer container;
+};
+
+} // namespace
+
+TEST_F(PlayerManagerTest, ResourcesAddAndRemoveThroughTheOnePool) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": 10, "l": 5}})");
+    hub->AddResources(ResourcePool{{"c", 50}, {"s", 3}}, "Test", "", "");
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 60);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("s"), 3);
+    hub->RemoveResources(ResourcePool{{"c", 100}}, "Test", "", "");
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 0);
+}
+
+TEST_F(PlayerManagerTest, OnlyTheExactDragonsVariantPlaysTheCoreMap) {
+    EXPECT_EQ(Hub("{}", "dragons")->CurrentCoreScene(), "DragonCoreScene");
+}
+
+TEST_F(PlayerManagerTest, AnyOtherVariantPlaysTheNarrativeMap) {
+    EXPECT_EQ(Hub("{}", "Dragons")->CurrentCoreScene(), "MainScene");
+}
+
+TEST_F(PlayerManagerTest, ALevelLeftOpenByThePreviousRunIsLostAndCostsALife) {
+    const Ref<PlayerManager> hub =
+        Hub(R"({"level": 4, "level_streak": 2, "resources": {"l": 5}, "lives": {"playingLevel": true}})");
+    EXPECT_EQ(hub->PlayerModel->LevelStreak, -1);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("l"), 4);
+}
+
+TEST_F(PlayerManagerTest, AWonLevelCountsTheStreakAndStartsTheAttemptsAgain) {
+    const Ref<PlayerManager> hub = Hub(R"({"level": 1, "level_attempts": 1, "resources": {"l": 5}})");
+    hub->StartPlaying(2, "map");
+    EXPECT_EQ(hub->PlayerModel->LevelAttempts, 2);
+    EXPECT_FALSE(hub->PlayerModel->LevelGUID.empty());
+    hub->FinishPlaying(2, "Success", true);
+    EXPECT_EQ(hub->PlayerModel->LevelAttempts, 1);
+    EXPECT_EQ(hub->PlayerModel->LevelStreak, 1);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("l"), 5);
+}
