@@ -93,10 +93,12 @@ bool AwaitsTap(const Ref<Tessaro::GUIControl::UIStackController>& stack, const R
 } // namespace
 
 void GameDriver::Autoplay() {
-    const Ref<SessionInfo> session = SessionInfo::current;
-    if (!session || !session->rule) {
+    // A level that is being entered counts: its scene may still be loading.
+    const auto running = [] { return SessionInfo::current && SessionInfo::current->rule; };
+    if (!RunUntil(running)) {
         throw Failure("autoplay: no level is running");
     }
+    const Ref<SessionInfo> session = SessionInfo::current;
     if (_autoplayedRule != session->rule.As<Object>()) {
         const Ref<AIPlayer> player = AIPlayer::Create(session);
         if (!player) {
