@@ -2,12 +2,11 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
-#include "engine/scene/instantiate.h"
-#include "framework/core/dependency/dependency_container.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
 #include "framework/data/json/json_attr_parser.h"
-#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/economy/resources/resource_pool.h"
-#include "game/meta/installers/game_installer.h"
+#include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
 
@@ -20,20 +19,15 @@ namespace {
 /// The hub over the shipped configuration, with the player's state given as JSON.
 class PlayerManagerTest : public Testing::EngineTest {
 protected:
-    Ref<PlayerManager> Hub(const std::string& player, const std::string& core = "narrative") {
-        container.Install(Make<GameInstaller>());
-        const Ref<VelderEntity> root = Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        container.Bind<GUIControl::UIStackController>().ToInstance(
-            root->GetComponentInChildren<GUIControl::UIStackController>());
+    /// The game's own services, as the first scene installs them, with the game model loaded from the data.
+    static Ref<PlayerManager> Hub(const std::string& player, const std::string& core = "narrative") {
         const auto game = Make<AttrDic>();
         game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
         game->Set("user", JsonAttrParser().ParseString(player));
         game->Set("ab_resolutions", AttrDic::Of({{"core", core}}));
-        container.Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-        return container.Resolve<PlayerManager>();
+        Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+        return Dependency::Services::Resolve<PlayerManager>();
     }
-
-    Dependency::DependencyContainer container;
 };
 
 } // namespace
