@@ -58,14 +58,17 @@ TEST_F(Journey, TheFirstLevelIsWonAndTheNextOneWaitsAfterARestart) {
                                        "tree BattleButton\n");
 
     // The level button names the level that it plays; after the win it names the next one, also after the restart.
-    const auto lastTree = [](const std::string& printed) {
-        const std::size_t start = printed.rfind("BattleButton");
-        return start == std::string::npos ? std::string() : printed.substr(start, printed.find('\n', start) - start);
+    // Whether something covers the button at that moment does not matter here.
+    const auto labelAfter = [](const std::string& printed, std::size_t tree) {
+        const std::size_t label = printed.find("Label", tree);
+        return label == std::string::npos ? std::string() : printed.substr(label, printed.find('\n', label) - label);
     };
-    const std::size_t firstTree = firstRun.find("BattleButton");
+    const std::size_t firstTree = firstRun.find("BattleButton [");
     ASSERT_NE(firstTree, std::string::npos) << firstRun;
-    const std::string before = firstRun.substr(firstTree, firstRun.find('\n', firstTree) - firstTree);
-    EXPECT_NE(before, lastTree(firstRun));
-    EXPECT_EQ(lastTree(firstRun), lastTree(secondRun));
+    const std::string before = labelAfter(firstRun, firstTree);
+    const std::string after = labelAfter(firstRun, firstRun.rfind("BattleButton ["));
+    EXPECT_EQ(before, "Label \"1\"") << firstRun;
+    EXPECT_EQ(after, "Label \"2\"") << firstRun;
+    EXPECT_EQ(labelAfter(secondRun, secondRun.rfind("BattleButton [")), after) << secondRun;
     EXPECT_EQ(secondRun.find("Accept"), std::string::npos);
 }

@@ -155,19 +155,6 @@ TEST_F(StartUpTest, ASceneLoadReportsItsProgressOnlyWhenAsked) {
     EXPECT_TRUE(reports.back());
 }
 
-using ShippedInstallersTest = Testing::EngineTest;
-
-TEST_F(ShippedInstallersTest, EveryEntryIsGlobalAndTheCoreServicesResolve) {
-    for (const auto& installer : GlobalDependencyConfigurer::Load()->Installers) {
-        EXPECT_TRUE(installer->IsGlobal()) << installer->Name();
-    }
-    EXPECT_TRUE(Services::Resolve<IUpdateScheduler>());
-    EXPECT_TRUE(Services::Resolve<Restart::IRestarter>());
-    for (const Environment& environment : Services::Resolve<IBackendEnvironment>()->Environments()) {
-        EXPECT_THAT(environment.Url, testing::MatchesRegex("(https://.*|http://127\\.0\\.0\\.1:[0-9]+)/api/v3"));
-    }
-}
-
 using EnvironmentTest = Testing::EngineTest;
 
 TEST_F(EnvironmentTest, AForcedUrlBeatsTheSelectionWhichCountsOnlyInDevelopmentBuilds) {

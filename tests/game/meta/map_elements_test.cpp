@@ -10,6 +10,8 @@
 #include "game/meta/map/elements/map_element.h"
 #include "support/engine_test.h"
 
+#include "map_services.h"
+
 using namespace Velder;
 
 namespace {
@@ -43,6 +45,8 @@ public:
 
 class MapElementsTest : public Testing::EngineTest {
 protected:
+    MapElementsTest() { WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices); }
+
     void Press(const Ref<MapElement>& element, Vector2 down, Vector2 up) {
         PointerEventData event{nullptr};
         event.position = down;

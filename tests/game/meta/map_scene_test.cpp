@@ -22,6 +22,8 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
 
+#include "map_services.h"
+
 #include <cstdlib>
 
 using namespace Velder;
@@ -31,7 +33,10 @@ namespace {
 
 class MapSceneTest : public Testing::EngineTest {
 protected:
-    MapSceneTest() { OffscreenContext::Ensure(); }
+    MapSceneTest() {
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices);
+        OffscreenContext::Ensure();
+    }
 };
 
 TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
@@ -118,6 +123,7 @@ namespace {
 class MapGesturesTest : public Testing::EngineTest {
 protected:
     MapGesturesTest() {
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices);
         Screen::SetResolution(1280, 720);
         Input::SetSource(input);
         // The UI's event system comes first and outlives the map, as in the game.
