@@ -50,6 +50,33 @@ void PlayLayerEffect(const Ref<IEffect>& prefab, Vector3 position) {
     }
 }
 
+/// What ice and locks share: the colour of the chip they hold, a cell that keeps its chip, and their layers.
+void SetUpBlock(IColored& block, ILayered& layers, const Ref<Slot>& cell, const Ref<SlotContent>& info,
+                const Ref<SpriteRenderer>& renderer, const std::vector<Ref<Sprite>>& sprites) {
+    block.color = ColourOver(cell, block.color);
+    cell->gravity = false;
+    layers.layer = info->Item("layer")->Int();
+    ShowLayer(renderer, sprites, layers.layer);
+}
+
+void ShowLayerLost(const ISlotContent& block, const Ref<SpriteRenderer>& renderer,
+                   const std::vector<Ref<Sprite>>& sprites, const Ref<IEffect>& effect, int remaining) {
+    block.PlaySound("LayerDown");
+    block.PlayClip("LayerDown");
+    ShowLayer(renderer, sprites, remaining);
+    PlayLayerEffect(effect, block.GetTransform()->Position());
+}
+
+/// The broken block leaves its cell, whose chip may fall again.
+void FreeCell(const ISlotContent& block) {
+    if (block.slot) {
+        block.slot->block = nullptr;
+        block.slot->gravity = true;
+    }
+    block.PlaySound("Destroying");
+    block.PlayClip("Destroying");
+}
+
 void WriteColourAndLayer(pugi::xml_node& element, const Ref<Slot>& cell, ItemColor color, int layer) {
     const Ref<IChip> chip = cell ? cell->Chip() : nullptr;
     if (!chip || !chip.Is<SimpleChip>()) {
@@ -91,10 +118,7 @@ void Ice::OnKill() {
 }
 
 void Ice::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
-    color = ColourOver(cell, color);
-    cell->gravity = false;
-    layer = info->Item("layer")->Int();
-    ShowLayer(renderer, iceSprites, layer);
+    SetUpBlock(*this, *this, cell, info, renderer, iceSprites);
     if (renderer) {
         renderer->Entity()->SetActive(true);
     }
@@ -118,19 +142,11 @@ void Ice::OnContentPrepareToDestroy(const Ref<ISlotContent>& content) {
 }
 
 void Ice::OnChangeLayer(int remaining) {
-    PlaySound("LayerDown");
-    PlayClip("LayerDown");
-    ShowLayer(renderer, iceSprites, remaining);
-    PlayLayerEffect(iceLayerDestroyed, GetTransform()->Position());
+    ShowLayerLost(*this, renderer, iceSprites, iceLayerDestroyed, remaining);
 }
 
 Routine Ice::Destroying() {
-    if (slot) {
-        slot->block = nullptr;
-        slot->gravity = true;
-    }
-    PlaySound("Destroying");
-    PlayClip("Destroying");
+    FreeCell(*this);
     co_yield NextFrame{};
 }
 
@@ -153,26 +169,15 @@ void LiquoriceLock::Describe(TypeBuilder<LiquoriceLock>& type) {
 }
 
 void LiquoriceLock::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
-    color = ColourOver(cell, color);
-    cell->gravity = false;
-    layer = info->Item("layer")->Int();
-    ShowLayer(renderer, lockSprites, layer);
+    SetUpBlock(*this, *this, cell, info, renderer, lockSprites);
 }
 
 void LiquoriceLock::OnChangeLayer(int remaining) {
-    PlaySound("LayerDown");
-    PlayClip("LayerDown");
-    ShowLayer(renderer, lockSprites, remaining);
-    PlayLayerEffect(lockSpriteLayerDestroyed, GetTransform()->Position());
+    ShowLayerLost(*this, renderer, lockSprites, lockSpriteLayerDestroyed, remaining);
 }
 
 Routine LiquoriceLock::Destroying() {
-    if (slot) {
-        slot->block = nullptr;
-        slot->gravity = true;
-    }
-    PlaySound("Destroying");
-    PlayClip("Destroying");
+    FreeCell(*this);
     co_yield NextFrame{};
 }
 
