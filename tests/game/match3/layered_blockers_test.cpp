@@ -3,8 +3,10 @@
 #include "game/match3/board/hit_context.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/goals/blocker_goals.h"
+#include "game/match3/goals/collection_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/glass.h"
 #include "game/match3/pieces/blockers/ground.h"
 #include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/blockers/liquorice_lock.h"
@@ -18,8 +20,9 @@ namespace {
 class LayeredBlockersTest : public Testing::RulesTest {
 protected:
     LayeredBlockersTest() {
-        for (const char* path : {"Match3/Content/Ice", "Match3/Content/LiquoriceLock", "Match3/Content/Ground",
-                                 "Match3/Content/GoldBar", "Match3/Content/Effects/StoneBurst"}) {
+        for (const char* path :
+             {"Match3/Content/Ice", "Match3/Content/LiquoriceLock", "Match3/Content/Ground", "Match3/Content/GoldBar",
+              "Match3/Content/Glass", "Match3/Content/Effects/StoneBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
@@ -123,6 +126,22 @@ TEST_F(LayeredBlockersTest, GroundIsDugByPlainChipsMatchedBesideItAndCountsForIt
     EXPECT_TRUE(ground->IsCompatibleWithGoal(goldGoal));
     EXPECT_FALSE(gold->IsCompatibleWithGoal(groundGoal));
     EXPECT_TRUE(gold->IsCompatibleWithGoal(goldGoal));
+}
+
+TEST_F(LayeredBlockersTest, GlassUnderAChipCracksWithItsCellAndCountsForACollectionOfItsOwnTemplate) {
+    DrawBoard({"RG"});
+    const Ref<Glass> glass = Place<Glass>("Glass", {0, 0}, 2);
+    EXPECT_EQ(glass->glass->sprite, Resources::Load<Sprite>("Blockers/glass_2"));
+    EXPECT_EQ(At(0, 0)->Hit(Make<HitContext>(At(0, 0))), 1) << "the chip above is hit with it and pays its 1";
+    EXPECT_EQ(glass->layer, 1);
+    EXPECT_EQ(glass->renderer->sprite, Resources::Load<Sprite>("Blockers/glass_back_1"));
+    EXPECT_EQ(glass->Hit(Make<HitContext>(At(0, 0))), 3);
+
+    const Ref<CollectionGoal> ofGlass = Spawn("{ CollectionGoal: {} }")->GetComponent<CollectionGoal>();
+    ofGlass->target = Content::GetPrefab<ISlotContent>("Glass");
+    const Ref<CollectionGoal> ofStone = Spawn("{ CollectionGoal: {} }")->GetComponent<CollectionGoal>();
+    EXPECT_TRUE(glass->IsCompatibleWithGoal(ofGlass));
+    EXPECT_FALSE(glass->IsCompatibleWithGoal(ofStone));
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/effects/i_effect.h"
 #include "game/match3/goals/blocker_goals.h"
+#include "game/match3/goals/collection_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/glass.h"
 #include "game/match3/pieces/blockers/ground.h"
 #include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/blockers/liquorice_lock.h"
@@ -21,6 +23,7 @@ VELDER_REGISTER(Ice);
 VELDER_REGISTER(LiquoriceLock);
 VELDER_REGISTER(Ground);
 VELDER_REGISTER(GoldBar);
+VELDER_REGISTER(Glass);
 
 namespace {
 
@@ -253,5 +256,49 @@ void Ground::Serialize(pugi::xml_node& xContent) {
 }
 
 void Ground::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
+    slotContent->Item("layer")->SetInt(xContent.attribute("layer").as_int());
+}
+
+// Glass
+
+void Glass::Describe(TypeBuilder<Glass>& type) {
+    type.Field("sprites", &Glass::sprites);
+    type.Field("glasses", &Glass::glasses);
+    type.Field("renderer", &Glass::renderer);
+    type.Field("glass", &Glass::glass);
+    type.Field("layer", &Glass::layer);
+}
+
+void Glass::ShowLayers(int layers) const {
+    ShowLayer(renderer, sprites, layers);
+    ShowLayer(glass, glasses, layers);
+}
+
+void Glass::OnSetupByContentInfo(const Ref<Slot>&, const Ref<SlotContent>& info) {
+    layer = info->Item("layer")->Int();
+    ShowLayers(layer);
+}
+
+void Glass::OnChangeLayer(int remaining) {
+    PlayClip("LayerDown");
+    PlaySound("LayerDown");
+    ShowLayers(remaining);
+}
+
+Routine Glass::Destroying() {
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
+}
+
+bool Glass::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) const {
+    return goal.Is<CollectionGoal>() && EqualContent(goal->target);
+}
+
+void Glass::Serialize(pugi::xml_node& xContent) {
+    xContent.append_attribute("layer") = layer;
+}
+
+void Glass::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
     slotContent->Item("layer")->SetInt(xContent.attribute("layer").as_int());
 }
