@@ -1,3 +1,4 @@
+#include "../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -30,7 +31,6 @@
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
-#include "support/engine_test.h"
 
 #include <cstdlib>
 
@@ -38,63 +38,14 @@ using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
 
-namespace LevelPopupTests {
-
-/// Binds what the UI root holds, as the game's installer does.
-struct LevelGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(LevelGuiInstaller);
-
-} // namespace LevelPopupTests
-
 namespace {
 
 using ViewState = UIViewController::ViewState;
 
-class LevelPopupsTest : public Testing::EngineTest {
+class LevelPopupsTest : public Testing::GuiTest {
 protected:
-    LevelPopupsTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: LevelGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
-    }
-
-    ~LevelPopupsTest() override { UIViewController::DefaultLayersController = nullptr; }
-
     /// With `ZARN_SHOTS` set, pictures of the screen at three sizes go there.
-    void Shoot(const std::string& name) {
-        const char* folder = std::getenv("ZARN_SHOTS");
-        if (!folder) {
-            return;
-        }
-        OffscreenContext::Ensure();
-        for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2436, 1125}}) {
-            Screen::SetResolution(width, height);
-            RunFrames(2, 0);
-            SaveScreenshot(Format("{0}/{1}_{2}x{3}.png", folder, name, width, height));
-        }
-        Screen::SetResolution(1280, 720);
-        RunFrames(1, 0);
-    }
+    void Shoot(const std::string& name) { GuiTest::Shoot(name, {{1280, 720}, {1024, 768}, {2436, 1125}}); }
 
     /// Goals as a running level would list them, for the pictures.
     static void AddGoalCells(const Ref<Transform>& container) {
@@ -106,8 +57,6 @@ Installers:
             cell->Init(type, amount, true);
         }
     }
-
-    Ref<UIStackController> stack;
 };
 
 TEST_F(LevelPopupsTest, ThePauseConfirmationFreezesTheLevelUntilItIsLeftAnyWay) {

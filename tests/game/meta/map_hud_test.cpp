@@ -1,3 +1,4 @@
+#include "../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
@@ -15,7 +16,6 @@
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/scenery/velder_entity_utils.h"
-#include "support/engine_test.h"
 
 #include <cstdlib>
 
@@ -23,47 +23,14 @@ using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
 
-namespace MapHudTests {
-
-/// Binds the screen stack of the UI root, as the game's installer does.
-struct MapGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(MapGuiInstaller);
-
-} // namespace MapHudTests
-
 namespace {
 
-class MapHudTest : public Testing::EngineTest {
+class MapHudTest : public Testing::GuiTest {
 protected:
     MapHudTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: MapGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
         hud = VelderEntityUtils::SpawnPrefabResource<HUDTileMap>("GUI_HUD");
         RunFrames(1);
     }
-
-    ~MapHudTest() override { UIViewController::DefaultLayersController = nullptr; }
 
     Ref<UIViewController> View(bool fullScreen) {
         const Ref<UIViewController> view =
@@ -72,7 +39,6 @@ Installers:
         return view;
     }
 
-    Ref<UIStackController> stack;
     Ref<HUDTileMap> hud;
 };
 

@@ -1,3 +1,4 @@
+#include "../../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -28,7 +29,6 @@
 #include "game/meta/news/news_parsers.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
-#include "support/engine_test.h"
 
 #include "../attr_json.h"
 
@@ -55,38 +55,8 @@ Ref<StoreItem> Offer(const std::string& id, const std::string& bundleName, Resou
 
 /// The popups of the shop on a real screen, as a player sees them. The UI root comes from the installer that the map's
 /// tests register.
-class ShopPicturesTest : public Testing::EngineTest {
+class ShopPicturesTest : public Testing::GuiTest {
 protected:
-    ShopPicturesTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: MapGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
-    }
-
-    ~ShopPicturesTest() override { UIViewController::DefaultLayersController = nullptr; }
-
-    /// With `ZARN_SHOTS` set, a picture of the screen goes there.
-    void Shoot(const std::string& name) {
-        const char* folder = std::getenv("ZARN_SHOTS");
-        if (!folder) {
-            return;
-        }
-        OffscreenContext::Ensure();
-        RunFrames(2, 0);
-        SaveScreenshot(Format("{0}/{1}_1280x720.png", folder, name));
-    }
-
     static Ref<ConfigModel> Config() {
         const auto config = Make<ConfigModel>();
         SemidurableItemCollectionTypeModel::Table kinds;
@@ -98,8 +68,6 @@ Installers:
         config->SemidurableItemCollectionTypeModel = Make<SemidurableItemCollectionTypeModel>(std::move(kinds));
         return config;
     }
-
-    Ref<UIStackController> stack;
 };
 
 TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {

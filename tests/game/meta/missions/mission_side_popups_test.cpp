@@ -1,3 +1,4 @@
+#include "../../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/screen.h"
@@ -18,48 +19,16 @@
 #include "game/meta/missions/popups/stars_info_popup.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/scenery/velder_entity_utils.h"
-#include "support/engine_test.h"
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
 
-namespace MissionPopupTests {
-
-/// Binds what the UI root holds, as the game's installer does.
-struct MissionGuiInstaller final : Tessaro::Dependency::Installer {
-    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
-        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
-        DontDestroyOnLoad(root);
-        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
-        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
-    }
-
-    Ref<VelderEntity> root;
-};
-VELDER_REGISTER(MissionGuiInstaller);
-
-} // namespace MissionPopupTests
-
 namespace {
 
-class MissionSidePopupsTest : public Testing::EngineTest {
+class MissionSidePopupsTest : public Testing::GuiTest {
 protected:
     MissionSidePopupsTest() {
-        Screen::SetResolution(1280, 720);
-        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
-type: GlobalDependencyConfigurer
-Installers:
-  - Installers/BaseInstaller
-  - Installers/HardwareInstaller
-  - Installers/StorageInstaller
-  - Installers/LocaleInstaller
-  - Installers/EventSystemsIntaller
-  - { type: MissionGuiInstaller, _isGlobal: true }
-)");
-        Services::Instance();
-        RunFrames(2);
-        stack = Services::Resolve<UIStackController>();
         group = Make<MissionGroupTypeModel>();
         group->Id = 2;
         group->Rewards = Make<ResourcePool>(ResourcePool{{"c", 500}});
@@ -76,7 +45,6 @@ Installers:
         return popup;
     }
 
-    Ref<UIStackController> stack;
     Ref<MissionGroupTypeModel> group;
     std::vector<int> payments;
     int stackWhenPaid = -1;

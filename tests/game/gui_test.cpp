@@ -1,0 +1,84 @@
+#include "gui_test.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+using Tessaro::Dependency::Services;
+
+namespace Testing {
+
+namespace {
+
+/// Binds what the UI root holds, as the game's installer does.
+struct TestGuiInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        root = Velder::Instantiate(Resources::Load<VelderEntity>("GUI_Root"));
+        DontDestroyOnLoad(root);
+        container.Bind<UIStackController>().ToInstance(root->GetComponentInChildren<UIStackController>());
+        UIViewController::DefaultLayersController = root->GetComponentInChildren<UILayersController>();
+    }
+
+    Ref<VelderEntity> root;
+};
+VELDER_REGISTER(TestGuiInstaller);
+
+} // namespace
+
+GuiTest::GuiTest() {
+    Screen::SetResolution(1280, 720);
+    WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - Installers/HardwareInstaller
+  - Installers/StorageInstaller
+  - Installers/LocaleInstaller
+  - Installers/EventSystemsIntaller
+  - { type: TestGuiInstaller, _isGlobal: true }
+)");
+    Services::Instance();
+    RunFrames(2);
+    stack = Services::Resolve<UIStackController>();
+}
+
+GuiTest::~GuiTest() {
+    UIViewController::DefaultLayersController = nullptr;
+}
+
+void GuiTest::Shoot(const std::string& name, const std::vector<Size>& sizes) {
+    const char* folder = std::getenv("ZARN_SHOTS");
+    if (!folder) {
+        return;
+    }
+    OffscreenContext::Ensure();
+    for (const auto& [width, height] : sizes) {
+        Screen::SetResolution(width, height);
+        RunFrames(2, 0);
+        SaveScreenshot(Format("{0}/{1}_{2}x{3}.png", folder, name, width, height));
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(1, 0);
+}
+
+Ref<UIViewController> GuiTest::TopView() const {
+    return stack->Top() ? stack->Top()->Controller : nullptr;
+}
+
+Ref<VelderEntity> GuiTest::EntityAt(const Ref<Component>& root, const std::string& path) {
+    const Ref<Transform> found = root->GetTransform()->Find(path);
+    return found ? found->Entity() : nullptr;
+}
+
+} // namespace Testing

@@ -1,5 +1,0 @@
-#include "dragon_gui_test.h"
-
-namespace DragonGuiTests {
-VELDER_REGISTER(DragonGuiInstaller);
-} // namespace DragonGuiTests
