@@ -57,6 +57,7 @@ private:
 
     void OnDestroy() override;
     void CreateBackdrop();
+    void CreateDragon();
     void InitializeCommonUI();
     void ShowOwned();
     void ShowLocked();
@@ -64,8 +65,11 @@ private:
     void ShowParents();
     /// -1 when it is not owned.
     int LevelOf(const Velder::Ref<DragonTypeModel>& type) const;
+    void SelectDragonsFromRequired(Velder::Ref<DragonTypeModel>& left, Velder::Ref<DragonTypeModel>& right) const;
+    bool IsPlayingAnimation(const std::string& anim) const;
     void ShowProduction();
     void ShowLevelAndFoodPrice();
+    void ShowNotification(const std::string& text);
 
     void FeedSucess();
     void FeedFail();
@@ -75,6 +79,8 @@ private:
     void RenameDragonCallback();
 
     Velder::Ref<Velder::Canvas> _canvas;
+    /// Where the backdrop scene stands; the screen itself when the template names none.
+    Velder::Ref<Velder::Transform> _stage;
     Velder::Ref<Velder::Material> _greyMaterialBackground;
     Velder::Ref<Velder::Material> _greyMaterialDragon;
     EntityRef _backgroundBlocker;
@@ -118,7 +124,10 @@ private:
     DragonModel::State _state = DragonModel::State::LockedByMission;
     Velder::Ref<AnimationDiscoveringDragon> _backdrop;
     EntityRef _dragon;
+    Velder::Ref<Velder::Animator> _dragonAnimator;
     /// What the next feeding costs.
     int _currentFeedStep = 0;
+    bool _isMaxLevel = false;
     ToastLimiter _toast;
+    Velder::RoutineHandle _levelUpEffectRoutine;
 };

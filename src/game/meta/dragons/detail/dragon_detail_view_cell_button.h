@@ -20,8 +20,13 @@ public:
                   const Velder::Ref<ConfigModel>& configModel, const Velder::Ref<PlayerManager>& playerManager,
                   const Velder::Ref<DragonTypeModel>& dragonType, DragonModel::State state,
                   const Velder::Ref<DragonsModel>& dragonsModel, const Velder::Ref<ElementsTypeModel>& elements);
-    void OnClicked() { _openDetailView(); }
+    void OnClicked();
 
 private:
-    Velder::Callback<> _openDetailView;
+    Velder::Weak<ConfigModel> _configModel;
+    Velder::Ref<ElementsTypeModel> _elements;
+    Velder::Ref<DragonTypeModel> _dragonType;
+    DragonModel::State _state = DragonModel::State::LockedByMission;
+    Velder::Ref<DragonsModel> _dragonsModel;
+    Velder::Weak<Tessaro::GUIControl::UIViewController> _missionsPopup;
 };

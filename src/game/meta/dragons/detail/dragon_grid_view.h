@@ -5,6 +5,7 @@
 
 class ConfigModel;
 class DragonsModel;
+class DragonsTypeModel;
 class ElementsTypeModel;
 class PlayerManager;
 
@@ -20,11 +21,16 @@ class DragonGridView final : public Velder::RecyclingGrid<MissionDragonCellData,
 public:
     using Items = decltype(MissionDragonCellData::Data);
 
+    static void Describe(Velder::TypeBuilder<DragonGridView>& type) {}
+
     void InitDragons(const Velder::Ref<Tessaro::GUIControl::UIViewController>& missionsPopup,
                      const Velder::Ref<ConfigModel>& configModel, const Velder::Ref<PlayerManager>& playerManager,
                      const Velder::Ref<DragonsModel>& dragons, const Velder::Ref<ElementsTypeModel>& elements,
                      const Velder::Ref<Tessaro::Locale::Localization>& localization);
     void RefreshData();
+    /// The count is not used: every configured dragon is listed.
+    void RetrieveDataAndUpdate(int count) { FetchItemsFromDataSourceAndUpdate(count); }
+    void FetchItemsFromDataSourceAndUpdate(int count);
 
     void AddItemsAt(int index, const Items& models);
     void RemoveItemFrom(int index, int count);
@@ -39,6 +45,8 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIViewController> _missionsPopup;
     Velder::Weak<ConfigModel> _configModel;
     Velder::Weak<PlayerManager> _playerManager;
+    Velder::Ref<DragonsTypeModel> _dragonsConfig;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Ref<DragonsModel> _dragons;
     Velder::Ref<ElementsTypeModel> _elements;
 };

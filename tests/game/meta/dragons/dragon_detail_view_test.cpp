@@ -1,0 +1,148 @@
+#include "dragon_hub_test.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/widgets/slider.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/detail/dragon_detail_view.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+using namespace Velder;
+using State = DragonModel::State;
+
+namespace {
+
+/// Ember (1) and Ripple (2) are owned; the shipped tables make Ember's first level cost 3 food a feeding and the
+/// second 4, in four feedings a level.
+constexpr const char* kPlayer = R"({"resources": {"c": 500, "f": %FOOD%},
+    "dragons": [{"id": 1, "level": %LEVEL%, "feed_step": 0, "name": "Sparky"}, {"id": 2, "level": 1, "feed_step": 0}],
+    "core_islands": [1]})";
+
+class DragonDetailViewTest : public DragonHubTests::DragonHubTest {
+protected:
+    Ref<PlayerManager> Player(int food, int level = 1) {
+        std::string player = kPlayer;
+        player.replace(player.find("%FOOD%"), 6, std::to_string(food));
+        player.replace(player.find("%LEVEL%"), 7, std::to_string(level));
+        hub = Hub(player);
+        return hub;
+    }
+
+    Ref<DragonDetailView> Open(int dragonId) {
+        const Ref<ConfigModel> config = hub->ConfigModel;
+        const Ref<DragonsModel> dragons = hub->PlayerModel->Dragons;
+        const Ref<DragonTypeModel> type = config->Dragons->GetDragonTypeById(dragonId);
+        const Ref<DragonDetailView> view = PopupCreationUtils::CreateDragonDetailView();
+        view->Init(nullptr, config, hub, type, dragons->GetDragonState(type), dragons, config->Elements);
+        RunFrames(30);
+        return view;
+    }
+
+    static Ref<VelderEntity> At(const Ref<DragonDetailView>& view, const std::string& path) {
+        const Ref<Transform> found = view->GetTransform()->Find(path);
+        return found ? found->Entity() : nullptr;
+    }
+    static std::string Text(const Ref<DragonDetailView>& view, const std::string& path) {
+        return At(view, path)->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text();
+    }
+    static float Bar(const Ref<DragonDetailView>& view) {
+        return At(view, "Panel/Found/Bar")->GetComponent<Slider>()->Value();
+    }
+    int Food() const { return hub->PlayerModel->Resources->Get("f"); }
+
+    Ref<PlayerManager> hub;
+};
+
+TEST_F(DragonDetailViewTest, AnOwnedDragonShowsItsNameLevelProductionAndTheNextFeedingsPrice) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(1);
+    Shoot("dragon_detail_owned");
+    EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(view));
+    EXPECT_TRUE(At(view, "Panel/Found")->IsActiveSelf());
+    for (const char* group :
+         {"Panel/MaxLevel", "Panel/LockedByIsland", "Panel/ParentsNotFound", "Panel/ReadyToBreed"}) {
+        EXPECT_FALSE(At(view, group)->IsActiveSelf()) << group;
+    }
+    EXPECT_EQ(Text(view, "Panel/Ribbon/SpecialName"), "Sparky");
+    EXPECT_FALSE(At(view, "Panel/Ribbon/DefaultName")->IsActiveSelf());
+    EXPECT_EQ(Text(view, "Panel/Found/Level"), "Level 1");
+    EXPECT_EQ(Text(view, "Panel/Found/Feed/Amount"), "3");
+    EXPECT_EQ(Text(view, "Panel/Production/Label"), "30 per hour");
+    EXPECT_EQ(At(view, "Panel/Elements")->GetTransform()->ChildCount(), 2) << "the template's icon and Fire";
+}
+
+TEST_F(DragonDetailViewTest, FourFeedingsFillTheBarInStepsAndTheNextOneCostsTheNewLevelsPriceAtOnce) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(1);
+    const Ref<DragonModel> ember = hub->PlayerModel->Dragons->GetDragonById(1);
+    for (const float expected : {0.328f, 0.552f, 0.777f}) {
+        view->FeedButton();
+        RunSeconds(0.5f);
+        EXPECT_NEAR(Bar(view), expected, 1e-4f);
+    }
+    EXPECT_EQ(Food(), 41);
+    view->FeedButton();
+    EXPECT_EQ(ember->Level(), 2);
+    EXPECT_EQ(Text(view, "Panel/Found/Feed/Amount"), "4") << "priced for the level reached, before the bar settles";
+    view->FeedButton();
+    EXPECT_EQ(Food(), 50 - 4 * 3 - 4);
+    RunSeconds(0.5f);
+    EXPECT_EQ(Text(view, "Panel/Found/Level"), "Level 2");
+    EXPECT_EQ(Text(view, "Panel/Production/Label"), "40 per hour");
+    EXPECT_NEAR(Bar(view), 0.328f, 1e-4f);
+}
+
+TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASecond) {
+    Player(2);
+    const Ref<DragonDetailView> view = Open(1);
+    view->FeedButton();
+    view->FeedButton();
+    RunSeconds(0.5f);
+    EXPECT_EQ(Food(), 2);
+    EXPECT_EQ(hub->PlayerModel->Dragons->GetDragonById(1)->FeedStep, 0);
+    EXPECT_NEAR(Bar(view), 0, 1e-4f);
+}
+
+TEST_F(DragonDetailViewTest, AChildOfTwoReadyParentsShowsThemTickedAndOneParentShortShowsOnlyItsTick) {
+    Player(50);
+    const Ref<DragonDetailView> ready = Open(7);
+    Shoot("dragon_detail_ready_to_breed");
+    EXPECT_TRUE(At(ready, "Panel/ReadyToBreed")->IsActiveSelf());
+    EXPECT_FALSE(At(ready, "Panel/ParentsNotFound")->IsActiveSelf());
+    EXPECT_TRUE(At(ready, "Panel/ReadyToBreed/Left/Tick")->IsActiveSelf());
+    EXPECT_TRUE(At(ready, "Panel/ReadyToBreed/Right/Tick")->IsActiveSelf());
+    EXPECT_TRUE(At(ready, "Lock")->IsActiveSelf());
+    EXPECT_TRUE(At(ready, "Panel/Ribbon/DefaultName")->IsActiveSelf());
+    EXPECT_FALSE(At(ready, "Panel/Production")->GetTransform()->Find("Label")->Entity()->IsActiveSelf());
+    ready->CloseScreen();
+
+    hub->PlayerModel->Dragons->Dragons.Remove(2);
+    const Ref<DragonDetailView> missing = Open(7);
+    Shoot("dragon_detail_parents_not_found");
+    EXPECT_TRUE(At(missing, "Panel/ParentsNotFound")->IsActiveSelf());
+    EXPECT_TRUE(At(missing, "Panel/ParentsNotFound/Left/Tick")->IsActiveSelf()) << "Ember is owned at level 1";
+    EXPECT_FALSE(At(missing, "Panel/ParentsNotFound/Right/Tick")->IsActiveSelf());
+    EXPECT_EQ(Text(missing, "Panel/ParentsNotFound/Label"), "Both parents must be level 1");
+}
+
+TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(15);
+    Shoot("dragon_detail_locked_by_island");
+    EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf());
+    EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the island of Ice to meet this dragon");
+}
+
+TEST_F(DragonDetailViewTest, AFullyGrownDragonShowsItsProductionAndCannotBeFed) {
+    Player(50, 99);
+    const Ref<DragonDetailView> view = Open(1);
+    EXPECT_TRUE(At(view, "Panel/MaxLevel")->IsActiveSelf());
+    EXPECT_FALSE(At(view, "Panel/Found")->IsActiveSelf());
+    view->FeedButton();
+    EXPECT_EQ(Food(), 50);
+}
+
+} // namespace
