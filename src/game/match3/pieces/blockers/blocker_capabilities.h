@@ -16,3 +16,9 @@ public:
     virtual ~IGoalExclusive() = default;
     virtual bool IsCompatibleWithGoal(const Velder::Ref<ILevelGoal>& goal) const = 0;
 };
+
+/// A content that is joined to its kind beside it.
+class ILinked {
+public:
+    virtual ~ILinked() = default;
+};

@@ -11,11 +11,15 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/glass.h"
 #include "game/match3/pieces/blockers/ground.h"
+#include "game/match3/pieces/blockers/honey.h"
 #include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/blockers/liquorice_lock.h"
+#include "game/match3/pieces/blockers/pinecone.h"
 #include "game/match3/session/project.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 using namespace Velder;
 
@@ -24,13 +28,22 @@ VELDER_REGISTER(LiquoriceLock);
 VELDER_REGISTER(Ground);
 VELDER_REGISTER(GoldBar);
 VELDER_REGISTER(Glass);
+VELDER_REGISTER(Honey);
+VELDER_REGISTER(Pinecone);
 
 namespace {
 
-/// Element `layer - 1` shows `layer` layers; a layer outside the list shows none.
+/// The design's layers, kept between one and the most the content can have: a level that asks for none would
+/// otherwise break at the first hit.
+int ReadLayers(const Ref<SlotContent>& info, const ILayered& layers) {
+    return std::clamp(info->Item("layer")->Int(), 1, std::max(1, layers.GetLayerCount()));
+}
+
+/// Element `layer - 1` shows `layer` layers; more layers than pictures show the last picture, and none shows none.
 void ShowLayer(const Ref<SpriteRenderer>& renderer, const std::vector<Ref<Sprite>>& sprites, int layer) {
     if (renderer) {
-        renderer->sprite = layer >= 1 && layer <= static_cast<int>(sprites.size()) ? sprites[layer - 1] : nullptr;
+        const int shown = std::min(layer, static_cast<int>(sprites.size()));
+        renderer->sprite = shown >= 1 ? sprites[shown - 1] : nullptr;
     }
 }
 
@@ -58,7 +71,7 @@ void SetUpBlock(IColored& block, ILayered& layers, const Ref<Slot>& cell, const 
                 const Ref<SpriteRenderer>& renderer, const std::vector<Ref<Sprite>>& sprites) {
     block.color = ColourOver(cell, block.color);
     cell->gravity = false;
-    layers.layer = info->Item("layer")->Int();
+    layers.layer = ReadLayers(info, layers);
     ShowLayer(renderer, sprites, layers.layer);
 }
 
@@ -214,7 +227,7 @@ void Ground::OnKill() {
 
 void Ground::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
     cell->gravity = true;
-    layer = info->Item("layer")->Int();
+    layer = ReadLayers(info, *this);
     ShowLayer(spriteRenderer, groundSprites, layer);
 }
 
@@ -275,7 +288,7 @@ void Glass::ShowLayers(int layers) const {
 }
 
 void Glass::OnSetupByContentInfo(const Ref<Slot>&, const Ref<SlotContent>& info) {
-    layer = info->Item("layer")->Int();
+    layer = ReadLayers(info, *this);
     ShowLayers(layer);
 }
 
@@ -301,4 +314,94 @@ void Glass::Serialize(pugi::xml_node& xContent) {
 
 void Glass::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
     slotContent->Item("layer")->SetInt(xContent.attribute("layer").as_int());
+}
+
+// Honey
+
+void Honey::Describe(TypeBuilder<Honey>& type) {
+    type.Field("sprites", &Honey::sprites);
+    type.Field("renderer", &Honey::renderer);
+    type.Field("layer", &Honey::layer);
+}
+
+void Honey::Initialize() {
+    IBlock::Initialize();
+    Project::onSlotContentPrepareToDestroy.Add(this, &Honey::OnContentPrepareToDestroy);
+    Project::onSlotContentDestroyed.Add(this, &Honey::OnContentDestroyed);
+}
+
+void Honey::OnKill() {
+    Project::onSlotContentPrepareToDestroy.Remove(this, &Honey::OnContentPrepareToDestroy);
+    Project::onSlotContentDestroyed.Remove(this, &Honey::OnContentDestroyed);
+    IBlock::OnKill();
+}
+
+void Honey::OnSetupByContentInfo(const Ref<Slot>& cell, const Ref<SlotContent>& info) {
+    layer = ReadLayers(info, *this);
+    ShowLayer(renderer, sprites, layer);
+    _pineconeChip = cell->Chip().As<Pinecone>();
+}
+
+void Honey::OnContentPrepareToDestroy(const Ref<ISlotContent>& content) {
+    if (content && content->context && content->context->reason == HitReason::BombExplosion) {
+        OnChipGone(content);
+    }
+}
+
+void Honey::OnContentDestroyed(const Ref<ISlotContent>& content) {
+    if (content && content->context && content->context->reason != HitReason::BombExplosion) {
+        OnChipGone(content);
+    }
+}
+
+void Honey::OnChipGone(const Ref<ISlotContent>& content) {
+    if (destroying || content.Get() == this || !slot || !content->context || content.Is<DestroyableChip>() ||
+        !content.Is<IChip>() || !content->slot) {
+        return;
+    }
+    if (content->slot->position.FourSideDistanceTo(slot->position) <= 1) {
+        slot->HitAndScore();
+    }
+}
+
+void Honey::OnChangeLayer(int remaining) {
+    PlayClip("LayerDown");
+    PlaySound("LayerDown");
+    ShowLayer(renderer, sprites, remaining);
+}
+
+Routine Honey::Destroying() {
+    if (const Ref<Pinecone> pinecone = _pineconeChip) {
+        _pineconeChip = nullptr;
+        pinecone->Hit(nullptr);
+    }
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
+}
+
+void Honey::Serialize(pugi::xml_node& xContent) {
+    xContent.append_attribute("layer") = layer;
+}
+
+void Honey::Deserialize(const pugi::xml_node& xContent, const Ref<SlotContent>& slotContent) {
+    slotContent->Item("layer")->SetInt(xContent.attribute("layer").as_int());
+}
+
+// Pinecone
+
+void Pinecone::Describe(TypeBuilder<Pinecone>& type) {}
+
+int Pinecone::Hit(const Ref<HitContext>& hit) {
+    const Ref<Honey> honey = slot ? slot->block.As<Honey>() : nullptr;
+    if (!honey || !honey->destroying) {
+        return 0;
+    }
+    return IChip::Hit(hit);
+}
+
+Routine Pinecone::Destroying() {
+    PlaySound("Destroying");
+    PlayClip("Destroying");
+    co_yield NextFrame{};
 }
