@@ -32,21 +32,32 @@ namespace {
 class BlockersTest : public Testing::RulesTest {
 protected:
     BlockersTest() {
-        for (const char* path :
-             {"Match3/Content/Honey", "Match3/Content/Pinecone", "Match3/Content/Ice", "Match3/Content/Oil",
-              "Match3/Content/OilRenderers/Oils", "Match3/Content/Stone", "Match3/Content/Sandwich",
-              "Match3/Content/SandwichLinked", "Match3/Content/MusicGenerator", "Match3/Content/Teleport",
-              "Match3/Content/UndeadBlocker", "Match3/Content/GummyBear", "Match3/Content/Dirt",
-              "Match3/Content/DirtRenderers/DirtLayer1", "Match3/Content/DirtRenderers/DirtLayer2",
-              "Match3/Content/Apples", "Match3/Content/ExplodingTarget", "Match3/Content/ExplodingTargetChip",
-              "Match3/Content/Effects/StoneBurst", "Match3/Content/Effects/CookieBurst",
-              "Match3/Content/Effects/DirtBurst"}) {
+        for (const char* path : {"Match3/Content/Honey",
+                                 "Match3/Content/Pinecone",
+                                 "Match3/Content/Ice",
+                                 "Match3/Content/Oil",
+                                 "Match3/Content/OilRenderers/Oils",
+                                 "Match3/Content/Stone",
+                                 "Match3/Content/Sandwich",
+                                 "Match3/Content/SandwichLinked",
+                                 "Match3/Content/MusicGenerator",
+                                 "Match3/Content/Teleport",
+                                 "Match3/Content/UndeadBlocker",
+                                 "Match3/Content/GummyBear",
+                                 "Match3/Content/Dirt",
+                                 "Match3/Content/DirtRenderers/DirtLayer1",
+                                 "Match3/Content/DirtRenderers/DirtLayer2",
+                                 "Match3/Content/Apples",
+                                 "Match3/Content/ExplodingTarget",
+                                 "Match3/Content/ExplodingTargetChip",
+                                 "Match3/Content/Effects/StoneBurst",
+                                 "Match3/Content/Effects/CookieBurst",
+                                 "Match3/Content/Effects/DirtBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
-        Project::onSlotContentDestroyed.Add(&listener, [this](const Ref<ISlotContent>& content) {
-            destroyed.push_back({content, Time::Now()});
-        });
+        Project::onSlotContentDestroyed.Add(
+            &listener, [this](const Ref<ISlotContent>& content) { destroyed.push_back({content, Time::Now()}); });
     }
 
     ~BlockersTest() override {
@@ -82,9 +93,8 @@ protected:
     }
 
     int TimesDestroyed(const Ref<ISlotContent>& content) const {
-        return static_cast<int>(std::ranges::count_if(destroyed, [&](const auto& entry) {
-            return entry.first == content;
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(destroyed, [&](const auto& entry) { return entry.first == content; }));
     }
 
     std::vector<std::pair<Ref<ISlotContent>, float>> destroyed;
@@ -164,8 +174,8 @@ TEST_F(BlockersTest, OilGoesWithAnyBlowWhoseCellsCoverItEvenUnderABlock) {
     ASSERT_TRUE(region);
     EXPECT_EQ(region->slots.size(), 4u);
 
-    const Ref<HitContext> row = Make<HitContext>(At(0, 0), std::vector<Ref<Slot>>{At(0, 0), At(1, 0), At(2, 0)},
-                                                 HitReason::Matching);
+    const Ref<HitContext> row =
+        Make<HitContext>(At(0, 0), std::vector<Ref<Slot>>{At(0, 0), At(1, 0), At(2, 0)}, HitReason::Matching);
     for (const Ref<Oil>& oil : oils) {
         EXPECT_TRUE(oil->destroying);
     }

@@ -44,8 +44,8 @@ void Oil::OnHitSolution(const Ref<HitContext>& hit) {
         return;
     }
     // A blow that takes a destroyable chip leaves the oil to the hits of its own cells.
-    const bool destroyable = std::ranges::any_of(
-        *hit->group, [](const Ref<Slot>& cell) { return cell && cell->Has<DestroyableChip>(); });
+    const bool destroyable =
+        std::ranges::any_of(*hit->group, [](const Ref<Slot>& cell) { return cell && cell->Has<DestroyableChip>(); });
     if (!destroyable) {
         ISlotModifier::Hit(nullptr);
     }
