@@ -13,6 +13,8 @@ struct GameCenterUserVerification {
     std::vector<std::uint8_t> Signature;
     std::vector<std::uint8_t> Salt;
     std::uint64_t Time = 0;
+
+    std::string ToString() const;
 };
 
 /// The player or a friend on Game Center.
@@ -26,6 +28,7 @@ public:
 
     Velder::Ref<GameCenterUser> Clone() const { return Velder::Make<GameCenterUser>(*this); }
     bool operator==(const GameCenterUser& other) const { return UserId == other.UserId; }
+    std::string ToString() const;
 
     const std::string UserId;
     const std::string Alias;

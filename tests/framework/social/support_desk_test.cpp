@@ -1,0 +1,137 @@
+#include "../login/login_fixture.h"
+
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/device/locale/i_localization_manager.h"
+#include "framework/device/notifications/empty_notification_services.h"
+#include "framework/social/services/support/helpshift_installer.h"
+#include "framework/social/services/support/velder_helpshift.h"
+#include "host/dialog/dialogs.h"
+#include "host/social/support_desk.h"
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Helpshift;
+namespace Desk = Host::SupportDesk;
+namespace Dialogs = Host::Dialogs;
+
+namespace {
+
+/// Only the language matters to the desk.
+struct FixedLanguage final : Object, Locale::ILocalizationManager {
+    bool UseAlwaysDeviceLanguage() const override { return false; }
+    void SetUseAlwaysDeviceLanguage(bool) override {}
+    const std::vector<std::string>& SupportedLanguages() const override { return languages; }
+    void SetSupportedLanguages(std::vector<std::string>) override {}
+    const std::string& CurrentLanguage() const override { return languages[0]; }
+    void SetCurrentLanguage(const std::string&) override {}
+    const std::string& SelectedLanguage() const override { return languages[0]; }
+    const Locale::CultureInfo& SelectedCultureInfo() const override { return culture; }
+    Ref<Locale::Localization> Localization() const override { return nullptr; }
+    void Dispose() override {}
+
+    std::vector<std::string> languages{"es"};
+    Locale::CultureInfo culture;
+};
+
+class SupportDeskTest : public Login::LoginFixture {
+protected:
+    SupportDeskTest() {
+        Desk::Reset();
+        device->Values.AdvertisingId = "ad-77";
+        container->Bind<Hardware::IDeviceInfo>().ToInstance(device);
+        container->Bind<Locale::ILocalizationManager>().ToInstance(Make<FixedLanguage>());
+        container->Bind<Notifications::INotificationServices>().ToSingle<Notifications::EmptyNotificationServices>();
+        container->Bind<Login::ILogin>().ToInstance(login);
+    }
+
+    Ref<IHelpshift> Install(HelpshiftConfiguration::ContactMode mode, bool useEmpty = false) {
+        const auto installer = Make<HelpshiftInstaller>();
+        installer->Settings.Mode = mode;
+        installer->Settings.UseEmpty = useEmpty;
+        installer->Settings.SearchOnNewConversationEnabled = true;
+        container->Install(installer);
+        return container->Resolve<IHelpshift>();
+    }
+
+    static std::vector<std::string> DialogButtons() {
+        return Dialogs::Top() ? Dialogs::Top()->Buttons : std::vector<std::string>{};
+    }
+
+    Ref<Dependency::DependencyContainer> container = Make<Dependency::DependencyContainer>();
+};
+
+TEST_F(SupportDeskTest, HelpOpensTheQuestionsInTheGamesLanguageWithTheContactSettings) {
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_AFTER_VIEWING_FAQS);
+    ASSERT_TRUE(helpshift->IsEnabled());
+    helpshift->ShowFAQ("");
+    RunFrames(1);
+
+    const Desk::State& desk = Desk::Current();
+    EXPECT_EQ(desk.LastScreen, Desk::Screen::AllQuestions);
+    EXPECT_EQ(desk.Language, "es");
+    EXPECT_EQ(desk.LastConfiguration.Text("enableContactUs"), "after_viewing_faqs");
+    EXPECT_EQ(desk.LastConfiguration.Text("showSearchOnNewConversation"), "yes");
+    EXPECT_EQ(desk.LastConfiguration.Text("showConversationResolutionQuestion"), "no");
+    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Close"});
+    Dialogs::Answer(0);
+
+    helpshift->ShowFAQ("lives");
+    EXPECT_EQ(desk.LastQuestionId, "lives");
+    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "Contact us"}));
+    Dialogs::Answer(1);
+    EXPECT_EQ(desk.LastScreen, Desk::Screen::Conversation);
+    EXPECT_THROW(helpshift->Enable(), InvalidOperationException);
+}
+
+TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_NEVER);
+    LogIn();
+    const Ref<HelpshiftCustomer> customer = helpshift->UserData();
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->UserId, std::to_string(login->UserId()));
+    // A login that names no importance still tags the player, with an empty tag.
+    EXPECT_EQ(customer->CustomerTags, std::vector<std::string>{""});
+    EXPECT_EQ(Desk::Current().UserIdentifier, customer->UserId);
+
+    helpshift->ShowConversation();
+    const auto* metadata = std::get_if<Host::SupportMap>(Desk::Current().LastConfiguration.Find("hs-custom-metadata"));
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(metadata->Text("ifda"), "ad-77");
+    EXPECT_NE(metadata->Find("hs-tags"), nullptr);
+    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Close"});
+}
+
+TEST_F(SupportDeskTest, ACustomerWithoutTagsHasNoTagEntry) {
+    const auto helpshift = Make<VelderHelpshift>(HelpshiftConfiguration{}, device);
+    helpshift->Enable();
+    helpshift->SetUserData(Make<HelpshiftCustomer>("42"));
+    const auto* metadata = std::get_if<Host::SupportMap>(helpshift->ConfigMap().Find("hs-custom-metadata"));
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(metadata->Find("hs-tags"), nullptr);
+    EXPECT_EQ(metadata->Text("ifda"), "ad-77");
+}
+
+TEST_F(SupportDeskTest, TheEmptyDeskShowsNothingAndKnowsPlayerZero) {
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS, true);
+    EXPECT_EQ(helpshift->UserData()->UserId, "0");
+    helpshift->ShowFAQ();
+    EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::None);
+    EXPECT_EQ(Dialogs::Top(), nullptr);
+    LogIn();
+    EXPECT_EQ(helpshift->UserData()->UserId, "0");
+}
+
+TEST_F(SupportDeskTest, UnreadRepliesAreCountedUntilTheConversationOpens) {
+    const auto helpshift = Make<VelderHelpshift>(HelpshiftConfiguration{}, device);
+    EXPECT_EQ(helpshift->PendingNotificationsCount(), 0);
+    helpshift->Enable();
+    Desk::ReceiveReply();
+    Desk::ReceiveReply();
+    EXPECT_EQ(helpshift->PendingNotificationsCount(), 2);
+    helpshift->OpenFromPush("issue-9");
+    EXPECT_EQ(Desk::Current().LastPushIssue, "issue-9");
+    helpshift->ShowConversation();
+    EXPECT_EQ(helpshift->PendingNotificationsCount(), 0);
+}
+
+} // namespace
