@@ -1,8 +1,19 @@
 #include "framework/core/easing/easing.h"
 
+#include "engine/core/reflection/type_builder.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+namespace Tessaro::Utils {
+
+void EasePoint::Describe(Velder::TypeBuilder<EasePoint>& type) {
+    type.Field("x", &EasePoint::x);
+    type.Field("y", &EasePoint::y);
+}
+
+} // namespace Tessaro::Utils
 
 namespace Tessaro::Utils::Easing {
 namespace {

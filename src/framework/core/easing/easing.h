@@ -2,6 +2,11 @@
 
 #include <vector>
 
+namespace Velder {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Tessaro::Utils {
 
 enum class EaseType {
@@ -41,6 +46,8 @@ enum class EaseType {
 
 /// A corner of a custom curve: the value `y` at the normalised time `x`.
 struct EasePoint {
+    static void Describe(Velder::TypeBuilder<EasePoint>& type);
+
     float x = 0;
     float y = 0;
 };

@@ -94,6 +94,9 @@ public:
     /// Makes it a preview on that clock: it runs a single cycle, and starts neither particles nor animators.
     void SetEditorTimeGetter(Velder::Ref<ITimeGetter> clock) { _editorTimeGetter = std::move(clock); }
     bool IsPreview() const { return static_cast<bool>(_editorTimeGetter); }
+    /// For editing tools alone.
+    bool HideSerializedObjects() const { return _hideSerializedObjects; }
+    bool EnableWarnings() const { return _enableWarnings; }
 
     bool PlayOnStart = false;
     PlayMode Mode = PlayMode::Once;
@@ -111,6 +114,7 @@ private:
     void ResetEffects(bool actions);
     void UpdateEffects();
     void EndCycle();
+    void TriggerOnEndCallback();
 
     Velder::Ref<Step> _root;
     std::vector<Velder::Ref<Effect>> _actions;
@@ -120,6 +124,8 @@ private:
     float _currentTime = 0;
     float _prevTime = 0;
     float _endDelayTime = 0;
+    bool _hideSerializedObjects = true;
+    bool _enableWarnings = false;
     bool _hasStartPlaying = false;
     bool _isInverted = false;
 };

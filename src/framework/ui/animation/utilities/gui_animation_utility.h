@@ -24,6 +24,7 @@ void Stop(const Velder::Ref<Velder::VelderEntity>& obj, const std::string& anima
 void StopAllAnimations(const Velder::Ref<Velder::VelderEntity>& obj);
 void SetActiveAllAnimations(const Velder::Ref<Velder::VelderEntity>& obj, bool isActive);
 void SetLayerRecursively(const Velder::Ref<Velder::VelderEntity>& obj, int layer);
+void TriggerCallback(const Velder::Callback<>& callback);
 
 /// Looks into inactive entities too.
 template <class T>
