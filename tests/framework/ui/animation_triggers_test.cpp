@@ -1,0 +1,275 @@
+#include "animation_test.h"
+#include "engine/animation/animator.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/layers.h"
+#include "framework/ui/animation/effects/blend/positional_effects.h"
+#include "framework/ui/animation/effects/blend/value_effects.h"
+#include "framework/ui/animation/effects/effects_group.h"
+#include "framework/ui/animation/effects/trigger/trigger_effects.h"
+#include "framework/ui/animation/steps_manager.h"
+
+using namespace Velder;
+using namespace Tessaro::GUIAnimation;
+using namespace AnimationTests;
+
+namespace {
+
+/// Records the messages that reach the screen.
+class Receiver final : public VelderBehaviour {
+public:
+    static void Describe(TypeBuilder<Receiver>& type) {
+        type.Method("OnEvent", &Receiver::OnEvent);
+        type.Method("Ping", &Receiver::Ping);
+    }
+
+    void OnEvent(std::string text) { heard += "OnEvent(" + text + ") "; }
+    void Ping() { heard += "Ping "; }
+
+    std::string heard;
+};
+VELDER_REGISTER(Receiver);
+
+class TriggerEffects : public AnimationTest {
+protected:
+    TriggerEffects() {
+        WriteAsset("resources/Tests/Sparks.yaml", "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\n");
+    }
+
+    /// "Fx" lasts a second; `effects` go on its items root.
+    Ref<Animation> Fx(const std::string& effects, const std::string& animation = "") {
+        Screen(R"(
+      Fx:
+        Animation: { )" + animation +
+                   R"( }
+        Group: { _stepName: Fx, _endTime: 1 }
+        children:
+          FxEffects:
+)" + effects,
+               R"(  Hero:
+    Animator:
+      controller:
+        states:
+          Idle: { clip: { length: 1, keys: { scale: [1, 1] } } }
+          Main: { clip: { length: 0.5, keys: { scale: [1, 2] } } }
+    children: { Body: { active: false } }
+)");
+        screen->AddComponent<Receiver>();
+        return AnimationNamed("Fx");
+    }
+
+    std::string Heard() const { return screen->GetComponent<Receiver>()->heard; }
+};
+
+TEST_F(TriggerEffects, AnEnablerThatMayActAgainHidesAtEveryStartAndShowsAtItsTime) {
+    const Ref<Animation> animation = Fx(R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true, _disableAfterPlay: false }
+)",
+                                        "_playMode: Loop");
+    const Ref<VelderEntity> box = Widget("Box")->Entity();
+    animation->Play();
+    EXPECT_FALSE(box->IsActiveSelf());
+    RunSeconds(0.6f);
+    EXPECT_TRUE(box->IsActiveSelf());
+    RunSeconds(0.5f);
+    EXPECT_FALSE(box->IsActiveSelf());
+    RunSeconds(0.5f);
+    EXPECT_TRUE(box->IsActiveSelf());
+}
+
+TEST_F(TriggerEffects, AnEnablerActsOnceInItsLifeByDefaultAndInvertingSwapsItsValues) {
+    const Ref<Animation> animation = Fx(R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true }
+)",
+                                        "_playMode: Loop");
+    const Ref<VelderEntity> box = Widget("Box")->Entity();
+    animation->Play();
+    EXPECT_FALSE(box->IsActiveSelf());
+    RunSeconds(1.2f);
+    EXPECT_TRUE(box->IsActiveSelf());
+    animation->RevertToOriginal(true);
+    animation->Play();
+    EXPECT_TRUE(box->IsActiveSelf());
+
+    const Ref<VelderEntityEnablerEffect> enabler = animation->FindEffectByType<VelderEntityEnablerEffect>();
+    enabler->Invert(true);
+    EXPECT_TRUE(enabler->StartValue);
+    EXPECT_FALSE(enabler->EndValue);
+}
+
+TEST_F(TriggerEffects, ACallbackSendsItsMessageUpTheHierarchyWithOrWithoutText) {
+    const Ref<Animation> animation = Fx(R"(            CallbackEffect: { _target: Box }
+            CallbackEffect#2: { _target: Box, _startTime: 0.5, _method: Ping, _parameters: "" }
+)");
+    animation->Play();
+    RunSeconds(1.1f);
+    EXPECT_EQ(Heard(), "OnEvent(OnEvent) Ping ");
+}
+
+TEST_F(TriggerEffects, ASpawnerPutsPlayingCopiesUnderItsTargetAtEachCycle) {
+    const Ref<Animation> animation = Fx(R"(            ParticleSpawnerEffect: { _target: Box, _startTime: 0.2, _layer: "", _particlesPrefabs: [Tests/Sparks] }
+)",
+                                        "_playMode: Loop");
+    const Ref<ParticleSpawnerEffect> spawner = animation->FindEffectByType<ParticleSpawnerEffect>();
+    animation->Play();
+    RunSeconds(1.5f);
+    const Ref<Transform> box = Widget("Box");
+    ASSERT_EQ(box->ChildCount(), 2);
+    for (const Ref<Transform>& copy : box->Children()) {
+        EXPECT_EQ(copy->Entity()->Layer(), Layers::UI);
+        EXPECT_TRUE(copy->GetComponent<ParticleSystem>()->IsPlaying());
+    }
+    EXPECT_EQ(spawner->Layer(), "UI");
+}
+
+TEST_F(TriggerEffects, CopiedParticleSettingsShareTheirList) {
+    const Ref<Animation> animation = Fx(R"(            ParticlePlayerEffect: { _target: Box, _particles: [Box] }
+            ParticlePlayerEffect#2: { _target: Box }
+)");
+    animation->RefreshAndInit();
+    const std::vector<Ref<ParticlePlayerEffect>> players = animation->FindEffectsByType<ParticlePlayerEffect>();
+    players[1]->CopyActionValues(*players[0]);
+    players[0]->Particles().push_back(Widget("Hero")->Entity());
+    EXPECT_EQ(players[1]->Particles().size(), 2u);
+}
+
+TEST_F(TriggerEffects, AnAnimatorEffectWakesItsAnimatorAndStartsTheState) {
+    const Ref<Animation> animation = Fx(R"(            AnimatorEffect: { _target: Hero }
+)");
+    const Ref<Animator> animator = Widget("Hero")->GetComponent<Animator>();
+    animator->Entity()->SetActive(false);
+    animation->Play();
+    RunFrames(2);
+    EXPECT_TRUE(animator->Entity()->IsActiveSelf());
+    EXPECT_EQ(animator->CurrentState(), "Main");
+    EXPECT_EQ(animation->FindEffectByType<AnimatorEffect>()->StepName().rfind("Animator", 0), 0u);
+}
+
+TEST_F(TriggerEffects, APreviewLeavesParticlesAndAnimatorsAloneButSwitchesAndCalls) {
+    const Ref<Animation> animation = Fx(R"(            AnimatorEffect: { _target: Hero }
+            ParticleSpawnerEffect: { _target: Box, _particlesPrefabs: [Tests/Sparks] }
+            CallbackEffect: { _target: Box }
+            VelderEntityEnablerEffect: { _target: Box, _startValue: true, _endValue: false }
+)");
+    const Ref<ManualClock> clock = Make<ManualClock>();
+    animation->SetEditorTimeGetter(clock);
+    animation->Play();
+    clock->now = 0.5f;
+    RunFrames(1);
+    EXPECT_EQ(Widget("Hero")->GetComponent<Animator>()->CurrentState(), "Idle");
+    EXPECT_EQ(Widget("Box")->ChildCount(), 0);
+    EXPECT_EQ(Heard(), "OnEvent(OnEvent) ");
+    EXPECT_FALSE(Widget("Box")->Entity()->IsActiveSelf());
+}
+
+TEST_F(TriggerEffects, AStopperHasNothingToSaveAndSaysSo) {
+    const Ref<Animation> animation = Fx("            ParticleStopperEffect: { _target: Box }\n");
+    animation->RefreshAndInit();
+    animation->FindEffectByType<ParticleStopperEffect>()->SaveValuesAt(0);
+}
+
+TEST(StepsManager, NamesTheKindsAndRegistersNewOnesOnce) {
+    EXPECT_EQ(StepsManager::GetStepName(TypeOf<EffectsGroup>()), "Transition");
+    EXPECT_EQ(StepsManager::GetStepName(TypeOf<VelderEntityEnablerEffect>()), "Object Enabler");
+    EXPECT_EQ(StepsManager::GetStepName(TypeOf<Receiver>()), TypeOf<Receiver>().FullName());
+    EXPECT_EQ(StepsManager::GeMonitorData(TypeOf<ScaleEffect>()), nullptr);
+    EXPECT_EQ(StepsManager::GeMonitorData(TypeOf<ScaleEffect::TargetValueMonitor>())->StepType,
+              &TypeOf<ScaleEffect>());
+    EXPECT_TRUE(StepsManager::GetBlendStepData(TypeOf<UniformEffect>())->ConfigurableInEditor);
+    EXPECT_EQ(StepsManager::GetInstantStepData(TypeOf<UniformEffect>()), nullptr);
+    EXPECT_EQ(StepsManager::BlendStepsData().size(), 8u);
+    EXPECT_EQ(StepsManager::TriggerStepsData().size(), 6u);
+
+    StepsManager::AddBlendingStepData(TypeOf<Receiver>(), "");
+    StepsManager::AddBlendingStepData(TypeOf<Receiver>(), "Other");
+    EXPECT_EQ(StepsManager::GetStepName(TypeOf<Receiver>()), TypeOf<Receiver>().FullName());
+    EXPECT_EQ(StepsManager::BlendStepsData().size(), 9u);
+    EXPECT_THROW(StepsManager::AddBlendingStepData(TypeOf<CallbackEffect>(), "Again"), ArgumentException);
+    EXPECT_EQ(StepsManager::BlendStepsData().size(), 9u);
+}
+
+/// An effects group "Fade" on the box and a button, whose templates move and fade them.
+class EffectsGroups : public AnimationTest {
+protected:
+    EffectsGroups() {
+        Screen(R"(
+      Fade:
+        Animation: {}
+        Group: { _stepName: Fade, _endTime: 1 }
+        children:
+          FadeEffects:
+            EffectsGroup: { _stepName: Widgets, _useEaseCustom: false, _easeType: OutQuad }
+)",
+               "  Button: { RectTransform: {} }\n");
+        animation = AnimationNamed("Fade");
+        animation->RefreshAndInit();
+        group = Widget("Animations/Fade/FadeEffects")->GetComponent<EffectsGroup>();
+        group->AddActionType<PositionEffect>();
+        group->AddActionType<OpacityEffect>();
+        group->AddTarget(Widget("Box"));
+        group->AddTarget(Widget("Button"));
+    }
+
+    std::vector<std::string> Children() {
+        std::vector<std::string> names;
+        for (const Ref<Tessaro::GUIAnimation::Step>& child : group->AnimItems()) {
+            names.push_back(child->StepName() + "@" + std::to_string(child->Slot()));
+        }
+        return names;
+    }
+
+    Ref<Animation> animation;
+    Ref<EffectsGroup> group;
+};
+
+TEST_F(EffectsGroups, MakeAnEffectForEveryTargetAndKind) {
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Box - Position@0", "Box - Opacity@1", "Button - Position@2",
+                                                    "Button - Opacity@3"}));
+    EXPECT_FALSE(group->AddTarget(Widget("Box")));
+    EXPECT_FALSE(group->AddActionType<OpacityEffect>());
+    group->AddActionType<ScaleEffect>();
+    EXPECT_EQ(Children().back(), "Button - Scale@5");
+    EXPECT_EQ(animation->FindEffectsByType<OpacityEffect>().size(), 2u);
+    // The templates never play.
+    EXPECT_EQ(animation->FindEffectsByType<ScaleEffect>().size(), 2u);
+    EXPECT_FALSE(group->GetActionTemplate<ScaleEffect>()->Component::IsEnabled());
+
+    EXPECT_TRUE(group->RemoveTarget(Widget("Box")));
+    EXPECT_TRUE(group->RemoveTarget(Widget("Box")));
+    EXPECT_EQ(Children().size(), 3u);
+    EXPECT_TRUE(group->RemoveActionType(TypeOf<ScaleEffect>()));
+    EXPECT_FALSE(group->RemoveActionType(TypeOf<ScaleEffect>()));
+    EXPECT_EQ(Children().size(), 2u);
+}
+
+TEST_F(EffectsGroups, PushTheirTemplatesAndEasingDownAndMoveEveryTarget) {
+    const Ref<OpacityEffect> fade = group->GetActionTemplate<OpacityEffect>();
+    fade->SetStartValue(0);
+    EXPECT_TRUE(group->OverrideAnimItemsByTemplate(TypeOf<OpacityEffect>()));
+    EXPECT_FALSE(group->OverrideAnimItemsByTemplate(TypeOf<ScaleEffect>()));
+    group->OverrideEasing();
+    for (const Ref<OpacityEffect>& effect : animation->FindEffectsByType<OpacityEffect>()) {
+        EXPECT_EQ(effect->StartValue(), 0);
+        EXPECT_EQ(effect->EaseType(), Tessaro::Utils::EaseType::OutQuad);
+    }
+    EXPECT_EQ(animation->FindEffectsByType<OpacityEffect>()[1]->Target(), Widget("Button"));
+
+    for (const Ref<PositionEffect>& move : animation->FindEffectsByType<PositionEffect>()) {
+        move->SetMovementDelta({0, 100, 0}, true);
+    }
+    animation->Play();
+    RunSeconds(1.1f);
+    EXPECT_EQ(Widget("Box")->Position().y, 100);
+    EXPECT_EQ(Widget("Button")->Position().y, 100);
+}
+
+TEST_F(EffectsGroups, InvertMirrorsTheirChildrenAndCurves) {
+    group->SetEaseCustom({{0, 0}, {0.5f, 0.8f}, {1, 1}});
+    const Ref<PositionEffect> first = animation->FindEffectByType<PositionEffect>();
+    first->SetEndTime(0.4f, AnimTimeMode::Local);
+    first->SetEaseCustom({{0, 0}, {0.5f, 0.8f}, {1, 1}});
+    group->Invert(true);
+    EXPECT_FLOAT_EQ(first->StartTime(), 0.6f);
+    EXPECT_FLOAT_EQ(first->EaseCustom()[1].y, 0.2f);
+    EXPECT_FLOAT_EQ(group->EaseCustom()[1].y, 0.2f);
+}
+
+} // namespace
