@@ -27,8 +27,8 @@ protected:
         Group: { _stepName: Fx, _endTime: 1 }
         children:
           FxEffects:
-            )" + kind + ": { _target: Box, " +
-                   fields + " }\n" + more,
+            )" + kind +
+                   ": { _target: Box, " + fields + " }\n" + more,
                "  Canvas: { Canvas: {} }\n");
         box = Widget("Box");
         box->Entity()->AddComponent<Graphic>();
@@ -50,8 +50,9 @@ protected:
 };
 
 TEST_F(BlendEffects, APositionOvershootsWithABackEaseWhileColourAndOpacityStopAtTheirEnds) {
-    const Ref<PositionEffect> move = Effect<PositionEffect>("PositionEffect", "_easeType: OutBack, _isLocal: true",
-                                                            R"(            OpacityEffect: { _target: Box, _easeType: OutBack, _startValue: 0, _endValue: 1 })");
+    const Ref<PositionEffect> move = Effect<PositionEffect>(
+        "PositionEffect", "_easeType: OutBack, _isLocal: true",
+        R"(            OpacityEffect: { _target: Box, _easeType: OutBack, _startValue: 0, _endValue: 1 })");
     move->StartValue()->SetLocalPosition({0, 0, 0});
     move->EndValue()->SetLocalPosition({100, 0, 0});
     animation->Play();

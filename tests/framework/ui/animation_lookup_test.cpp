@@ -148,7 +148,8 @@ children:
 }
 
 TEST_F(ToolTransitions, PlayFacesTheAnimationTheWayItIsAsked) {
-    const Ref<VelderEntity> entity = Spawn("name: View\nchildren:\n  Box: { RectTransform: {} }\n  Animations:\n    children:\n" + kShowAndHide);
+    const Ref<VelderEntity> entity =
+        Spawn("name: View\nchildren:\n  Box: { RectTransform: {} }\n  Animations:\n    children:\n" + kShowAndHide);
     const Ref<Tessaro::GUIControl::UIToolAnimation> transition = Make<Tessaro::GUIControl::UIToolAnimation>("Show");
     EXPECT_FALSE(transition->Revert());
     transition->Load(entity);

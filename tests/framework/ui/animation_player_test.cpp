@@ -96,8 +96,7 @@ TEST_F(Animations, CopiesKeepTheirPlaceInTimeInsideTheGroupThatSpansThem) {
     animation->RefreshAndInit();
     const Ref<Transform> items = Widget("Animations/Source/SourceEffects");
     const Ref<Group> holder = items->GetComponent<Group>();
-    holder->AddAndCopyAnimationItems({items->GetComponent<ScaleEffect>(), items->GetComponent<OpacityEffect>()},
-                                     true);
+    holder->AddAndCopyAnimationItems({items->GetComponent<ScaleEffect>(), items->GetComponent<OpacityEffect>()}, true);
 
     EXPECT_FLOAT_EQ(holder->StartTime(), 0.25f);
     EXPECT_FLOAT_EQ(holder->EndTime(), 0.75f);

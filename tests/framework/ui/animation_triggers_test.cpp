@@ -33,14 +33,16 @@ VELDER_REGISTER(Receiver);
 class TriggerEffects : public AnimationTest {
 protected:
     TriggerEffects() {
-        WriteAsset("resources/Tests/Sparks.yaml", "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\n");
+        WriteAsset("resources/Tests/Sparks.yaml",
+                   "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\n");
     }
 
     /// "Fx" lasts a second; `effects` go on its items root.
     Ref<Animation> Fx(const std::string& effects, const std::string& animation = "") {
         Screen(R"(
       Fx:
-        Animation: { )" + animation +
+        Animation: { )" +
+                   animation +
                    R"( }
         Group: { _stepName: Fx, _endTime: 1 }
         children:
@@ -62,9 +64,10 @@ protected:
 };
 
 TEST_F(TriggerEffects, AnEnablerThatMayActAgainHidesAtEveryStartAndShowsAtItsTime) {
-    const Ref<Animation> animation = Fx(R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true, _disableAfterPlay: false }
+    const Ref<Animation> animation = Fx(
+        R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true, _disableAfterPlay: false }
 )",
-                                        "_playMode: Loop");
+        "_playMode: Loop");
     const Ref<VelderEntity> box = Widget("Box")->Entity();
     animation->Play();
     EXPECT_FALSE(box->IsActiveSelf());
@@ -77,9 +80,10 @@ TEST_F(TriggerEffects, AnEnablerThatMayActAgainHidesAtEveryStartAndShowsAtItsTim
 }
 
 TEST_F(TriggerEffects, AnEnablerActsOnceInItsLifeByDefaultAndInvertingSwapsItsValues) {
-    const Ref<Animation> animation = Fx(R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true }
+    const Ref<Animation> animation = Fx(
+        R"(            VelderEntityEnablerEffect: { _target: Box, _startTime: 0.5, _startValue: false, _endValue: true }
 )",
-                                        "_playMode: Loop");
+        "_playMode: Loop");
     const Ref<VelderEntity> box = Widget("Box")->Entity();
     animation->Play();
     EXPECT_FALSE(box->IsActiveSelf());
@@ -105,9 +109,10 @@ TEST_F(TriggerEffects, ACallbackSendsItsMessageUpTheHierarchyWithOrWithoutText) 
 }
 
 TEST_F(TriggerEffects, ASpawnerPutsPlayingCopiesUnderItsTargetAtEachCycle) {
-    const Ref<Animation> animation = Fx(R"(            ParticleSpawnerEffect: { _target: Box, _startTime: 0.2, _layer: "", _particlesPrefabs: [Tests/Sparks] }
+    const Ref<Animation> animation = Fx(
+        R"(            ParticleSpawnerEffect: { _target: Box, _startTime: 0.2, _layer: "", _particlesPrefabs: [Tests/Sparks] }
 )",
-                                        "_playMode: Loop");
+        "_playMode: Loop");
     const Ref<ParticleSpawnerEffect> spawner = animation->FindEffectByType<ParticleSpawnerEffect>();
     animation->Play();
     RunSeconds(1.5f);
@@ -171,8 +176,7 @@ TEST(StepsManager, NamesTheKindsAndRegistersNewOnesOnce) {
     EXPECT_EQ(StepsManager::GetStepName(TypeOf<VelderEntityEnablerEffect>()), "Object Enabler");
     EXPECT_EQ(StepsManager::GetStepName(TypeOf<Receiver>()), TypeOf<Receiver>().FullName());
     EXPECT_EQ(StepsManager::GeMonitorData(TypeOf<ScaleEffect>()), nullptr);
-    EXPECT_EQ(StepsManager::GeMonitorData(TypeOf<ScaleEffect::TargetValueMonitor>())->StepType,
-              &TypeOf<ScaleEffect>());
+    EXPECT_EQ(StepsManager::GeMonitorData(TypeOf<ScaleEffect::TargetValueMonitor>())->StepType, &TypeOf<ScaleEffect>());
     EXPECT_TRUE(StepsManager::GetBlendStepData(TypeOf<UniformEffect>())->ConfigurableInEditor);
     EXPECT_EQ(StepsManager::GetInstantStepData(TypeOf<UniformEffect>()), nullptr);
     EXPECT_EQ(StepsManager::BlendStepsData().size(), 8u);

@@ -141,7 +141,8 @@ void Animation::Init() {
     _actions.clear();
     if (const Ref<Step> root = Root()) {
         root->Init(this, nullptr);
-        std::ranges::sort(_actions, [](const Ref<Effect>& a, const Ref<Effect>& b) { return SortByEndTime(*a, *b) < 0; });
+        std::ranges::sort(_actions,
+                          [](const Ref<Effect>& a, const Ref<Effect>& b) { return SortByEndTime(*a, *b) < 0; });
     }
 }
 

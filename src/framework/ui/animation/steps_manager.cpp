@@ -35,10 +35,10 @@ const Type* Of() {
 }
 
 Registry::Registry() {
-    blendSteps = {{Of<AnchorsEffect>(), true, false},  {Of<PositionEffect>(), true, false},
-                  {Of<ScaleEffect>(), false, false},   {Of<RotationEffect>(), false, false},
-                  {Of<ColorEffect>(), false, false},   {Of<OpacityEffect>(), false, false},
-                  {Of<UniformEffect>(), true, false},  {Of<TransformEffect>(), true, false}};
+    blendSteps = {{Of<AnchorsEffect>(), true, false}, {Of<PositionEffect>(), true, false},
+                  {Of<ScaleEffect>(), false, false},  {Of<RotationEffect>(), false, false},
+                  {Of<ColorEffect>(), false, false},  {Of<OpacityEffect>(), false, false},
+                  {Of<UniformEffect>(), true, false}, {Of<TransformEffect>(), true, false}};
     monitors = {{Of<TransformEffect>(), Of<TransformEffect::TargetValueMonitor>()},
                 {Of<AnchorsEffect>(), Of<AnchorsEffect::TargetValueMonitor>()},
                 {Of<PositionEffect>(), Of<PositionEffect::TargetValueMonitor>()},
@@ -46,9 +46,9 @@ Registry::Registry() {
                 {Of<RotationEffect>(), Of<RotationEffect::TargetValueMonitor>()},
                 {Of<ColorEffect>(), Of<ColorEffect::TargetValueMonitor>()},
                 {Of<OpacityEffect>(), Of<OpacityEffect::TargetValueMonitor>()}};
-    for (const Type* trigger : {Of<ParticleSpawnerEffect>(), Of<VelderEntityEnablerEffect>(),
-                                Of<ParticlePlayerEffect>(), Of<ParticleStopperEffect>(), Of<CallbackEffect>(),
-                                Of<AnimatorEffect>()}) {
+    for (const Type* trigger :
+         {Of<ParticleSpawnerEffect>(), Of<VelderEntityEnablerEffect>(), Of<ParticlePlayerEffect>(),
+          Of<ParticleStopperEffect>(), Of<CallbackEffect>(), Of<AnimatorEffect>()}) {
         triggerSteps.push_back({trigger, false, false});
     }
     const std::pair<const Type*, const char*> shown[] = {

@@ -66,8 +66,8 @@ std::optional<Placement> Measure(const RectTransform& rect) {
     const Vector3 min = parent->InverseTransformPoint(corners[0]);
     const Vector3 max = parent->InverseTransformPoint(corners[2]);
     const Vector3 position = parent->InverseTransformPoint(rect.Position());
-    return Placement{{area.x, area.y}, area.Size(), {min.x, min.y}, {max.x, max.y}, Vector2(position.x, position.y) -
-                                                                                         area.Center()};
+    return Placement{
+        {area.x, area.y}, area.Size(), {min.x, min.y}, {max.x, max.y}, Vector2(position.x, position.y) - area.Center()};
 }
 
 float Fraction(float value, float base, float size) {

@@ -12,7 +12,8 @@ using namespace Velder;
 void MultiTargetValueMonitor::Init(const std::vector<Ref<Transform>>& targets, const Type& type) {
     _targetMonitors.clear();
     for (const Ref<Transform>& target : targets) {
-        if (std::ranges::any_of(_targetMonitors, [&](const Ref<StepMonitor>& monitor) { return monitor->Target == target; })) {
+        if (std::ranges::any_of(_targetMonitors,
+                                [&](const Ref<StepMonitor>& monitor) { return monitor->Target == target; })) {
             continue;
         }
         const Ref<StepMonitor> monitor = type.Create().As<StepMonitor>();
@@ -40,8 +41,8 @@ void MultiTargetValueMonitor::AddMonitor(const Ref<Transform>& target, const Ref
 }
 
 bool MultiTargetValueMonitor::RemoveTarget(const Ref<Transform>& target) {
-    const auto found =
-        std::ranges::find_if(_targetMonitors, [&](const Ref<StepMonitor>& monitor) { return monitor->Target == target; });
+    const auto found = std::ranges::find_if(_targetMonitors,
+                                            [&](const Ref<StepMonitor>& monitor) { return monitor->Target == target; });
     if (found == _targetMonitors.end()) {
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/ui/animation/animation.h"
 #include "framework/ui/animation/anchors/anchor_utility.h"
+#include "framework/ui/animation/animation.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "framework/ui/animation/utilities/velder_entity_utility.h"
 
-#include "engine/core/reflection/members.h"
 #include "engine/core/maths/maths.h"
+#include "engine/core/reflection/members.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 

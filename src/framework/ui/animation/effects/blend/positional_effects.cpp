@@ -304,8 +304,8 @@ void TransformEffect::TargetValueMonitor::Backup() {
 }
 
 bool TransformEffect::TargetValueMonitor::HasChanged() {
-    return Target && (!(Target->Position() == Position) || !(Target->LocalScale() == Scale) ||
-                      !(Target->Rotation() == Rotation));
+    return Target &&
+           (!(Target->Position() == Position) || !(Target->LocalScale() == Scale) || !(Target->Rotation() == Rotation));
 }
 
 } // namespace Tessaro::GUIAnimation

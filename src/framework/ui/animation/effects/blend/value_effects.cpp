@@ -145,10 +145,9 @@ void AnchorsEffect::OnBlend(float blend) {
         return;
     }
     const auto lerp = [blend](Vector2 from, Vector2 to) { return Vector2::LerpUnclamped(from, to, blend); };
-    AnchorUtility::SetAnchors(_target, lerp(_startValue.AnchorMin, _endValue.AnchorMin),
-                              lerp(_startValue.AnchorMax, _endValue.AnchorMax),
-                              lerp(_startValue.OffsetMin, _endValue.OffsetMin),
-                              lerp(_startValue.OffsetMax, _endValue.OffsetMax));
+    AnchorUtility::SetAnchors(
+        _target, lerp(_startValue.AnchorMin, _endValue.AnchorMin), lerp(_startValue.AnchorMax, _endValue.AnchorMax),
+        lerp(_startValue.OffsetMin, _endValue.OffsetMin), lerp(_startValue.OffsetMax, _endValue.OffsetMax));
 }
 
 AnchorEffectProps AnchorsEffect::Read() {
@@ -308,7 +307,7 @@ void UniformEffect::OnBlend(float blend) {
             break;
         case UniformValueType::Vector:
             material->SetVector(entry.UniformName,
-                               entry.VectorStartValue + (entry.VectorEndValue - entry.VectorStartValue) * t);
+                                entry.VectorStartValue + (entry.VectorEndValue - entry.VectorStartValue) * t);
             break;
         }
     }
