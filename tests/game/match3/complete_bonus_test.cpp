@@ -112,17 +112,22 @@ TEST_F(CompleteBonusTest, TheAirstrikeHitsOneCellAndItsNeighboursPerMoveLeft) {
     EXPECT_LE(hit, 9);
 }
 
-TEST_F(CompleteBonusTest, AutoPlayPlaysTheBestMoveFastAndGivesTheTimeScaleBackWhenDone) {
-    // The bonus pays for its move, and the swap that it plays counts one more.
+TEST_F(CompleteBonusTest, AutoPlayPlaysTheBestMoveFastOnAReachedTargetAndGivesTheTimeScaleBackWhenDone) {
+    // The bonus runs once the target is reached, when the player may no longer swap; its move costs one move.
     Start(2);
+    SessionInfo::current->TestCompleteTarget();
     const Ref<AutoPlayBonus> bonus = Emit<AutoPlayBonus>("AutoPlay");
     EXPECT_TRUE(bonus->IsCompatibleWith(SessionInfo::current->rule));
     const Ref<IChip> red = At(2, 2)->Chip();
     const RoutineHandle batch = bonus->StartRoutine(bonus->Logic());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 10);
     ASSERT_TRUE(RunUntil([&] { return !batch.IsRunning(); }, 30));
-    EXPECT_EQ(Moves(), 0);
+    EXPECT_EQ(Moves(), 1);
     EXPECT_TRUE(At(2, 1)->Chip() == red || red->destroying || red->IsDestroyed()) << "the red was swapped into line";
+    EXPECT_FALSE(bonus->IsComplete());
+
+    ASSERT_TRUE(RunBatch(bonus));
+    EXPECT_EQ(Moves(), 0);
     EXPECT_TRUE(bonus->IsComplete());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }

@@ -109,7 +109,9 @@ public:
     void Control(bool isBegan, bool isPress, bool IsOverUI, Velder::Vector2 point) override;
     Velder::Ref<Slot> GetSlotFromPoint(Velder::Vector2 point);
     void SwapByPlayer(const Velder::Ref<Slot>& slot, Side side);
-    Velder::Routine SwapByPlayerRoutine(Velder::Ref<Slot> a, Velder::Ref<Slot> b, Side side);
+    /// A swap of the player's, or of the end-of-level bonus (`byBonus`), which plays on after the target is reached
+    /// and has paid for its move already.
+    Velder::Routine SwapByPlayerRoutine(Velder::Ref<Slot> a, Velder::Ref<Slot> b, Side side, bool byBonus = false);
     /// Fires the special piece in the cell, for one move.
     Velder::Routine Match(Velder::Ref<Slot> slot);
     void PrepareMix(const Velder::Ref<IChipMix>& chipMix, const Velder::Ref<IChip>& chipA,

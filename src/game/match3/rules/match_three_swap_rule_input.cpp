@@ -183,11 +183,13 @@ const BombMix* MatchThreeSwapRule::FindBombMix(const std::string& first, const s
     return nullptr;
 }
 
-Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side side) {
+Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side side, bool byBonus) {
     const Ref<SessionInfo> session = SessionInfo::current;
-    if (!session || !session->isPlaying || CameraMoves() || session->GetMovesCount() < 1 ||
-        session->IsCompletedTarget() || !a || !b || a == b || !Slot::allActive.Contains(a->position) ||
-        !Slot::allActive.Contains(b->position)) {
+    // The bonus plays only once the target is reached, and spends its move before it swaps: the refusals that keep
+    // the player from swapping then would leave every auto-played move unplayed.
+    if (!session || !session->isPlaying || CameraMoves() ||
+        (!byBonus && (session->GetMovesCount() < 1 || session->IsCompletedTarget())) || !a || !b || a == b ||
+        !Slot::allActive.Contains(a->position) || !Slot::allActive.Contains(b->position)) {
         co_return;
     }
     // A second swap through a cell that is still swapping would write stale chips back and lose one.
@@ -306,7 +308,9 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side s
         co_return;
     }
     Project::onSwapSuccess.Raise();
-    session->BurnMove(_inputDisabled);
+    if (!byBonus) {
+        session->BurnMove(_inputDisabled);
+    }
     ++session->swapEvent;
     lastSwaped = {a, b};
     if (GetMode() != PlayingMode::Wait) {

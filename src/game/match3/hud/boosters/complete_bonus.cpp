@@ -282,5 +282,5 @@ Routine AutoPlayBonus::Logic() {
     const MatchThreeSwapRule::Move best =
         Utils::GetMax(moves, [](const MatchThreeSwapRule::Move& move) { return move.potencial; });
     Session().BurnMove(false);
-    co_yield rule->SwapByPlayerRoutine(ActiveCell(best.from), ActiveCell(best.to), Side::Null);
+    co_yield rule->SwapByPlayerRoutine(ActiveCell(best.from), ActiveCell(best.to), Side::Null, true);
 }
