@@ -112,6 +112,10 @@ void UIScrollRectExtensionBase::OnScrollValueChanged(Vector2) {
 }
 
 void UIScrollRectExtensionBase::LateUpdate() {
+    // The scroll view's own glide and spring would carry the content past the end of an animated scroll.
+    if (ScrollRect && _content && Tweens::IsTweening(_content)) {
+        ScrollRect->StopMovement();
+    }
     if (_refreshNeeded) {
         RefreshVisibleCells(false);
     }
@@ -173,7 +177,9 @@ float UIScrollRectExtensionBase::ScrollPosition() const {
     if (!LayoutGroup() || !_content) {
         return 0;
     }
-    return std::abs(_content->AnchoredPosition()[Axis()]);
+    // Signed, so that pulling the content past its start reads as a move towards the start.
+    const Vector2 position = _content->AnchoredPosition();
+    return Axis() == 1 ? position.y : -position.x;
 }
 
 void UIScrollRectExtensionBase::SetScrollPosition(float position) {
