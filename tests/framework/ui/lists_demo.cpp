@@ -78,4 +78,9 @@ void NameTable::Describe(TypeBuilder<NameTable>& type) {
 }
 VELDER_REGISTER(NameTable);
 
+Vector2 NameTable::GetSizeForElement(const Ref<Table>& tableView, int index) {
+    const auto found = _sizes.find(index);
+    return found != _sizes.end() ? found->second : UISimpleTableController::GetSizeForElement(tableView, index);
+}
+
 } // namespace UiTests

@@ -73,6 +73,13 @@ private:
 class NameTable : public Tessaro::GUIControl::UISimpleTableController<NameRow, std::string> {
 public:
     static void Describe(Velder::TypeBuilder<NameTable>& type);
+
+    /// Gives one row a size of its own.
+    void SetElementSizeOverride(int index, Velder::Vector2 size) { _sizes[index] = size; }
+    Velder::Vector2 GetSizeForElement(const Velder::Ref<Table>& tableView, int index) override;
+
+private:
+    std::map<int, Velder::Vector2> _sizes;
 };
 
 } // namespace UiTests

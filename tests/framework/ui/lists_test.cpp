@@ -309,10 +309,23 @@ TEST_F(PagedList, TheDemoScreenShowsItsListsAtTheirStart) {
     RunFrames(2);
     EXPECT_LE(eggs->LiveCells(), 7);
     EXPECT_LE(names->VisibleCells().size(), 9u);
-    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+    const char* folder = std::getenv("ZARN_SHOTS");
+    if (folder) {
         OffscreenContext::Ensure();
         RunFrames(1);
         SaveScreenshot(Format("{0}/lists_demo_1280.png", folder));
+    }
+
+    eggs->ScrollToPosition(104 * 499, false);
+    names->SetScrollPosition(70 * 499);
+    pages->ScrollToCell(3);
+    RunSeconds(1);
+    EXPECT_EQ(Ref<EggCell>(eggs->CellAt(500).As<EggCell>())->Record()->Title, "Egg 501");
+    EXPECT_TRUE(names->IsCellAtIndexVisible(500));
+    EXPECT_LE(eggs->LiveCells(), 7);
+    EXPECT_LE(names->VisibleCells().size(), 9u);
+    if (folder) {
+        SaveScreenshot(Format("{0}/lists_demo_scrolled_1280.png", folder));
     }
 }
 

@@ -298,7 +298,9 @@ void UITableView::RefreshVisibleElements() {
 // Scrolling
 
 void UITableView::OnScrollValueChanged(Vector2 position) {
-    _scrollPosition = IsVertical() ? (1 - position.y) * ScrollableSize() : position.x * ScrollableSize();
+    // Content that fits the view has nothing to scroll; a negative size would hide rows that are in view.
+    const float scrollable = std::max(ScrollableSize(), 0.f);
+    _scrollPosition = IsVertical() ? (1 - position.y) * scrollable : position.x * scrollable;
     _requiresRefresh = true;
 }
 
