@@ -1,14 +1,14 @@
 #include "engine/assets/resources.h"
 #include "engine/core/text/format.h"
-#include "engine/render/texture/sprite.h"
 #include "engine/render/screen.h"
-#include "engine/ui/layout/box_layout_group.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/box_layout_group.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "engine/window/offscreen_context.h"
-#include "framework/ui/lists/ui_scroll_rect_pagination.h"
 #include "framework/ui/eventsystems/tq_standalone_input_module.h"
+#include "framework/ui/lists/ui_scroll_rect_pagination.h"
 #include "input_test.h"
 #include "lists_demo.h"
 
@@ -187,7 +187,8 @@ EggSource: { Count: 0 }
 EggList: { DataSource: ., BasePrefabs: [Test/Row] }
 children:
   Content: { VerticalLayoutGroup: {} }
-)")->GetComponent<EggList>();
+)")
+                                  ->GetComponent<EggList>();
     list->LoadData();
     RunFrames(3);
     EXPECT_EQ(list->LiveCells(), 0);
@@ -217,7 +218,8 @@ protected:
     Vector2 Centre() const { return RectTransformUtility::ScreenRect(*pages->ScrollRect->GetRectTransform()).Center(); }
 
     int Selected() const {
-        const std::vector<Ref<Image>> dots = bar->Entity()->GetTransform()->Find("Dots")->Entity()->GetComponentsInChildren<Image>();
+        const std::vector<Ref<Image>> dots =
+            bar->Entity()->GetTransform()->Find("Dots")->Entity()->GetComponentsInChildren<Image>();
         int selected = -1;
         for (int index = 0; index < static_cast<int>(dots.size()); ++index) {
             if (dots[index]->GetSprite() == Resources::Load<Sprite>("Ui/round_gold")) {

@@ -34,7 +34,8 @@ children:
           spacing: 10
           childControlHeight: true
           childControlWidth: true
-)")->GetComponentInChildren<NameTable>();
+)")
+                    ->GetComponentInChildren<NameTable>();
     }
 
     void Fill(int rows) {

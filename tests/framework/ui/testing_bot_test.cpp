@@ -130,12 +130,10 @@ TEST_F(TestingBot, AClickOnAButtonGoesThroughTheRealRaycastAndPressesIt) {
     std::vector<int> starts;
     std::vector<int> ends;
     const Object owner;
-    bot->InputModule()->MouseActionStarted.Add(&owner, [&starts](const Ref<IMouseAction>&) {
-        starts.push_back(Time::FrameCount());
-    });
-    bot->InputModule()->MouseActionFinished.Add(&owner, [&ends](const Ref<IMouseAction>&) {
-        ends.push_back(Time::FrameCount());
-    });
+    bot->InputModule()->MouseActionStarted.Add(
+        &owner, [&starts](const Ref<IMouseAction>&) { starts.push_back(Time::FrameCount()); });
+    bot->InputModule()->MouseActionFinished.Add(
+        &owner, [&ends](const Ref<IMouseAction>&) { ends.push_back(Time::FrameCount()); });
     RunSeconds(1);
     ASSERT_EQ(counter->frames.size(), 2u);
     ASSERT_EQ(starts.size(), 2u);

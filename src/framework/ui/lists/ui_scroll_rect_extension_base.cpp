@@ -360,9 +360,8 @@ void UIScrollRectExtensionBase::OnRecordRemoved(int index) {
 }
 
 void UIScrollRectExtensionBase::ReloadVisibleCells() {
-    for (int index = _visibleRange.from; index < Base::RangeExtensions::RelativeCount(_visibleRange.from,
-                                                                                       _visibleRange.count);
-         ++index) {
+    for (int index = _visibleRange.from;
+         index < Base::RangeExtensions::RelativeCount(_visibleRange.from, _visibleRange.count); ++index) {
         if (index >= RecordCount()) {
             break;
         }
@@ -397,8 +396,7 @@ UIScrollRectExtensionBase::Range UIScrollRectExtensionBase::CalculateCurrentVisi
     }
     const float position = ScrollPosition();
     const int from = FindIndexOfElementAtPosition(position - static_cast<float>(BoundsDelta), 0, count - 1);
-    const int to =
-        FindIndexOfElementAtPosition(position + ViewSize() + static_cast<float>(BoundsDelta), 0, count - 1);
+    const int to = FindIndexOfElementAtPosition(position + ViewSize() + static_cast<float>(BoundsDelta), 0, count - 1);
     return {from, to - from + 1};
 }
 
@@ -544,8 +542,9 @@ void UIScrollRectExtensionBase::ReleaseCell(const Ref<UIViewController>& cell, b
     const Vector3 scale = rect->LocalScale();
     Tweens::KillAllOf(rect);
     rect->SetPivot({0, 0.5f});
-    Tweens::Scale(rect, {0, 1, 1}, RemoveAnimationTime)
-        ->OnComplete({this, [this, cell, pivot, scale, callback] { FinishCell(cell, pivot, scale, callback); }});
+    Tweens::Scale(rect, {0, 1, 1}, RemoveAnimationTime)->OnComplete({this, [this, cell, pivot, scale, callback] {
+                                                                         FinishCell(cell, pivot, scale, callback);
+                                                                     }});
 }
 
 void UIScrollRectExtensionBase::FinishCell(const Ref<UIViewController>& cell, Vector2 pivot, Vector3 scale,
@@ -606,8 +605,8 @@ Routine UIScrollRectExtensionBase::ScrollRoutine(float finalPosition, bool anima
         co_return;
     }
     const Vector2 target = Axis() == 1 ? Vector2{0, finalPosition} : Vector2{-finalPosition, 0};
-    _scrollAnimation = Make<AnchoredPositionAnimation>(ScrollAnimationTime, target, ScrollAnimationEaseType,
-                                                       ScrollAnimationCurve);
+    _scrollAnimation =
+        Make<AnchoredPositionAnimation>(ScrollAnimationTime, target, ScrollAnimationEaseType, ScrollAnimationCurve);
     _scrollAnimation->Load(_content->Entity());
     const Routine steps = _scrollAnimation->Animate();
     while (steps.MoveNext()) {

@@ -81,20 +81,20 @@ void UITableView::LateUpdate() {
 // Measures along the axis
 
 float UITableView::StartPadding() const {
-    const Ref<BoxLayoutGroup> group = IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup)
-                                                   : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
+    const Ref<BoxLayoutGroup> group =
+        IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup) : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
     return group ? group->Padding().Start(Axis()) : 0;
 }
 
 float UITableView::EndPadding() const {
-    const Ref<BoxLayoutGroup> group = IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup)
-                                                   : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
+    const Ref<BoxLayoutGroup> group =
+        IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup) : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
     return group ? group->Padding().End(Axis()) : 0;
 }
 
 float UITableView::Spacing() const {
-    const Ref<BoxLayoutGroup> group = IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup)
-                                                   : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
+    const Ref<BoxLayoutGroup> group =
+        IsVertical() ? Ref<BoxLayoutGroup>(_verticalLayoutGroup) : Ref<BoxLayoutGroup>(_horizontalLayoutGroup);
     return group ? group->Spacing() : 0;
 }
 

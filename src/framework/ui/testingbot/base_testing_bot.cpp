@@ -76,7 +76,8 @@ void BaseTestingBot::ClickOnUIVelderEntity(const Ref<VelderEntity>& go) {
     if (!canvas || !_inputModule) {
         return;
     }
-    const Vector2 point = RectTransformUtility::WorldToScreenPoint(canvas->WorldCamera(), GetUIVelderEntityPosition(go));
+    const Vector2 point =
+        RectTransformUtility::WorldToScreenPoint(canvas->WorldCamera(), GetUIVelderEntityPosition(go));
     MouseActionExtensions::SimulateDrag(_inputModule, point, point, ClickDuration);
 }
 

@@ -31,7 +31,9 @@ public:
 class MouseAction final : public Velder::Object, public IMouseAction {
 public:
     MouseAction(Velder::Vector2 startPosition, Velder::Vector2 endPosition, float clickDuration)
-        : StartPosition(startPosition), EndPosition(endPosition), ClickDuration(clickDuration),
+        : StartPosition(startPosition),
+          EndPosition(endPosition),
+          ClickDuration(clickDuration),
           _position(startPosition) {}
 
     bool Clicked() const override { return _clicked; }

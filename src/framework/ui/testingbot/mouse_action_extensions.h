@@ -12,8 +12,7 @@ class TestableActionStandaloneInputModule;
 namespace MouseActionExtensions {
 
 Velder::Ref<MouseAction> SimulateDrag(const Velder::Ref<TestableActionStandaloneInputModule>& inputModule,
-                                      Velder::Vector2 startPosition, Velder::Vector2 endPosition,
-                                      float pressDuration);
+                                      Velder::Vector2 startPosition, Velder::Vector2 endPosition, float pressDuration);
 Velder::Ref<MouseAction> SimulateClick(const Velder::Ref<TestableActionStandaloneInputModule>& inputModule,
                                        Velder::Vector2 position, float duration);
 
