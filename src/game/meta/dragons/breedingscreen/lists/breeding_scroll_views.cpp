@@ -105,7 +105,10 @@ void ScrollViewBreedingView::RefreshData() {
 
 void ScrollViewBreedingView::DragonSelected(int dragonId) {
     _dragonSelected = dragonId;
-    StartRoutine(RefreshSelection());
+    // A hidden list (a breeding runs) marks its cells when it starts again, from the selection kept here.
+    if (Entity()->IsActiveInHierarchy()) {
+        StartRoutine(RefreshSelection());
+    }
 }
 
 Routine ScrollViewBreedingView::RefreshSelection() {

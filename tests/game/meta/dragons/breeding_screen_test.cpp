@@ -1,0 +1,173 @@
+#include "dragon_hub_test.h"
+#include "engine/ui/graphics/label.h"
+
+#include "engine/scene/velder_entity.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/breeding/breeding_manager.h"
+#include "game/meta/dragons/breedingscreen/dummy_points_breeding_view.h"
+#include "game/meta/dragons/breedingscreen/lists/scroll_view_breeding_potential_results.h"
+#include "game/meta/dragons/breedingscreen/lists/scroll_view_breeding_view.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/detail/dragon_detail_view.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include <set>
+
+using namespace Velder;
+using Side = ScreenControllerBreedingView::SidePosition;
+using Stage = BreedingModel::BreedingStateEnum;
+
+namespace {
+
+/// Ember (1, Fire) and Ripple (2, Water) are owned; they can have Coral (7) among others, in a minute.
+constexpr const char* kPlayer = R"({"resources": {"c": 500, "f": 50},
+    "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+    "core_islands": [1]})";
+
+class BreedingScreenTest : public DragonHubTests::DragonHubTest {
+protected:
+    BreedingScreenTest() { hub = Hub(kPlayer); }
+
+    Ref<DragonTypeModel> Type(int id) const { return hub->ConfigModel->Dragons->GetDragonTypeById(id); }
+
+    Ref<ScreenControllerBreedingView> Open(const Ref<DragonTypeModel>& required = nullptr) {
+        const Ref<ScreenControllerBreedingView> screen = PopupCreationUtils::CreateBreedingScreen();
+        screen->Init(hub, required);
+        RunFrames(30);
+        front = TopView().As<ScreenControllerBreedingViewFront>();
+        return screen;
+    }
+
+    Ref<VelderEntity> At(const std::string& path) const {
+        const Ref<Transform> found = front->GetTransform()->Find(path);
+        return found ? found->Entity() : nullptr;
+    }
+    bool Shown(const std::string& path) const { return At(path)->IsActiveInHierarchy(); }
+    std::string Text(const std::string& path) const {
+        return At(path)->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text();
+    }
+    /// The parent models stand under the scene's two anchor points.
+    static Ref<Transform> Model(const Ref<ScreenControllerBreedingView>& screen, Side side) {
+        const Ref<DummyPointsBreedingView> scene = screen->GetComponentInChildren<DummyPointsBreedingView>();
+        const Ref<DummyPointsBreedingView> found = scene ? scene : FindObjectOfType<DummyPointsBreedingView>();
+        const Ref<Transform> anchor = side == Side::LEFT ? found->DummyPointLeft : found->DummyPointRight;
+        return anchor->ChildCount() > 0 ? anchor->Child(0) : nullptr;
+    }
+
+    Ref<PlayerManager> hub;
+    Ref<ScreenControllerBreedingViewFront> front;
+};
+
+TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChildren) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(Shown("Breeding/Left/Prompt"));
+    EXPECT_FALSE(Shown("Breeding/Breed"));
+    EXPECT_FALSE(Shown("Breeding/Results"));
+
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunSeconds(2);
+    Shoot("breeding_parents_chosen");
+    EXPECT_TRUE(Model(screen, Side::LEFT));
+    EXPECT_TRUE(Model(screen, Side::RIGHT));
+    EXPECT_TRUE(Shown("Breeding/Left/Chosen"));
+    EXPECT_FALSE(Shown("Breeding/Left/Prompt"));
+    EXPECT_EQ(Text("Breeding/Parents/Left/Name"), "Ember");
+    EXPECT_EQ(Text("Breeding/Parents/Right/Name"), "Ripple");
+    EXPECT_TRUE(Shown("Breeding/Results"));
+    EXPECT_TRUE(Shown("Breeding/Breed"));
+    EXPECT_FALSE(Shown("Breeding/SpeedUp"));
+    const Ref<ScrollViewBreedingPotentialResults> results =
+        At("Breeding/Results/List")->GetComponent<ScrollViewBreedingPotentialResults>();
+    EXPECT_EQ(results->ItemCount(), 1) << "fire and water make Coral";
+}
+
+TEST_F(BreedingScreenTest, TheSameDragonOnBothSidesOffersNoBreedingAndSaysWhy) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 1);
+    RunSeconds(1);
+    EXPECT_FALSE(Shown("Breeding/Breed"));
+    EXPECT_TRUE(Shown("Breeding/Results/SameDragon"));
+    EXPECT_FALSE(Shown("Breeding/Results/Possible"));
+}
+
+TEST_F(BreedingScreenTest, ABreedingWalksTheParentsTogetherAndCountsDownAndReopensWhereItWas) {
+    Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    const float apart = Model(screen, Side::RIGHT)->Position().x - Model(screen, Side::LEFT)->Position().x;
+    screen->BreedDragons();
+    EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::BREEDING);
+    RunSeconds(2);
+    Shoot("breeding_running");
+    EXPECT_LT(Model(screen, Side::RIGHT)->Position().x - Model(screen, Side::LEFT)->Position().x, apart);
+    EXPECT_TRUE(Shown("Breeding/Progress"));
+    EXPECT_TRUE(Shown("Breeding/SpeedUp"));
+    EXPECT_FALSE(Shown("Breeding/Breed"));
+    EXPECT_FALSE(Shown("Breeding/Left"));
+    EXPECT_FALSE(At("Breeding/Progress/Label")->GetComponent<Label>()->Text().empty());
+
+    screen->CloseScreen();
+    RunFrames(5);
+    EXPECT_FALSE(TopView());
+    screen = Open();
+    EXPECT_EQ(Text("Breeding/Parents/Left/Name"), "");
+    ASSERT_TRUE(Model(screen, Side::LEFT));
+    EXPECT_LT(Model(screen, Side::RIGHT)->Position().x - Model(screen, Side::LEFT)->Position().x, apart)
+        << "the stored parents stand where the breeding put them";
+    EXPECT_FALSE(Shown("Breeding/Left"));
+}
+
+TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHatchery) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    screen->BreedDragons();
+    RunSeconds(2);
+    hub->BreedingManager->SpeedUpBreeding();
+    RunFrames(2);
+    EXPECT_TRUE(Shown("Flash"));
+    RunSeconds(2);
+    EXPECT_FALSE(Shown("Flash"));
+    EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::PENDING_TO_COLLECT);
+    Shoot("breeding_egg_ready");
+    EXPECT_TRUE(Shown("Complete"));
+    EXPECT_TRUE(Shown("Breeding/SpeedUp"));
+    EXPECT_EQ(Text("Breeding/SpeedUp/Normal/Label"), "To the hatchery");
+
+    const int bred = hub->BreedingManager->BreedingDragonId();
+    screen->BreedDragons();
+    RunFrames(30);
+    EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>());
+    EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), bred);
+    EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
+}
+
+TEST_F(BreedingScreenTest, TheDetailScreensBreedButtonOpensOnTheParentsOfItsDragon) {
+    const Ref<ConfigModel> config = hub->ConfigModel;
+    const Ref<DragonsModel> dragons = hub->PlayerModel->Dragons;
+    const Ref<DragonDetailView> detail = PopupCreationUtils::CreateDragonDetailView();
+    detail->Init(nullptr, config, hub, Type(7), dragons->GetDragonState(Type(7)), dragons, config->Elements);
+    RunFrames(10);
+    detail->BreedButton();
+    RunFrames(60);
+    front = TopView().As<ScreenControllerBreedingViewFront>();
+    ASSERT_TRUE(front);
+    const auto left = At("Breeding/Left")->GetComponent<ScrollViewBreedingView>();
+    const auto right = At("Breeding/Right")->GetComponent<ScrollViewBreedingView>();
+    EXPECT_EQ(std::set({left->DragonSelectedId(), right->DragonSelectedId()}), std::set({1, 2}));
+    EXPECT_TRUE(Shown("Breeding/Breed"));
+}
+
+} // namespace
