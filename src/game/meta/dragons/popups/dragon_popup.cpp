@@ -24,7 +24,7 @@ void DragonPopup::PushOn(const StackRef& stackController) {
 
 void DragonPopup::OnClose() {
     if (const Ref<UIStackController> stack = _stackController) {
-        stack->Pop();
+        stack->PopImmediate();
     }
 }
 
