@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "framework/core/environment/environment_settings.h"
 #include "host/lifecycle/lifecycle.h"
+#include "host/social/social_web.h"
 #include "server/server.h"
 
 using namespace Velder;
@@ -38,4 +39,8 @@ void Launcher::StartServer(const LaunchOptions& options) {
 
 void Launcher::PointClientAt(const std::string& backend) {
     Tessaro::Base::EnvironmentSettings::Instance()->EnvironmentUrl = backend;
+    // The social networks' services answer beside the backend.
+    const std::size_t scheme = backend.find("://");
+    const std::size_t path = scheme == std::string::npos ? scheme : backend.find('/', scheme + 3);
+    Host::SocialWeb::SetOrigin(backend.substr(0, path));
 }

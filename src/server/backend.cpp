@@ -51,6 +51,9 @@ Response Backend::Route(const Request& request) {
     if (path == "rtmp/metrics" || path == "rtmp/tracks" || path == "rtmp/logs") {
         return AcceptReport(request);
     }
+    if (SocialGraph::Serves(path)) {
+        return _services.graph.Serve(request);
+    }
     if (request.userId == 0) {
         return _services.content.Serve(request);
     }

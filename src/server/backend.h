@@ -13,6 +13,7 @@
 #include "server/services/packets.h"
 #include "server/services/purchases.h"
 #include "server/services/pushes.h"
+#include "server/services/social_graph.h"
 #include "server/storage/database.h"
 
 #include <functional>
@@ -35,6 +36,7 @@ struct Services {
     Purchases purchases{database};
     Packets packets{accounts, inbox, messages, purchases, pushes};
     Login login{options, clock, content, accounts, links, inbox};
+    SocialGraph graph{database};
 };
 
 /// Routes requests to the services, one at a time and each in a transaction.

@@ -92,7 +92,7 @@ struct ScriptedGoogle final : ScriptedService<IGoogle, GoogleUser> {
 
     bool HasCancelledLogin() const override { return false; }
     Velder::Ref<Velder::Texture> GetUserPhoto(const std::string&) override { return nullptr; }
-    std::vector<Velder::Ref<GoogleAchievement>> Achievements() const override { return {}; }
+    std::optional<std::vector<Velder::Ref<GoogleAchievement>>> Achievements() const override { return {}; }
     void UpdateAchievement(const Velder::Ref<GoogleAchievement>&, GoogleAchievementDelegate) override {}
     void ResetAchievement(const Velder::Ref<GoogleAchievement>&, GoogleAchievementDelegate) override {}
     void ShowAchievementsUI() override {}

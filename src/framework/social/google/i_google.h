@@ -4,6 +4,8 @@
 #include "framework/core/base/error.h"
 #include "framework/social/google/google_user.h"
 
+#include <optional>
+
 namespace Tessaro::Attributes {
 class AttrDic;
 }
@@ -34,7 +36,8 @@ public:
     virtual const std::vector<Velder::Ref<GoogleUser>>& Friends() const = 0;
     virtual Velder::Ref<Velder::Texture> GetUserPhoto(const std::string& userID) = 0;
 
-    virtual std::vector<Velder::Ref<GoogleAchievement>> Achievements() const = 0;
+    /// None when the service has no list of them.
+    virtual std::optional<std::vector<Velder::Ref<GoogleAchievement>>> Achievements() const = 0;
     virtual void UpdateAchievement(const Velder::Ref<GoogleAchievement>& achievement,
                                    GoogleAchievementDelegate cbk = {}) = 0;
     virtual void ResetAchievement(const Velder::Ref<GoogleAchievement>& achi, GoogleAchievementDelegate cbk = {}) = 0;
