@@ -8,6 +8,7 @@
 #include "game/match3/effects/bursts/line_explosion_effect.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/pieces/bombs/explosion_stops.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/economy/currencies/special_piece.h"
 
@@ -148,11 +149,7 @@ Velder::Routine CrossGrayBomb::Destroying() {
                 continue;
             }
             group.push_back(cell);
-            const std::vector<Ref<ISlotContent>> contents = cell->Content();
-            const bool stops = std::ranges::any_of(contents, [](const Ref<ISlotContent>& content) {
-                return content && !content->destroying && content.Is<IBlockSpecialPieceExplosion>();
-            });
-            if (stops) {
+            if (ExplosionStops::Stops(cell)) {
                 std::erase(directions, side);
                 RemoveSideEffect(side, 0, position.FourSideDistanceTo(point));
             }

@@ -6,6 +6,7 @@
 #include "game/match3/chips/chip_markers.h"
 #include "game/match3/chips/special_piece_frame.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/pieces/bombs/explosion_stops.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/economy/currencies/special_piece.h"
 
@@ -17,12 +18,6 @@ namespace GridUtils = Ondrel::GameCore::Utils;
 VELDER_REGISTER(GrayBomb);
 
 namespace {
-
-bool StopsExplosions(const Ref<Slot>& cell) {
-    return cell && std::ranges::any_of(cell->Content(), [](const Ref<ISlotContent>& content) {
-               return content && !content->destroying && content.Is<IBlockSpecialPieceExplosion>();
-           });
-}
 
 bool Listed(const std::vector<Side>& sides, Side side) {
     return std::ranges::find(sides, side) != sides.end();
@@ -86,7 +81,7 @@ Velder::Routine GrayBomb::Destroying() {
             }
             if (const Ref<Slot> cell = Slot::HasSlot(point)) {
                 group.push_back(cell);
-                if (StopsExplosions(cell)) {
+                if (ExplosionStops::Stops(cell)) {
                     std::erase(directions, side);
                 }
             }
@@ -120,7 +115,7 @@ Velder::Routine GrayBomb::Destroying() {
             Hit(point, offset, GridUtils::RotateSide(side, -2), hitted, context);
             Hit(point, offset, GridUtils::RotateSide(side, 2), hitted, context);
             Hit(point, 0, Side::Null, hitted, context);
-            if (StopsExplosions(Slot::HasSlot(point))) {
+            if (ExplosionStops::Stops(Slot::HasSlot(point))) {
                 std::erase(directions, side);
                 continue;
             }

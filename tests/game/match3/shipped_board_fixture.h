@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/match3/board/slot.h"
+#include "game/match3/rules/match_three_swap_rule.h"
+#include "game/match3/session/session_info.h"
+#include "support/engine_test.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Testing {
+
+/// A board of the shipped templates and swap rule. Boards are drawn as rows of letters, the top row first: R G B Y
+/// P O are plain chips of a colour, H and V line rockets, X the area bomb, C the colour bomb, A the airplane, S a
+/// stone, '-' an empty cell and '.' no cell.
+class ShippedBoardTest : public EngineTest {
+protected:
+    using Cells = std::set<std::pair<int, int>>;
+
+    ShippedBoardTest();
+    ~ShippedBoardTest() override;
+
+    /// A level document of the drawn board, with a goal that is never reached.
+    static std::string Document(const std::vector<std::string>& rows, int moves = 20);
+    /// Builds the board under a session whose rule stands still.
+    [[nodiscard]] bool Build(const std::vector<std::string>& rows);
+    /// Starts the level of the drawn board through the test entry and waits for the first move.
+    [[nodiscard]] bool Start(const std::vector<std::string>& rows, int moves = 20);
+    [[nodiscard]] bool RunUntilMode(PlayingMode mode, float seconds = 30);
+
+    Velder::Ref<MatchThreeSwapRule> Rule() const { return SessionInfo::current->rule.As<MatchThreeSwapRule>(); }
+    Velder::Ref<Slot> At(int x, int y) const { return Slot::all.GetOr({x, y}); }
+    template <class T = ISlotContent>
+    Velder::Ref<T> PieceAt(int x, int y) const {
+        const Velder::Ref<Slot> slot = At(x, y);
+        return slot ? slot->GetCurrentContent().As<T>() : nullptr;
+    }
+    /// The cells whose chip a hit has reached.
+    Cells Struck() const;
+    /// Every cell of the board but these.
+    Cells AllBut(const Cells& spared) const;
+
+    /// Owns the listeners that tests add to board events.
+    Velder::Object listener;
+};
+
+} // namespace Testing
