@@ -9,6 +9,7 @@
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/bombs/explosion_stops.h"
+#include "game/match3/pieces/bombs/line_hits.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/economy/currencies/special_piece.h"
 
@@ -43,16 +44,7 @@ void CrossGrayBomb::Explode() {
 }
 
 std::vector<Side> CrossGrayBomb::Sides() const {
-    std::vector<Side> sides;
-    const std::pair<bool, Side> flags[] = {
-        {top, Side::Top},       {topRight, Side::TopRight},     {right, Side::Right}, {bottomRight, Side::BottomRight},
-        {bottom, Side::Bottom}, {bottomLeft, Side::BottomLeft}, {left, Side::Left},   {topLeft, Side::TopLeft}};
-    for (const auto& [set, side] : flags) {
-        if (set) {
-            sides.push_back(side);
-        }
-    }
-    return sides;
+    return LineBeamUtils::SetSides(top, topRight, right, bottomRight, bottom, bottomLeft, left, topLeft);
 }
 
 void CrossGrayBomb::SetSides() {
@@ -78,27 +70,11 @@ void CrossGrayBomb::CreateSideEffect(Side side, int offset) {
     if (!beam) {
         return;
     }
-    if (const Ref<LineExplosionEffect> line = beam.As<LineExplosionEffect>()) {
-        line->SetSide(side);
-    }
-    beam->Play(true);
-    effectsDic[key] = beam;
+    LineBeamUtils::Start(effectsDic, key, beam);
 }
 
 void CrossGrayBomb::RemoveSideEffect(Side side, int offset, int offsetTime) {
-    StartRoutine(RemoveSideEffectLater({side, offset}, offsetTime * 0.03f));
-}
-
-Velder::Routine CrossGrayBomb::RemoveSideEffectLater(SideOffset key, float seconds) {
-    co_yield Velder::WaitSeconds{seconds};
-    const auto found = effectsDic.find(key);
-    if (found == effectsDic.end()) {
-        co_return;
-    }
-    if (const Ref<ParticleEffect> beam = found->second.As<ParticleEffect>()) {
-        beam->Complete();
-    }
-    effectsDic.erase(found);
+    LineBeamUtils::EndLater(*this, {side, offset}, offsetTime);
 }
 
 Velder::Routine CrossGrayBomb::Destroying() {
@@ -156,27 +132,7 @@ Velder::Routine CrossGrayBomb::Destroying() {
         }
     }
 
-    std::erase(group, nullptr);
-    std::vector<Ref<Slot>> distinct;
-    for (const Ref<Slot>& cell : group) {
-        if (std::ranges::find(distinct, cell) == distinct.end()) {
-            distinct.push_back(cell);
-        }
-    }
-    const Ref<HitContext> context =
-        Velder::Make<HitContext>(HitContext::Cells(ownSlot), distinct, HitReason::BombExplosion);
-    SpecialPieceFrame::AgeContents(distinct);
-    std::ranges::stable_sort(distinct, {},
-                             [&](const Ref<Slot>& cell) { return position.FourSideDistanceTo(cell->position); });
-    for (const Ref<Slot>& cell : distinct) {
-        const Ref<Slot> active = Slot::allActive.GetOr(cell->position);
-        if (!active) {
-            continue;
-        }
-        IChip::Explode(active->GetTransform()->Position(), 4, offset != 0 ? 15.f : 10.f);
-        context->delay = position.FourSideDistanceTo(active->position) * 0.03f;
-        active->HitAndScore(context);
-    }
+    LineHits::HitOutwards(position, ownSlot, group, offset != 0);
 
     co_yield Velder::WaitSeconds{0.2f};
     std::erase(gravityLockers, Ref<ILiveContent>(this));

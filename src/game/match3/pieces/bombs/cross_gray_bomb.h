@@ -43,8 +43,5 @@ public:
     bool topLeft = false;
     Velder::Ref<IEffect> bulletEffect;
     /// The beams still flying.
-    std::map<SideOffset, Velder::Ref<IEffect>> effectsDic;
-
-private:
-    Velder::Routine RemoveSideEffectLater(SideOffset key, float seconds);
+    LineBeams effectsDic;
 };

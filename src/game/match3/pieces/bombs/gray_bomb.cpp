@@ -7,6 +7,7 @@
 #include "game/match3/chips/special_piece_frame.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/pieces/bombs/explosion_stops.h"
+#include "game/match3/pieces/bombs/line_hits.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/economy/currencies/special_piece.h"
 
@@ -87,12 +88,7 @@ Velder::Routine GrayBomb::Destroying() {
             }
         }
     }
-    std::vector<Ref<Slot>> distinct;
-    for (const Ref<Slot>& cell : group) {
-        if (cell && std::ranges::find(distinct, cell) == distinct.end()) {
-            distinct.push_back(cell);
-        }
-    }
+    const std::vector<Ref<Slot>> distinct = LineHits::Distinct(group);
     const Ref<HitContext> context =
         Velder::Make<HitContext>(HitContext::Cells(ownSlot), distinct, HitReason::BombExplosion);
     SpecialPieceFrame::AgeContents(distinct);

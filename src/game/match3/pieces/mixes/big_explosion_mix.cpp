@@ -6,6 +6,7 @@
 #include "game/match3/chips/special_piece_frame.h"
 #include "game/match3/pieces/bombs/explosion_stops.h"
 #include "game/match3/pieces/bombs/gray_bomb.h"
+#include "game/match3/pieces/bombs/line_hits.h"
 #include "game/match3/session/session_info.h"
 
 #include <algorithm>
@@ -72,13 +73,7 @@ std::vector<Ref<Slot>> BigExplosionMix::PlanGroup(const Ref<Slot>& centre) const
             }
         }
     }
-    std::vector<Ref<Slot>> distinct;
-    for (const Ref<Slot>& cell : group) {
-        if (cell && std::ranges::find(distinct, cell) == distinct.end()) {
-            distinct.push_back(cell);
-        }
-    }
-    return distinct;
+    return LineHits::Distinct(group);
 }
 
 Velder::Routine BigExplosionMix::Destroying() {

@@ -8,6 +8,7 @@
 #include "game/match3/chips/special_piece_frame.h"
 #include "game/match3/effects/bursts/line_explosion_effect.h"
 #include "game/match3/pieces/bombs/explosion_stops.h"
+#include "game/match3/pieces/bombs/line_hits.h"
 #include "game/match3/session/session_info.h"
 
 #include <algorithm>
@@ -42,16 +43,7 @@ void CrossExplosionMix::Describe(Velder::TypeBuilder<CrossExplosionMix>& type) {
 VELDER_REGISTER(CrossExplosionMix);
 
 std::vector<Side> CrossExplosionMix::Sides() const {
-    std::vector<Side> sides;
-    const std::pair<bool, Side> flags[] = {
-        {top, Side::Top},       {topRight, Side::TopRight},     {right, Side::Right}, {bottomRight, Side::BottomRight},
-        {bottom, Side::Bottom}, {bottomLeft, Side::BottomLeft}, {left, Side::Left},   {topLeft, Side::TopLeft}};
-    for (const auto& [set, side] : flags) {
-        if (set) {
-            sides.push_back(side);
-        }
-    }
-    return sides;
+    return LineBeamUtils::SetSides(top, topRight, right, bottomRight, bottom, bottomLeft, left, topLeft);
 }
 
 std::vector<Side> CrossExplosionMix::HorizontalSides() const {
@@ -154,27 +146,11 @@ void CrossExplosionMix::CreateSideEffect(Side side, int offset) {
         return;
     }
     beam->GetTransform()->SetPosition(first->GetTransform()->Position());
-    if (const Ref<LineExplosionEffect> line = beam.As<LineExplosionEffect>()) {
-        line->SetSide(side);
-    }
-    beam->Play(true);
-    effectsDic[key] = beam;
+    LineBeamUtils::Start(effectsDic, key, beam);
 }
 
 void CrossExplosionMix::RemoveSideEffect(Side side, int offset, int offsetTime) {
-    StartRoutine(RemoveSideEffectLater({side, offset}, offsetTime * 0.03f));
-}
-
-Velder::Routine CrossExplosionMix::RemoveSideEffectLater(SideOffset key, float seconds) {
-    co_yield Velder::WaitSeconds{seconds};
-    const auto found = effectsDic.find(key);
-    if (found == effectsDic.end()) {
-        co_return;
-    }
-    if (const Ref<ParticleEffect> beam = found->second.As<ParticleEffect>()) {
-        beam->Complete();
-    }
-    effectsDic.erase(found);
+    LineBeamUtils::EndLater(*this, {side, offset}, offsetTime);
 }
 
 void CrossExplosionMix::TraceParallelLines(std::vector<Side> sides, int turn, std::vector<Ref<Slot>>& hitGroup) {
@@ -246,31 +222,11 @@ Velder::Routine CrossExplosionMix::DestroyingLine(std::vector<Side> sidesList) {
         TraceParallelLines(sidesList, 2, hitGroup);
     }
 
-    std::vector<Ref<Slot>> distinct;
-    for (const Ref<Slot>& cell : hitGroup) {
-        if (cell && std::ranges::find(distinct, cell) == distinct.end()) {
-            distinct.push_back(cell);
-        }
-    }
     const Ref<Slot> centre = Slot::all.GetOr(position);
     if (centre) {
         centre->chipMix = this;
     }
-    const Ref<HitContext> context =
-        Velder::Make<HitContext>(HitContext::Cells(centre), distinct, HitReason::BombExplosion);
-    SpecialPieceFrame::AgeContents(distinct);
-    std::ranges::stable_sort(distinct, {},
-                             [&](const Ref<Slot>& cell) { return position.FourSideDistanceTo(cell->position); });
-    for (const Ref<Slot>& cell : distinct) {
-        const Ref<Slot> active = Slot::allActive.GetOr(cell->position);
-        if (!active) {
-            continue;
-        }
-        IChip::Explode(active->GetTransform()->Position(), 4, offset == 0 ? 10.f : 15.f);
-        // The hit content reads the delay as the hit arrives, so one context serves the whole line.
-        context->delay = position.FourSideDistanceTo(active->position) * 0.03f;
-        active->HitAndScore(context);
-    }
+    LineHits::HitOutwards(position, centre, hitGroup, offset != 0);
 
     co_yield Velder::WaitSeconds{0.2f};
 

@@ -53,13 +53,12 @@ public:
     /// The beam of one line.
     Velder::Ref<IEffect> destroyingEffect;
     /// The beams still running, by direction and signed parallel offset.
-    std::map<SideOffset, Velder::Ref<IEffect>> effectsDic;
+    LineBeams effectsDic;
     int2 position;
     /// Tints the line effects.
     ItemColor color = ItemColor::Unknown;
 
 private:
-    Velder::Routine RemoveSideEffectLater(SideOffset key, float seconds);
     /// One group of parallel lines, on the side that `turn` points to.
     void TraceParallelLines(std::vector<Side> sides, int turn, std::vector<Velder::Ref<Slot>>& hitGroup);
 };
