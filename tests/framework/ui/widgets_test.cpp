@@ -21,42 +21,13 @@
 #include "framework/ui/control/widgets/basic_progress_bar_controller.h"
 #include "framework/ui/control/widgets/tq_button.h"
 #include "input_test.h"
+#include "test_localization.h"
 
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::GUIControl;
 
 namespace UiTests {
-
-/// A translation table that the test fills, and loads when it likes.
-class TestLocalization final : public Object, public Locale::ILocalizationManager {
-public:
-    bool UseAlwaysDeviceLanguage() const override { return deviceLanguage; }
-    void SetUseAlwaysDeviceLanguage(bool use) override { deviceLanguage = use; }
-    const std::vector<std::string>& SupportedLanguages() const override { return _languages; }
-    void SetSupportedLanguages(std::vector<std::string> languages) override { _languages = std::move(languages); }
-    const std::string& CurrentLanguage() const override { return _languages.front(); }
-    void SetCurrentLanguage(const std::string&) override {}
-    const std::string& SelectedLanguage() const override { return _languages.front(); }
-    const Locale::CultureInfo& SelectedCultureInfo() const override { return culture; }
-    Ref<Locale::Localization> Localization() const override { return table; }
-    void Dispose() override {}
-
-    void Load(std::initializer_list<std::pair<std::string, std::string>> texts) {
-        table->Clear();
-        for (const auto& [key, text] : texts) {
-            table->Set(key, text);
-        }
-        Loaded.Raise(Locale::Locales());
-    }
-
-    Ref<Locale::Localization> table = Make<Locale::Localization>();
-    Locale::CultureInfo culture{"en-US"};
-    bool deviceLanguage = false;
-
-private:
-    std::vector<std::string> _languages{"en"};
-};
 
 /// Binds the services that widgets look for.
 struct WidgetServicesInstaller final : Dependency::Installer {

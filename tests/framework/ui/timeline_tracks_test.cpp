@@ -1,0 +1,251 @@
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/timeline/playable_director.h"
+#include "engine/timeline/timeline.h"
+#include "engine/timeline/track_asset.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_3d_container.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/timeline/i_sound_manager.h"
+#include "support/engine_test.h"
+#include "test_localization.h"
+#include "ui_test.h"
+
+using namespace Velder;
+using namespace Tessaro;
+
+namespace {
+
+/// Remembers the sounds that it is asked to play.
+class RecordedSounds final : public Object, public TimelinePlayables::ISoundManager {
+public:
+    void PlaySound(const std::string& name) override { played += name + " "; }
+    std::string played;
+};
+
+/// The services that labels and audio tracks look for.
+struct TimelineServicesInstaller final : Dependency::Installer {
+    void InstallBindings(Dependency::IBindingContainer& container) override {
+        container.Bind<Locale::ILocalizationManager>().ToInstance(localization);
+        if (sounds) {
+        container.Bind<TimelinePlayables::ISoundManager>().ToInstance(sounds);
+        }
+    }
+
+    static inline Ref<UiTests::TestLocalization> localization;
+    static inline Ref<RecordedSounds> sounds;
+};
+VELDER_REGISTER(TimelineServicesInstaller);
+
+/// A director on a stage with a box, a faded panel, a keyed label and an inactive spark to copy; its timeline's
+/// tracks are given as YAML.
+class TimelineTracks : public Testing::EngineTest {
+protected:
+    TimelineTracks() {
+        TimelineServicesInstaller::localization = Make<UiTests::TestLocalization>();
+        TimelineServicesInstaller::localization->Load({{"TITLE", "Welcome {0}"}});
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - { type: TimelineServicesInstaller, _isGlobal: true }
+)");
+    }
+
+    Ref<PlayableDirector> Stage(const std::string& tracks, bool withSounds = true) {
+        TimelineServicesInstaller::sounds = withSounds ? Make<RecordedSounds>() : nullptr;
+        Dependency::Services::Instance();
+        stage = Spawn(R"(
+name: Stage
+RectTransform: { size: [1280, 720] }
+TestScreen: {}
+PlayableDirector:
+  timeline:
+    tracks:
+)" + tracks + R"(
+children:
+  Box: { RectTransform: {} }
+  Panel: { CanvasGroup: {} }
+  Title: { TQText: { text: Hello, fontSize: 14 } }
+  Spark: { active: false }
+  Holder: {}
+)");
+        director = stage->GetComponent<PlayableDirector>();
+        RunFrames(1);
+        return director;
+    }
+
+    /// Plays from that second, in play mode.
+    void Play(double from = 0) {
+        director->Play();
+        director->SetTime(from);
+        RunFrames(1);
+    }
+    void JumpTo(double time) {
+        director->SetTime(time);
+        RunFrames(1);
+    }
+
+    Ref<Transform> Find(const std::string& path) const { return stage->GetTransform()->Find(path); }
+    Ref<GUIControl::TQText> Title() const { return Find("Title")->GetComponent<GUIControl::TQText>(); }
+    float Weight(int track, int clip, double time) const {
+        return director->timeline->Tracks()[track]->WeightAt(clip, time);
+    }
+    std::string Played() const { return TimelineServicesInstaller::sounds->played; }
+
+    Ref<VelderEntity> stage;
+    Ref<PlayableDirector> director;
+};
+
+TEST_F(TimelineTracks, APositionClipHoldsBeforeItTweensInsideAndHoldsItsEndAfter) {
+    Stage(R"(
+      Position: { bind: Box, clips: [{ at: 2, for: 2, HowToAnimateFrom: UseAbsoluteValues, AnimateTo: [10, 0, 0],
+                                          AnimationType: Tween }] }
+      Scale:
+        bind: Box
+        clips:
+          - { at: 0, for: 2, AnimateTo: [2, 2, 2], AnimationType: Tween }
+          - { at: 1, for: 2, HowToAnimateFrom: UseAbsoluteValues, AnimateFrom: [4, 4, 4], AnimateTo: [6, 6, 6], AnimationType: Tween }
+)");
+    const Ref<Transform> box = Find("Box");
+    const Vector3 start = box->Position();
+    director->wrap = DirectorWrapMode::Hold;
+    Play(1);
+    EXPECT_EQ(box->Position(), start);
+    JumpTo(1.5);
+    // The later clip has started, so it wins.
+    EXPECT_NEAR(box->LocalScale().x, 4.5f, 1e-4f);
+    JumpTo(3);
+    EXPECT_EQ(box->Position(), Vector3(5, 0, 0));
+    JumpTo(4.5);
+    EXPECT_EQ(box->Position(), Vector3(10, 0, 0));
+    director->Stop();
+    EXPECT_EQ(box->Position(), start);
+    EXPECT_EQ(box->LocalScale(), Vector3::One);
+}
+
+TEST_F(TimelineTracks, AReferencedEndWithoutItsTransformIsAnError) {
+    Stage(R"(
+      Rotation: { bind: Box, clips: [{ at: 5, for: 1, HowToAnimateTo: UseReferenceTransform }] }
+)");
+    ExpectLoggedError("you need to specify a 'To Transfom'");
+    Play();
+}
+
+TEST_F(TimelineTracks, OpacityAndTimeScaleBlendByWeightAndComeBackWhenStopped) {
+    Stage(R"(
+      Opacity: { bind: Panel, clips: [{ at: 0, for: 4, easeIn: 4, Alpha: 0 }] }
+      TimeScale: { clips: [{ at: 0, for: 4, TimeScale: 0.5 }] }
+)");
+    Time::SetTimeScale(0.8f);
+    director->unscaledTime = true;
+    Play(1);
+    EXPECT_NEAR(Find("Panel")->GetComponent<CanvasGroup>()->alpha, 1 - Weight(0, 0, 1), 1e-5f);
+    EXPECT_NEAR(Weight(0, 0, 1), 0.25f, 1e-5f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    director->Stop();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.8f);
+    EXPECT_FLOAT_EQ(Find("Panel")->GetComponent<CanvasGroup>()->alpha, 1);
+}
+
+TEST_F(TimelineTracks, TextClipsSwitchTextsAsThePlayheadCrossesThemEitherWay) {
+    Stage(R"(
+      Text:
+        bind: Title
+        clips:
+          - { at: 1, for: 1, ChangeText: true, Text: First }
+          - { at: 3, for: 1, ChangeText: true, UseLocalizedData: true, Text: TITLE, Params: [Ada], Effect: ToUpper }
+          - { at: 5, for: 4, easeIn: 4, ChangeFontSize: true, FontSize: 24 }
+)");
+    Play(1.5);
+    EXPECT_EQ(Title()->Text(), "First");
+    JumpTo(3.5);
+    EXPECT_EQ(Title()->Text(), "WELCOME ADA");
+    JumpTo(2.5);
+    EXPECT_EQ(Title()->Text(), "First");
+    JumpTo(0.5);
+    EXPECT_EQ(Title()->Text(), "Hello");
+    JumpTo(7);
+    EXPECT_FLOAT_EQ(Title()->FontSize(), 19);
+    JumpTo(8.99);
+    EXPECT_FLOAT_EQ(Title()->FontSize(), 24);
+    JumpTo(3.5);
+    director->Stop();
+    EXPECT_EQ(Title()->Text(), "Hello");
+    EXPECT_FLOAT_EQ(Title()->FontSize(), 14);
+}
+
+TEST_F(TimelineTracks, AnAudioClipPlaysItsSoundsOncePerRun) {
+    Stage(R"(
+      Audio: { clips: [{ at: 0.5, for: 1, _clipList: [popup, star] }, { at: 3, for: 0.5, _clipList: [win] }] }
+)");
+    Play();
+    RunSeconds(1.2f);
+    EXPECT_EQ(Played(), "popup star ");
+    director->Stop();
+    Play(0.7);
+    EXPECT_EQ(Played(), "popup star popup star ");
+}
+
+TEST_F(TimelineTracks, AnAudioTrackWithoutASoundServicePlaysNothingAndFailsNothing) {
+    Stage("      Audio: { clips: [{ at: 0, for: 1, _clipList: [popup] }] }\n", false);
+    Play(0.5);
+    RunFrames(3);
+    EXPECT_EQ(director->State(), PlayState::Playing);
+}
+
+TEST_F(TimelineTracks, TheApplicationsSoundServicePlaysTheNamedSounds) {
+    WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", R"(
+type: GlobalDependencyConfigurer
+Installers:
+  - Installers/BaseInstaller
+  - { type: SoundManagerInstaller, _isGlobal: true }
+)");
+    const Ref<TimelinePlayables::ISoundManager> sounds =
+        Dependency::Services::Resolve<TimelinePlayables::ISoundManager>();
+    ASSERT_TRUE(sounds);
+    EXPECT_FALSE(sounds.Is<RecordedSounds>());
+    sounds->PlaySound("popup");
+}
+
+TEST_F(TimelineTracks, ACopyComesAndGoesWithItsClipAndBelongsToTheScreen) {
+    Stage(R"(
+      Instantiate: { clips: [{ at: 1, for: 1, Prefab: Spark, Parent: Holder, LocalPosition: [3, 0, 0] }] }
+      Destroy: { clips: [{ at: 2, for: 1, VelderEntity: Box }] }
+)");
+    const Ref<Transform> holder = Find("Holder");
+    Play(1.5);
+    ASSERT_EQ(holder->ChildCount(), 1);
+    EXPECT_EQ(holder->Child(0)->LocalPosition(), Vector3(3, 0, 0));
+    EXPECT_TRUE(holder->Child(0)->GetComponent<GUIControl::UI3DContainer>());
+    JumpTo(0.5);
+    RunFrames(1);
+    EXPECT_EQ(holder->ChildCount(), 0);
+
+    const Ref<VelderEntity> box = Find("Box")->Entity();
+    JumpTo(2.5);
+    RunFrames(1);
+    EXPECT_FALSE(box);
+    JumpTo(1.5);
+    EXPECT_FALSE(Find("Box"));
+}
+
+TEST_F(TimelineTracks, APreviewSwitchesOffWhatItWouldDestroyAndGivesItBack) {
+    Stage("      Destroy: { clips: [{ at: 1, for: 1, VelderEntity: Box }] }\n");
+    const Ref<VelderEntity> box = Find("Box")->Entity();
+    director->SetTime(1.5);
+    director->Evaluate();
+    EXPECT_FALSE(box->IsActiveSelf());
+    director->SetTime(0.5);
+    director->Evaluate();
+    EXPECT_TRUE(box->IsActiveSelf());
+    director->SetTime(1.5);
+    director->Evaluate();
+    director->Stop();
+    EXPECT_TRUE(box->IsActiveSelf());
+}
+
+} // namespace
