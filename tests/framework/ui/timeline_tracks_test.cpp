@@ -31,7 +31,7 @@ struct TimelineServicesInstaller final : Dependency::Installer {
     void InstallBindings(Dependency::IBindingContainer& container) override {
         container.Bind<Locale::ILocalizationManager>().ToInstance(localization);
         if (sounds) {
-        container.Bind<TimelinePlayables::ISoundManager>().ToInstance(sounds);
+            container.Bind<TimelinePlayables::ISoundManager>().ToInstance(sounds);
         }
     }
 

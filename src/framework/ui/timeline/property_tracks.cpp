@@ -247,8 +247,8 @@ void TimeScalePlayableMixer::ProcessFrame(Playable& playable, const FrameData&, 
     if (playable.InputCount() == 0) {
         return;
     }
-    const auto [sum, weights] = Blend<float, TimeScalePlayableData>(
-        playable, [](const TimeScalePlayableData& data) { return data.TimeScale; });
+    const auto [sum, weights] =
+        Blend<float, TimeScalePlayableData>(playable, [](const TimeScalePlayableData& data) { return data.TimeScale; });
     Time::SetTimeScale(sum + (1 - weights) * _defaultTimeScale);
 }
 

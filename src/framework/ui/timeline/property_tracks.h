@@ -105,8 +105,7 @@ class ScalePlayableMixer final : public TweenPlayableMixer<ScalePlayableData, Ve
     void Write(Velder::Transform& transform, Velder::Vector3 value) const override;
     Velder::Vector3 Interpolate(Velder::Vector3 from, Velder::Vector3 to, float t) const override;
 };
-class ScalePlayableTrack final
-    : public BasePlayableTrack<ScalePlayableAsset, ScalePlayableMixer, Velder::Transform> {};
+class ScalePlayableTrack final : public BasePlayableTrack<ScalePlayableAsset, ScalePlayableMixer, Velder::Transform> {};
 
 // Colour, opacity and time scale: the clips blend by their weights, over what the run began with.
 

@@ -8,7 +8,6 @@ namespace Tessaro::TimelinePlayables {
 /// binds another.
 class SoundManagerInstaller final : public Dependency::ServiceInstaller {
 public:
-
     void InstallBindings(Dependency::IBindingContainer& container) override;
 };
 
