@@ -1,6 +1,7 @@
 #include "game/match3/rules/ai_player.h"
 
 #include "game/match3/board/slot.h"
+#include "game/match3/dialogue/dialogue.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/session/session_info.h"
@@ -8,6 +9,11 @@
 using namespace Velder;
 
 namespace {
+
+bool Playable(int2 coord) {
+    const Ref<Slot> slot = Slot::allActive.GetOr(coord);
+    return slot && Slot::IsInteractive(slot);
+}
 
 struct Kind {
     Ref<AIPlayer> instance;
@@ -43,6 +49,11 @@ bool MatchThreeSwapAIPlayer::IsSuitableFor(const Ref<SessionInfo>& session) cons
 Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
     const Ref<MatchThreeSwapRule> rule = session->rule.As<MatchThreeSwapRule>();
     while (true) {
+        // A mentor that waits for a tap is answered as a player would, at a reading pace.
+        if (Dialogue::IsStarting() || Dialogue::TapForPlayer()) {
+            co_yield WaitSeconds{0.5f};
+            continue;
+        }
         if (rule->GetMode() != PlayingMode::Wait) {
             co_yield NextFrame{};
             continue;
@@ -62,6 +73,10 @@ Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
         }
         const MatchThreeSwapRule::Move* best = nullptr;
         for (const MatchThreeSwapRule::Move& move : moves) {
+            // The board refuses a swap of a cell that a dialogue keeps from the player.
+            if (!Playable(move.from) || !Playable(move.to)) {
+                continue;
+            }
             if (!best || move.solution->potential > best->solution->potential) {
                 best = &move;
             }

@@ -1,0 +1,119 @@
+#include "game/match3/dialogue/dialogue_helper.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/scene/velder_entity.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/session/session_info.h"
+
+using namespace Velder;
+
+VELDER_REGISTER(DialogueHelper);
+
+void DialogueHelper::Describe(TypeBuilder<DialogueHelper>& type) {
+    type.Field("autohide", &DialogueHelper::autohide);
+    type.Field("loopingMode", &DialogueHelper::loopingMode);
+}
+
+namespace {
+
+/// World units a second.
+constexpr float kSpeed = 2;
+
+} // namespace
+
+void DialogueHelper::Initialize() {
+    ILiveContent::Initialize();
+    renderer = GetComponentInChildren<SpriteRenderer>(true);
+}
+
+void DialogueHelper::SetVisible(bool visible) {
+    if (renderer) {
+        renderer->SetEnabled(visible);
+    }
+}
+
+std::optional<Vector3> DialogueHelper::PositionOf(int2 coord) {
+    const Ref<Slot> slot = Slot::all.GetOr(coord);
+    if (!slot) {
+        return std::nullopt;
+    }
+    return slot->GetTransform()->Position();
+}
+
+Routine DialogueHelper::Show(std::shared_ptr<std::vector<int2>> path) {
+    slots = path ? std::move(path) : std::make_shared<std::vector<int2>>();
+    _animation.Stop();
+    _autohide.Stop();
+    _animation = StartRoutine(Animation());
+    if (autohide) {
+        _autohide = StartRoutine(Autohide());
+    }
+    co_return;
+}
+
+Routine DialogueHelper::Hide() {
+    SetVisible(false);
+    _animation.Stop();
+    slots->clear();
+    co_return;
+}
+
+Routine DialogueHelper::Autohide() {
+    const Ref<SessionInfo> session = SessionInfo::current;
+    if (!session) {
+        co_return;
+    }
+    const int moves = session->GetMovesCount();
+    const int boosters = session->GetBoostersCount();
+    co_yield WaitUntil([&] { return session->GetMovesCount() != moves || session->GetBoostersCount() != boosters; });
+    co_yield Hide();
+}
+
+Routine DialogueHelper::WalkTo(int2 coord) {
+    const std::optional<Vector3> target = PositionOf(coord);
+    if (!target) {
+        co_return;
+    }
+    const Ref<Transform> transform = GetTransform();
+    while (true) {
+        transform->SetPosition(Vector3::MoveTowards(transform->Position(), *target, kSpeed * Time::DeltaTime()));
+        if (transform->Position() == *target) {
+            co_return;
+        }
+        co_yield NextFrame{};
+    }
+}
+
+Routine DialogueHelper::Animation() {
+    SetVisible(false);
+    co_yield WaitSeconds{0.1f};
+    SetVisible(true);
+    while (true) {
+        // A coordinate without a cell is left out of the path.
+        std::vector<int2> path;
+        for (const int2 coord : *slots) {
+            if (PositionOf(coord)) {
+                path.push_back(coord);
+            }
+        }
+        if (path.empty()) {
+            co_yield Hide();
+            co_return;
+        }
+        GetTransform()->SetPosition(*PositionOf(path.front()));
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            co_yield WalkTo(path[i]);
+        }
+        if (loopingMode == LoopingMode::PingPong && path.size() >= 2) {
+            for (std::size_t i = path.size() - 1; i-- > 0;) {
+                co_yield WalkTo(path[i]);
+            }
+        } else if (loopingMode == LoopingMode::Circle && path.size() >= 2) {
+            co_yield WalkTo(path.front());
+        } else {
+            co_yield NextFrame{};
+        }
+    }
+}

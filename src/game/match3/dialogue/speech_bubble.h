@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/match3/board/contents/capabilities.h"
+#include "game/match3/kit/content/i_live_content.h"
+#include "game/match3/mentor/character_actions.h"
+
+namespace Velder {
+class Button;
+class Label;
+class RectTransform;
+} // namespace Velder
+
+class Character;
+class ContentAnimator;
+
+/// The bubble in which the mentor's characters speak. Its spike points at the corner of the speaker, and a tap on
+/// it tells the dialogue to go on.
+class SpeechBubble final : public ILiveContent, public IAnimated {
+public:
+    static void Describe(Velder::TypeBuilder<SpeechBubble>& type);
+
+    void Initialize() override;
+    std::vector<std::string> GetAnimationNames() const override;
+
+    /// Shows the line and waits for a tap again.
+    void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
+    void OnClick();
+    Velder::Routine Show();
+    Velder::Routine Hide();
+
+    Velder::Ref<ContentAnimator> animator;
+    Velder::Ref<Velder::RectTransform> spike;
+    Velder::Ref<Velder::Label> label;
+    Velder::Ref<Velder::Button> clickHandler;
+    bool clicked = false;
+
+private:
+    Velder::Vector3 _spikeScale{1, 1, 1};
+    /// Its anchored position, which stays clear of the layout.
+    Velder::Vector2 _spikePosition;
+};
