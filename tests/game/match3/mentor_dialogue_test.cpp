@@ -2,64 +2,514 @@
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/chips/i_chip.h"
+#include "game/match3/dialogue/character.h"
 #include "game/match3/dialogue/dialogue.h"
+#include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/dialogue/speech_bubble.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/mentor/action_mentor.h"
-#include "game/match3/mentor/character_actions.h"
 #include "game/match3/mentor/board_actions.h"
-#include "game/match3/view/slot_highlight.h"
+#include "game/match3/mentor/character_actions.h"
+#include "game/match3/mentor/flow_actions.h"
 #include "game/match3/rules/level_rule.h"
+#include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/slot_highlight.h"
 #include "support/engine_test.h"
 
-#include <iostream>
+#include <pugixml.hpp>
 
 using namespace Velder;
 
 namespace {
 
-class ShippedMentorTest : public Testing::EngineTest {
+/// The board scene's own registry, with the first shipped level's board under a script of the test's choosing. The
+/// level runs as one opened from the editor, without the meta game.
+class MentorTest : public Testing::EngineTest {
 protected:
-    ShippedMentorTest() {
+    MentorTest() {
         Spawn("{ base: Match3Rules/Registry }");
         Spawn("{ Project: {} }");
         Spawn("{ FieldAssistant: {} }");
         Spawn("{ active: false, SessionAssistant: {} }");
+        Preferences::SetInt("LevelFromEditor", 1);
     }
+
+    ~MentorTest() override {
+        ILiveContent::KillEverything();
+        RunFrames(1);
+        Slot::all.Clear();
+        Slot::allActive.Clear();
+        Project::ClearDelegates();
+    }
+
+    /// The first level with `script` in place of its mentor's; an empty text leaves the level without a dialogue.
+    static std::string LevelText(const std::string& script) {
+        std::string text = Resources::Load<TextAsset>("Levels/level_1")->text;
+        const std::size_t begin = text.find("<extensions>");
+        const std::size_t end = text.find("</extensions>") + std::string("</extensions>").size();
+        const std::string extensions =
+            script.empty() ? "<extensions/>"
+                           : "<extensions><exten type=\"Dialogue\"><level name=\"actions\" value=\"0\" color=\"100\">"
+                             "<![CDATA[" +
+                                 script + "]]></level></exten></extensions>";
+        return text.replace(begin, end - begin, extensions);
+    }
+
+    Ref<SessionInfo> StartLevel(const std::string& script, bool automatic = false) {
+        if (automatic) {
+            LevelAssistant::RunAI();
+        }
+        SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelText(script)));
+        SessionInfo::current->rule->Run();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        EXPECT_TRUE(RunUntil([&] { return session->rule->GetMode() == PlayingMode::Wait; }, 30));
+        return session;
+    }
+
+    static Ref<Dialogue> RunningDialogue() {
+        const std::vector<Ref<Dialogue>> dialogues = ILiveContent::GetAll<Dialogue>();
+        return dialogues.empty() ? nullptr : dialogues.front();
+    }
+
+    static std::vector<Ref<ActionInfo>> Read(const std::string& script) {
+        const auto info = Make<ILevelExtension::LevelExtensionInfo>();
+        Dialogue::GetActionParameter(info)->Text = script;
+        return Dialogue::GetActionList(info);
+    }
+
+    static Vector3 CellAt(int2 coord) { return Slot::all.GetOr(coord)->GetTransform()->Position(); }
 };
 
-TEST_F(ShippedMentorTest, Debug) {
-    const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_1");
-    const Ref<LevelDesign> design = LevelDesign::FromText(text->text);
-    Preferences::SetInt("LevelFromEditor", 1);
-    LevelAssistant::RunAI();
-    SessionInfo::current = Make<SessionInfo>(design);
-    SessionInfo::current->rule->Run();
-    for (int i = 0; i < 20; ++i) {
-        RunSeconds(1);
-        const auto dialogues = ILiveContent::GetAll<Dialogue>();
-        const Ref<SpeechBubble> bubble = ActionSay::bubble;
-        std::cout << i << " dialogues " << dialogues.size() << " running " << (dialogues.empty() ? false : dialogues[0]->IsRunning())
-                  << " bubble " << (bool)bubble;
-        if (bubble) {
-            std::cout << " active " << bubble->Entity()->IsActiveInHierarchy() << " click "
-                      << (bubble->clickHandler ? bubble->clickHandler->Entity()->IsActiveSelf() : false) << " anim "
-                      << (bubble->animator ? bubble->animator->IsPlaying() : false);
+/// A step that records what the dialogue tells it and runs until it is released.
+class RecordingAction final : public ActionInfo {
+public:
+    RecordingAction(std::string id, std::vector<std::string>& log) : id(std::move(id)), log(log) {}
+
+    void Serialize(pugi::xml_node&) const override {}
+    void Deserialize(const pugi::xml_node&) override {}
+    Routine Logic() override {
+        while (!released) {
+            ++frames;
+            co_yield NextFrame{};
         }
-        if (const auto h = ActionHighlightSlots::highlight) {
-            std::cout << " hl " << h->Entity()->IsActiveSelf() << h->Entity()->IsActiveInHierarchy() << h->IsShown();
-        }
-        std::cout << " moves " << SessionInfo::current->GetMovesCount() << " inter " << (Slot::interactive ? (int)Slot::interactive->size() : -1);
-        std::cout << " mode " << static_cast<int>(SessionInfo::current->rule->GetMode()) << " tapped " << Dialogue::TapForPlayer() << "\n";
     }
+    void OnActionStart(const Ref<ActionInfo>& action) override {
+        log.push_back(id + " hears " + action.As<RecordingAction>()->id + " start");
+    }
+    void OnActionComplete(const Ref<ActionInfo>& action) override {
+        log.push_back(id + " hears " + action.As<RecordingAction>()->id + " end");
+    }
+    void OnDialogueComplete() override { ++completions; }
+
+    std::string id;
+    std::vector<std::string>& log;
+    bool released = false;
+    int frames = 0;
+    int completions = 0;
+};
+
+TEST_F(MentorTest, AScriptKeepsTheStepsThatReadInTheirOrder) {
+    const std::vector<Ref<ActionInfo>> actions = Read(R"xml(<script>
+        <ActionDelay>0.5</ActionDelay>
+        <Unknown/>
+        <actiondelay>1</actiondelay>
+        <ActionDelay/>
+        <ActionHelper slots="(1, 1);(x, 2)"/>
+        <ActionLimitInteraction slots="(1, 1);(2, 1)" disable="true"/>
+        <ActionCharacter prefab="Nobody" pose="Happy"/>
+      </script>)xml");
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_FLOAT_EQ(actions[0].As<ActionDelay>()->duration, 0.5f);
+    const Ref<ActionLimitInteraction> limit = actions[1].As<ActionLimitInteraction>();
+    EXPECT_EQ(limit->slots, (std::vector<int2>{{1, 1}, {2, 1}}));
+    // Only "1" is true.
+    EXPECT_FALSE(limit->disable);
+    // An unknown template is no failure: the step keeps none.
+    EXPECT_FALSE(actions[2].As<ActionCharacter>()->prefab);
+
+    EXPECT_TRUE(Read("").empty());
+    EXPECT_TRUE(Read("<script><ActionDelay>1</ActionDelay>").empty());
+}
+
+TEST_F(MentorTest, AnExtensionWithoutAScriptGetsAnEmptyOne) {
+    const auto info = Make<ILevelExtension::LevelExtensionInfo>();
+    info->levelParameters.push_back(Make<LevelParameter>("other"));
+    EXPECT_TRUE(Dialogue::GetActionList(info).empty());
+    ASSERT_EQ(info->levelParameters.size(), 2u);
+    EXPECT_EQ(info->levelParameters[1]->name, "actions");
+    EXPECT_EQ(info->levelParameters[1]->Text, "");
+}
+
+TEST_F(MentorTest, EveryKindOfStepIsKnownByItsTypeNameAndNamedForPeople) {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : ActionInfo::Types()) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ActionAddBomb", "ActionAddBooster", "ActionCharacter", "ActionDelay",
+                                               "ActionHelper", "ActionHighlightSlots", "ActionLimitInteraction",
+                                               "ActionMentor", "ActionSay", "ActionSettings", "ActionWaitNextMove"}));
+    EXPECT_EQ(ActionInfo::GetName("ActionWaitNextMove"), "Wait Next Move");
+    EXPECT_EQ(ActionInfo::GetName("ActionAddBomb"), "Add Bomb");
+    EXPECT_EQ(ActionInfo::GetName("Action"), "");
+    EXPECT_EQ(Make<ActionHighlightSlots>()->ToString(), "Highlight Slots");
+}
+
+TEST_F(MentorTest, StepsWriteWhatTheyReadAndKeepTheirDefaults) {
+    struct Case {
+        std::string element;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"<ActionAddBooster boosterType=\"3\" quantity=\"2\"/>",
+         "<ActionAddBooster boosterType=\"3\" quantity=\"2\"/>"},
+        {"<ActionAddBooster/>", "<ActionAddBooster boosterType=\"1\" quantity=\"1\"/>"},
+        {"<ActionMentor/>",
+         "<ActionMentor waitType=\"0\" elementToPoint=\"\" text=\"\" showBackground=\"0\" positionOffsetArrowX=\"0\" "
+         "positionOffsetArrowY=\"0\" positionOffsetMentorX=\"100\" positionOffsetMentorY=\"-300\" "
+         "rotationArrow=\"0\" pose=\"\"/>"},
+        {"<ActionHelper slots=\"(3, 2);(3, 1)\" looping=\"1\" autohide=\"0\"/>",
+         "<ActionHelper slots=\"(3, 2);(3, 1)\" looping=\"1\" autohide=\"0\"/>"},
+        {"<ActionHighlightSlots/>", "<ActionHighlightSlots autohide=\"1\"/>"},
+        {"<ActionSettings hints=\"0\"/>",
+         "<ActionSettings mBooster=\"1\" sBooster=\"1\" rollback=\"1\" hints=\"0\" keyPath=\"untitled\"/>"},
+        {"<ActionWaitNextMove skip=\"1\"/>", "<ActionWaitNextMove skip=\"1\"/>"},
+        {"<ActionDelay>2.5</ActionDelay>", "<ActionDelay>2.5</ActionDelay>"},
+        {"<ActionSay corner=\"1\" localized=\"1\" key=\"K\" text=\"T\"/>",
+         "<ActionSay corner=\"1\" localized=\"1\" key=\"K\"/>"},
+        {"<ActionCharacter prefab=\"Orin\" corner=\"1\" type=\"0\" pose=\"Idea\"/>",
+         "<ActionCharacter prefab=\"Orin\" corner=\"1\" type=\"0\" pose=\"Idea\"/>"},
+        {"<ActionAddBomb prefab=\"Cell\" slots=\"(1, 1)\"/>", "<ActionAddBomb slots=\"(1, 1)\"/>"},
+    };
+    for (const Case& entry : cases) {
+        const std::vector<Ref<ActionInfo>> read = Read("<s>" + entry.element + "</s>");
+        ASSERT_EQ(read.size(), 1u) << entry.element;
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child("s");
+        ActionInfo::ToXML(read[0], root);
+        std::ostringstream written;
+        root.first_child().print(written, "", pugi::format_raw);
+        EXPECT_EQ(written.str(), entry.written);
+    }
+}
+
+TEST_F(MentorTest, StepsSumThemselvesUpForTheEditor) {
+    const std::vector<Ref<ActionInfo>> actions = Read(R"xml(<s>
+        <ActionAddBomb prefab="HorizontalGrayBomb" slots="(1, 1);(2, 2)"/>
+        <ActionAddBomb slots="(1, 1);(2, 2)"/>
+        <ActionDelay>1.5</ActionDelay>
+        <ActionSay corner="1" localized="1" key="LID_X"/>
+        <ActionSay text="Hi"/>
+        <ActionCharacter prefab="Orin" corner="1" pose="Happy"/>
+        <ActionCharacter prefab="Orin" type="1"/>
+        <ActionMentor elementToPoint="Button_container"/>
+      </s>)xml");
+    ASSERT_EQ(actions.size(), 8u);
+    const std::vector<std::string> details = {
+        "HorizontalGrayBomb x2",  "N/A x2",     "1.50 sec.",       "Right: @LID_X", "Left: Hi",
+        "Right: Show Orin Happy", "Left: Hide", "Button_container"};
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        EXPECT_EQ(actions[i]->GetDetails(), details[i]);
+    }
+    EXPECT_EQ(actions[3]->GetState(), (ActionInfo::State{{"Last Speach", "Right: @LID_X"}}));
+    EXPECT_EQ(actions[5]->GetState(), (ActionInfo::State{{"Right Character", "Orin: Happy"}}));
+    EXPECT_EQ(actions[6]->GetState(), (ActionInfo::State{{"Left Character", ""}}));
+}
+
+// The first level as it ships, played by the automatic player, which answers the mentor as a player would.
+TEST_F(MentorTest, TheFirstLevelsMentorTeachesTheSwapAndGivesTheLevelBack) {
+    Random::Seed(3);
+    const Ref<TextAsset> shipped = Resources::Load<TextAsset>("Levels/level_1");
+    SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(shipped->text));
+    LevelAssistant::RunAI();
+    SessionInfo::current->rule->Run();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    // Its settings hold from the building of the board on.
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(RunningDialogue()); }, 30));
+    EXPECT_FALSE(session->settings.showHints);
+    EXPECT_FALSE(session->settings.mBoostersEnable);
+
+    ASSERT_TRUE(RunUntil([] { return Slot::interactive && Slot::interactive->size() == 2; }, 30));
+    EXPECT_EQ(*Slot::interactive, (std::vector<int2>{{3, 2}, {3, 1}}));
+    EXPECT_TRUE(session->SwapRule()->swapOnlyInWaitMode);
+    EXPECT_FALSE(session->settings.allowsToSave);
+    EXPECT_EQ(session->GetMovesCount(), 20);
+    RunFrames(10);
+    EXPECT_EQ(ILiveContent::Count<DialogueHelper>(), 1);
+    ASSERT_TRUE(ActionHighlightSlots::highlight);
+    EXPECT_TRUE(ActionHighlightSlots::highlight->IsShown());
+    // The guided swap is the move.
+    ASSERT_TRUE(RunUntil([&] { return session->GetMovesCount() == 19; }, 30));
+    EXPECT_TRUE(RunUntil([] { return !ActionHighlightSlots::highlight->IsShown(); }));
+
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }, 60));
+    EXPECT_FALSE(Slot::interactive.has_value());
+    EXPECT_FALSE(session->SwapRule()->swapOnlyInWaitMode);
+    EXPECT_TRUE(session->design->movesAfterTutorial);
+    EXPECT_TRUE(session->settings.showHints);
+    EXPECT_TRUE(session->settings.allowsToSave);
+    EXPECT_FALSE(ActionCharacter::characters.has_value());
+    EXPECT_FALSE(ActionSay::bubble);
+    EXPECT_FALSE(ActionMentor::screenView);
+    // The rocket of the script stands on the board, and the level goes on to its end.
+    EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 600));
+    EXPECT_TRUE(session->IsCompletedTarget());
+}
+
+TEST_F(MentorTest, EveryStepHearsOfEachStepAndOfTheEndOnce) {
+    StartLevel("");
+    std::vector<std::string> log;
+    const auto first = Make<RecordingAction>("A", log);
+    const auto second = Make<RecordingAction>("B", log);
+    const Ref<Dialogue> dialogue = Content::Emit<Dialogue>(Content::GetPrefab<Dialogue>());
+    dialogue->Setup(Make<ILevelExtension::LevelExtensionInfo>());
+    dialogue->actions = std::vector<Ref<ActionInfo>>{first, second};
+    dialogue->Show();
+    ASSERT_TRUE(RunUntil([&] { return first->frames > 0; }));
+    first->released = true;
+    ASSERT_TRUE(RunUntil([&] { return second->frames > 0; }));
+    second->released = true;
+    ASSERT_TRUE(RunUntil([&] { return !dialogue->Entity(); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"A hears A start", "B hears A start", "A hears A end", "B hears A end",
+                                             "A hears B start", "B hears B start", "A hears B end", "B hears B end"}));
+    EXPECT_EQ(first->completions, 1);
+    EXPECT_EQ(second->completions, 1);
+    EXPECT_FALSE(dialogue->actions.has_value());
+}
+
+TEST_F(MentorTest, ADialogueRemovedEarlyStopsItsStepAndEndsEveryStepOnce) {
+    const Ref<SessionInfo> session = StartLevel("");
+    std::vector<std::string> log;
+    const auto running = Make<RecordingAction>("A", log);
+    const auto waiting = Make<RecordingAction>("B", log);
+    const Ref<Dialogue> dialogue = Content::Emit<Dialogue>(Content::GetPrefab<Dialogue>());
+    dialogue->Setup(Make<ILevelExtension::LevelExtensionInfo>());
+    dialogue->actions = std::vector<Ref<ActionInfo>>{running, waiting};
+    dialogue->Show();
+    ASSERT_TRUE(RunUntil([&] { return running->frames > 3; }));
+    EXPECT_TRUE(session->SwapRule()->swapOnlyInWaitMode);
+
+    dialogue->Kill();
+    RunFrames(2);
+    const int frames = running->frames;
+    RunFrames(5);
+    // Its logic ran on the persistent host, and went with the dialogue all the same.
+    EXPECT_EQ(running->frames, frames);
+    EXPECT_EQ(running->completions, 1);
+    EXPECT_EQ(waiting->completions, 1);
+    EXPECT_EQ(waiting->frames, 0);
+    EXPECT_FALSE(session->SwapRule()->swapOnlyInWaitMode);
+    EXPECT_TRUE(session->design->movesAfterTutorial);
+}
+
+TEST_F(MentorTest, LimitStepsDecideWhichCellsCanBePlayed) {
+    StartLevel(R"xml(<s>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionLimitInteraction slots="(1, 1);(2, 1)"/>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionLimitInteraction disable="1"/>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionLimitInteraction/>
+        <ActionDelay>0.5</ActionDelay>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return RunningDialogue() && RunningDialogue()->IsRunning(); }));
+    ASSERT_TRUE(Slot::interactive.has_value());
+    EXPECT_TRUE(Slot::interactive->empty());
+    ASSERT_TRUE(RunUntil([] { return Slot::interactive && Slot::interactive->size() == 2; }));
+    ASSERT_TRUE(RunUntil([] { return !Slot::interactive; }));
+    ASSERT_TRUE(RunUntil([] { return Slot::interactive && Slot::interactive->empty(); }));
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    EXPECT_FALSE(Slot::interactive.has_value());
+}
+
+TEST_F(MentorTest, SettingsHoldFromTheBuildingOfTheBoardAndRollBackAtTheEndWhenAsked) {
+    for (const bool rollback : {true, false}) {
+        const Ref<SessionInfo> session =
+            StartLevel(std::string("<s><ActionSettings hints=\"0\" sBooster=\"0\" rollback=\"") +
+                       (rollback ? "1" : "0") + "\"/><ActionDelay>0.2</ActionDelay></s>");
+        EXPECT_FALSE(session->settings.showHints);
+        EXPECT_FALSE(session->settings.sBoostersEnable);
+        ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+        EXPECT_EQ(session->settings.showHints, rollback);
+        EXPECT_EQ(session->settings.sBoostersEnable, rollback);
+        ILiveContent::KillEverything();
+        Project::ClearDelegates();
+        RunFrames(2);
+    }
+}
+
+TEST_F(MentorTest, BombsDropOnTheCellsThatExistAFifthOfASecondApart) {
+    StartLevel(R"xml(<s><ActionDelay>0.1</ActionDelay>
+        <ActionAddBomb prefab="HorizontalGrayBomb" slots="(1, 1);(9, 9);(4, 4)"/><ActionDelay>5</ActionDelay></s>)xml");
+    const Ref<IChip> prefab = Content::GetPrefab<IChip>("HorizontalGrayBomb");
+    const auto isBomb = [&](int2 coord) {
+        const Ref<IChip> chip = Slot::all.GetOr(coord)->Chip();
+        return chip && chip->original == prefab->Entity();
+    };
+    ASSERT_TRUE(RunUntil([&] { return isBomb({1, 1}); }));
+    EXPECT_FALSE(isBomb({4, 4}));
+    RunSeconds(0.15f);
+    EXPECT_FALSE(isBomb({4, 4}));
+    RunSeconds(0.1f);
+    EXPECT_TRUE(isBomb({4, 4}));
+}
+
+TEST_F(MentorTest, ACharacterLeavesItsCornerBeforeAnotherTakesIt) {
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionCharacter prefab="Orin" corner="0" pose="Idea"/>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionCharacter prefab="Mira" corner="0" pose="Thinking"/>
+        <ActionCharacter prefab="Orin" corner="1" type="1"/>
+        <ActionDelay>10</ActionDelay>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionCharacter::characters.has_value(); }));
+    const Ref<Character> orin = ActionCharacter::characters->Find(ActionCharacter::Corner::Left)->GetOr("Orin");
+    const Ref<Character> mira = ActionCharacter::characters->Find(ActionCharacter::Corner::Left)->GetOr("Mira");
+    ASSERT_TRUE(orin && mira);
+    EXPECT_EQ(RectTransform::Of(orin->Entity())->AnchorMin(), Vector2(0, 0));
+
+    ASSERT_TRUE(RunUntil([&] { return orin->currentPose && orin->currentPose->Entity()->Name() == "Idea"; }));
+    // The second step only changed the pose.
+    EXPECT_TRUE(orin->Entity()->IsActiveSelf());
+    EXPECT_FALSE(orin->animator->IsPlaying());
+    ASSERT_TRUE(RunUntil([&] { return orin->animator->IsPlaying(); }));
+    EXPECT_FALSE(mira->Entity()->IsActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return mira->Entity()->IsActiveSelf(); }));
+    EXPECT_FALSE(orin->Entity()->IsActiveSelf());
+    EXPECT_EQ(mira->currentPose->Entity()->Name(), "Thinking");
+    ASSERT_TRUE(RunUntil([&] { return !mira->animator->IsPlaying(); }));
+    EXPECT_EQ(ActionCharacter::current->GetOr(ActionCharacter::Corner::Left), mira);
+    EXPECT_FALSE(ActionCharacter::current->GetOr(ActionCharacter::Corner::Right));
+    EXPECT_TRUE(orin->poses.size() > 2);
+    orin->SetPose("Nobody");
+    for (const Ref<CharacterPose>& pose : orin->poses) {
+        EXPECT_FALSE(pose->Entity()->IsActiveSelf());
+    }
+}
+
+TEST_F(MentorTest, TheBubbleWaitsForATapAndPointsAtTheSpeakersCorner) {
+    // No step puts a character on the screen; the lines are spoken all the same.
+    StartLevel(R"xml(<s>
+        <ActionSay corner="1" text="From the right"/>
+        <ActionSay corner="1" text="Again"/>
+        <ActionSay corner="0" text="From the left"/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "From the right"; }));
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Vector3 authored = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
+                                 ->GetComponent<SpeechBubble>()
+                                 ->spike->LocalScale();
+    const Vector2 authoredPosition = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
+                                         ->GetComponent<SpeechBubble>()
+                                         ->spike->AnchoredPosition();
+    EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, -authored.x);
+    EXPECT_FLOAT_EQ(bubble->spike->AnchoredPosition().x, -authoredPosition.x);
+    RunSeconds(2);
+    EXPECT_EQ(bubble->label->Text(), "From the right");
+
+    bubble->clickHandler->onClick.Raise();
+    EXPECT_FALSE(bubble->clickHandler->Entity()->IsActiveSelf());
+    // The next line waits for the bubble to go.
+    RunFrames(2);
+    EXPECT_TRUE(bubble->animator->IsPlaying());
+    EXPECT_EQ(bubble->label->Text(), "From the right");
+    ASSERT_TRUE(RunUntil([&] { return bubble->label->Text() == "Again"; }));
+    EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, -authored.x);
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return bubble->label->Text() == "From the left"; }));
+    EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, authored.x);
+    EXPECT_FLOAT_EQ(bubble->spike->AnchoredPosition().x, authoredPosition.x);
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    EXPECT_FALSE(bubble->Entity());
+}
+
+TEST_F(MentorTest, TheHandWalksItsPathInEachMode) {
+    struct Case {
+        DialogueHelper::LoopingMode mode;
+        std::vector<int> visits;
+        /// Whether it jumps from the last cell back to the first.
+        bool jumps;
+    };
+    const std::vector<Case> cases = {
+        {DialogueHelper::LoopingMode::Loop, {0, 1, 2, 0, 1, 2, 0}, true},
+        {DialogueHelper::LoopingMode::PingPong, {0, 1, 2, 1, 0, 1, 2}, false},
+        {DialogueHelper::LoopingMode::Circle, {0, 1, 2, 0, 1, 2, 0}, false},
+    };
+    StartLevel("");
+    // A coordinate without a cell is left out of the walk.
+    const std::vector<int2> path = {{0, 0}, {2, 0}, {7, 7}, {2, 2}};
+    const std::vector<Vector3> cells = {CellAt({0, 0}), CellAt({2, 0}), CellAt({2, 2})};
+    for (const Case& entry : cases) {
+        const Ref<DialogueHelper> hand = Content::Emit<DialogueHelper>(Content::GetPrefab<DialogueHelper>());
+        hand->loopingMode = entry.mode;
+        hand->autohide = false;
+        hand->StartRoutine(hand->Show(std::make_shared<std::vector<int2>>(path)));
+        // It passes a cell within the frame in which it reaches it, so a visit is a frame that ends a step away.
+        std::vector<int> visits;
+        bool jumped = false;
+        std::optional<Vector3> last;
+        for (int frame = 0; frame < 2000 && visits.size() < entry.visits.size(); ++frame) {
+            RunFrames(1);
+            const Vector3 at = hand->GetTransform()->Position();
+            jumped = jumped || (last && !visits.empty() && Vector3::Distance(at, *last) > 0.5f);
+            last = at;
+            for (int i = 0; i < 3; ++i) {
+                if (Vector3::Distance(at, cells[i]) < 0.035f && (visits.empty() || visits.back() != i)) {
+                    visits.push_back(i);
+                }
+            }
+        }
+        EXPECT_EQ(visits, entry.visits) << static_cast<int>(entry.mode);
+        EXPECT_EQ(jumped, entry.jumps) << static_cast<int>(entry.mode);
+        EXPECT_TRUE(hand->renderer->IsEnabled());
+
+        hand->StartRoutine(hand->Hide());
+        const Vector3 stopped = hand->GetTransform()->Position();
+        RunFrames(5);
+        EXPECT_EQ(hand->GetTransform()->Position(), stopped);
+        EXPECT_FALSE(hand->renderer->IsEnabled());
+        EXPECT_TRUE(hand->slots->empty());
+        hand->Kill();
+    }
+}
+
+TEST_F(MentorTest, AHelperWithoutCellsHidesTheHandAndMakesNone) {
+    StartLevel(R"xml(<s>
+        <ActionHelper/>
+        <ActionDelay>0.3</ActionDelay>
+        <ActionHelper slots="(0, 0);(1, 0)"/>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionHelper slots="(2, 2);(3, 2)" autohide="0"/>
+        <ActionDelay>0.5</ActionDelay>
+        <ActionHelper/>
+        <ActionDelay>0.5</ActionDelay>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return RunningDialogue() && RunningDialogue()->IsRunning(); }));
+    RunSeconds(0.2f);
+    EXPECT_EQ(ILiveContent::Count<DialogueHelper>(), 0);
+    ASSERT_TRUE(RunUntil([] { return ILiveContent::Count<DialogueHelper>() == 1; }));
+    const Ref<DialogueHelper> hand = ILiveContent::GetAll<DialogueHelper>().front();
+    ASSERT_TRUE(RunUntil([&] { return !hand->autohide; }));
+    EXPECT_EQ(*hand->slots, (std::vector<int2>{{2, 2}, {3, 2}}));
+    ASSERT_TRUE(RunUntil([&] { return hand->slots->empty(); }));
+    EXPECT_FALSE(hand->renderer->IsEnabled());
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    // The hand stays on the board for the next dialogue.
+    EXPECT_EQ(ILiveContent::Count<DialogueHelper>(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/button.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/board/field_assistant.h"
+#include "game/match3/board/slot.h"
 #include "game/match3/dialogue/action_info.h"
 #include "game/match3/dialogue/speech_bubble.h"
 #include "game/match3/effects/players/content_animator.h"
@@ -14,7 +15,6 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/mentor/action_mentor.h"
 #include "game/match3/mentor/board_actions.h"
-#include "game/match3/board/slot.h"
 #include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
@@ -194,6 +194,8 @@ void Dialogue::RestoreLevel() {
 void Dialogue::OnKill() {
     ILevelExtension::OnKill();
     Project::onLevelCreate.Remove(this, &Dialogue::Show);
+    // Its sequence would otherwise go on to the next step before the object is gone at the end of the frame.
+    StopAllRoutines();
     _logic.Stop();
     RestoreLevel();
     CompleteActions();
@@ -217,9 +219,8 @@ void Dialogue::OnDestroy() {
 }
 
 bool Dialogue::IsStarting() {
-    return ILiveContent::Contains<Dialogue>([](const Ref<Dialogue>& dialogue) {
-        return dialogue->actions.has_value() && !dialogue->_started;
-    });
+    return ILiveContent::Contains<Dialogue>(
+        [](const Ref<Dialogue>& dialogue) { return dialogue->actions.has_value() && !dialogue->_started; });
 }
 
 bool Dialogue::TapForPlayer() {

@@ -136,8 +136,8 @@ Routine ActionMentor::Logic() {
                              waitType == WaitType::TapOnScreen ? Callback<>(this, &ActionMentor::OnScreenClicked)
                                                                : Callback<>());
         if (!text.empty()) {
-            overlay->ShowMentor(text, showBackground, {positionOffsetMentor.x, positionOffsetMentor.y, 0}, false,
-                                true, false);
+            overlay->ShowMentor(text, showBackground, {positionOffsetMentor.x, positionOffsetMentor.y, 0}, false, true,
+                                false);
         }
         if (waitType == WaitType::TapOnTutorialButton && !elementToPoint.empty()) {
             overlay->ShowElementPointing(elementToPoint, showBackground,

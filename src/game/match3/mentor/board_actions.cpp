@@ -40,7 +40,8 @@ void ActionHelper::Serialize(pugi::xml_node& element) const {
 
 void ActionHelper::Deserialize(const pugi::xml_node& element) {
     *slots = ActionXml::ReadSlots(element, "slots");
-    looping = static_cast<DialogueHelper::LoopingMode>(ActionXml::ReadInt(element, "looping", static_cast<int>(looping)));
+    looping =
+        static_cast<DialogueHelper::LoopingMode>(ActionXml::ReadInt(element, "looping", static_cast<int>(looping)));
     autohide = ActionXml::ReadFlag(element, "autohide", autohide);
 }
 

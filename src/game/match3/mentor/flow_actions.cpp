@@ -4,10 +4,10 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "game/match3/hud/item_counter.h"
+#include "game/match3/levels/level_xml.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
-#include "game/match3/levels/level_xml.h"
 
 #include <pugixml.hpp>
 

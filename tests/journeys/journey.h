@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Testing {
+
+namespace fs = std::filesystem;
+
+/// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
+class Journey : public ::testing::Test {
+protected:
+    Journey() : _directory(fs::temp_directory_path() / ("zarn-journey-" + std::to_string(::getpid()))) {
+        fs::remove_all(_directory);
+        fs::create_directories(_directory);
+    }
+    ~Journey() override { fs::remove_all(_directory); }
+
+    /// What the script printed; the run fails the test unless every step succeeded and nothing was logged as an error.
+    std::string Play(const std::string& script) {
+        const fs::path steps = _directory / "steps.txt";
+        const fs::path output = _directory / "output.txt";
+        std::ofstream(steps) << script;
+        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+        const std::string command = playtest.string() + " --data-dir " + (_directory / "game").string() + " < " +
+                                    steps.string() + " > " + output.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream printed;
+        printed << std::ifstream(output).rdbuf();
+        EXPECT_EQ(status, 0) << printed.str();
+        return printed.str();
+    }
+
+private:
+    fs::path _directory;
+};
+
+} // namespace Testing
