@@ -3,6 +3,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/reflection/type.h"
 #include "engine/core/text/format.h"
+#include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/levels/level_xml.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ pugi::xml_node ActionInfo::ToXML(const Ref<ActionInfo>& action, pugi::xml_node& 
     pugi::xml_node element = parent.append_child(Type::Of(typeid(concrete)).Name().c_str());
     action->Serialize(element);
     return element;
+}
+
+bool ActionInfo::IsLive(const Ref<ILiveContent>& content) {
+    return content && std::ranges::find(ILiveContent::all, content) != ILiveContent::all.end();
 }
 
 std::string ActionInfo::GetName(const std::string& raw) {

@@ -19,6 +19,9 @@ class Type;
 }
 
 class Dialogue;
+namespace Ondrel::GameCore {
+class ILiveContent;
+}
 
 /// One step of a mentor dialogue's script. Each kind of step is a class of its own, found by its name in the
 /// script; the dialogue runs their `Logic` one after the other and tells every step of the script what happens.
@@ -55,6 +58,8 @@ public:
     std::string name;
 
 protected:
+    /// Whether a shared object of the steps is still on stage: the end of a level may have killed it first.
+    static bool IsLive(const Velder::Ref<Ondrel::GameCore::ILiveContent>& content);
     /// Names the step after its concrete type; a constructor cannot.
     void SetName(const std::string& typeName) { name = GetName(typeName); }
 };

@@ -127,12 +127,18 @@ Routine ActionHighlightSlots::Logic() {
 }
 
 void ActionHighlightSlots::OnDialogueComplete() {
-    if (highlight && highlight->IsShown()) {
-        highlight->HideAndKill();
+    if (!IsLive(highlight)) {
         highlight = nullptr;
+        return;
     }
-    // One that is not shown stays for the next dialogue, unless it went with its board.
-    if (highlight && !highlight->Entity()) {
+    // One that is not shown stays for the next dialogue.
+    if (highlight->IsShown()) {
+        // A board that is being taken down has no time left for the fade.
+        if (highlight->Entity()->IsActiveInHierarchy()) {
+            highlight->HideAndKill();
+        } else {
+            highlight->Kill();
+        }
         highlight = nullptr;
     }
 }

@@ -126,7 +126,7 @@ void ActionCharacter::OnDialogueComplete() {
     if (characters) {
         for (const auto& [side, table] : *characters) {
             for (const auto& [name, character] : table) {
-                if (character) {
+                if (IsLive(character)) {
                     character->Kill();
                 }
             }
@@ -210,7 +210,7 @@ Routine ActionSay::Logic() {
 }
 
 void ActionSay::OnDialogueComplete() {
-    if (bubble) {
+    if (IsLive(bubble)) {
         bubble->Kill();
     }
     bubble = nullptr;
