@@ -5,12 +5,11 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/widgets/button.h"
 #include "framework/core/dependency/services.h"
-#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/dialogue/action_info.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/dialogue/speech_bubble.h"
 #include "game/match3/effects/players/content_animator.h"
-#include "game/match3/hud/boosters/booster_panel.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/mentor/action_mentor.h"
@@ -41,12 +40,6 @@ Ref<MatchThreeSwapRule> SwapRule() {
 void SetAllowsToSave(bool allowed) {
     if (const Ref<SessionInfo> session = SessionInfo::current) {
         session->settings.allowsToSave = allowed;
-    }
-}
-
-void SetBoostersActive(const Ref<UIAssistant>& hud, bool active) {
-    if (hud && hud->boosterPanel) {
-        hud->boosterPanel->ActiveBoosters(active);
     }
 }
 
@@ -120,14 +113,11 @@ Routine Dialogue::Showing() {
             hud->pauseButton->SetActive(false);
         }
     }
-    SetBoostersActive(hud, false);
+    MentorLevel::SetBoostersActive(false);
     SetAllowsToSave(false);
 
     // The mentor speaks once the level's goals have been presented, not over them.
-    co_yield WaitWhile([] {
-        const Ref<FieldAssistant> field = FieldAssistant::main;
-        return field && field->IsGoalsAnimating;
-    });
+    co_yield WaitWhile([] { return MentorLevel::GoalsAnimating(); });
     if (animator) {
         co_yield animator->PlayAndWait("Show");
     }
@@ -185,7 +175,7 @@ void Dialogue::RestoreLevel() {
     if (hud && hud->pauseButton) {
         hud->pauseButton->SetActive(!PauseButtonHeldBack());
     }
-    SetBoostersActive(hud, true);
+    MentorLevel::SetBoostersActive(true);
     if (hud) {
         hud->dialogueShown = false;
     }

@@ -5,6 +5,7 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/session/session_info.h"
 
 using namespace Velder;
@@ -65,9 +66,8 @@ Routine DialogueHelper::Autohide() {
     if (!session) {
         co_return;
     }
-    const int moves = session->GetMovesCount();
-    const int boosters = session->GetBoostersCount();
-    co_yield WaitUntil([&] { return session->GetMovesCount() != moves || session->GetBoostersCount() != boosters; });
+    const MentorLevel::NextMove move(session);
+    co_yield WaitUntil([&] { return move.HasHappened(); });
     co_yield Hide();
 }
 

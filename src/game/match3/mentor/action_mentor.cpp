@@ -6,11 +6,10 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/services.h"
-#include "game/match3/board/field_assistant.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/boosters/booster_panel.h"
 #include "game/match3/hud/ui_assistant.h"
-#include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
 #include "game/match3/view/camera/game_camera.h"
@@ -31,22 +30,6 @@ void TapToContinueRelay::OnPointerDown(PointerEventData&) {
 }
 
 namespace {
-
-bool GoalsAnimating() {
-    const Ref<FieldAssistant> field = FieldAssistant::main;
-    return field && field->IsGoalsAnimating;
-}
-
-void SetBoostersActive(bool active) {
-    const Ref<UIAssistant> hud = UIAssistant::main;
-    if (hud && hud->boosterPanel) {
-        hud->boosterPanel->ActiveBoosters(active);
-    }
-}
-
-PlayingMode Mode(const Ref<SessionInfo>& session) {
-    return session && session->rule ? session->rule->GetMode() : PlayingMode::NA;
-}
 
 const char* OverlayPath() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
@@ -93,7 +76,7 @@ void ActionMentor::OnDialogueStart() {
             }
         }
     }
-    if (screenView && GoalsAnimating()) {
+    if (screenView && MentorLevel::GoalsAnimating()) {
         screenView->Entity()->SetActive(false);
     }
 }
@@ -105,7 +88,7 @@ Routine ActionMentor::Logic() {
     }
     const bool wasOn = overlay->Entity()->IsActiveSelf();
     overlay->Entity()->SetActive(false);
-    co_yield WaitWhile([] { return GoalsAnimating(); });
+    co_yield WaitWhile([] { return MentorLevel::GoalsAnimating(); });
     if (wasOn) {
         overlay->Entity()->SetActive(true);
     }
@@ -142,7 +125,7 @@ Routine ActionMentor::Logic() {
         if (waitType == WaitType::TapOnTutorialButton && !elementToPoint.empty()) {
             overlay->ShowElementPointing(elementToPoint, showBackground,
                                          {positionOffsetArrow.x, positionOffsetArrow.y, 0}, rotationArrow, true);
-            SetBoostersActive(true);
+            MentorLevel::SetBoostersActive(true);
         }
     }
 
@@ -157,13 +140,10 @@ Routine ActionMentor::Logic() {
         if (!session) {
             break;
         }
-        const int moves = session->GetMovesCount();
-        const int boosters = session->GetBoostersCount();
-        co_yield WaitUntil(
-            [&] { return session->GetMovesCount() != moves || session->GetBoostersCount() != boosters; });
+        const MentorLevel::NextMove move(session);
+        co_yield WaitUntil([&] { return move.HasHappened(); });
         Finish(overlay);
-        co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Gravity; });
-        co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Wait; });
+        co_yield MentorLevel::WaitUntilSettled(session);
         break;
     }
     }
@@ -178,7 +158,7 @@ void ActionMentor::Finish(const Ref<TutorialScreenView>& overlay) {
     }
     overlay->HideElementHightlighted();
     overlay->Entity()->SetActive(false);
-    SetBoostersActive(false);
+    MentorLevel::SetBoostersActive(false);
 }
 
 void ActionMentor::onTutorialClicked(const std::string& buttonId) {
@@ -194,5 +174,5 @@ void ActionMentor::OnDialogueComplete() {
         screenView->Kill();
     }
     screenView = nullptr;
-    SetBoostersActive(false);
+    MentorLevel::SetBoostersActive(false);
 }

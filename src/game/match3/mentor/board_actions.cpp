@@ -5,6 +5,7 @@
 #include "engine/scene/velder_entity.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/i_chip.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/kit/utils/transform_utils.h"
 #include "game/match3/view/slot_highlight.h"
@@ -23,11 +24,6 @@ namespace {
 Ref<Transform> BoardFolder() {
     const Ref<FieldAssistant> field = FieldAssistant::main;
     return field ? field->sceneFolder : nullptr;
-}
-
-bool GoalsAnimating() {
-    const Ref<FieldAssistant> field = FieldAssistant::main;
-    return field && field->IsGoalsAnimating;
 }
 
 } // namespace
@@ -89,7 +85,7 @@ void ActionHighlightSlots::OnDialogueStart() {
         highlight->GetTransform()->SetParent(BoardFolder(), false);
         Ondrel::GameCore::Utils::Reset(highlight->GetTransform());
     }
-    if (GoalsAnimating()) {
+    if (MentorLevel::GoalsAnimating()) {
         highlight->Entity()->SetActive(false);
         if (const Ref<FieldAssistant> field = FieldAssistant::main) {
             field->OnFinishGoalsAnimation.Add(this, &ActionHighlightSlots::OnEnableHighlight);
@@ -113,7 +109,7 @@ Routine ActionHighlightSlots::Logic() {
     }
     const bool wasOn = overlay->Entity()->IsActiveSelf();
     overlay->Entity()->SetActive(false);
-    co_yield WaitWhile([] { return GoalsAnimating(); });
+    co_yield WaitWhile([] { return MentorLevel::GoalsAnimating(); });
     if (wasOn) {
         overlay->Entity()->SetActive(true);
     }

@@ -3,9 +3,9 @@
 #include "engine/core/exception.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/hud/item_counter.h"
 #include "game/match3/levels/level_xml.h"
-#include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
 
@@ -17,14 +17,6 @@ VELDER_REGISTER(ActionWaitNextMove);
 VELDER_REGISTER(ActionDelay);
 VELDER_REGISTER(ActionSettings);
 VELDER_REGISTER(ActionAddBooster);
-
-namespace {
-
-PlayingMode Mode(const Ref<SessionInfo>& session) {
-    return session && session->rule ? session->rule->GetMode() : PlayingMode::NA;
-}
-
-} // namespace
 
 void ActionWaitNextMove::Serialize(pugi::xml_node& element) const {
     ActionXml::WriteFlag(element, "skip", skipMatching);
@@ -39,12 +31,10 @@ Routine ActionWaitNextMove::Logic() {
     if (!session) {
         co_return;
     }
-    const int moves = session->GetMovesCount();
-    const int boosters = session->GetBoostersCount();
-    co_yield WaitUntil([&] { return session->GetMovesCount() != moves || session->GetBoostersCount() != boosters; });
+    const MentorLevel::NextMove move(session);
+    co_yield WaitUntil([&] { return move.HasHappened(); });
     if (!skipMatching) {
-        co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Gravity; });
-        co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Wait; });
+        co_yield MentorLevel::WaitUntilSettled(session);
     }
     co_yield WaitSeconds{0.1f};
 }

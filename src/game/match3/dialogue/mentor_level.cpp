@@ -1,0 +1,45 @@
+#include "game/match3/dialogue/mentor_level.h"
+
+#include "game/match3/board/field_assistant.h"
+#include "game/match3/hud/boosters/booster_panel.h"
+#include "game/match3/hud/ui_assistant.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_info.h"
+
+using namespace Velder;
+
+namespace MentorLevel {
+
+namespace {
+
+PlayingMode Mode(const Ref<SessionInfo>& session) {
+    return session && session->rule ? session->rule->GetMode() : PlayingMode::NA;
+}
+
+} // namespace
+
+bool GoalsAnimating() {
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    return field && field->IsGoalsAnimating;
+}
+
+void SetBoostersActive(bool active) {
+    const Ref<UIAssistant> hud = UIAssistant::main;
+    if (hud && hud->boosterPanel) {
+        hud->boosterPanel->ActiveBoosters(active);
+    }
+}
+
+Routine WaitUntilSettled(Ref<SessionInfo> session) {
+    co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Gravity; });
+    co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Wait; });
+}
+
+NextMove::NextMove(const Ref<SessionInfo>& session)
+    : _session(session), _moves(session->GetMovesCount()), _boosters(session->GetBoostersCount()) {}
+
+bool NextMove::HasHappened() const {
+    return _session->GetMovesCount() != _moves || _session->GetBoostersCount() != _boosters;
+}
+
+} // namespace MentorLevel
