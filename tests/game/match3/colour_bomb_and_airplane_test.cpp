@@ -151,30 +151,47 @@ TEST_F(ColourBombAndAirplaneTest, QuittingDuringAColourBombLeavesGravityWorking)
     RunFrames(3);
 }
 
-TEST_F(ColourBombAndAirplaneTest, AnAirplaneStrikesItsFourNeighboursThenFliesToTheGoalsBestCell) {
-    ASSERT_TRUE(Start({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneStrikesItsFourNeighboursThenSendsOnePlane) {
+    ASSERT_TRUE(Build({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
     const Ref<Airplane> airplane = PieceAt<Airplane>(2, 2);
     ASSERT_TRUE(airplane);
     EXPECT_EQ(SessionInfo::current->airplanesCount, 1);
-    // The goal's worth of a chip it wants outweighs any distance on this board.
-    std::vector<int2> wanted;
-    for (const auto& [position, slot] : Slot::all) {
-        if (SessionInfo::current->GetGoals().front()->GetAssess(slot) > 16 &&
-            position.EightSideDistanceTo({2, 2}) > 1) {
-            wanted.push_back(position);
-        }
-    }
-    ASSERT_EQ(wanted.size(), 1u);
     RecordBreaks();
     airplane->Explode();
     ASSERT_TRUE(RunUntil([&] { return !Airplane::stack.empty(); }, 1));
     EXPECT_EQ(broken, (Cells{{1, 2}, {3, 2}, {2, 1}, {2, 3}}));
     ASSERT_EQ(Airplane::stack.size(), 1u) << "one plane in the air";
-    EXPECT_EQ(Airplane::stack.front()->position, wanted.front());
+    const int2 target = Airplane::stack.front()->position;
+    EXPECT_GE(target.FourSideDistanceTo({2, 2}), 2) << "not where the take-off struck";
     ASSERT_TRUE(RunUntil([&] { return Airplane::stack.empty(); }, 5));
     RunFrames(2);
-    EXPECT_TRUE(broken.contains({wanted.front().x, wanted.front().y}));
+    EXPECT_TRUE(broken.contains({target.x, target.y})) << "the plane hits where it lands";
     EXPECT_EQ(broken.size(), 5u);
+}
+
+TEST_F(ColourBombAndAirplaneTest, APlaneIsSentWhereTheUnfinishedGoalsGainMost) {
+    ASSERT_TRUE(Start({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(2, 2);
+    // Only the corner chip has the colour that the goal wants; its worth outweighs any distance on this board.
+    const Ref<ILevelGoal> goal = SessionInfo::current->GetGoals().front();
+    ItemColor wanted = ItemColor::Unknown;
+    for (const ItemColor color : SessionInfo::current->colorMask.Values()) {
+        ISlotContent::Repaint(At(0, 4)->Chip(), color);
+        if (goal->GetAssess(At(0, 4)) > 16) {
+            wanted = color;
+            break;
+        }
+    }
+    ASSERT_NE(wanted, ItemColor::Unknown);
+    for (const auto& [position, slot] : Slot::all) {
+        if (position != int2(0, 4) && slot->GetColor() == wanted) {
+            ISlotContent::Repaint(slot->Chip(), wanted == ItemColor::Red ? ItemColor::Green : ItemColor::Red);
+        }
+    }
+    const Airplane::Candidates candidates = airplane->FindTargets(At(2, 2));
+    ASSERT_EQ(candidates.size(), 24u);
+    const auto best = std::ranges::max_element(candidates, {}, [](const auto& entry) { return entry.second; });
+    EXPECT_EQ(best->first->position, int2(0, 4));
 }
 
 TEST_F(ColourBombAndAirplaneTest, TwoAirplanesStrikeAllEightNeighboursAndSendThreePlanesToDistinctCells) {
