@@ -31,6 +31,7 @@ void BackendServicesInstaller::SettingsData::Describe(TypeBuilder<SettingsData>&
     type.Field("Crashes", &SettingsData::Crashes);
     type.Field("QualityStats", &SettingsData::QualityStats);
     type.Field("MessageCenter", &SettingsData::MessageCenter);
+    type.Field("CrossPromotion", &SettingsData::CrossPromotion);
 }
 
 void BackendServicesInstaller::Describe(TypeBuilder<BackendServicesInstaller>& type) {
@@ -45,6 +46,7 @@ void BackendServicesInstaller::InstallBindings(IBindingContainer& container) {
     InstallUnlessInstalled<Crash::CrashInstaller>(container, Settings.Crashes);
     InstallUnlessInstalled<QualityStats::QualityStatsInstaller>(container, Settings.QualityStats);
     InstallUnlessInstalled<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
+    InstallUnlessInstalled<CrossPromotion::CrossPromotionInstaller>(container, Settings.CrossPromotion);
 }
 
 } // namespace Tessaro::Service

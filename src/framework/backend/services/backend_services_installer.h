@@ -7,6 +7,7 @@
 #include "framework/backend/sync/server_sync_installer.h"
 #include "framework/backend/tracking/server_events_installer.h"
 #include "framework/device/notifications/notification_installer.h"
+#include "framework/social/services/crosspromotion/cross_promotion_installer.h"
 
 namespace Tessaro::Service {
 
@@ -24,6 +25,7 @@ public:
         Crash::CrashInstaller::SettingsData Crashes;
         QualityStats::QualityStatsInstaller::SettingsData QualityStats;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
+        CrossPromotion::CrossPromotionInstaller::SettingsData CrossPromotion;
     };
 
     static void Describe(Velder::TypeBuilder<BackendServicesInstaller>& type);
