@@ -1,10 +1,13 @@
 #include "dragon_hub_test.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -84,15 +87,37 @@ TEST_F(DragonDetailViewTest, FourFeedingsFillTheBarInStepsAndTheNextOneCostsTheN
         EXPECT_NEAR(Bar(view), expected, 1e-4f);
     }
     EXPECT_EQ(Food(), 41);
+    Shoot("dragon_detail_fed");
     view->FeedButton();
     EXPECT_EQ(ember->Level(), 2);
     EXPECT_EQ(Text(view, "Panel/Found/Feed/Amount"), "4") << "priced for the level reached, before the bar settles";
+    RunFrames(2);
+    EXPECT_EQ(At(view, "Panel/Found/Feed")->GetComponent<Animator>()->CurrentState(), "LevelUp");
+    EXPECT_TRUE(At(view, "Panel/Found/LevelUp")->IsActiveSelf());
+    RunSeconds(0.3f);
+    Shoot("dragon_detail_level_up");
     view->FeedButton();
     EXPECT_EQ(Food(), 50 - 4 * 3 - 4);
     RunSeconds(0.5f);
     EXPECT_EQ(Text(view, "Panel/Found/Level"), "Level 2");
     EXPECT_EQ(Text(view, "Panel/Production/Label"), "40 per hour");
     EXPECT_NEAR(Bar(view), 0.328f, 1e-4f);
+}
+
+TEST_F(DragonDetailViewTest, RenamingFromTheScreenShowsTheNewNameWhenTheNamingPopupCloses) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(1);
+    view->RenameDragon();
+    RunFrames(30);
+    const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+    ASSERT_TRUE(naming);
+    EXPECT_FALSE(naming->IsFullScreen) << "the screen stays behind it";
+    naming->GetComponentInChildren<InputField>()->SetText("Blaze Junior");
+    naming->OnRename();
+    RunFrames(5);
+    EXPECT_EQ(hub->PlayerModel->Dragons->GetDragonById(1)->DragonName, "Blaze Junior");
+    EXPECT_EQ(Text(view, "Panel/Ribbon/SpecialName"), "Blaze Junior");
+    EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(view));
 }
 
 TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASecond) {

@@ -13,6 +13,8 @@
 #include "support/engine_test.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace DragonHubTests {
 
@@ -33,15 +35,23 @@ protected:
         return Tessaro::Dependency::Services::Resolve<PlayerManager>();
     }
 
-    /// With `ZARN_SHOTS` set, a picture of the screen goes there as "<name>_1280x720.png".
-    void Shoot(const std::string& name) {
+    using Size = std::pair<int, int>;
+
+    /// With `ZARN_SHOTS` set, a picture of the screen at each size goes there, as "<name>_<w>x<h>.png".
+    void Shoot(const std::string& name, const std::vector<Size>& sizes = {{1280, 720}, {1024, 768}, {2436, 1125}}) {
         const char* folder = std::getenv("ZARN_SHOTS");
         if (!folder) {
             return;
         }
         Velder::OffscreenContext::Ensure();
-        RunFrames(2, 0);
-        Velder::SaveScreenshot(std::string(folder) + "/" + name + "_1280x720.png");
+        for (const auto& [width, height] : sizes) {
+            Velder::Screen::SetResolution(width, height);
+            RunFrames(2, 0);
+            Velder::SaveScreenshot(std::string(folder) + "/" + name + "_" + std::to_string(width) + "x" +
+                                   std::to_string(height) + ".png");
+        }
+        Velder::Screen::SetResolution(1280, 720);
+        RunFrames(1, 0);
     }
 
     Velder::Ref<Tessaro::GUIControl::UIViewController> TopView() const {
