@@ -18,6 +18,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 #include <set>
 
 using namespace Velder;
@@ -152,6 +153,34 @@ TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHat
     EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>());
     EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), bred);
     EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
+}
+
+TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASecond) {
+    // Coral, the only child of Ember and Ripple, asks now for parents of level 2.
+    Type(7)->ParentRequirement = 2;
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    // Toasts wait for each other, so every one that is asked for shows in turn.
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    std::set<VelderEntity*> shown;
+    const auto watch = [&](float seconds) {
+        for (float t = 0; t < seconds; t += Step) {
+            RunFrames(1);
+            for (const Ref<Transform>& toast : toasts->Children()) {
+                shown.insert(toast->Entity().Get());
+            }
+        }
+    };
+    screen->BreedDragons();
+    screen->BreedDragons();
+    watch(1.1f);
+    EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
+    EXPECT_EQ(shown.size(), 1u);
+    screen->BreedDragons();
+    watch(4);
+    EXPECT_EQ(shown.size(), 2u) << "a second later the notice may come again";
 }
 
 TEST_F(BreedingScreenTest, TheDetailScreensBreedButtonOpensOnTheParentsOfItsDragon) {

@@ -69,6 +69,11 @@ TEST_F(DragonGridTest, TheDragonsTabListsEveryConfiguredDragonOwnedOnesByTheirGi
     ASSERT_TRUE(Cell(popup, 1));
     EXPECT_EQ(Name(Cell(popup, 1)), "Sparky");
     EXPECT_EQ(Name(Cell(popup, 2)), "Ripple");
+
+    grid->ScrollTo(17);
+    RunFrames(5);
+    ASSERT_TRUE(Cell(popup, 18)) << "the three-element dragons at the end show too";
+    EXPECT_EQ(Name(Cell(popup, 18)), "Monarch");
 }
 
 TEST_F(DragonGridTest, OnTheCoreMapACellOpensItsDragonsDetailsAboveThePopup) {

@@ -78,8 +78,11 @@ TEST_F(DragonPopupsTest, APortraitShowsTheDragonItsElementsAndItsLevelOrAGreyLoo
     EXPECT_TRUE(EntityAt(portrait, "Tick")->IsActiveSelf());
 
     const auto three = DragonsTypeModelParser().Parse(
-        Json(R"({"dragons_core": [{"id": 9, "elements": "Fire,Water,Ice", "asset_name_portrait": "coral"}]})"));
-    EXPECT_THROW(portrait->InitDragonComponent(three->GetDragonTypeById(9), "", elements, true, false, false, 1),
+        Json(R"({"dragons_core": [{"id": 9, "elements": "Fire,Water,Ice", "asset_name_portrait": "coral"},
+                                    {"id": 10, "elements": "Fire,Water,Ice,Light", "asset_name_portrait": "coral"}]})"));
+    portrait->InitDragonComponent(three->GetDragonTypeById(9), "", elements, true, false, false, 1);
+    EXPECT_TRUE(EntityAt(portrait, "Elements/Third")->IsActiveSelf()) << "the shipped dragons have up to three";
+    EXPECT_THROW(portrait->InitDragonComponent(three->GetDragonTypeById(10), "", elements, true, false, false, 1),
                  InvalidOperationException);
 }
 

@@ -34,6 +34,8 @@ void BuildHabitatInfoPopup::Init(const StackRef& stackController, Callback<> clo
 }
 
 void BuildHabitatInfoPopup::OnClose() {
+    // Leaving the stack lets go of the popup; what runs after holds its own copy.
+    const Callback<> closeCallback = _closeCallback;
     DragonPopup::OnClose();
-    _closeCallback();
+    closeCallback();
 }
