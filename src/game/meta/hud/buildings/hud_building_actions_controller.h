@@ -3,6 +3,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/scene/velder_behaviour.h"
 
+#include <optional>
 #include <vector>
 
 class BaseBuilding;
@@ -37,6 +38,11 @@ public:
     Velder::Ref<HUDBaseBuildingContext> GetMenuFromContext(BuildingMenuContext context) const;
 
 private:
+    void Awake() override;
+    void Update() override;
+    /// Over the building on the canvas, measured from the canvas centre.
+    Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
+
     Velder::Ref<HUDBaseBuildingContext> _habitatBuildPanel;
     Velder::Ref<HUDBaseBuildingContext> _habitatEmptyPanel;
     Velder::Ref<HUDBaseBuildingContext> _habitatSelectedPanel;
@@ -44,7 +50,8 @@ private:
     Velder::Ref<HUDBaseBuildingContext> _farmSelectedPanel;
     Velder::Ref<Velder::VelderEntity> _focusArrowPrefab;
     Velder::Vector3 _arrowOffset{0, 1, 0};
-    Velder::OrderedMap<Velder::Ref<BaseBuilding>, Velder::Ref<Velder::VelderEntity>> _selectionArrows;
+    /// Only in placement mode.
+    std::optional<Velder::OrderedMap<Velder::Ref<BaseBuilding>, Velder::Ref<Velder::VelderEntity>>> _selectionArrows;
     std::vector<Velder::Ref<HUDBaseBuildingContext>> _panels;
     Velder::Ref<Velder::Canvas> _canvas;
     Velder::Ref<Velder::RectTransform> _canvasRect;

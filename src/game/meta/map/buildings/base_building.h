@@ -34,6 +34,8 @@ public:
     static constexpr const char* kTooltipLabel = "<sprite={0}>";
     static constexpr const char* kTooltipAmountLabel = "<sprite={0}> +{1}";
 
+    static void Describe(Velder::TypeBuilder<BaseBuilding>& type);
+
     /// `buildingModel` is empty for a node that the player does not own.
     void Setup(const Velder::Ref<BuildingPlacementCoreTypeModel>& placementConfig,
                const Velder::Ref<Velder::Transform>& islandRoot, Velder::Vector3 localPosition,
@@ -54,8 +56,9 @@ public:
     virtual void OnSelected() {}
     virtual void OnDeselected() {}
     virtual int GetCurrentResources() const { return 0; }
+    /// Nothing when its row has left the configuration.
     virtual int GetCapacity() const;
-    /// From 0 to 1.
+    /// From 0 to 1; a building that holds nothing is always empty.
     virtual float GetCurrentResourcePercentage() const;
     virtual void Collect();
     virtual bool IsLocked() const { return false; }
@@ -77,7 +80,7 @@ public:
 protected:
     virtual void CustomSetup() {}
     bool CanClick() override;
-    void OnClickedImpl() override { _clickAction(this); }
+    void OnClickedImpl() override { _clickAction(Velder::Ref<BaseBuilding>(this)); }
     bool IsReady() const { return GetCurrentResourcePercentage() >= CollectPercentage; }
     /// Fades a locked building, and gives a locked or a ready one its tooltip with that picture.
     void ShowState(bool locked, bool ready, int emoji);
@@ -87,11 +90,13 @@ protected:
     Velder::Ref<BuildingCoreModel> _buildingModel;
     std::string _tooltipText;
 
+    Velder::Weak<BuildingsCoreManager> _buildingsManager;
+
 private:
+    void OnStartImpl() override;
     void OnDestroy() override;
     void OnTutorialStarted(const TutorialStartedEvent& event) { DestroyTooltip(0); }
     void OnTutorialFinished(const TutorialFinishedEvent& event);
-    BuildingsCoreManager& BuildingsManager() const;
 
     Velder::Ref<BuildingPlacementCoreTypeModel> _placementConfig;
     Velder::Callback<const Velder::Ref<BaseBuilding>&> _clickAction;

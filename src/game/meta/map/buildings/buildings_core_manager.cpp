@@ -330,6 +330,13 @@ void BuildingsCoreManager::Load(const Ref<HUDBuildingActionsController>& buildin
         effect->SetActive(false);
     }
     LoadBuildingSet(_buildingPlacementsConfig->Values());
+    // The hatchery and the breeding building woke with the scene, before the HUD that carries their tooltips.
+    if (_hatchingBuilding) {
+        _hatchingBuilding->RefreshState();
+    }
+    if (_breedingBuilding) {
+        _breedingBuilding->RefreshState();
+    }
     if (_scheduler) {
         _scheduler->Add(Ref<Tessaro::Utils::IUpdateable>(this), Tessaro::Utils::UpdateableTimeMode::GameTimeUnscaled,
                         1.0f);

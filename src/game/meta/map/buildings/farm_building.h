@@ -7,6 +7,8 @@ enum class FarmBuildingState { Locked, Collecting, AwaitingCollection };
 /// Grows food at the rate of its row.
 class FarmBuilding final : public BaseBuilding {
 public:
+    static void Describe(Velder::TypeBuilder<FarmBuilding>& type);
+
     FarmBuildingState State() const { return _farmState; }
     /// While the feeding tutorial runs, a farm starts full.
     bool FoodAtMaximun() const;

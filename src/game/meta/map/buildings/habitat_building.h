@@ -12,6 +12,8 @@ enum class HabitatBuildingState { Locked, AwaitingDragon, Collecting, AwaitingCo
 /// Houses one dragon, and earns coins at the rate of that dragon's level.
 class HabitatBuilding final : public BaseBuilding {
 public:
+    static void Describe(Velder::TypeBuilder<HabitatBuilding>& type);
+
     HabitatBuildingState State() const { return _habitatState; }
     HabitatBuildingState ResolveState() const;
     void SetState(HabitatBuildingState state, bool forced);

@@ -13,7 +13,14 @@ int Food(const ResourceBuildingData& data, const BuildingCoreModel& building, st
     const std::int64_t elapsed = now - building.TimestampLastResourceCollection;
     // Single precision throughout, as the rate is.
     const float food = static_cast<float>(elapsed) * data.ResourceRate / 3600.0f;
-    return std::min(data.ResourceCap, std::max(0, static_cast<int>(food)));
+    // Compared before the conversion: a clock far off, or a huge rate, gives more than an int holds.
+    if (!(food > 0)) {
+        return 0;
+    }
+    if (food >= static_cast<float>(data.ResourceCap)) {
+        return std::max(0, data.ResourceCap);
+    }
+    return static_cast<int>(food);
 }
 
 int Coins(const ResourceBuildingData& data, const BuildingCoreModel& building, int goldPerHour, std::int64_t now) {
@@ -22,7 +29,8 @@ int Coins(const ResourceBuildingData& data, const BuildingCoreModel& building, i
     }
     const std::int64_t coins =
         static_cast<std::int64_t>(goldPerHour) * (now - building.TimestampLastResourceCollection) / 3600;
-    return std::min(data.ResourceCap, std::max(0, static_cast<int>(coins)));
+    // Clamped in 64 bits, as a long absence would not fit in 32.
+    return static_cast<int>(std::clamp<std::int64_t>(coins, 0, std::max(0, data.ResourceCap)));
 }
 
 } // namespace BuildingProduction

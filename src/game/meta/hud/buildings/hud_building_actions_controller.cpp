@@ -1,0 +1,165 @@
+#include "game/meta/hud/buildings/hud_building_actions_controller.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/hud/buildings/hud_building_contexts.h"
+#include "game/meta/hud/hud_camera.h"
+#include "game/meta/map/buildings/farm_building.h"
+#include "game/meta/map/buildings/habitat_building.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+
+using namespace Velder;
+using Tessaro::GUIControl::UIStackController;
+
+void HUDBuildingActionsController::Describe(TypeBuilder<HUDBuildingActionsController>& type) {
+    type.Field("_habitatBuildPanel", &HUDBuildingActionsController::_habitatBuildPanel);
+    type.Field("_habitatEmptyPanel", &HUDBuildingActionsController::_habitatEmptyPanel);
+    type.Field("_habitatSelectedPanel", &HUDBuildingActionsController::_habitatSelectedPanel);
+    type.Field("_farmBuildPanel", &HUDBuildingActionsController::_farmBuildPanel);
+    type.Field("_farmSelectedPanel", &HUDBuildingActionsController::_farmSelectedPanel);
+    type.Field("_focusArrowPrefab", &HUDBuildingActionsController::_focusArrowPrefab);
+    type.Field("_arrowOffset", &HUDBuildingActionsController::_arrowOffset);
+}
+VELDER_REGISTER(HUDBuildingActionsController);
+
+void HUDBuildingActionsController::Awake() {
+    _panels = {_habitatBuildPanel, _habitatEmptyPanel, _habitatSelectedPanel, _farmBuildPanel, _farmSelectedPanel};
+    _canvas = GetComponent<Canvas>();
+    _canvasRect = GetComponent<RectTransform>();
+    if (_canvasRect) {
+        const Vector2 size = _canvasRect->Size();
+        _canvasCentre = {size.x * 0.5f, size.y * 0.5f};
+    }
+}
+
+void HUDBuildingActionsController::Setup(const Ref<UIStackController>& stackController,
+                                         const Ref<CameraManager>& cameraManager) {
+    _stackController = stackController;
+    _cameraManager = cameraManager;
+    if (_canvas) {
+        if (const Ref<Camera> camera = HUDCamera::Find(stackController)) {
+            _canvas->SetWorldCamera(camera);
+        }
+        _canvas->SetSortingLayerName(kLayerDefault);
+    }
+}
+
+void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& building) {
+    Entity()->SetActive(true);
+    Ref<HUDBaseBuildingContext> panel = _habitatEmptyPanel;
+    if (const auto farm = building.As<FarmBuilding>()) {
+        panel = farm->State() == FarmBuildingState::Locked ? _farmBuildPanel : _farmSelectedPanel;
+    } else if (const auto habitat = building.As<HabitatBuilding>()) {
+        switch (habitat->State()) {
+        case HabitatBuildingState::Locked:
+            panel = _habitatBuildPanel;
+            break;
+        case HabitatBuildingState::AwaitingDragon:
+            panel = _habitatEmptyPanel;
+            break;
+        case HabitatBuildingState::Collecting:
+        case HabitatBuildingState::AwaitingCollection:
+            panel = _habitatSelectedPanel;
+            break;
+        }
+    }
+    _activeBuilding = building;
+    _activePanel = panel;
+    if (panel) {
+        panel->Entity()->SetActive(true);
+        panel->_buildingInstance = building;
+        panel->OnRefresh();
+    }
+    for (const Ref<HUDBaseBuildingContext>& other : _panels) {
+        if (other && other != panel) {
+            other->Entity()->SetActive(false);
+        }
+    }
+}
+
+void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseBuilding>>& buildings) {
+    Entity()->SetActive(true);
+    for (const Ref<HUDBaseBuildingContext>& panel : _panels) {
+        if (panel) {
+            panel->Entity()->SetActive(false);
+        }
+    }
+    ClearPlacementMode();
+    _selectionArrows.emplace();
+    if (!_focusArrowPrefab || !_canvasRect) {
+        return;
+    }
+    for (const Ref<BaseBuilding>& building : buildings) {
+        const Ref<VelderEntity> arrow = Instantiate(_focusArrowPrefab, _canvasRect.As<Transform>());
+        arrow->GetTransform()->SetLocalScale(Vector3::One);
+        arrow->GetTransform()->SetLocalPosition(ArrowPosition(building));
+        _selectionArrows->Set(building, arrow);
+    }
+}
+
+void HUDBuildingActionsController::Hide() {
+    Entity()->SetActive(false);
+    ClearPlacementMode();
+}
+
+void HUDBuildingActionsController::ClearPlacementMode() {
+    if (!_selectionArrows) {
+        return;
+    }
+    for (const auto& [building, arrow] : *_selectionArrows) {
+        if (arrow) {
+            Destroy(Ref<SceneObject>(arrow));
+        }
+    }
+    _selectionArrows.reset();
+}
+
+Ref<HUDBaseBuildingContext> HUDBuildingActionsController::GetMenuFromContext(BuildingMenuContext context) const {
+    switch (context) {
+    case BuildingMenuContext::HabitatBuild:
+        return _habitatBuildPanel;
+    case BuildingMenuContext::HabitatEmpty:
+        return _habitatEmptyPanel;
+    case BuildingMenuContext::HabitatSelected:
+        return _habitatSelectedPanel;
+    case BuildingMenuContext::FarmBuild:
+        return _farmBuildPanel;
+    case BuildingMenuContext::FarmSelected:
+        return _farmSelectedPanel;
+    }
+    return nullptr;
+}
+
+void HUDBuildingActionsController::Update() {
+    if (_activePanel) {
+        _activePanel->OnUpdate();
+    }
+    if (!_selectionArrows) {
+        return;
+    }
+    for (const auto& [building, arrow] : *_selectionArrows) {
+        if (arrow && building) {
+            arrow->GetTransform()->SetLocalPosition(ArrowPosition(building));
+        }
+    }
+}
+
+Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& building) {
+    const Ref<CameraManager> cameras = _cameraManager;
+    const Ref<BaseCameraController> controller = cameras ? cameras->CurrentCamera() : nullptr;
+    const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
+    if (!camera || !_canvasRect) {
+        return {};
+    }
+    const Vector3 viewport = camera->WorldToViewportPoint(building->GetTransform()->Position() + _arrowOffset);
+    // The canvas grows with a screen wider or taller than its reference.
+    const Vector2 size = _canvasRect->Size();
+    _canvasCentre = {size.x * 0.5f, size.y * 0.5f};
+    return {viewport.x * size.x - _canvasCentre.x, viewport.y * size.y - _canvasCentre.y, 0};
+}

@@ -1,0 +1,199 @@
+#include "game/meta/map/buildings/base_building.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/buildings/model/building_placements_core_type_model.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/buildings/model/buildings_core_type_model.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/tutorials/tutorial_events.h"
+#include "game/meta/tutorials/tutorial_manager.h"
+
+#include <charconv>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::ScriptEvents::IEventDispatcher;
+
+namespace {
+
+constexpr const char* kNameFormat = "N{0:000}_(island:{1:000},building:{2}) - {3}";
+constexpr float kCollectionEffectTime = 1.2f;
+
+/// The node a tutorial step points at; none for an empty or non-numeric step.
+std::optional<int> ParseNodeId(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+void BaseBuilding::Describe(TypeBuilder<BaseBuilding>& type) {
+    type.Field("CollectPercentage", &BaseBuilding::CollectPercentage);
+}
+VELDER_REGISTER(BaseBuilding);
+
+void BaseBuilding::Setup(const Ref<BuildingPlacementCoreTypeModel>& placementConfig,
+                         const Ref<Transform>& islandRoot, Vector3 localPosition,
+                         const Ref<BuildingCoreTypeModel>& buildingConfig,
+                         const Ref<BuildingCoreModel>& buildingModel) {
+    _placementConfig = placementConfig;
+    Entity()->SetName(Format(kNameFormat, placementConfig->NodeId, placementConfig->IslandId,
+                             buildingConfig ? buildingConfig->Id : 0,
+                             buildingConfig ? buildingConfig->IslandViewAsset : std::string()));
+    GetTransform()->SetParent(islandRoot, false);
+    GetTransform()->SetLocalPosition(localPosition);
+    GetTransform()->SetLocalRotation(Quaternion::Identity);
+    _buildingConfig = buildingConfig;
+    _buildingModel = buildingModel;
+
+    const Ref<IEventDispatcher> dispatcher = Services::Resolve<IEventDispatcher>({}, nullptr);
+    _dispatcher = dispatcher;
+    if (dispatcher) {
+        dispatcher->AddListener<TutorialFinishedEvent>({this, &BaseBuilding::OnTutorialFinished});
+        dispatcher->AddListener<TutorialStartedEvent>({this, &BaseBuilding::OnTutorialStarted});
+    }
+    CustomSetup();
+}
+
+void BaseBuilding::OnStartImpl() {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (hub && hub->MapCoreManager) {
+        _buildingsManager = hub->MapCoreManager->BuildingsManager;
+    }
+}
+
+void BaseBuilding::OnDestroy() {
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->RemoveListener<TutorialFinishedEvent>({this, &BaseBuilding::OnTutorialFinished});
+        dispatcher->RemoveListener<TutorialStartedEvent>({this, &BaseBuilding::OnTutorialStarted});
+    }
+}
+
+int BaseBuilding::NodeId() const {
+    return _placementConfig ? _placementConfig->NodeId : 0;
+}
+
+void BaseBuilding::OnBought() {
+    if (const Ref<BuildingsCoreManager> manager = _buildingsManager) {
+        manager->Build(NodeId());
+    }
+}
+
+bool BaseBuilding::CanBeBought() const {
+    const Ref<BuildingsCoreManager> manager = _buildingsManager;
+    return manager && manager->CanBeBought(NodeId());
+}
+
+Ref<BuildingCoreTypeModel> BaseBuilding::GetCurrentUnlock() const {
+    const Ref<BuildingsCoreManager> manager = _buildingsManager;
+    return manager ? manager->GetCandidateBuildingForNode(NodeId()) : nullptr;
+}
+
+int BaseBuilding::GetCapacity() const {
+    return _buildingConfig ? _buildingConfig->ResourceBuildingData.ResourceCap : 0;
+}
+
+float BaseBuilding::GetCurrentResourcePercentage() const {
+    const int capacity = GetCapacity();
+    if (capacity <= 0) {
+        return 0;
+    }
+    return static_cast<float>(GetCurrentResources()) / static_cast<float>(capacity);
+}
+
+void BaseBuilding::Collect() {
+    if (_buildingModel) {
+        _buildingModel->Collect();
+    }
+}
+
+bool BaseBuilding::CanClick() {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!hub || !hub->IsCoreDragons()) {
+        return MapElement::CanClick();
+    }
+    const Ref<TutorialManager> tutorials = _tutorialManager;
+    if (!tutorials || !tutorials->IsTutorialStarted()) {
+        return true;
+    }
+    // A guided step names its building by node id, and only that building's tap gets through and moves it on.
+    const std::string step = tutorials->BuildingStepId();
+    if (ParseNodeId(step) != NodeId()) {
+        return false;
+    }
+    tutorials->CanHandleTouch(step);
+    return true;
+}
+
+void BaseBuilding::ShowState(bool locked, bool ready, int emoji) {
+    _view->SetAlpha(locked ? kLockedAlpha : kDefaultAlpha);
+    const std::string text = Format(kTooltipLabel, emoji);
+    if (ready) {
+        ShowTooltip(text);
+    } else if (locked) {
+        ShowTooltipCustom(text, kLockedTooltip);
+    }
+}
+
+void BaseBuilding::ShowTooltip(const std::string& text) {
+    _tooltipText = text;
+    const Ref<TutorialManager> tutorials = _tutorialManager;
+    if (!tutorials || !tutorials->IsTutorialStarted()) {
+        ShowTooltipCustom(text, kBillboardPrefab);
+    }
+}
+
+void BaseBuilding::ShowTooltipCustom(const std::string& text, const std::string& prefabPath) {
+    _tooltipText = text;
+    if (!_billboardController) {
+        _billboardController = SpawnTooltip(Resources::Load<VelderEntity>(prefabPath));
+    }
+    if (_billboardController) {
+        _billboardController->Init(nullptr, text, {this, &BaseBuilding::OnTooltipClicked});
+    }
+}
+
+void BaseBuilding::ShowForceTooltip() {
+    if (!_tooltipText.empty()) {
+        ShowTooltipCustom(_tooltipText, kBillboardPrefab);
+    }
+}
+
+void BaseBuilding::DestroyTooltip(float delay) {
+    if (!_billboardController) {
+        // The tooltip's object may have gone with the map scene.
+        _billboardController = nullptr;
+        return;
+    }
+    Destroy(Ref<SceneObject>(_billboardController->Entity()), delay);
+    _billboardController = nullptr;
+}
+
+void BaseBuilding::PlayCollectionEffect(const std::string& text) {
+    if (_billboardController) {
+        _billboardController->PlayCollectionEffect(text);
+    }
+    _tooltipText.clear();
+    DestroyTooltip(kCollectionEffectTime);
+}
+
+void BaseBuilding::OnTutorialFinished(const TutorialFinishedEvent& event) {
+    if (event.TutorialId == kFeedTutorial) {
+        ShowForceTooltip();
+    }
+}
