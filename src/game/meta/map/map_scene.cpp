@@ -31,6 +31,8 @@ Ref<Transform> FindTransform(const std::string& path) {
 
 void StartAfterLoading(Callback<> start) {
     if (const Ref<GameLoadingController> loading = FindObjectOfType<GameLoadingController>()) {
+        // The loading screen may load the map more than once before it finishes; the map starts once.
+        loading->OnFinishLoad.Remove(start);
         loading->OnFinishLoad.Add(std::move(start));
         return;
     }
