@@ -82,9 +82,8 @@ void HUDBaseBuildingContext::OnRefresh() {
     if (const auto habitat = _buildingInstance.As<HabitatBuilding>()) {
         const Element element = habitat->Element();
         const std::string name = ZarnTextUtils::ToUpperFirst(ZarnTextUtils::GetElementName(element));
-        _buildingLabel->SetText(texts ? texts->GetWithParams(kTIDHabitatTitle,
-                                                             ZarnTextUtils::ResolveElementEmojiID(element), name)
-                                      : name);
+        _buildingLabel->SetText(
+            texts ? texts->GetWithParams(kTIDHabitatTitle, ZarnTextUtils::ResolveElementEmojiID(element), name) : name);
         return;
     }
     _buildingLabel->SetText(texts ? texts->Get(kTIDFarmTitle) : std::string());
@@ -215,8 +214,8 @@ void HUDBuildingActiveHabitat::MoveDragon() {
         map->StartCenterOnBuildingsFocus(
             allocations, Callback<>(this, [this, map = Weak<MapCoreManager>(map), allocations] {
                 if (const Ref<MapCoreManager> core = map) {
-                    core->ShowBuildingPlacementCandidates(
-                        allocations, {this, &HUDBuildingActiveHabitat::StartDragonRelocation});
+                    core->ShowBuildingPlacementCandidates(allocations,
+                                                          {this, &HUDBuildingActiveHabitat::StartDragonRelocation});
                 }
             }));
         return;

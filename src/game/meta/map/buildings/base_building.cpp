@@ -47,9 +47,8 @@ void BaseBuilding::Describe(TypeBuilder<BaseBuilding>& type) {
 }
 VELDER_REGISTER(BaseBuilding);
 
-void BaseBuilding::Setup(const Ref<BuildingPlacementCoreTypeModel>& placementConfig,
-                         const Ref<Transform>& islandRoot, Vector3 localPosition,
-                         const Ref<BuildingCoreTypeModel>& buildingConfig,
+void BaseBuilding::Setup(const Ref<BuildingPlacementCoreTypeModel>& placementConfig, const Ref<Transform>& islandRoot,
+                         Vector3 localPosition, const Ref<BuildingCoreTypeModel>& buildingConfig,
                          const Ref<BuildingCoreModel>& buildingModel) {
     _placementConfig = placementConfig;
     Entity()->SetName(Format(kNameFormat, placementConfig->NodeId, placementConfig->IslandId,

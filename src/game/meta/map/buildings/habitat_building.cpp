@@ -61,16 +61,15 @@ int HabitatBuilding::GetCurrentResources() const {
     }
     const Ref<ConfigModel> config = hub->ConfigModel;
     const Ref<DragonModel> dragon = AssignedDragon();
-    const Ref<DragonTypeModel> type = config && config->Dragons
-                                          ? config->Dragons->GetDragonTypeById(_buildingModel->AssignedDragon)
-                                          : nullptr;
+    const Ref<DragonTypeModel> type =
+        config && config->Dragons ? config->Dragons->GetDragonTypeById(_buildingModel->AssignedDragon) : nullptr;
     // A dragon that the player or the configuration no longer has earns nothing.
     if (!dragon || !type || !config->GoldProductions) {
         return 0;
     }
     const auto row = config->GoldProductions->GetGoldProductionPerSetAndLevel(type->GoldProductionSet, dragon->Level());
-    return BuildingProduction::Coins(_buildingConfig->ResourceBuildingData, *_buildingModel,
-                                     row ? row->GoldPerHour : 0, Tessaro::Utils::TimeUtils::Timestamp());
+    return BuildingProduction::Coins(_buildingConfig->ResourceBuildingData, *_buildingModel, row ? row->GoldPerHour : 0,
+                                     Tessaro::Utils::TimeUtils::Timestamp());
 }
 
 HabitatBuildingState HabitatBuilding::ResolveState() const {
