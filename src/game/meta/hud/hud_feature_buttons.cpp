@@ -63,16 +63,6 @@ void SetActive(const Ref<VelderEntity>& entity, bool active) {
     }
 }
 
-void ShowText(const Ref<Tessaro::GUIControl::ZarnTextPro>& label, bool visible, const std::string& text = {}) {
-    if (!label) {
-        return;
-    }
-    label->Entity()->SetActive(visible);
-    if (visible && !text.empty()) {
-        label->SetText(text);
-    }
-}
-
 std::string Localized(const Weak<Localization>& localization, const std::string& key) {
     const Ref<Localization> texts = localization;
     return texts ? texts->Get(key) : key;
@@ -153,11 +143,48 @@ void HUDFeatureButton::DeselectBuilding() const {
     }
 }
 
+void HUDTimerButton::Describe(TypeBuilder<HUDTimerButton>& type) {
+    type.Field("_informationText", &HUDTimerButton::_informationText);
+    type.Field("_badge", &HUDTimerButton::_badge);
+    type.Method("OnClicked", &HUDTimerButton::OnClicked);
+}
+VELDER_REGISTER(HUDTimerButton);
+
+void HUDTimerButton::CheckIfNeedToShowBadge() {
+    SetActive(_badge, NeedToShowBadge());
+}
+
+void HUDTimerButton::ShowInformation(bool visible, const std::string& key) {
+    if (!_informationText) {
+        return;
+    }
+    _informationText->Entity()->SetActive(visible);
+    if (visible && !key.empty()) {
+        _informationText->SetText(Localized(_localization, key));
+    }
+}
+
+void HUDTimerButton::Update() {
+    if (const auto seconds = SecondsLeft(); seconds && _informationText) {
+        _informationText->SetText(FormatTime(static_cast<float>(*seconds), true));
+    }
+}
+
+void HUDTimerButton::OnClicked() {
+    StartRoutine(OpenScreen());
+    OnTapped();
+}
+
+Routine HUDTimerButton::OpenScreen() {
+    co_yield NextFrame{};
+    if (const Ref<PlayerManager> hub = _playerManager) {
+        DeselectBuilding();
+        Open(hub);
+    }
+}
+
 void HUDBreedingButton::Describe(TypeBuilder<HUDBreedingButton>& type) {
-    type.Field("_informationText", &HUDBreedingButton::_informationText);
-    type.Field("_badge", &HUDBreedingButton::_badge);
     type.Field("_containerIdle", &HUDBreedingButton::_containerIdle);
-    type.Method("OnClicked", &HUDBreedingButton::OnClicked);
 }
 VELDER_REGISTER(HUDBreedingButton);
 
@@ -193,10 +220,6 @@ bool HUDBreedingButton::NeedToShowBadge() const {
     return breeding && !breeding->BatchHasBeenShown() && !breeding->IsBreedingEmpty();
 }
 
-void HUDBreedingButton::CheckIfNeedToShowBadge() {
-    SetActive(_badge, NeedToShowBadge());
-}
-
 void HUDBreedingButton::RefreshInformation() {
     CheckIfNeedToShowBadge();
     const Ref<PlayerManager> hub = _playerManager;
@@ -208,52 +231,41 @@ void HUDBreedingButton::RefreshInformation() {
     SetActive(_containerIdle, breeding->IsBreedingEmpty() && !(tutorials && tutorials->IsTutorialStarted()));
     switch (breeding->BreedingState()) {
     case BreedingState::EMPTY:
-        ShowText(_informationText, false);
+        ShowInformation(false);
         break;
     case BreedingState::BREEDING:
-        ShowText(_informationText, true);
+        ShowInformation(true);
         break;
     case BreedingState::BREEDING_WAITING_HATCH_EMPTY:
-        ShowText(_informationText, true, Localized(_localization, kBreedingWaiting));
+        ShowInformation(true, kBreedingWaiting);
         break;
     case BreedingState::PENDING_TO_COLLECT:
-        ShowText(_informationText, true, Localized(_localization, kReadyToCollect));
+        ShowInformation(true, kReadyToCollect);
         break;
     }
 }
 
-void HUDBreedingButton::Update() {
+std::optional<std::int64_t> HUDBreedingButton::SecondsLeft() const {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<BreedingManager> breeding = hub ? hub->BreedingManager : nullptr;
-    if (breeding && _informationText && breeding->BreedingState() == BreedingState::BREEDING) {
-        _informationText->SetText(
-            FormatTime(static_cast<float>(breeding->TimestampBreedingFinish() - Timestamp()), true));
+    if (!breeding || breeding->BreedingState() != BreedingState::BREEDING) {
+        return std::nullopt;
     }
+    return breeding->TimestampBreedingFinish() - Timestamp();
 }
 
-void HUDBreedingButton::OnClicked() {
-    StartRoutine(OpenScreen());
+void HUDBreedingButton::OnTapped() {
     PlaySound(_playerManager, "btn_main");
 }
 
-Routine HUDBreedingButton::OpenScreen() {
-    co_yield NextFrame{};
-    const Ref<PlayerManager> hub = _playerManager;
-    if (!hub) {
-        co_return;
-    }
-    DeselectBuilding();
+void HUDBreedingButton::Open(const Ref<PlayerManager>& hub) {
     if (hub->BreedingManager) {
         hub->BreedingManager->BatchShown();
     }
     PopupCreationUtils::CreateBreedingScreen()->Init(hub, nullptr);
 }
 
-void HUDHatchingButton::Describe(TypeBuilder<HUDHatchingButton>& type) {
-    type.Field("_informationText", &HUDHatchingButton::_informationText);
-    type.Field("_badge", &HUDHatchingButton::_badge);
-    type.Method("OnClicked", &HUDHatchingButton::OnClicked);
-}
+void HUDHatchingButton::Describe(TypeBuilder<HUDHatchingButton>& type) {}
 VELDER_REGISTER(HUDHatchingButton);
 
 void HUDHatchingButton::Subscribe() {
@@ -278,10 +290,6 @@ bool HUDHatchingButton::NeedToShowBadge() const {
     return hatching && !hatching->BadgeHasBeenShown() && hatching->HatchingState() != HatchingState::EMPTY;
 }
 
-void HUDHatchingButton::CheckIfNeedToShowBadge() {
-    SetActive(_badge, NeedToShowBadge());
-}
-
 void HUDHatchingButton::RefreshInformation() {
     CheckIfNeedToShowBadge();
     const Ref<PlayerManager> hub = _playerManager;
@@ -291,37 +299,27 @@ void HUDHatchingButton::RefreshInformation() {
     }
     switch (hatching->HatchingState()) {
     case HatchingState::EMPTY:
-        ShowText(_informationText, false);
+        ShowInformation(false);
         break;
     case HatchingState::HATCHING:
-        ShowText(_informationText, true);
+        ShowInformation(true);
         break;
     case HatchingState::PENDING_TO_COLLECT:
-        ShowText(_informationText, true, Localized(_localization, kReadyToCollect));
+        ShowInformation(true, kReadyToCollect);
         break;
     }
 }
 
-void HUDHatchingButton::Update() {
+std::optional<std::int64_t> HUDHatchingButton::SecondsLeft() const {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<HatchingManager> hatching = hub ? hub->HatchingManager : nullptr;
-    if (hatching && _informationText && hatching->HatchingState() == HatchingState::HATCHING) {
-        _informationText->SetText(
-            FormatTime(static_cast<float>(hatching->TimestampHatchingFinish() - Timestamp()), true));
+    if (!hatching || hatching->HatchingState() != HatchingState::HATCHING) {
+        return std::nullopt;
     }
+    return hatching->TimestampHatchingFinish() - Timestamp();
 }
 
-void HUDHatchingButton::OnClicked() {
-    StartRoutine(OpenScreen());
-}
-
-Routine HUDHatchingButton::OpenScreen() {
-    co_yield NextFrame{};
-    const Ref<PlayerManager> hub = _playerManager;
-    if (!hub) {
-        co_return;
-    }
-    DeselectBuilding();
+void HUDHatchingButton::Open(const Ref<PlayerManager>& hub) {
     PlaySound(hub, "btn_hatchery");
     if (hub->HatchingManager) {
         hub->HatchingManager->BatchShown();

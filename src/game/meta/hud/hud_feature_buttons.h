@@ -4,6 +4,10 @@
 #include "game/meta/unlocks/unlock_features_type_model.h"
 #include "game/meta/widgets/zarn_button.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 class DragonsTypeModel;
 class HUDPlayerResources;
 class MissionsModel;
@@ -64,60 +68,82 @@ private:
     const FeatureUnlockType _feature;
 };
 
+/// A button whose feature runs on a timer: it counts down, then says what waits, with a badge until the player has
+/// looked. It opens its screen one frame after the tap.
+class HUDTimerButton : public HUDFeatureButton {
+public:
+    static void Describe(Velder::TypeBuilder<HUDTimerButton>& type);
+
+    void OnClicked();
+    virtual void RefreshInformation() = 0;
+    virtual bool NeedToShowBadge() const = 0;
+    void CheckIfNeedToShowBadge();
+
+protected:
+    using HUDFeatureButton::HUDFeatureButton;
+
+    void RefreshFace() override { RefreshInformation(); }
+    /// What the button does at once when tapped.
+    virtual void OnTapped() {}
+    /// What it does a frame later.
+    virtual void Open(const Velder::Ref<PlayerManager>& hub) = 0;
+    /// Empty unless the timer runs.
+    virtual std::optional<std::int64_t> SecondsLeft() const = 0;
+    /// Hidden without a text.
+    void ShowInformation(bool visible, const std::string& key = {});
+
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _informationText;
+    Velder::Ref<Velder::VelderEntity> _badge;
+
+private:
+    void Update() override;
+    Velder::Routine OpenScreen();
+};
+
 /// Counts the breeding down, then says that the egg waits for the hatchery or is ready.
-class HUDBreedingButton final : public HUDFeatureButton {
+class HUDBreedingButton final : public HUDTimerButton {
 public:
     static void Describe(Velder::TypeBuilder<HUDBreedingButton>& type);
 
-    HUDBreedingButton() : HUDFeatureButton(FeatureUnlockType::BREEDING) {}
+    HUDBreedingButton() : HUDTimerButton(FeatureUnlockType::BREEDING) {}
 
-    void OnClicked();
-    void RefreshInformation();
-    bool NeedToShowBadge() const;
-    void CheckIfNeedToShowBadge();
+    void RefreshInformation() override;
+    bool NeedToShowBadge() const override;
 
 private:
     void Subscribe() override;
     void Unsubscribe() override;
-    void RefreshFace() override { RefreshInformation(); }
     void OnEnable() override;
-    void Update() override;
+    void OnTapped() override;
+    void Open(const Velder::Ref<PlayerManager>& hub) override;
+    std::optional<std::int64_t> SecondsLeft() const override;
     void OnBreedingStarted(const BreedingStartedEvent&) { RefreshInformation(); }
     void OnBreedingFinished(const BreedingFinishedEvent&) { RefreshInformation(); }
     void OnBreedingCollected(const BreedingCollectEvent&) { RefreshInformation(); }
     void OnHatchingCollected(const HatchingCollectedEvent&) { RefreshInformation(); }
-    Velder::Routine OpenScreen();
 
-    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _informationText;
-    Velder::Ref<Velder::VelderEntity> _badge;
     Velder::Ref<Velder::VelderEntity> _containerIdle;
     bool _started = false;
 };
 
 /// Counts the hatching down, then says that the dragon is ready.
-class HUDHatchingButton final : public HUDFeatureButton {
+class HUDHatchingButton final : public HUDTimerButton {
 public:
     static void Describe(Velder::TypeBuilder<HUDHatchingButton>& type);
 
-    HUDHatchingButton() : HUDFeatureButton(FeatureUnlockType::HATCHING) {}
+    HUDHatchingButton() : HUDTimerButton(FeatureUnlockType::HATCHING) {}
 
-    void OnClicked();
-    void RefreshInformation();
-    bool NeedToShowBadge() const;
-    void CheckIfNeedToShowBadge();
+    void RefreshInformation() override;
+    bool NeedToShowBadge() const override;
 
 private:
     void Subscribe() override;
     void Unsubscribe() override;
-    void RefreshFace() override { RefreshInformation(); }
-    void Update() override;
+    void Open(const Velder::Ref<PlayerManager>& hub) override;
+    std::optional<std::int64_t> SecondsLeft() const override;
     void OnHatchingStarted(const HatchingStartedEvent&) { RefreshInformation(); }
     void OnHatchingFinished(const HatchingFinishedEvent&) { RefreshInformation(); }
     void OnHatchingCollected(const HatchingCollectedEvent&) { RefreshInformation(); }
-    Velder::Routine OpenScreen();
-
-    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _informationText;
-    Velder::Ref<Velder::VelderEntity> _badge;
 };
 
 /// Opens the core map's missions, with a badge that counts the new ones.

@@ -151,8 +151,7 @@ void BaseBuilding::ShowState(bool locked, bool ready, int emoji) {
 
 void BaseBuilding::ShowTooltip(const std::string& text) {
     _tooltipText = text;
-    const Ref<TutorialManager> tutorials = _tutorialManager;
-    if (!tutorials || !tutorials->IsTutorialStarted()) {
+    if (!IsTutorialRunning()) {
         ShowTooltipCustom(text, kBillboardPrefab);
     }
 }
@@ -160,7 +159,7 @@ void BaseBuilding::ShowTooltip(const std::string& text) {
 void BaseBuilding::ShowTooltipCustom(const std::string& text, const std::string& prefabPath) {
     _tooltipText = text;
     if (!_billboardController) {
-        _billboardController = SpawnTooltip(Resources::Load<VelderEntity>(prefabPath));
+        _billboardController = SpawnTooltip(prefabPath);
     }
     if (_billboardController) {
         _billboardController->Init(nullptr, text, {this, &BaseBuilding::OnTooltipClicked});

@@ -84,17 +84,11 @@ void BreedingBuilding::OnTutorialFinished(const TutorialFinishedEvent& event) {
 
 void BreedingBuilding::ShowTooltip() {
     const Ref<PlayerManager> hub = _playerManager;
-    const Ref<TutorialManager> tutorials = _tutorialManager;
-    if (!hub || !hub->IsCoreDragons() || (tutorials && tutorials->IsTutorialStarted())) {
+    if (!hub || !hub->IsCoreDragons() || IsTutorialRunning()) {
         return;
     }
     if (!_billboardController) {
-        const Ref<ClickableTooltipController> tooltip = SpawnTooltip(Resources::Load<VelderEntity>(kBillboardPrefab));
-        _billboardController = tooltip.As<BreedingTooltipController>();
-        // A template of another kind cannot count down: it is not kept on the map.
-        if (tooltip && !_billboardController) {
-            Destroy(Ref<SceneObject>(tooltip->Entity()));
-        }
+        _billboardController = SpawnTooltipOf<BreedingTooltipController>(kBillboardPrefab);
     }
     if (!_billboardController) {
         return;

@@ -114,17 +114,11 @@ void HatchingBuilding::OnTutorialFinished(const TutorialFinishedEvent& event) {
 
 void HatchingBuilding::ShowTooltip(const Ref<Sprite>& eggSprite) {
     const Ref<PlayerManager> hub = _playerManager;
-    const Ref<TutorialManager> tutorials = _tutorialManager;
-    if (!hub || !hub->IsCoreDragons() || (tutorials && tutorials->IsTutorialStarted())) {
+    if (!hub || !hub->IsCoreDragons() || IsTutorialRunning()) {
         return;
     }
     if (!_billboardController) {
-        const Ref<ClickableTooltipController> tooltip = SpawnTooltip(Resources::Load<VelderEntity>(kBillboardPrefab));
-        _billboardController = tooltip.As<HatchingTooltipController>();
-        // A template of another kind cannot count down: it is not kept on the map.
-        if (tooltip && !_billboardController) {
-            Destroy(Ref<SceneObject>(tooltip->Entity()));
-        }
+        _billboardController = SpawnTooltipOf<HatchingTooltipController>(kBillboardPrefab);
     }
     if (!_billboardController) {
         return;

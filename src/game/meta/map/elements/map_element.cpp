@@ -1,5 +1,6 @@
 #include "game/meta/map/elements/map_element.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/colliders/collider.h"
@@ -104,6 +105,19 @@ Ref<ClickableTooltipController> MapElement::SpawnTooltip(const Ref<VelderEntity>
         return nullptr;
     }
     return hub->MapCoreManager->HUDTileMap->SpawnWorldSpace<ClickableTooltipController>(prefab, Entity());
+}
+
+Ref<ClickableTooltipController> MapElement::SpawnTooltip(const std::string& prefabPath) {
+    return SpawnTooltip(Resources::Load<VelderEntity>(prefabPath));
+}
+
+void MapElement::DiscardTooltip(const Ref<ClickableTooltipController>& tooltip) {
+    Destroy(Ref<SceneObject>(tooltip->Entity()));
+}
+
+bool MapElement::IsTutorialRunning() const {
+    const Ref<TutorialManager> tutorials = _tutorialManager;
+    return tutorials && tutorials->IsTutorialStarted();
 }
 
 void MapTouchLayerElement::Describe(TypeBuilder<MapTouchLayerElement>& type) {}

@@ -5,6 +5,8 @@
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_handlers.h"
 
+#include <string>
+
 class ClickableTooltipController;
 class ConfigModel;
 class TimelineController;
@@ -40,6 +42,18 @@ protected:
     virtual void OnClickedImpl() {}
     /// Empty on the narrative map, and without a template.
     Velder::Ref<ClickableTooltipController> SpawnTooltip(const Velder::Ref<Velder::VelderEntity>& prefab);
+    Velder::Ref<ClickableTooltipController> SpawnTooltip(const std::string& prefabPath);
+    /// Also empty for a tooltip that is not a `T`, which is not left on the map.
+    template <class T>
+    Velder::Ref<T> SpawnTooltipOf(const std::string& prefabPath) {
+        const Velder::Ref<ClickableTooltipController> tooltip = SpawnTooltip(prefabPath);
+        Velder::Ref<T> typed = tooltip.template As<T>();
+        if (tooltip && !typed) {
+            DiscardTooltip(tooltip);
+        }
+        return typed;
+    }
+    bool IsTutorialRunning() const;
 
     Velder::Weak<ConfigModel> _configModel;
     Velder::Weak<PlayerManager> _playerManager;
@@ -51,6 +65,7 @@ private:
     void Start() override { OnStartImpl(); }
 
     void TrackAndClick();
+    static void DiscardTooltip(const Velder::Ref<ClickableTooltipController>& tooltip);
 
     Velder::Weak<TrackManager> _trackManager;
     Velder::Weak<TimelineController> _timeline;

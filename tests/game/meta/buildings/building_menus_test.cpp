@@ -1,0 +1,164 @@
+#include "engine/core/time.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/widgets/slider.h"
+#include "framework/collections/extensions/velder_entity_extension.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/buildings/hud_building_actions_controller.h"
+#include "game/meta/hud/buildings/hud_building_contexts.h"
+#include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/widgets/upgrade_slider_controller.h"
+
+#include "core_map_fixture.h"
+
+using namespace Velder;
+namespace Extension = Tessaro::Base::VelderEntityExtension;
+
+namespace {
+
+class BuildingMenusTest : public Testing::CoreMapTest {
+protected:
+    Ref<HUDBuildingActionsController> Menu() const { return Map()->HUDBuildings; }
+    /// The one panel that shows, by its name in the menu's template.
+    std::string ShownPanel() const {
+        std::string shown;
+        for (const auto context : {BuildingMenuContext::HabitatBuild, BuildingMenuContext::HabitatEmpty,
+                                   BuildingMenuContext::HabitatSelected, BuildingMenuContext::FarmBuild,
+                                   BuildingMenuContext::FarmSelected}) {
+            const auto panel = Menu()->GetMenuFromContext(context);
+            if (panel->Entity()->IsActiveSelf()) {
+                shown += (shown.empty() ? "" : "+") + panel->Name();
+            }
+        }
+        return shown;
+    }
+    std::string Text(const std::string& path) const {
+        const auto entity = Menu()->GetTransform()->Find(path);
+        return entity ? entity->Entity()->GetComponent<Label>()->Text() : "(none)";
+    }
+    void Select(int node) {
+        Map()->BuildingsManager->DeselectBuilding();
+        Map()->BuildingsManager->SelectBuilding(Building(node));
+        RunFrames(1);
+    }
+    int Arrows() const {
+        int count = 0;
+        for (const auto& child : Menu()->GetTransform()->Children()) {
+            count += child->Entity()->Name() == "Arrow(Clone)" ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(BuildingMenusTest, EachKindAndStateOfBuildingGetsItsOwnPanel) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(2, 20, 0, Now()) + "," + Record(5, 1, 0, Now())));
+    EXPECT_FALSE(Menu()->Entity()->IsActiveSelf());
+    const std::vector<std::pair<int, std::string>> cases = {
+        {6, "FarmBuild"}, {5, "FarmSelected"}, {3, "HabitatBuild"}, {2, "HabitatEmpty"}, {1, "HabitatSelected"}};
+    for (const auto& [node, panel] : cases) {
+        Select(node);
+        EXPECT_TRUE(Menu()->Entity()->IsActiveSelf()) << node;
+        EXPECT_EQ(ShownPanel(), panel) << node;
+    }
+    Map()->BuildingsManager->DeselectBuilding();
+    EXPECT_FALSE(Menu()->Entity()->IsActiveSelf());
+}
+
+TEST_F(BuildingMenusTest, PanelsShowTheNameThePriceAndTheStoreKeptLive) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, Now())));
+    Select(3);
+    EXPECT_EQ(Text("HabitatBuild/Title"), "<sprite=2> Fire habitat");
+    // One fire habitat owned: the next costs 3 stars.
+    EXPECT_EQ(Text("HabitatBuild/Buy/Cost"), "3");
+
+    Select(5);
+    EXPECT_EQ(Text("FarmSelected/Title"), "<sprite=1> Farm");
+    EXPECT_EQ(Text("FarmSelected/Bar/Label"), "<sprite=1>0/30");
+    // An empty store still shows a sliver of the bar.
+    EXPECT_FLOAT_EQ(Menu()->GetTransform()->Find("FarmSelected/Bar")->Entity()->GetComponent<Slider>()->Value(), 0.1f);
+    Velder::Time::SkipWallClock(120);
+    RunFrames(1);
+    EXPECT_EQ(Text("FarmSelected/Bar/Label"), "<sprite=1>2/30");
+
+    Select(1);
+    EXPECT_EQ(Text("HabitatSelected/Bar/Label"), "<sprite=0>46/100");
+    const auto portrait = Extension::GetChildRecursive(Ref<VelderEntity>(Menu()->Entity()), "Portrait");
+    EXPECT_EQ(portrait->GetTransform()->LocalPosition(), (Vector3{-160, 0, 0}));
+}
+
+TEST_F(BuildingMenusTest, TheCollectButtonPaysAndTheBuyButtonBuysWithStars) {
+    OpenMap(Player(Record(5, 1, 0, 0)));
+    Select(5);
+    Menu()->GetMenuFromContext(BuildingMenuContext::FarmSelected)->Collect();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 40);
+    EXPECT_EQ(Text("FarmSelected/Bar/Label"), "<sprite=1>30/30");
+    RunFrames(1);
+    EXPECT_EQ(Text("FarmSelected/Bar/Label"), "<sprite=1>0/30");
+
+    Select(6);
+    Menu()->GetMenuFromContext(BuildingMenuContext::FarmBuild).As<HUDBuildingContextBuy>()->RequestBuildingUnlock();
+    // The camera flies to the farm and the star flies out of the bar; then the farm is the player's.
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(hub->PlayerModel->Buildings->GetBuildingByNodeId(6)); }));
+    EXPECT_TRUE(hub->PlayerModel->Buildings->GetBuildingByNodeId(6));
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("s"), 6);
+}
+
+TEST_F(BuildingMenusTest, PlacementModeShowsAnArrowOverEachCandidateUntilItIsHidden) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    Map()->BuildingsManager->PrepareSelectionBuildings({1, 3}, {});
+    RunFrames(1);
+    EXPECT_EQ(ShownPanel(), "");
+    EXPECT_EQ(Arrows(), 2);
+    Map()->BuildingsManager->ResetPlacementMode();
+    RunFrames(1);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_FALSE(Menu()->Entity()->IsActiveSelf());
+}
+
+TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    Select(1);
+    Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+    RunSeconds(2);
+    EXPECT_EQ(Arrows(), 2);
+    Building(3)->OnClicked();
+    RunFrames(1);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(3)->AssignedDragon, 1);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 0);
+    EXPECT_EQ(ShownPanel(), "HabitatSelected");
+}
+
+class UpgradeSliderTest : public Testing::EngineTest {};
+
+TEST_F(UpgradeSliderTest, ItShowsOnlyAProgressFromNothingToAll) {
+    const auto widget = Spawn(R"(
+UpgradeSliderController: { _text: Text, _slider: Bar }
+children:
+  Text: { Label: {} }
+  Bar: { Slider: {} }
+)")->GetComponent<UpgradeSliderController>();
+    widget->Init();
+    EXPECT_FALSE(widget->Entity()->IsActiveSelf());
+    widget->UpdateProgress(0.999f);
+    EXPECT_TRUE(widget->Entity()->IsActiveSelf());
+    EXPECT_EQ(Extension::GetChildRecursive(Ref<VelderEntity>(widget->Entity()), "Text")->GetComponent<Label>()->Text(),
+              "99%");
+    widget->UpdateRemainingTime(30, 120);
+    EXPECT_FLOAT_EQ(
+        Extension::GetChildRecursive(Ref<VelderEntity>(widget->Entity()), "Bar")->GetComponent<Slider>()->Value(),
+        0.75f);
+    for (const float outside : {1.2f, -0.1f}) {
+        widget->UpdateProgress(outside);
+        EXPECT_FALSE(widget->Entity()->IsActiveSelf()) << outside;
+    }
+    widget->UpdateRemainingTime(0, 0);
+    EXPECT_FALSE(widget->Entity()->IsActiveSelf());
+}
+
+} // namespace

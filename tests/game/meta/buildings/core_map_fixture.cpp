@@ -1,0 +1,60 @@
+#include "core_map_fixture.h"
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/core/asset.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/model/game_model.h"
+
+#include <fmt/core.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+
+namespace Testing {
+
+void CoreMapTest::OpenMap(const std::string& player) {
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(player));
+    game->Set("ab_resolutions", AttrDic::Of({{"core", "dragons"}}));
+    Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    hub = Dependency::Services::Resolve<PlayerManager>();
+    SceneManager::LoadScene(MapCoreManager::kSceneName);
+    RunFrames(3);
+}
+
+std::string CoreMapTest::Player(const std::string& buildings, const std::string& extra) {
+    return fmt::format(R"({{"resources": {{"c": 100, "f": 10, "s": 9}},
+        "dragons": [{{"id": 1, "level": 1}}, {{"id": 2, "level": 1}}, {{"id": 3, "level": 1}}],
+        "tutorials": {{"tutorialsCompleted": [20, 21]}}, "core_islands": [1, 2, 3],
+        "buildings": [{}] {}}})",
+                       buildings, extra);
+}
+
+std::string CoreMapTest::Record(int node, int building, int dragon, long long lastCollection) {
+    return fmt::format(R"({{"node_id": {}, "building_id": {}, "dragon": {}, "last_collection": {}}})", node, building,
+                       dragon, lastCollection);
+}
+
+long long CoreMapTest::Now() {
+    return Utils::TimeUtils::Timestamp();
+}
+
+Ref<BaseBuilding> CoreMapTest::Building(int nodeId) const {
+    return Map()->BuildingsManager->GetBuilding(nodeId);
+}
+
+Ref<MapCoreManager> CoreMapTest::Map() const {
+    return hub->MapCoreManager;
+}
+
+} // namespace Testing

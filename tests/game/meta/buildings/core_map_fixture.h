@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "support/engine_test.h"
+
+#include <string>
+
+class BaseBuilding;
+class MapCoreManager;
+class PlayerManager;
+
+namespace Testing {
+
+/// The dragons map as the game opens it: the player hub over the shipped configuration with the player's state given
+/// as JSON, and the map scene loaded and started.
+class CoreMapTest : public EngineTest {
+protected:
+    /// The building records in `player` may count from `Now()`.
+    void OpenMap(const std::string& player);
+    static long long Now();
+    /// A player with the dragons 1 (fire, 30 coins an hour at level 1), 2 (water) and 3 (nature), all islands open,
+    /// the core tutorials done, and these building records; `extra` adds more keys.
+    static std::string Player(const std::string& buildings, const std::string& extra = "");
+    static std::string Record(int node, int building, int dragon, long long lastCollection);
+    Velder::Ref<BaseBuilding> Building(int nodeId) const;
+    Velder::Ref<MapCoreManager> Map() const;
+    Velder::Ref<PlayerManager> hub;
+};
+
+} // namespace Testing

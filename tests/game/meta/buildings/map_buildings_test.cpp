@@ -1,0 +1,140 @@
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/collections/extensions/velder_entity_extension.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/buildings/farm_building.h"
+#include "game/meta/map/buildings/habitat_building.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/buildings/model/buildings_core_type_model.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/economy/resources/resource_pool.h"
+
+#include "core_map_fixture.h"
+
+using namespace Velder;
+namespace Extension = Tessaro::Base::VelderEntityExtension;
+
+namespace {
+
+class MapBuildingsTest : public Testing::CoreMapTest {
+protected:
+    /// The text of the tooltip over the building, or nothing when it has none.
+    static std::string TooltipText(const Ref<BaseBuilding>& building) {
+        const auto tooltip = Ref<VelderEntity>(building->Entity())->GetComponentInChildren<ClickableTooltipController>();
+        if (!tooltip) {
+            return {};
+        }
+        const auto text = Extension::GetChildRecursive(Ref<VelderEntity>(tooltip->Entity()), "Text");
+        return text ? text->GetComponent<Label>()->Text() : std::string();
+    }
+    float Alpha(int node) const { return Building(node)->GetComponent<SpriteRenderer>()->Alpha(); }
+};
+
+TEST_F(MapBuildingsTest, AFarmHoldsWhatItGrewSinceItsLastCollectionUpToItsCapacity) {
+    // Farm row 1 grows 60 an hour and holds 30.
+    OpenMap(Player(Record(5, 1, 0, 0) + "," + Record(6, 1, 0, Now() - 59) + "," + Record(11, 1, 0, Now() - 61) + "," +
+                   Record(16, 1, 0, Now() - 100 * 3600)));
+    const auto full = Building(5).As<FarmBuilding>();
+    EXPECT_EQ(full->GetCurrentResources(), 30);
+    EXPECT_EQ(Building(6)->GetCurrentResources(), 0);
+    EXPECT_EQ(Building(11)->GetCurrentResources(), 1);
+    EXPECT_EQ(Building(16)->GetCurrentResources(), 30);
+    EXPECT_FLOAT_EQ(full->GetCurrentResourcePercentage(), 1);
+    EXPECT_EQ(full->GetCapacity(), 30);
+
+    EXPECT_EQ(full->State(), FarmBuildingState::AwaitingCollection);
+    EXPECT_EQ(Building(6).As<FarmBuilding>()->State(), FarmBuildingState::Collecting);
+    EXPECT_EQ(TooltipText(full), "<sprite=1>");
+    EXPECT_EQ(TooltipText(Building(6)), "");
+}
+
+TEST_F(MapBuildingsTest, AHabitatEarnsOnlyWithADragonAtThatDragonsRate) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(2, 20, 0, Now() - 90 * 60) + "," +
+                   Record(7, 30, 3, Now() - 10 * 3600) + "," + Record(4, 20, 2, Now() + 600)));
+    const auto fire = Building(1).As<HabitatBuilding>();
+    EXPECT_EQ(fire->GetCurrentResources(), 45);
+    EXPECT_EQ(fire->State(), HabitatBuildingState::AwaitingCollection);
+    EXPECT_EQ(fire->AssignedDragon()->Id(), 1);
+    EXPECT_EQ(TooltipText(fire), "<sprite=0>");
+
+    const auto empty = Building(2).As<HabitatBuilding>();
+    EXPECT_EQ(empty->GetCurrentResources(), 0);
+    EXPECT_EQ(empty->State(), HabitatBuildingState::AwaitingDragon);
+    EXPECT_FALSE(empty->AssignedDragon());
+    // Ten hours fill it to the brim; a clock set back gives nothing rather than less.
+    EXPECT_EQ(Building(7)->GetCurrentResources(), Building(7)->GetCapacity());
+    EXPECT_EQ(Building(4)->GetCurrentResources(), 0);
+    EXPECT_EQ(Building(4).As<HabitatBuilding>()->State(), HabitatBuildingState::Collecting);
+}
+
+TEST_F(MapBuildingsTest, AFreeNodeIsFadedNamedByItsNodeAndOffersItsNextRow) {
+    OpenMap(Player(Record(1, 10, 1, Now())));
+    const auto free = Building(3).As<HabitatBuilding>();
+    EXPECT_EQ(free->Name(), "N003_(island:001,building:10) - Map/Buildings/HabitatFire");
+    EXPECT_EQ(free->State(), HabitatBuildingState::Locked);
+    EXPECT_TRUE(free->IsLocked());
+    EXPECT_FLOAT_EQ(Alpha(3), BaseBuilding::kLockedAlpha);
+    EXPECT_FLOAT_EQ(Alpha(1), BaseBuilding::kDefaultAlpha);
+    // The picture of the element it is for: fire.
+    EXPECT_EQ(TooltipText(free), "<sprite=2>");
+    EXPECT_EQ(TooltipText(Building(5)), "<sprite=1>");
+    // One fire habitat owned: the next costs more.
+    EXPECT_EQ(free->GetCurrentUnlock()->Id, 11);
+    EXPECT_TRUE(free->CanBeBought());
+    EXPECT_EQ(free->GetCurrentResources(), 0);
+}
+
+TEST_F(MapBuildingsTest, CollectingPaysTheAmountShownAndStartsTheStoreAgain) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, 0)));
+    const Ref<PlayerModel> player = hub->PlayerModel;
+    const auto farm = Building(5).As<FarmBuilding>();
+    const auto tooltip = Ref<VelderEntity>(farm->Entity())->GetComponentInChildren<ClickableTooltipController>();
+    farm->Collect();
+    EXPECT_EQ(player->Resources->Get("f"), 40);
+    EXPECT_EQ(farm->State(), FarmBuildingState::Collecting);
+    EXPECT_EQ(player->Buildings->GetBuildingByNodeId(5)->TimestampLastResourceCollection, Now());
+    EXPECT_EQ(farm->GetCurrentResources(), 0);
+    const auto effect = Extension::GetChildRecursive(Ref<VelderEntity>(tooltip->Entity()), "Collected");
+    EXPECT_EQ(Extension::GetChildRecursive(effect, "Text")->GetComponent<Label>()->Text(), "<sprite=1> +30");
+
+    const auto habitat = Building(1).As<HabitatBuilding>();
+    habitat->Collect();
+    EXPECT_EQ(player->Resources->Get("c"), 145);
+    EXPECT_EQ(habitat->State(), HabitatBuildingState::Collecting);
+    // The effect plays out, and the tooltip goes with it.
+    RunSeconds(1.5f);
+    EXPECT_FALSE(tooltip);
+    EXPECT_EQ(TooltipText(habitat), "");
+}
+
+TEST_F(MapBuildingsTest, ATapCollectsAboveTheThresholdAndOtherwiseSelects) {
+    // At 20 percent a farm looks ready, yet only more than that is collected by a tap.
+    OpenMap(Player(Record(5, 1, 0, Now() - 360) + "," + Record(6, 1, 0, Now() - 420)));
+    const Ref<BuildingsCoreManager> buildings = Map()->BuildingsManager;
+    const auto atThreshold = Building(5).As<FarmBuilding>();
+    EXPECT_EQ(atThreshold->State(), FarmBuildingState::AwaitingCollection);
+    atThreshold->OnClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 10);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(5)->TimestampLastResourceCollection, Now() - 360);
+
+    Building(6)->OnClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 17);
+    // The tick notices the new state within a second.
+    RunSeconds(1.1f);
+    EXPECT_EQ(Building(6).As<FarmBuilding>()->State(), FarmBuildingState::Collecting);
+}
+
+TEST_F(MapBuildingsTest, ASavedBuildingWhoseRowHasLeftShowsNothingAndKeepsItsRecord) {
+    OpenMap(Player(Record(1, 999, 1, Now())));
+    EXPECT_FALSE(Building(1));
+    EXPECT_TRUE(hub->PlayerModel->Buildings->GetBuildingByNodeId(1));
+    // The other nodes stand as usual.
+    EXPECT_TRUE(Building(2));
+}
+
+} // namespace
