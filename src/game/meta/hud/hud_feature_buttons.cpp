@@ -481,7 +481,10 @@ void HUDNewsButton::RefreshBadgeStatus() {
     }
     const int unread = news ? news->GetUnreadNewsCount() : 0;
     _badgeGO->SetActive(unread > 0);
-    _badgeText->SetText(std::to_string(unread));
+    // A hidden badge keeps its last number.
+    if (unread > 0) {
+        _badgeText->SetText(std::to_string(unread));
+    }
 }
 
 void HUDNewsButton::OnClick() {

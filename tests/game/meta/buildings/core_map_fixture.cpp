@@ -22,13 +22,21 @@ using namespace Tessaro::Attributes;
 namespace Testing {
 
 void CoreMapTest::OpenMap(const std::string& player) {
+    Open(player, "dragons");
+}
+
+void CoreMapTest::OpenNarrativeMap(const std::string& player) {
+    Open(player, "narrative");
+}
+
+void CoreMapTest::Open(const std::string& player, const std::string& variant) {
     const auto game = Make<AttrDic>();
     game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
     game->Set("user", JsonAttrParser().ParseString(player));
-    game->Set("ab_resolutions", AttrDic::Of({{"core", "dragons"}}));
+    game->Set("ab_resolutions", AttrDic::Of({{"core", variant}}));
     Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
     hub = Dependency::Services::Resolve<PlayerManager>();
-    SceneManager::LoadScene(MapCoreManager::kSceneName);
+    SceneManager::LoadScene(hub->CurrentCoreScene());
     RunFrames(3);
 }
 

@@ -17,6 +17,8 @@ class CoreMapTest : public EngineTest {
 protected:
     /// The building records in `player` may count from `Now()`.
     void OpenMap(const std::string& player);
+    /// The same with the narrative map.
+    void OpenNarrativeMap(const std::string& player);
     static long long Now();
     /// A player with the dragons 1 (fire, 30 coins an hour at level 1), 2 (water) and 3 (nature), all islands open,
     /// the core tutorials done, and these building records; `extra` adds more keys.
@@ -25,6 +27,9 @@ protected:
     Velder::Ref<BaseBuilding> Building(int nodeId) const;
     Velder::Ref<MapCoreManager> Map() const;
     Velder::Ref<PlayerManager> hub;
+
+private:
+    void Open(const std::string& player, const std::string& variant);
 };
 
 } // namespace Testing

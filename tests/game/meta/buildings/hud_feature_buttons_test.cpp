@@ -1,0 +1,127 @@
+#include "engine/assets/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/missions/mission_events.h"
+#include "game/meta/missions/model/mission_model.h"
+#include "game/meta/missions/model/missions_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/news/news_manager.h"
+#include "game/meta/news/news_model.h"
+#include "game/meta/unlocks/unlock_features_manager.h"
+
+#include "core_map_fixture.h"
+
+#include <fmt/core.h>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+class HUDFeatureButtonsTest : public Testing::CoreMapTest {
+protected:
+    Ref<Transform> Button(const std::string& path) const {
+        return Map()->HUDTileMap->GetTransform()->Find("Buttons/" + path);
+    }
+    bool Shown(const std::string& path) const {
+        const Ref<Transform> button = Button(path);
+        return button && button->Entity()->IsActiveSelf();
+    }
+    std::string Text(const std::string& path) const { return Button(path)->Entity()->GetComponent<Label>()->Text(); }
+    void Raise(const Tessaro::Any& event) const {
+        Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>()->Raise(event);
+        RunFramesConst(1);
+    }
+    void RunFramesConst(int frames) const { const_cast<HUDFeatureButtonsTest*>(this)->RunFrames(frames); }
+    int NewMissions() const {
+        int count = 0;
+        for (const auto& mission : Ref<PlayerModel>(hub->PlayerModel)->Missions->Missions()) {
+            count += mission->New ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(HUDFeatureButtonsTest, OnTheDragonsMapEveryFeatureButtonShowsWithoutATutorial) {
+    OpenMap(Player(""));
+    for (const char* button : {"MissionsButton", "DragonButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
+        EXPECT_TRUE(Shown(button)) << button;
+    }
+    EXPECT_EQ(Text("DragonButton/Info"), "3 / 18");
+    // Nothing breeds or hatches: no text, no badge, and the empty slot invites.
+    EXPECT_FALSE(Shown("BreedingButton/Info"));
+    EXPECT_FALSE(Shown("BreedingButton/Badge"));
+    EXPECT_TRUE(Shown("BreedingButton/Idle"));
+    EXPECT_FALSE(Shown("HatchingButton/Info"));
+}
+
+TEST_F(HUDFeatureButtonsTest, TheTimersCountDownAndThenSayWhatWaits) {
+    OpenMap(Player("", fmt::format(R"(, "hatching": {{"dragonHatchingId": 3, "hatchingFinishTimestamp": {}}},
+        "breeding": {{"dragonBreedingId": 3, "breedingFinishTimestamp": {}, "dragonBreedingParentLeftId": 1,
+                      "dragonBreedingParentRightId": 2}})",
+                                   Now() - 5, Now() + 65)));
+    RunFrames(1);
+    EXPECT_EQ(Text("BreedingButton/Info"), "1m 5s");
+    EXPECT_TRUE(Shown("BreedingButton/Badge"));
+    EXPECT_FALSE(Shown("BreedingButton/Idle"));
+    // The egg is ready in the hatchery.
+    EXPECT_EQ(Text("HatchingButton/Info"), "Collect");
+    EXPECT_TRUE(Shown("HatchingButton/Badge"));
+}
+
+TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsUntilTheirTabIsOpened) {
+    OpenMap(Player(""));
+    const int fresh = NewMissions();
+    ASSERT_GT(fresh, 0);
+    EXPECT_TRUE(Shown("MissionsButton/Badge"));
+    EXPECT_EQ(Text("MissionsButton/Badge/Label"), std::to_string(fresh));
+
+    Raise(MissionsTabOpened{});
+    EXPECT_FALSE(Shown("MissionsButton/Badge"));
+    EXPECT_EQ(NewMissions(), 0);
+    Ref<PlayerModel>(hub->PlayerModel)->Missions->Missions().front()->New = true;
+    Raise(MissionAdded{});
+    EXPECT_TRUE(Shown("MissionsButton/Badge"));
+    EXPECT_EQ(Text("MissionsButton/Badge/Label"), "1");
+}
+
+TEST_F(HUDFeatureButtonsTest, TheNewsBadgeCountsTheUnreadNewsAndHidesAtNone) {
+    OpenMap(Player(""));
+    EXPECT_FALSE(Shown("NewsButton/Badge"));
+    std::vector<Ref<NewsItemModel>> items;
+    for (const char* id : {"a", "b", "c"}) {
+        items.push_back(Make<NewsItemModel>());
+        items.back()->Id = id;
+    }
+    Services::Resolve<NewsModel>()->Init(items);
+    const Ref<NewsManager> news = Services::Resolve<NewsManager>();
+    news->AddReadNewsList({"a"});
+    EXPECT_TRUE(Shown("NewsButton/Badge"));
+    EXPECT_EQ(Text("NewsButton/Badge/BadgeText"), "2");
+    news->AddReadNewsList({"b", "c"});
+    EXPECT_FALSE(Shown("NewsButton/Badge"));
+    EXPECT_EQ(Text("NewsButton/Badge/BadgeText"), "1");
+}
+
+/// The narrative map's HUD, whose feature buttons follow the unlocks.
+class NarrativeHUDButtonsTest : public Testing::CoreMapTest {};
+
+TEST_F(NarrativeHUDButtonsTest, ALockedFeaturesButtonHidesUntilItsFeatureUnlocks) {
+    OpenNarrativeMap(R"({"level": 0, "features_unlocked": {}})");
+    const Ref<Transform> news = hub->MapManager->HUDTileMap->GetTransform()->Find("Buttons/NewsButton");
+    ASSERT_TRUE(news);
+    EXPECT_FALSE(news->Entity()->IsActiveSelf());
+    hub->UnlockFeaturesManager->OnUnlockFeature.Raise(FeatureUnlockType::NEWS);
+    EXPECT_TRUE(news->Entity()->IsActiveSelf());
+    hub->UnlockFeaturesManager->OnResetFeatures.Raise();
+    EXPECT_FALSE(news->Entity()->IsActiveSelf());
+}
+
+} // namespace
