@@ -4,14 +4,14 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/buildings/hud_building_contexts.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
-#include "game/meta/map/map_core_manager.h"
-#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/widgets/upgrade_slider_controller.h"
 
@@ -142,7 +142,8 @@ UpgradeSliderController: { _text: Text, _slider: Bar }
 children:
   Text: { Label: {} }
   Bar: { Slider: {} }
-)")->GetComponent<UpgradeSliderController>();
+)")
+                            ->GetComponent<UpgradeSliderController>();
     widget->Init();
     EXPECT_FALSE(widget->Entity()->IsActiveSelf());
     widget->UpdateProgress(0.999f);

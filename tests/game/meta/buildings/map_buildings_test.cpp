@@ -2,6 +2,8 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
+#include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/farm_building.h"
@@ -11,8 +13,6 @@
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
-#include "game/meta/dragons/owned/dragon_model.h"
-#include "game/meta/economy/resources/resource_pool.h"
 
 #include "core_map_fixture.h"
 
@@ -25,7 +25,8 @@ class MapBuildingsTest : public Testing::CoreMapTest {
 protected:
     /// The text of the tooltip over the building, or nothing when it has none.
     static std::string TooltipText(const Ref<BaseBuilding>& building) {
-        const auto tooltip = Ref<VelderEntity>(building->Entity())->GetComponentInChildren<ClickableTooltipController>();
+        const auto tooltip =
+            Ref<VelderEntity>(building->Entity())->GetComponentInChildren<ClickableTooltipController>();
         if (!tooltip) {
             return {};
         }
