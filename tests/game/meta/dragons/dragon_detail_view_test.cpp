@@ -102,6 +102,8 @@ TEST_F(DragonDetailViewTest, FourFeedingsFillTheBarInStepsAndTheNextOneCostsTheN
     EXPECT_EQ(Text(view, "Panel/Found/Level"), "Level 2");
     EXPECT_EQ(Text(view, "Panel/Production/Label"), "40 per hour");
     EXPECT_NEAR(Bar(view), 0.328f, 1e-4f);
+    RunSeconds(1.3f);
+    EXPECT_FALSE(At(view, "Panel/Found/LevelUp")->IsActiveSelf()) << "the effect lasts two seconds";
 }
 
 TEST_F(DragonDetailViewTest, RenamingFromTheScreenShowsTheNewNameWhenTheNamingPopupCloses) {

@@ -88,14 +88,6 @@ void SetText(const Ref<Tessaro::GUIControl::ZarnTextPro>& label, std::string tex
     }
 }
 
-Routine ShowFor(Ref<VelderEntity> effect, float seconds) {
-    effect->SetActive(true);
-    co_yield WaitSeconds{seconds};
-    if (effect) {
-        effect->SetActive(false);
-    }
-}
-
 } // namespace
 
 void DragonDetailView::Describe(TypeBuilder<DragonDetailView>& type) {
@@ -427,7 +419,7 @@ void DragonDetailView::CelebrateLevelUp() {
     PlayAnimation(DragonAnimation::LevelUp);
     if (_levelUpEffect) {
         _levelUpEffectRoutine.Stop();
-        _levelUpEffectRoutine = StartRoutine(ShowFor(_levelUpEffect, kLevelUpEffectSeconds));
+        _levelUpEffectRoutine = StartRoutine(ShowLevelUpVFX());
     }
     if (_levelUpButtonAnimator) {
         _levelUpButtonAnimator->SetTrigger(kLevelUpTrigger);
@@ -440,6 +432,12 @@ void DragonDetailView::CelebrateLevelUp() {
             tween->Restart();
         }
     }
+}
+
+Routine DragonDetailView::ShowLevelUpVFX() {
+    _levelUpEffect->SetActive(true);
+    co_yield WaitSeconds{kLevelUpEffectSeconds};
+    _levelUpEffect->SetActive(false);
 }
 
 void DragonDetailView::FeedFinished() {

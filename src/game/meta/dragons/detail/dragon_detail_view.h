@@ -43,12 +43,25 @@ public:
               DragonModel::State state, const Velder::Ref<DragonsModel>& dragonsModel,
               const Velder::Ref<ElementsTypeModel>& elements);
     void UpdateUI();
+    /// The texts and element icons that every state shows.
+    void InitializeCommonUI();
     void PlayAnimation(DragonAnimation dragonAnimation);
+    bool IsPlayingAnimation(const std::string& anim) const;
+    /// The pair that breeds the shown dragon.
+    void SelectDragonsFromRequired(Velder::Ref<DragonTypeModel>& left, Velder::Ref<DragonTypeModel>& right) const;
 
     void CloseScreen();
     void RenameDragon();
     void BreedButton();
     void FeedButton();
+
+    void FeedSucess();
+    void FeedFail();
+    /// When the bar has settled after a feeding.
+    void FeedFinished();
+    void RenameDragonCallback();
+    /// At most one a second.
+    void ShowNotification(const std::string& text);
 
 private:
     using EntityRef = Velder::Ref<Velder::VelderEntity>;
@@ -58,25 +71,18 @@ private:
     void OnDestroy() override;
     void CreateBackdrop();
     void CreateDragon();
-    void InitializeCommonUI();
     void ShowOwned();
     void ShowLocked();
     void ShowLockingIsland();
     void ShowParents();
     /// -1 when it is not owned.
     int LevelOf(const Velder::Ref<DragonTypeModel>& type) const;
-    void SelectDragonsFromRequired(Velder::Ref<DragonTypeModel>& left, Velder::Ref<DragonTypeModel>& right) const;
-    bool IsPlayingAnimation(const std::string& anim) const;
     void ShowProduction();
     void ShowLevelAndFoodPrice();
-    void ShowNotification(const std::string& text);
 
-    void FeedSucess();
-    void FeedFail();
-    void FeedFinished();
     void CelebrateLevelUp();
+    /// Shows the level-up effect for a while.
     Velder::Routine ShowLevelUpVFX();
-    void RenameDragonCallback();
 
     Velder::Ref<Velder::Canvas> _canvas;
     /// Where the backdrop scene stands; the screen itself when the template names none.
