@@ -14,6 +14,7 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -89,6 +90,19 @@ TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChi
     const Ref<ScrollViewBreedingPotentialResults> results =
         At("Breeding/Results/List")->GetComponent<ScrollViewBreedingPotentialResults>();
     EXPECT_EQ(results->ItemCount(), 1) << "fire and water make Coral";
+}
+
+TEST_F(BreedingScreenTest, TheInfoPopupOpensOverTheScreenAndClosesBackToIt) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    front->ShowInfo();
+    RunFrames(30);
+    Shoot("breeding_info_over_screen", {{1280, 720}});
+    const Ref<BreedingInfoPopup> info = TopView().As<BreedingInfoPopup>();
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(screen->Entity()->IsActiveInHierarchy()) << "the screen stays behind the popup";
+    info->OnClose();
+    RunFrames(5);
+    EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(front));
 }
 
 TEST_F(BreedingScreenTest, TheSameDragonOnBothSidesOffersNoBreedingAndSaysWhy) {

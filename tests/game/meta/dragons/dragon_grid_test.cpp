@@ -3,6 +3,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/detail/dragon_detail_view_cell_button.h"
 #include "game/meta/dragons/detail/dragon_grid_view.h"
@@ -87,6 +88,14 @@ TEST_F(DragonGridTest, OnTheCoreMapACellOpensItsDragonsDetailsAboveThePopup) {
     detail->CloseScreen();
     RunFrames(5);
     EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(popup));
+
+    // Breeding from the details leaves the missions behind.
+    Cell(popup, 7)->GetComponentInChildren<DragonDetailViewCellButton>()->OnClicked();
+    RunFrames(10);
+    TopView().As<DragonDetailView>()->BreedButton();
+    RunFrames(30);
+    EXPECT_TRUE(TopView().As<ScreenControllerBreedingViewFront>());
+    EXPECT_FALSE(stack->IsStacked<MissionsCorePopup>());
 }
 
 TEST_F(DragonGridTest, OnTheNarrativeMapACellOpensNothing) {
