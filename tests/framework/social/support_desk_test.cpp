@@ -1,6 +1,9 @@
 #include "../login/login_fixture.h"
 
+#include "framework/backend/loading/game_error_handler.h"
 #include "framework/core/dependency/dependency_container.h"
+#include "framework/device/alert/native/android_alert_view.h"
+#include "framework/device/appevents/platform/base_app_events.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/device/notifications/empty_notification_services.h"
 #include "framework/social/services/support/helpshift_installer.h"
@@ -99,6 +102,22 @@ TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
     EXPECT_EQ(metadata->Text("ifda"), "ad-77");
     EXPECT_NE(metadata->Find("hs-tags"), nullptr);
     EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Close"});
+}
+
+TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
+    const auto events = Spawn("{}")->AddComponent<AppEvents::EmptyAppEvents>();
+    const Ref<Alert::IAlertView> alert = Make<Alert::AlertView>();
+    const auto handler = Make<GameLoading::GameErrorHandler>(
+        alert, nullptr, events, GameLoading::GameErrorHandler::PopupsFinder(), nullptr, helpshift);
+    handler->ShowLogin(Base::Error(500, "Down"), {}, true);
+    RunFrames(1);
+    ASSERT_EQ(DialogButtons().size(), 2u);
+    Dialogs::Answer(1);
+    RunFrames(1);
+    EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::AllQuestions);
+    EXPECT_EQ(Desk::Current().Language, "es");
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "Contact us"}));
 }
 
 TEST_F(SupportDeskTest, ACustomerWithoutTagsHasNoTagEntry) {

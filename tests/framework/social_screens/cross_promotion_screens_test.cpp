@@ -1,6 +1,7 @@
 #include "../../game/gui_test.h"
 
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/widgets/button.h"
@@ -143,6 +144,28 @@ TEST_F(CrossPromotionScreensTest, ARestartUsesTheCacheAndWaitsForTheNextDay) {
     manager->TryOpenPopup();
     ASSERT_TRUE(popup);
     EXPECT_FALSE(manager->IsAutoOpened());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CrossPromotionScreensTest, TheIconOpensThePopupWithTheMarginsOfTheFirstPopupWhateverTheScreen) {
+    ASSERT_TRUE(RunUntilReally([&] { return popup != nullptr; }));
+    EXPECT_EQ(popup->MinHorizontalMargin(), 135);
+
+    const Ref<BaseCrossPromoButtonController> icon = BaseCrossPromoButtonController::Create(
+        manager, Resources::Load<VelderEntity>("CrossPromotion/CrossPromoIcon"), stack->GetTransform(), false);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(Sent("cross.icon_impressed"));
+    Screen::SetResolution(960, 640);
+    icon->OnPressButton();
+    EXPECT_TRUE(Sent("cross.icon_clicked"));
+    EXPECT_FALSE(manager->IsAutoOpened());
+    // The first popup, on a wide screen, set the margins for every popup after it, a 3:2 screen's included.
+    EXPECT_EQ(popup->MinHorizontalMargin(), 135);
+    EXPECT_EQ(popup->MinVerticalMargin(), 60);
+    EXPECT_EQ(BaseCrossPromoPopupController::_iphone4HorizontalMargin, 135);
 }
 
 } // namespace
