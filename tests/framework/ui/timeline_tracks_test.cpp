@@ -4,41 +4,22 @@
 #include "engine/timeline/timeline.h"
 #include "engine/timeline/track_asset.h"
 #include "engine/ui/canvas/canvas_group.h"
-#include "framework/core/dependency/binding_container.h"
-#include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_3d_container.h"
 #include "framework/ui/control/text/tq_text.h"
-#include "framework/ui/timeline/i_sound_manager.h"
 #include "support/engine_test.h"
-#include "test_localization.h"
+#include "timeline_services.h"
 #include "ui_test.h"
 
 using namespace Velder;
 using namespace Tessaro;
 
+VELDER_REGISTER(UiTests::TimelineServicesInstaller);
+
 namespace {
 
-/// Remembers the sounds that it is asked to play.
-class RecordedSounds final : public Object, public TimelinePlayables::ISoundManager {
-public:
-    void PlaySound(const std::string& name) override { played += name + " "; }
-    std::string played;
-};
-
-/// The services that labels and audio tracks look for.
-struct TimelineServicesInstaller final : Dependency::Installer {
-    void InstallBindings(Dependency::IBindingContainer& container) override {
-        container.Bind<Locale::ILocalizationManager>().ToInstance(localization);
-        if (sounds) {
-            container.Bind<TimelinePlayables::ISoundManager>().ToInstance(sounds);
-        }
-    }
-
-    static inline Ref<UiTests::TestLocalization> localization;
-    static inline Ref<RecordedSounds> sounds;
-};
-VELDER_REGISTER(TimelineServicesInstaller);
+using UiTests::RecordedSounds;
+using UiTests::TimelineServicesInstaller;
 
 /// A director on a stage with a box, a faded panel, a keyed label and an inactive spark to copy; its timeline's
 /// tracks are given as YAML.
