@@ -29,7 +29,9 @@ namespace {
 /// The showcase's screen, which counts what its animations tell it.
 class ShowcaseScreen final : public GUIControl::UIViewController {
 public:
-    static void Describe(TypeBuilder<ShowcaseScreen>& type) { type.Method("OnCelebrated", &ShowcaseScreen::OnCelebrated); }
+    static void Describe(TypeBuilder<ShowcaseScreen>& type) {
+        type.Method("OnCelebrated", &ShowcaseScreen::OnCelebrated);
+    }
 
     void OnCelebrated(std::string who) { celebrated.push_back(std::move(who)); }
 
@@ -60,7 +62,9 @@ Installers:
     ~Showcase() override { Screen::SetResolution(1280, 720); }
 
     Ref<Transform> Find(const std::string& path) const { return screen->GetTransform()->Find(path); }
-    Rect OnScreen(const std::string& path) const { return RectTransformUtility::ScreenRect(*Find(path).As<RectTransform>()); }
+    Rect OnScreen(const std::string& path) const {
+        return RectTransformUtility::ScreenRect(*Find(path).As<RectTransform>());
+    }
 
     /// With `ZARN_SHOTS` set, a picture of the screen goes there.
     void Shoot(const std::string& name) {
