@@ -158,6 +158,7 @@ TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHat
     EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::PENDING_TO_COLLECT);
     Shoot("breeding_egg_ready");
     EXPECT_TRUE(Shown("Complete"));
+    EXPECT_EQ(At("Complete/Egg")->GetTransform()->ChildCount(), 1) << "its sparkles";
     EXPECT_TRUE(Shown("Breeding/SpeedUp"));
     EXPECT_EQ(Text("Breeding/SpeedUp/Normal/Label"), "To the hatchery");
 
