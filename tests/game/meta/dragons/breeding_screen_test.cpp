@@ -80,6 +80,8 @@ TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChi
     Shoot("breeding_parents_chosen");
     EXPECT_TRUE(Model(screen, Side::LEFT));
     EXPECT_TRUE(Model(screen, Side::RIGHT));
+    EXPECT_TRUE(At("Breeding/Left/Viewport/Content/ParentCell_0_LEFT"));
+    EXPECT_TRUE(At("Breeding/Right/Viewport/Content/ParentCell_1_RIGHT"));
     EXPECT_TRUE(Shown("Breeding/Left/Chosen"));
     EXPECT_FALSE(Shown("Breeding/Left/Prompt"));
     EXPECT_EQ(Text("Breeding/Parents/Left/Name"), "Ember");
