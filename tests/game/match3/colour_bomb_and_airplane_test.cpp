@@ -1,15 +1,20 @@
+#include "engine/render/screen.h"
+#include "engine/window/offscreen_context.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/goals/i_level_goal.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/bombs/airplane.h"
 #include "game/match3/pieces/bombs/cross_gray_bomb.h"
 #include "game/match3/pieces/bombs/gray_bomb.h"
 #include "game/match3/pieces/bombs/node_bomb.h"
+#include "game/match3/pieces/mixes/i_chip_mix.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "shipped_board_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 using namespace Velder;
@@ -289,6 +294,51 @@ TEST_F(ColourBombAndAirplaneTest, ALineOfFiveMakesAColourBombAndASquareAnAirplan
                                        [](const auto& entry) { return entry.second->Chip().template Is<Airplane>(); });
         },
         5));
+}
+
+/// With `ZARN_SHOTS` set, pictures of a board with a colour bomb and an airplane, of the colour bomb's sparks and an
+/// airplane's planes in flight, and of two rockets' mix, go there.
+TEST_F(ColourBombAndAirplaneTest, PictureOfTheColourBombTheAirplaneAndAMix) {
+    const char* folder = std::getenv("ZARN_SHOTS");
+    if (!folder) {
+        GTEST_SKIP() << "no folder for pictures";
+    }
+    Screen::SetResolution(720, 1280);
+    OffscreenContext::Ensure();
+    Spawn("{ tag: MainCamera, position: [2.1, 2.1, -10], Camera: { orthographic: true, orthographicSize: 4 } }");
+    std::vector<std::string> rows = Board;
+    rows[1][1] = 'C';
+    rows[1][2] = 'H';
+    rows[5][5] = 'A';
+    rows[5][4] = 'A';
+    ASSERT_TRUE(Build(rows));
+    RunFrames(30);
+    SaveScreenshot(std::string(folder) + "/colour_bomb_and_airplane.png");
+
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(1, 5);
+    const Ref<IChip> rocket = PieceAt<IChip>(2, 5);
+    rocket->Hide();
+    bomb->StartRoutine(bomb->Mixing(rocket));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(5, 1);
+    const Ref<Airplane> partner = PieceAt<Airplane>(4, 1);
+    partner->Hide();
+    airplane->StartRoutine(airplane->Mixing(partner));
+    RunSeconds(1.1f);
+    SaveScreenshot(std::string(folder) + "/sparks_and_planes.png");
+    ASSERT_TRUE(RunUntil([&] { return !bomb && Airplane::stack.empty(); }, 15));
+    RunSeconds(1);
+
+    ILiveContent::KillEverything();
+    RunFrames(2);
+    Slot::all.Clear();
+    Slot::allActive.Clear();
+    ASSERT_TRUE(Build(Board));
+    const Ref<IChipMix> mix = Content::Emit<IChipMix>("RocketCross");
+    mix->GetTransform()->SetPosition(At(3, 3)->GetTransform()->Position());
+    mix->Prepare(PieceAt<IChip>(2, 3), PieceAt<IChip>(3, 3));
+    mix->Activate();
+    RunSeconds(0.36f);
+    SaveScreenshot(std::string(folder) + "/rockets_mix.png");
 }
 
 } // namespace
