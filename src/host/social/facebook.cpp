@@ -21,7 +21,8 @@ struct Library {
     bool initialized = false;
     std::optional<AccessToken> token;
     std::string apiVersion = "v3.1";
-    std::optional<std::string> failNextLogin;
+    std::string loginFailure;
+    int failingLogins = 0;
     int requests = 0;
 };
 
@@ -143,7 +144,11 @@ void LogInWithReadPermissions(std::vector<std::string> permissions, std::functio
     std::optional<std::string> failure;
     {
         const std::scoped_lock lock(TheLibrary().mutex);
-        failure = std::exchange(TheLibrary().failNextLogin, std::nullopt);
+        Library& library = TheLibrary();
+        if (library.failingLogins > 0) {
+            --library.failingLogins;
+            failure = library.loginFailure;
+        }
     }
     if (failure) {
         NativeMessages::Post([done, error = *failure] { done(error); });
@@ -263,12 +268,13 @@ void Reset() {
     Library& library = TheLibrary();
     library.initialized = false;
     library.token.reset();
-    library.failNextLogin.reset();
+    library.failingLogins = 0;
 }
 
-void FailNextLogin(std::string error) {
+void FailLogins(std::string error, int count) {
     const std::scoped_lock lock(TheLibrary().mutex);
-    TheLibrary().failNextLogin = std::move(error);
+    TheLibrary().loginFailure = std::move(error);
+    TheLibrary().failingLogins = count;
 }
 
 } // namespace Host::Facebook

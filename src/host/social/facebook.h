@@ -70,7 +70,7 @@ void SetGraphApiVersion(std::string version);
 
 /// Makes the library new, as for a first start on this device: no account, no login.
 void Reset();
-/// Makes the next login fail on its way with this text, as a network error would.
-void FailNextLogin(std::string error);
+/// Makes the next logins fail on their way with this text, as a network error would.
+void FailLogins(std::string error, int count = 1);
 
 } // namespace Host::Facebook

@@ -18,6 +18,8 @@
 #include "host/social/play_games.h"
 #include "host/social/social_web.h"
 
+#include <thread>
+
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Social;
@@ -126,13 +128,21 @@ TEST_F(SocialNetworksTest, ACancelledLoginIsNotRetriedAndLeavesTheGameAsItWas) {
     EXPECT_FALSE(login->User()->HasLink("fb"));
 }
 
-TEST_F(SocialNetworksTest, AFailedLoginIsRetriedWithTheDialog) {
-    Host::Facebook::FailNextLogin("The network is down.");
-    facebook->Login(Note("login"));
+TEST_F(SocialNetworksTest, AFailedLoginIsRetriedWithTheDialogThreeTimesInTheServicesLife) {
+    Host::Facebook::FailLogins("The network is down.");
+    facebook->Login(Note("retried"));
     ASSERT_TRUE(AwaitDialog("Facebook"));
     Dialogs::Answer(0);
     ASSERT_TRUE(Await([&] { return !notes.empty(); }));
-    EXPECT_EQ(notes, std::vector<std::string>{"login"});
+    EXPECT_EQ(notes, std::vector<std::string>{"retried"});
+    facebook->Logout(Note("out"));
+
+    // One retry was spent: the next login is retried twice more, and its third failure is reported.
+    Host::Facebook::FailLogins("The network is down.", 3);
+    facebook->Login(Note("failed"));
+    ASSERT_TRUE(Await([&] { return notes.size() == 3; }));
+    EXPECT_EQ(notes.back(), "failed 0 The network is down.");
+    EXPECT_FALSE(facebook->IsConnecting());
 }
 
 TEST_F(SocialNetworksTest, GraphQueriesWallPostsPhotosAndRequestsComeBackCompleted) {
@@ -178,6 +188,16 @@ TEST_F(SocialNetworksTest, GraphQueriesWallPostsPhotosAndRequestsComeBackComplet
     ASSERT_TRUE(Await([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::string>{"1 0 5550001", " 101 "}));
 
+    const auto shared = Make<FacebookWallPost>("Zarn", "");
+    shared->Description = "Come and breed dragons";
+    std::string sharedId = "unset";
+    facebook->PostOnWallWithDialog(
+        shared, {&owner, [&](const Ref<FacebookWallPost>& done, const Error&) { sharedId = done->PostId; }});
+    ASSERT_TRUE(AwaitDialog("Share on Facebook"));
+    Dialogs::Answer(0);
+    ASSERT_TRUE(Await([&] { return sharedId != "unset"; }));
+    EXPECT_TRUE(sharedId.starts_with(facebook->User()->UserId + "_"));
+
     const auto query = Make<FacebookGraphQuery>("nobody/unknown", FacebookGraphQuery::MethodType::GET);
     std::string failure;
     facebook->QueryGraph(query, {&owner, [&](const auto&, const Error& error) { failure = error.Msg + "."; }});
@@ -216,14 +236,19 @@ TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount
     login->AddLink(link);
     LinkAccounts();
     ASSERT_TRUE(AwaitDialog("Play Games"));
-    // A second sign-in while the first runs waits for the same outcome.
-    google->Login(Note("second"));
+    // A second sign-in while the first runs waits for the same outcome, on this thread.
+    std::thread::id answeredOn;
+    google->Login({&owner, [&](const Error& error) {
+                       answeredOn = std::this_thread::get_id();
+                       notes.push_back("second" + error.Msg);
+                   }});
     Dialogs::Answer(0);
     ASSERT_TRUE(Await([&] { return !outcomes.empty(); }));
     Settle();
     link->Dispose();
 
     EXPECT_EQ(notes, std::vector<std::string>{"second"});
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
     EXPECT_TRUE(google->IsConnected());
     EXPECT_FALSE(google->HasCancelledLogin());
     EXPECT_EQ(tracked, std::vector<std::string>{"user.google_player_stats -1"});
