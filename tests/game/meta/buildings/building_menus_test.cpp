@@ -50,7 +50,8 @@ protected:
     int Arrows() const {
         int count = 0;
         for (const auto& child : Menu()->GetTransform()->Children()) {
-            count += child->Entity()->Name() == "SelectionArrow(Clone)" && child->Entity()->IsActiveInHierarchy() ? 1 : 0;
+            count +=
+                child->Entity()->Name() == "SelectionArrow(Clone)" && child->Entity()->IsActiveInHierarchy() ? 1 : 0;
         }
         return count;
     }
