@@ -35,6 +35,7 @@ protected:
     TriggerEffects() {
         WriteAsset("resources/Tests/Sparks.yaml",
                    "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\n");
+        WriteAsset("resources/Tests/Main.yaml", "type: AnimationClip\nlength: 0.5\nkeys: { scale: [1, 2] }\n");
     }
 
     /// "Fx" lasts a second; `effects` go on its items root.
@@ -53,7 +54,7 @@ protected:
       controller:
         states:
           Idle: { clip: { length: 1, keys: { scale: [1, 1] } } }
-          Main: { clip: { length: 0.5, keys: { scale: [1, 2] } } }
+          Main: Tests/Main
     children: { Body: { active: false } }
 )");
         screen->AddComponent<Receiver>();
@@ -145,7 +146,12 @@ TEST_F(TriggerEffects, AnAnimatorEffectWakesItsAnimatorAndStartsTheState) {
     RunFrames(2);
     EXPECT_TRUE(animator->Entity()->IsActiveSelf());
     EXPECT_EQ(animator->CurrentState(), "Main");
-    EXPECT_EQ(animation->FindEffectByType<AnimatorEffect>()->StepName().rfind("Animator", 0), 0u);
+    const Ref<AnimatorEffect> effect = animation->FindEffectByType<AnimatorEffect>();
+    EXPECT_EQ(effect->StepName(), "Animator (Main)");
+    EXPECT_FLOAT_EQ(effect->GetFixedDuration(), 0.5f);
+    animator->Play("Idle");
+    EXPECT_EQ(effect->StepName(), "Animator");
+    EXPECT_FLOAT_EQ(effect->GetFixedDuration(), 0.25f);
 }
 
 TEST_F(TriggerEffects, APreviewLeavesParticlesAndAnimatorsAloneButSwitchesAndCalls) {

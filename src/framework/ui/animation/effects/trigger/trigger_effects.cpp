@@ -218,10 +218,10 @@ Ref<Animator> AnimatorEffect::FindAnimator() const {
 
 std::optional<std::pair<std::string, float>> AnimatorEffect::PlayingClip() const {
     const Ref<Animator> animator = FindAnimator();
-    if (!animator || !animator->Controller() || animator->CurrentState() != StateName) {
+    if (!animator || !animator->Controller()) {
         return std::nullopt;
     }
-    const AnimatorController::State* state = animator->Controller()->states.Find(StateName);
+    const AnimatorController::State* state = animator->Controller()->states.Find(animator->CurrentState());
     if (!state || state->clips.empty() || !state->clips.front().second) {
         return std::nullopt;
     }

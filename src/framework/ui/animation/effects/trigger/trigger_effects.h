@@ -148,7 +148,7 @@ public:
 
 private:
     Velder::Ref<Velder::Animator> FindAnimator() const;
-    /// The name and length of the clip of the current state, when that state is `StateName`.
+    /// The name and length of the clip that the animator plays, when that clip is named `StateName`.
     std::optional<std::pair<std::string, float>> PlayingClip() const;
 };
 
