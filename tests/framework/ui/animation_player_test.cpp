@@ -75,9 +75,15 @@ TEST_F(Animations, TimesOfNestedStepsAreFractionsOfTheirParents) {
     EXPECT_EQ(inner->GetFirstFreeSlot(0, 999), 2);
     EXPECT_EQ(inner->GetFirstFreeSlot(5, 5), 5);
 
+    // Its items root gone, a group starts again with an empty one.
+    DestroyImmediate(inner->ItemsRoot()->Entity());
+    inner->Refresh();
+    EXPECT_TRUE(inner->AnimItems().empty());
+    EXPECT_EQ(inner->ItemsRoot()->Entity()->Name(), "InnerEffects");
+
     const Ref<AnimStep> added = inner->AddAnimationItem(TypeOf<PositionEffect>(), "");
     EXPECT_EQ(added->StepName(), "Tessaro.GUIAnimation.PositionEffect");
-    EXPECT_EQ(inner->AnimItems().size(), 4u);
+    EXPECT_EQ(inner->AnimItems().size(), 1u);
     EXPECT_EQ(animation->FindEffectsByType<PositionEffect>().size(), 1u);
 }
 

@@ -109,6 +109,17 @@ TEST_F(TriggerEffects, ACallbackSendsItsMessageUpTheHierarchyWithOrWithoutText) 
     EXPECT_EQ(Heard(), "OnEvent(OnEvent) Ping ");
 }
 
+TEST_F(TriggerEffects, ShowingOneMomentFiresEveryTriggerThatItHasReachedInTheOrderOfTheirEnds) {
+    const Ref<Animation> animation =
+        Fx(R"(            CallbackEffect: { _target: Box, _startTime: 0.4, _endTime: 0.45, _parameters: third }
+            CallbackEffect#2: { _target: Box, _startTime: 0.1, _endTime: 0.15, _parameters: first }
+            CallbackEffect#3: { _target: Box, _startTime: 0.3, _endTime: 0.35, _parameters: second }
+            CallbackEffect#4: { _target: Box, _startTime: 0.75, _endTime: 0.8, _parameters: late }
+)");
+    animation->PlayAt(0.5f);
+    EXPECT_EQ(Heard(), "OnEvent(first) OnEvent(second) OnEvent(third) ");
+}
+
 TEST_F(TriggerEffects, ASpawnerPutsPlayingCopiesUnderItsTargetAtEachCycle) {
     const Ref<Animation> animation = Fx(
         R"(            ParticleSpawnerEffect: { _target: Box, _startTime: 0.2, _layer: "", _particlesPrefabs: [Tests/Sparks] }

@@ -108,6 +108,21 @@ TEST_F(TimelineTracks, APositionClipHoldsBeforeItTweensInsideAndHoldsItsEndAfter
     EXPECT_EQ(box->LocalScale(), Vector3::One);
 }
 
+TEST_F(TimelineTracks, AnEndFromTheObjectItselfIsWhatItHadWhenTheRunBegan) {
+    Stage(R"(
+      Scale: { bind: Box, clips: [{ at: 1, for: 1, AnimateTo: [3, 3, 3], AnimationType: Tween }] }
+)");
+    const Ref<Transform> box = Find("Box");
+    Play();
+    JumpTo(1.25);
+    box->SetLocalScale({10, 10, 10});
+    JumpTo(1.5);
+    // From the scale captured in the first frame, whatever the box had since.
+    EXPECT_NEAR(box->LocalScale().x, 2, 1e-4f);
+    JumpTo(1.75);
+    EXPECT_NEAR(box->LocalScale().x, 2.5f, 1e-4f);
+}
+
 TEST_F(TimelineTracks, AReferencedEndWithoutItsTransformIsAnError) {
     Stage(R"(
       Rotation: { bind: Box, clips: [{ at: 5, for: 1, HowToAnimateTo: UseReferenceTransform }] }
