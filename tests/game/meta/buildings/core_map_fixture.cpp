@@ -48,6 +48,15 @@ std::string CoreMapTest::Player(const std::string& buildings, const std::string&
                        buildings, extra);
 }
 
+std::string CoreMapTest::PlayerBeforeFeeding(const std::string& buildings) {
+    std::string player = Player(buildings);
+    const std::string done = R"("tutorialsCompleted": [20, 21])";
+    player.replace(player.find(done), done.size(), R"("tutorialsCompleted": [21])");
+    const std::string islands = R"("core_islands": [1, 2, 3])";
+    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
+    return player;
+}
+
 std::string CoreMapTest::Record(int node, int building, int dragon, long long lastCollection) {
     return fmt::format(R"({{"node_id": {}, "building_id": {}, "dragon": {}, "last_collection": {}}})", node, building,
                        dragon, lastCollection);

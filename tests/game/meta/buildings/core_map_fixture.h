@@ -23,6 +23,8 @@ protected:
     /// A player with the dragons 1 (fire, 30 coins an hour at level 1), 2 (water) and 3 (nature), all islands open,
     /// the core tutorials done, and these building records; `extra` adds more keys.
     static std::string Player(const std::string& buildings, const std::string& extra = "");
+    /// The same player before the feeding tutorial, which starts when the map opens, with only the first island open.
+    static std::string PlayerBeforeFeeding(const std::string& buildings);
     static std::string Record(int node, int building, int dragon, long long lastCollection);
     Velder::Ref<BaseBuilding> Building(int nodeId) const;
     Velder::Ref<MapCoreManager> Map() const;

@@ -6,6 +6,7 @@
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/mission_events.h"
@@ -14,6 +15,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_model.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
 
 #include "core_map_fixture.h"
@@ -60,6 +62,20 @@ TEST_F(HUDFeatureButtonsTest, OnTheDragonsMapEveryFeatureButtonShowsWithoutATuto
     EXPECT_FALSE(Shown("BreedingButton/Badge"));
     EXPECT_TRUE(Shown("BreedingButton/Idle"));
     EXPECT_FALSE(Shown("HatchingButton/Info"));
+}
+
+TEST_F(HUDFeatureButtonsTest, WhileATutorialRunsTheButtonsHideAndTheEndOfFeedingBringsThemBack) {
+    OpenMap(PlayerBeforeFeeding(""));
+    ASSERT_TRUE(hub->TutorialManager->IsTutorialStarted());
+    for (const char* button : {"MissionsButton", "DragonButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
+        EXPECT_FALSE(Shown(button)) << button;
+    }
+    EXPECT_TRUE(Shown("BattleButton"));
+    hub->TutorialManager->CompleteTutorial(kFeedTutorial);
+    RunFrames(1);
+    for (const char* button : {"MissionsButton", "DragonButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
+        EXPECT_TRUE(Shown(button)) << button;
+    }
 }
 
 TEST_F(HUDFeatureButtonsTest, TheTimersCountDownAndThenSayWhatWaits) {

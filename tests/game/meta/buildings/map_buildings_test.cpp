@@ -7,12 +7,15 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/farm_building.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/buildings/habitat_building.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include "core_map_fixture.h"
 
@@ -128,6 +131,29 @@ TEST_F(MapBuildingsTest, ATapCollectsAboveTheThresholdAndOtherwiseSelects) {
     // The tick notices the new state within a second.
     RunSeconds(1.1f);
     EXPECT_EQ(Building(6).As<FarmBuilding>()->State(), FarmBuildingState::Collecting);
+}
+
+TEST_F(MapBuildingsTest, TheFeedingTutorialFillsTheFarmsAndHoldsTheirTooltipsAndTapsUntilItEnds) {
+    // Farm row 3 holds 90; collected a minute ago it would hold 2. Its island opens while the tutorial runs.
+    OpenMap(PlayerBeforeFeeding(Record(11, 3, 0, Now() - 60)));
+    const Ref<TutorialManager> tutorials = hub->TutorialManager;
+    ASSERT_TRUE(tutorials->IsTutorialStarted());
+    hub->PlayerModel->CoreIslands->UnlockIsland(2);
+    Map()->BuildingsManager->LoadBuildingsAtIsland(2);
+    const auto farm = Building(11).As<FarmBuilding>();
+    EXPECT_EQ(farm->GetCurrentResources(), 90);
+    EXPECT_EQ(farm->State(), FarmBuildingState::AwaitingCollection);
+    EXPECT_EQ(TooltipText(farm), "");
+    // The tutorial points at no building, so a tap collects nothing.
+    farm->OnClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 10);
+
+    tutorials->CompleteTutorial(kFeedTutorial);
+    RunFrames(1);
+    EXPECT_FALSE(tutorials->IsTutorialStarted());
+    EXPECT_EQ(TooltipText(farm), "<sprite=1>");
+    farm->OnClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 100);
 }
 
 TEST_F(MapBuildingsTest, ASavedBuildingWhoseRowHasLeftShowsNothingAndKeepsItsRecord) {
