@@ -16,7 +16,17 @@ public:
 };
 
 /// Plays a tree of steps whose root stands beside it. Its effects are collected anew for each cycle, and advanced in
-/// the order of their ends.
+/// the order of their ends. A screen keeps each of its animations on a child of its child "Animations":
+///
+///     Animations:
+///       children:
+///         Show:
+///           Animation: { _playMode: Once }
+///           Group: { _stepName: Show, _endTime: 0.4 }      # the root, whose times are seconds
+///           children:
+///             ShowEffects:                                 # its steps, whose times are fractions of its span
+///               ScaleEffect: { _target: Frame, _startValue: 0.6, _endValue: 1, _easeType: OutBack }
+///               OpacityEffect: { _target: Frame, _endTime: 0.5, _startValue: 0 }
 class Animation final : public Velder::VelderBehaviour {
 public:
     enum class PlayMode { Once, Loop, PingPong };
