@@ -512,4 +512,27 @@ TEST_F(MentorTest, AHelperWithoutCellsHidesTheHandAndMakesNone) {
     EXPECT_EQ(ILiveContent::Count<DialogueHelper>(), 1);
 }
 
+TEST_F(MentorTest, TheMentorWaitsForATapOnTheScreenOrOnThePointedButton) {
+    StartLevel(R"xml(<s>
+        <ActionMentor text="LID_MENTOR_HAMMER"/>
+        <ActionMentor waitType="1" elementToPoint="Button_container"/>
+      </s>)xml");
+    ASSERT_TRUE(
+        RunUntil([] { return ActionMentor::screenView && ActionMentor::screenView->Entity()->IsActiveSelf(); }));
+    const Ref<TutorialScreenView> overlay = ActionMentor::screenView;
+    RunSeconds(1);
+    overlay->TapSkip();
+    // The second waits for its button: a tap on the screen or another button does not end it.
+    ASSERT_TRUE(RunUntil([&] { return overlay->Entity()->IsActiveSelf(); }));
+    RunFrames(2);
+    overlay->TapSkip();
+    Project::onTutorialClicked.Raise("PauseButton");
+    RunSeconds(1);
+    EXPECT_TRUE(RunningDialogue());
+    Project::onTutorialClicked.Raise("Button_container");
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    EXPECT_FALSE(ActionMentor::screenView);
+    EXPECT_FALSE(Project::onTutorialClicked.HasListeners());
+}
+
 } // namespace
