@@ -4,6 +4,7 @@
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/bombs/airplane.h"
 #include "game/match3/pieces/bombs/cross_gray_bomb.h"
 #include "game/match3/pieces/bombs/gray_bomb.h"
@@ -123,6 +124,23 @@ TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithARocketTurnsItsTargetsIn
     EXPECT_EQ(firedRows.front(), std::ranges::max(copied, {}, [](const auto& cell) { return cell.second; }).second);
 }
 
+TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockWithoutColour) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    ASSERT_TRUE(Build(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    ASSERT_EQ(At(0, 0)->GetColor(), ItemColor::Blue);
+    ASSERT_TRUE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Ice"), At(0, 0)));
+    bomb->targetColor = ItemColor::Blue;
+    Cells targets;
+    for (const Ref<Slot>& slot : bomb->GetTargets(nullptr)) {
+        targets.insert({slot->X(), slot->Y()});
+    }
+    Cells blue = ColourCells(ItemColor::Blue);
+    blue.erase({0, 0});
+    EXPECT_EQ(targets, blue);
+}
+
 TEST_F(ColourBombAndAirplaneTest, TwoColourBombsHitEverythingThatCanBreak) {
     std::vector<std::string> rows = Board;
     rows[3][3] = 'C';
@@ -197,6 +215,18 @@ TEST_F(ColourBombAndAirplaneTest, APlaneIsSentWhereTheUnfinishedGoalsGainMost) {
     ASSERT_EQ(candidates.size(), 24u);
     const auto best = std::ranges::max_element(candidates, {}, [](const auto& entry) { return entry.second; });
     EXPECT_EQ(best->first->position, int2(0, 4));
+}
+
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneOnCarpetSpreadsItToTheCellsItsTakeOffStrikes) {
+    ASSERT_TRUE(Build({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+    ASSERT_TRUE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Carpet"), At(2, 2)));
+    PieceAt<Airplane>(2, 2)->Explode();
+    ASSERT_TRUE(RunUntil([&] { return !Airplane::stack.empty(); }, 1));
+    RunFrames(2);
+    for (const int2 cell : {int2(1, 2), int2(3, 2), int2(2, 1), int2(2, 3)}) {
+        EXPECT_TRUE(At(cell.x, cell.y)->Has<Carpet>()) << cell.x << ", " << cell.y;
+    }
+    EXPECT_FALSE(At(1, 1)->Has<Carpet>()) << "only the straight neighbours";
 }
 
 TEST_F(ColourBombAndAirplaneTest, TwoAirplanesStrikeAllEightNeighboursAndSendThreePlanesToDistinctCells) {
