@@ -4,7 +4,10 @@
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_feature_buttons.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/map_core_manager.h"
@@ -90,6 +93,20 @@ TEST_F(HUDFeatureButtonsTest, TheTimersCountDownAndThenSayWhatWaits) {
     // The egg is ready in the hatchery.
     EXPECT_EQ(Text("HatchingButton/Info"), "Collect");
     EXPECT_TRUE(Shown("HatchingButton/Badge"));
+}
+
+TEST_F(HUDFeatureButtonsTest, TheBreedingButtonOpensItsScreenAFrameLaterAndMarksTheResultSeen) {
+    OpenMap(Player("", fmt::format(R"(, "breeding": {{"dragonBreedingId": 3, "breedingFinishTimestamp": {},
+        "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2}})",
+                                   Now() + 65)));
+    const auto stack = Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    const auto button = Button("BreedingButton")->Entity()->GetComponent<HUDBreedingButton>();
+    button->OnClicked();
+    EXPECT_FALSE(stack->IsStacked<ScreenControllerBreedingView>());
+    RunFrames(2);
+    EXPECT_TRUE(stack->IsStacked<ScreenControllerBreedingView>());
+    button->RefreshInformation();
+    EXPECT_FALSE(Shown("BreedingButton/Badge"));
 }
 
 TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsUntilTheirTabIsOpened) {

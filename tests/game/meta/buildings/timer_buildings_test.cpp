@@ -85,4 +85,18 @@ TEST_F(TimerBuildingsTest, WhileADragonsHomeIsPickedTheHatcheryAndBreedingBuildi
     EXPECT_TRUE(hub->PlayerModel->Hatching->BatchShown);
 }
 
+TEST_F(TimerBuildingsTest, TheBreedingBuildingOpensItsScreenOnlyOnce) {
+    OpenMapWithTimers();
+    const auto breeding = Find("i01_Breeding")->GetComponent<BreedingBuilding>();
+    breeding->OnClicked();
+    RunFrames(2);
+    EXPECT_TRUE(Stack()->IsStacked<ScreenControllerBreedingView>());
+    EXPECT_TRUE(hub->PlayerModel->Breeding->BatchShown);
+    // A second tap while the screen is open changes nothing, not even the badge.
+    hub->PlayerModel->Breeding->ResetBatch();
+    breeding->OnClicked();
+    RunFrames(2);
+    EXPECT_FALSE(hub->PlayerModel->Breeding->BatchShown);
+}
+
 } // namespace
