@@ -16,7 +16,7 @@ using namespace Velder;
 
 namespace {
 
-/// The levels that bring in the blockers, one new blocker each, on the board scene's own registry.
+/// The levels that bring in the blockers and the older bombs, one new kind each, on the board scene's own registry.
 class BlockerLevelsTest : public Testing::EngineTest, public testing::WithParamInterface<int> {
 protected:
     BlockerLevelsTest() {
@@ -43,8 +43,9 @@ protected:
 
 /// Each level and the blocker that it brings in.
 const std::vector<std::pair<int, std::string>> Introduced{
-    {42, "Pinecone"}, {44, "Oil"},           {46, "Sandwich"},  {48, "SandwichLinked"}, {50, "MusicGenerator"},
-    {52, "Teleport"}, {54, "UndeadBlocker"}, {56, "GummyBear"}, {58, "Apples"},         {60, "ExplodingTarget"}};
+    {42, "Pinecone"},  {44, "Oil"},           {46, "Sandwich"},  {48, "SandwichLinked"}, {50, "MusicGenerator"},
+    {52, "Teleport"},  {54, "UndeadBlocker"}, {56, "GummyBear"}, {58, "Apples"},         {60, "ExplodingTarget"},
+    {62, "SimpleBomb"}};
 
 TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBlocker) {
     for (const auto& [number, blocker] : Introduced) {
@@ -86,6 +87,6 @@ TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
     EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest, testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60));
+INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest, testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62));
 
 } // namespace
