@@ -109,6 +109,10 @@ void GameInstaller::SetupGameLoader(IResolutionContainer& container, const Ref<G
     if (const Ref<ServerSync::ICommandQueue> queue = container.Resolve<ServerSync::ICommandQueue>()) {
         queue->SetAutoSync({loader, &GameLoader::OnAutoSync});
     }
+    // A link that moves the device to another account restarts the game, which must not merge this player into it.
+    if (const Ref<Login::ILogin> login = container.Resolve<Login::ILogin>()) {
+        login->RestartEvent.Add(loader, &GameLoader::SetLocalPlayerAside);
+    }
 }
 
 void GameInstaller::InstallBindings(IBindingContainer& container) {

@@ -1,0 +1,165 @@
+#include "game/meta/loading/game_loader.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
+#include "framework/backend/login/i_login.h"
+#include "framework/backend/login/i_login_data.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/files/file_utils.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/data/json/json_attr_serializer.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/game_model.h"
+#include "game/meta/model/player_model.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+using Dependency::Services;
+
+namespace {
+
+/// Only says whether support staff have loaded somebody else's account.
+class SupportSession final : public Object, public Login::ILoginData {
+public:
+    explicit SupportSession(bool readOnly) : _readOnly(readOnly) {}
+    Ref<Login::LocalUser> User() const override { return nullptr; }
+    const std::vector<Ref<Login::User>>& Friends() const override { return _friends; }
+    std::uint64_t UserId() override { return 1; }
+    std::string SecurityToken() override { return {}; }
+    std::string SessionId() const override { return {}; }
+    std::string PrivilegeToken() const override { return {}; }
+    Ref<Login::GenericData> Data() const override { return nullptr; }
+    std::string BaseUrl() const override { return {}; }
+    bool IsReadOnly() const override { return _readOnly; }
+    void SetupHttpRequest(const Ref<Network::HttpRequest>&, const std::string&) override {}
+
+private:
+    bool _readOnly;
+    std::vector<Ref<Login::User>> _friends;
+};
+
+/// The game's own loader over the shipped configuration, with the device's files in the data directory.
+class GameLoaderTest : public Testing::EngineTest {
+protected:
+    template <class Model>
+    static Ref<IAttrObjParser<Ref<Model>>> ParserOf() {
+        return Services::Resolve<IAttrObjParser<Ref<Model>>>();
+    }
+
+    /// A loader like the game's, for a login that may be a support session.
+    Ref<GameLoader> LoaderFor(bool supportSession) {
+        _login = Make<SupportSession>(supportSession);
+        return Make<GameLoader>("game", "player", ParserOf<GameModel>(), ParserOf<ConfigModel>(),
+                                ParserOf<PlayerModel>(), Services::Resolve<IAttrObjSerializer<Ref<PlayerModel>>>(),
+                                Services::Resolve<GameModel>(), Ref<Login::ILoginData>(_login), nullptr);
+    }
+
+    /// What the login answers: the shipped configuration and the server's player.
+    static Ref<Attr> Answer(const std::string& user, const std::string& core = "narrative") {
+        const auto game = Make<AttrDic>();
+        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+        game->Set("user", JsonAttrParser().ParseString(user));
+        game->Set("ab_resolutions", AttrDic::Of({{"core", core}}));
+        return game;
+    }
+
+    static Ref<PlayerModel> Player() { return Services::Resolve<GameModel>()->Player; }
+    static int Coins() { return Player()->Resources->Get("c"); }
+
+    static void WritePlayerFile(const Ref<GameLoader>& loader, const std::string& json) {
+        IO::FileUtils::WriteAllText(loader->PlayerJsonPath(), json);
+    }
+    static std::string PlayerFile(const Ref<GameLoader>& loader) {
+        return IO::FileUtils::ExistsFile(loader->PlayerJsonPath())
+                   ? IO::FileUtils::ReadAllText(loader->PlayerJsonPath())
+                   : std::string();
+    }
+
+private:
+    Ref<SupportSession> _login;
+};
+
+} // namespace
+
+TEST_F(GameLoaderTest, TheDevicesStateWinsOnlyWithAHigherLevelAndNotOverAForcedOne) {
+    struct Case {
+        const char* device;
+        const char* server;
+        int coins;
+    };
+    const Case cases[] = {
+        {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 11},
+        {R"({"level": 3, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
+        {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "forced": true, "resources": {"c": 22}})", 22},
+    };
+    const Ref<GameLoader> loader = LoaderFor(false);
+    for (const Case& each : cases) {
+        WritePlayerFile(loader, each.device);
+        loader->Load(Answer(each.server));
+        EXPECT_EQ(Coins(), each.coins) << each.device << " against " << each.server;
+        // Whichever won is what the device now keeps.
+        EXPECT_EQ(JsonAttrParser()
+                      .ParseString(PlayerFile(loader))
+                      ->AsDic()
+                      ->Get("resources")
+                      ->AsDic()
+                      ->GetValue("c")
+                      ->ToInt(),
+                  each.coins);
+    }
+}
+
+TEST_F(GameLoaderTest, DamagedFilesGiveWayToTheServersOrTheBuiltInState) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    WritePlayerFile(loader, R"({"level": 9, "resources": {"c": )");
+    loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+    EXPECT_EQ(Coins(), 22);
+    EXPECT_EQ(Player()->Level, 2);
+
+    // Offline, neither a damaged player nor a damaged configuration stops the start.
+    WritePlayerFile(loader, "not json at all");
+    IO::FileUtils::WriteAllText(loader->GameJsonPath(), "{\"globals_v2\": ");
+    loader->Load(nullptr);
+    const Ref<Attr> builtIn = JsonAttrParser().ParseString(Resources::Load<TextAsset>("player")->text);
+    EXPECT_EQ(Coins(), builtIn->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt());
+    EXPECT_GT(Services::Resolve<GameModel>()->Config->GetIntGlobal("MAX_LIVES"), 0);
+}
+
+TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 2})", "dragons"));
+    const Ref<GameModel> game = Services::Resolve<GameModel>();
+    game->ABResults->Core = "narrative";
+    loader->Load(nullptr);
+    EXPECT_TRUE(game->ABResults->IsCoreDragons());
+}
+
+TEST_F(GameLoaderTest, ASupportSessionNeitherReadsNorWritesThePlayerFile) {
+    const Ref<GameLoader> loader = LoaderFor(true);
+    const std::string owners = R"({"level": 9, "resources": {"c": 11}})";
+    WritePlayerFile(loader, owners);
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22}})"));
+    EXPECT_EQ(Coins(), 22);
+    Player()->Resources->Add("c", 1);
+    loader->OnAutoSync();
+    EXPECT_EQ(PlayerFile(loader), owners);
+}
+
+TEST_F(GameLoaderTest, AChangeOfAccountSetsTheDevicesPlayerAside) {
+    const Ref<GameLoader> loader = Services::Resolve<GameLoader>();
+    WritePlayerFile(loader, R"({"level": 9, "resources": {"c": 11}})");
+    Services::Resolve<Login::ILogin>()->RestartEvent.Raise();
+    EXPECT_EQ(PlayerFile(loader), "");
+    // What the old account's game still saves before the restart does not reach the device either.
+    loader->OnAutoSync();
+    EXPECT_EQ(PlayerFile(loader), "");
+
+    // The other account's state is taken as the server has it, and is then the device's.
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22}})"));
+    EXPECT_EQ(Coins(), 22);
+    EXPECT_NE(PlayerFile(loader), "");
+}
