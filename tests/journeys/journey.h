@@ -21,14 +21,19 @@ protected:
     }
     ~Journey() override { fs::remove_all(_directory); }
 
+    /// A file beside the game's data that lives as long as the test.
+    fs::path FileNamed(const std::string& name) const { return _directory / name; }
+
     /// What the script printed; the run fails the test unless every step succeeded and nothing was logged as an error.
-    std::string Play(const std::string& script) {
+    /// `options` go to `playtest` as they stand.
+    std::string Play(const std::string& script, const std::string& options = "") {
         const fs::path steps = _directory / "steps.txt";
         const fs::path output = _directory / "output.txt";
         std::ofstream(steps) << script;
         const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
-        const std::string command = playtest.string() + " --data-dir " + (_directory / "game").string() + " < " +
-                                    steps.string() + " > " + output.string() + " 2>&1";
+        const std::string command = playtest.string() + " " + options + " --data-dir " +
+                                    (_directory / "game").string() + " < " + steps.string() + " > " +
+                                    output.string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::stringstream printed;
         printed << std::ifstream(output).rdbuf();

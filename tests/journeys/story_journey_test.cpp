@@ -1,0 +1,154 @@
+#include "journey.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using Testing::Journey;
+
+namespace {
+
+/// A player who has won the first level and been shown the map's first tutorials, with six stars and the dragon that the
+/// second mission asks for. `missions` is the saved progress of the missions.
+std::string PlayerWithStars(const std::string& missions) {
+    return R"({"level": 1, "level_attempts": 1, "level_streak": 0, "last_funnel_step_sent": "", "breeding_attempts": 0,
+ "resources": {"c": 500, "l": 5, "s": 6, "f": 50, "h": 1, "d": 1, "b": 1, "a": 1},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0},
+             {"id": 7, "level": 1, "feed_step": 0}],
+ "breeding": {"dragonBreedingId": 0, "breedingFinishTimestamp": 0, "dragonBreedingParentLeftId": 0,
+              "dragonBreedingParentRightId": 0},
+ "hatching": {"dragonHatchingId": 0, "hatchingFinishTimestamp": 0},
+ "lives": {"nextLifeTimestamp": 0, "playingLevel": false},
+ "missions": )" + missions + R"(, "goals": {}, "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5]}, "human_characters": [],
+ "match3_levels": [], "features_unlocked": {"unlockedFeatures": []}, "semidurable_items": [],
+ "music_active": true, "sound_active": true, "legal_version": 0, "buildings": [], "core_islands": [1]})";
+}
+
+/// Opens the missions and pays the first one, whose step has a cutscene.
+const std::string kPayFirstMission = "wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait DragonButton\n"
+                                     "run 1\n"
+                                     "tap DragonButton\n"
+                                     "wait Missions\n"
+                                     "run 1\n"
+                                     "tap Missions\n"
+                                     "wait mission_button_1\n"
+                                     "tap mission_button_1\n";
+
+/// What the camp looks like in a printed tree: which of its objects stand.
+struct Camp {
+    bool lamp = false;
+    bool bench = false;
+    bool bush = false;
+};
+
+/// Reads the tree printed last, which starts at `from`.
+Camp CampIn(const std::string& printed, std::size_t from) {
+    from = from == std::string::npos ? 0 : from;
+    const auto stands = [&](const std::string& name) {
+        return printed.find(" " + name + "\n", from) != std::string::npos;
+    };
+    return {stands("i01_lamp"), stands("i01_bench"), stands("i01_bush_01")};
+}
+
+class StoryJourney : public Journey {
+protected:
+    /// The player's state as the game last saved it.
+    std::string SavedPlayer() const {
+        std::stringstream saved;
+        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
+        return saved.str();
+    }
+
+    std::string Options(const std::string& missions = "[]") {
+        const auto player = FileNamed("player.json");
+        std::ofstream(player) << PlayerWithStars(missions);
+        return "--variant narrative --player " + player.string();
+    }
+};
+
+/// Then watches its cutscene to the end, tapping through the lines.
+const std::string kWatchFirstMission = kPayFirstMission +
+                                       // Mira runs to the camp; the first line waits for a tap.
+                                       "wait Dialogue\n"
+                                       "run 2\n"
+                                       "tree GUI_Timeline\n"
+                                       "tap 640 300\n"
+                                       "run 1\n"
+                                       // The camp is cleared before the last line.
+                                       "tap 640 300\n"
+                                       "run 4\n"
+                                       "tree GUI_Timeline\n"
+                                       "tap 640 300\n"
+                                       "wait BattleButton\n"
+                                       "run 1\n";
+
+TEST_F(StoryJourney, AMissionStepPlaysItsCutsceneToTheEndAndTheIslandKeepsItsChangesAfterARestart) {
+    const std::string options = Options();
+    const std::string watched = Play(kWatchFirstMission + "tree\n", options);
+    const std::string restarted = Play("wait BattleButton\n"
+                                       "run 1\n"
+                                       "tree\n",
+                                       options);
+
+    // Orin speaks first, under his name, and the last line brings the next goal in.
+    EXPECT_NE(watched.find("Name \"Orin\""), std::string::npos) << watched;
+    EXPECT_NE(watched.find("Text \"Mend the nest\""), std::string::npos) << watched;
+    // The bush is cleared and a lamp and a bench stand, as the cutscene left them and as a restart rebuilds them.
+    for (const std::string& printed : {watched, restarted}) {
+        const Camp camp = CampIn(printed, printed.rfind("IslandDisplay"));
+        EXPECT_TRUE(camp.lamp && camp.bench) << printed;
+        EXPECT_FALSE(camp.bush) << printed;
+    }
+}
+
+TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) {
+    // Skipping is offered once the first mission is done; the second mission's first step opens with a walk.
+    const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false}])");
+    const std::string skipped = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait DragonButton\n"
+                                     "run 1\n"
+                                     "tap DragonButton\n"
+                                     "wait Missions\n"
+                                     "run 1\n"
+                                     "tap Missions\n"
+                                     "wait mission_button_2\n"
+                                     "tap mission_button_2\n"
+                                     "wait Skip\n"
+                                     "run 1\n"
+                                     "tap Skip\n"
+                                     "wait BattleButton\n"
+                                     "run 2\n"
+                                     "tree\n",
+                                     options);
+    const std::string restarted = Play("wait BattleButton\n"
+                                       "run 1\n"
+                                       "tree\n",
+                                       options);
+
+    // The walkers stand at the ends of their paths, facing the camera, and the step counted once.
+    const std::string saved = SavedPlayer();
+    std::smatch orin;
+    ASSERT_TRUE(std::regex_search(saved, orin,
+                                  std::regex(R"re(\{"id":1,"position":\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\],)re"
+                                             R"re("rotation":\[[-0-9.e]+,([-0-9.e]+),)re")))
+        << saved;
+    EXPECT_NEAR(std::stod(orin[1]), 1.4, 1e-3) << saved;
+    EXPECT_NEAR(std::stod(orin[2]), -2.4, 1e-3) << saved;
+    EXPECT_NEAR(std::stod(orin[3]), 180, 1e-2) << saved;
+    EXPECT_NE(saved.find(R"("id":2,"current_step":1,)"), std::string::npos) << saved;
+    for (const std::string& printed : {skipped, restarted}) {
+        const std::size_t last = printed.rfind("IslandDisplay");
+        const Camp camp = CampIn(printed, last);
+        EXPECT_TRUE(camp.lamp && camp.bench) << printed;
+        EXPECT_FALSE(camp.bush) << printed;
+        // The cutscene is gone, with its lines and its skip button, and the HUD is back.
+        EXPECT_EQ(printed.find("M2_TheNest", last), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("Skip [tap", last), std::string::npos) << printed;
+        EXPECT_NE(printed.find("BattleButton [tap", last), std::string::npos) << printed;
+    }
+}
+
+} // namespace
