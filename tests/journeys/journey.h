@@ -32,8 +32,8 @@ protected:
         std::ofstream(steps) << script;
         const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
         const std::string command = playtest.string() + " " + options + " --data-dir " +
-                                    (_directory / "game").string() + " < " + steps.string() + " > " +
-                                    output.string() + " 2>&1";
+                                    (_directory / "game").string() + " < " + steps.string() + " > " + output.string() +
+                                    " 2>&1";
         const int status = std::system(command.c_str());
         std::stringstream printed;
         printed << std::ifstream(output).rdbuf();

@@ -8,8 +8,8 @@ using Testing::Journey;
 
 namespace {
 
-/// A player who has won the first level and been shown the map's first tutorials, with six stars and the dragon that the
-/// second mission asks for. `missions` is the saved progress of the missions.
+/// A player who has won the first level and been shown the map's first tutorials, with six stars and the dragon that
+/// the second mission asks for. `missions` is the saved progress of the missions.
 std::string PlayerWithStars(const std::string& missions) {
     return R"({"level": 1, "level_attempts": 1, "level_streak": 0, "last_funnel_step_sent": "", "breeding_attempts": 0,
  "resources": {"c": 500, "l": 5, "s": 6, "f": 50, "h": 1, "d": 1, "b": 1, "a": 1},
@@ -19,7 +19,8 @@ std::string PlayerWithStars(const std::string& missions) {
               "dragonBreedingParentRightId": 0},
  "hatching": {"dragonHatchingId": 0, "hatchingFinishTimestamp": 0},
  "lives": {"nextLifeTimestamp": 0, "playingLevel": false},
- "missions": )" + missions + R"(, "goals": {}, "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5]}, "human_characters": [],
+ "missions": )" +
+           missions + R"(, "goals": {}, "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5]}, "human_characters": [],
  "match3_levels": [], "features_unlocked": {"unlockedFeatures": []}, "semidurable_items": [],
  "music_active": true, "sound_active": true, "legal_version": 0, "buildings": [], "core_islands": [1]})";
 }
