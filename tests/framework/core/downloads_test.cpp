@@ -1,3 +1,5 @@
+#include "engine/assets/asset_bundle.h"
+#include "engine/core/asset.h"
 #include "engine/render/texture/texture.h"
 #include "framework/core/scheduling/runners/downloads.h"
 #include "framework/core/scheduling/runners/velder_update_runner.h"
@@ -22,6 +24,10 @@ protected:
         server.Get("/icon",
                    [](const auto&, auto& response) { response.body.assign(TwoPixelPng, sizeof TwoPixelPng - 1); });
         server.Get("/text", [](const auto&, auto& response) { response.body = "no picture"; });
+        server.Get("/package", [this](const auto&, auto& response) {
+            ++packageDownloads;
+            response.body = AssetBundle::Pack({{"notes/first.txt", "one"}, {"notes/second.txt", "two"}});
+        });
         port = server.bind_to_any_port("127.0.0.1");
         listener = std::thread([this] { server.listen_after_bind(); });
     }
@@ -42,7 +48,26 @@ protected:
         return outcome;
     }
 
+    /// The texts delivered, or else the error's message.
+    std::string DownloadTexts(AssetBundleDef def, bool withCallback = true) {
+        std::string outcome;
+        bool delivered = false;
+        const auto runner = VelderEntity::Create()->AddComponent<VelderUpdateRunner>();
+        def.Url = "http://127.0.0.1:" + std::to_string(port) + def.Url;
+        BundleCallback<TextAsset> callback{runner, [&](const std::vector<Ref<TextAsset>>& texts, const Error& error) {
+                                               delivered = true;
+                                               outcome = error.HasError() ? error.Msg : "";
+                                               for (const Ref<TextAsset>& text : texts) {
+                                                   outcome += text ? text->text + ";" : "-;";
+                                               }
+                                           }};
+        const Routine download = DownloadBundle<TextAsset>(*runner, def, withCallback ? callback : nullptr);
+        EXPECT_TRUE(RunUntilReally([&] { return delivered || download.IsFinished(); }));
+        return outcome;
+    }
+
     httplib::Server server;
+    int packageDownloads = 0;
     std::thread listener;
     int port = 0;
 };
@@ -51,6 +76,20 @@ TEST_F(DownloadTextureTest, GivesTheTextureOrSaysWhyNot) {
     EXPECT_EQ(Download("/icon"), "2");
     EXPECT_EQ(Download("/text"), "Could not load texture.");
     EXPECT_EQ(Download("/missing"), "404 Not Found");
+}
+
+TEST_F(DownloadTextureTest, APackageDeliversTheNamedAssetOrAllOfThem) {
+    EXPECT_EQ(DownloadTexts({"/package", 1, "notes/second", false}), "two;");
+    EXPECT_EQ(DownloadTexts({"/package", 1, "", true}), "one;two;");
+    EXPECT_EQ(DownloadTexts({"/package", 1, "", false}), "one;");
+    EXPECT_EQ(DownloadTexts({"/package", 1, "notes/absent", false}), "-;");
+    EXPECT_EQ(DownloadTexts({"/missing", 1, "", true}), "404 Not Found");
+    EXPECT_EQ(DownloadTexts({"/text", 1, "", true}), "Could not load the package.");
+}
+
+TEST_F(DownloadTextureTest, APackageWithoutCallbackIsDownloadedButNotOpened) {
+    EXPECT_EQ(DownloadTexts({"/package", 1, "", true}, false), "");
+    EXPECT_EQ(packageDownloads, 1);
 }
 
 } // namespace

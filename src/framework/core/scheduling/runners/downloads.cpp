@@ -1,5 +1,6 @@
 #include "framework/core/scheduling/runners/downloads.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/text/format.h"
 #include "engine/render/texture/texture.h"
 #include "host/transfer/web_request.h"
@@ -17,6 +18,13 @@ void TakeArrivedBytes(Host::WebRequest& request, std::vector<std::uint8_t>& body
     while (const std::size_t count = request.Read(buffer)) {
         body.insert(body.end(), buffer.begin(), buffer.begin() + count);
     }
+}
+
+/// Takes what has arrived, and says whether the request has finished.
+bool Poll(Host::WebRequest& request, std::vector<std::uint8_t>& body, Host::WebRequest::Status& status) {
+    status = request.Progress();
+    TakeArrivedBytes(request, body);
+    return status.finished;
 }
 
 Error ErrorOf(const Host::WebRequest::Status& status) {
@@ -37,9 +45,7 @@ Routine DownloadTextureCoroutine(std::string url, TextureCallback cbk) {
     Host::WebRequest::Status status;
     do {
         co_yield NextFrame();
-        status = request.Progress();
-        TakeArrivedBytes(request, body);
-    } while (!status.finished);
+    } while (!Poll(request, body, status));
 
     if (const Error error = ErrorOf(status); error.HasError()) {
         cbk(nullptr, error);
@@ -50,7 +56,53 @@ Routine DownloadTextureCoroutine(std::string url, TextureCallback cbk) {
     }
 }
 
+std::vector<Ref<Object>> LoadAssets(AssetBundle& bundle, const AssetBundleDef& def, const Type& type) {
+    std::vector<Ref<Object>> assets;
+    if (!def.Name.empty()) {
+        assets.push_back(bundle.LoadAssetAsync(def.Name, type)->asset);
+        return assets;
+    }
+    for (const std::string& name : bundle.GetAllAssetNames()) {
+        assets.push_back(bundle.LoadAssetAsync(name, type)->asset);
+    }
+    return assets;
+}
+
+Routine DownloadBundleCoroutine(AssetBundleDef def, const Type* type, BundleCallback<Object> cbk) {
+    Host::WebRequest request(def.Url);
+    request.Begin();
+    std::vector<std::uint8_t> body;
+    Host::WebRequest::Status status;
+    do {
+        co_yield NextFrame();
+    } while (!Poll(request, body, status));
+
+    if (const Error error = ErrorOf(status); error.HasError()) {
+        cbk({}, error);
+        co_return;
+    }
+    if (!cbk) {
+        co_return;
+    }
+    const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(body, def.Url);
+    if (!bundle) {
+        cbk({}, Error("Could not load the package."));
+        co_return;
+    }
+    std::vector<Ref<Object>> assets = LoadAssets(*bundle, def, *type);
+    bundle->Unload(false);
+    if (!def.All) {
+        assets.resize(1);
+    }
+    cbk(assets, {});
+}
+
 } // namespace
+
+StartedRoutine DownloadBundle(ICoroutineRunner& runner, AssetBundleDef def, const Type& type,
+                              BundleCallback<Object> cbk) {
+    return runner.StartCoroutine(DownloadBundleCoroutine(std::move(def), &type, std::move(cbk)));
+}
 
 StartedRoutine DownloadTexture(ICoroutineRunner& runner, std::string url, TextureCallback cbk) {
     return runner.StartCoroutine(DownloadTextureCoroutine(std::move(url), std::move(cbk)));
