@@ -1,3 +1,4 @@
+#include "framework/collections/performance/performance_settings_manager.h"
 #include "framework/core/dependency/global_dependency_configurer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/environment/backend_environments_installer.h"
@@ -21,6 +22,7 @@ TEST_F(ShippedInstallersTest, EveryEntryIsGlobalAndTheCoreServicesResolve) {
     }
     EXPECT_TRUE(Services::Resolve<Utils::IUpdateScheduler>());
     EXPECT_TRUE(Services::Resolve<Restart::IRestarter>());
+    EXPECT_TRUE(Services::Resolve<PerformanceSettings::PerformanceSettingsManager>());
     for (const Base::Environment& environment : Services::Resolve<Base::IBackendEnvironment>()->Environments()) {
         EXPECT_THAT(environment.Url, testing::MatchesRegex("(https://.*|http://127\\.0\\.0\\.1:[0-9]+)/api/v3"));
     }
