@@ -1,10 +1,18 @@
 #include "../login/login_fixture.h"
+#include "engine/scene/velder_entity.h"
 #include "framework/backend/messages/message_center.h"
 #include "framework/backend/sync/command_queue.h"
 #include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/server/stc_command.h"
+#include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "framework/device/alert/i_alert_view.h"
+#include "framework/scriptevents/bridges/alert_bridge.h"
+#include "framework/scriptevents/bridges/server_bridges.h"
+#include "framework/scriptevents/processor/script_event_processor.h"
+#include "framework/scriptevents/scripts/script_bridge.h"
+#include "framework/scriptevents/scripts/script_step.h"
 
 #include <gmock/gmock.h>
 
@@ -160,6 +168,64 @@ TEST_F(CommandQueueTest, APushedMessageIsStoredAcknowledgedAndReportedAsReceived
     EXPECT_THAT(outcomes, ElementsAre(ServerMessaging::MessageCenter::MsgDontExistError));
     EXPECT_THAT(center->Messages(), SizeIs(1));
     center->Dispose();
+}
+
+/// Remembers the alerts that it was asked to show, and answers them when the test says so.
+class AnsweringAlert final : public Object, public Alert::IAlertView {
+public:
+    Ref<IAlertView> Clone() const override {
+        const auto clone = Make<AnsweringAlert>();
+        clone->shown = shown;
+        clone->answer = answer;
+        return clone;
+    }
+    void SetMessage(std::optional<std::string> message) override { shown->push_back(message.value_or("")); }
+    void SetTitle(std::optional<std::string>) override {}
+    void SetSignature(std::optional<std::string>) override {}
+    void SetButtons(std::vector<std::string>) override {}
+    void SetInput(bool) override {}
+    std::string InputText() const override { return {}; }
+    void Show(Alert::ResultDelegate dlg) override { *answer = std::move(dlg); }
+    void Dispose() override {}
+
+    std::shared_ptr<std::vector<std::string>> shown = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<Alert::ResultDelegate> answer = std::make_shared<Alert::ResultDelegate>();
+};
+
+TEST_F(CommandQueueTest, AScriptWaitsShowsAnAlertAndItsButtonSendsTheCommandWhoseAnswerComesBackAsAnEvent) {
+    using namespace Tessaro::ScriptEvents;
+    const auto alert = Make<AnsweringAlert>();
+    const auto processor = Make<ScriptEventProcessor>();
+    processor->RegisterBridge(Make<ScriptBridge>(Make<ScriptModelParser>(),
+                                                 VelderEntity::Create()->AddComponent<Utils::VelderUpdateRunner>()));
+    processor->RegisterBridge(Make<AlertBridge>(alert));
+    processor->RegisterBridge(Make<ServerSyncBridge>(queue));
+    std::vector<std::string> heard;
+    processor->RegisterHandler(
+        IScriptEventProcessor::EventHandler{&owner, [&](const std::string& name, const Ref<Attr>& arguments) {
+                                                if (name == "event.server.command_response") {
+                                                    heard.push_back(arguments->AsDic()->GetValue("name")->ToString());
+                                                }
+                                            }});
+    queue->Start();
+
+    processor->Process("action.base.run_script", Parse(R"([
+        {"name": "action.wait", "args": {"secs": 2, "action": {"name": "action.alert", "args": {
+            "message": "Ask for news?", "buttons": ["Ask"],
+            "actions": [{"name": "action.server.command", "args": {"name": "messages.get", "args": {"from": "script"}}}]
+        }}}}])"));
+    RunUnanswered(1);
+    EXPECT_THAT(*alert->shown, IsEmpty());
+    RunUnanswered(1.5f);
+    ASSERT_THAT(*alert->shown, ElementsAre("Ask for news?"));
+    EXPECT_THAT(server.Requests().Commands("messages.get"), IsEmpty());
+
+    (*alert->answer)(0);
+    queue->Send();
+    Settle();
+    EXPECT_THAT(server.Requests().Commands("messages.get"), ElementsAre(HasSubstr("script")));
+    EXPECT_THAT(heard, ElementsAre("messages.get"));
+    processor->Dispose();
 }
 
 } // namespace

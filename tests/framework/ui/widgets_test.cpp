@@ -12,6 +12,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "framework/scriptevents/bridges/gui_control_bridge.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
 #include "framework/ui/control/intro/intro_screen_controller.h"
 #include "framework/ui/control/layout/tq_layout_groups.h"
@@ -160,6 +161,39 @@ TEST_F(Widgets, AButtonClickAlsoRaisesAScriptEventWithTheNameItStartedWith) {
     button->OnSubmit(submit);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(listener->ids.size(), 1u);
+}
+
+TEST_F(Widgets, TheDefaultScriptHandlerHearsButtonsAndViewsByTheirNames) {
+    const Ref<ScriptEvents::ScriptEventProcessor> scripts = WidgetServicesInstaller::scripts;
+    scripts->RegisterBridge(Make<ScriptEvents::GUIControlBridge>());
+    std::vector<std::string> heard;
+    Object owner;
+    scripts->RegisterHandler(ScriptEvents::IScriptEventProcessor::EventHandler{
+        &owner, [&](const std::string& name, const Ref<Attributes::Attr>& arguments) {
+            if (!name.empty()) {
+                heard.push_back(name + ' ' + (arguments ? arguments->ToString() : std::string()));
+            }
+        }});
+    const Ref<VelderEntity> screen = Screen(R"(
+  Play: { Image: {}, TQButton: {} }
+  Note: { UIViewController: {} })");
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "event.gui.controller_awake Tessaro.GUIControl.UIViewController",
+                         "event.gui.controller_state_change {controller = Tessaro.GUIControl.UIViewController, "
+                         "state = Appearing}",
+                         "event.gui.controller_state_change {controller = Tessaro.GUIControl.UIViewController, "
+                         "state = Shown}",
+                     }));
+    heard.clear();
+    screen->GetTransform()->Find("Note")->Entity()->GetComponent<UIViewController>()->Hide();
+    Tap({640, 360});
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "event.gui.controller_state_change {controller = Tessaro.GUIControl.UIViewController, "
+                         "state = Disappearing}",
+                         "event.gui.controller_state_change {controller = Tessaro.GUIControl.UIViewController, "
+                         "state = Hidden}",
+                         "event_condition_click {button_id = Play}",
+                     }));
 }
 
 TEST_F(Widgets, ReversedGroupsPlaceTheirFirstChildAtTheFarEnd) {
