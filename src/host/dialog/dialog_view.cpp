@@ -20,6 +20,8 @@ constexpr float MaxMessageHeight = 360;
 
 Weak<DialogView> openView;
 Dialogs::Id shownId = 0;
+/// The event system that was in front before the dialog took its place.
+Weak<EventSystem> systemBefore;
 
 void ShowText(Label& label, const std::string& text) {
     label.SetText(text);
@@ -46,11 +48,16 @@ void DialogView::ShowTopDialog() {
     }
     if (openView) {
         DestroyImmediate(openView->Entity());
+        // Systems that took turns in front meanwhile may have left the game's own behind them.
+        if (const Ref<EventSystem> before = systemBefore) {
+            EventSystem::SetCurrent(before);
+        }
     }
     shownId = Dialogs::TopId();
     if (shownId == 0) {
         return;
     }
+    systemBefore = EventSystem::Current();
     const Ref<DialogView> prototype = Resources::Load<DialogView>(TemplatePath);
     if (!prototype) {
         throw InvalidOperationException(std::string("The template ") + TemplatePath + " cannot be loaded");
