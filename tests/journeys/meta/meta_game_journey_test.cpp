@@ -1,4 +1,5 @@
 #include "engine/assets/scene_manager.h"
+#include "engine/core/text/strings.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -65,6 +66,61 @@ protected:
 
     LocalServer::Server& Server() const { return driver->Server(); }
 
+    /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
+    std::string PastTheTutorials() const {
+        const fs::path newPlayer = _directory / "new_player.json";
+        std::ofstream(newPlayer)
+            << R"({"level": 0, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
+            "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}, "music_active": true, "sound_active": true,
+            "legal_version": 0, "core_islands": [1]})";
+        return newPlayer.string();
+    }
+
+    /// The texts of the toasts shown so far, in order.
+    std::vector<std::string> toasts;
+
+    void WatchToasts() {
+        const std::string shown = ScreenReader::Tree("NotificationInGameController");
+        for (const std::string& line : Strings::Split(shown, '\n', true)) {
+            const std::size_t quote = line.find('"');
+            if (quote != std::string::npos) {
+                const std::string text = line.substr(quote + 1, line.rfind('"') - quote - 1);
+                if (toasts.empty() || toasts.back() != text) {
+                    toasts.push_back(text);
+                }
+            }
+        }
+    }
+
+    /// Runs until the condition holds, noting the toasts on the way.
+    bool RunWatching(const std::function<bool()>& condition, float seconds = 30) {
+        return driver->RunUntil(
+            [&] {
+                WatchToasts();
+                return condition();
+            },
+            seconds);
+    }
+
+    /// The coins that the shop's own bar shows, or the HUD's without the shop.
+    static int ShownCoins() {
+        const std::string bar = Shows("CoinBar") ? ScreenReader::Tree("CoinBar") : ScreenReader::Tree("ResourceBar");
+        const std::size_t coins = bar.find(Shows("CoinBar") ? "Counter" : "Coins");
+        const std::size_t label = coins == std::string::npos ? coins : bar.find("Label \"", coins);
+        return label == std::string::npos ? -1 : std::stoi(bar.substr(label + 7));
+    }
+
+    /// The steps of the purchase funnel that reached the backend, with their results.
+    std::vector<std::string> PaymentSteps() const {
+        std::vector<std::string> steps;
+        for (const std::string& event : Server().Requests().Events("payment.step")) {
+            const std::size_t at = event.find("\"step\":\"");
+            steps.push_back(event.substr(at + 8, event.find('"', at + 8) - at - 8));
+        }
+        return steps;
+    }
+
     /// The steps of the loading funnel that reached the backend, in order.
     std::vector<std::string> FunnelSteps() const {
         std::vector<std::string> steps;
@@ -92,13 +148,7 @@ private:
 };
 
 TEST_F(MetaGameJourney, AFirstStartAsksForTheTermsTracksItsLoadingAndSyncsOnlyChanges) {
-    // A player past the first tutorials, which hold the saving back while they run.
-    const fs::path newPlayer = GameDirectory().parent_path() / "new_player.json";
-    std::ofstream(newPlayer) << R"({"level": 0, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
-        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
-        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}, "music_active": true, "sound_active": true,
-        "legal_version": 0, "core_islands": [1]})";
-    GameDriver& game = Start("dragons", newPlayer.string());
+    GameDriver& game = Start("dragons", PastTheTutorials());
     game.Tap("Accept");
     ASSERT_TRUE(game.RunUntil([] { return SceneManager::ActiveScene().name == "DragonCoreScene"; }));
     const std::vector<std::string> expected = {"00-10000", "00-10100", "00-10200", "00-10300",
@@ -140,6 +190,74 @@ TEST_F(MetaGameJourney, ALaterStartSurvivesDamagedFilesAndTakesTheServersPatched
     // No life was due for long, so the HUD fills up to the patched seven; the device keeps the patched configuration.
     EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"7\""), std::string::npos) << ScreenReader::Tree("Lives");
     EXPECT_NE(Read(GameDirectory() / "game.json").find("\"MAX_LIVES\":7"), std::string::npos);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFailedOneGrantsNothing) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    game.Tap("Coins/Plus");
+    // The cards carry the prices of the platform's store.
+    game.Wait("Small2/StoreItemCell(Clone)/Buy");
+    EXPECT_NE(ScreenReader::Tree("Small2").find("Label \"$0.99\""), std::string::npos) << ScreenReader::Tree("Small2");
+    EXPECT_NE(ScreenReader::Tree("Big0").find("Label \"$2.99\""), std::string::npos) << ScreenReader::Tree("Big0");
+    ASSERT_EQ(ShownCoins(), 500);
+
+    // Cancelled on the sheet, and paid for with the backend gone: no goods, the failure toast, and the shop still
+    // answers. The paid transaction stays with the store until the backend has seen it.
+    toasts.clear();
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    EXPECT_TRUE(Shows("BlockPurchaseScreen(Clone)"));
+    game.Tap("SystemDialog/DialogButton1");
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
+    RunWatching([] { return false; }, 5);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(ShownCoins(), 500);
+    EXPECT_EQ(PaymentSteps(), (std::vector<std::string>{"1000", "1001", "1002"}));
+
+    toasts.clear();
+    Server().Stop();
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }, 60));
+    RunWatching([] { return false; }, 5);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(ShownCoins(), 500);
+    Server().Start();
+
+    // Refused by the backend: the same.
+    toasts.clear();
+    Server().Intervene().Fail("purchase/google_play", 480);
+    game.Tap("Small1/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
+    RunWatching([] { return false; }, 5);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(ShownCoins(), 500);
+
+    // Asked again with the backend back, the small bundle that was paid for is validated, granted and consumed,
+    // without a second payment.
+    toasts.clear();
+    Server().Requests().Clear();
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    EXPECT_FALSE(Shows("SystemDialog"));
+    // The shop closes and the coins fly from the card to the HUD, which then counts them.
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)") && !Shows("StorePopup(Clone)"); }));
+    EXPECT_TRUE(RunWatching([] { return ScreenReader::Tree("ResourceBar").find("CoinSpin") != std::string::npos; }, 3))
+        << ScreenReader::Tree("ResourceBar");
+    EXPECT_TRUE(RunWatching([] { return ShownCoins() == 800; })) << ScreenReader::Tree("ResourceBar");
+    EXPECT_TRUE(RunWatching([&] { return Server().Requests().Commands("purchase").size() == 1; }));
+    const std::vector<LocalServer::Exchange> validations = Server().Requests().To("purchase/google_play");
+    ASSERT_EQ(validations.size(), 1u);
+    EXPECT_EQ(validations.front().status, 200);
+    RunWatching([] { return false; }, 5);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+
+    // The map answers again.
+    game.Tap("Coins/Plus");
+    EXPECT_TRUE(game.RunUntil([] { return Shows("StorePopup(Clone)"); }, 5));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
