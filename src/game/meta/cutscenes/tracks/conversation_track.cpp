@@ -1,4 +1,5 @@
 #include "engine/core/reflection/type_builder.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/tracks/cutscene_mixer.h"
@@ -14,12 +15,14 @@ public:
         type.Field("canvasObject", &ConversationPlayable::canvasObject);
         type.Field("dialogueTextDisplay", &ConversationPlayable::dialogueTextDisplay);
         type.Field("dialogueString", &ConversationPlayable::dialogueString);
+        type.Field("dialogueBoxDisplay", &ConversationPlayable::dialogueBoxDisplay);
     }
 
     ExposedReference<VelderEntity> canvasObject;
     ExposedReference<Label> dialogueTextDisplay;
     /// Shown as it stands.
     std::string dialogueString;
+    ExposedReference<Image> dialogueBoxDisplay;
 
 private:
     static constexpr float StopNormalizedTime = 0.1f;
@@ -27,9 +30,11 @@ private:
     void OnGraphStart(Playable& playable) override {
         _dialogueObject = canvasObject.Resolve(*playable.Director());
         _dialogueTextDisplay = dialogueTextDisplay.Resolve(*playable.Director());
+        _dialogueBoxDisplay = dialogueBoxDisplay.Resolve(*playable.Director());
     }
 
-    void OnBehaviourPlay(Playable&) override {
+    void OnBehaviourPlay(Playable& playable) override {
+        _playableRot = Ref<Playable>(&playable.Root());
         SetShown(true);
         if (_dialogueTextDisplay) {
             _dialogueTextDisplay->SetText(dialogueString);
@@ -39,19 +44,19 @@ private:
     void OnBehaviourPause(Playable&) override { SetShown(false); }
 
     void ProcessFrame(Playable& playable, const FrameData& frame, const Ref<Object>&) override {
-        if (_needsToBeRemoved) {
+        if (_needsToBeRemoved || !_playableRot) {
             return;
         }
         // Holding early on a slow machine is better than stepping over the end.
         const double remaining = playable.Duration() - playable.Time();
         if (!_isPaused && remaining <= std::max<double>(playable.Duration() * StopNormalizedTime, frame.deltaTime)) {
             _isPaused = true;
-            playable.Root().speed = 0;
+            _playableRot->speed = 0;
         }
         if (_isPaused && TimelineController::WasTapped()) {
             _needsToBeRemoved = true;
             SetShown(false);
-            playable.Root().speed = 1;
+            _playableRot->speed = 1;
         }
     }
 
@@ -63,6 +68,9 @@ private:
 
     Ref<VelderEntity> _dialogueObject;
     Ref<Label> _dialogueTextDisplay;
+    Ref<Image> _dialogueBoxDisplay;
+    /// The graph's root, whose speed holds and releases the timeline.
+    Ref<Playable> _playableRot;
     bool _isPaused = false;
     bool _needsToBeRemoved = false;
 };
