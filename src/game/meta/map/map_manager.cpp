@@ -121,6 +121,9 @@ void MapManager::GatherSceneObjects() {
     if (HUDTileMap && CameraManager) {
         HUDTileMap->SetCameraManager(CameraManager);
     }
+    if (Timeline) {
+        Timeline->InitCamera();
+    }
 }
 
 void MapManager::CreateDragons() {

@@ -19,10 +19,15 @@ TimelineCharacterData::TimelineCharacterData(Ref<TimelineCharacter> character) :
     if (character) {
         lastTargetPosition = character->GetTransform()->Position();
         lastTargetRotation = character->GetTransform()->Rotation();
-        lastCharacterAnim = CharacterAnimation::CurrentMovement(character->Animator);
-        lastAnimIsStatic = lastCharacterAnim == ECharacterAnimation::IDLE;
-        lastLoopingAnim = CharacterAnimation::CurrentPose(character->Animator);
+        ResolveAnimationState();
     }
+}
+
+void TimelineCharacterData::ResolveAnimationState() {
+    const ECharacterAnimation movement = CharacterAnimation::CurrentMovement(characterRef->Animator);
+    lastAnimIsStatic = movement == ECharacterAnimation::IDLE;
+    lastLoopingAnim = lastAnimIsStatic ? CharacterAnimation::CurrentPose(characterRef->Animator) : ELoopAnimation::Idle;
+    lastCharacterAnim = movement;
 }
 
 void TimelineCharacterData::SetPose(ELoopAnimation pose, double time) {
@@ -41,10 +46,11 @@ void TimelineCharacterData::Apply() const {
     } else {
         transform.SetRotation(lastTargetRotation);
     }
-    // Walking leaves any pose, so a movement ends in the plain state.
-    CharacterAnimation::SetMovement(characterRef->Animator,
-                                    lastAnimIsStatic ? ECharacterAnimation::IDLE : lastCharacterAnim);
-    CharacterAnimation::SetPose(characterRef->Animator, lastAnimIsStatic ? lastLoopingAnim : ELoopAnimation::Idle);
+    if (lastAnimIsStatic) {
+        CharacterAnimation::UpdateStaticCharacterAnimation(*characterRef, lastLoopingAnim);
+    } else {
+        CharacterAnimation::UpdateMovementAnimation(characterRef->Animator, lastCharacterAnim);
+    }
 }
 
 void CutsceneEndState::EvaluateTimeline(const PlayableDirector& director) {

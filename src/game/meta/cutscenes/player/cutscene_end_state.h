@@ -17,6 +17,8 @@ class TimelineClip;
 struct TimelineCharacterData {
     explicit TimelineCharacterData(Velder::Ref<TimelineCharacter> character = nullptr);
 
+    /// Reads how the character moves now.
+    void ResolveAnimationState();
     void SetPose(ELoopAnimation pose, double time);
     void Apply() const;
 

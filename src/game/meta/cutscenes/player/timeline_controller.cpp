@@ -4,6 +4,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/timeline/playable_director.h"
 #include "framework/core/dependency/services.h"
@@ -16,27 +17,27 @@
 #include "game/meta/cutscenes/player/setup_timeline.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/camera_model.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/humans/human_characters_model.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/navigation/screen_transition_image_effect.h"
+#include "game/meta/widgets/black_stripes_controller.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using namespace CutsceneStage;
 using Tessaro::Dependency::Services;
 
 namespace {
-
-void SetHudShown(bool shown) {
-    if (const auto hud = Map()->HUDTileMap) {
-        hud->Entity()->SetActive(shown);
-    }
-}
 
 void StartPuzzleLevel() {
     LevelAssistant::PlayLevel(Services::Resolve<PlayerModel>()->Level + 1, TrackStrings::kNormal);
@@ -53,7 +54,38 @@ bool TimelineController::WasTapped() {
     return Input::GetMouseButtonUp(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended);
 }
 
+void TimelineController::InitCamera() {
+    Initialize();
+}
+
+void TimelineController::Initialize() {
+    if (_initialized) {
+        return;
+    }
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    const Ref<MapManager> map = hub->MapManager;
+    if (!map || !map->CameraManager) {
+        return;
+    }
+    _initialized = true;
+    _playerManager = hub;
+    _mapManager = map;
+    _hudTilemap = map->HUDTileMap;
+    _cachedTimelineObjectsController = map->CachedTimelineObjects;
+    _cameraManager = map->CameraManager;
+    const Ref<BaseCameraController> current = _cameraManager->CurrentCamera();
+    _mainCamera = current ? current->Camera() : nullptr;
+    if (_mainCamera) {
+        _mainCameraController = _mainCamera->GetComponent<PanZoomRotateCameraController>();
+        _blackStripesController = _mainCamera->GetComponent<BlackStripesController>();
+        _screenTransitionImageEffectController = _mainCamera->GetComponent<ScreenTransitionImageEffect>();
+    }
+    _cameraModel = Ref<CameraModel>(Services::Resolve<PlayerModel>()->Camera);
+    _awaitingInput = false;
+}
+
 void TimelineController::Start() {
+    Initialize();
     if (!_testTimeline.empty()) {
         Play(_testTimeline);
     }
@@ -65,28 +97,41 @@ void TimelineController::Update() {
     }
 }
 
+Ref<VelderEntity> TimelineController::CreateCutsceneByName(const std::string& name) {
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(name);
+    if (!prefab) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> instance = Instantiate(prefab);
+    instance->SetName(prefab->Name());
+    return instance;
+}
+
 Ref<PlayableDirector> TimelineController::GetCutsceneByName(const std::string& name) {
-    const Ref<SetupTimeline> setup = Resources::Load<SetupTimeline>(name);
-    const Ref<PlayableDirector> prefab = setup ? setup->GetComponent<PlayableDirector>() : nullptr;
-    if (!prefab || !prefab->timeline || !setup->CameraStartPosition) {
+    // Checked on the template, so that nothing of an incomplete cutscene is ever created.
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(name);
+    const Ref<SetupTimeline> setup = prefab ? prefab->GetComponent<SetupTimeline>() : nullptr;
+    const Ref<PlayableDirector> director = prefab ? prefab->GetComponent<PlayableDirector>() : nullptr;
+    if (!setup || !director || !director->timeline || !setup->CameraStartPosition) {
         Debug::LogError("'" + name + "' is no cutscene: it needs a timeline, and a set-up with a start for the camera");
         return nullptr;
     }
-    const Ref<PlayableDirector> director = Instantiate(prefab);
-    director->Entity()->SetName(prefab->Name());
-    return director;
+    return CreateCutsceneByName(name)->GetComponent<PlayableDirector>();
 }
 
 void TimelineController::Play(const std::string& name) {
-    _playableDirector = GetCutsceneByName(name);
+    Initialize();
+    _playableDirector = _initialized ? GetCutsceneByName(name) : nullptr;
     if (!_playableDirector) {
         OnCompleteTimeline.Raise(name, false);
         return;
     }
     _nameCutsene = name;
     _setupTimeline = _playableDirector->GetComponent<SetupTimeline>();
-    SetHudShown(false);
-    DisableNonActingCharacters();
+    if (_hudTilemap) {
+        _hudTilemap->Entity()->SetActive(false);
+    }
+    DisableNonActingCharacters(_setupTimeline->CharacterNames.Keys());
     if (_setupTimeline->BlackStripes) {
         SetStripesShown(true);
     }
@@ -97,13 +142,33 @@ void TimelineController::Play(const std::string& name) {
     CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
 }
 
-void TimelineController::DisableNonActingCharacters() {
-    _disabledCharacters = Registry()->Characters;
-    std::erase_if(_disabledCharacters, [this](const Ref<TimelineCharacter>& character) {
-        return _setupTimeline->CharacterNames.Contains(character->Name());
+void TimelineController::DisableNonActingCharacters(const std::vector<std::string>& names) {
+    _disabledCharacters = _cachedTimelineObjectsController->Characters;
+    std::erase_if(_disabledCharacters, [&](const Ref<TimelineCharacter>& character) {
+        return !character || std::ranges::find(names, character->Name()) != names.end();
     });
     for (const Ref<TimelineCharacter>& character : _disabledCharacters) {
         character->Entity()->SetActive(false);
+    }
+}
+
+void TimelineController::RestoreDisabledCharacters() {
+    for (const Ref<TimelineCharacter>& character : std::exchange(_disabledCharacters, {})) {
+        if (character) {
+            character->Entity()->SetActive(true);
+        }
+    }
+}
+
+void TimelineController::ActiveCutscenesCamera() {
+    if (_mainCameraController) {
+        _mainCameraController->SetEnabled(false);
+    }
+}
+
+void TimelineController::ActiveMainCamera() {
+    if (_mainCameraController) {
+        _mainCameraController->SetEnabled(true);
     }
 }
 
@@ -115,9 +180,11 @@ Routine TimelineController::StartDirector() {
     co_yield NextFrame{};
     if (_playableDirector && !CutscenePlaying) {
         _playableDirector->Play();
-        CurrentCamera()->SetEnabled(false);
+        ActiveCutscenesCamera();
         CutscenePlaying = true;
-        Map()->CheckSkipEnable();
+        if (const Ref<MapManager> map = _mapManager) {
+            map->CheckSkipEnable();
+        }
     }
 }
 
@@ -167,7 +234,9 @@ void TimelineController::OnComplete() {
     Destroy(std::exchange(_playableDirector, nullptr)->Entity());
     RestoreMap();
     SaveTimelineObjects();
-    SaveCamera();
+    if (const Ref<CameraModel> model = _cameraModel; model && _mainCamera) {
+        CameraModelUtils::GetCameraModelData(_mainCamera, model);
+    }
     OnCompleteTimeline.ForEachListener(
         [name = std::exchange(_nameCutsene, {}), skipped = std::exchange(_isSkipped, false)](const auto& listener) {
             Debug::Guard([&] { listener(name, skipped); });
@@ -176,24 +245,24 @@ void TimelineController::OnComplete() {
 }
 
 void TimelineController::RestoreMap() {
-    for (const Ref<TimelineCharacter>& character : std::exchange(_disabledCharacters, {})) {
-        if (character) {
-            character->Entity()->SetActive(true);
-        }
+    RestoreDisabledCharacters();
+    if (const Ref<MapManager> map = _mapManager) {
+        map->UIBubbles->ClearBubbles();
     }
-    Map()->UIBubbles->ClearBubbles();
     Dialogue()->SetActiveDialoguePanel(false);
     Dialogue()->DisableSkipButton();
     SetStripesShown(false);
-    if (const Ref<ScreenTransitionImageEffect> fader = Fader()) {
-        fader->SetEnabled(false);
-        fader->UpdateMaskValue(0);
+    if (_screenTransitionImageEffectController) {
+        _screenTransitionImageEffectController->SetEnabled(false);
+        _screenTransitionImageEffectController->UpdateMaskValue(0);
     }
-    SetHudShown(true);
-    CurrentCamera()->SetEnabled(true);
+    if (_hudTilemap) {
+        _hudTilemap->Entity()->SetActive(true);
+    }
+    ActiveMainCamera();
 }
 
-void TimelineController::SaveTimelineObjects() {
+void TimelineController::SaveTimelineObjects() const {
     const Ref<DragonsModel> dragons = Services::Resolve<PlayerModel>()->Dragons;
     for (const Ref<TimelineCharacter>& character : Registry()->Characters) {
         const auto save = [&](const auto& model) {
@@ -223,6 +292,6 @@ void TimelineController::ApplyMissionCutscenes(const Ref<MissionTypeModel>& miss
 
 void TimelineController::ResetAnimations() {
     for (const Ref<TimelineCharacter>& character : Registry()->Characters) {
-        CharacterAnimation::SetMovement(character->Animator, ECharacterAnimation::IDLE);
+        CharacterAnimation::ResetAnimations(character->Animator);
     }
 }

@@ -3,11 +3,21 @@
 #include "engine/core/event.h"
 #include "engine/scene/velder_behaviour.h"
 
+class BlackStripesController;
+class CachedTimelineObjectsController;
+class CameraManager;
+class CameraModel;
+class HUDTileMap;
+class MapManager;
 class MissionTypeModel;
+class PanZoomRotateCameraController;
+class PlayerManager;
+class ScreenTransitionImageEffect;
 class SetupTimeline;
 class TimelineCharacter;
 
 namespace Velder {
+class Camera;
 class PlayableDirector;
 }
 
@@ -19,6 +29,11 @@ public:
 
     /// Whether the player released the mouse button or lifted the first finger in this frame.
     static bool WasTapped();
+
+    /// The map calls this once it has found the player.
+    void InitCamera();
+    /// Takes the map's camera, HUD and registry, once the map has a camera manager.
+    void Initialize();
 
     /// Returns at once: the director starts when the camera has flown to the opening view. A cutscene that cannot be
     /// loaded is logged and counts as completed.
@@ -44,14 +59,19 @@ public:
     Velder::Event<const std::string&, bool> OnCompleteTimeline;
 
 private:
+    /// A new instance of the template of that name, or empty.
+    static Velder::Ref<Velder::VelderEntity> CreateCutsceneByName(const std::string& name);
     /// The director of a new instance; empty, after logging why, when the template is no complete cutscene.
     static Velder::Ref<Velder::PlayableDirector> GetCutsceneByName(const std::string& name);
-    static void SaveTimelineObjects();
+    void SaveTimelineObjects() const;
 
     void Start() override;
     void Update() override;
 
-    void DisableNonActingCharacters();
+    void DisableNonActingCharacters(const std::vector<std::string>& names);
+    void RestoreDisabledCharacters();
+    void ActiveCutscenesCamera();
+    void ActiveMainCamera();
     void OnEndCameraTransition();
     Velder::Routine StartDirector();
     void RestoreMap();
@@ -59,6 +79,17 @@ private:
 
     /// Played as soon as the scene starts, for trying a cutscene out.
     std::string _testTimeline;
+    bool _initialized = false;
+    Velder::Weak<PlayerManager> _playerManager;
+    Velder::Weak<MapManager> _mapManager;
+    Velder::Ref<HUDTileMap> _hudTilemap;
+    Velder::Ref<CachedTimelineObjectsController> _cachedTimelineObjectsController;
+    Velder::Ref<CameraManager> _cameraManager;
+    Velder::Ref<Velder::Camera> _mainCamera;
+    Velder::Ref<PanZoomRotateCameraController> _mainCameraController;
+    Velder::Ref<BlackStripesController> _blackStripesController;
+    Velder::Ref<ScreenTransitionImageEffect> _screenTransitionImageEffectController;
+    Velder::Weak<CameraModel> _cameraModel;
     Velder::Ref<Velder::PlayableDirector> _playableDirector;
     Velder::Ref<SetupTimeline> _setupTimeline;
     std::vector<Velder::Ref<TimelineCharacter>> _disabledCharacters;

@@ -70,16 +70,13 @@ void DialogueMixerBehaviour::PlayLoopAnim(const Dialogue2DCharacter& entry) {
     if (!character || character->IsDragon || character->IsWalking()) {
         return;
     }
-    if (entry.pose3d == ELoopAnimation::Idle) {
-        CharacterAnimation::SetMovement(character->Animator, ECharacterAnimation::IDLE);
-    }
-    CharacterAnimation::SetPose(character->Animator, entry.pose3d);
+    CharacterAnimation::PlayLoopAnim(character->Animator, entry.pose3d);
     _characterAnimatorList.push_back(character->Animator);
 }
 
 void DialogueMixerBehaviour::Resume(bool keepDialogue) {
     for (const Ref<Animator>& animator : _characterAnimatorList) {
-        CharacterAnimation::SetMovement(animator, ECharacterAnimation::IDLE);
+        CharacterAnimation::ResetAnimations(animator);
     }
     _isPaused = false;
     if (!keepDialogue) {

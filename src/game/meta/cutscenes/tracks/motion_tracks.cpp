@@ -65,8 +65,8 @@ class NavigationCharacterMixerBehaviour final : public CutsceneMixer<NavigationC
     }
 
     void UpdateAnimation(ECharacterAnimation animation) const {
-        CharacterAnimation::SetPose(_animator, ELoopAnimation::Idle);
-        CharacterAnimation::SetMovement(_animator, animation);
+        CharacterAnimation::PlayLoopAnim(_animator, ELoopAnimation::Idle);
+        CharacterAnimation::UpdateMovementAnimation(_animator, animation);
     }
 
     Ref<SplineFollower> _follower;
@@ -93,8 +93,8 @@ void NavigationCharacterBehaviour::OnGraphStart(Playable& playable) {
 class LoopAnimationsMixerBehaviour final : public CutsceneMixer<LoopAnimationsBehaviour> {
     void Begin(LoopAnimationsBehaviour& clip, Playable&) override {
         const Ref<Animator> animator = _bound ? _bound->GetComponentInChildren<Animator>() : nullptr;
-        CharacterAnimation::SetMovement(animator, ECharacterAnimation::IDLE);
-        CharacterAnimation::SetPose(animator, clip.characterAnimation);
+        CharacterAnimation::ResetAnimations(animator);
+        CharacterAnimation::PlayLoopAnim(animator, clip.characterAnimation);
     }
 };
 
