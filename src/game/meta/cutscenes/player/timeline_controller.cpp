@@ -62,8 +62,9 @@ void TimelineController::Initialize() {
     if (_initialized) {
         return;
     }
-    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
-    const Ref<MapManager> map = hub->MapManager;
+    // Outside the game, as in a scene shown by itself, there is no player to take anything from.
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<MapManager> map = hub ? Ref<MapManager>(hub->MapManager) : nullptr;
     if (!map || !map->CameraManager) {
         return;
     }
