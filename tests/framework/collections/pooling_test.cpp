@@ -64,6 +64,34 @@ TEST(ObjectPoolTest, EmptiesCollectionsUntilItIsDisposed) {
     EXPECT_FALSE(pool.TryGet<PooledList<int>>());
 }
 
+struct Logged : Object, IDisposable {
+    void Dispose() override { *log += name; }
+
+    std::string* log = nullptr;
+    char name = 0;
+};
+
+template <int>
+struct LoggedKind final : Logged {};
+
+TEST(ObjectPoolTest, DisposesStacksInTheOrderTheyWereMadeEachFromItsTop) {
+    std::string log;
+    ObjectPool pool;
+    const auto make = [&](Ref<Logged> held, char name) {
+        held->log = &log;
+        held->name = name;
+        return held;
+    };
+    pool.Return(make(Make<LoggedKind<3>>(), 'c'));
+    pool.Return(make(Make<LoggedKind<1>>(), 'a'));
+    pool.Return(7, make(Make<LoggedKind<5>>(), 'e'));
+    pool.Return(make(Make<LoggedKind<2>>(), 'b'));
+    pool.Return(make(Make<LoggedKind<1>>(), 'A'));
+    pool.Return(make(Make<LoggedKind<4>>(), 'd'));
+    pool.Dispose();
+    EXPECT_EQ(log, "cAabde");
+}
+
 struct Owner final : Object, IComponentContainerDelegate<Part> {
     explicit Owner(Ref<ObjectPool> pool = nullptr) : parts(std::move(pool), this) {}
 

@@ -6,14 +6,14 @@ namespace Tessaro::Pooling {
 
 namespace {
 
-template <class Stacks>
-Ref<Object> PopFrom(Stacks& stacks, const typename Stacks::key_type& key) {
-    const auto found = stacks.find(key);
-    if (found == stacks.end() || found->second.empty()) {
+template <class Stacks, class Key>
+Ref<Object> PopFrom(Stacks& stacks, const Key& key) {
+    auto* const stack = stacks.Find(key);
+    if (!stack || stack->empty()) {
         return nullptr;
     }
-    Ref<Object> top = std::move(found->second.back());
-    found->second.pop_back();
+    Ref<Object> top = std::move(stack->back());
+    stack->pop_back();
     return top;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/delegate.h"
+#include "engine/core/ordered_map.h"
 #include "engine/core/reflection/type.h"
 #include "framework/collections/pooling/pooled_collection.h"
 #include "framework/collections/pooling/recyclable.h"
@@ -97,8 +98,9 @@ private:
     static void Push(Stack& stack, Velder::Ref<Velder::Object> obj);
     static void OnSpawned(Velder::Object* obj);
 
-    std::unordered_map<const Velder::Type*, Stack> _types;
-    std::unordered_map<int, Stack> _ids;
+    /// In the order in which their stacks were made, which is the order of disposal.
+    Velder::OrderedMap<const Velder::Type*, Stack> _types;
+    Velder::OrderedMap<int, Stack> _ids;
     CreationDelegate _createDelegate;
     bool _spent = false;
 };
