@@ -70,6 +70,22 @@ TEST_F(Layers, CamerasDrawOnlyTheirOwnLayerOverTheOnesBelow) {
     EXPECT_TRUE(layers->GetCameraDataTopByLayer(Velder::Layers::NameToLayer("GUILayerTop")));
 }
 
+TEST_F(Layers, AnEmptyEntryInTheCameraListIsPassedOver) {
+    const Ref<VelderEntity> other = Spawn(R"(
+name: Gapped
+UILayersController:
+  _cameras:
+    - ~
+    - { camera: Only, layerName: GUILevel5, cameraType: GUI2D, depth: 30 }
+children:
+  Only: { Camera: { orthographic: true } }
+)");
+    const Ref<UILayersController> gapped = other->GetComponent<UILayersController>();
+    EXPECT_TRUE(other->GetTransform()->Find("Only")->Entity()->IsActiveSelf());
+    EXPECT_EQ(gapped->GetCameraDataByLayer(Velder::Layers::NameToLayer("GUILevel5"))->Depth, 30);
+    EXPECT_FALSE(gapped->GetCameraDataByLayer(Velder::Layers::NameToLayer("GUILevel1")));
+}
+
 TEST_F(Layers, ALaterViewDrawsAboveThe3DObjectsOfTheOneBefore) {
     const Ref<TestScreen> screen = View("Breeding");
     const Ref<VelderEntity> dragon = Spawn("name: Dragon\nchildren: { Wing: {}, Tail: { active: false } }");

@@ -116,9 +116,11 @@ void UILayersController::PlaceElementFullScreen(const EntityRef& view, const UIC
 // Cameras
 
 void UILayersController::Awake() {
-    for (const CameraRef& camera : _cameras) {
-        if (camera) {
-            InitializeCamera(camera);
+    // The first camera of the list ends on top of the ones still to be taken.
+    for (auto camera = _cameras.rbegin(); camera != _cameras.rend(); ++camera) {
+        if (*camera) {
+            InitializeCamera(*camera);
+            _inactiveCameras.push_back(*camera);
         }
     }
     if (_cameraUITop) {
@@ -146,7 +148,8 @@ void UILayersController::InitializeCamera(const CameraRef& data) {
 }
 
 Ref<UICameraData> UILayersController::GetCameraDataByLayer(int layer) const {
-    const auto found = std::ranges::find_if(_cameras, [layer](const CameraRef& each) { return each->Layer == layer; });
+    const auto found =
+        std::ranges::find_if(_cameras, [layer](const CameraRef& each) { return each && each->Layer == layer; });
     return found != _cameras.end() ? *found : nullptr;
 }
 
@@ -160,8 +163,14 @@ void UILayersController::SetTopCameraActive(bool active) {
     }
 }
 
+void UILayersController::ResetTopCamera() {
+    if (!_cameraOnTopForcedShown) {
+        SetTopCameraActive(false);
+    }
+}
+
 Ref<UICameraData> UILayersController::CurrentCamera() const {
-    return _camerasTaken > 0 ? _cameras[_camerasTaken - 1] : nullptr;
+    return _activeCameras.empty() ? nullptr : _activeCameras.back();
 }
 
 void UILayersController::ActivateNextUILayer(CameraType type) {
@@ -170,8 +179,10 @@ void UILayersController::ActivateNextUILayer(CameraType type) {
         return;
     }
     // Cameras of the other kind that are passed on the way are used up without being switched on.
-    while (_camerasTaken < _cameras.size()) {
-        const CameraRef& camera = _cameras[_camerasTaken++];
+    while (!_inactiveCameras.empty()) {
+        const CameraRef camera = _inactiveCameras.back();
+        _inactiveCameras.pop_back();
+        _activeCameras.push_back(camera);
         if (camera->Type == type) {
             if (camera->Camera) {
                 camera->Camera->SetActive(true);
@@ -182,12 +193,14 @@ void UILayersController::ActivateNextUILayer(CameraType type) {
 }
 
 void UILayersController::ResetCameras() {
-    for (std::size_t index = 0; index < _camerasTaken; ++index) {
-        if (const EntityRef& camera = _cameras[index]->Camera) {
-            camera->SetActive(false);
+    while (!_activeCameras.empty()) {
+        const CameraRef camera = _activeCameras.back();
+        _activeCameras.pop_back();
+        if (camera->Camera) {
+            camera->Camera->SetActive(false);
         }
+        _inactiveCameras.push_back(camera);
     }
-    _camerasTaken = 0;
     _currentOrderInLayer = 0;
     _currentOrderInLayerTop = FirstOrderOnTop;
     ActivateNextUILayer(CameraType::GUI2D);
@@ -199,9 +212,7 @@ void UILayersController::RefreshCameras() {
     }
     // A view destroyed without hiding first has nothing left to draw.
     std::erase_if(_controllers, [](const ControllerRef& controller) { return !controller; });
-    if (!_cameraOnTopForcedShown) {
-        SetTopCameraActive(false);
-    }
+    ResetTopCamera();
     ResetCameras();
     for (const ControllerRef& controller : std::vector(_controllers)) {
         if (IsOverlapped(controller)) {

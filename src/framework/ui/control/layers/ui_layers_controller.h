@@ -86,6 +86,8 @@ private:
 
     void InitializeCamera(const CameraRef& data);
     void SetTopCameraActive(bool active);
+    /// Switches the on-top camera off unless it is forced on.
+    void ResetTopCamera();
     CameraRef CurrentCamera() const;
     void ActivateNextUILayer(CameraType type);
     void RefreshCameras();
@@ -102,8 +104,10 @@ private:
 
     std::vector<CameraRef> _cameras;
     CameraRef _cameraUITop;
-    /// How many of `_cameras` the running assignment has taken, in order; the last of them is the current one.
-    std::size_t _camerasTaken = 0;
+    /// Stacks, top last: the cameras that the running assignment has not taken yet, the next one on top, and those
+    /// that it took, the current one on top.
+    std::vector<CameraRef> _inactiveCameras;
+    std::vector<CameraRef> _activeCameras;
     Velder::OrderedMap<int, CameraRef> _camerasByLayer;
 
     /// In the order in which they appeared.
