@@ -53,13 +53,22 @@ void UITypewriterEffect::StartTypewriterCoroutine() {
 }
 
 void UITypewriterEffect::Stop() {
-    const bool wasPlaying = IsPlaying();
+    if (IsPlaying()) {
+        onEnd.Raise();
+    }
     _typewriterCoroutine.Stop();
     if (const std::optional<std::string> text = std::exchange(_original, std::nullopt); text && _control) {
         _control->SetText(TypedText::StripRPGMakerCodes(*text));
     }
-    if (wasPlaying) {
-        onEnd.Raise();
+}
+
+bool UITypewriterEffect::IsSilentCharacter(const std::string& character) const {
+    return !silentCharacters.empty() && silentCharacters.find(character) != std::string::npos;
+}
+
+Routine UITypewriterEffect::WaitUntil(float time) {
+    for (int frame = 0; frame < kMaxWaitFrames && Time::Now() < time; ++frame) {
+        co_yield NextFrame{};
     }
 }
 
@@ -71,33 +80,43 @@ Routine UITypewriterEffect::Play() {
     if (waitOneFrameBeforeStarting) {
         co_yield NextFrame{};
     }
+    if (audioSource) {
+        audioSource->SetClip(audioClip);
+    }
     onBegin.Raise();
     _paused = false;
-    _original = _original.value_or(_control->Text());
-
-    TypedText text(*_original, rightToLeft);
+    const float delay = 1 / charactersPerSecond;
     float lastTime = Time::Now();
-    float charactersDue = 0;
+    float elapsed = 0;
+    int charactersTyped = 0;
+    _original = _original.value_or(_control->Text());
+    TypedText text(*_original, rightToLeft, fullPauseDuration, quarterPauseDuration);
     while (!text.IsFinished()) {
-        charactersDue += _paused ? 0 : (Time::Now() - lastTime) * charactersPerSecond;
-        // A tag or a code that follows a character belongs to the same step.
-        for (bool typing = !_paused && charactersDue > 0; typing && !text.IsFinished();
-             typing = charactersDue > 0 || text.IsCodeNext()) {
-            const TypedText::Token token = text.TypeNext();
-            if (token.tokenType == Character) {
-                --charactersDue;
-                if (silentCharacters.find(token.code) == std::string::npos) {
-                    PlayCharacterAudio();
+        if (!_paused) {
+            elapsed += Time::Now() - lastTime;
+            const float goal = elapsed * charactersPerSecond;
+            // A tag or a code that follows a character belongs to the same step.
+            for (bool isCodeNext = false; (charactersTyped < goal || isCodeNext) && !text.IsFinished();
+                 isCodeNext = text.IsCodeNext()) {
+                const TypedText::Token token = text.TypeNext();
+                if (token.tokenType == Character) {
+                    if (!IsSilentCharacter(token.character)) {
+                        PlayCharacterAudio();
+                    }
+                    onCharacter.Raise();
+                    ++charactersTyped;
+                } else if (token.tokenType == TypedText::TokenType::Pause) {
+                    _control->SetText(text.GetCurrentText());
+                    _paused = true;
+                    co_yield WaitUntil(Time::Now() + token.duration);
+                    _paused = false;
                 }
-                onCharacter.Raise();
-            } else if (token.tokenType == FullPause || token.tokenType == QuarterPause) {
-                _control->SetText(text.GetCurrentText());
-                co_yield WaitSeconds(token.tokenType == FullPause ? fullPauseDuration : quarterPauseDuration);
             }
         }
         _control->SetText(text.GetCurrentText());
+        // Taken before the wait, so that the wait itself counts towards the next step.
         lastTime = Time::Now();
-        co_yield WaitSeconds(1 / charactersPerSecond);
+        co_yield WaitUntil(lastTime + delay);
     }
     Stop();
 }
@@ -106,9 +125,10 @@ void UITypewriterEffect::PlayCharacterAudio() {
     if (!audioClip || !audioSource || (audioSource->IsPlaying() && !interruptAudioClip)) {
         return;
     }
-    const int alternates = static_cast<int>(alternateAudioClips.size());
-    const int drawn = alternates > 0 ? Random::Range(0, alternates + 1) : 0;
+    if (const int alternates = static_cast<int>(alternateAudioClips.size()); alternates > 0) {
+        const int drawn = Random::Range(0, alternates + 1);
+        audioSource->SetClip(drawn < alternates ? alternateAudioClips[drawn] : audioClip);
+    }
     audioSource->Stop();
-    audioSource->SetClip(drawn < alternates ? alternateAudioClips[drawn] : audioClip);
     audioSource->Play();
 }

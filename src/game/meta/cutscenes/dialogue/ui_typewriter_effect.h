@@ -46,7 +46,12 @@ public:
 private:
     void Awake() override;
     void OnDisable() override { Stop(); }
+    /// A wait ends after this many frames, whether its time has come or not.
+    static constexpr int kMaxWaitFrames = 999;
+
     Velder::Routine Play();
+    Velder::Routine WaitUntil(float time);
+    bool IsSilentCharacter(const std::string& character) const;
     void PlayCharacterAudio();
 
     Velder::Ref<Velder::Label> _control;
