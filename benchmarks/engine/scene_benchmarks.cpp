@@ -1,7 +1,12 @@
+#include "../allocation_check.h"
 #include "engine/assets/resources.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_behaviour.h"
+#include "engine/window/offscreen_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,5 +55,67 @@ void Routines(benchmark::State& state) {
     DestroyImmediate(flock);
 }
 BENCHMARK(Routines)->Unit(benchmark::kMillisecond);
+
+class Idler final : public VelderBehaviour {
+public:
+    Routine Sleep() { co_yield WaitSeconds{1e9f}; }
+    Routine Watch() {
+        co_yield WaitUntil([this] { return woken; });
+    }
+    Routine Tick() {
+        while (true) {
+            co_yield NextFrame{};
+        }
+    }
+    bool woken = false;
+
+private:
+    void Update() override { updates += woken ? 0 : 1; }
+    int updates = 0;
+};
+
+/// A frame of a drawn screen and of behaviours and routines that all wait: nothing in it changes.
+void IdleFrame(benchmark::State& state) {
+    OffscreenContext::Ensure();
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> scene = Resources::Parse(R"(
+children:
+  Camera: { Camera: { orthographic: true } }
+  Events: { EventSystem: {}, StandaloneInputModule: {} }
+  Cube: { position: [0, 0, 5], MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }
+  Screen:
+    RectTransform: { anchor: stretch }
+    Canvas: {}
+    CanvasScaler: {}
+    GraphicRaycaster: {}
+    children:
+      Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+      Pie: { Image: { color: green, fillMethod: Clockwise, fillAmount: 0.75 } }
+      Title: { RectTransform: { size: [400, 100] }, Label: { text: "Match <b>three</b> and <color=red>win</color>" } }
+      Rows:
+        RectTransform: { anchor: stretchRight, width: 340 }
+        VerticalLayoutGroup: { spacing: 10 }
+        children: { A: { Image: {} }, B: { Image: {} }, C: { Label: { text: Hatch an egg } } }
+)")
+                                        .As<VelderEntity>();
+    const Ref<VelderEntity> copy = Instantiate(scene);
+    for (int i = 0; i < 100; ++i) {
+        const Ref<Idler> idler = VelderEntity::Create("Idler", copy->GetTransform())->AddComponent<Idler>();
+        idler->StartRoutine(idler->Sleep());
+        idler->StartRoutine(idler->Watch());
+        idler->StartRoutine(idler->Tick());
+    }
+    const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    const auto frame = [&] {
+        FrameLoop::RunFrame(Step);
+        Graphics::DrawFrame(target);
+    };
+    for (int settling = 0; settling < 10; ++settling) {
+        frame();
+    }
+    RunWithoutAllocating(state, frame);
+    DestroyImmediate(copy);
+}
+BENCHMARK(IdleFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

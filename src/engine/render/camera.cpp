@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/sort_in_place.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -50,9 +51,14 @@ Ref<Camera> Camera::Main() {
 }
 
 std::vector<Ref<Camera>> Camera::All() {
-    std::vector<Ref<Camera>> cameras(enabledCameras.begin(), enabledCameras.end());
-    std::ranges::stable_sort(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
+    std::vector<Ref<Camera>> cameras;
+    All(cameras);
     return cameras;
+}
+
+void Camera::All(std::vector<Ref<Camera>>& cameras) {
+    cameras.assign(enabledCameras.begin(), enabledCameras.end());
+    StableSortInPlace(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
 }
 
 Vector2 Camera::PixelSize() const {

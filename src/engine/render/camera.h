@@ -29,6 +29,8 @@ public:
     static Ref<Camera> Main();
     /// The enabled cameras in drawing order.
     static std::vector<Ref<Camera>> All();
+    /// The same into a given vector, which keeps its room.
+    static void All(std::vector<Ref<Camera>>& cameras);
 
     Camera();
     ~Camera() override;

@@ -1,5 +1,6 @@
 #include "engine/render/graphics.h"
 
+#include "engine/core/borrowed_room.h"
 #include "engine/core/debug.h"
 #include "engine/render/camera.h"
 #include "engine/render/device/graphics_device.h"
@@ -133,7 +134,10 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     statistics = {};
     device->Clear(target, Color::Black);
     device->ForgetDepth();
-    for (const Ref<Camera>& camera : Camera::All()) {
+    static std::vector<Ref<Camera>> room;
+    BorrowedRoom cameras(room);
+    Camera::All(*cameras);
+    for (const Ref<Camera>& camera : *cameras) {
         // The hooks of one camera may switch off the next.
         if (camera && camera->IsActiveAndEnabled()) {
             DrawCameraInto(*device, camera, target);

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas/canvas.h"
 
+#include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -47,7 +48,11 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
 VELDER_REGISTER(Canvas);
 
 void Canvas::ForceUpdateCanvases() {
-    for (const Weak<Canvas>& canvas : std::vector(EnabledCanvases())) {
+    // The list may change while the canvases fit.
+    static std::vector<Weak<Canvas>> room;
+    BorrowedRoom canvases(room);
+    canvases->assign(EnabledCanvases().begin(), EnabledCanvases().end());
+    for (const Weak<Canvas>& canvas : *canvases) {
         if (canvas) {
             canvas->FitToScreen();
         }

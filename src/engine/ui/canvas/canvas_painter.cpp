@@ -1,5 +1,6 @@
 #include "engine/ui/canvas/canvas_painter.h"
 
+#include "engine/core/borrowed_room.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/ui/canvas/canvas.h"
@@ -37,7 +38,9 @@ void CanvasPainter::Submit(DrawList& list) {
     order.depthTest = _canvas->GetRenderMode() == RenderMode::WorldSpace;
 
     const Canvas* group = nullptr;
-    for (const auto& [graphic, renderer, state] : CollectCanvasItems(*_canvas)) {
+    BorrowedRoom items(_items);
+    CollectCanvasItems(*_canvas, *items);
+    for (const auto& [graphic, renderer, state] : *items) {
         if (state.alpha <= 0) {
             continue;
         }

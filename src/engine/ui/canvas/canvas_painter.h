@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/draw_list.h"
+#include "engine/ui/canvas/canvas_state.h"
 
 namespace Velder {
 
@@ -18,6 +19,7 @@ private:
     bool BelongsIn(const DrawList& list) const;
 
     Weak<Canvas> _canvas;
+    std::vector<CanvasItem> _items;
 };
 
 } // namespace Velder

@@ -64,14 +64,13 @@ void Collect(const Transform& node, CanvasState state, std::vector<CanvasItem>& 
 
 } // namespace
 
-std::vector<CanvasItem> CollectCanvasItems(const Canvas& root) {
+void CollectCanvasItems(const Canvas& root, std::vector<CanvasItem>& items) {
     CanvasState state;
     state.root = root.GetRectTransform().Get();
     InheritFromAbove(*state.root, state);
 
-    std::vector<CanvasItem> items;
+    items.clear();
     Collect(*state.root, state, items);
-    return items;
 }
 
 } // namespace Velder

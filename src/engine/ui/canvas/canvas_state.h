@@ -45,6 +45,6 @@ struct CanvasItem {
 };
 
 /// What is enabled under a root canvas, in the hierarchy's order.
-std::vector<CanvasItem> CollectCanvasItems(const Canvas& root);
+void CollectCanvasItems(const Canvas& root, std::vector<CanvasItem>& items);
 
 } // namespace Velder

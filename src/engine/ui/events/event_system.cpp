@@ -1,7 +1,9 @@
 #include "engine/ui/events/event_system.h"
 
 #include "engine/core/application.h"
+#include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/sort_in_place.h"
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/events/modules/base_input_module.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
@@ -69,10 +71,13 @@ void EventSystem::SetSelected(const Ref<VelderEntity>& entity, BaseEventData& ca
 
 void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (BaseRaycaster* raycaster : std::vector(BaseRaycaster::Enabled())) {
+    static std::vector<BaseRaycaster*> room;
+    BorrowedRoom raycasters(room);
+    raycasters->assign(BaseRaycaster::Enabled().begin(), BaseRaycaster::Enabled().end());
+    for (BaseRaycaster* raycaster : *raycasters) {
         raycaster->Raycast(pointer, results);
     }
-    std::ranges::stable_sort(results, std::greater(), Frontness);
+    StableSortInPlace(results, std::greater(), Frontness);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
@@ -100,12 +105,16 @@ void EventSystem::Update() {
     if (Current() != this) {
         return;
     }
-    std::vector<Ref<BaseInputModule>> modules = GetComponents<BaseInputModule>();
-    std::erase_if(modules, [](const Ref<BaseInputModule>& module) { return !module->IsActiveAndEnabled(); });
-    for (const Ref<BaseInputModule>& module : modules) {
+    BorrowedRoom modules(_modules);
+    for (Component* component : Entity()->Components()) {
+        if (auto* module = dynamic_cast<BaseInputModule*>(component); module && module->IsActiveAndEnabled()) {
+            modules->emplace_back(module);
+        }
+    }
+    for (const Ref<BaseInputModule>& module : *modules) {
         module->UpdateModule();
     }
-    ChooseModule(modules);
+    ChooseModule(*modules);
     if (_currentModule) {
         _currentModule->Process();
     }

@@ -47,6 +47,7 @@ private:
     Weak<BaseInputModule> _currentModule;
     Weak<VelderEntity> _selected;
     bool _selecting = false;
+    std::vector<Ref<BaseInputModule>> _modules;
 };
 
 } // namespace Velder

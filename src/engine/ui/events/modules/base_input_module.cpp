@@ -33,6 +33,17 @@ MoveDirection BaseInputModule::DetermineMoveDirection(Vector2 move, float deadZo
 }
 
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& pointer, const Ref<VelderEntity>& newTarget) {
+    // In most frames the pointer stays over the same things, and then there is nothing to send or to remember.
+    bool unchanged = pointer.pointerEnter == newTarget;
+    std::size_t depth = 0;
+    for (Ref<Transform> node = newTarget ? newTarget->GetTransform() : nullptr; node && unchanged;
+         node = node->Parent(), ++depth) {
+        unchanged = depth < pointer.hovered.size() && pointer.hovered[depth] == node->Entity();
+    }
+    if (unchanged && depth == pointer.hovered.size()) {
+        return;
+    }
+
     std::vector<Weak<VelderEntity>> over;
     for (Ref<Transform> node = newTarget ? newTarget->GetTransform() : nullptr; node; node = node->Parent()) {
         over.push_back(node->Entity());

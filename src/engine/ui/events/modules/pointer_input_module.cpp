@@ -1,5 +1,6 @@
 #include "engine/ui/events/modules/pointer_input_module.h"
 
+#include "engine/core/borrowed_room.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/execute_events.h"
 
@@ -40,9 +41,9 @@ void PointerInputModule::Raycast(PointerEventData& pointer, std::vector<RaycastR
 }
 
 void PointerInputModule::UpdateRaycast(PointerEventData& pointer) {
-    std::vector<RaycastResult> results;
-    Raycast(pointer, results);
-    pointer.pointerCurrentRaycast = FindFirstRaycast(results);
+    BorrowedRoom results(_raycastResults);
+    Raycast(pointer, *results);
+    pointer.pointerCurrentRaycast = FindFirstRaycast(*results);
 }
 
 PointerInputModule::TouchEvent PointerInputModule::GetTouchPointerEventData(const Touch& touch) {

@@ -57,6 +57,7 @@ private:
     void UpdateRaycast(PointerEventData& pointer);
 
     OrderedMap<int, Ref<PointerEventData>> _pointers;
+    std::vector<RaycastResult> _raycastResults;
 };
 
 } // namespace Velder

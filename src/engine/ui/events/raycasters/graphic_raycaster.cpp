@@ -1,5 +1,6 @@
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 
+#include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas/canvas.h"
@@ -30,7 +31,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     result.worldPosition = rootRect.TransformPoint(*point);
     result.worldNormal = -rootRect.Forward();
     result.distance = camera ? camera->WorldToViewportPoint(rootRect.Position()).z : 0;
-    for (const auto& [graphic, renderer, state] : CollectCanvasItems(*root)) {
+    BorrowedRoom items(_items);
+    CollectCanvasItems(*root, *items);
+    for (const auto& [graphic, renderer, state] : *items) {
         ++result.depth;
         const bool canBeHit = state.raycaster == this && graphic && graphic->raycastTarget && state.blocksRaycasts &&
                               (!state.clip || state.clip->Contains(*point));

@@ -16,6 +16,8 @@ public:
 
 private:
     Ref<Canvas> RootCanvas() const;
+
+    std::vector<CanvasItem> _items;
 };
 
 } // namespace Velder
