@@ -1,9 +1,11 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/text/strings.h"
+#include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
@@ -67,10 +69,11 @@ protected:
     LocalServer::Server& Server() const { return driver->Server(); }
 
     /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
-    std::string PastTheTutorials() const {
+    /// With more of the player's state, such as its lives, and more resources.
+    std::string PastTheTutorials(const std::string& more = "", const std::string& resources = R"("l": 5)") const {
         const fs::path newPlayer = _directory / "new_player.json";
-        std::ofstream(newPlayer)
-            << R"({"level": 0, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
+        std::ofstream(newPlayer) << R"({"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, )" << resources
+                                 << "}, " << more << R"(
             "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
             "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}, "music_active": true, "sound_active": true,
             "legal_version": 0, "core_islands": [1]})";
@@ -258,6 +261,51 @@ TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFaile
     // The map answers again.
     game.Tap("Coins/Plus");
     EXPECT_TRUE(game.RunUntil([] { return Shows("StorePopup(Clone)"); }, 5));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, AMissingLifeComesBackWhenTheServersClockSaysItIsDue) {
+    // The next life is due half an hour after the device's clock starts; the server's clock is twenty minutes ahead.
+    GameDriver& game =
+        Start("narrative", PastTheTutorials(R"("lives": {"nextLifeTimestamp": 1800001800},)", R"("l": 4)"));
+    Server().SetClockOffset(20 * 60);
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(2);
+    // Ten minutes to go by the server's clock, not thirty by the device's.
+    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_NE(ScreenReader::Tree("Lives/Countdown").find("9m 5"), std::string::npos) << ScreenReader::Tree("Lives");
+    game.Skip(9 * 60);
+    game.Run(2);
+    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
+    game.Skip(60);
+    game.Run(2);
+    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"5\""), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_NE(ScreenReader::Tree("Lives/Countdown").find("Full"), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, ALevelPlayedFromTheMapShowsItsHintForTheConfiguredTimeFirst) {
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 3,)"));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    ASSERT_TRUE(game.RunUntil([] { return Shows("LoadingHintsScreen"); }, 5));
+    const float shown = Time::RealtimeSinceStartup();
+    // The hint of the level to play, as its row names it.
+    EXPECT_NE(ScreenReader::Tree("LoadingHintsScreen").find("Swap two neighbouring pieces"), std::string::npos)
+        << ScreenReader::Tree("LoadingHintsScreen");
+    ASSERT_TRUE(game.RunUntil([] { return !Shows("LoadingHintsScreen"); }, 30));
+    const float hidden = Time::RealtimeSinceStartup();
+    const float least = Services::Resolve<PlayerManager>()->ConfigModel->GetFloatGlobal("MIN_TIME_SHOWING_HINTS");
+    EXPECT_GT(least, 0);
+    // The switch's start is kept in whole seconds, which can take up to one from the wait.
+    EXPECT_GE(hidden - shown, least - 1);
+    EXPECT_LE(hidden - shown, least + 1);
+    EXPECT_EQ(SceneManager::ActiveScene().name, "Game");
+    EXPECT_TRUE(Shows("PauseButton"));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
