@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 /// The whole game in this process with its local server at hand. The game starts once in a process; the starts before
 /// it are runs of `playtest` on the same data directory.
 class MetaGameJourney : public ::testing::Test {
-protected:
+public:
     MetaGameJourney() : _directory(fs::temp_directory_path() / ("zarn-meta-journey-" + std::to_string(::getpid()))) {
         fs::remove_all(_directory);
         fs::create_directories(_directory);
@@ -307,6 +307,30 @@ TEST_F(MetaGameJourney, ALevelPlayedFromTheMapShowsItsHintForTheConfiguredTimeFi
     EXPECT_EQ(SceneManager::ActiveScene().name, "Game");
     EXPECT_TRUE(Shows("PauseButton"));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// What a run killed inside a level leaves on the server: the playing flag, saved at the first move.
+void StartAfterALevelLeftOpen(MetaGameJourney& journey, const std::string& timedItems, const std::string& livesShown,
+                              int lives) {
+    GameDriver& game = journey.Start(
+        "narrative", journey.PastTheTutorials(R"("level": 3, "lives": {"playingLevel": true},)" + timedItems));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(5);
+    EXPECT_NE(ScreenReader::Tree("Lives").find(livesShown), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_EQ(Services::Resolve<PlayerManager>()->PlayerModel->Resources->Get("l"), lives);
+    const std::vector<std::string> ends = journey.Server().Requests().Events("level.end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends.front().find("\"KillApp\""), std::string::npos) << ends.front();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, ALevelLeftOpenIsLostAtTheNextStartAndCostsALife) {
+    StartAfterALevelLeftOpen(*this, "", "Label \"4\"", 4);
+}
+
+TEST_F(MetaGameJourney, ALevelLeftOpenCostsNoLifeWhileLivesAreUnlimited) {
+    StartAfterALevelLeftOpen(*this, R"("semidurable_items": [{"id": 1, "timestamp": 1800003600}],)", "Infinite", 5);
 }
 
 } // namespace
