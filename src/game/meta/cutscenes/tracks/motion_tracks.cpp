@@ -20,58 +20,104 @@ void RequireDuration(const Playable& clip) {
 
 } // namespace
 
-/// The character's own follower does the walking; this only starts and stops it.
+/// The character's own follower does the walking; this only starts and stops it, and turns the character at the end.
 class NavigationCharacterMixerBehaviour final : public CutsceneMixer<NavigationCharacterBehaviour> {
     static constexpr float TurningFrom = 0.98f;
+    static constexpr const char* _idleHash = "Idle";
+    static constexpr const char* _speedHash = CharacterAnimation::SpeedHash;
 
-    void Begin(NavigationCharacterBehaviour& clip, Playable& input) override {
-        const Ref<Spline> path = clip.splinePath.Resolve(*input.Director());
-        _follower = _bound && path && !path->ControlPoints().empty() ? _bound->GetComponent<SplineFollower>() : nullptr;
-        if (!_follower) {
+public:
+    void ProcessFrame(Playable& playable, const FrameData&, const Ref<Object>& binding) override {
+        _trackBinding = binding.As<VelderEntity>();
+        if (!_trackBinding) {
             return;
         }
-        _animator = _bound->GetComponentInChildren<Animator>();
-        _destination = path->ControlPoints().back();
-        _bound->GetTransform()->SetPosition(path->ControlPoints().front()->Position());
-        _follower->SetSpline(path);
-        _follower->speed = path->Length() / static_cast<float>(input.Duration());
-        _follower->SetEnabled(true);
-        _follower->pathFinished.RemoveAllOf(this);
-        _follower->pathFinished.Add(this, [this](const Ref<Spline>&) { StopWalking(); });
+        for (int i = 0; i < playable.InputCount(); ++i) {
+            NavigationCharacterBehaviour& clip = *playable.InputBehaviour<NavigationCharacterBehaviour>(i);
+            const Ref<Spline> path = clip.splinePath.Resolve(*playable.Director());
+            if (!path || path->ControlPoints().empty() || playable.InputWeight(i) < ActiveWeight) {
+                continue;
+            }
+            if (!std::exchange(clip.firstFrameHappened, true)) {
+                StartWalking(clip, path);
+            }
+            const float progress = static_cast<float>(playable.Input(i).Time()) * clip.inverseDuration;
+            if (progress > 0 && !clip.isFacing && CharacterFollowSpline() && CharacterFollowSpline()->IsEnabled()) {
+                UpdateAnimation(clip.characterAnimation);
+            }
+            if (progress > TurningFrom && clip.tweenRotationWhenPathFinishes) {
+                TurnToTheEnd(clip, *path);
+            }
+        }
     }
 
-    void Continue(NavigationCharacterBehaviour& clip, Playable& input, float) override {
-        if (!_follower) {
-            return;
+private:
+    void StartWalking(NavigationCharacterBehaviour& clip, const Ref<Spline>& path) {
+        _trackBinding->GetTransform()->SetPosition(path->ControlPoints().front()->Position());
+        _endRotation = path->ControlPoints().back()->Rotation();
+        if (const Ref<SplineFollower> follower = CharacterFollowSpline()) {
+            follower->SetSpline(path);
+            follower->speed = path->Length() / clip.duration;
+            follower->SetEnabled(true);
+            follower->pathFinished.RemoveAllOf(this);
+            follower->pathFinished.Add(this, &NavigationCharacterMixerBehaviour::OnCharacterFinishedPath);
         }
-        if (clip.tweenRotationWhenPathFinishes && input.Time() > input.Duration() * TurningFrom) {
-            Transform& walker = *_bound->GetTransform();
+        clip.isFacing = false;
+    }
+
+    void TurnToTheEnd(NavigationCharacterBehaviour& clip, const Spline& path) {
+        Transform& walker = *_trackBinding->GetTransform();
+        if (!std::exchange(clip.firstFrameRotation, true)) {
+            clip.isFacing = true;
             StopWalking();
-            walker.SetPosition(_destination->Position());
-            walker.SetRotation(Quaternion::Slerp(walker.Rotation(), _destination->Rotation(), clip.speedRotation));
-        } else if (_follower->IsEnabled()) {
-            UpdateAnimation(clip.characterAnimation);
+            // The follower stops short of the end; a skip would put the character there, so playing does too.
+            walker.SetPosition(path.ControlPoints().back()->Position());
         }
+        walker.SetRotation(Quaternion::Slerp(walker.Rotation(), _endRotation, clip.speedRotation));
     }
+
+    void OnCharacterFinishedPath(const Ref<Spline>&) { StopWalking(); }
 
     void OnGraphStop(Playable&) override { StopWalking(); }
 
     void StopWalking() {
-        if (_follower && _follower->IsEnabled()) {
-            _follower->SetEnabled(false);
-            _follower->pathFinished.RemoveAllOf(this);
+        const Ref<SplineFollower> follower = _trackBinding ? CharacterFollowSpline() : nullptr;
+        if (follower && follower->IsEnabled()) {
+            follower->SetEnabled(false);
+            follower->pathFinished.RemoveAllOf(this);
             UpdateAnimation(ECharacterAnimation::IDLE);
         }
     }
 
-    void UpdateAnimation(ECharacterAnimation animation) const {
-        CharacterAnimation::PlayLoopAnim(_animator, ELoopAnimation::Idle);
-        CharacterAnimation::UpdateMovementAnimation(_animator, animation);
+    void UpdateAnimation(ECharacterAnimation animation) {
+        const Ref<Animator> animator = CharacterAnimator();
+        if (!animator) {
+            return;
+        }
+        if (!animator->IsInState(_idleHash)) {
+            animator->SetTrigger(_idleHash);
+        }
+        CharacterAnimation::UpdateMovementAnimation(animator, animation);
     }
 
-    Ref<SplineFollower> _follower;
-    Ref<Animator> _animator;
-    Ref<Transform> _destination;
+    const Ref<SplineFollower>& CharacterFollowSpline() {
+        if (!_characterFollowSpline) {
+            _characterFollowSpline = _trackBinding->GetComponent<SplineFollower>();
+        }
+        return _characterFollowSpline;
+    }
+
+    const Ref<Animator>& CharacterAnimator() {
+        if (!_characterAnimator) {
+            _characterAnimator = _trackBinding->GetComponentInChildren<Animator>();
+        }
+        return _characterAnimator;
+    }
+
+    Ref<VelderEntity> _trackBinding;
+    Quaternion _endRotation;
+    Ref<SplineFollower> _characterFollowSpline;
+    Ref<Animator> _characterAnimator;
 };
 
 class NavigationCharacterTrack final : public TrackOf<NavigationCharacterClip, NavigationCharacterMixerBehaviour> {};
@@ -87,15 +133,39 @@ VELDER_REGISTER(NavigationCharacterClip);
 VELDER_REGISTER(NavigationCharacterTrack);
 
 void NavigationCharacterBehaviour::OnGraphStart(Playable& playable) {
-    RequireDuration(playable);
+    duration = static_cast<float>(playable.Duration()) - _offsetDuration;
+    if (Maths::Approximately(duration, 0)) {
+        throw InvalidOperationException("A TransformTween cannot have a duration of zero.");
+    }
+    inverseDuration = 1 / duration;
 }
 
 class LoopAnimationsMixerBehaviour final : public CutsceneMixer<LoopAnimationsBehaviour> {
     void Begin(LoopAnimationsBehaviour& clip, Playable&) override {
-        const Ref<Animator> animator = _bound ? _bound->GetComponentInChildren<Animator>() : nullptr;
-        CharacterAnimation::ResetAnimations(animator);
-        CharacterAnimation::PlayLoopAnim(animator, clip.characterAnimation);
+        _trackBinding = _bound ? _bound->GetTransform() : nullptr;
+        PlayLoopAnim(clip.characterAnimation);
     }
+
+    void PlayLoopAnim(ELoopAnimation loopAnim) {
+        if (const Ref<Animator>& animator = CharacterAnimator()) {
+            ResetCurrentCharacter(animator);
+            CharacterAnimation::PlayLoopAnim(animator, loopAnim);
+        }
+    }
+
+    static void ResetCurrentCharacter(const Ref<Animator>& characterAnim) {
+        characterAnim->SetFloat(CharacterAnimation::SpeedHash, 0);
+    }
+
+    const Ref<Animator>& CharacterAnimator() {
+        if (!_characterAnimator && _trackBinding) {
+            _characterAnimator = _trackBinding->Entity()->GetComponentInChildren<Animator>();
+        }
+        return _characterAnimator;
+    }
+
+    Ref<Transform> _trackBinding;
+    Ref<Animator> _characterAnimator;
 };
 
 class LoopAnimationsTrack final : public TrackOf<LoopAnimationsClip, LoopAnimationsMixerBehaviour> {};

@@ -22,6 +22,16 @@ public:
     /// The share of the remaining turn that it makes in a frame.
     float speedRotation = 0.2f;
     ECharacterAnimation characterAnimation = ECharacterAnimation::WALK;
+
+    /// Taken off the clip's duration for the walk; nothing sets it.
+    float _offsetDuration = 0;
+    /// The walk's time, the clip's less `_offsetDuration`, and its inverse; set when the run starts.
+    float duration = 0;
+    float inverseDuration = 0;
+    /// The end turn has begun.
+    bool firstFrameRotation = false;
+    /// The walk is over and the character turns.
+    bool isFacing = false;
 };
 
 class NavigationCharacterClip final
