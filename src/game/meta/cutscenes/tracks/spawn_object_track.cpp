@@ -20,35 +20,52 @@ namespace ZarnExtension {
 class SpawnObjectPlayableMixer final : public BasePlayableMixer {
     static constexpr const char* kSpawnAnimationsGlobalKey = "BOUNCE_ANIMATIONS_ENABLED";
 
+    void OnBehaviourPlay(Playable& playable) override {
+        BasePlayableMixer::OnBehaviourPlay(playable);
+        if (const auto config = Tessaro::Dependency::Services::Resolve<ConfigModel>({}, nullptr)) {
+            _enabledSpawnAnimationsGlobal = config->GetBoolGlobal(kSpawnAnimationsGlobalKey);
+        }
+        _islandController = CutsceneStage::Islands();
+    }
+
     void ProcessFrame(Playable& playable, const FrameData&, const Ref<Object>&) override {
+        if (!_islandController) {
+            return;
+        }
         const double now = playable.Root().Time();
         for (int i = 0; i < playable.InputCount(); ++i) {
             SpawnObjectPlayableData& clip = *playable.InputBehaviour<SpawnObjectPlayableData>(i);
-            if (now >= clip.CustomClipStart() && !std::exchange(clip.IsInstantiated, true)) {
+            if (clip.HasAlreadyFinished) {
+                continue;
+            }
+            if (now - clip.CustomClipStart() >= 0 && !clip.IsInstantiated) {
+                clip.IsInstantiated = true;
                 Begin(clip, *playable.Director());
-            } else if (now > clip.CustomClipEnd()) {
+            } else if (clip.DestroyAfterFinish && clip.CustomClipEnd() - now < 0 && clip.IsInstantiated) {
+                clip.IsInstantiated = false;
+                clip.HasAlreadyFinished = true;
                 clip.DestroyOrRecycle();
             }
         }
     }
 
     void OnGraphStop(Playable& playable) override {
+        // A skip must not leave a temporary copy behind on the island.
         for (int i = 0; i < playable.InputCount(); ++i) {
             playable.InputBehaviour<SpawnObjectPlayableData>(i)->DestroyOrRecycle();
         }
     }
 
-    static void Begin(SpawnObjectPlayableData& clip, const PlayableDirector& director) {
-        if (!CutsceneStage::Islands()) {
-            return;
-        }
+    void Begin(SpawnObjectPlayableData& clip, const PlayableDirector& director) const {
         if (clip.IsTemporary()) {
             clip.InstantiateOrSpawn(director);
         } else {
-            const Ref<ConfigModel> config = Tessaro::Dependency::Services::Resolve<ConfigModel>();
-            clip.ChangeIsland(clip.PlaySpawnAnimation && config->GetBoolGlobal(kSpawnAnimationsGlobalKey));
+            clip.ChangeIsland(_enabledSpawnAnimationsGlobal && clip.PlaySpawnAnimation);
         }
     }
+
+    Ref<IslandController> _islandController;
+    bool _enabledSpawnAnimationsGlobal = true;
 };
 
 class SpawnObjectPlayableTrack final : public BasePlayableTrack<SpawnObjectPlayableAsset, SpawnObjectPlayableMixer> {};
@@ -79,19 +96,33 @@ void SpawnObjectPlayableData::ChangeIsland(bool animate) const {
     }
 }
 
+Ref<VelderEntity> SpawnObjectPlayableData::CreateObjectByName(const std::string& prefab, const Ref<Transform>& parent) {
+    const auto original = Resources::Load<VelderEntity>(prefab);
+    if (!original) {
+        return nullptr;
+    }
+    const Ref<VelderEntity> copy = Instantiate(original, parent);
+    copy->SetName(original->Name());
+    if (parent) {
+        copy->GetTransform()->SetLocalPosition(Vector3::Zero);
+        copy->GetTransform()->SetLocalRotation(Quaternion::Identity);
+        copy->GetTransform()->SetLocalScale(Vector3::One);
+    }
+    return copy;
+}
+
 void SpawnObjectPlayableData::InstantiateOrSpawn(const PlayableDirector& director) {
-    const auto prefab = Resources::Load<VelderEntity>(CutsceneStage::Islands()->FindObjectById(PrefabString));
-    if (!prefab) {
+    const Ref<Transform> parent = Parent.Resolve(director);
+    _instantiatedPrefab = CreateObjectByName(CutsceneStage::Islands()->FindObjectById(PrefabString), parent);
+    if (!_instantiatedPrefab) {
         return;
     }
-    const Ref<Transform> parent = Parent.Resolve(director);
-    _instantiatedPrefab = Instantiate(prefab, parent);
-    _instantiatedPrefab->SetName(prefab->Name());
-
     Transform& copy = *_instantiatedPrefab->GetTransform();
-    copy.SetLocalPosition(parent ? Vector3::Zero : LocalPosition);
-    copy.SetLocalRotation(parent ? Quaternion::Identity : LocalRotation);
-    copy.SetLocalScale(parent ? Vector3::One : LocalScale);
+    if (!parent) {
+        copy.SetLocalPosition(LocalPosition);
+        copy.SetLocalRotation(LocalRotation);
+        copy.SetLocalScale(LocalScale);
+    }
 
     if (IsParticleSystem) {
         if (parent) {
@@ -101,7 +132,7 @@ void SpawnObjectPlayableData::InstantiateOrSpawn(const PlayableDirector& directo
             particles->scaling = ParticleScaling::Hierarchy;
         }
     }
-    if (SpawnInCharacterBone) {
+    if (SpawnInCharacterBone && !Character.empty()) {
         AttachToBone();
     }
 }

@@ -11,6 +11,10 @@ class SpawnObjectPlayableData final : public Tessaro::TimelinePlayables::BasePla
 public:
     static void Describe(Velder::TypeBuilder<SpawnObjectPlayableData>& type);
 
+    /// A new instance of the template at that path, under the parent at its origin; empty when there is none.
+    static Velder::Ref<Velder::VelderEntity> CreateObjectByName(const std::string& prefab,
+                                                                const Velder::Ref<Velder::Transform>& parent);
+
     bool IsTemporary() const { return ActionSelected == "Add" && DestroyAfterFinish; }
     /// The part of the clip's work that outlasts it.
     void ChangeIsland(bool animate) const;
@@ -35,7 +39,10 @@ public:
     /// The copy takes its parent's layer and scale.
     bool IsParticleSystem = false;
 
+    /// The clip's action is done and not yet undone.
     bool IsInstantiated = false;
+    /// The clip's end has been handled.
+    bool HasAlreadyFinished = false;
 
 private:
     void AttachToBone() const;
