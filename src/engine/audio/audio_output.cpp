@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <array>
+#include <dlfcn.h>
 
 namespace Velder::AudioOutput {
 namespace {
@@ -29,12 +30,27 @@ void OnApplicationPaused(bool paused) {
     Mix_MasterVolume(paused ? 0 : MIX_MAX_VOLUME);
 }
 
+void IgnoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// The Linux sound library prints a screen of messages when a machine has no sound card. Whether there is a device
+/// is said once, in the log, so its messages are silenced before SDL loads it; SDL then gets the same copy.
+void SilenceSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (library) {
+        if (auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"))) {
+            setHandler(&IgnoreSoundLibraryMessage);
+        }
+    }
+}
+
 } // namespace
 
 bool Open() {
     if (isOpen) {
         return true;
     }
+    SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, BufferFrames, nullptr,
                                      0) == 0;

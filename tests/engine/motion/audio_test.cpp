@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Velder;
 
@@ -39,6 +41,23 @@ TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
         EXPECT_LT(Peak(*clips[0]), 30000) << name;
         EXPECT_NEAR(clips[0]->samples.front(), clips[0]->samples.back(), 400) << name;
     }
+}
+
+TEST_F(AudioTest, AMachineWithoutASoundCardOpensWithoutNoise) {
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("ALSA_CARD", "99", 1);
+    const std::string printed = DataDirectory() + "/printed.txt";
+    std::fflush(stderr);
+    const int original = dup(STDERR_FILENO);
+    const int file = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    AudioOutput::Open();
+    AudioOutput::Close();
+    std::fflush(stderr);
+    dup2(original, STDERR_FILENO);
+    close(file);
+    close(original);
+    EXPECT_EQ(Files::Read(printed), "");
 }
 
 TEST_F(AudioTest, WithoutADeviceASourceTakesItsTimeInSilence) {
