@@ -2,7 +2,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
+#include "engine/core/text/format.h"
 
+#include <cstdlib>
 #include <fmt/core.h>
 
 using namespace Velder;
@@ -45,7 +47,16 @@ Ref<Camera> DrawingTest::AddCamera() {
 
 Picture DrawingTest::Capture() {
     OffscreenContext::Ensure();
-    return Graphics::CaptureFrame();
+    Picture picture = Graphics::CaptureFrame();
+    // With ZARN_SHOTS set, every capture is kept there to be looked at, named after its test.
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        static int count = 0;
+        const std::vector<std::uint8_t> png = picture.EncodePng();
+        Files::WriteAtomically(
+            Format("{0}/{1}_{2}.png", folder, ::testing::UnitTest::GetInstance()->current_test_info()->name(), ++count),
+            std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    }
+    return picture;
 }
 
 ::testing::AssertionResult DrawingTest::Shows(const Picture& picture, int x, int y, Pixel expected) {
