@@ -11,9 +11,12 @@
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/scriptevents/bridges/gui_control_bridge.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
+#include "framework/scriptevents/scripts/script_parsers.h"
+#include "framework/scriptevents/scripts/script_step.h"
 #include "framework/ui/control/intro/intro_screen_controller.h"
 #include "framework/ui/control/layout/tq_layout_groups.h"
 #include "framework/ui/control/text/localize_attribute.h"
@@ -194,6 +197,31 @@ TEST_F(Widgets, TheDefaultScriptHandlerHearsButtonsAndViewsByTheirNames) {
                          "state = Hidden}",
                          "event_condition_click {button_id = Play}",
                      }));
+}
+
+TEST_F(Widgets, AScriptStepWaitingForAButtonsNameGoesOnWhenThatButtonIsClicked) {
+    const Ref<VelderEntity> screen = Screen(R"(
+  Shop: { Image: {}, TQButton: {}, RectTransform: { localPosition: [-300, 0, 0] } }
+  Play: { Image: {}, TQButton: {} })");
+    const auto script =
+        Make<ScriptEvents::Script>(WidgetServicesInstaller::scripts,
+                                   ScriptEvents::ScriptModelParser().Parse(Attributes::JsonAttrParser().ParseString(R"([
+            {"name": "point_at_play", "forward": {"type": "args", "value": {"button_id": "Play"}}},
+            {"name": "played"}])")));
+    bool finished = false;
+    Object owner;
+    script->Run({&owner, [&] { finished = true; }});
+    ASSERT_EQ(script->CurrentStepNum, 0);
+
+    std::vector<std::string> clicked;
+    screen->GetTransform()->Find("Shop")->Entity()->GetComponent<TQButton>()->onClick.Add(
+        &owner, [&] { clicked.push_back("Shop"); });
+    Tap({340, 360});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Shop"});
+    EXPECT_EQ(script->CurrentStepNum, 0);
+    EXPECT_FALSE(finished);
+    Tap({640, 360});
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(Widgets, ReversedGroupsPlaceTheirFirstChildAtTheFarEnd) {
