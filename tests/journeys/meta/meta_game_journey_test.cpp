@@ -42,13 +42,13 @@ public:
     fs::path GameDirectory() const { return _directory / "game"; }
 
     /// An earlier start of the game, played by the script; says what it printed.
-    std::string PlayBefore(const std::string& script) const {
+    std::string PlayBefore(const std::string& script, const std::string& options = "") const {
         const fs::path steps = _directory / "steps.txt";
         const fs::path output = _directory / "output.txt";
         std::ofstream(steps) << script;
         const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
-        const std::string command = playtest.string() + " --data-dir " + GameDirectory().string() + " < " +
-                                    steps.string() + " > " + output.string() + " 2>&1";
+        const std::string command = playtest.string() + " " + options + " --data-dir " + GameDirectory().string() +
+                                    " < " + steps.string() + " > " + output.string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::stringstream printed;
         printed << std::ifstream(output).rdbuf();
@@ -331,6 +331,45 @@ TEST_F(MetaGameJourney, ALevelLeftOpenIsLostAtTheNextStartAndCostsALife) {
 
 TEST_F(MetaGameJourney, ALevelLeftOpenCostsNoLifeWhileLivesAreUnlimited) {
     StartAfterALevelLeftOpen(*this, R"("semidurable_items": [{"id": 1, "timestamp": 1800003600}],)", "Infinite", 5);
+}
+
+/// Two levels won without the backend after a first start with it; then the game starts online.
+void StartAfterTwoWinsOffline(MetaGameJourney& journey, bool forced) {
+    journey.PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + journey.PastTheTutorials());
+    const std::string win = "wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\n"
+                            "autoplay\nwait WinPopup/Continue\ntap WinPopup/Continue\nwait BattleButton\nrun 2\n";
+    journey.PlayBefore(win + win, "--backend http://127.0.0.1:9");
+
+    GameDriver& game = journey.Start();
+    if (forced) {
+        const std::string user =
+            MetaGameJourney::Read(journey.GameDirectory() / "keystore/attributes/%2Fzarn_%2FTessaroLoginUserId.value");
+        journey.Server().SetPlayerState(std::stoull(user.substr(1)),
+                                        R"({"level": 0, "forced": true, "legal_version": 1,
+                                            "resources": {"c": 77, "l": 5},
+                                            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}})");
+    }
+    game.Wait("BattleButton");
+    game.Run(2);
+    const char* next = forced ? "Label \"1\"" : "Label \"3\"";
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find(next), std::string::npos) << ScreenReader::Tree("BattleButton");
+    const std::uint64_t user = journey.Server().LastUserId();
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            const std::optional<std::string> saved = journey.Server().PlayerState(user);
+            return saved && saved->find(forced ? "\"level\":0" : "\"level\":2") != std::string::npos;
+        },
+        60))
+        << journey.Server().PlayerState(user).value_or("nothing saved");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, LevelsWonOfflineReachTheBackendAtTheNextOnlineStart) {
+    StartAfterTwoWinsOffline(*this, false);
+}
+
+TEST_F(MetaGameJourney, AForcedStateOnTheBackendWinsOverLevelsWonOffline) {
+    StartAfterTwoWinsOffline(*this, true);
 }
 
 } // namespace
