@@ -372,4 +372,49 @@ TEST_F(MetaGameJourney, AForcedStateOnTheBackendWinsOverLevelsWonOffline) {
     StartAfterTwoWinsOffline(*this, true);
 }
 
+TEST_F(MetaGameJourney, ABoughtBundleIsStillThereAfterARestart) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\ntap Coins/Plus\n"
+               "wait Small2/StoreItemCell(Clone)/Buy\ntap Small2/StoreItemCell(Clone)/Buy\n"
+               "tap SystemDialog/DialogButton0\nrun 10\n",
+               "--player " + PastTheTutorials());
+    GameDriver& game = Start();
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_EQ(ShownCoins(), 800);
+    // Consumed in the first run: nothing is validated, nor handed over, again.
+    game.Run(10);
+    EXPECT_TRUE(Server().Requests().To("purchase/google_play").empty());
+    EXPECT_EQ(ShownCoins(), 800);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, ABundleWhoseConsumptionWasCutOffIsConsumedAtTheNextStartAndGrantedOnce) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    // The backend carries out every packet from now on, but its answers are lost: the client never learns that the
+    // purchase command arrived, and the run ends before the transaction is consumed.
+    Server().Intervene().LoseAnswer("packet", 503, LocalServer::Interventions::Always);
+    game.Tap("SystemDialog/DialogButton0");
+    ASSERT_TRUE(game.RunUntil([&] { return !Server().Requests().Commands("purchase").empty(); }, 30));
+    game.Run(5);
+    EXPECT_EQ(ShownCoins(), 800);
+    driver.reset();
+    const auto unconsumed = [this] {
+        const fs::path held = GameDirectory() / "keystore" / "purchases";
+        return fs::exists(held) ? std::distance(fs::directory_iterator(held), fs::directory_iterator()) : 0;
+    };
+    EXPECT_EQ(unconsumed(), 1);
+
+    // The store hands the transaction over again; the backend knows the order, so it is consumed without a grant.
+    for (int start = 0; start < 2; ++start) {
+        const std::string printed = PlayBefore("wait BattleButton\nrun 10\ntree ResourceBar\n");
+        EXPECT_NE(printed.find("Coins\n    Label \"800\""), std::string::npos) << printed;
+        EXPECT_EQ(unconsumed(), 0);
+    }
+}
+
 } // namespace
