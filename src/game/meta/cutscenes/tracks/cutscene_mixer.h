@@ -50,6 +50,20 @@ protected:
     Velder::Ref<Velder::VelderEntity> _bound;
 };
 
+/// A track that names each of its clips, as `NameClip` reads the clip's asset, when it makes its mixer.
+template <class Clip, class Mixer, std::string (*NameClip)(const Clip&)>
+class NamedClipsTrack : public Velder::TrackOf<Clip, Mixer> {
+public:
+    Velder::Ref<Velder::PlayableBehaviour> CreateMixer(Velder::PlayableDirector& director) override {
+        for (const Velder::Ref<Velder::TimelineClip>& clip : this->Clips()) {
+            if (const Velder::Ref<Clip> asset = clip->asset.template As<Clip>()) {
+                clip->displayName = NameClip(*asset);
+            }
+        }
+        return Velder::TrackOf<Clip, Mixer>::CreateMixer(director);
+    }
+};
+
 /// A clip that marks a moment rather than a stretch.
 template <class Behaviour, int Capabilities = Velder::ClipCaps::None>
 class MomentClip : public Velder::ClipAsset<Behaviour, Capabilities> {

@@ -27,6 +27,18 @@ VELDER_REGISTER(DialogueBehaviour);
 VELDER_REGISTER(DialogueClip);
 VELDER_REGISTER(DialogueTrack);
 
+Ref<PlayableBehaviour> DialogueTrack::CreateMixer(PlayableDirector& director) {
+    for (const Ref<TimelineClip>& clip : Clips()) {
+        if (const Ref<DialogueClip> asset = clip->asset.As<DialogueClip>()) {
+            asset->Template.trackName = Name();
+            asset->Template.clipStart = clip->start;
+            asset->Template.clipEnd = clip->End();
+            clip->displayName = "DialogueClip";
+        }
+    }
+    return TrackOf::CreateMixer(director);
+}
+
 bool DialogueMixerBehaviour::WillRequireTimelinePause(const std::vector<Dialogue2DCharacter>& entries) {
     return !std::ranges::all_of(entries, &Dialogue2DCharacter::only3dBubble);
 }
@@ -39,7 +51,7 @@ void DialogueMixerBehaviour::Begin(DialogueBehaviour& clip, Playable& input) {
     for (const Dialogue2DCharacter& entry : clip.dialogues) {
         PlayLoopAnim(entry);
     }
-    dialogue->SetDialogueBubbles(clip.dialogues, static_cast<float>(input.Duration()), _trackName);
+    dialogue->SetDialogueBubbles(clip.dialogues, static_cast<float>(clip.clipEnd - clip.clipStart), clip.trackName);
     dialogue->SetDialogue(clip.dialogues);
 
     if (const int missionId = ParseInt(clip.missionID).value_or(0)) {

@@ -16,6 +16,10 @@ public:
     /// The mission whose banner is shown; empty or "0" for none.
     std::string missionID;
     bool needsToBeRemoved = false;
+    /// Stamped by the track: its name, and where the clip lies on the timeline.
+    std::string trackName;
+    double clipStart = 0;
+    double clipEnd = 0;
 };
 
 class DialogueClip final : public MomentClip<DialogueBehaviour, Velder::ClipCaps::Blending> {};
@@ -23,8 +27,6 @@ class DialogueClip final : public MomentClip<DialogueBehaviour, Velder::ClipCaps
 /// Poses the characters and shows their lines. A line with a portrait holds the cutscene until the player taps.
 class DialogueMixerBehaviour final : public CutsceneMixer<DialogueBehaviour> {
 public:
-    explicit DialogueMixerBehaviour(std::string trackName) : _trackName(std::move(trackName)) {}
-
     static bool WillRequireTimelinePause(const std::vector<Dialogue2DCharacter>& entries);
 
 private:
@@ -34,17 +36,14 @@ private:
     void PlayLoopAnim(const Dialogue2DCharacter& entry);
     void Resume(bool keepDialogue);
 
-    std::string _trackName;
     std::vector<Velder::Ref<Velder::Animator>> _characterAnimatorList;
     bool _isPaused = false;
 };
 
-class DialogueTrack final : public Velder::TrackAsset {
+class DialogueTrack final : public Velder::TrackOf<DialogueClip, DialogueMixerBehaviour> {
 public:
-    const Velder::Type& ClipType() const override { return Velder::TypeOf<DialogueClip>(); }
-    Velder::Ref<Velder::PlayableBehaviour> CreateMixer(Velder::PlayableDirector&) override {
-        return Velder::Make<DialogueMixerBehaviour>(Name());
-    }
+    /// Tells each clip which track it is on and where it lies, before its settings are copied for the run.
+    Velder::Ref<Velder::PlayableBehaviour> CreateMixer(Velder::PlayableDirector& director) override;
 };
 
 } // namespace ZarnExtension

@@ -56,7 +56,11 @@ class EventClip final : public ClipAsset<VelderEventPlayable> {
     double DefaultDuration() const override { return 2; }
 };
 
-class EventTrack final : public TrackOf<EventClip, PlayableBehaviour> {};
+/// How the clip is listed.
+std::string NameOfEventClip(const EventClip& clip) {
+    return clip.Template.eventName.empty() ? std::string("<<Empty>>") : clip.Template.eventName;
+}
+class EventTrack final : public NamedClipsTrack<EventClip, PlayableBehaviour, NameOfEventClip> {};
 
 VELDER_REGISTER(VelderEventPlayable);
 VELDER_REGISTER(EventClip);
@@ -108,7 +112,12 @@ class RequestDragonNameMixerBehaviour final : public CutsceneMixer<RequestDragon
 };
 
 class RequestDragonNameClip final : public MomentClip<RequestDragonNameBehaviour, ClipCaps::Blending> {};
-class RequestDragonNameTrack final : public TrackOf<RequestDragonNameClip, RequestDragonNameMixerBehaviour> {};
+/// How the clip is listed.
+std::string NameOfDragonNameClip(const RequestDragonNameClip&) {
+    return std::string("DragonNameClip");
+}
+class RequestDragonNameTrack final
+    : public NamedClipsTrack<RequestDragonNameClip, RequestDragonNameMixerBehaviour, NameOfDragonNameClip> {};
 
 VELDER_REGISTER(RequestDragonNameBehaviour);
 VELDER_REGISTER(RequestDragonNameClip);

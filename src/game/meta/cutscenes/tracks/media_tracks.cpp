@@ -37,7 +37,12 @@ class TimelineImageMixer final : public CutsceneMixer<TimelineImageDataPlayable>
 };
 
 class TimelineImageData final : public ClipAsset<TimelineImageDataPlayable, MediaCaps> {};
-class TimelineImageTrack final : public TrackOf<TimelineImageData, TimelineImageMixer> {};
+/// How the clip is listed.
+std::string NameOfImageClip(const TimelineImageData& clip) {
+    const Ref<Sprite>& sprite = clip.Template.ImageToDisplay;
+    return sprite && !sprite->Name().empty() ? sprite->Name() : std::string("<<No image>>");
+}
+class TimelineImageTrack final : public NamedClipsTrack<TimelineImageData, TimelineImageMixer, NameOfImageClip> {};
 
 VELDER_REGISTER(TimelineImageDataPlayable);
 VELDER_REGISTER(TimelineImageData);
@@ -73,7 +78,12 @@ class TimelineTextMixer final : public CutsceneMixer<TimelineTextDataPlayable> {
 };
 
 class TimelineTextData final : public ClipAsset<TimelineTextDataPlayable, MediaCaps> {};
-class TimelineTextTrack final : public TrackOf<TimelineTextData, TimelineTextMixer> {};
+/// How the clip is listed.
+std::string NameOfTextClip(const TimelineTextData& clip) {
+    const TimelineTextDataPlayable& text = clip.Template;
+    return !text.Text.empty() ? text.Text : !text.LocalisationKey.empty() ? text.LocalisationKey : "<<Empty>>";
+}
+class TimelineTextTrack final : public NamedClipsTrack<TimelineTextData, TimelineTextMixer, NameOfTextClip> {};
 
 VELDER_REGISTER(TimelineTextDataPlayable);
 VELDER_REGISTER(TimelineTextData);
@@ -112,7 +122,18 @@ class TimelineMusicMixer final : public PlayableBehaviour {
 };
 
 class TimelineMusicData final : public ClipAsset<TimelineMusicDataPlayable> {};
-class TimelineMusicTrack final : public TrackOf<TimelineMusicData, TimelineMusicMixer> {};
+/// How the clip is listed.
+std::string NameOfMusicClip(const TimelineMusicData& clip) {
+    std::string name;
+    if (clip.Template.MuteOnStart) {
+        name += "Mute On Start - ";
+    }
+    if (clip.Template.UnmuteOnEnd) {
+        name += "UnMute On End";
+    }
+    return name;
+}
+class TimelineMusicTrack final : public NamedClipsTrack<TimelineMusicData, TimelineMusicMixer, NameOfMusicClip> {};
 
 VELDER_REGISTER(TimelineMusicDataPlayable);
 VELDER_REGISTER(TimelineMusicData);

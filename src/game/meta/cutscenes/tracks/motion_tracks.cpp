@@ -259,7 +259,12 @@ class ReparentNodeMixerBehaviour final : public CutsceneMixer<ReparentNodeBehavi
 };
 
 class ReparentNodeClip final : public MomentClip<ReparentNodeBehaviour> {};
-class ReparentNodeTrack final : public TrackOf<ReparentNodeClip, ReparentNodeMixerBehaviour> {};
+/// How the clip is listed.
+std::string NameOfReparentClip(const ReparentNodeClip&) {
+    return std::string("ReparentNodeClip");
+}
+class ReparentNodeTrack final
+    : public NamedClipsTrack<ReparentNodeClip, ReparentNodeMixerBehaviour, NameOfReparentClip> {};
 
 VELDER_REGISTER(ReparentNodeBehaviour);
 VELDER_REGISTER(ReparentNodeClip);

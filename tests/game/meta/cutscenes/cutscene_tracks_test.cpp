@@ -1,0 +1,46 @@
+#include "engine/timeline/playable_director.h"
+#include "engine/timeline/timeline.h"
+#include "support/engine_test.h"
+
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+class CutsceneTracksTest : public Testing::EngineTest {};
+
+TEST_F(CutsceneTracksTest, TracksNameTheirClipsForTheAuthorWhenTheyArePlayed) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Events: { type: Event, clips: [{ at: 5, eventName: Wave }, { at: 8 }] }
+      Texts:
+        type: TimelineText
+        clips: [{ at: 5, for: 1, Text: Hello }, { at: 6, for: 1, LocalisationKey: LID_HELLO }, { at: 7, for: 1 }]
+      Music:
+        type: TimelineMusic
+        clips: [{ at: 5, for: 1 }, { at: 6, for: 1, MuteOnStart: false }, { at: 7, for: 1, UnmuteOnEnd: false }]
+      Moves: { type: ReparentNode, clips: [{ at: 5, TargetNode: A, NewParent: B }] }
+)");
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    director->Play();
+    std::vector<std::vector<std::string>> names;
+    for (const Ref<TrackAsset>& track : director->timeline->Tracks()) {
+        auto& clips = names.emplace_back();
+        for (const Ref<TimelineClip>& clip : track->Clips()) {
+            clips.push_back(clip->displayName);
+        }
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"Wave", "<<Empty>>"},
+        {"Hello", "LID_HELLO", "<<Empty>>"},
+        {"Mute On Start - UnMute On End", "UnMute On End", "Mute On Start - "},
+        {"ReparentNodeClip"},
+    };
+    EXPECT_EQ(names, expected);
+}
+
+} // namespace
