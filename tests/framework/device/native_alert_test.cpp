@@ -1,8 +1,14 @@
 #include "device_test.h"
 
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/input_field.h"
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/device/alert/native/android_alert_view.h"
 #include "framework/device/alert/native/ios_alert_view.h"
+#include "framework/device/alert/velder/velder_alert_view.h"
+#include "framework/device/alert/velder/velder_alert_view_controller.h"
+#include "framework/ui/control/views/missing_component_exception.h"
 #include "host/dialog/dialogs.h"
 
 using namespace Tessaro::Alert;
@@ -80,6 +86,61 @@ TEST_F(DeviceTest, DisposingAnAndroidAlertClosesItEvenBeforeItIsBuilt) {
         EXPECT_EQ(Dialogs::Top(), nullptr);
     }
     EXPECT_THROW(Make<IosAlertView>(), NotSupportedException);
+}
+
+TEST_F(DeviceTest, ADrawnAlertShowsItsTextsAndReportsThePressedButtonOnce) {
+    const Ref<IAlertView> prototype = Make<VelderAlertView>();
+    const Ref<IAlertView> alert = prototype->Clone();
+    alert->SetTitle("Oops");
+    alert->SetMessage("It broke");
+    alert->SetInput(true);
+    alert->SetButtons({"No", "Maybe", "Yes"});
+    alert->Show({&owner, [this, weak = Weak<IAlertView>(alert)](int result) {
+                     notes.push_back(std::to_string(result) + weak->InputText());
+                 }});
+    RunFrames(1);
+
+    Ref<VelderAlertViewController> controller;
+    for (const Ref<VelderAlertViewController>& candidate : FindObjectsOfType<VelderAlertViewController>()) {
+        controller = candidate;
+    }
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->Entity()->Name(), "AlertView");
+    EXPECT_EQ(controller->TitleLabel->Text(), "Oops");
+    EXPECT_EQ(controller->MessageLabel->Text(), "It broke");
+    // No signature was given: its label is hidden, not emptied.
+    EXPECT_FALSE(controller->SignatureLabel->Entity()->IsActiveSelf());
+    EXPECT_TRUE(controller->InputLabel->Entity()->IsActiveSelf());
+    EXPECT_TRUE(controller->Buttons->Entity()->IsActiveSelf());
+
+    const auto buttons = controller->Buttons->Entity()->GetComponentsInChildren<VelderAlertViewButton>();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[2]->Label->Text(), "Yes");
+    controller->InputLabel->SetText("hello");
+    buttons[2]->button->onClick.Raise();
+    buttons[0]->button->onClick.Raise();
+    RunFrames(1);
+    EXPECT_THAT(notes, ElementsAre("2hello"));
+}
+
+TEST_F(DeviceTest, ADrawnAlertFailsClearlyWithoutButtonsOrController) {
+    const Ref<IAlertView> clone = Make<VelderAlertView>()->Clone();
+    try {
+        clone->Show({});
+        FAIL() << "shown without buttons";
+    } catch (const Tessaro::GUIControl::MissingComponentException& error) {
+        EXPECT_STREQ(error.what(), "No buttons defined.");
+    }
+
+    const Ref<VelderEntity> bare = Spawn("name: Bare\n");
+    const Ref<IAlertView> plain = Make<VelderAlertView>(bare);
+    plain->SetButtons({"Ok"});
+    try {
+        plain->Show({});
+        FAIL() << "shown without a controller";
+    } catch (const Tessaro::GUIControl::MissingComponentException& error) {
+        EXPECT_STREQ(error.what(), "Prefab does not have a BaseVelderAlertViewController component.");
+    }
 }
 
 } // namespace
