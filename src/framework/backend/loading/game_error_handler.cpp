@@ -22,45 +22,48 @@ struct ErrorText {
 
 namespace {
 
-constexpr ErrorText RetryButton{"game_errors.retry_button", "Retry"};
-constexpr const char* SkipButtonDef = "Skip";
-constexpr ErrorText SupportButton{"tid_support", "Support"};
-constexpr ErrorText UpgradeButton{"game_errors.upgrade_button", "Upgrade"};
-constexpr ErrorText ForceUpgradeTitle{"game_errors.force_upgrade_title", "Force Upgrade"};
-constexpr ErrorText ForceUpgradeMessage{
-    "game_errors.force_upgrade_message",
-    "A new version of the game has been released \nIt is mandatory to upgrade to continue playing"};
-constexpr ErrorText SuggestedUpgradeTitle{"game_errors.suggested_upgrade_title", "Suggested Upgrade"};
-constexpr ErrorText SuggestedUpgradeMessage{
-    "game_errors.suggested_upgrade_message",
-    "A new version of the game has been released \nIt is recomended to upgrade"};
-constexpr ErrorText UpgradeLaterButton{"game_errors.upgrade_later_button", "Later"};
-constexpr ErrorText SyncTitle{"game_errors.sync_title", "Syncronization Error"};
-constexpr ErrorText SyncMessage{
-    "game_errors.sync_message",
-    "There was a problem syncronizing the game state with the server. The game will be restarted."};
-constexpr ErrorText SyncButton{"game_errors.sync_button", "Ok"};
-constexpr ErrorText MaintenanceModeTitle{"game_errors.maintenance_mode_title", "Maintenance Mode"};
-constexpr ErrorText MaintenanceModeMessage{
-    "game_errors.maintenance_mode_message",
-    "We are performing scheduled maintenance.\nWe should be back online shortly."};
-constexpr ErrorText MaintenanceModeButton{"game_errors.maintenance_mode_button", "Ok"};
-constexpr ErrorText ConnectionErrorTitle{"game_errors.connection_error_title", "Connection Error"};
-constexpr ErrorText ConnectionErrorMessage{"game_errors.connection_error_message",
-                                           "Could not reach the server. Please check your connection and try again."};
-constexpr ErrorText ResponseErrorTitle{"gameloading.response_error_title", "Login Error"};
-constexpr ErrorText ResponseErrorMessage{"gameloading.response_error_message",
-                                         "There was an unknown error logging in. Please try again later."};
-constexpr ErrorText ConfirmLinkTitle{"game_errors.confirm_link_title", "Confirm Link accounts"};
-constexpr ErrorText ConfirmLinkMessage{"game_errors.confirm_link_message", "Choose which account should be linked"};
-constexpr ErrorText ConfirmLinkButtonCancel{"game_errors.confirm_link_button_cancel", "Cancel"};
-constexpr ErrorText ConfirmLinkButtonKeep{"game_errors.confirm_link_button_keep", "Keep"};
-constexpr ErrorText ConfirmLinkButtonChange{"game_errors.confirm_link_button_change", "Change"};
-constexpr ErrorText InvalidSecurityTokenTitle{"gameloading.invalid_security_token_title", "Invalid Security token"};
-constexpr ErrorText InvalidSecurityTokenMessage{
-    "gameloading.invalid_security_token_message",
-    "The game state has been corrupted and cannot recoverered automatically.\nPlease contact our support team or "
-    "restart the game."};
+constexpr ErrorText RetryButton{GameErrorHandler::RetryButtonKey, GameErrorHandler::RetryButtonDef};
+constexpr ErrorText SupportButton{GameErrorHandler::SupportButtonKey, GameErrorHandler::SupportButtonDef};
+constexpr ErrorText UpgradeButton{GameErrorHandler::UpgradeButtonKey, GameErrorHandler::UpgradeButtonDef};
+constexpr ErrorText ForceUpgradeTitle{GameErrorHandler::ForceUpgradeTitleKey, GameErrorHandler::ForceUpgradeTitleDef};
+constexpr ErrorText ForceUpgradeMessage{GameErrorHandler::ForceUpgradeMessageKey,
+                                        GameErrorHandler::ForceUpgradeMessageDef};
+constexpr ErrorText SuggestedUpgradeTitle{GameErrorHandler::SuggestedUpgradeTitleKey,
+                                          GameErrorHandler::SuggestedUpgradeTitleDef};
+constexpr ErrorText SuggestedUpgradeMessage{GameErrorHandler::SuggestedUpgradeMessageKey,
+                                            GameErrorHandler::SuggestedUpgradeMessageDef};
+constexpr ErrorText UpgradeLaterButton{GameErrorHandler::UpgradeLaterButtonKey,
+                                       GameErrorHandler::UpgradeLaterButtonDef};
+constexpr ErrorText SyncTitle{GameErrorHandler::SyncTitleKey, GameErrorHandler::SyncTitleDef};
+constexpr ErrorText SyncMessage{GameErrorHandler::SyncMessageKey, GameErrorHandler::SyncMessageDef};
+constexpr ErrorText SyncButton{GameErrorHandler::SyncButtonKey, GameErrorHandler::SyncButtonDef};
+constexpr ErrorText MaintenanceModeTitle{GameErrorHandler::MaintenanceModeTitleKey,
+                                         GameErrorHandler::MaintenanceModeTitleDef};
+constexpr ErrorText MaintenanceModeMessage{GameErrorHandler::MaintenanceModeMessageKey,
+                                           GameErrorHandler::MaintenanceModeMessageDef};
+constexpr ErrorText MaintenanceModeButton{GameErrorHandler::MaintenanceModeButtonKey,
+                                          GameErrorHandler::MaintenanceModeButtonDef};
+constexpr ErrorText ConnectionErrorTitle{GameErrorHandler::ConnectionErrorTitleKey,
+                                         GameErrorHandler::ConnectionErrorTitleDef};
+constexpr ErrorText ConnectionErrorMessage{GameErrorHandler::ConnectionErrorMessageKey,
+                                           GameErrorHandler::ConnectionErrorMessageDef};
+constexpr ErrorText ResponseErrorTitle{GameErrorHandler::ResponseErrorTitleKey,
+                                       GameErrorHandler::ResponseErrorTitleDef};
+constexpr ErrorText ResponseErrorMessage{GameErrorHandler::ResponseErrorMessageKey,
+                                         GameErrorHandler::ResponseErrorMessageDef};
+constexpr ErrorText ConfirmLinkTitle{GameErrorHandler::ConfirmLinkTitleKey, GameErrorHandler::ConfirmLinkTitleDef};
+constexpr ErrorText ConfirmLinkMessage{GameErrorHandler::ConfirmLinkMessageKey,
+                                       GameErrorHandler::ConfirmLinkMessageDef};
+constexpr ErrorText ConfirmLinkButtonCancel{GameErrorHandler::ConfirmLinkButtonCancelKey,
+                                            GameErrorHandler::ConfirmLinkButtonCancelDef};
+constexpr ErrorText ConfirmLinkButtonKeep{GameErrorHandler::ConfirmLinkButtonKeepKey,
+                                          GameErrorHandler::ConfirmLinkButtonKeepDef};
+constexpr ErrorText ConfirmLinkButtonChange{GameErrorHandler::ConfirmLinkButtonChangeKey,
+                                            GameErrorHandler::ConfirmLinkButtonChangeDef};
+constexpr ErrorText InvalidSecurityTokenTitle{GameErrorHandler::InvalidSecurityTokenTitleKey,
+                                              GameErrorHandler::InvalidSecurityTokenTitleDef};
+constexpr ErrorText InvalidSecurityTokenMessage{GameErrorHandler::InvalidSecurityTokenMessageKey,
+                                                GameErrorHandler::InvalidSecurityTokenMessageDef};
 
 } // namespace
 
@@ -167,7 +170,7 @@ void GameErrorHandler::ShowMaintenance(const std::optional<Login::MaintenanceDat
 void GameErrorHandler::ShowConnection(const Base::Error& err, Callback<> finished) {
     std::vector<std::string> buttons{Text(RetryButton)};
     if (_debug) {
-        buttons.emplace_back(SkipButtonDef);
+        buttons.emplace_back(GameErrorHandler::SkipButtonDef);
     }
     ShowAlert({Text(ConnectionErrorTitle), GetErrorMessage(err, ConnectionErrorMessage), SignatureOf(err),
                std::move(buttons)},

@@ -37,6 +37,67 @@ class GameErrorHandler : public Velder::Object, public IGameErrorHandler, public
 public:
     using PopupsFinder = Velder::Delegate<Velder::Ref<GUIControl::UIStackController>()>;
 
+    /// The popups' localization keys, and the English that stands in for a missing entry.
+    static constexpr const char* RetryButtonKey = "game_errors.retry_button";
+    static constexpr const char* RetryButtonDef = "Retry";
+    static constexpr const char* SkipButtonDef = "Skip";
+    static constexpr const char* SupportButtonKey = "tid_support";
+    static constexpr const char* SupportButtonDef = "Support";
+    static constexpr const char* UpgradeButtonKey = "game_errors.upgrade_button";
+    static constexpr const char* UpgradeButtonDef = "Upgrade";
+    static constexpr const char* ForceUpgradeTitleKey = "game_errors.force_upgrade_title";
+    static constexpr const char* ForceUpgradeTitleDef = "Force Upgrade";
+    static constexpr const char* ForceUpgradeMessageKey = "game_errors.force_upgrade_message";
+    static constexpr const char* ForceUpgradeMessageDef =
+        "A new version of the game has been released \nIt is mandatory to upgrade to continue playing";
+    static constexpr const char* SuggestedUpgradeTitleKey = "game_errors.suggested_upgrade_title";
+    static constexpr const char* SuggestedUpgradeTitleDef = "Suggested Upgrade";
+    static constexpr const char* SuggestedUpgradeMessageKey = "game_errors.suggested_upgrade_message";
+    static constexpr const char* SuggestedUpgradeMessageDef =
+        "A new version of the game has been released \nIt is recomended to upgrade";
+    static constexpr const char* UpgradeLaterButtonKey = "game_errors.upgrade_later_button";
+    static constexpr const char* UpgradeLaterButtonDef = "Later";
+    static constexpr const char* SyncTitleKey = "game_errors.sync_title";
+    static constexpr const char* SyncTitleDef = "Syncronization Error";
+    static constexpr const char* SyncMessageKey = "game_errors.sync_message";
+    static constexpr const char* SyncMessageDef =
+        "There was a problem syncronizing the game state with the server. The game will be restarted.";
+    static constexpr const char* SyncButtonKey = "game_errors.sync_button";
+    static constexpr const char* SyncButtonDef = "Ok";
+    static constexpr const char* MaintenanceModeTitleKey = "game_errors.maintenance_mode_title";
+    static constexpr const char* MaintenanceModeTitleDef = "Maintenance Mode";
+    static constexpr const char* MaintenanceModeMessageKey = "game_errors.maintenance_mode_message";
+    static constexpr const char* MaintenanceModeMessageDef =
+        "We are performing scheduled maintenance.\nWe should be back online shortly.";
+    static constexpr const char* MaintenanceModeButtonKey = "game_errors.maintenance_mode_button";
+    static constexpr const char* MaintenanceModeButtonDef = "Ok";
+    static constexpr const char* ConnectionErrorTitleKey = "game_errors.connection_error_title";
+    static constexpr const char* ConnectionErrorTitleDef = "Connection Error";
+    static constexpr const char* ConnectionErrorMessageKey = "game_errors.connection_error_message";
+    static constexpr const char* ConnectionErrorMessageDef =
+        "Could not reach the server. Please check your connection and try again.";
+    static constexpr const char* ResponseErrorTitleKey = "gameloading.response_error_title";
+    static constexpr const char* ResponseErrorTitleDef = "Login Error";
+    static constexpr const char* ResponseErrorMessageKey = "gameloading.response_error_message";
+    static constexpr const char* ResponseErrorMessageDef =
+        "There was an unknown error logging in. Please try again later.";
+    static constexpr const char* ConfirmLinkTitleKey = "game_errors.confirm_link_title";
+    static constexpr const char* ConfirmLinkTitleDef = "Confirm Link accounts";
+    static constexpr const char* ConfirmLinkMessageKey = "game_errors.confirm_link_message";
+    static constexpr const char* ConfirmLinkMessageDef = "Choose which account should be linked";
+    static constexpr const char* ConfirmLinkButtonCancelKey = "game_errors.confirm_link_button_cancel";
+    static constexpr const char* ConfirmLinkButtonCancelDef = "Cancel";
+    static constexpr const char* ConfirmLinkButtonKeepKey = "game_errors.confirm_link_button_keep";
+    static constexpr const char* ConfirmLinkButtonKeepDef = "Keep";
+    static constexpr const char* ConfirmLinkButtonChangeKey = "game_errors.confirm_link_button_change";
+    static constexpr const char* ConfirmLinkButtonChangeDef = "Change";
+    static constexpr const char* InvalidSecurityTokenTitleKey = "gameloading.invalid_security_token_title";
+    static constexpr const char* InvalidSecurityTokenTitleDef = "Invalid Security token";
+    static constexpr const char* InvalidSecurityTokenMessageKey = "gameloading.invalid_security_token_message";
+    static constexpr const char* InvalidSecurityTokenMessageDef =
+        "The game state has been corrupted and cannot recoverered automatically.\nPlease contact our support team or "
+        "restart the game.";
+
     /// The last three are optional.
     GameErrorHandler(Velder::Weak<Alert::IAlertView> alert, Velder::Weak<Locale::Localization> locale,
                      Velder::Weak<AppEvents::IAppEvents> appEvents, PopupsFinder findPopups = {},
