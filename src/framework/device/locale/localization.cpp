@@ -29,7 +29,7 @@ std::string Localization::Get(const Base::Error& err, const std::optional<std::s
 
 std::string Localization::GetDefault(const std::optional<std::string>& defaultString, const std::string& key) const {
     if (_showKeysOnDevMode && !key.empty()) {
-        return Format("{0}<{1}>", Language, key);
+        return Format(DefaultFormat, Language, key);
     }
     return defaultString.value_or(key);
 }

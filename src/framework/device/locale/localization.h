@@ -38,6 +38,8 @@ public:
     static constexpr const char* SimplifiedChineseIdentifierCountry = "zh-CN";
     static constexpr const char* TraditionalChineseIdentifierCountry = "zh-TW";
     static constexpr const char* TraditionalHongKongChineseIdentifierCountry = "zh-HK";
+    /// A missing text shown by its key in development: the language, then the key.
+    static constexpr const char* DefaultFormat = "{0}<{1}>";
 
     Velder::Ref<Localization> Fallback;
     std::string Language;

@@ -40,14 +40,15 @@ void EnvironmentData::Describe(TypeBuilder<EnvironmentData>& type) {
 }
 
 std::string LocationData::Format(std::string pattern, const std::string& language, Base::EnvironmentType type) const {
-    pattern = Strings::Replace(Strings::Replace(pattern, "<PROJ>", ProjectId), "<PLAT>", Platform);
+    pattern =
+        Strings::Replace(Strings::Replace(pattern, ProjectIdPlaceholder, ProjectId), PlatformPlaceholder, Platform);
     for (const EnvironmentData& environment : EnvironmentsData) {
         if (environment.EnvironmentType == type) {
-            pattern =
-                Strings::Replace(Strings::Replace(pattern, "<ENV>", environment.Id), "<KEY>", environment.SecretKey);
+            pattern = Strings::Replace(Strings::Replace(pattern, EnvionmentIdPlaceholder, environment.Id),
+                                       SecretKeyPlaceholder, environment.SecretKey);
         }
     }
-    return Strings::Replace(pattern, "<LANG>", language);
+    return Strings::Replace(pattern, LanguagePlaceholder, language);
 }
 
 std::string LocationData::GetUrl(const std::string& language, const Base::Environment& environment) const {

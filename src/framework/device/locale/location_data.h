@@ -24,6 +24,11 @@ struct EnvironmentData {
 /// Where a language's file lies on the translation server, and what it is called in the cache.
 struct LocationData {
     static constexpr const char* DefaultProjectId = "qim";
+    static constexpr const char* ProjectIdPlaceholder = "<PROJ>";
+    static constexpr const char* PlatformPlaceholder = "<PLAT>";
+    static constexpr const char* EnvionmentIdPlaceholder = "<ENV>";
+    static constexpr const char* SecretKeyPlaceholder = "<KEY>";
+    static constexpr const char* LanguagePlaceholder = "<LANG>";
 
     /// Scheme and host. While it is empty, the backend's own server is asked.
     std::string ServerUrl;

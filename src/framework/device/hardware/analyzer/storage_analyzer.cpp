@@ -39,9 +39,20 @@ void StorageAnalyzer::Stop() {
 }
 
 void StorageAnalyzer::AnalyzeNow() {
+    CheckFreeStorageSpace();
+}
+
+void StorageAnalyzer::CheckFreeStorageSpace() {
     const std::uint64_t free = _storageInfo->FreeStorage();
     const std::uint64_t required = _config.FreeStorageWarning.Bytes();
-    if (free >= required || !LowStorage.HasListeners()) {
+    if (free < required) {
+        RaiseLowStorageWarning(free, required);
+    }
+}
+
+void StorageAnalyzer::RaiseLowStorageWarning(std::uint64_t free, std::uint64_t required) {
+    // Unheard, a warning does not stop the analysis.
+    if (!LowStorage.HasListeners()) {
         return;
     }
     if (_config.StopOnFirstWarning) {
@@ -53,7 +64,7 @@ void StorageAnalyzer::AnalyzeNow() {
 void StorageAnalyzer::Update() {
     // The container schedules every updateable that it resolves, started or not.
     if (_running) {
-        AnalyzeNow();
+        CheckFreeStorageSpace();
     }
 }
 

@@ -32,6 +32,9 @@ public:
     void Dispose() override;
 
 private:
+    void CheckFreeStorageSpace();
+    void RaiseLowStorageWarning(std::uint64_t free, std::uint64_t required);
+
     Velder::Ref<IStorageInfo> _storageInfo;
     Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     StorageAnalyzerConfig _config;
