@@ -14,59 +14,6 @@ using namespace Velder;
 
 namespace Tessaro::GameLoading {
 
-/// A text of the popups: its localization key, and the English that stands in for a missing entry.
-struct ErrorText {
-    const char* Key;
-    const char* Default;
-};
-
-namespace {
-
-constexpr ErrorText RetryButton{GameErrorHandler::RetryButtonKey, GameErrorHandler::RetryButtonDef};
-constexpr ErrorText SupportButton{GameErrorHandler::SupportButtonKey, GameErrorHandler::SupportButtonDef};
-constexpr ErrorText UpgradeButton{GameErrorHandler::UpgradeButtonKey, GameErrorHandler::UpgradeButtonDef};
-constexpr ErrorText ForceUpgradeTitle{GameErrorHandler::ForceUpgradeTitleKey, GameErrorHandler::ForceUpgradeTitleDef};
-constexpr ErrorText ForceUpgradeMessage{GameErrorHandler::ForceUpgradeMessageKey,
-                                        GameErrorHandler::ForceUpgradeMessageDef};
-constexpr ErrorText SuggestedUpgradeTitle{GameErrorHandler::SuggestedUpgradeTitleKey,
-                                          GameErrorHandler::SuggestedUpgradeTitleDef};
-constexpr ErrorText SuggestedUpgradeMessage{GameErrorHandler::SuggestedUpgradeMessageKey,
-                                            GameErrorHandler::SuggestedUpgradeMessageDef};
-constexpr ErrorText UpgradeLaterButton{GameErrorHandler::UpgradeLaterButtonKey,
-                                       GameErrorHandler::UpgradeLaterButtonDef};
-constexpr ErrorText SyncTitle{GameErrorHandler::SyncTitleKey, GameErrorHandler::SyncTitleDef};
-constexpr ErrorText SyncMessage{GameErrorHandler::SyncMessageKey, GameErrorHandler::SyncMessageDef};
-constexpr ErrorText SyncButton{GameErrorHandler::SyncButtonKey, GameErrorHandler::SyncButtonDef};
-constexpr ErrorText MaintenanceModeTitle{GameErrorHandler::MaintenanceModeTitleKey,
-                                         GameErrorHandler::MaintenanceModeTitleDef};
-constexpr ErrorText MaintenanceModeMessage{GameErrorHandler::MaintenanceModeMessageKey,
-                                           GameErrorHandler::MaintenanceModeMessageDef};
-constexpr ErrorText MaintenanceModeButton{GameErrorHandler::MaintenanceModeButtonKey,
-                                          GameErrorHandler::MaintenanceModeButtonDef};
-constexpr ErrorText ConnectionErrorTitle{GameErrorHandler::ConnectionErrorTitleKey,
-                                         GameErrorHandler::ConnectionErrorTitleDef};
-constexpr ErrorText ConnectionErrorMessage{GameErrorHandler::ConnectionErrorMessageKey,
-                                           GameErrorHandler::ConnectionErrorMessageDef};
-constexpr ErrorText ResponseErrorTitle{GameErrorHandler::ResponseErrorTitleKey,
-                                       GameErrorHandler::ResponseErrorTitleDef};
-constexpr ErrorText ResponseErrorMessage{GameErrorHandler::ResponseErrorMessageKey,
-                                         GameErrorHandler::ResponseErrorMessageDef};
-constexpr ErrorText ConfirmLinkTitle{GameErrorHandler::ConfirmLinkTitleKey, GameErrorHandler::ConfirmLinkTitleDef};
-constexpr ErrorText ConfirmLinkMessage{GameErrorHandler::ConfirmLinkMessageKey,
-                                       GameErrorHandler::ConfirmLinkMessageDef};
-constexpr ErrorText ConfirmLinkButtonCancel{GameErrorHandler::ConfirmLinkButtonCancelKey,
-                                            GameErrorHandler::ConfirmLinkButtonCancelDef};
-constexpr ErrorText ConfirmLinkButtonKeep{GameErrorHandler::ConfirmLinkButtonKeepKey,
-                                          GameErrorHandler::ConfirmLinkButtonKeepDef};
-constexpr ErrorText ConfirmLinkButtonChange{GameErrorHandler::ConfirmLinkButtonChangeKey,
-                                            GameErrorHandler::ConfirmLinkButtonChangeDef};
-constexpr ErrorText InvalidSecurityTokenTitle{GameErrorHandler::InvalidSecurityTokenTitleKey,
-                                              GameErrorHandler::InvalidSecurityTokenTitleDef};
-constexpr ErrorText InvalidSecurityTokenMessage{GameErrorHandler::InvalidSecurityTokenMessageKey,
-                                                GameErrorHandler::InvalidSecurityTokenMessageDef};
-
-} // namespace
-
 GameErrorHandler::GameErrorHandler(Weak<Alert::IAlertView> alert, Weak<Locale::Localization> locale,
                                    Weak<AppEvents::IAppEvents> appEvents, PopupsFinder findPopups,
                                    Weak<Restart::IRestarter> restarter, Weak<Helpshift::IHelpshift> helpshift)
@@ -89,20 +36,20 @@ void GameErrorHandler::OnSceneLoaded(const Scene&, LoadSceneMode) {
     ReloadPopups();
 }
 
-std::string GameErrorHandler::Text(const ErrorText& text) const {
-    return _locale ? _locale->Get(text.Key, std::string(text.Default)) : text.Default;
+std::string GameErrorHandler::Text(const char* key, const char* def) const {
+    return _locale ? _locale->Get(key, std::string(def)) : def;
 }
 
-std::string GameErrorHandler::TextOr(const std::optional<std::string>& given, const ErrorText& fallback) const {
-    return given && !given->empty() ? *given : Text(fallback);
+std::string GameErrorHandler::TextOr(const std::optional<std::string>& given, const char* key, const char* def) const {
+    return given && !given->empty() ? *given : Text(key, def);
 }
 
-std::string GameErrorHandler::GetErrorMessage(const Base::Error& err, const ErrorText& fallback) const {
+std::string GameErrorHandler::GetErrorMessage(const Base::Error& err, const char* key, const char* def) const {
     if (_debug) {
         return err.ToString();
     }
     const std::string message = _locale ? _locale->Get(err) : err.ClientMsg;
-    return message.empty() ? Text(fallback) : message;
+    return message.empty() ? Text(key, def) : message;
 }
 
 std::string GameErrorHandler::SignatureOf(const Base::Error& err) const {
@@ -133,27 +80,35 @@ Callback<int> GameErrorHandler::RetryOrSupport(Callback<> retry) {
 
 void GameErrorHandler::ShowUpgrade(const Login::UpgradeData& data, Callback<bool> finished) {
     if (data.Type == Login::UpgradeType::Forced) {
-        ShowAlert(
-            {Text(ForceUpgradeTitle), TextOr(data.Message, ForceUpgradeMessage), _signature, {Text(UpgradeButton)}},
-            Callback<int>::Unowned([finished](int) { finished(true); }));
+        ShowAlert({Text(ForceUpgradeTitleKey, ForceUpgradeTitleDef),
+                   TextOr(data.Message, ForceUpgradeMessageKey, ForceUpgradeMessageDef),
+                   _signature,
+                   {Text(UpgradeButtonKey, UpgradeButtonDef)}},
+                  Callback<int>::Unowned([finished](int) { finished(true); }));
         return;
     }
-    ShowAlert({Text(SuggestedUpgradeTitle),
-               TextOr(data.Message, SuggestedUpgradeMessage),
+    ShowAlert({Text(SuggestedUpgradeTitleKey, SuggestedUpgradeTitleDef),
+               TextOr(data.Message, SuggestedUpgradeMessageKey, SuggestedUpgradeMessageDef),
                _signature,
-               {Text(UpgradeButton), Text(UpgradeLaterButton)}},
+               {Text(UpgradeButtonKey, UpgradeButtonDef), Text(UpgradeLaterButtonKey, UpgradeLaterButtonDef)}},
               Callback<int>::Unowned([finished](int button) { finished(button == 0); }));
 }
 
 void GameErrorHandler::ShowSync(const Base::Error& err) {
-    ShowAlert({Text(SyncTitle), Text(SyncMessage), SignatureOf(err), {Text(SyncButton)}},
+    ShowAlert({Text(SyncTitleKey, SyncTitleDef),
+               Text(SyncMessageKey, SyncMessageDef),
+               SignatureOf(err),
+               {Text(SyncButtonKey, SyncButtonDef)}},
               {this, [this](int) { OnRestartGame(); }});
 }
 
 void GameErrorHandler::ShowMaintenance(const std::optional<Login::MaintenanceData>& data, Callback<> finished) {
-    const std::string title = TextOr(data ? data->Title : std::nullopt, MaintenanceModeTitle);
-    const std::string message = TextOr(data ? data->Message : std::nullopt, MaintenanceModeMessage);
-    const std::string button = TextOr(data ? data->Button : std::nullopt, MaintenanceModeButton);
+    const std::string title =
+        TextOr(data ? data->Title : std::nullopt, MaintenanceModeTitleKey, MaintenanceModeTitleDef);
+    const std::string message =
+        TextOr(data ? data->Message : std::nullopt, MaintenanceModeMessageKey, MaintenanceModeMessageDef);
+    const std::string button =
+        TextOr(data ? data->Button : std::nullopt, MaintenanceModeButtonKey, MaintenanceModeButtonDef);
     if (const Ref<GUIControl::UIStackController> popups = _popups) {
         const Ref<MaintenanceModePopupController> popup = popups->CreateChild<MaintenanceModePopupController>();
         popup->SetTitleText(title);
@@ -168,39 +123,43 @@ void GameErrorHandler::ShowMaintenance(const std::optional<Login::MaintenanceDat
 }
 
 void GameErrorHandler::ShowConnection(const Base::Error& err, Callback<> finished) {
-    std::vector<std::string> buttons{Text(RetryButton)};
+    std::vector<std::string> buttons{Text(RetryButtonKey, RetryButtonDef)};
     if (_debug) {
-        buttons.emplace_back(GameErrorHandler::SkipButtonDef);
+        buttons.emplace_back(SkipButtonDef);
     }
-    ShowAlert({Text(ConnectionErrorTitle), GetErrorMessage(err, ConnectionErrorMessage), SignatureOf(err),
+    ShowAlert({Text(ConnectionErrorTitleKey, ConnectionErrorTitleDef),
+               GetErrorMessage(err, ConnectionErrorMessageKey, ConnectionErrorMessageDef), SignatureOf(err),
                std::move(buttons)},
               Callback<int>::Unowned([finished](int) { finished(); }));
 }
 
 void GameErrorHandler::ShowInvalidSecurityToken(Callback<> restart) {
-    ShowAlert({Text(InvalidSecurityTokenTitle),
-               Text(InvalidSecurityTokenMessage),
+    ShowAlert({Text(InvalidSecurityTokenTitleKey, InvalidSecurityTokenTitleDef),
+               Text(InvalidSecurityTokenMessageKey, InvalidSecurityTokenMessageDef),
                std::nullopt,
-               {Text(RetryButton), Text(SupportButton)}},
+               {Text(RetryButtonKey, RetryButtonDef), Text(SupportButtonKey, SupportButtonDef)}},
               RetryOrSupport(std::move(restart)));
 }
 
 void GameErrorHandler::ShowLogin(const Base::Error& err, Callback<> finished, bool showSupportButton) {
-    std::vector<std::string> buttons{Text(RetryButton)};
+    std::vector<std::string> buttons{Text(RetryButtonKey, RetryButtonDef)};
     if (showSupportButton) {
-        buttons.push_back(Text(SupportButton));
+        buttons.push_back(Text(SupportButtonKey, SupportButtonDef));
     }
-    ShowAlert(
-        {Text(ResponseErrorTitle), GetErrorMessage(err, ResponseErrorMessage), SignatureOf(err), std::move(buttons)},
-        RetryOrSupport(std::move(finished)));
+    ShowAlert({Text(ResponseErrorTitleKey, ResponseErrorTitleDef),
+               GetErrorMessage(err, ResponseErrorMessageKey, ResponseErrorMessageDef), SignatureOf(err),
+               std::move(buttons)},
+              RetryOrSupport(std::move(finished)));
 }
 
 void GameErrorHandler::ShowLink(const Ref<Login::ILink>&, Login::LinkConfirmType, const Ref<Attributes::Attr>&,
                                 Callback<Login::LinkConfirmDecision> cbk) {
-    ShowAlert({Text(ConfirmLinkTitle),
-               Text(ConfirmLinkMessage),
+    ShowAlert({Text(ConfirmLinkTitleKey, ConfirmLinkTitleDef),
+               Text(ConfirmLinkMessageKey, ConfirmLinkMessageDef),
                _signature,
-               {Text(ConfirmLinkButtonKeep), Text(ConfirmLinkButtonChange), Text(ConfirmLinkButtonCancel)}},
+               {Text(ConfirmLinkButtonKeepKey, ConfirmLinkButtonKeepDef),
+                Text(ConfirmLinkButtonChangeKey, ConfirmLinkButtonChangeDef),
+                Text(ConfirmLinkButtonCancelKey, ConfirmLinkButtonCancelDef)}},
               Callback<int>::Unowned([cbk](int button) {
                   cbk(button == 0   ? Login::LinkConfirmDecision::Keep
                       : button == 1 ? Login::LinkConfirmDecision::Change

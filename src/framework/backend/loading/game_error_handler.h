@@ -30,8 +30,6 @@ class IRestarter;
 
 namespace Tessaro::GameLoading {
 
-struct ErrorText;
-
 /// Shows failures of the backend as alerts, in the player's language and with a signature for support.
 class GameErrorHandler : public Velder::Object, public IGameErrorHandler, public IDisposable {
 public:
@@ -136,9 +134,11 @@ private:
     /// For an alert whose second button asks for support.
     Velder::Callback<int> RetryOrSupport(Velder::Callback<> retry);
 
-    std::string Text(const ErrorText& text) const;
-    std::string TextOr(const std::optional<std::string>& given, const ErrorText& fallback) const;
-    std::string GetErrorMessage(const Base::Error& err, const ErrorText& fallback) const;
+    /// The localization's text for the key, or the default without one.
+    std::string Text(const char* key, const char* def) const;
+    std::string TextOr(const std::optional<std::string>& given, const char* key, const char* def) const;
+    /// In debug the raw error; else the error's own localized text, or the key's without one.
+    std::string GetErrorMessage(const Base::Error& err, const char* key, const char* def) const;
     std::string SignatureOf(const Base::Error& err) const;
 
     Velder::Weak<Alert::IAlertView> _alert;
