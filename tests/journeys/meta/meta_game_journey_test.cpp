@@ -1,4 +1,5 @@
 #include "engine/assets/scene_manager.h"
+#include "engine/core/application.h"
 #include "engine/core/text/strings.h"
 #include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
@@ -7,6 +8,8 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/notifications/notification_in_game_manager.h"
+#include "host/notifications/notifications.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
@@ -415,6 +418,35 @@ TEST_F(MetaGameJourney, ABundleWhoseConsumptionWasCutOffIsConsumedAtTheNextStart
         EXPECT_NE(printed.find("Coins\n    Label \"800\""), std::string::npos) << printed;
         EXPECT_EQ(unconsumed(), 0);
     }
+}
+
+TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfTheMissingLives) {
+    GameDriver& game =
+        Start("narrative", PastTheTutorials(R"("lives": {"nextLifeTimestamp": 1800001800},)", R"("l": 3)"));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    for (const char* text : {"First", "Second", "Third"}) {
+        hub->NotificationInGameManager->ShowNotification(text);
+    }
+    // Each one goes when its animation ends, and only then does the next one come.
+    EXPECT_TRUE(RunWatching(
+        [] { return ScreenReader::Tree("NotificationInGameController").find('"') == std::string::npos; }, 60));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"First", "Second", "Third"}));
+
+    Host::Notifications::CancelPending();
+    Application::SetPaused(true);
+    game.Run(0.5f);
+    const std::vector<Host::Notifications::Notification> pending = Host::Notifications::Pending();
+    Application::SetPaused(false);
+    game.Run(0.5f);
+    // When the two missing lives are back, and four reminders to come back.
+    ASSERT_EQ(pending.size(), 5u);
+    EXPECT_EQ(pending.front().FireTime, 1800001800 + 1800);
+    EXPECT_EQ(pending.front().Message, "Your lives are full again. The next level is waiting!");
+    EXPECT_EQ(pending.back().Message, "The islands are still floating, and your dragons are still waiting.");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
 } // namespace
