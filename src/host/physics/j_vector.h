@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace Host {
 
 /// The physics engine's single-precision vector. A plain value, so that code which only stores or sends positions
@@ -7,6 +9,12 @@ namespace Host {
 struct JVector {
     static JVector Cross(const JVector& a, const JVector& b) {
         return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+    }
+
+    /// The vector divided by its length.
+    static JVector Normalize(const JVector& value) {
+        const float length = std::sqrt(value.X * value.X + value.Y * value.Y + value.Z * value.Z);
+        return {value.X / length, value.Y / length, value.Z / length};
     }
 
     friend JVector operator+(const JVector& a, const JVector& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
@@ -30,6 +38,30 @@ struct JQuaternion {
     float Y = 0;
     float Z = 0;
     float W = 1;
+};
+
+/// The physics engine's single-precision 3×3 matrix, Mij at row i and column j.
+struct JMatrix {
+    friend bool operator==(const JMatrix&, const JMatrix&) = default;
+
+    float M11 = 0;
+    float M12 = 0;
+    float M13 = 0;
+    float M21 = 0;
+    float M22 = 0;
+    float M23 = 0;
+    float M31 = 0;
+    float M32 = 0;
+    float M33 = 0;
+};
+
+/// The three vertex indices of one triangle of a mesh.
+struct TriangleVertexIndices {
+    friend bool operator==(const TriangleVertexIndices&, const TriangleVertexIndices&) = default;
+
+    int I0 = 0;
+    int I1 = 0;
+    int I2 = 0;
 };
 
 } // namespace Host
