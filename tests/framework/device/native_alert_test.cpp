@@ -4,6 +4,8 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/input_field.h"
 #include "framework/collections/native/native_calls_handler.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/device/alert/alert_installer.h"
 #include "framework/device/alert/native/android_alert_view.h"
 #include "framework/device/alert/native/ios_alert_view.h"
 #include "framework/device/alert/velder/velder_alert_view.h"
@@ -141,6 +143,29 @@ TEST_F(DeviceTest, ADrawnAlertFailsClearlyWithoutButtonsOrController) {
     } catch (const Tessaro::GUIControl::MissingComponentException& error) {
         EXPECT_STREQ(error.what(), "Prefab does not have a BaseVelderAlertViewController component.");
     }
+}
+
+TEST_F(DeviceTest, TheInstallerBindsTheDrawnAlertWhenTheNativeOneIsNotWantedAndShowsItAsAPopup) {
+    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+    const auto installer = Make<AlertInstaller>();
+    installer->Settings.UseNativeAlert = false;
+    container->Install(installer);
+    installer->Initialize(*container);
+
+    const Ref<IAlertView> prototype = container->Resolve<IAlertView>();
+    ASSERT_NE(prototype.As<VelderAlertView>(), nullptr);
+    const Ref<IAlertView> alert = prototype->Clone();
+    alert->SetButtons({"Ok"});
+    alert->Show({&owner, [this](int result) { notes.push_back(std::to_string(result)); }});
+    RunFrames(1);
+
+    const auto controllers = FindObjectsOfType<VelderAlertViewController>();
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_FALSE(controllers[0]->IsFullScreen);
+    controllers[0]->Buttons->Entity()->GetComponentsInChildren<VelderAlertViewButton>().at(0)->button->onClick.Raise();
+    RunFrames(30);
+    EXPECT_THAT(notes, ElementsAre("0"));
+    EXPECT_TRUE(FindObjectsOfType<VelderAlertViewController>().empty());
 }
 
 } // namespace
