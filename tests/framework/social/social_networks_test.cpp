@@ -36,7 +36,18 @@ protected:
         Host::PlayGames::Reset();
         Host::SocialWeb::SetOrigin(server.Origin());
     }
-    ~SocialNetworksTest() override { Host::SocialWeb::SetOrigin({}); }
+    ~SocialNetworksTest() override {
+        // A games service and its scheduler hold each other until the service is disposed, as its installer's
+        // container does when the game ends.
+        for (const Ref<VelderGoogle>& google : googles) {
+            google->Dispose();
+        }
+        // The scheduler lets go of what leaves it at its next step.
+        scheduler->Update(0, 0);
+        Host::SocialWeb::SetOrigin({});
+    }
+
+    Ref<VelderGoogle> MakeGoogle() { return googles.emplace_back(Make<VelderGoogle>()); }
 
     /// Runs frames, and the games service's step, until the condition holds.
     [[nodiscard]] bool Await(const std::function<bool()>& condition) {
@@ -66,6 +77,7 @@ protected:
     Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
     Ref<VelderFacebook> facebook = Make<VelderFacebook>(appEvents);
     std::vector<std::string> notes;
+    std::vector<Ref<VelderGoogle>> googles;
 };
 
 TEST_F(SocialNetworksTest, AFacebookSignInLinksTheAccountAndBringsFriendsAlong) {
@@ -225,7 +237,7 @@ TEST_F(SocialNetworksTest, LoggingOutForgetsTheFriendsButNotThePermissions) {
 
 TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount) {
     server.LinkAccount(8, "gp", "g2000000001");
-    const auto google = Make<VelderGoogle>();
+    const auto google = MakeGoogle();
     google->SetScheduler(scheduler);
     std::vector<std::string> tracked;
     google->TrackEvent = {&owner, [&](const std::string& name, const Ref<Attributes::AttrDic>& data, auto) {
@@ -260,7 +272,7 @@ TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount
 }
 
 TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNextStep) {
-    const auto google = Make<VelderGoogle>();
+    const auto google = MakeGoogle();
     google->SetScheduler(scheduler);
     int changes = 0;
     google->StateChangeEvent.Add(&owner, [&changes] { ++changes; });
@@ -281,7 +293,7 @@ TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNext
 }
 
 TEST_F(SocialNetworksTest, AchievementsAdvanceOnlyForwardAndResetThroughTheService) {
-    const auto google = Make<VelderGoogle>();
+    const auto google = MakeGoogle();
     google->SetScheduler(scheduler);
     google->Login(Note("login"));
     ASSERT_TRUE(AwaitDialog("Play Games"));
@@ -332,7 +344,7 @@ TEST_F(SocialNetworksTest, TheInstallersBindTheServicesAndOfferTheirLinks) {
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0]->Name(), "fb");
     EXPECT_TRUE(container->Resolve<IFacebook>().As<VelderFacebook>());
-    EXPECT_TRUE(container->Resolve<IGoogle>().As<VelderGoogle>());
+    ASSERT_TRUE(googles.emplace_back(container->Resolve<IGoogle>().As<VelderGoogle>()));
     EXPECT_EQ(container->Resolve<IGameCenter>()->User()->UserId, "test");
 
     // The Facebook link may not show the dialog, and not being logged in is no failure for it.
