@@ -4,7 +4,10 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
+#include "game/match3/hud/boosters/booster_button.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
+#include "game/match3/hud/boosters/glove_booster.h"
+#include "game/match3/hud/item_counter.h"
 #include "game/meta/economy/store/store_items.h"
 #include "support/engine_test.h"
 
@@ -67,6 +70,24 @@ TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelectio
     cell->UpdateSelectedState(true);
     EXPECT_FALSE(cell->IsSelected());
     EXPECT_FALSE(Shown("Selected"));
+}
+
+TEST_F(BoosterCellTest, AHiddenButtonCatchesUpWithTheRefreshesItMissedWhenShownAgain) {
+    const Ref<BoosterButton> button = VelderEntity::Create("Button")->AddComponent<BoosterButton>();
+    button->boosterItemCell = cell;
+    button->prefab = VelderEntity::Create("Hammer")->AddComponent<GloveBooster>();
+    button->SetPrefab(nullptr, offer, false);
+    ASSERT_TRUE(Shown("Amount"));
+
+    // The badge went stale, and the refresh came while the panel was hidden.
+    cell->UpdateBoosterState(0);
+    button->Entity()->SetActive(false);
+    ItemCounter::refresh.Raise();
+    EXPECT_TRUE(Shown("Shop"));
+
+    button->Entity()->SetActive(true);
+    EXPECT_TRUE(Shown("Amount"));
+    EXPECT_FALSE(Shown("Shop"));
 }
 
 } // namespace

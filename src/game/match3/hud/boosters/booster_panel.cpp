@@ -105,6 +105,10 @@ void BoosterButton::UpdateButton() {
 
 void BoosterButton::OnEnable() {
     ItemCounter::refresh.Add(this, &BoosterButton::UpdateButton);
+    // Refreshes raised while the button was hidden reached nobody: catch up with them.
+    if (_boosterItem) {
+        UpdateButton();
+    }
 }
 
 void BoosterButton::OnDisable() {
