@@ -8,10 +8,12 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/cross_gray_bomb.h"
 #include "game/match3/pieces/bombs/gray_bomb.h"
+#include "game/match3/popups/match3_utils.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
 #include "rules_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -26,7 +28,7 @@ protected:
     SpecialPiecesTest() {
         for (const char* path :
              {"Match3/Content/Stone", "Match3/Content/HorizontalGrayBomb", "Match3/Content/VerticalGrayBomb",
-              "Match3/Content/GrayBomb", "Match3/Content/Effects/LineBeam", "Match3/Content/Effects/LineStart",
+              "Match3/Content/GrayBomb", "Match3/Content/Airplane", "Match3/Content/Effects/LineBeam", "Match3/Content/Effects/LineStart",
               "Match3/Content/Effects/StoneBurst", "Match3/Content/Effects/ChipBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
@@ -183,6 +185,16 @@ TEST_F(SpecialPiecesTest, PictureOfTheSpecialPieces) {
     rocket->Explode();
     RunFrames(static_cast<int>(0.36f / Step));
     SaveScreenshot(std::string(folder) + "/rocket_firing.png");
+}
+
+TEST_F(SpecialPiecesTest, SlotsOfSpecialPiecesSortAirplaneFirstThenRocketThenBombThenTheRest) {
+    ASSERT_TRUE(Build({"RGBYRGB", "GBYRGBY", "BYRGBYR"}));
+    Place("GrayBomb", 0, 0);
+    Place("HorizontalGrayBomb", 1, 0);
+    Place("Airplane", 2, 0);
+    std::vector<Ref<Slot>> slots = {At(3, 0), At(0, 0), nullptr, At(1, 0), At(2, 0)};
+    std::ranges::stable_sort(slots, &Match3Utils::SortByPowerUpType);
+    EXPECT_EQ(slots, (std::vector<Ref<Slot>>{At(2, 0), At(1, 0), At(0, 0), At(3, 0), nullptr}));
 }
 
 } // namespace
