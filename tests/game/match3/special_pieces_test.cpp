@@ -28,8 +28,9 @@ protected:
     SpecialPiecesTest() {
         for (const char* path :
              {"Match3/Content/Stone", "Match3/Content/HorizontalGrayBomb", "Match3/Content/VerticalGrayBomb",
-              "Match3/Content/GrayBomb", "Match3/Content/Airplane", "Match3/Content/Effects/LineBeam", "Match3/Content/Effects/LineStart",
-              "Match3/Content/Effects/StoneBurst", "Match3/Content/Effects/ChipBurst"}) {
+              "Match3/Content/GrayBomb", "Match3/Content/Airplane", "Match3/Content/Effects/LineBeam",
+              "Match3/Content/Effects/LineStart", "Match3/Content/Effects/StoneBurst",
+              "Match3/Content/Effects/ChipBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
