@@ -3,12 +3,16 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -149,6 +153,32 @@ TEST_F(LevelPopupsTest, ThePauseMenuOpensAndClosesOnEachUseOfItsButton) {
     Shoot("drop_down_pause");
     menu->UpdateState(false);
     EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, APressOnThePauseMenuKeepsItOpenForItsButtonsAndAPressElsewhereClosesIt) {
+    // The press that closes the menu would also take away the button that it was meant for.
+    const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Widgets/Screen"));
+    const Ref<DropDownPause> menu =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/DropDownPause"), hud->GetTransform())
+            ->GetComponent<DropDownPause>();
+    menu->Init(stack, nullptr, nullptr, 3);
+    menu->UpdateState(false);
+    RunSeconds(0.5f);
+    InputQueue& input = Input::Queue();
+    const auto press = [&](Vector2 point) {
+        input.MoveMouse(point);
+        input.SetMouseButton(0, true);
+        input.SetMouseButton(0, false);
+        while (!input.IsDrained()) {
+            RunFrames(1);
+        }
+    };
+    const Rect panel =
+        RectTransformUtility::ScreenRect(*RectTransform::Of(menu->GetTransform()->Find("Panel")->Entity()));
+    press({panel.Center().x, panel.Min().y + 4});
+    EXPECT_TRUE(menu->IsOpen()) << "a press on the menu itself";
+    press({panel.Max().x + 200, panel.Center().y});
+    EXPECT_FALSE(menu->IsOpen()) << "a press beside it";
 }
 
 TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {

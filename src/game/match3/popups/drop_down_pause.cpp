@@ -86,10 +86,22 @@ bool DropDownPause::IsOverUI() const {
     if (!events) {
         return false;
     }
-    const int pointer =
-        Application::Settings().isMobilePlatform && Input::TouchCount() > 0 ? Input::GetTouch(0).fingerId : -1;
-    const Ref<VelderEntity> selected = events->CurrentSelected();
-    if (!events->IsPointerOverEntity(pointer) || !selected) {
+    const bool touch = Application::Settings().isMobilePlatform && Input::TouchCount() > 0;
+    const int pointer = touch ? Input::GetTouch(0).fingerId : -1;
+    if (!events->IsPointerOverEntity(pointer)) {
+        return false;
+    }
+    // The press that this frame reads selects its element only when the event system handles it, which may come
+    // after this check: the element under the pointer is the one that the press selects, so it is asked instead, and
+    // a press on one of the drop-down's own buttons no longer closes the drop-down before the button hears it.
+    Ref<VelderEntity> selected = events->CurrentSelected();
+    for (const RaycastResult& hit : events->RaycastAll(touch ? Input::GetTouch(0).position : Input::MousePosition())) {
+        if (hit.entity) {
+            selected = hit.entity;
+            break;
+        }
+    }
+    if (!selected) {
         return false;
     }
     return selected->GetComponentInParent<DropDownPause>() || selected->Name() == kPauseButton;
