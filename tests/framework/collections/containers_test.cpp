@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 #include <unordered_set>
 
@@ -155,6 +156,31 @@ TEST(QuadTreeTest, GrowsSplitsAndFoldsAgain) {
     EXPECT_THROW(tree.Remove(small), KeyNotFoundException);
     EXPECT_THROW(tree.Insert(wide), ArgumentException);
     EXPECT_THROW(tree.Insert(Make<Box>(QuadTreeRect(NAN, 0, 1, 1))), ArgumentException);
+}
+
+TEST(QuadTreeTest, EmptyGeometryRefusesChangesAndOthersCheckTheirSizes) {
+    QuadTreeRect empty = QuadTreeRect::Empty();
+    QuadTreeSize emptySize = QuadTreeSize::Empty();
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(emptySize.IsEmpty());
+    EXPECT_FALSE(QuadTreeRect(0, 0, 0, 0).IsEmpty());
+    EXPECT_FALSE(QuadTreeSize(0, 0).IsEmpty());
+    for (const auto& change : std::vector<std::function<void(QuadTreeRect&)>>{
+             [](QuadTreeRect& r) { r.SetX(1); }, [](QuadTreeRect& r) { r.SetY(1); },
+             [](QuadTreeRect& r) { r.SetWidth(1); }, [](QuadTreeRect& r) { r.SetHeight(1); }}) {
+        EXPECT_THROW(change(empty), InvalidOperationException);
+    }
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_THROW(emptySize.SetWidth(1), InvalidOperationException);
+    EXPECT_THROW(emptySize.SetHeight(1), InvalidOperationException);
+
+    QuadTreeRect rect(1, 2, 3, 4);
+    rect.SetX(-5);
+    rect.SetHeight(0);
+    EXPECT_EQ(rect.Left(), -5);
+    EXPECT_EQ(rect.Bottom(), 2);
+    EXPECT_THROW(rect.SetWidth(-1), ArgumentException);
+    EXPECT_EQ(rect.Width(), 3);
 }
 
 TEST(QuadTreeTest, AnswersLikeAFullSearchWhileObjectsMove) {

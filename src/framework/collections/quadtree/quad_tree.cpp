@@ -165,7 +165,7 @@ void QuadTreeIndex::File(const Item& quadObject) {
         const double leaves = std::max({std::ceil(bounds.Width() / _minLeafSize.Width()),
                                         std::ceil(bounds.Height() / _minLeafSize.Height()), 1.0});
         _root = Make<QuadTreeNode>(
-            QuadTreeRect(bounds.X, bounds.Y, _minLeafSize.Width() * leaves, _minLeafSize.Height() * leaves));
+            QuadTreeRect(bounds.X(), bounds.Y(), _minLeafSize.Width() * leaves, _minLeafSize.Height() * leaves));
     }
     while (!_root->Bounds.Contains(bounds)) {
         ExpandRoot(bounds);
@@ -175,10 +175,10 @@ void QuadTreeIndex::File(const Item& quadObject) {
 
 void QuadTreeIndex::ExpandRoot(const QuadTreeRect& newChildBounds) {
     const QuadTreeRect old = _root->Bounds;
-    const bool north = old.Y < newChildBounds.Y;
-    const bool west = old.X < newChildBounds.X;
-    const QuadTreeRect grown(west ? old.X : old.X - old.Width(), north ? old.Y : old.Y - old.Height(), 2 * old.Width(),
-                             2 * old.Height());
+    const bool north = old.Y() < newChildBounds.Y();
+    const bool west = old.X() < newChildBounds.X();
+    const QuadTreeRect grown(west ? old.X() : old.X() - old.Width(), north ? old.Y() : old.Y() - old.Height(),
+                             2 * old.Width(), 2 * old.Height());
     CheckFinite(grown);
     const Node newRoot = Make<QuadTreeNode>(grown);
     SetupChildNodes(newRoot);
@@ -196,10 +196,10 @@ void QuadTreeIndex::SetupChildNodes(const Node& node) const {
     if (half.Width() < _minLeafSize.Width() || half.Height() < _minLeafSize.Height()) {
         return;
     }
-    const QuadTreePoint middle{bounds.X + half.Width(), bounds.Y + half.Height()};
+    const QuadTreePoint middle{bounds.X() + half.Width(), bounds.Y() + half.Height()};
     node->SetChild(Direction::NW, Make<QuadTreeNode>(QuadTreeRect(bounds.TopLeft(), half)));
-    node->SetChild(Direction::NE, Make<QuadTreeNode>(QuadTreeRect({middle.X, bounds.Y}, half)));
-    node->SetChild(Direction::SW, Make<QuadTreeNode>(QuadTreeRect({bounds.X, middle.Y}, half)));
+    node->SetChild(Direction::NE, Make<QuadTreeNode>(QuadTreeRect({middle.X, bounds.Y()}, half)));
+    node->SetChild(Direction::SW, Make<QuadTreeNode>(QuadTreeRect({bounds.X(), middle.Y}, half)));
     node->SetChild(Direction::SE, Make<QuadTreeNode>(QuadTreeRect(middle, half)));
 }
 
