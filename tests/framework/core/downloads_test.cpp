@@ -92,4 +92,18 @@ TEST_F(DownloadTextureTest, APackageWithoutCallbackIsDownloadedButNotOpened) {
     EXPECT_EQ(packageDownloads, 1);
 }
 
+TEST_F(DownloadTextureTest, APackageIsFetchedAgainOnlyWhenItsVersionChanges) {
+    EXPECT_EQ(DownloadTexts({"/package", 1, "", true}), "one;two;");
+    EXPECT_EQ(DownloadTexts({"/package", 1, "notes/second", false}), "two;");
+    EXPECT_EQ(packageDownloads, 1);
+    EXPECT_EQ(DownloadTexts({"/package", 2, "", true}), "one;two;");
+    EXPECT_EQ(DownloadTexts({"/package", 2, "", true}, false), "");
+    EXPECT_EQ(packageDownloads, 2);
+    EXPECT_EQ(DownloadTexts({"/package", 1, "", true}), "one;two;");
+    EXPECT_EQ(packageDownloads, 3);
+    EXPECT_EQ(DownloadTexts({"/text", 1, "", true}), "Could not load the package.");
+    EXPECT_EQ(DownloadTexts({"/text", 1, "", true}), "Could not load the package.");
+    EXPECT_EQ(DownloadTexts({"/missing", 1, "", true}), "404 Not Found");
+}
+
 } // namespace

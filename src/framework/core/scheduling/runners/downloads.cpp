@@ -1,11 +1,13 @@
 #include "framework/core/scheduling/runners/downloads.h"
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/text/format.h"
 #include "engine/render/texture/texture.h"
 #include "host/transfer/web_request.h"
 
 #include <array>
+#include <optional>
 
 using namespace Velder;
 using namespace Tessaro::Base;
@@ -69,17 +71,28 @@ std::vector<Ref<Object>> LoadAssets(AssetBundle& bundle, const AssetBundleDef& d
 }
 
 Routine DownloadBundleCoroutine(AssetBundleDef def, const Type* type, BundleCallback<Object> cbk) {
-    Host::WebRequest request(def.Url);
-    request.Begin();
-    std::vector<std::uint8_t> body;
-    Host::WebRequest::Status status;
-    do {
+    while (!BundleCache::Ready()) {
         co_yield NextFrame();
-    } while (!Poll(request, body, status));
+    }
+    std::vector<std::uint8_t> body;
+    if (std::optional<std::vector<std::uint8_t>> cached = BundleCache::Load(def.Url, def.Version)) {
+        body = std::move(*cached);
+        co_yield NextFrame();
+    } else {
+        Host::WebRequest request(def.Url);
+        request.Begin();
+        Host::WebRequest::Status status;
+        do {
+            co_yield NextFrame();
+        } while (!Poll(request, body, status));
 
-    if (const Error error = ErrorOf(status); error.HasError()) {
-        cbk({}, error);
-        co_return;
+        if (const Error error = ErrorOf(status); error.HasError()) {
+            cbk({}, error);
+            co_return;
+        }
+        if (AssetBundle::LoadFromMemory(body, def.Url)) {
+            BundleCache::Store(def.Url, def.Version, body);
+        }
     }
     if (!cbk) {
         co_return;

@@ -33,8 +33,9 @@ struct AssetBundleDef {
 template <class T>
 using BundleCallback = Velder::Callback<const std::vector<Velder::Ref<T>>&, const Base::Error&>;
 
-/// Downloads the package and delivers the assets that `def` names, as objects of `type`; without a callback nothing
-/// is loaded. Stopping and dropping the returned routine abandons the download.
+/// Downloads the package, or takes it from the package cache when that holds it at `def.Version`, and delivers the
+/// assets that `def` names, as objects of `type`; without a callback nothing is loaded. Stopping and dropping the
+/// returned routine abandons the download.
 StartedRoutine DownloadBundle(ICoroutineRunner& runner, AssetBundleDef def, const Velder::Type& type,
                               BundleCallback<Velder::Object> cbk);
 
