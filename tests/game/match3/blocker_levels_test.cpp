@@ -12,6 +12,9 @@
 #include "game/match3/session/session_info.h"
 #include "support/engine_test.h"
 
+#include <algorithm>
+#include <map>
+
 using namespace Velder;
 
 namespace {
@@ -88,5 +91,65 @@ TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest, testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62));
+
+/// The levels between the new blockers, each mixing things the player has met by then.
+class MixedLevelsTest : public BlockerLevelsTest {};
+
+/// Each mixed level and what it shows.
+const std::map<int, std::vector<std::string>> Mixed{
+    {49, {"Sandwich", "GrayBomb", "HorizontalGrayBomb", "VerticalGrayBomb"}},
+    {51, {"MusicGenerator", "Stone", "Cake"}},
+    {53, {"Teleport", "Dirt", "Airplane"}},
+    {55, {"UndeadBlocker", "Stone", "HorizontalGrayBomb", "VerticalGrayBomb"}},
+    {57, {"GummyBear", "Dirt", "Stone", "GrayBomb"}},
+    {59, {"Apples", "Sandwich", "Cake", "HorizontalGrayBomb"}},
+    {61, {"ExplodingTarget", "MusicGenerator", "Airplane", "SimpleBomb", "CrossBomb"}}};
+
+// Each shows what it mixes, names only templates that exist, ends every game and is won within ten seeds.
+TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
+    const int number = GetParam();
+    const Ref<LevelDesign> design = Load(number);
+    ASSERT_TRUE(design);
+    EXPECT_EQ(design->number, number);
+    ASSERT_FALSE(design->goals.empty());
+    for (const Ref<LevelGoalInfo>& goal : design->goals) {
+        EXPECT_TRUE(goal->prefab);
+    }
+    std::vector<std::string> names;
+    for (const Ref<SlotSettings>& cell : design->slots) {
+        for (const Ref<SlotContent>& content : cell->content) {
+            names.push_back(content->name);
+        }
+    }
+    for (const Ref<BigObjectSettings>& big : design->bigObjects) {
+        names.push_back(big->content->name);
+    }
+    for (const std::string& name : names) {
+        EXPECT_TRUE(Content::GetPrefab(name)) << name;
+    }
+    for (const std::string& element : Mixed.at(number)) {
+        EXPECT_NE(std::ranges::find(names, element), names.end()) << element;
+    }
+
+    int won = 0;
+    int played = 0;
+    for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
+        Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
+        Preferences::SetInt("LevelFromEditor", 1);
+        LevelAssistant::RunAI();
+        SessionInfo::current = Make<SessionInfo>(design);
+        SessionInfo::current->rule->Run();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "seed " << seed;
+        ASSERT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "seed " << seed;
+        won += session->IsCompletedTarget() ? 1 : 0;
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+    EXPECT_GT(won, 0) << "lost all of " << played << " games";
+    EXPECT_TRUE(ISlotContent::rainbowLockers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MixedLevelsTest, testing::Values(49, 51, 53, 55, 57, 59, 61));
 
 } // namespace
