@@ -12,7 +12,10 @@
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "engine/ui/graphics/image.h"
+#include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
+#include "game/meta/map/islands/ui_island_lock.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/tutorials/tutorial_manager.h"
@@ -162,6 +165,42 @@ TEST_F(MapBuildingsTest, ASavedBuildingWhoseRowHasLeftShowsNothingAndKeepsItsRec
     EXPECT_TRUE(hub->PlayerModel->Buildings->GetBuildingByNodeId(1));
     // The other nodes stand as usual.
     EXPECT_TRUE(Building(2));
+}
+
+} // namespace
+
+namespace {
+
+class IslandLockTest : public Testing::CoreMapTest {};
+
+TEST_F(IslandLockTest, ALockedIslandCarriesItsSignWithNameRewardAndDragonsStillNeeded) {
+    std::string player = Player("");
+    const std::string islands = R"("core_islands": [1, 2, 3])";
+    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
+    OpenMap(player);
+    const Ref<IslandsCoreManager> manager = Map()->IslandsManager;
+    ASSERT_TRUE(manager);
+    const auto text = [](const Ref<UIIslandLock>& lock, const std::string& child) {
+        const auto found = Extension::GetChildRecursive(Ref<VelderEntity>(lock->Entity()), child);
+        return found ? found->GetComponent<Label>()->Text() : std::string();
+    };
+    EXPECT_FALSE(manager->TryGetIslandRoot(1)->Entity()->GetComponentInChildren<UIIslandLock>(true));
+    for (const auto& [id, needed] : {std::pair{2, "3 / 4"}, std::pair{3, "3 / 8"}}) {
+        SCOPED_TRACE(id);
+        const Ref<Transform> island = manager->TryGetIslandRoot(id);
+        ASSERT_TRUE(island);
+        ASSERT_GT(island->ChildCount(), 0);
+        const Ref<UIIslandLock> lock = island->Child(0)->Entity()->GetComponentInChildren<UIIslandLock>(true);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->IslandId(), id);
+        EXPECT_EQ(text(lock, "Label"), needed);
+        const std::string name = text(lock, "Name");
+        EXPECT_NE(name.find("<sprite="), std::string::npos) << name;
+        EXPECT_GT(name.size(), name.find('>') + 1) << "the island is named";
+        const auto egg = Extension::GetChildRecursive(Ref<VelderEntity>(lock->Entity()), "Egg");
+        ASSERT_TRUE(egg);
+        EXPECT_TRUE(egg->GetComponent<Image>()->GetSprite()) << "the reward egg shows";
+    }
 }
 
 } // namespace
