@@ -152,4 +152,124 @@ TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MixedLevelsTest, testing::Values(49, 51, 53, 55, 57, 59, 61));
 
+/// A board with a row of undead blocks across it: the cells under the row can be emptied by matches, and nothing
+/// can ever fall into them again.
+constexpr const char* WalledInBoard =
+    R"xml(<level type="SwapRule" physic="{physic}" bonus="" number="99" deep="0" color="4" size="(5, 5)" moves="5" path="">
+  <parameters/>
+  <goals>
+    <goal type="MusicGoal">
+      <param name="count" value="100" color="100"/>
+    </goal>
+  </goals>
+  <extensions/>
+  <slots>
+    <slot position="(0, 4)">
+      <c name="Generator" type="2"/>
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(1, 4)">
+      <c name="Generator" type="2"/>
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(2, 4)">
+      <c name="Generator" type="2"/>
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(3, 4)">
+      <c name="Generator" type="2"/>
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(4, 4)">
+      <c name="Generator" type="2"/>
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(0, 3)">
+      <c name="UndeadBlocker" type="1"/>
+    </slot>
+    <slot position="(1, 3)">
+      <c name="UndeadBlocker" type="1"/>
+    </slot>
+    <slot position="(2, 3)">
+      <c name="UndeadBlocker" type="1"/>
+    </slot>
+    <slot position="(3, 3)">
+      <c name="UndeadBlocker" type="1"/>
+    </slot>
+    <slot position="(4, 3)">
+      <c name="UndeadBlocker" type="1"/>
+    </slot>
+    <slot position="(0, 2)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(1, 2)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(2, 2)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(3, 2)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(4, 2)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(0, 1)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(1, 1)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(2, 1)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(3, 1)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(4, 1)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(0, 0)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(1, 0)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(2, 0)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(3, 0)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+    <slot position="(4, 0)">
+      <c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>
+    </slot>
+  </slots>
+</level>
+)xml";
+
+// Cells that nothing can reach any more do not hold the board up: the level is played to its last move, under
+// either rule of falling.
+TEST_F(BlockerLevelsTest, CellsThatNothingCanReachDoNotHoldTheBoardUp) {
+    for (const std::string physic : {"Realistic", "Straight"}) {
+        SCOPED_TRACE(physic);
+        std::string text = WalledInBoard;
+        text.replace(text.find("{physic}"), 8, physic);
+        const Ref<LevelDesign> design = LevelDesign::FromText(text);
+        ASSERT_TRUE(design);
+        Random::Seed(5);
+        Preferences::SetInt("LevelFromEditor", 1);
+        LevelAssistant::RunAI();
+        SessionInfo::current = Make<SessionInfo>(design);
+        SessionInfo::current->rule->Run();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
+        EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 300))
+            << "stuck in mode " << static_cast<int>(session->rule->GetMode());
+        EXPECT_EQ(session->GetMovesCount(), 0) << "every move was played";
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+}
+
 } // namespace
