@@ -4,6 +4,7 @@
 #include "framework/core/base/error.h"
 #include "framework/network/network_message_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -125,6 +126,14 @@ public:
                                                const Velder::Ref<Utils::IUpdateScheduler>& scheduler,
                                                const std::map<std::string, std::string>& config) = 0;
 };
+
+/// Removes the first occurrence, as the delegate lists of every transport do.
+template <class T>
+void RemoveFirst(std::vector<T>& list, const T& item) {
+    if (const auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
+        list.erase(it);
+    }
+}
 
 namespace NetworkMessageSenderExtensions {
 

@@ -15,17 +15,6 @@ namespace Tessaro::Network {
 using Velder::Make;
 using Velder::Ref;
 
-namespace {
-
-template <class T>
-void RemoveFirst(std::vector<Ref<T>>& list, const Ref<T>& item) {
-    if (const auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
-        list.erase(it);
-    }
-}
-
-} // namespace
-
 // --- LocalNetworkMessage ---
 
 LocalNetworkMessage::LocalNetworkMessage(const NetworkMessageData& data, std::vector<Ref<LocalNetworkClient>> clients)
