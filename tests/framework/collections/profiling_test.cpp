@@ -26,8 +26,10 @@ TEST_F(ProfilingTest, TheOverlaySamplesRealFiguresWhileItIsEnabled) {
     overlay->SetEnabled(true);
     RunSeconds(2, 0.02f);
     EXPECT_EQ(overlay->Info->ToShortString(), "fps: 50\ntris: 6 (0)\ndraws: 0 (0)\n");
-    EXPECT_THAT(overlay->Info->ToString(), HasSubstr("verts 4 (0), fixed updates 0\n----\ngarbage collector\n"));
+    EXPECT_THAT(overlay->Info->ToString(), HasSubstr("verts 4 (0), fixed updates 0\n\n----\ngarbage collector\n"));
     EXPECT_THAT(overlay->Info->ToString(), HasSubstr("DeviceScreenWidth 1280, DeviceScreenHeight 720\n"));
+    EXPECT_THAT(overlay->Info->ToString(), HasSubstr("\n\n----\ndevice info\nDeviceModel "));
+    EXPECT_THAT(overlay->Info->ToString(), testing::EndsWith("\n"));
 
     overlay->Info->Dispose();
     RunSeconds(2, 0.04f);

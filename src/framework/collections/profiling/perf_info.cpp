@@ -34,7 +34,8 @@ void PerfInfo::Dispose() {
 }
 
 std::string PerfInfo::ToString() const {
-    return Format("frame\n{0}\n----\ngarbage collector\n{1}\n----\ndevice info\n{2}", Frame.ToString(),
+    // Each part is a line of its own, and a blank line comes before each rule.
+    return Format("frame\n{0}\n\n----\ngarbage collector\n{1}\n\n----\ndevice info\n{2}\n", Frame.ToString(),
                   Garbage.ToString(), Device.ToString());
 }
 
