@@ -5,6 +5,7 @@
 #include "engine/scene/layers.h"
 #include "engine/ui/events/event_handlers.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/widgets/input_field.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/dependency/initializable_manager.h"
 #include "framework/ui/eventsystems/action_event_system.h"
@@ -78,6 +79,31 @@ TEST_F(Modules, AReceiverHearsEveryPressButThoseOverTheLayersThatItIgnores) {
     module->UnRegisterEventReceiver(EventTriggerType::Scroll, receiver);
     Tap(OnButton);
     EXPECT_EQ(counter->presses, 1);
+}
+
+TEST_F(Modules, APressThatFocusesATextFieldLeavesItFocusedForTyping) {
+    module->RegisterEventReceiver(EventTriggerType::PointerDown, receiver, {});
+    const Ref<VelderEntity> field = Spawn(R"(
+base: Widgets/Screen
+children:
+  Name: { base: Widgets/TextField, RectTransform: { position: [0, 200], size: [300, 60] } }
+)");
+    RunFrames(1);
+    const Ref<InputField> name = field->GetTransform()->Find("Name")->Entity()->GetComponent<InputField>();
+    const Vector2 onName{640, 560};
+    Mouse(onName, false);
+    Tap(onName);
+    EXPECT_EQ(counter->presses, 1) << "the receiver still hears the press";
+    EXPECT_TRUE(name->IsFocused());
+    input.Type("Blaze");
+    RunFrames(2);
+    EXPECT_EQ(name->Text(), "Blaze");
+
+    // A press elsewhere takes the focus away and makes the receiver the selection again.
+    Mouse(OnButton, false);
+    Tap(OnButton);
+    EXPECT_FALSE(name->IsFocused());
+    EXPECT_EQ(EventSystem::Current()->CurrentSelected(), receiver);
 }
 
 TEST_F(Modules, AFingerIsJudgedByWhatItTouches) {

@@ -107,7 +107,10 @@ void TQStandaloneInputModule::ExecuteForcedPointerEvents(EventTriggerType kind, 
         if (!receiver || (over && !ValidateLastEventMask(over, mask))) {
             continue;
         }
-        eventData.SetSelectedObject(receiver);
+        // A text field that this very press focused keeps its focus; otherwise the receiver becomes the selection.
+        if (!eventData.eventSystem->CurrentSelected()) {
+            eventData.SetSelectedObject(receiver);
+        }
         SendPointerEvent(kind, receiver, eventData);
     }
 }

@@ -93,7 +93,8 @@ void DragonNamePopup::InitCommon(int dragonId, const StackRef& stackController, 
     PushOn(stackController);
 
     if (const Ref<DragonTypeModel> type = playerManager->ConfigModel->Dragons->GetDragonTypeById(dragonId)) {
-        DragonUIUtils::PlaceDragon3D(type, _dragonPoint, Entity()->Layer());
+        Add3DContainer(_dragonPoint->Entity());
+        DragonUIUtils::PlaceDragon3D(type, _dragonPoint, _dragonPoint->Entity()->Layer(), "Idle2");
     } else {
         Debug::LogError("There is no dragon type " + std::to_string(dragonId) + " to name");
     }
