@@ -110,8 +110,13 @@ void BaseMissionsPopup::OnMissionsButtonPressed() {
         _tabBar->SelectTab(kIndexTabBarMissionButton);
     }
     PlayButtonSound();
-    EnableMissionsPanel();
-    RefreshMissions();
+    // A completion that waits for the player is played here too: the story map opens this popup on its dragons.
+    if (!_progressPending && _missions && _missions->PendingMission()) {
+        ReloadMissionsPanel();
+    } else {
+        EnableMissionsPanel();
+        RefreshMissions();
+    }
     OnMissionsTabOpened();
 }
 
