@@ -23,6 +23,13 @@ protected:
         _server->AddDelegate(_serverLog);
         _server->RegisterReceiver(_serverLog);
     }
+    // A server and its clients hold each other until they are disposed.
+    ~LocalNetwork() override {
+        for (const Ref<LocalNetworkClient>& client : _clients) {
+            client->Dispose();
+        }
+        _server->Dispose();
+    }
 
     Ref<LocalNetworkClient> NewClient(const std::string& name) {
         auto client = Make<LocalNetworkClientFactory>(_factory)->CreateTyped();
@@ -31,6 +38,7 @@ protected:
         client->RegisterReceiver(log);
         log->Take();
         _logs.push_back(log);
+        _clients.push_back(client);
         return client;
     }
 
@@ -45,6 +53,7 @@ protected:
     Ref<LocalNetworkServer> _server = _factory->CreateTyped();
     Ref<NetworkRecorder> _serverLog = Make<NetworkRecorder>("server");
     std::vector<Ref<NetworkRecorder>> _logs;
+    std::vector<Ref<LocalNetworkClient>> _clients;
 };
 
 TEST_F(LocalNetwork, TheFactoryHandsOutOneServerWithAFreshId) {

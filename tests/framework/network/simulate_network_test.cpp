@@ -32,6 +32,14 @@ protected:
         _clientLog->Take();
     }
 
+    // The decorators, the transport and the scheduler hold each other until they are disposed.
+    ~SimulatedNetwork() override {
+        _client->Dispose();
+        _server->Dispose();
+        _local->Dispose();
+        Frame(0);
+    }
+
     void Frame(float dt) { _scheduler->Update(dt, dt); }
 
     Ref<Tessaro::Utils::UpdateScheduler> _scheduler = Make<Tessaro::Utils::UpdateScheduler>();

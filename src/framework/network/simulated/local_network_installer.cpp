@@ -49,19 +49,23 @@ VELDER_REGISTER(LocalNetworkInstaller);
 void LocalNetworkInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<LocalNetworkServerFactory>().ToMethod(
         [](IResolutionContainer& /*resolver*/) { return Make<LocalNetworkServerFactory>(); });
-    container.Bind<SimulateNetworkServerFactory>().ToMethod([this](IResolutionContainer& resolver) {
-        return Make<SimulateNetworkServerFactory>(resolver.Resolve<LocalNetworkServerFactory>(), Settings.Server,
-                                                  resolver.ResolveList<INetworkServerDelegate>());
-    });
+    // The factories are made when first asked for, perhaps after the installer has gone: they take copies of its
+    // settings.
+    container.Bind<SimulateNetworkServerFactory>().ToMethod(
+        [settings = Settings.Server](IResolutionContainer& resolver) {
+            return Make<SimulateNetworkServerFactory>(resolver.Resolve<LocalNetworkServerFactory>(), settings,
+                                                      resolver.ResolveList<INetworkServerDelegate>());
+        });
     container.Bind<INetworkServerFactory>().ToLookup<SimulateNetworkServerFactory>();
     container.Bind<LocalNetworkClientFactory>().ToMethod([](IResolutionContainer& resolver) {
         return Make<LocalNetworkClientFactory>(resolver.Resolve<LocalNetworkServerFactory>());
     });
-    container.Bind<SimulateNetworkClientFactory>().ToMethod([this](IResolutionContainer& resolver) {
-        return Make<SimulateNetworkClientFactory>(resolver.Resolve<LocalNetworkClientFactory>(), Settings.Client,
-                                                  resolver.Resolve<Utils::IUpdateScheduler>(),
-                                                  resolver.ResolveList<INetworkClientDelegate>());
-    });
+    container.Bind<SimulateNetworkClientFactory>().ToMethod(
+        [settings = Settings.Client](IResolutionContainer& resolver) {
+            return Make<SimulateNetworkClientFactory>(resolver.Resolve<LocalNetworkClientFactory>(), settings,
+                                                      resolver.Resolve<Utils::IUpdateScheduler>(),
+                                                      resolver.ResolveList<INetworkClientDelegate>());
+        });
     container.Bind<INetworkClientFactory>().ToLookup<SimulateNetworkClientFactory>();
 }
 

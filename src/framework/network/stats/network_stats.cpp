@@ -310,8 +310,8 @@ void NetworkStatsInstaller::InstallBindings(IBindingContainer& container) {
             return Make<NetworkStatsServerFactory>(factory, resolver.Resolve<Utils::IUpdateScheduler>());
         });
     container.Decorate<INetworkClientFactory>().WithMethod<NetworkStatsClientFactory>(
-        [this](IResolutionContainer& resolver, const Ref<INetworkClientFactory>& factory) {
-            return Make<NetworkStatsClientFactory>(factory, Settings, resolver.Resolve<Utils::IUpdateScheduler>());
+        [settings = Settings](IResolutionContainer& resolver, const Ref<INetworkClientFactory>& factory) {
+            return Make<NetworkStatsClientFactory>(factory, settings, resolver.Resolve<Utils::IUpdateScheduler>());
         });
 }
 
