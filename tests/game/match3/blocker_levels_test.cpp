@@ -263,10 +263,22 @@ TEST_F(BlockerLevelsTest, CellsThatNothingCanReachDoNotHoldTheBoardUp) {
         SessionInfo::current = Make<SessionInfo>(design);
         SessionInfo::current->rule->Run();
         const Ref<SessionInfo> session = SessionInfo::current;
+        // The board is taken down at the end, so the cells are looked at whenever it waits for a move.
+        Object watcher;
+        std::ptrdiff_t emptiedAtRest = 0;
+        Project::onPlayingModeChanged.Add(&watcher, [&emptiedAtRest](PlayingMode mode) {
+            if (mode != PlayingMode::Wait) {
+                return;
+            }
+            emptiedAtRest = std::max(emptiedAtRest, std::ranges::count_if(Slot::all, [](const auto& entry) {
+                                         return entry.first.y < 3 && !entry.second->GetCurrentContent();
+                                     }));
+        });
         ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
         EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 300))
             << "stuck in mode " << static_cast<int>(session->rule->GetMode());
         EXPECT_EQ(session->GetMovesCount(), 0) << "every move was played";
+        EXPECT_GT(emptiedAtRest, 0) << "no cell under the wall was ever left empty once the board had settled";
         ILiveContent::KillEverything();
         RunFrames(2);
     }

@@ -4,6 +4,7 @@
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/rules/level_rule.h"
+#include "game/match3/session/project.h"
 #include "rules_fixture.h"
 #include <algorithm>
 
@@ -139,6 +140,31 @@ TEST_F(CompleteBonusTest, AnAutoPlayBonusKilledMidwayStillGivesTheTimeScaleBack)
     EXPECT_FLOAT_EQ(Time::TimeScale(), 10);
     bonus->Kill();
     RunFrames(2);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(CompleteBonusTest, ALevelWonWithMovesLeftPlaysThemAllThroughTheAutoPlayBonusAndEnds) {
+    std::string document = LevelDocument(oneMove, 4, 3, true);
+    const std::string noBonus = "bonus=\"\"";
+    document.replace(document.find(noBonus), noBonus.size(), "bonus=\"AutoPlay\"");
+    StartLevel(document);
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    Object listener;
+    std::vector<int> movesAtEachRound;
+    Project::onPlayingModeChanged.Add(&listener, [&](PlayingMode mode) {
+        if (mode == PlayingMode::Bonus) {
+            movesAtEachRound.push_back(Moves());
+        }
+    });
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntil(
+        [] { return !SessionInfo::current->isPlaying && SessionInfo::current->rule->mode == PlayingMode::NA; }, 120))
+        << "the level did not end; bonus rounds: " << movesAtEachRound.size();
+
+    EXPECT_TRUE(Rule()->TargetIsReached());
+    EXPECT_EQ(Moves(), 0) << "every move left was played";
+    EXPECT_EQ(movesAtEachRound, (std::vector<int>{3, 2, 1, 0})) << "one bonus round a move, then the win";
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
