@@ -116,19 +116,24 @@ void GUIInstaller::Dispose() {
 }
 
 void GUIInstaller::ShowCloseAppAlertView() {
-    const auto prototype = Services::Resolve<Tessaro::Alert::IAlertView>();
-    if (!prototype || std::exchange(_isAskingToClose, true)) {
-        return;
+    // Backing out must never break the screen it was pressed on, so a question that cannot be asked is dropped.
+    try {
+        const auto prototype = Services::Resolve<Tessaro::Alert::IAlertView>();
+        if (!prototype || std::exchange(_isAskingToClose, true)) {
+            return;
+        }
+        const auto alert = prototype->Clone();
+        alert->SetTitle("CLOSE APP");
+        alert->SetMessage("Do you want to close this app?");
+        alert->SetInput(false);
+        alert->SetButtons({"YES", "NO"});
+        alert->Show({this, [this](int button) {
+                         _isAskingToClose = false;
+                         if (button == 0) {
+                             Services::Resolve<IAppEvents>()->KillGame();
+                         }
+                     }});
+    } catch (const std::exception&) {
+        _isAskingToClose = false;
     }
-    const auto alert = prototype->Clone();
-    alert->SetTitle("CLOSE APP");
-    alert->SetMessage("Do you want to close this app?");
-    alert->SetInput(false);
-    alert->SetButtons({"YES", "NO"});
-    alert->Show({this, [this](int button) {
-                     _isAskingToClose = false;
-                     if (button == 0) {
-                         Services::Resolve<IAppEvents>()->KillGame();
-                     }
-                 }});
 }

@@ -15,6 +15,8 @@
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/locale/localization.h"
 #include "framework/purchase/i_game_purchase_store.h"
+#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/social/realtime/social_manager.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/loading/game_loader.h"
@@ -107,11 +109,25 @@ void GameLoadingController::TrackFirstLoad(const char* step) const {
 bool GameLoadingController::OnLoginNewUser(const Ref<IStreamReader>& reader) {
     const Ref<Attr> data = reader ? StreamReaderExtensions::ParseElement(*reader) : nullptr;
     Services::Resolve<IGameLoader>()->Load(data);
-    if (const auto packages = Services::Resolve<Tessaro::AssetBundlesClient::AssetBundleManager>(); packages && data) {
-        packages->Init(data);
+    if (data) {
+        ParseSFLocalPlayerData(data);
+        ParseAssetBundlesData(data);
     }
     _loadModelOperation->Finish("game model loaded");
     return true;
+}
+
+void GameLoadingController::ParseSFLocalPlayerData(const Ref<Attr>& data) {
+    using namespace Tessaro::SocialFramework;
+    if (const auto social = Services::Resolve<SocialManager>({}, nullptr)) {
+        social->SetLocalPlayerData(data->AsDic(), Services::Resolve<IPlayerData>());
+    }
+}
+
+void GameLoadingController::ParseAssetBundlesData(const Ref<Attr>& data) {
+    if (const auto packages = Services::Resolve<Tessaro::AssetBundlesClient::AssetBundleManager>({}, nullptr)) {
+        packages->Init(data);
+    }
 }
 
 void GameLoadingController::OnMatch3SceneLoad() {

@@ -3,6 +3,7 @@
 #include "framework/backend/loading/game_loading_controller.h"
 
 namespace Tessaro::Attributes {
+class Attr;
 class IStreamReader;
 }
 
@@ -40,6 +41,9 @@ private:
 
     Operation AddOperation(float duration, const char* message, Velder::Callback<> start);
     bool OnLoginNewUser(const Velder::Ref<Tessaro::Attributes::IStreamReader>& reader);
+    /// The social layer and the asset packages take what they need of the login's game data, when they are bound.
+    void ParseSFLocalPlayerData(const Velder::Ref<Tessaro::Attributes::Attr>& data);
+    void ParseAssetBundlesData(const Velder::Ref<Tessaro::Attributes::Attr>& data);
     void OnMatch3SceneLoad();
     void OnMainSceneLoad();
     void OnLoadSceneStart(const std::string& sceneName, const Operation& operation, const char* startTrackId,
