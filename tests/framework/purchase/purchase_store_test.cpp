@@ -66,6 +66,15 @@ TEST_F(PurchaseStore, ASimulatedPurchaseTakesItsDelayAndRefusesOthersMeanwhile) 
     EXPECT_TRUE(_store->IsProductReady("purse"));
 }
 
+TEST_F(PurchaseStore, WithoutADelayASimulatedPurchaseEndsBeforeItReturns) {
+    OpenSimulated();
+    _store->LoadProducts({"chest", "purse"});
+    EXPECT_TRUE(Buy("chest"));
+    EXPECT_TRUE(Buy("purse"));
+    EXPECT_EQ(TakeJournal(), "1000 1002 finished:Complete hook:Complete monetization.transaction_start "
+                             "1000 1002 finished:Complete hook:Complete monetization.transaction_start ");
+}
+
 TEST_F(PurchaseStore, ACancelledOrFailedPurchaseGrantsNothing) {
     OpenSimulated();
     _store->LoadProducts({"chest"});

@@ -24,8 +24,12 @@ bool MockPurchaseStore::Purchase(const std::string& productId) {
     }
     _pendingProductId = productId;
     PurchaseStateChanged(PurchaseState::PurchaseStarted, productId);
-    Utils::ActionDelayer::FireActionWithDelay({this, &MockPurchaseStore::ProduceOutcome},
-                                              static_cast<float>(DelayUntilProductTransactionSecs));
+    if (DelayUntilProductTransactionSecs < 1) {
+        ProduceOutcome();
+    } else {
+        Utils::ActionDelayer::FireActionWithDelay({this, &MockPurchaseStore::ProduceOutcome},
+                                                  static_cast<float>(DelayUntilProductTransactionSecs));
+    }
     return true;
 }
 
