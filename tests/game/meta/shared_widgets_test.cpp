@@ -3,10 +3,12 @@
 #include "engine/render/texture/render_texture.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/widgets/slider.h"
+#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "game/meta/widgets/black_stripes_controller.h"
 #include "game/meta/widgets/progress_bar.h"
 #include "game/meta/widgets/render_texture_utils.h"
 #include "game/meta/widgets/spinner.h"
+#include "game/meta/widgets/ui_3d_point_of_view.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -87,6 +89,31 @@ TEST_F(SharedWidgetsTest, ASpinnerTurnsClockwiseAtItsRate) {
     const auto spinner = Spawn("Spinner: { kTimeRotation: 90 }")->GetComponent<Spinner>();
     RunSeconds(1);
     EXPECT_NEAR(spinner->GetTransform()->EulerAngles().z, 270, 0.5f);
+}
+
+TEST_F(SharedWidgetsTest, TheCameraThatDrawsAViewsContentSeesItFromItsPointOfViewUntilTheContentGoes) {
+    const Ref<VelderEntity> drawer = Spawn("Camera: { cullingMask: [GUILevel2] }\nUI3DCamera: {}");
+    const Ref<VelderEntity> other = Spawn("Camera: { cullingMask: [GUILevel4] }\nUI3DCamera: {}");
+    const Ref<VelderEntity> content = Spawn(R"(
+layer: GUILevel2
+UI3DPointOfView: { _pointOfView: Eye }
+children:
+  Eye: { position: [0, -0.5, 2.5], rotation: [10, 0, 0] }
+)");
+    const Ref<Transform> eye = content->GetTransform()->Find("Eye");
+    RunFrames(1);
+    EXPECT_EQ(drawer->GetTransform()->Position(), Vector3(0, -0.5f, 2.5f));
+    EXPECT_EQ(other->GetTransform()->Position(), Vector3::Zero);
+
+    eye->SetPosition({1, 0, 4});
+    RunFrames(1);
+    EXPECT_EQ(drawer->GetTransform()->Position(), Vector3(1, 0, 4));
+    EXPECT_NEAR(drawer->GetTransform()->EulerAngles().x, 10, 1e-3);
+
+    Destroy(content);
+    RunFrames(1);
+    EXPECT_EQ(drawer->GetTransform()->Position(), Vector3::Zero);
+    EXPECT_EQ(drawer->GetTransform()->Rotation(), Quaternion::Identity);
 }
 
 } // namespace
