@@ -507,14 +507,13 @@ Routine MatchThreeSwapRule::MatchSolutionsDuringGravity() {
             if (!content) {
                 continue;
             }
-            if (const Ref<IChip> chip = content.As<IChip>()) {
-                if (chip->falling) {
+            if (const Ref<IChip> chip = content.As<IChip>(); chip && chip->falling) {
+                continue;
+            }
+            // Whatever stands over a cell that something could fall into waits for the next pass.
+            if (physic) {
+                if (const Ref<Slot> target = physic->GetFallingSlot(slot); target && target != slot) {
                     continue;
-                }
-                if (physic) {
-                    if (const Ref<Slot> target = physic->GetFallingSlot(slot); target && target != slot) {
-                        continue;
-                    }
                 }
             }
             matchable.push_back(content);
