@@ -3,11 +3,13 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderers/trail_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
@@ -30,6 +32,7 @@
 #include "game/meta/dragons/config/elements_type_model.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_camera.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/model/config_model.h"
@@ -132,8 +135,21 @@ void UIAssistant::Awake() {
 void UIAssistant::Start() {
     _stackController = Services::Resolve<UIStackController>({}, nullptr);
     _localization = Services::Resolve<Tessaro::Locale::Localization>({}, nullptr);
+    PlaceUnderPopups();
     if (dragonBooster) {
         ChooseDragon();
+    }
+}
+
+void UIAssistant::PlaceUnderPopups() {
+    // Without a camera the canvas would be an overlay drawn over every popup. The stack gives the level's popups
+    // this same camera from order 0 up, and the template orders the HUD below them.
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    if (!canvas || canvas->WorldCamera()) {
+        return;
+    }
+    if (const Ref<Camera> camera = HUDCamera::Find(_stackController)) {
+        canvas->SetWorldCamera(camera);
     }
 }
 

@@ -101,6 +101,7 @@ private:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void PlaceUnderPopups();
     void ChooseDragon();
     void OnFinishPunchMoves();
     void OnCoinArrived(Velder::Ref<Velder::VelderEntity> coin, Velder::Callback<> callbackEnd);
