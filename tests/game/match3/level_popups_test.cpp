@@ -10,6 +10,7 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -289,6 +290,23 @@ TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldC
     EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
     EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
     EXPECT_EQ(airplanes->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheHudDrawsUnderThePopupsOfItsLevel) {
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    RunFrames(2);
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 10);
+    RunFrames(2);
+
+    // An overlay would cover the popup's shade with the gold counter and the dragon's ring.
+    const Ref<Canvas> hudCanvas = hud->GetComponent<Canvas>();
+    const Ref<Canvas> popupCanvas = popup->GetComponent<Canvas>();
+    EXPECT_EQ(hudCanvas->GetRenderMode(), RenderMode::ScreenSpaceCamera);
+    ASSERT_TRUE(popupCanvas->WorldCamera());
+    EXPECT_EQ(hudCanvas->WorldCamera(), popupCanvas->WorldCamera());
+    EXPECT_LT(hudCanvas->SortingOrder(), popupCanvas->SortingOrder());
 }
 
 TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
