@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Host {
@@ -21,8 +22,8 @@ enum Refusal : enet_uint32 { Goodbye = 0, WrongKey = 1, Full = 2 };
 
 /// Seconds a peer may take to show its key.
 constexpr double HandshakeTimeout = 5;
-/// How long `Stop` waits for goodbyes to be acknowledged.
-constexpr auto StopGrace = std::chrono::milliseconds(250);
+/// How long a stopped endpoint waits for its goodbyes to be acknowledged.
+constexpr auto StopGrace = std::chrono::seconds(1);
 
 /// The library's clock is process-wide: it is started once and never reset, so every endpoint reads the same time.
 void InitialiseLibrary() {
@@ -51,6 +52,8 @@ struct ReliableUdpEndpoint::State {
     std::map<UdpPeerId, ENetPeer*> peers;
     UdpPeerId nextPeer = 1;
     bool accepting = false;
+    /// Set while a stopped endpoint takes leave of its peers.
+    std::optional<std::chrono::steady_clock::time_point> closingUntil;
     std::chrono::steady_clock::time_point lastRound;
 
     State(IListener& l, std::string k, int limit)
@@ -186,6 +189,24 @@ struct ReliableUdpEndpoint::State {
         enet_host_destroy(host);
         host = nullptr;
         peers.clear();
+        closingUntil.reset();
+    }
+
+    /// While stopping, only the goodbyes matter.
+    void ServiceClosing() {
+        ENetEvent event;
+        while (host && !peers.empty() && std::chrono::steady_clock::now() < *closingUntil) {
+            const int result = enet_host_service(host, &event, 0);
+            if (result <= 0) {
+                return;
+            }
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                Forget(event.peer);
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+        Destroy();
     }
 };
 
@@ -197,6 +218,9 @@ ReliableUdpEndpoint::~ReliableUdpEndpoint() {
 }
 
 bool ReliableUdpEndpoint::Start(int port, const std::string& address) {
+    if (_state->closingUntil) {
+        _state->Destroy();
+    }
     if (_state->host) {
         return true;
     }
@@ -217,6 +241,10 @@ bool ReliableUdpEndpoint::Start(int port, const std::string& address) {
 }
 
 bool ReliableUdpEndpoint::IsRunning() const {
+    return _state->host != nullptr && !_state->closingUntil;
+}
+
+bool ReliableUdpEndpoint::Busy() const {
     return _state->host != nullptr;
 }
 
@@ -232,6 +260,9 @@ int ReliableUdpEndpoint::LocalPort() const {
 }
 
 UdpPeerId ReliableUdpEndpoint::Connect(const std::string& address, int port) {
+    if (_state->closingUntil) {
+        _state->Destroy();
+    }
     if (!_state->host) {
         _state->accepting = false;
         if (!_state->CreateHost(nullptr, 1)) {
@@ -294,6 +325,10 @@ void ReliableUdpEndpoint::PollEvents() {
         return;
     }
     state.lastRound = now;
+    if (state.closingUntil) {
+        state.ServiceClosing();
+        return;
+    }
     state.DropSilentPeers();
     ENetEvent event;
     // The listener may stop the endpoint from inside a call.
@@ -336,28 +371,22 @@ void ReliableUdpEndpoint::PollEvents() {
 
 void ReliableUdpEndpoint::Stop() {
     State& state = *_state;
-    if (!state.host) {
+    if (!state.host || state.closingUntil) {
         return;
-    }
-    for (const auto& [id, peer] : state.peers) {
-        enet_peer_disconnect_later(peer, Goodbye);
     }
     // Messages queued before the goodbye (a failure notice, say) still go out, and peers learn of the end at once
     // rather than by a time-out.
-    const auto deadline = std::chrono::steady_clock::now() + StopGrace;
-    ENetEvent event;
-    while (!state.peers.empty() && std::chrono::steady_clock::now() < deadline) {
-        const int result = enet_host_service(state.host, &event, 1);
-        if (result < 0) {
-            break;
-        }
-        if (result > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            state.Forget(event.peer);
-        } else if (result > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
-            enet_packet_destroy(event.packet);
-        }
+    for (const auto& [id, peer] : state.peers) {
+        enet_peer_disconnect_later(peer, Goodbye);
     }
-    state.Destroy();
+    enet_host_flush(state.host);
+    state.closingUntil = std::chrono::steady_clock::now() + StopGrace;
+    state.lastRound = {};
+    state.ServiceClosing();
+}
+
+void ReliableUdpEndpoint::Close() {
+    _state->Destroy();
 }
 
 } // namespace Host

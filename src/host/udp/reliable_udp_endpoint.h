@@ -40,8 +40,11 @@ public:
     int UpdateTime = 10;
 
     /// Port 0 takes any free port. A failure is reported to the listener and leaves the endpoint stopped.
+    /// A stopping endpoint is closed at once.
     bool Start(int port = 0, const std::string& address = "0.0.0.0");
     bool IsRunning() const;
+    /// Running, or stopped and still taking leave of its peers: it wants polling either way.
+    bool Busy() const;
     int LocalPort() const;
     /// Starts connecting; the listener hears of the outcome. 0 when not even the attempt could be made.
     UdpPeerId Connect(const std::string& address, int port);
@@ -52,8 +55,11 @@ public:
     /// The first connection whose key was accepted, or 0.
     UdpPeerId FirstPeer() const;
     void PollEvents();
-    /// Sends what is queued, says goodbye to every peer and closes the socket; the listener hears nothing more.
+    /// Says goodbye to every peer once it has taken what was sent to it, then closes the socket, within a second
+    /// at most and as `PollEvents` goes on being called; the listener hears nothing more.
     void Stop();
+    /// Closes the socket at once: peers learn of it by their time-out.
+    void Close();
 
 private:
     struct State;

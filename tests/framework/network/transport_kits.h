@@ -7,6 +7,7 @@
 #include "framework/network/tcp/tcp_socket_network.h"
 #include "framework/network/udp/udp_socket_network.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ public:
     explicit UdpKit(int peerLimit = 100, std::string key = "key") : _key(std::move(key)) {
         _server = Velder::Make<Tessaro::Network::UdpSocketNetworkServer>(scheduler, peerLimit, _key, 0);
         _server->Port = 0;
+        _server->Address = "127.0.0.1";
     }
     std::string Name() const override { return "UDP"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
@@ -123,6 +125,11 @@ private:
 };
 
 /// Every transport that the contract holds for. A new transport adds one line.
+inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<TransportKit>()>>>& AllTransports();
+
+/// The position of a transport in that table.
+inline std::size_t TransportIndex(const std::string& name);
+
 inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<TransportKit>()>>>& AllTransports() {
     static const std::vector<std::pair<std::string, std::function<std::unique_ptr<TransportKit>()>>> kits{
         {"InProcess", [] { return std::make_unique<LocalKit>(); }},
@@ -131,6 +138,12 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<Tr
         {"Udp", [] { return std::make_unique<UdpKit>(); }},
     };
     return kits;
+}
+
+inline std::size_t TransportIndex(const std::string& name) {
+    const auto& kits = AllTransports();
+    const auto it = std::ranges::find_if(kits, [&](const auto& kit) { return kit.first == name; });
+    return static_cast<std::size_t>(it - kits.begin());
 }
 
 } // namespace Testing

@@ -163,7 +163,7 @@ void UdpSocketNetworkClient::OnServerMessageReceived(const NetworkMessageData& d
 
 void UdpSocketNetworkClient::Dispose() {
     if (_client) {
-        _client->Stop();
+        _client->Close();
     }
     _peer = 0;
     _connected = false;
@@ -190,7 +190,7 @@ void UdpSocketNetworkServer::Start() {
     if (_running || !_server) {
         return;
     }
-    if (!_server->Start(Port)) {
+    if (!_server->Start(Port, Address)) {
         return;
     }
     _running = true;
@@ -216,9 +216,12 @@ void UdpSocketNetworkServer::Stop() {
     for (const auto& dlg : std::vector(_delegates)) {
         dlg->OnServerStopped();
     }
-    // Whatever was sent before stopping still reaches the clients, then each is told goodbye.
+    // Whatever was sent before stopping still reaches the clients, then each is told goodbye; the server stays
+    // polled until they have been.
     _server->Stop();
-    _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (!_server->Busy()) {
+        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
 }
 
 void UdpSocketNetworkServer::Fail(const Base::Error& err) {
@@ -247,8 +250,8 @@ int UdpSocketNetworkServer::GetTimestamp() const {
 }
 
 void UdpSocketNetworkServer::Dispose() {
-    if (_server && _server->IsRunning()) {
-        _server->Stop();
+    if (_server) {
+        _server->Close();
     }
     if (_updateScheduler) {
         _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
@@ -280,8 +283,11 @@ Ref<INetworkMessage> UdpSocketNetworkServer::CreateMessage(const NetworkMessageD
 
 void UdpSocketNetworkServer::Update() {
     const Ref<UdpSocketNetworkServer> self(this);
-    if (_server && _server->IsRunning()) {
+    if (_server && _server->Busy()) {
         _server->PollEvents();
+    }
+    if (!_running && _updateScheduler && (!_server || !_server->Busy())) {
+        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
 }
 

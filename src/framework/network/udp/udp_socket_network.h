@@ -147,6 +147,8 @@ public:
     const std::vector<ClientData>& Clients() const { return _connectedDataClients; }
 
     int Port = DefaultPort;
+    /// Every local address unless narrowed, as to loopback.
+    std::string Address = "0.0.0.0";
 
 private:
     std::optional<std::uint8_t> NextFreeId();
