@@ -2,8 +2,10 @@
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/goals/i_level_goal.h"
+#include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
@@ -105,6 +107,27 @@ TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
         RunFrames(2);
     }
     EXPECT_GE(won, 3);
+}
+
+// No shipped level ends on the auto-play bonus; the first level, given it, plays every move left through it and ends.
+TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
+    Random::Seed(3);
+    const Ref<LevelDesign> design = Load(1);
+    ASSERT_TRUE(design);
+    design->bonus = Content::GetPrefab<CompleteBonus>("AutoPlayBonus");
+    ASSERT_TRUE(design->bonus);
+    Object watcher;
+    int bonusRounds = 0;
+    Project::onPlayingModeChanged.Add(
+        &watcher, [&bonusRounds](PlayingMode mode) { bonusRounds += mode == PlayingMode::Bonus ? 1 : 0; });
+
+    ASSERT_TRUE(Autoplay(design));
+
+    const Ref<SessionInfo> session = SessionInfo::current;
+    EXPECT_EQ(session->GetMovesCount(), 0) << "every move left was played by the bonus";
+    EXPECT_GE(bonusRounds, 2) << "the level was won on its last move, so the bonus had nothing to play";
+    EXPECT_EQ(session->rule->mode, PlayingMode::NA);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
 // Every level ends, won or lost, without a hang or a logged error; the first ones are won.

@@ -500,6 +500,11 @@ Routine MatchThreeSwapRule::MatchSolutionsDuringGravity() {
     };
     while (stillFalls()) {
         co_yield WaitSeconds{delay};
+        // A batch after the pipeline has moved on would advance the match date under the matching mode, which then
+        // takes the board back to gravity; with long frames (the bonus plays at ten times the speed) that never ends.
+        if (!stillFalls()) {
+            break;
+        }
         const Ref<IChipPhysic> physic = SessionInfo::current ? SessionInfo::current->chipPhysic : nullptr;
         std::vector<Ref<ISlotContent>> matchable;
         for (const auto& [position, slot] : Slot::allActive) {
