@@ -11,6 +11,7 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/missions/cells/mission_cell.h"
+#include "game/meta/missions/cells/mission_core_cell.h"
 #include "game/meta/missions/model/mission_group_type_model.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
@@ -174,25 +175,53 @@ TEST_F(MissionCellTest, StepsShowAsPipsFilledUpToTheStepsDone) {
     EXPECT_EQ(Pips(), 0);
 }
 
-TEST_F(MissionCellTest, TheActionLabelSaysWhatToDoFirst) {
+TEST_F(MissionCellTest, ABuildingAloneLeavesTheStarCostShown) {
     const Ref<Transform> action = cell->GetTransform()->Find("Button/Action");
     const Ref<Transform> stars = cell->GetTransform()->Find("Button/Stars");
     MissionCellItemModel model;
     model.Id = 101;
     model.Steps = 1;
+    model.BuildingTypeRequirement = "3";
     cell->UpdateView(model);
     EXPECT_FALSE(action->Entity()->IsActiveSelf());
     EXPECT_TRUE(stars->Entity()->IsActiveSelf());
+}
+
+TEST_F(MissionCellTest, TheCoreCellSaysWhatToDoFirstAndMarksNewMissions) {
+    const Ref<MissionCoreCell> core =
+        VelderEntityUtils::SpawnPrefabResource<MissionCoreCell>("Missions/MissionCoreCell");
+    core->InitData({}, nullptr);
+    RunFrames(1);
+    const Ref<Transform> action = core->GetTransform()->Find("Button/Action");
+    const Ref<Transform> ribbon = core->GetTransform()->Find("Ribbon");
+    MissionCoreCellItemModel model(101, "Mend the well", 0, 0, 1, "", nullptr, nullptr, "", false, false);
+    core->UpdateView(model);
+    EXPECT_FALSE(action->Entity()->IsActiveSelf());
+    EXPECT_FALSE(ribbon->Entity()->IsActiveSelf());
+    EXPECT_EQ(core->Entity()->Name(), "mission_101");
+    EXPECT_TRUE(VelderEntity::Find("mission_button_101"));
 
     model.BuildingTypeRequirement = "3";
     model.MissingRequirement = true;
     model.New = true;
-    cell->UpdateView(model);
+    core->UpdateView(model);
     EXPECT_TRUE(action->Entity()->IsActiveSelf());
     EXPECT_EQ(action->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
               "LID_MISSION_RESTORE_BUILDING");
-    EXPECT_FALSE(stars->Entity()->IsActiveSelf());
-    EXPECT_TRUE(cell->GetTransform()->Find("Ribbon")->Entity()->IsActiveSelf());
+    EXPECT_TRUE(ribbon->Entity()->IsActiveSelf());
+    EXPECT_EQ(ribbon->Find("Label")->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
+              "LID_MISSION_NEW");
+
+    int pressed = 0;
+    core->OnButtonPressed = Callback<int>::Unowned([&pressed](int id) { pressed = id; });
+    core->GetTransform()
+        ->Find("mission_button_101")
+        ->Entity()
+        ->GetComponent<ScrollViewMissionCoreCellButton>()
+        ->OnClick();
+    EXPECT_EQ(pressed, 0);
+    RunFrames(2);
+    EXPECT_EQ(pressed, 101);
 }
 
 } // namespace

@@ -54,8 +54,6 @@ void MissionCell::Describe(TypeBuilder<MissionCell>& type) {
     type.Field("stepsCompletedContainer", &MissionCell::_stepsCompletedContainer);
     type.Field("completedCheck", &MissionCell::_completedCheck);
     type.Field("starTarget", &MissionCell::_starTarget);
-    type.Field("newLabel", &MissionCell::_newLabel);
-    type.Field("newRibbon", &MissionCell::_newRibbon);
 }
 VELDER_REGISTER(MissionCell);
 
@@ -128,21 +126,7 @@ void MissionCell::UpdateView(const MissionCellItemModel& model) {
         ResetOffsetPositionByDragon();
         SetShown(_containerMissionDragon, false);
     }
-    ShowNewRibbon(model.New);
     ConfigureMissionItem(model);
-}
-
-void MissionCell::ShowNewRibbon(bool shown) {
-    if (!_newRibbon) {
-        return;
-    }
-    _newRibbon->Entity()->SetActive(shown);
-    if (shown && _atlas) {
-        _newRibbon->SetSprite(_atlas->GetSprite(_nameRequiredBackgroundAsset));
-    }
-    if (shown && _newLabel) {
-        _newLabel->SetText(Text(LocalizationKeys::kMissionButtonNewKey));
-    }
 }
 
 void MissionCell::ConfigureStepsCompleted(const MissionCellItemModel& model) {
@@ -247,8 +231,6 @@ void MissionCell::ConfigureMissionItem(const MissionCellItemModel& model) {
         if (IsHatcheryBusy(hatching)) {
             ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
         }
-    } else if (!model.BuildingTypeRequirement.empty() && model.MissingRequirement) {
-        ShowActionLabel(LocalizationKeys::kMissionButtonRestoreBuildingKey);
     }
     const std::string id = std::to_string(model.Id);
     Entity()->SetName(kNameMissionButton + id);

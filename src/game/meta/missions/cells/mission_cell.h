@@ -38,10 +38,8 @@ struct MissionCellItemModel {
     Velder::Ref<DragonTypeModel> DragonTypeModelRequirement;
     Velder::Ref<DragonTypeModel> DragonTypeModelReward;
     std::string BuildingTypeRequirement;
-    /// A required dragon is not owned; on the core map also any building to buy.
+    /// A required dragon is not owned.
     bool MissingRequirement = false;
-    /// Only the core map marks missions that the player has not seen yet.
-    bool New = false;
 };
 
 struct MissionCellData : Velder::RecyclingParams {
@@ -59,8 +57,7 @@ public:
     Velder::Callback<int> OnMissionClicked;
 };
 
-/// A cell of a missions list: the name, the star cost, the steps as pips and the dragon asked or given; on the core
-/// map also a NEW ribbon and the building to restore.
+/// A cell of the narrative missions list: the name, the star cost, the steps as pips and the dragon asked or given.
 class MissionCell final : public Velder::VelderBehaviour {
 public:
     static constexpr const char* kNameMissionButton = "mission_";
@@ -88,7 +85,6 @@ private:
     void ResetOffsetPositionByDragon();
     void ConfigureMissionItem(const MissionCellItemModel& model);
     void ShowActionLabel(const char* key);
-    void ShowNewRibbon(bool shown);
     void OnMoveCompleted();
     static Velder::Routine OnButtonPressedDelayed(Velder::Weak<MissionCell> cell, int missionId);
     std::string Text(const std::string& key) const;
@@ -114,8 +110,6 @@ private:
     Velder::Ref<Velder::VelderEntity> _stepsCompletedContainer;
     Velder::Ref<Velder::Image> _completedCheck;
     Velder::Ref<Velder::VelderEntity> _starTarget;
-    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _newLabel;
-    Velder::Ref<Velder::Image> _newRibbon;
 
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Weak<HatchingManager> _hatchingManager;

@@ -25,10 +25,7 @@ void MissionScrollView::InitMissions(const Ref<PlayerManager>& playerManager,
                                      Weak<Tessaro::GUIControl::UIStackController>, PressCallback missionPressCallback) {
     _playerManager = playerManager;
     _localization = localization;
-    // The core map's popup lists its missions in the same cells.
-    if (playerManager && playerManager->IsCoreDragons()) {
-        _missionManager = playerManager->MapCoreManager ? playerManager->MapCoreManager->MissionManager : nullptr;
-    } else if (playerManager && playerManager->MapManager) {
+    if (playerManager && playerManager->MapManager) {
         _missionManager = playerManager->MapManager->MissionManager;
     }
     _missionPressedCallback = std::move(missionPressCallback);
@@ -85,10 +82,7 @@ void MissionScrollView::FetchItemsFromDataSourceAndUpdate() {
         if (row.BuildingRequired >= 1) {
             item.BuildingTypeRequirement = std::to_string(row.BuildingRequired);
         }
-        // On the core map a building to buy is always still to do.
-        const bool core = hub && hub->IsCoreDragons();
-        item.MissingRequirement = missingDragon > 0 || (core && row.BuildingRequired >= 1);
-        item.New = core && mission->New;
+        item.MissingRequirement = missingDragon > 0;
         Params().Data.push_back(std::move(item));
     }
     ResetItems(static_cast<int>(Params().Data.size()));

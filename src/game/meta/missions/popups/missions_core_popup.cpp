@@ -16,7 +16,7 @@
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/mission_events.h"
 #include "game/meta/missions/model/mission_type_model.h"
-#include "game/meta/missions/popups/mission_scroll_view.h"
+#include "game/meta/missions/popups/mission_core_scroll_view.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"

@@ -3,7 +3,7 @@
 #include "game/meta/missions/popups/base_missions_popup.h"
 
 class DragonTypeModel;
-class MissionScrollView;
+class MissionCoreScrollView;
 
 namespace Tessaro::ScriptEvents {
 class IEventDispatcher;
@@ -28,5 +28,5 @@ private:
     bool LacksParents(const Velder::Ref<DragonTypeModel>& dragon) const;
 
     Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _eventDispatcher;
-    Velder::Ref<MissionScrollView> _missionsList;
+    Velder::Ref<MissionCoreScrollView> _missionsList;
 };

@@ -1,0 +1,229 @@
+#include "game/meta/missions/cells/mission_core_cell.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/sprite_atlas.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/text/localization_keys.h"
+
+using namespace Velder;
+
+void ScrollViewMissionCoreCellButton::Describe(TypeBuilder<ScrollViewMissionCoreCellButton>& type) {
+    type.Method("OnClick", &ScrollViewMissionCoreCellButton::OnClick);
+}
+VELDER_REGISTER(ScrollViewMissionCoreCellButton);
+
+void ScrollViewMissionCoreCellButton::OnClick() {
+    if (OnMissionClicked) {
+        OnMissionClicked(MissionId);
+    }
+}
+
+void MissionCoreCell::Describe(TypeBuilder<MissionCoreCell>& type) {
+    type.Field("title", &MissionCoreCell::_title);
+    type.Field("textButtonAction", &MissionCoreCell::_textButtonAction);
+    type.Field("button", &MissionCoreCell::_button);
+    type.Field("iconMission", &MissionCoreCell::_iconMission);
+    type.Field("atlas", &MissionCoreCell::_atlas);
+    type.Field("newLabel", &MissionCoreCell::_newLabel);
+    type.Field("nameRequiredBackgroundAsset", &MissionCoreCell::_nameRequiredBackgroundAsset);
+    type.Field("rewardBackgroundAsset", &MissionCoreCell::_rewardBackgroundAsset);
+    type.Field("completedCheck", &MissionCoreCell::_completedCheck);
+}
+VELDER_REGISTER(MissionCoreCell);
+
+namespace {
+
+template <class T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (component) {
+        component->Entity()->SetActive(shown);
+    }
+}
+
+bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
+    if (!hatching) {
+        return false;
+    }
+    const auto state = hatching->HatchingState();
+    return state == HatchingModel::HatchingStateEnum::HATCHING ||
+           state == HatchingModel::HatchingStateEnum::PENDING_TO_COLLECT;
+}
+
+} // namespace
+
+std::string MissionCoreCell::Text(const std::string& key) const {
+    const Ref<Tessaro::Locale::Localization> localization = _localization;
+    return localization ? localization->Get(key) : key;
+}
+
+void MissionCoreCell::InitData(Weak<Tessaro::Locale::Localization> localization,
+                               const Ref<PlayerManager>& playerManager) {
+    _localization = localization;
+    if (playerManager) {
+        _hatchingManager = playerManager->HatchingManager;
+        _breedingManager = playerManager->BreedingManager;
+    }
+    _rectTransform = GetTransform().As<RectTransform>();
+    SetShown(_completedCheck, false);
+}
+
+void MissionCoreCell::UpdateView(const MissionCoreCellItemModel& model) {
+    if (_title) {
+        _title->SetText(model.Name);
+    }
+    if (_iconMission) {
+        const Ref<Sprite> icon = model.MissionIcon.empty() ? nullptr : Resources::Load<Sprite>(model.MissionIcon);
+        _iconMission->SetSprite(icon);
+        _iconMission->SetPreserveAspect(true);
+    }
+    if (model.New) {
+        CreateNewRibbon();
+    } else {
+        HideNewRibbon();
+    }
+    ConfigureMissionItem(model);
+}
+
+void MissionCoreCell::CreateNewRibbon() {
+    SetShown(_rewardBackgroundAsset, true);
+    if (_newLabel) {
+        _newLabel->SetText(Text(LocalizationKeys::kMissionButtonNewKey));
+    }
+    if (_rewardBackgroundAsset && _atlas) {
+        _rewardBackgroundAsset->SetSprite(_atlas->GetSprite(_nameRequiredBackgroundAsset));
+    }
+}
+
+void MissionCoreCell::HideNewRibbon() {
+    SetShown(_rewardBackgroundAsset, false);
+}
+
+void MissionCoreCell::ShowActionLabel(const char* key) {
+    if (_textButtonAction) {
+        _textButtonAction->Entity()->SetActive(true);
+        _textButtonAction->SetText(Text(key));
+    }
+}
+
+void MissionCoreCell::ConfigureMissionItem(const MissionCoreCellItemModel& model) {
+    SetShown(_textButtonAction, false);
+    const Ref<HatchingManager> hatching = _hatchingManager;
+    if (model.DragonTypeModelRequirement) {
+        if (model.MissingRequirement) {
+            const bool hatchesIt =
+                IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
+            ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
+                                      : LocalizationKeys::kMissionButtonBreedStateKey);
+        }
+    } else if (model.DragonTypeModelReward) {
+        if (IsHatcheryBusy(hatching)) {
+            ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
+        }
+    } else if (!model.BuildingTypeRequirement.empty() && model.MissingRequirement) {
+        ShowActionLabel(LocalizationKeys::kMissionButtonRestoreBuildingKey);
+    }
+    const std::string id = std::to_string(model.Id);
+    Entity()->SetName(kNameMissionButton + id);
+    if (_button) {
+        _button->MissionId = model.Id;
+        _button->Entity()->SetName(kNameButton + id);
+        _button->OnMissionClicked = {this, &MissionCoreCell::OnButtonPress};
+    }
+}
+
+void MissionCoreCell::OnButtonPress(int missionId) {
+    StartRoutine(OnButtonPressedDelayed(this, missionId));
+}
+
+Routine MissionCoreCell::OnButtonPressedDelayed(Weak<MissionCoreCell> cell, int missionId) {
+    co_yield NextFrame{};
+    const Ref<MissionCoreCell> self = cell;
+    if (self && self->OnButtonPressed) {
+        self->OnButtonPressed(missionId);
+    }
+}
+
+void MissionCoreCell::ShowCellCompletionCheck(float, float delay) {
+    SetShown(_button, false);
+    SetShown(_completedCheck, false);
+    if (!_completedCheck) {
+        return;
+    }
+    const Ref<Transform> tick = _completedCheck->GetTransform();
+    const Vector3 scale = tick->LocalScale();
+    const Ref<Sequence> sequence = Tweens::NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->AppendCallback(Callback<>(this, [this] { SetShown(_completedCheck, true); }));
+    sequence->Append(Tweens::Scale(tick, scale * 1.15f, kTickScaleDuration * 0.7f));
+    sequence->Append(Tweens::Scale(tick, scale, kTickScaleDuration * 0.3f));
+    sequence->SetTarget(Weak<Object>(this));
+}
+
+void MissionCoreCell::TriggerCompletedAnimation(Callback<> completedCallback) {
+    _tweenAnimationFinishedCallback = std::move(completedCallback);
+    const float width = _rectTransform ? _rectTransform->GetRect().width : 0;
+    Tweens::LocalMoveAxis(GetTransform(), 0, -(width * 1.1f), kCompleteMoveDuration)
+        ->OnComplete({this, &MissionCoreCell::OnMoveCompleted});
+}
+
+void MissionCoreCell::OnMoveCompleted() {
+    SetShown(_button, true);
+    SetShown(_completedCheck, false);
+    // The rows are rebuilt right after; the cell comes back to its place for whatever it shows next.
+    const Vector3 at = GetTransform()->LocalPosition();
+    GetTransform()->SetLocalPosition({0, at.y, at.z});
+    const Callback<> callback = std::move(_tweenAnimationFinishedCallback);
+    _tweenAnimationFinishedCallback = nullptr;
+    if (callback) {
+        callback();
+    }
+}
+
+int MissionCoreCell::MissionId() const {
+    return _button ? _button->MissionId : 0;
+}
+
+void MissionCoreCellItemViews::CollectViews() {
+    _missionCell = root ? root->Entity()->GetComponent<MissionCoreCell>() : nullptr;
+    if (!_missionCell) {
+        return;
+    }
+    _missionCell->InitData(_localization, _playerManager.Get());
+    _missionCell->OnButtonPressed = Velder::Callback<int>(this, [this](int id) {
+        if (OnButtonPress) {
+            OnButtonPress(id);
+        }
+    });
+}
+
+void MissionCoreCellItemViews::UpdateView(const MissionCoreCellItemModel& model) {
+    if (_missionCell) {
+        _missionCell->UpdateView(model);
+    }
+}
+
+void MissionCoreCellItemViews::ShowCellCompletionCheck(float duration, float delay) {
+    if (_missionCell) {
+        _missionCell->ShowCellCompletionCheck(duration, delay);
+    }
+}
+
+void MissionCoreCellItemViews::TriggerCompletedAnimation(Callback<> callback) {
+    if (_missionCell) {
+        _missionCell->TriggerCompletedAnimation(std::move(callback));
+    }
+}
+
+int MissionCoreCellItemViews::MissionId() const {
+    return _missionCell ? _missionCell->MissionId() : 0;
+}
