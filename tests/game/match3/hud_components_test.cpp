@@ -172,6 +172,13 @@ TEST_F(HudComponentsTest, TheLanguageFallsBackToEnglishAndTheSelectorGoesRound) 
 
 class TestIntegration final : public IAnalyticsIntegration {
 public:
+    static void Describe(TypeBuilder<TestIntegration>& type) {
+        type.Field("appKey", &TestIntegration::appKey);
+        type.Field("batchSize", &TestIntegration::batchSize);
+        type.Field("rate", &TestIntegration::rate);
+        type.Field("enabled", &TestIntegration::enabled);
+    }
+
     std::string GetName() const override { return "Test"; }
     void Event(const std::string& eventName) override { received.push_back(eventName); }
     void Event(const std::string& eventName, const Segmentation& segmentation) override {
@@ -182,6 +189,10 @@ public:
 
     std::vector<std::string> received;
     Segmentation last;
+    std::string appKey = "none";
+    int batchSize = 10;
+    float rate = 1;
+    bool enabled = true;
 };
 
 } // namespace
@@ -212,6 +223,36 @@ TEST_F(HudComponentsTest, TheAnalyticsHubForwardsErrorsAndExceptionsButNotWarnin
     EXPECT_EQ(*segments.Find("b"), "2");
     EXPECT_EQ(IAnalyticsIntegration::Deserialize(integration->Serialize()).As<TestIntegration>() != nullptr, true);
     EXPECT_FALSE(IAnalyticsIntegration::Deserialize({"NoSuchIntegration", "{}"}));
+}
+
+TEST_F(HudComponentsTest, AnIntegrationKeepsItsSettingsAsJsonAndTheHubStartsItFromThem) {
+    const Ref<TestIntegration> original = Make<TestIntegration>();
+    original->appKey = "key:1 \"quoted\"";
+    original->batchSize = 25;
+    original->rate = 0.1f;
+    original->enabled = false;
+    const IAnalyticsIntegration::Parameters stored = original->Serialize();
+    EXPECT_EQ(stored.typeName, TypeOf<TestIntegration>().FullName());
+    const Ref<TestIntegration> copy = IAnalyticsIntegration::Deserialize(stored).As<TestIntegration>();
+    ASSERT_TRUE(copy) << stored.json;
+    EXPECT_EQ(copy->appKey, original->appKey);
+    EXPECT_EQ(copy->batchSize, 25);
+    EXPECT_EQ(copy->rate, 0.1f);
+    EXPECT_FALSE(copy->enabled);
+
+    const Ref<VelderEntity> entity = VelderEntity::Create("Analytics");
+    entity->SetActive(false);
+    const Ref<MirelleAnalytics> hub = entity->AddComponent<MirelleAnalytics>();
+    hub->parameters = {{stored.typeName, R"({"batchSize": 3})"}};
+    entity->SetActive(true);
+    ASSERT_EQ(hub->integrations.size(), 1u);
+    const Ref<TestIntegration> started = hub->integrations[0].As<TestIntegration>();
+    EXPECT_EQ(started->batchSize, 3);
+    EXPECT_EQ(started->appKey, "none");
+
+    for (const char* unreadable : {"[1]", R"({"noSuchField": 1})", R"({"batchSize": "many"})", "{"}) {
+        EXPECT_THROW(IAnalyticsIntegration::Deserialize({stored.typeName, unreadable}), FormatException) << unreadable;
+    }
 }
 
 TEST_F(HudComponentsTest, TheChipColoursShowAsTheirOwnAndTheRestAsWhiteFire) {

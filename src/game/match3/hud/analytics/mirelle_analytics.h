@@ -29,7 +29,8 @@ public:
     static const std::vector<const Velder::Type*>& AllTypes();
     /// "name:value" keys as segments; what follows a second ":" is dropped.
     static Segmentation KeysToSementation(const std::vector<std::string>& keys);
-    /// None when no integration has that type name.
+    /// None when no integration has that type name. Throws `FormatException` for settings that are no JSON
+    /// object or that name a field the integration lacks or cannot hold.
     static Velder::Ref<IAnalyticsIntegration> Deserialize(const Parameters& parameters);
 
     virtual void Initialize() {}
@@ -44,12 +45,8 @@ public:
         Event(eventName, KeysToSementation(keys));
     }
 
+    /// The described fields that hold flags, whole numbers, numbers or texts, as a JSON object.
     Parameters Serialize() const;
-
-protected:
-    /// An integration keeps its settings as JSON of its own making.
-    virtual std::string SettingsToJson() const { return "{}"; }
-    virtual void SettingsFromJson(const std::string& json) {}
 };
 
 /// Hands the board scene's events, and the errors that the application logs, to every integration.
