@@ -1,12 +1,16 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
 
 #include <csignal>
 #include <cstdio>
+#include <fmt/core.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +113,93 @@ children:
         window.RunFrame();
     }
     EXPECT_EQ(clicks, 1);
+}
+
+/// A screen with a clip, tweens and a layout, all moving at once.
+constexpr std::string_view kMovingScene = R"(
+children:
+  Camera: { Camera: { orthographic: true } }
+  Events: { EventSystem: {}, StandaloneInputModule: {} }
+  Screen:
+    base: Widgets/Screen
+    children:
+      Row:
+        RectTransform: { anchor: top, position: [0, -120], size: [900, 140] }
+        HorizontalLayoutGroup: { spacing: 20 }
+        children:
+          One: { base: Widgets/GreenButton }
+          Two: { base: Widgets/GreenButton, TweenAnimation: { kind: Scale, to: 1.5, duration: 0.8, autoPlay: true } }
+          Three: { base: Widgets/GreenButton }
+      Slider:
+        base: Widgets/GreenButton
+        RectTransform: { anchor: bottomLeft, position: [150, 150] }
+        TweenAnimation: { kind: AnchoredMove, to: [900, 300], duration: 0.7, autoPlay: true }
+      Pulse:
+        RectTransform: { anchor: right, position: [-200, 0], size: [160, 160] }
+        Image: { color: yellow }
+        AnimationPlayer:
+          autoPlay: true
+          clip: { length: 0.6, keys: { scale: { 0: 0.5, 0.6 OutBack: 1.2 }, position.y+: { 0: 0, 0.6: 90 } } }
+)";
+
+/// What a frame of the moving scene looks like to a player: where each widget is and what each of a grid of points
+/// would press.
+std::string DescribeFrame() {
+    std::string text;
+    for (const char* name : {"Row/One", "Row/Two", "Row/Three", "Slider", "Pulse"}) {
+        const Ref<RectTransform> rect =
+            VelderEntity::Find(std::string("Screen/") + name)->GetComponent<RectTransform>();
+        const std::array<Vector3, 4> corners = rect->WorldCorners();
+        text += fmt::format("{} {:.3f} {:.3f} {:.3f} {:.3f}\n", name, corners[0].x, corners[0].y, corners[2].x,
+                            corners[2].y);
+    }
+    const Ref<EventSystem> events = EventSystem::Current();
+    for (float y = 20; y < Screen::Height(); y += 40) {
+        for (float x = 20; x < Screen::Width(); x += 40) {
+            const std::vector<RaycastResult> hits = events->RaycastAll({x, y});
+            text += hits.empty() ? "." : hits.front().entity->Name().substr(0, 1);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+/// Loads the moving scene and describes some of its frames, stepped at the usual rate.
+std::string PlayMovingScene(Testing::EngineTest& test) {
+    SceneManager::LoadScene("Moving");
+    std::string text;
+    for (int frame = 1; frame <= 60; ++frame) {
+        FrameLoop::RunFrame(1.f / 60);
+        if (frame % 12 == 0) {
+            text += fmt::format("frame {}\n", frame) + DescribeFrame();
+        }
+    }
+    return text;
+}
+
+TEST_F(WindowClick, WithoutAWindowClipsTweensLayoutAndPickingBehaveAsWithOne) {
+    WriteAsset("scenes/Moving.yaml", kMovingScene);
+    Screen::SetResolution(640, 360);
+    const std::string windowless = PlayMovingScene(*this);
+
+    const VirtualDisplay display;
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    Window window("Moving test", 640, 360);
+    window.RunFrame();
+    ASSERT_EQ(Screen::Size(), (Vector2{640, 360}));
+    const std::string windowed = PlayMovingScene(*this);
+    EXPECT_GT(Graphics::Statistics().drawCalls, 0);
+
+    EXPECT_EQ(windowed, windowless);
+    // The scene really moved, and the points really hit it.
+    const std::size_t second = windowless.find("frame 24");
+    const std::size_t last = windowless.rfind("frame 60");
+    EXPECT_NE(windowless.substr(windowless.find('\n'), second - windowless.find('\n')),
+              windowless.substr(windowless.find('\n', last)));
+    EXPECT_NE(windowless.find('S'), std::string::npos) << windowless;
+    EXPECT_NE(windowless.find('P'), std::string::npos) << windowless;
 }
 
 } // namespace
