@@ -51,7 +51,7 @@ public:
         }
         std::vector<int2> cells;
         for (const Velder::Ref<T>& content : ILiveContent::GetAll<T>()) {
-            if (!content->destroying && content->slot) {
+            if (content && !content->destroying && content->slot) {
                 cells.push_back(content->slot->position);
             }
         }
