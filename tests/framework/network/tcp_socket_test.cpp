@@ -133,6 +133,38 @@ TEST_F(TcpSocket, AHostileLengthCostsOnlyThatPeer) {
     client->Dispose();
 }
 
+TEST_F(TcpSocket, ACutFrameCostsOnlyItsSenderAndWritingToAClosedPeerRaisesNoSignal) {
+    const auto client = _kit.NewClient();
+    const auto clientLog = Make<NetworkRecorder>("client");
+    client->AddDelegate(clientLog);
+    client->Connect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected() && Has(_log, "server connected 1"); }));
+
+    // A bare socket sends half a frame and hangs up: nothing is delivered, and only it is gone.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(_server->LocalPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::uint8_t cut[] = {3, 10, 0, 0, 0, 1, 2};
+    ASSERT_EQ(send(fd, cut, sizeof(cut), MSG_NOSIGNAL), static_cast<ssize_t>(sizeof(cut)));
+    close(fd);
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 2"); }));
+    EXPECT_EQ(_log->Take(), (Journal{"server connected 1", "server connected 2", "server disconnected 2"}));
+    EXPECT_TRUE(client->Connected());
+
+    // The server goes away; the client keeps writing into the dead connection until it notices.
+    _server->Stop();
+    for (int i = 0; i < 50; ++i) {
+        Send(*client, 1, std::vector<std::uint8_t>(1024, 1));
+        _kit.Step();
+    }
+    ASSERT_TRUE(_kit.StepUntil([&] { return !client->Connected(); }));
+    EXPECT_TRUE(Has(clientLog, "client disconnected"));
+    client->Dispose();
+}
+
 TEST(TcpSocketReader, FramesComeOutWholeFromAnyPiecesAndReadersSeeOnlyTheirPayload) {
     std::vector<std::string> seen;
     TcpSocketMessageReader reader(3, 8);

@@ -1,3 +1,4 @@
+#include "engine/core/exception.h"
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
 #include "network_recorder.h"
@@ -257,6 +258,18 @@ TEST_F(UdpSocket, WhatTheServerSentBeforeStoppingStillArrives) {
     ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected(); }));
     EXPECT_EQ(_server->Clients().size(), 1u);
     EXPECT_EQ(_server->Clients()[0].Id, 2);
+}
+
+TEST_F(UdpSocket, AServerThatCannotBeNamedIsReportedAsAnErrorAndADisconnection) {
+    const auto lost = Client("key", "lost");
+    lost->ServerPort = 0;
+    lost->Connect();
+    const Journal journal = _clientLogs["lost"]->Take();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[1].rfind("lost error Cannot find 127.0.0.1:0", 0), 0u) << journal[1];
+    EXPECT_EQ(journal[2], "lost disconnected");
+    EXPECT_FALSE(lost->Connected());
+    EXPECT_THROW((void)lost->ClientId(), Velder::NotSupportedException);
 }
 
 TEST_F(UdpSocket, AServerThatCannotListenSaysSoAndStaysStopped) {

@@ -83,6 +83,13 @@ void UdpSocketNetworkClient::Connect() {
         return;
     }
     _peer = _client->Connect(ServerAddress, ServerPort);
+    if (_peer == 0) {
+        // The attempt could not even be made (the error is reported): the caller hears of it as of any other.
+        for (const auto& dlg : std::vector(_delegates)) {
+            dlg->OnClientDisconnected();
+        }
+        return;
+    }
     _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
 }
 
