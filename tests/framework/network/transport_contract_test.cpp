@@ -135,6 +135,37 @@ TEST_P(TransportContract, ADelegateAddedToARunningServerHearsThatItRuns) {
     EXPECT_EQ(late->Take(), (Journal{"late started", "late registered"}));
 }
 
+/// Hangs up on the first message it gets, from inside its delivery.
+class HangUp final : public Velder::Object, public INetworkMessageReceiver {
+public:
+    explicit HangUp(const Ref<INetworkClient>& client) : _client(client) {}
+    void OnMessageReceived(const NetworkMessageData& data, Tessaro::IO::IReader& /*reader*/) override {
+        received.push_back(data.MessageType);
+        if (const Ref<INetworkClient> client = _client) {
+            _client = nullptr;
+            client->Disconnect();
+        }
+    }
+    std::vector<int> received;
+
+private:
+    Velder::Weak<INetworkClient> _client;
+};
+
+TEST_P(TransportContract, AReceiverMayHangUpFromInsideADelivery) {
+    StartServer();
+    const auto client = Join();
+    const auto hangUp = Make<HangUp>(client);
+    client->RegisterReceiver(hangUp);
+    // Sent together, so that stream transports deliver them in one go.
+    Send(*_kit->Server(), 1, {1});
+    Send(*_kit->Server(), 2, {2});
+    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server disconnected 1"); })) << _kit->Name();
+    ASSERT_TRUE(_kit->StepUntil([&] { return !client->Connected(); })) << _kit->Name();
+    ASSERT_FALSE(hangUp->received.empty());
+    EXPECT_EQ(hangUp->received.front(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TransportContract,
                          ::testing::Range<std::size_t>(0, Testing::AllTransports().size()),
                          [](const auto& info) { return Testing::AllTransports()[info.param].first; });

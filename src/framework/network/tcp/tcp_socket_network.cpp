@@ -179,7 +179,9 @@ void TcpSocketMessageReader::Deliver() {
     }
     // The reader sees this frame's payload and nothing of the frames before it.
     IO::SystemBinaryReader reader(std::exchange(_payload, {}));
-    MessageReceived(header, reader);
+    // A copy: the receiver may disconnect, which unsubscribes while this call runs.
+    const Handler handler = MessageReceived;
+    handler(header, reader);
 }
 
 // --- TcpSocketNetworkMessage ---
@@ -424,6 +426,7 @@ void TcpSocketNetworkServer::Stop() {
     // A restarted server starts from an empty list: these connections are closed for good.
     const std::vector<ClientData> clients = std::exchange(_connectedDataClients, {});
     for (const auto& client : clients) {
+        client.Reader->MessageReceived = nullptr;
         for (const auto& dlg : std::vector(_delegates)) {
             dlg->OnClientDisconnected(client.Id);
         }
@@ -477,6 +480,7 @@ void TcpSocketNetworkServer::Dispose() {
     _delegates.clear();
     _receiver = nullptr;
     for (const auto& client : _connectedDataClients) {
+        client.Reader->MessageReceived = nullptr;
         client.TcpClient->Close();
     }
     _connectedDataClients.clear();

@@ -32,7 +32,9 @@ void UdpSocketMessageReader::Receive(std::span<const std::uint8_t> data) {
         header.ClientIds = NetworkMessageData::Ids({_clientId});
     }
     IO::SystemBinaryReader reader(std::vector<std::uint8_t>(data.begin() + 1, data.end()));
-    MessageReceived(header, reader);
+    // A copy: the receiver may disconnect, which unsubscribes while this call runs.
+    const Handler handler = MessageReceived;
+    handler(header, reader);
 }
 
 // --- UdpSocketNetworkMessage ---
