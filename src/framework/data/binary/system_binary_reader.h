@@ -25,6 +25,8 @@ public:
     std::uint32_t ReadUInt32() override;
     std::uint64_t ReadUInt64() override;
     bool Finished() const override;
+    /// The bytes left to read.
+    std::size_t Remaining() const { return _stream->Remaining(); }
 
     /// Closes the stream.
     void Dispose();
