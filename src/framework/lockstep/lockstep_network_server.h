@@ -71,6 +71,8 @@ public:
     ~LockstepNetworkServer() override;
 
     const Velder::Ref<LockstepServer>& ServerLockstep() const { return _serverLockstep; }
+    /// The transport, for a host that drives it.
+    const Velder::Ref<Network::INetworkServer>& NetworkServer() const { return _server; }
     const Velder::Ref<LockstepConfig>& Config() const;
     void SetConfig(const Velder::Ref<LockstepConfig>& config);
     const Velder::Ref<LockstepGameParams>& GameParams() const;
