@@ -194,8 +194,10 @@ bool LockstepClient::ProcessTurn(const Ref<ClientTurnData>& turn) {
     const std::int64_t started = Utils::TimeUtils::TimestampMilliseconds();
     bool failed = false;
     for (Ref<ClientCommandData> record : turn->Commands()) {
-        const auto pending = std::ranges::find_if(
-            _pendingCommands, [&](const Ref<ClientCommandData>& own) { return own->Id == record->Id; });
+        // Ids are random: another player's command may carry the id of one of ours, and must not be taken for it.
+        const auto pending = std::ranges::find_if(_pendingCommands, [&](const Ref<ClientCommandData>& own) {
+            return own->Id == record->Id && own->PlayerNum() == record->PlayerNum();
+        });
         if (pending != _pendingCommands.end()) {
             record = *pending;
             _pendingCommands.erase(pending);

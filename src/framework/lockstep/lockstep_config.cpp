@@ -61,9 +61,10 @@ void LockstepClientConfig::Describe(TypeBuilder<LockstepClientConfig>& type) {
 VELDER_REGISTER(LockstepClientConfig);
 
 std::string LockstepClientConfig::ToString() const {
-    return fmt::format("[LockstepClientConfig\nLocalSimulationDelay:{0}\nMaxSimulationStepsPerFrame:{1}\nSpeedFactor:{2}"
-                       "\nTurnReceptionDurationAverageSize:{3}]",
-                       LocalSimulationDelay, MaxSimulationStepsPerFrame, SpeedFactor, TurnReceptionDurationAverageSize);
+    return fmt::format(
+        "[LockstepClientConfig\nLocalSimulationDelay:{0}\nMaxSimulationStepsPerFrame:{1}\nSpeedFactor:{2}"
+        "\nTurnReceptionDurationAverageSize:{3}]",
+        LocalSimulationDelay, MaxSimulationStepsPerFrame, SpeedFactor, TurnReceptionDurationAverageSize);
 }
 
 void LockstepServerConfig::Describe(TypeBuilder<LockstepServerConfig>& type) {

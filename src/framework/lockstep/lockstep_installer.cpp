@@ -50,9 +50,9 @@ void LockstepInstaller::InstallBindings(IBindingContainer& container) {
         return Make<LockstepReplay>(resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
     });
     container.Bind<LockstepNetworkClient>().ToMethod([](IResolutionContainer& resolver) {
-        const auto client = Make<LockstepNetworkClient>(resolver.Resolve<Network::INetworkClientFactory>()->Create(),
-                                                        resolver.Resolve<LockstepClient>(),
-                                                        resolver.Resolve<LockstepCommandFactory>());
+        const auto client =
+            Make<LockstepNetworkClient>(resolver.Resolve<Network::INetworkClientFactory>()->Create(),
+                                        resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
         if (const Ref<ServerEvents::IEventTracker> tracker = resolver.Resolve<ServerEvents::IEventTracker>()) {
             const Weak<ServerEvents::IEventTracker> weakTracker = tracker;
             client->SendTrack = [weakTracker](const std::string& name, const Ref<Attributes::AttrDic>& data,
@@ -64,19 +64,18 @@ void LockstepInstaller::InstallBindings(IBindingContainer& container) {
         }
         return client;
     });
-    container.Bind<LockstepNetworkServer>().ToMethod(
-        [runLocal = Settings.RunLocalServerClient](IResolutionContainer& resolver) {
-            const auto server = Make<LockstepNetworkServer>(resolver.Resolve<Network::INetworkServerFactory>()->Create(),
-                                                            resolver.Resolve<Matchmaking::IMatchmakingServer>(),
-                                                            resolver.Resolve<Utils::IUpdateScheduler>());
-            server->SetConfig(resolver.Resolve<LockstepConfig>());
-            server->ServerConfig = resolver.Resolve<LockstepServerConfig>();
-            if (runLocal) {
-                server->RegisterLocalClient(resolver.Resolve<LockstepClient>(),
-                                            resolver.Resolve<LockstepCommandFactory>());
-            }
-            return server;
-        });
+    container.Bind<LockstepNetworkServer>().ToMethod([runLocal = Settings.RunLocalServerClient](
+                                                         IResolutionContainer& resolver) {
+        const auto server = Make<LockstepNetworkServer>(resolver.Resolve<Network::INetworkServerFactory>()->Create(),
+                                                        resolver.Resolve<Matchmaking::IMatchmakingServer>(),
+                                                        resolver.Resolve<Utils::IUpdateScheduler>());
+        server->SetConfig(resolver.Resolve<LockstepConfig>());
+        server->ServerConfig = resolver.Resolve<LockstepServerConfig>();
+        if (runLocal) {
+            server->RegisterLocalClient(resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
+        }
+        return server;
+    });
 }
 
 Ref<LockstepServer> LockstepInstaller::CreateServerController(IResolutionContainer& container) {

@@ -60,8 +60,8 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
             Receive(data, payload);
         }
     } catch (const std::exception& failure) {
-        ErrorProduced.Raise(Base::Error("Unreadable message " + std::to_string(data.MessageType) + ": " +
-                                        failure.what()));
+        ErrorProduced.Raise(
+            Base::Error("Unreadable message " + std::to_string(data.MessageType) + ": " + failure.what()));
     }
 }
 
@@ -158,11 +158,11 @@ void LockstepNetworkClient::OnCommandAdded(const Ref<ClientCommandData>& command
 
 void LockstepNetworkClient::OnLockstepStarts(bool reconnect) {
     if (SendTrack) {
-        SendTrack("log_battle_start_lockstep",
-                  AttrDic::Of({{"match_id", MatchId},
-                               {"user_id", PlayerTokenDigest(PlayerId)},
-                               {"battle.reconnect", reconnect}}),
-                  {});
+        SendTrack(
+            "log_battle_start_lockstep",
+            AttrDic::Of(
+                {{"match_id", MatchId}, {"user_id", PlayerTokenDigest(PlayerId)}, {"battle.reconnect", reconnect}}),
+            {});
     }
 }
 

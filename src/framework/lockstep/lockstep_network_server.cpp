@@ -90,8 +90,8 @@ int LockstepNetworkServer::ReadyPlayerCount() const {
 
 std::uint8_t LockstepNetworkServer::FreePlayerNumber() const {
     for (int number = 0; number < 255; ++number) {
-        const auto taken = std::ranges::any_of(
-            _clients, [&](const Ref<ClientData>& seat) { return seat->PlayerNumber == number; });
+        const auto taken =
+            std::ranges::any_of(_clients, [&](const Ref<ClientData>& seat) { return seat->PlayerNumber == number; });
         if (!taken && !IsLocalPlayerNumber(static_cast<std::uint8_t>(number))) {
             return static_cast<std::uint8_t>(number);
         }
@@ -125,7 +125,8 @@ std::vector<std::string> LockstepNetworkServer::PlayerIdsFor(const Ref<ClientDat
 }
 
 Ref<LockstepNetworkServer::ClientData> LockstepNetworkServer::FindClientByPlayerId(const std::string& token) const {
-    const auto found = std::ranges::find_if(_clients, [&](const Ref<ClientData>& s) { return s->PlayerToken == token; });
+    const auto found =
+        std::ranges::find_if(_clients, [&](const Ref<ClientData>& s) { return s->PlayerToken == token; });
     return found == _clients.end() ? nullptr : *found;
 }
 
@@ -237,10 +238,10 @@ void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO
             Receive(sender, data, payload);
         }
     } catch (const std::exception& failure) {
-        SendCustomLog("Unreadable message", LogLevel::Error,
-                      AttrDic::Of({{"client_id", int{sender}},
-                                   {"message_type", int{data.MessageType}},
-                                   {"detail", failure.what()}}));
+        SendCustomLog(
+            "Unreadable message", LogLevel::Error,
+            AttrDic::Of(
+                {{"client_id", int{sender}}, {"message_type", int{data.MessageType}}, {"detail", failure.what()}}));
     }
 }
 

@@ -256,8 +256,9 @@ void LockstepNetworkServer::SendServerOnErrorLog() {
     }
     context->SetValue("match_id", MatchId());
     if (request) {
-        const std::pair<const char*, Ref<AttrDic>> params[] = {
-            {"bodyParams", request->BodyParams()}, {"params", request->Params()}, {"queryParams", request->QueryParams()}};
+        const std::pair<const char*, Ref<AttrDic>> params[] = {{"bodyParams", request->BodyParams()},
+                                                               {"params", request->Params()},
+                                                               {"queryParams", request->QueryParams()}};
         for (const auto& [type, dictionary] : params) {
             if (dictionary) {
                 AddParameterContext(*context, type, dictionary);

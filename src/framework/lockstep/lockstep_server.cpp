@@ -164,7 +164,8 @@ void LockstepServer::SendAverageProcessingTime() {
     _processingTimes.clear();
 }
 
-void LockstepServer::RegisterLocalClient(const Ref<LockstepClient>& client, const Ref<LockstepCommandFactory>& factory) {
+void LockstepServer::RegisterLocalClient(const Ref<LockstepClient>& client,
+                                         const Ref<LockstepCommandFactory>& factory) {
     UnregisterLocalClient();
     _localClient = client;
     _localFactory = factory;

@@ -103,8 +103,8 @@ TEST_F(LockstepMatch, TwoPlayersPlayRandomCommandsToOneStateAndEachGetsItsEnd) {
         EXPECT_EQ(event.Data->GetValue("user_id")->ToString(), PlayerTokenDigest(first->Network->PlayerId));
     }
     const auto& serverEvents = host->ServerTracker->Names();
-    EXPECT_EQ(serverEvents, (std::vector<std::string>{"multiplayer.lockstep.match_start",
-                                                      "multiplayer.lockstep.match_end"}));
+    EXPECT_EQ(serverEvents,
+              (std::vector<std::string>{"multiplayer.lockstep.match_start", "multiplayer.lockstep.match_end"}));
     const std::string ended = JsonText(host->ServerTracker->Events.back().Data);
     EXPECT_EQ(ended.find(first->Network->PlayerId), std::string::npos);
     EXPECT_NE(ended.find(PlayerTokenDigest(first->Network->PlayerId)), std::string::npos);
@@ -277,5 +277,5 @@ TEST_F(LockstepMatch, GarbageFromOneClientEndsNoOtherPlayersMatch) {
     vandal->Dispose();
 }
 
-}  // namespace
-}  // namespace Testing
+} // namespace
+} // namespace Testing

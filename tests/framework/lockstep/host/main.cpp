@@ -49,7 +49,8 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: %s [--players N] [--turns N] [--seed N] [--record FILE] [--replay FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--players N] [--turns N] [--seed N] [--record FILE] [--replay FILE]\n",
+                     argv[0]);
         return 2;
     }
     Velder::Time::UseSimulatedClock(1'800'000'000);
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
     }
     auto& roots = Velder::Application::Settings().assetRoots;
     roots.insert(roots.begin(), Velder::Application::InstallDirectory() + "/source-tests/framework/lockstep/assets");
-    const auto host = Velder::Make<TinyMatchHost>(TinyMatchHost::Options{
-        .Players = arguments.players, .FinishTurn = arguments.turns, .Seed = arguments.seed});
+    const auto host = Velder::Make<TinyMatchHost>(
+        TinyMatchHost::Options{.Players = arguments.players, .FinishTurn = arguments.turns, .Seed = arguments.seed});
     for (int i = 0; i < arguments.players; ++i) {
         host->Join();
     }

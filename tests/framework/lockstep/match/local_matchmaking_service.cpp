@@ -101,10 +101,11 @@ Ref<AttrDic> LocalMatchmakingService::Seat(std::string& error) {
     for (OpenMatch& match : _matches) {
         if (std::ssize(match.Seats) < _playersPerMatch) {
             match.Seats.push_back({Tessaro::Utils::RandomUtils::GenerateSecurityToken(), _nextAccountId++});
-            return AttrDic::Of({{"match_id", match.Id},
-                                {"token", match.Seats.back().Token},
-                                {"game_info", AttrDic::Of({{"players", _playersPerMatch}})},
-                                {"server", AttrDic::Of({{"region", "local"}, {"addr", "in-process"}, {"app_id", "tiny"}})}});
+            return AttrDic::Of(
+                {{"match_id", match.Id},
+                 {"token", match.Seats.back().Token},
+                 {"game_info", AttrDic::Of({{"players", _playersPerMatch}})},
+                 {"server", AttrDic::Of({{"region", "local"}, {"addr", "in-process"}, {"app_id", "tiny"}})}});
         }
     }
     error = "Every match is full";

@@ -23,8 +23,7 @@ public:
     void TrackSystemEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {
         Events.push_back({name, data});
     }
-    void TrackUrgentSystemEvent(const std::string& name, const EventData& data,
-                                Tessaro::Base::ErrorDelegate) override {
+    void TrackUrgentSystemEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {
         Events.push_back({name, data});
     }
     void TrackEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {

@@ -64,8 +64,8 @@ void TinyGame::OnSimulate(int step) {
 void TinyGame::OnCommand(const Ref<TinyCommand>& command, std::uint8_t player) {
     ++_commandsApplied;
     _counters[player % 8] += command->Value;
-    _history = Mix(Mix(Mix(_history, player), static_cast<std::uint32_t>(command->Value)),
-                   static_cast<std::uint64_t>(_steps));
+    _history =
+        Mix(Mix(Mix(_history, player), static_cast<std::uint32_t>(command->Value)), static_cast<std::uint64_t>(_steps));
 }
 
 std::uint64_t TinyGame::StateHash() const {

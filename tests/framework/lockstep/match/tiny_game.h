@@ -21,9 +21,7 @@ public:
     TinyCommand() = default;
     explicit TinyCommand(std::int32_t value) : Value(value) {}
 
-    Velder::Ref<Tessaro::Lockstep::ILockstepCommand> Clone() const override {
-        return Velder::Make<TinyCommand>(Value);
-    }
+    Velder::Ref<Tessaro::Lockstep::ILockstepCommand> Clone() const override { return Velder::Make<TinyCommand>(Value); }
     void Serialize(Tessaro::IO::IWriter& writer) const override;
     void Deserialize(Tessaro::IO::IReader& reader) override;
 

@@ -70,7 +70,8 @@ void TinyPlayer::OnEnd(const Ref<Attr>& result) {
 }
 
 void TinyPlayer::OnFinished() {
-    Network->SendPlayerFinish(AttrDic::Of({{"hash", HashText(Game->FinishHash())}, {"commands", Game->CommandsApplied()}}));
+    Network->SendPlayerFinish(
+        AttrDic::Of({{"hash", HashText(Game->FinishHash())}, {"commands", Game->CommandsApplied()}}));
 }
 
 TinyMatchHost::TinyMatchHost(Options options)
@@ -84,21 +85,19 @@ TinyMatchHost::TinyMatchHost(Options options)
     ServerTracker = Make<RecordingEventTracker>();
     _serverContainer = Assemble(_options.ServerInstallers, ServerTracker);
     Server = _serverContainer->Resolve<LockstepNetworkServer>();
-    Server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) {
-        ServerLogs.push_back(log->Message);
-    };
+    Server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) { ServerLogs.push_back(log->Message); };
     Server->SendTrack = [this](const std::string& name, const Ref<AttrDic>& data, Base::ErrorDelegate callback) {
         ServerTracker->TrackSystemEvent(name, data, callback);
     };
     Server->CommandFailed.Add(this, [this](const Base::Error& error, std::uint8_t player) {
         CommandFailures.push_back(fmt::format("{}: {}", player, error.Msg));
     });
-    Server->MatchFinished.Add(this, [this](LockstepNetworkServer::PlayerResultsMap& results,
-                                           const Ref<AttrDic>& customData) {
-        if (Judge) {
-            Judge(results, customData);
-        }
-    });
+    Server->MatchFinished.Add(this,
+                              [this](LockstepNetworkServer::PlayerResultsMap& results, const Ref<AttrDic>& customData) {
+                                  if (Judge) {
+                                      Judge(results, customData);
+                                  }
+                              });
     // The server's own engine referees: it plays every turn as the players do.
     Referee = Make<TinyGame>(_serverContainer->Resolve<LockstepClient>(),
                              _serverContainer->Resolve<LockstepCommandFactory>());

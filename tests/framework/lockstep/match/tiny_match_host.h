@@ -117,7 +117,7 @@ public:
 
 private:
     Velder::Ref<Tessaro::Dependency::DependencyContainer> Assemble(const std::string& installers,
-                                                                    const Velder::Ref<RecordingEventTracker>& tracker);
+                                                                   const Velder::Ref<RecordingEventTracker>& tracker);
     void IssueRandomCommands();
 
     Options _options;

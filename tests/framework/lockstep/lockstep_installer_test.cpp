@@ -1,0 +1,55 @@
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/core/scheduling/update_scheduler.h"
+#include "framework/lockstep/lockstep_client.h"
+#include "framework/lockstep/lockstep_config.h"
+#include "framework/lockstep/lockstep_installer.h"
+#include "framework/lockstep/lockstep_network_client.h"
+#include "framework/lockstep/lockstep_network_server.h"
+#include "framework/lockstep/lockstep_replay.h"
+#include "framework/network/simulated/local_network_installer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Lockstep;
+
+namespace {
+
+Ref<Dependency::DependencyContainer> Container(const Ref<LockstepInstaller>& installer) {
+    const auto container = Make<Dependency::DependencyContainer>();
+    container->Bind<Utils::IUpdateScheduler>().ToInstance(Make<Utils::UpdateScheduler>());
+    container->Install(Make<Network::LocalNetworkInstaller>());
+    container->Install(installer);
+    return container;
+}
+
+TEST(LockstepInstaller, OneEngineServesTheNetworkClientTheReplayAndTheServersOwnPlayer) {
+    const auto installer = Make<LockstepInstaller>();
+    installer->Settings.Config = Make<LockstepConfig>();
+    const auto container = Container(installer);
+    const auto engine = container->Resolve<LockstepClient>();
+    EXPECT_EQ(engine->Config, installer->Settings.Config);
+    EXPECT_EQ(container->Resolve<LockstepNetworkClient>()->Lockstep(), engine);
+    EXPECT_TRUE(container->Resolve<LockstepReplay>());
+
+    const auto server = container->Resolve<LockstepNetworkServer>();
+    EXPECT_EQ(server->Config(), installer->Settings.Config);
+    server->LocalPlayerReady("referee");
+    EXPECT_EQ(server->PlayerIds(), std::vector<std::string>{"referee"});
+    server->UnregisterLocalClient();
+    container->Dispose();
+}
+
+TEST(LockstepInstaller, WithoutTheServersOwnPlayerOnlyNetworkPlayersCount) {
+    const auto installer = Make<LockstepInstaller>();
+    installer->Settings.RunLocalServerClient = false;
+    const auto container = Container(installer);
+    const auto server = container->Resolve<LockstepNetworkServer>();
+    server->LocalPlayerReady("referee");
+    EXPECT_TRUE(server->PlayerIds().empty());
+    EXPECT_NE(server->ServerConfig, nullptr);
+    container->Dispose();
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+#include "framework/core/time/time_utils.h"
+#include "framework/data/attributes/attr.h"
+#include "framework/data/binary/system_binary_reader.h"
+#include "framework/data/binary/system_binary_writer.h"
+#include "framework/data/streams/memory_stream.h"
+#include "framework/lockstep/lockstep_client.h"
+#include "framework/lockstep/lockstep_config.h"
+#include "framework/lockstep/lockstep_messages.h"
+#include "framework/lockstep/lockstep_network_client.h"
+#include "framework/lockstep/lockstep_network_server.h"
+#include "framework/lockstep/lockstep_server.h"
+#include "framework/lockstep/match/tiny_game.h"
+#include "framework/network/local/local_network.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace Velder;
+using namespace Tessaro;
+using namespace Tessaro::Attributes;
+using namespace Tessaro::Lockstep;
+using Tessaro::Network::NetworkMessageData;
+using Testing::TinyCommand;
+
+namespace {
+
+/// Writes down the types of the messages a raw client receives.
+class Inbox final : public Object, public Network::INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const NetworkMessageData& data, IO::IReader& /*reader*/) override {
+        types.push_back(data.MessageType);
+    }
+    std::vector<std::uint8_t> types;
+};
+
+struct Player {
+    Ref<Network::LocalNetworkClient> transport;
+    Ref<LockstepClient> engine;
+    Ref<LockstepNetworkClient> network;
+    Ref<Attr> end;
+    int readySent = 0;
+};
+
+/// A match server over the in-process transport, with players whose engines run on the server's clock.
+class MatchRig : public Object {
+public:
+    MatchRig() {
+        server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) { logs.push_back(log->Message); };
+        server->SendTrack = [this](const std::string& name, const Ref<AttrDic>& data, Base::ErrorDelegate) {
+            tracks.emplace_back(name, data);
+        };
+        local->Start();
+    }
+
+    ~MatchRig() override {
+        for (Player& player : players) {
+            player.network->Dispose();
+            player.transport->Dispose();
+        }
+        for (const auto& raw : raws) {
+            raw->Dispose();
+        }
+        server->Dispose();
+        local->Dispose();
+        Tessaro::Utils::TimeUtils::SetOffset({});
+    }
+
+    Player& Join(const std::string& token, bool connect = true) {
+        Player& player = players.emplace_back();
+        player.transport = Make<Network::LocalNetworkClient>(local);
+        player.engine = Make<LockstepClient>();
+        const auto factory = Make<LockstepCommandFactory>();
+        factory->Register<TinyCommand>(TinyCommand::Code);
+        player.network = Make<LockstepNetworkClient>(player.transport, player.engine, factory);
+        player.network->PlayerId = token;
+        const std::size_t index = players.size() - 1;
+        player.network->EndReceived.Add(this, [this, index](const Ref<Attr>& end) { players[index].end = end; });
+        player.network->PlayerReadySent.Add(this, [this, index] { ++players[index].readySent; });
+        if (connect) {
+            player.transport->Connect();
+            player.network->SendPlayerReady();
+        }
+        return player;
+    }
+
+    /// A client that speaks the protocol by hand.
+    Ref<Network::LocalNetworkClient> Raw(const Ref<Inbox>& inbox = Make<Inbox>()) {
+        const auto raw = Make<Network::LocalNetworkClient>(local);
+        raw->RegisterReceiver(inbox);
+        raw->Connect();
+        raws.push_back(raw);
+        return raw;
+    }
+
+    static void Send(Network::INetworkMessageSender& sender, std::uint8_t type, const IO::INetworkShareable& body) {
+        Network::NetworkMessageSenderExtensions::SendMessage(sender, NetworkMessageData{type, false, nullptr, 0}, body);
+    }
+
+    void Play(int milliseconds) {
+        for (int ms = 0; ms < milliseconds; ms += 50) {
+            server->Update(50);
+            server->CheckMatchEndTimeout();
+            for (Player& player : players) {
+                player.engine->Update(50);
+            }
+        }
+    }
+
+    void Finish(Player& player, int score) { player.network->SendPlayerFinish(AttrDic::Of({{"score", score}})); }
+
+    bool Logged(const std::string& text) const { return std::ranges::find(logs, "Lockstep: " + text) != logs.end(); }
+
+    Ref<Network::LocalNetworkServer> local = Make<Network::LocalNetworkServer>();
+    Ref<LockstepNetworkServer> server = Make<LockstepNetworkServer>(local, nullptr, nullptr);
+    std::deque<Player> players;
+    std::vector<Ref<Network::LocalNetworkClient>> raws;
+    std::vector<std::string> logs;
+    std::vector<std::pair<std::string, Ref<AttrDic>>> tracks;
+};
+
+class MatchServer : public ::testing::Test, public MatchRig {};
+
+TEST_F(MatchServer, ReadinessWaitsForTheSetupAndTheMatchForEveryPlayer) {
+    Player& first = Join("a", false);
+    first.network->SendPlayerReady();
+    EXPECT_EQ(first.readySent, 0);
+    first.transport->Connect();
+    EXPECT_EQ(first.readySent, 1);
+    EXPECT_FALSE(server->Running());
+    EXPECT_EQ(server->ReadyPlayerCount(), 1);
+
+    Join("b");
+    EXPECT_TRUE(server->Running());
+    EXPECT_TRUE(first.engine->Running());
+    EXPECT_EQ(first.engine->UpdateTime(), -3000);
+    EXPECT_EQ(server->UpdateTime(), -2000);
+    EXPECT_EQ(server->PlayerIds(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(tracks.at(0).first, "multiplayer.lockstep.match_start");
+
+    // A third player is a late join: it starts behind and is sent every turn so far.
+    Play(4000);
+    Player& late = Join("c");
+    EXPECT_EQ(late.network->PlayerNumber(), 2);
+    EXPECT_TRUE(late.engine->Recovering());
+    EXPECT_EQ(late.engine->LastConfirmedTurnNumber(), server->CurrentTurnNumber());
+    EXPECT_EQ(late.engine->UpdateTime(), first.engine->UpdateTime());
+}
+
+TEST_F(MatchServer, AClientTakesItsNumberFromTheStartAndHandsOnWhatItDoesNotConsume) {
+    const auto engine = Make<LockstepClient>();
+    const auto transport = Make<Network::LocalNetworkClient>(local);
+    const auto client = Make<LockstepNetworkClient>(transport, engine, Make<LockstepCommandFactory>());
+    const auto inbox = Make<Inbox>();
+    client->RegisterReceiver(inbox);
+    client->PlayerId = "me";
+    int scheduled = 0;
+    client->StartScheduled.Add(this, [&](int start) { scheduled = start; });
+    const auto deliver = [&](std::uint8_t type, const IO::INetworkShareable& body) {
+        const auto stream = Make<IO::MemoryStream>();
+        IO::SystemBinaryWriter writer(stream);
+        body.Serialize(writer);
+        IO::SystemBinaryReader reader(stream->ToArray());
+        client->OnMessageReceived(NetworkMessageData{type, false, nullptr, 0}, reader);
+    };
+    deliver(LockstepMsgType::ClientStart, ClientStartMessage(0, -3000, {"x", "me"}));
+    EXPECT_EQ(client->PlayerNumber(), 1);
+    EXPECT_EQ(scheduled, -3000);
+    deliver(LockstepMsgType::PlayerReady, PlayerReadyMessage("y", 0, ""));
+    EXPECT_EQ(inbox->types, std::vector<std::uint8_t>{LockstepMsgType::PlayerReady});
+
+    // A message that does not read is reported, and the client goes on.
+    std::vector<std::string> errors;
+    client->ErrorProduced.Add(this, [&](const Base::Error& error) { errors.push_back(error.Msg); });
+    IO::SystemBinaryReader garbage(std::vector<std::uint8_t>{9, 9});
+    client->OnMessageReceived(NetworkMessageData{LockstepMsgType::Turn, false, nullptr, 0}, garbage);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(engine->LastConfirmedTurnNumber(), 0);
+    client->Dispose();
+    transport->Dispose();
+}
+
+TEST_F(MatchServer, AReadinessAtATurnTheServerHasNotReachedIsRefused) {
+    const auto raw = Raw();
+    for (const int turn : {-1'000'000'000, 5}) {
+        Send(*raw, LockstepMsgType::PlayerReady, PlayerReadyMessage("mallory", turn, ""));
+    }
+    EXPECT_TRUE(server->Clients().empty());
+    EXPECT_TRUE(Logged("Refused a player's readiness at an impossible turn"));
+    Send(*raw, LockstepMsgType::PlayerReady, PlayerReadyMessage("mallory", 0, ""));
+    EXPECT_EQ(server->Clients().size(), 1u);
+}
+
+TEST_F(MatchServer, ASeatThatLostItsConnectionDoesNotAnswerForTheNextClientWithItsId) {
+    Player& first = Join("a");
+    Join("b");
+    Play(2500);
+    const std::uint8_t id = first.transport->ClientId();
+    first.transport->Disconnect();
+    const auto stranger = Raw();
+    ASSERT_EQ(stranger->ClientId(), id);
+    Send(*stranger, LockstepMsgType::PlayerFinish, AttrMessage(AttrDic::Of({{"score", 1}})));
+    EXPECT_EQ(server->PlayerResults.size(), 0u);
+    EXPECT_EQ(server->FindClientByPlayerId("a")->ClientId, 0);
+
+    // The player comes back under its token and keeps its number.
+    first.transport->Connect();
+    first.network->SendPlayerReady();
+    EXPECT_EQ(first.network->PlayerNumber(), 0);
+    EXPECT_TRUE(server->FindClientByPlayerId("a")->Ready);
+}
+
+TEST_F(MatchServer, AFinishedPlayerWhoLeavesDoesNotEndTheMatchOfOneWhoStillPlays) {
+    Player& first = Join("a");
+    Player& second = Join("b");
+    Play(2500);
+    Finish(first, 3);
+    EXPECT_TRUE(server->Running());
+    first.transport->Disconnect();
+    EXPECT_TRUE(server->Running());
+    Finish(second, 4);
+    EXPECT_FALSE(server->Running());
+    EXPECT_EQ(second.end->AsDic()->GetValue("score")->ToInt(), 4);
+    // It left before the end, so it heard nothing of it.
+    EXPECT_FALSE(first.end);
+}
+
+TEST_F(MatchServer, TheLastUnfinishedPlayerLeavingEndsTheMatch) {
+    Player& first = Join("a");
+    Player& second = Join("b");
+    Play(2500);
+    Finish(first, 3);
+    second.transport->Disconnect();
+    EXPECT_FALSE(server->Running());
+    EXPECT_EQ(first.end->AsDic()->GetValue("score")->ToInt(), 3);
+}
+
+TEST_F(MatchServer, AnEarlyEndThatTheGameRefusesWaitsForTheOthersOrForTheTimeOut) {
+    bool over = false;
+    server->HasMatchEnded = [&] { return over; };
+    Player& first = Join("a");
+    Join("b");
+    Play(2500);
+    Finish(first, 3);
+    EXPECT_TRUE(Logged("Player said that match ended but game says it had not."));
+    Play(500);
+    EXPECT_TRUE(server->Running());
+    // Resending is ignored; the game's own view is asked again when the host says so.
+    Finish(first, 9);
+    Tessaro::Utils::TimeUtils::SetOffset(Tessaro::Utils::TimeSpan::FromSeconds(11));
+    server->Update();
+    EXPECT_FALSE(server->Running());
+    EXPECT_TRUE(Logged("Timed Out After Player Said Game Was Over"));
+    EXPECT_EQ(first.end->AsDic()->GetValue("score")->ToInt(), 3);
+}
+
+TEST_F(MatchServer, CorrectionsOfTheResultsAreTrackedAsSuch) {
+    struct Case {
+        std::function<void(LockstepNetworkServer::PlayerResultsMap&)> correct;
+        const char* name;
+    };
+    const Case cases[] = {
+        {[](auto&) {}, "multiplayer.lockstep.match_end"},
+        {[](auto& results) { results.At(1)->AsDic()->SetValue("score", 40); }, "multiplayer.lockstep.match_corrected"},
+        // The first result gone: the walk stops there and sees no correction.
+        {[](auto& results) {
+             results.Remove(0);
+             results.At(1)->AsDic()->SetValue("score", 40);
+         },
+         "multiplayer.lockstep.match_end"},
+    };
+    for (const Case& test : cases) {
+        MatchRig fresh;
+        fresh.server->MatchFinished.Add(&fresh, [&](LockstepNetworkServer::PlayerResultsMap& results,
+                                                    const Ref<AttrDic>&) { test.correct(results); });
+        Player& first = fresh.Join("a");
+        Player& second = fresh.Join("b");
+        fresh.Play(2500);
+        fresh.Finish(first, 3);
+        fresh.Finish(second, 4);
+        const auto& [name, data] = fresh.tracks.back();
+        EXPECT_EQ(name, test.name);
+        EXPECT_EQ(data->ContainsKey("match_result_corrected"), std::string(test.name).ends_with("corrected"));
+        EXPECT_TRUE(data->Get("match_result")->AsDic()->ContainsKey(PlayerTokenDigest("b")));
+        EXPECT_FALSE(data->Get("match_result")->AsDic()->ContainsKey("b"));
+    }
+}
+
+TEST_F(MatchServer, TheMatchInformationGivesTheSeatsTheirAccountIds) {
+    const auto service = Make<Matchmaking::EmptyMatchmakingServer>(
+        R"({"player1_token":"t1","player_1":{"id":42},"player2_token":"t2"})");
+    server->Dispose();
+    server = Make<LockstepNetworkServer>(local, service, nullptr);
+    server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) { logs.push_back(log->Message); };
+    std::vector<std::uint8_t> started;
+    server->MatchStarted.Add(this, [&](const std::vector<std::uint8_t>& info) { started = info; });
+    Player& first = Join("t1");
+    Player& second = Join("t2");
+    EXPECT_TRUE(server->Running());
+    EXPECT_FALSE(started.empty());
+    EXPECT_EQ(server->FindClientByPlayerId("t1")->PlayerId, 42);
+    EXPECT_EQ(server->FindClientByPlayerId("t2")->PlayerId, 0);
+    Play(2500);
+    // The placeholder service confirms no results, so no player hears the end.
+    Finish(first, 1);
+    Finish(second, 2);
+    EXPECT_FALSE(server->Running());
+    EXPECT_TRUE(Logged("Player Result or Custom Data is Empty!"));
+    EXPECT_FALSE(first.end);
+}
+
+TEST_F(MatchServer, ErrorsReachTheGameWithTheirCodes) {
+    std::vector<std::string> errors;
+    server->ErrorProduced.Add(this, [&](const Base::Error& error) { errors.push_back(error.ToString()); });
+    server->OnError(Base::Error("lost", "why"));
+    server->OnNetworkError(Base::Error(5, "down"));
+    EXPECT_EQ(errors, (std::vector<std::string>{"301: Matchmaking: lost: why", "302: Network: 5: down"}));
+}
+
+TEST_F(MatchServer, ACommandThatFailsOnTheServersOwnEnginePointsAtItsSender) {
+    const auto referee = Make<LockstepClient>();
+    const auto factory = Make<LockstepCommandFactory>();
+    factory->Register<TinyCommand>(TinyCommand::Code);
+    referee->RegisterCommandLogic<TinyCommand>(Callback<const Ref<TinyCommand>&>::Unowned(
+        [](const Ref<TinyCommand>&) { throw std::runtime_error("bad move"); }));
+    server->RegisterLocalClient(referee, factory);
+    std::vector<std::string> failures;
+    server->CommandFailed.Add(this, [&](const Base::Error& error, std::uint8_t player) {
+        failures.push_back(std::to_string(player) + " " + std::to_string(error.Code) + " " + error.Msg);
+    });
+    Join("a");
+    Player& second = Join("b");
+    Play(3500);
+    second.engine->AddPendingCommand(Make<TinyCommand>(1));
+    Play(2000);
+    EXPECT_EQ(failures, std::vector<std::string>{"1 300 Command failed: bad move"});
+
+    // Nobody listening: the server fails.
+    server->CommandFailed.Clear();
+    second.engine->AddPendingCommand(Make<TinyCommand>(1));
+    Play(2000);
+    EXPECT_FALSE(local->Running());
+    server->UnregisterLocalClient();
+}
+
+TEST_F(MatchServer, OnlyReadySeatsActAndAFinishedPlayerStaysFinished) {
+    const auto raw = Raw();
+    ServerCommandData command;
+    command.Command = {TinyCommand::Code, 1, 0, 0, 0};
+    Send(*raw, LockstepMsgType::Command, command);
+    Player& first = Join("a");
+    Join("b");
+    Play(2500);
+    EXPECT_EQ(server->ServerLockstep()->GetTurnsEnumerator(0).size(), 5u);
+    for (const auto& turn : server->ServerLockstep()->GetTurnsEnumerator(0)) {
+        EXPECT_EQ(turn->CommandCount(), 0);
+    }
+    Finish(first, 1);
+    first.transport->Disconnect();
+    first.transport->Connect();
+    first.network->SendPlayerReady();
+    EXPECT_FALSE(server->FindClientByPlayerId("a")->Ready);
+}
+
+TEST_F(MatchServer, TheLocalSeatTakesTheNextNumberAmongThePlayers) {
+    server->RegisterLocalClient(Make<LockstepClient>(), Make<LockstepCommandFactory>());
+    server->ServerConfig->MaxPlayers = 3;
+    Join("a");
+    Join("b");
+    server->LocalPlayerReady("referee");
+    EXPECT_EQ(server->PlayerIds(), (std::vector<std::string>{"a", "b", "referee"}));
+    EXPECT_EQ(server->LocalPlayerNumber(), 2);
+    EXPECT_TRUE(server->Running());
+    server->UnregisterLocalClient();
+}
+
+} // namespace
