@@ -1,0 +1,79 @@
+#include "framework/multiplayer/colliders/scene_transform.h"
+#include "framework/multiplayer/networkmodel/fixture_transform.h"
+#include "multiplayer_test_support.h"
+
+using namespace MultiplayerTest;
+using Tessaro::FixedMath::Fix64;
+using Tessaro::FixedMath::Fix64Vector;
+using Tessaro::Multiplayer::SceneTransform;
+using Tessaro::NetworkModel::FixtureTransform;
+using Velder::Make;
+using Velder::Ref;
+
+namespace {
+
+template <class Record>
+Ref<Record> ReadBack(const Record& record, std::size_t& size) {
+    const Bytes bytes = Written([&](auto& writer) { record.Serialize(writer); });
+    size = bytes.size();
+    auto reader = ReaderOf(bytes);
+    const auto copy = Make<Record>();
+    copy->Deserialize(reader);
+    EXPECT_TRUE(reader.Finished());
+    return copy;
+}
+
+} // namespace
+
+TEST(SceneTransform, TravelsAsNameTagsPlacementAndChildren) {
+    SceneTransform record;
+    record.Id = "gate";
+    record.TagsSet.Add("spawn");
+    record.Transform->Position = {1, 2, 3};
+    for (int index = 0; index < 3; ++index) {
+        record.ChildTransforms.push_back(Make<Tessaro::Multiplayer::Transform>(Host::JVector{float(index), 0, 0}));
+    }
+    std::size_t size = 0;
+    const auto copy = ReadBack(record, size);
+    // Name (1 + 4), tags (4 + 1 + 5), the transform, the child count and three children.
+    EXPECT_EQ(size, 5u + 10u + 40u + 4u + 120u);
+    EXPECT_TRUE(copy->Equals(record));
+    EXPECT_FLOAT_EQ(copy->ChildPositions()[2].X, 2);
+
+    copy->ChildTransforms[1]->Position.X = 1.04f;
+    EXPECT_TRUE(copy->Equals(record));
+    copy->ChildTransforms.pop_back();
+    EXPECT_FALSE(copy->Equals(record));
+}
+
+TEST(SceneTransform, CopyTakesOnlyItsOwnKindAndClonesTheChildren) {
+    SceneTransform source;
+    source.Id = "a";
+    source.ChildTransforms.push_back(Make<Tessaro::Multiplayer::Transform>());
+    SceneTransform target;
+    target.Copy(source);
+    EXPECT_TRUE(target.Equals(source));
+    EXPECT_NE(target.ChildTransforms[0], source.ChildTransforms[0]);
+
+    target.Copy(FixtureTransform());
+    EXPECT_EQ(target.Id, "a");
+    const auto clone = source.Clone(nullptr).As<SceneTransform>();
+    EXPECT_TRUE(clone->Equals(source));
+    EXPECT_NE(clone->Transform, source.Transform);
+}
+
+TEST(FixtureTransform, TravelsWithItsFixedPointValuesIntact) {
+    FixtureTransform record;
+    record.Id = "rock";
+    record.Transform->Position = {Fix64::FromRaw(12345), Fix64(-7), Fix64(1) / Fix64(3)};
+    std::size_t size = 0;
+    EXPECT_TRUE(ReadBack(record, size)->Equals(record));
+    EXPECT_EQ(size, 5u + 4u + 80u + 4u);
+
+    record.ChildTransforms.push_back(Make<Tessaro::NetworkModel::Transform>(Fix64Vector(1, 2, 3)));
+    const auto copy = ReadBack(record, size);
+    EXPECT_EQ(size, 5u + 4u + 80u + 4u + 80u);
+    EXPECT_EQ(copy->ChildPositions()[0], Fix64Vector(1, 2, 3));
+    copy->ChildTransforms[0]->Position.x = Fix64::FromRaw(Fix64(1).RawValue() + 1);
+    EXPECT_FALSE(copy->Equals(record));
+}
