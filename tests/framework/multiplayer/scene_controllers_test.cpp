@@ -1,0 +1,264 @@
+#include "framework/multiplayer/controllers/network_client_scene_controller.h"
+#include "framework/multiplayer/controllers/network_server_scene_controller.h"
+#include "framework/multiplayer/scene/network_scene_context.h"
+#include "framework/multiplayer/transform/transform.h"
+#include "framework/network/local/local_network.h"
+#include "multiplayer_test_support.h"
+
+using namespace Tessaro::Multiplayer;
+using namespace MultiplayerTest;
+using Tessaro::Network::LocalNetworkClient;
+using Tessaro::Network::LocalNetworkServer;
+using Tessaro::Network::LocalNetworkServerFactory;
+using Tessaro::Network::NetworkMessageData;
+using testing::ElementsAre;
+using Velder::Make;
+using Velder::Ref;
+
+namespace {
+
+constexpr std::uint8_t HealAction = 10;
+constexpr std::uint8_t HealthCode = 3;
+
+/// Adds to the health of one object.
+class Heal final : public Velder::Object, public Tessaro::IO::INetworkShareable {
+public:
+    Heal() = default;
+    Heal(int target, int amount) : Target(target), Amount(amount) {}
+
+    void Serialize(Tessaro::IO::IWriter& writer) const override {
+        writer.Write(static_cast<std::int32_t>(Target));
+        writer.Write(static_cast<std::int32_t>(Amount));
+    }
+    void Deserialize(Tessaro::IO::IReader& reader) override {
+        Target = reader.ReadInt32();
+        Amount = reader.ReadInt32();
+    }
+
+    int Target = 0;
+    int Amount = 0;
+};
+
+/// Counts the heals that each side applies.
+class Healer final : public Velder::Object {
+public:
+    void OnHeal(const Ref<NetworkSceneMemento>& memento, const Ref<Heal>& heal) {
+        ++Applied;
+        if (const auto go = memento->CurrentScene->FindObject(heal->Target)) {
+            go->GetBehaviour<Health>()->Value += heal->Amount;
+        }
+    }
+
+    int Applied = 0;
+};
+
+/// A server and two clients over the in-process transport, each with its own context as separate processes have.
+class SceneControllersTest : public testing::Test {
+protected:
+    SceneControllersTest() {
+        Journal().clear();
+        Server->Start();
+        server = Make<NetworkServerSceneController>(Server, Make<NetworkSceneContext>());
+        server->ServerConfig.EnablePrediction = true;
+        server->Restart(Server);
+        server->RegisterObjectSerializer<Health>(HealthCode, Make<HealthCoder<Health>>());
+        server->RegisterAction<Heal>(HealAction, {ServerHealer, &Healer::OnHeal});
+    }
+
+    ~SceneControllersTest() override {
+        for (const auto& client : clients) {
+            client->Dispose();
+        }
+        for (const auto& transport : Transports) {
+            transport->Dispose();
+        }
+        server->Dispose();
+        Server->Dispose();
+    }
+
+    Ref<NetworkClientSceneController> Join() {
+        const auto transport = Make<LocalNetworkClient>(Server);
+        const auto client = Make<NetworkClientSceneController>(transport, Make<NetworkSceneContext>());
+        client->RegisterObjectParser<Health>(HealthCode, Make<HealthCoder<Health>>());
+        client->RegisterAction<Heal>(HealAction, {ClientHealer, &Healer::OnHeal});
+        transport->Connect();
+        Transports.push_back(transport);
+        clients.push_back(client);
+        return client;
+    }
+
+    /// Server and clients step together.
+    void Step(int frames, float dt = 0.02f) {
+        for (int frame = 0; frame < frames; ++frame) {
+            server->Update(dt);
+            for (const auto& client : clients) {
+                client->Update(dt);
+            }
+        }
+    }
+
+    Ref<NetworkVelderEntity> Spawn(Host::JVector position, int health) {
+        const auto go = server->Instantiate(1, Make<Transform>(position), false, 0);
+        go->AddBehaviour(Make<Health>(health));
+        return go;
+    }
+
+    static Ref<NetworkVelderEntity> On(const Ref<NetworkClientSceneController>& client, int id) {
+        return client->Scene()->FindObject(id);
+    }
+
+    Ref<LocalNetworkServer> Server = Make<LocalNetworkServerFactory>()->CreateTyped();
+    std::vector<Ref<LocalNetworkClient>> Transports;
+    Ref<NetworkServerSceneController> server;
+    std::vector<Ref<NetworkClientSceneController>> clients;
+    Ref<Healer> ServerHealer = Make<Healer>();
+    Ref<Healer> ClientHealer = Make<Healer>();
+};
+
+} // namespace
+
+TEST_F(SceneControllersTest, ClientsFollowTheServerAndALateJoinerSeesTheSameScene) {
+    const auto early = Join();
+    const auto go = Spawn({0, 0, 0}, 50);
+    Step(1);
+    EXPECT_EQ(server->Scene()->FindObject(go->Id), go);
+    Step(4);
+    ASSERT_TRUE(On(early, go->Id));
+    EXPECT_EQ(On(early, go->Id)->GetBehaviour<Health>()->Value, 50);
+    EXPECT_FALSE(On(early, go->Id)->IsServerVelderEntity);
+
+    go->Transform->Position = {3, 0, 1};
+    go->GetBehaviour<Health>()->Value = 40;
+    Step(4);
+    EXPECT_TRUE(early->Equals(server->Scene()));
+    EXPECT_TRUE(early->PredictionEquals(server->Scene()));
+    EXPECT_EQ(On(early, go->Id)->GetBehaviour<Health>()->Value, 40);
+
+    const auto late = Join();
+    EXPECT_TRUE(late->Equals(server->Scene()));
+    EXPECT_EQ(On(late, go->Id)->GetBehaviour<Health>()->Value, 40);
+
+    server->Destroy(go->Id);
+    Step(4);
+    EXPECT_EQ(On(early, go->Id), nullptr);
+    EXPECT_EQ(On(late, go->Id), nullptr);
+    EXPECT_EQ(server->ClientCount(), 2);
+}
+
+TEST_F(SceneControllersTest, APredictedActionShowsAtOnceAndIsAppliedOnceOnTheServer) {
+    const auto client = Join();
+    const auto go = Spawn({0, 0, 0}, 10);
+    Step(5);
+
+    client->ApplyAction(Make<Heal>(go->Id, 5));
+    EXPECT_EQ(On(client, go->Id)->GetBehaviour<Health>()->Value, 15);
+    EXPECT_EQ(ServerHealer->Applied, 1);
+    EXPECT_EQ(go->GetBehaviour<Health>()->Value, 15);
+
+    // The next update confirms the action: the client shows the server's value and applies nothing again.
+    Step(4);
+    EXPECT_EQ(On(client, go->Id)->GetBehaviour<Health>()->Value, 15);
+    const int clientApplications = ClientHealer->Applied;
+    Step(4);
+    EXPECT_EQ(ClientHealer->Applied, clientApplications);
+    EXPECT_EQ(ServerHealer->Applied, 1);
+}
+
+TEST_F(SceneControllersTest, ActionsStayPendingUntilTheServerCountsThem) {
+    const auto client = Join();
+    const auto go = Spawn({0, 0, 0}, 0);
+    Step(5);
+    // The server does not hear these: they stay the client's prediction.
+    const auto heal = Make<Heal>(go->Id, 1);
+    server->UnregisterAction<Heal>();
+    for (int count = 0; count < 3; ++count) {
+        client->ApplyAction(heal);
+    }
+    client->RemoveOldPendingActions(2);
+    ClientHealer->Applied = 0;
+    client->ApplyAllPendingActions();
+    EXPECT_EQ(ClientHealer->Applied, 1);
+
+    client->OnActionFromServer(-1);
+    ClientHealer->Applied = 0;
+    client->OnActionFromServer(0);
+    EXPECT_EQ(ClientHealer->Applied, 0);
+}
+
+TEST_F(SceneControllersTest, ASlowlyMovingObjectAlsoReachesTheClients) {
+    const auto client = Join();
+    const auto go = Spawn({0, 0, 0}, 1);
+    Step(5);
+    // 0.01 units per update: every single step is within the tolerance that is not sent.
+    for (int update = 0; update < 50; ++update) {
+        go->Transform->Position.X += 0.01f;
+        Step(4);
+    }
+    EXPECT_NEAR(On(client, go->Id)->Transform->Position.X, 0.5f, Transform::Tolerance);
+}
+
+TEST_F(SceneControllersTest, UpdatesGoOutOncePerIntervalAndCarrySyncedActions) {
+    Join();
+    const auto sync = server->SyncController();
+    std::vector<bool> sent;
+    for (int frame = 0; frame < 8; ++frame) {
+        server->ApplyAction(Make<Heal>(99, 1));
+        sent.push_back(sync->Update(0.02f * static_cast<float>(frame + 1), 0.02f));
+    }
+    EXPECT_THAT(sent, ElementsAre(false, false, false, true, false, false, false, true));
+    EXPECT_NEAR(sync->LastUpdateTimestamp(), 0.16f, 1e-5f);
+    // Every synced action reached the client inside an update, after the scene.
+    EXPECT_EQ(ClientHealer->Applied, 8);
+}
+
+TEST_F(SceneControllersTest, KeptScenesAnswerForRecentTimes) {
+    EXPECT_EQ(server->GetSceneForTimestamp(-5), server->Scene());
+    server->BufferSize = 3;
+    Step(5 * 4);
+    const float last = server->SyncController()->LastUpdateTimestamp();
+    EXPECT_NE(server->GetSceneForTimestamp(last), nullptr);
+    EXPECT_NE(server->GetSceneForTimestamp(last - 0.08f), server->GetSceneForTimestamp(last));
+    EXPECT_EQ(server->GetSceneForTimestamp(last - 0.3f), nullptr);
+}
+
+TEST_F(SceneControllersTest, AnObjectDestroyedBeforeItEntersNeverEnters) {
+    const auto go = Spawn({0, 0, 0}, 1);
+    server->DestroyObject(go->Id);
+    Step(1);
+    EXPECT_EQ(server->Scene()->FindObject(go->Id), nullptr);
+    EXPECT_TRUE(Journal().empty());
+}
+
+namespace {
+
+/// Keeps what reaches it past the actions.
+class Inbox final : public Velder::Object, public Tessaro::Network::INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const NetworkMessageData& data, Tessaro::IO::IReader& reader) override {
+        Types.push_back(data.MessageType);
+        Payloads.push_back(reader.ReadBytes(64));
+    }
+
+    std::vector<std::uint8_t> Types;
+    std::vector<Bytes> Payloads;
+};
+
+} // namespace
+
+TEST_F(SceneControllersTest, AnActionThatTheServerDoesNotKnowReachesItsReceiverUnread) {
+    const auto client = Join();
+    const auto inbox = Make<Inbox>();
+    server->RegisterReceiver(inbox);
+    server->UnregisterAction<Heal>();
+    client->ApplyAction(Make<Heal>(7, 9));
+    EXPECT_THAT(inbox->Types, ElementsAre(HealAction));
+    EXPECT_THAT(inbox->Payloads, ElementsAre(Concat({Int32(7), Int32(9)})));
+
+    // The local memento judges an action against the live scene itself.
+    NetworkActionProcessor processor(client->Scene(), nullptr);
+    const auto memento = processor.LocalMemento();
+    EXPECT_EQ(memento->OldScene, memento->CurrentScene);
+    EXPECT_EQ(memento->Threshold, 1);
+    EXPECT_EQ(memento->Delta, 0);
+    EXPECT_FALSE(processor.SendAction(Make<Heal>(), false));
+}
