@@ -11,14 +11,7 @@ using IO::IReader;
 using IO::IWriter;
 using Velder::Ref;
 
-TransformSerializer TransformSerializer::Instance;
-TransformParser TransformParser::Instance;
-TransformShortSerializer TransformShortSerializer::Instance;
-TransformShortParser TransformShortParser::Instance;
-
 namespace {
-
-constexpr int DirtyBitsSize = 3;
 
 /// The vector and quaternion coders of one precision.
 struct Coders {
@@ -28,14 +21,15 @@ struct Coders {
     IO::IDiffReadParser<JQuaternion>& QuaternionReader;
 };
 
-Coders FloatCoders() {
-    return {Physics::JVectorSerializer::Instance, Physics::JQuaternionSerializer::Instance,
-            Physics::JVectorParser::Instance, Physics::JQuaternionParser::Instance};
-}
-
-Coders ShortCoders() {
-    return {Physics::JVectorShortSerializer::Instance, Physics::JQuaternionShortSerializer::Instance,
-            Physics::JVectorShortParser::Instance, Physics::JQuaternionShortParser::Instance};
+template <TransformPrecision Precision>
+Coders CodersOf() {
+    if constexpr (Precision == TransformPrecision::Float) {
+        return {Physics::JVectorSerializer::Instance, Physics::JQuaternionSerializer::Instance,
+                Physics::JVectorParser::Instance, Physics::JQuaternionParser::Instance};
+    } else {
+        return {Physics::JVectorShortSerializer::Instance, Physics::JQuaternionShortSerializer::Instance,
+                Physics::JVectorShortParser::Instance, Physics::JQuaternionShortParser::Instance};
+    }
 }
 
 /// A missing previous transform counts as the identity.
@@ -95,54 +89,42 @@ Ref<Transform> ReadParts(const Coders& coders, const Ref<Transform>& obj, IReade
 
 } // namespace
 
-void TransformSerializer::Serialize(const Ref<Transform>& newObj, IWriter& writer) {
-    WriteFull(FloatCoders(), newObj, writer);
+template <TransformPrecision Precision>
+BasicTransformSerializer<Precision> BasicTransformSerializer<Precision>::Instance;
+
+template <TransformPrecision Precision>
+BasicTransformParser<Precision> BasicTransformParser<Precision>::Instance;
+
+template <TransformPrecision Precision>
+void BasicTransformSerializer<Precision>::Serialize(const Ref<Transform>& newObj, IWriter& writer) {
+    WriteFull(CodersOf<Precision>(), newObj, writer);
 }
 
-void TransformSerializer::Compare(const Ref<Transform>& newObj, const Ref<Transform>& oldObj, Bitset& dirty) {
+template <TransformPrecision Precision>
+void BasicTransformSerializer<Precision>::Compare(const Ref<Transform>& newObj, const Ref<Transform>& oldObj,
+                                                  Bitset& dirty) {
     CompareParts(newObj, oldObj, dirty);
 }
 
-void TransformSerializer::Serialize(const Ref<Transform>& newObj, const Ref<Transform>& oldObj, IWriter& writer,
-                                    Bitset* dirty) {
-    WriteParts(FloatCoders(), newObj, oldObj, writer, dirty);
+template <TransformPrecision Precision>
+void BasicTransformSerializer<Precision>::Serialize(const Ref<Transform>& newObj, const Ref<Transform>& oldObj,
+                                                    IWriter& writer, Bitset* dirty) {
+    WriteParts(CodersOf<Precision>(), newObj, oldObj, writer, dirty);
 }
 
-Ref<Transform> TransformParser::Parse(IReader& reader) {
-    return ReadFull(FloatCoders(), reader);
+template <TransformPrecision Precision>
+Ref<Transform> BasicTransformParser<Precision>::Parse(IReader& reader) {
+    return ReadFull(CodersOf<Precision>(), reader);
 }
 
-Ref<Transform> TransformParser::Parse(const Ref<Transform>& obj, IReader& reader, Bitset* dirty) {
-    return ReadParts(FloatCoders(), obj, reader, dirty);
+template <TransformPrecision Precision>
+Ref<Transform> BasicTransformParser<Precision>::Parse(const Ref<Transform>& obj, IReader& reader, Bitset* dirty) {
+    return ReadParts(CodersOf<Precision>(), obj, reader, dirty);
 }
 
-int TransformParser::GetDirtyBitsSize(const Ref<Transform>&) {
-    return DirtyBitsSize;
-}
-
-void TransformShortSerializer::Serialize(const Ref<Transform>& newObj, IWriter& writer) {
-    WriteFull(ShortCoders(), newObj, writer);
-}
-
-void TransformShortSerializer::Compare(const Ref<Transform>& newObj, const Ref<Transform>& oldObj, Bitset& dirty) {
-    CompareParts(newObj, oldObj, dirty);
-}
-
-void TransformShortSerializer::Serialize(const Ref<Transform>& newObj, const Ref<Transform>& oldObj, IWriter& writer,
-                                         Bitset* dirty) {
-    WriteParts(ShortCoders(), newObj, oldObj, writer, dirty);
-}
-
-Ref<Transform> TransformShortParser::Parse(IReader& reader) {
-    return ReadFull(ShortCoders(), reader);
-}
-
-Ref<Transform> TransformShortParser::Parse(const Ref<Transform>& obj, IReader& reader, Bitset* dirty) {
-    return ReadParts(ShortCoders(), obj, reader, dirty);
-}
-
-int TransformShortParser::GetDirtyBitsSize(const Ref<Transform>&) {
-    return DirtyBitsSize;
-}
+template class BasicTransformSerializer<TransformPrecision::Float>;
+template class BasicTransformParser<TransformPrecision::Float>;
+template class BasicTransformSerializer<TransformPrecision::Short>;
+template class BasicTransformParser<TransformPrecision::Short>;
 
 } // namespace Tessaro::Multiplayer

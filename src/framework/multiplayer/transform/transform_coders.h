@@ -6,12 +6,14 @@
 
 namespace Tessaro::Multiplayer {
 
-/// The wire forms of a transform: position, rotation and scale, whole or as the parts that changed. The float pair
-/// serves scene geometry; the network sends the short-float pair.
+/// Full floats for scene geometry; short floats, at 1/64, for the network.
+enum class TransformPrecision { Float, Short };
 
-class TransformSerializer final : public IO::IDiffWriteSerializer<Velder::Ref<Transform>> {
+/// Writes a transform's position, rotation and scale whole, or as the parts that changed.
+template <TransformPrecision Precision>
+class BasicTransformSerializer final : public IO::IDiffWriteSerializer<Velder::Ref<Transform>> {
 public:
-    static TransformSerializer Instance;
+    static BasicTransformSerializer Instance;
 
     using IDiffWriteSerializer::Serialize;
     void Serialize(const Velder::Ref<Transform>& newObj, IO::IWriter& writer) override;
@@ -21,37 +23,26 @@ public:
                    IO::Bitset* dirty) override;
 };
 
-/// A difference is read into the given transform, which it returns.
-class TransformParser final : public IO::IDiffReadParser<Velder::Ref<Transform>> {
+/// Reads what the matching serializer writes; a difference is read into the given transform, which it returns.
+template <TransformPrecision Precision>
+class BasicTransformParser final : public IO::IDiffReadParser<Velder::Ref<Transform>> {
 public:
-    static TransformParser Instance;
+    static BasicTransformParser Instance;
 
     using IDiffReadParser::Parse;
     Velder::Ref<Transform> Parse(IO::IReader& reader) override;
     Velder::Ref<Transform> Parse(const Velder::Ref<Transform>& obj, IO::IReader& reader, IO::Bitset* dirty) override;
-    int GetDirtyBitsSize(const Velder::Ref<Transform>& obj) override;
+    int GetDirtyBitsSize(const Velder::Ref<Transform>&) override { return 3; }
 };
 
-class TransformShortSerializer final : public IO::IDiffWriteSerializer<Velder::Ref<Transform>> {
-public:
-    static TransformShortSerializer Instance;
+using TransformSerializer = BasicTransformSerializer<TransformPrecision::Float>;
+using TransformParser = BasicTransformParser<TransformPrecision::Float>;
+using TransformShortSerializer = BasicTransformSerializer<TransformPrecision::Short>;
+using TransformShortParser = BasicTransformParser<TransformPrecision::Short>;
 
-    using IDiffWriteSerializer::Serialize;
-    void Serialize(const Velder::Ref<Transform>& newObj, IO::IWriter& writer) override;
-    void Compare(const Velder::Ref<Transform>& newObj, const Velder::Ref<Transform>& oldObj,
-                 IO::Bitset& dirty) override;
-    void Serialize(const Velder::Ref<Transform>& newObj, const Velder::Ref<Transform>& oldObj, IO::IWriter& writer,
-                   IO::Bitset* dirty) override;
-};
-
-class TransformShortParser final : public IO::IDiffReadParser<Velder::Ref<Transform>> {
-public:
-    static TransformShortParser Instance;
-
-    using IDiffReadParser::Parse;
-    Velder::Ref<Transform> Parse(IO::IReader& reader) override;
-    Velder::Ref<Transform> Parse(const Velder::Ref<Transform>& obj, IO::IReader& reader, IO::Bitset* dirty) override;
-    int GetDirtyBitsSize(const Velder::Ref<Transform>& obj) override;
-};
+extern template class BasicTransformSerializer<TransformPrecision::Float>;
+extern template class BasicTransformParser<TransformPrecision::Float>;
+extern template class BasicTransformSerializer<TransformPrecision::Short>;
+extern template class BasicTransformParser<TransformPrecision::Short>;
 
 } // namespace Tessaro::Multiplayer
