@@ -219,7 +219,9 @@ void NetworkClientSceneController::Dispose() {
     }
     _scene = _clientScene = nullptr;
     _receiver = nullptr;
-    _client = nullptr;
+    if (const auto client = std::exchange(_client, nullptr)) {
+        client->RemoveDelegate(Ref<Network::INetworkClientDelegate>(this));
+    }
     _parser = nullptr;
     ServerUpdated.Clear();
     _pendingActions.clear();

@@ -262,6 +262,11 @@ void NetworkServerSceneController::Dispose() {
     _pendingActions = nullptr;
     _pendingVelderEntityAdded.clear();
     _serializer = nullptr;
+    // The transport may still hold this controller as its receiver; letting go of the transport keeps the two from
+    // holding each other.
+    if (const auto server = std::exchange(_server, nullptr)) {
+        server->RemoveDelegate(Ref<Network::INetworkServerDelegate>(this));
+    }
     Context()->Clear();
 }
 
