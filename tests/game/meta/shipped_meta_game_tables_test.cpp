@@ -212,6 +212,8 @@ TEST_F(ShippedMetaGameTablesTest, TutorialsHaveStepsThatCanFinish) {
                                                                        Make<WaitTutorialConditionParser>()});
     const std::set<std::string> timed = {"show_mentor", "mentor_dialogue", "show_highlight_required_dragon",
                                          "wait_time"};
+    // Without a condition these finish in their first frame, before the player could touch anything.
+    const std::set<std::string> listening = {"click_button", "click_building", "focus_object"};
     const std::vector<std::pair<const char*, const char*>> variants = {{"tutorials_trigger", "tutorials"},
                                                                        {"tutorial_trigger_core", "tutorials_core"}};
     for (const auto& [triggerTab, stepTab] : variants) {
@@ -226,7 +228,7 @@ TEST_F(ShippedMetaGameTablesTest, TutorialsHaveStepsThatCanFinish) {
             ASSERT_TRUE(steps) << name;
             for (int index = 0; index < steps->Count(); ++index) {
                 const auto step = steps->GetTutorialStep(index);
-                if (timed.contains(step->StepType)) {
+                if (timed.contains(step->StepType) || listening.contains(step->StepType)) {
                     EXPECT_EQ(step->Conditions.size(), 1u) << name << " " << index;
                 }
                 if (!step->TextMentor.empty()) {

@@ -1,0 +1,81 @@
+#include "journey.h"
+
+using Testing::Journey;
+
+namespace {
+
+/// Each text in order, after the previous one.
+void ExpectInOrder(const std::string& printed, const std::vector<std::string>& expected) {
+    std::size_t previous = 0;
+    for (const std::string& text : expected) {
+        const std::size_t found = printed.find(text, previous);
+        EXPECT_NE(found, std::string::npos) << text << "\n" << printed;
+        previous = found == std::string::npos ? previous : found;
+    }
+}
+
+} // namespace
+
+// A new keeper on the dragons map is sent to win a star, then spends it through the missions popup on a farm,
+// collects its food and feeds a dragon; only then do the map's buttons come back, and a later start replays nothing.
+TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
+    const std::string options = "--variant dragons";
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "tap LevelStartPopup/Play\n"
+                                     "run 4\n"
+                                     "autoplay\n"
+                                     "wait WinPopup/Continue\n"
+                                     "tap WinPopup/Continue\n"
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap MissionsButton\n"
+                                     "run 1.5\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap mission_button_101\n"
+                                     "run 2.5\n"
+                                     "tap Buy\n"
+                                     "run 4\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap Collect\n"
+                                     "run 1.5\n"
+                                     "tap DragonButton\n"
+                                     "run 1.5\n"
+                                     "tap dragon_view_1\n"
+                                     "run 1.5\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap Feed\n"
+                                     "run 1\n"
+                                     "tree Found/Bar\n"
+                                     "tap DragonDetailView(Clone)/Close\n"
+                                     "run 1\n"
+                                     "tap MissionsPopupCore(Clone)/Frame/Close\n"
+                                     "run 1\n"
+                                     "tree GUI_HUDCore\n",
+                                     options);
+    ExpectInOrder(printed, {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission", "Collect it!",
+                            "Feed Ember", "HatchingButton"});
+    EXPECT_EQ(printed.find("TutorialScreenView_Core", printed.find("HatchingButton")), std::string::npos);
+
+    // The inbox opens over the map at a later start, and no tutorial comes back.
+    const std::string again = Play("wait NewsPopup(Clone)/Frame\n"
+                                   "run 2\n"
+                                   "tree Mentor\n",
+                                   options);
+    EXPECT_EQ(again.find("Bubble"), std::string::npos) << again;
+}
