@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <fmt/core.h>
 #include <random>
+#include <sstream>
+#include <unistd.h>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -125,6 +127,25 @@ TEST_F(LockstepMatch, AReplayFileReproducesTheFinalStateInAFreshProcess) {
     // A replay that stops early does not reach the state.
     EXPECT_EQ(ReplayHash(file, 200), player->Game->FinishHash());
     EXPECT_NE(ReplayHash(file, 150), player->Game->FinishHash());
+}
+
+TEST_F(LockstepMatch, AServerAndTwoClientProcessesOverTcpEndWithOneStateAndAnEndEach) {
+    const std::string program = Application::InstallDirectory() + "/bin/lockstep-match-host";
+    const std::string port = std::to_string(20000 + getpid() % 20000);
+    const std::string side = program + " --turns 40 ";
+    const std::string printed = Output("(" + side + "--serve " + port + " & " + side + "--join " + port +
+                                       " --seed 2 & " + side + "--join " + port + " --seed 3 & wait)");
+    std::vector<std::string> hashes;
+    std::vector<std::string> ends;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        (line.starts_with("hash ") ? hashes : ends).push_back(line);
+    }
+    ASSERT_EQ(hashes.size(), 3u) << printed;
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[1], hashes[2]);
+    ASSERT_EQ(ends.size(), 2u) << printed;
+    EXPECT_NE(ends[0].find(hashes[0].substr(5)), std::string::npos);
 }
 
 /// A player leaves at `leaveTurn` and returns after `away` seconds, against a server that batches empty turns.

@@ -83,6 +83,9 @@ TinyMatchHost::TinyMatchHost(Options options)
         Service = Make<LocalMatchmakingService>(_options.Players);
     }
     ServerTracker = Make<RecordingEventTracker>();
+    if (!_options.Serve) {
+        return;
+    }
     _serverContainer = Assemble(_options.ServerInstallers, ServerTracker);
     Server = _serverContainer->Resolve<LockstepNetworkServer>();
     Server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) { ServerLogs.push_back(log->Message); };
@@ -152,7 +155,7 @@ Ref<TinyPlayer> TinyMatchHost::Join() {
         const auto matchmaking = Service->CreateClient();
         matchmaking->AddDelegate(player);
         matchmaking->Start();
-    } else {
+    } else if (_options.ConnectOnJoin) {
         player->Connect();
     }
     return player;
@@ -162,11 +165,15 @@ void TinyMatchHost::Frame(float dt) {
     if (Time::IsSimulated()) {
         Time::BeginFrame(dt);
     }
-    if (const auto simulated = SimulatedServer(Server->NetworkServer())) {
-        simulated->Update(dt);
+    if (Server) {
+        if (const auto simulated = SimulatedServer(Server->NetworkServer())) {
+            simulated->Update(dt);
+        }
     }
     _scheduler->Update(dt, dt);
-    Server->Update();
+    if (Server) {
+        Server->Update();
+    }
     if (IssueCommands) {
         IssueRandomCommands();
     }

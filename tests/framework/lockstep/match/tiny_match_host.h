@@ -86,6 +86,10 @@ public:
         /// Of issuing a command in each frame, for each player.
         double CommandChance = 0.2;
         unsigned Seed = 1;
+        /// Whether this process hosts the match server; without it, it is only players' devices.
+        bool Serve = true;
+        /// Whether a player connects as it joins; otherwise the caller connects it.
+        bool ConnectOnJoin = true;
     };
 
     explicit TinyMatchHost(Options options);
