@@ -78,7 +78,7 @@ public:
         std::ofstream(newPlayer) << R"({"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, )" << resources
                                  << "}, " << more << R"(
             "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
-            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}, "music_active": true, "sound_active": true,
+            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
             "legal_version": 0, "core_islands": [1]})";
         return newPlayer.string();
     }
@@ -350,7 +350,7 @@ void StartAfterTwoWinsOffline(MetaGameJourney& journey, bool forced) {
         journey.Server().SetPlayerState(std::stoull(user.substr(1)),
                                         R"({"level": 0, "forced": true, "legal_version": 1,
                                             "resources": {"c": 77, "l": 5},
-                                            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21]}})");
+                                            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}})");
     }
     game.Wait("BattleButton");
     game.Run(2);

@@ -43,15 +43,16 @@ void CoreMapTest::Open(const std::string& player, const std::string& variant) {
 std::string CoreMapTest::Player(const std::string& buildings, const std::string& extra) {
     return fmt::format(R"({{"resources": {{"c": 100, "f": 10, "s": 9}},
         "dragons": [{{"id": 1, "level": 1}}, {{"id": 2, "level": 1}}, {{"id": 3, "level": 1}}],
-        "tutorials": {{"tutorialsCompleted": [20, 21]}}, "core_islands": [1, 2, 3],
+        "tutorials": {{"tutorialsCompleted": [20, 21, 22]}}, "core_islands": [1, 2, 3],
         "buildings": [{}] {}}})",
                        buildings, extra);
 }
 
 std::string CoreMapTest::PlayerBeforeFeeding(const std::string& buildings) {
-    std::string player = Player(buildings);
-    const std::string done = R"("tutorialsCompleted": [20, 21])";
-    player.replace(player.find(done), done.size(), R"("tutorialsCompleted": [21])");
+    // The feeding lesson comes with the second level, after the first lesson.
+    std::string player = Player(buildings, R"(, "level": 2)");
+    const std::string done = R"("tutorialsCompleted": [20, 21, 22])";
+    player.replace(player.find(done), done.size(), R"("tutorialsCompleted": [21, 22])");
     const std::string islands = R"("core_islands": [1, 2, 3])";
     player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
     return player;
