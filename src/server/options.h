@@ -10,6 +10,8 @@ namespace LocalServer {
 struct Options {
     /// 0 takes any free port.
     int port = 0;
+    /// The port of the social backend's websocket; 0 takes any free port.
+    int webSocketPort = 0;
     /// Empty keeps the state in memory.
     std::string databasePath;
     /// The game configuration, a JSON object. Empty serves an empty configuration.

@@ -2,10 +2,16 @@
 
 #include "server/backend.h"
 #include "server/http/listener.h"
+#include "server/realtime/wamp_router.h"
+#include "server/realtime/websocket_listener.h"
 
 namespace LocalServer {
 
-Server::Server(Options options) : _port(options.port), _backend(std::make_unique<Backend>(std::move(options))) {
+Server::Server(Options options)
+    : _port(options.port),
+      _backend(std::make_unique<Backend>(options)),
+      _webSocketPort(options.webSocketPort),
+      _router(std::make_unique<Router>(*_backend)) {
     Start();
 }
 
@@ -19,11 +25,15 @@ void Server::Start() {
     }
     _listener = std::make_unique<Listener>(_port, [this](const Request& request) { return Serve(request); });
     _port = _listener->Port();
+    _webSockets = std::make_unique<WebSocketListener>(_webSocketPort, *_router);
+    _webSocketPort = _webSockets->Port();
+    _backend->With([&](Services& services) { services.login.SetWebSocketEndpoints({WebSocketUrl()}); });
 }
 
 void Server::Stop() {
     _interventions.Resume();
     _listener.reset();
+    _webSockets.reset();
 }
 
 std::string Server::Origin() const {
@@ -32,6 +42,10 @@ std::string Server::Origin() const {
 
 std::string Server::BaseUrl() const {
     return Origin() + std::string(ApiRoot);
+}
+
+std::string Server::WebSocketUrl() const {
+    return "ws://127.0.0.1:" + std::to_string(_webSocketPort) + "/ws";
 }
 
 std::string Server::PackagesUrl() const {

@@ -13,6 +13,8 @@ namespace LocalServer {
 
 class Backend;
 class Listener;
+class Router;
+class WebSocketListener;
 
 /// The game's online services on the loopback interface, served from threads of their own.
 /// Documents cross this interface as JSON text. Failures throw `std::runtime_error`.
@@ -32,6 +34,11 @@ public:
     /// The address of the backend, to which the client adds the user, the device and a path.
     std::string BaseUrl() const;
     std::string PackagesUrl() const;
+    /// The address of the social backend's websocket, which the login hands the client.
+    std::string WebSocketUrl() const;
+
+    /// The social backend: its procedures, topics and sessions.
+    Router& Realtime() { return *_router; }
 
     Interventions& Intervene() { return _interventions; }
     Journal& Requests() { return _journal; }
@@ -63,6 +70,9 @@ private:
     Journal _journal;
     std::unique_ptr<Backend> _backend;
     std::unique_ptr<Listener> _listener;
+    int _webSocketPort = 0;
+    std::unique_ptr<Router> _router;
+    std::unique_ptr<WebSocketListener> _webSockets;
 };
 
 } // namespace LocalServer

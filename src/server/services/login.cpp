@@ -24,6 +24,7 @@ Response Login::Serve(const Request& request) {
     // The client reads in this order, and must know the time and any forced upgrade before it loads the game.
     Json answer;
     answer["generic_data"]["ts"] = _clock.Now();
+    answer["generic_data"]["social"]["websocket_endpoints"] = _webSocketEndpoints;
     answer["login_data"] = _links.UserDocument(userId);
     answer["login_data"]["session_id"] = sessionId;
     answer["game_data"] = GameData(userId);

@@ -20,6 +20,8 @@ public:
     Response Serve(const Request& request);
 
     void PatchAnswers(Json mergePatch) { _patch = std::move(mergePatch); }
+    /// Where the client finds the social backend.
+    void SetWebSocketEndpoints(std::vector<std::string> urls) { _webSocketEndpoints = std::move(urls); }
     std::uint64_t LastUserId() const { return _lastUserId; }
 
 private:
@@ -34,6 +36,7 @@ private:
     Links& _links;
     Inbox& _inbox;
     Json _patch = Json::object();
+    std::vector<std::string> _webSocketEndpoints;
     std::uint64_t _lastUserId = 0;
 };
 
