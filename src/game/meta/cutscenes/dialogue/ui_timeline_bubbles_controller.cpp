@@ -11,6 +11,7 @@
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/pool/scene_object_pool.h"
+#include "game/meta/map/camera/base_camera_controller.h"
 
 #include <algorithm>
 
@@ -25,11 +26,21 @@ VELDER_REGISTER(UITimelineBubblesController);
 
 void UITimelineBubblesController::Awake() {
     Pool::CreatePool(_bubblePrefab->Entity(), kMaxBubbles);
+    _canvas = GetComponent<Canvas>();
+    _rectTransform = GetComponent<RectTransform>();
+    _canvasCenter = _rectTransform->GetRect().Size() * 0.5f;
     const Ref<UILayersController> layers =
         Tessaro::Dependency::Services::Resolve<UIStackController>()->LayersController();
     const int layer = Layers::NameToLayer(UILayersController::LayerNames[kFirstLevelGUILayer]);
     Entity()->SetLayerRecursively(layer);
-    GetComponent<Canvas>()->SetWorldCamera(layers->GetCameraDataByLayer(layer)->Camera->GetComponent<Camera>());
+    _canvas->SetWorldCamera(layers->GetCameraDataByLayer(layer)->Camera->GetComponent<Camera>());
+}
+
+void UITimelineBubblesController::Start() {
+    if (const Ref<BaseCameraController> controller = CutsceneStage::CurrentCamera()) {
+        _camera = controller->Camera();
+    }
+    _timelineController = CutsceneStage::Player();
 }
 
 Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transform>& target, Vector3 offset,
@@ -37,61 +48,93 @@ Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transfor
                                                               const std::string& track) {
     Ref<UITimelineBubble>& bubble = _bubbleInstances[target->Name()];
     if (!bubble) {
-        bubble = Pool::Spawn(_bubblePrefab->Entity(), GetTransform())->GetComponent<UITimelineBubble>();
+        bubble = Pool::Spawn(_bubblePrefab->Entity(), _rectTransform)->GetComponent<UITimelineBubble>();
         bubble->GetTransform()->SetLocalScale(Vector3::One);
         bubble->Entity()->SetLayerRecursively(Entity()->Layer());
     }
-    bubble->Setup(target, duration, offset, text, track);
+    bubble->Setup(target, duration, offset, text, track, {this, &UITimelineBubblesController::OnBubbleExpired});
     UpdateBubble(*bubble);
     return bubble;
 }
 
 void UITimelineBubblesController::ClearBubbles() {
-    ClearFilteredBubbles([](const UITimelineBubble&) { return true; });
+    for (const Ref<UITimelineBubble>& bubble : _bubbleInstances.Values()) {
+        Pool::Recycle(bubble->Entity());
+    }
+    _bubbleInstances.Clear();
 }
 
 void UITimelineBubblesController::ClearFilteredBubbles(const Delegate<bool(const UITimelineBubble&)>& predicate) {
-    for (const std::string& key : _bubbleInstances.Keys()) {
-        if (const Ref<UITimelineBubble> bubble = _bubbleInstances.At(key); predicate(*bubble)) {
-            _bubbleInstances.Remove(key);
-            Pool::Recycle(bubble->Entity());
+    std::vector<std::string> keys;
+    for (const auto& [key, bubble] : _bubbleInstances) {
+        if (predicate(*bubble)) {
+            keys.push_back(key);
         }
+    }
+    for (const std::string& key : keys) {
+        Pool::Recycle(_bubbleInstances.At(key)->Entity());
+        _bubbleInstances.Remove(key);
     }
 }
 
-void UITimelineBubblesController::LateUpdate() {
-    if (_bubbleInstances.empty()) {
-        return;
-    }
-    if (const Ref<TimelineController> player = CutsceneStage::Player(); player && !player->IsPaused()) {
-        for (const auto& [key, bubble] : _bubbleInstances) {
-            bubble->UpdateTimer();
-        }
-    }
-    ClearFilteredBubbles([](const UITimelineBubble& bubble) { return bubble.HasExpired(); });
+void UITimelineBubblesController::OnBubbleExpired(const std::string& bubbleKey) {
+    _removalPendingBubbles.push_back(bubbleKey);
+}
+
+void UITimelineBubblesController::Update() {
     for (const auto& [key, bubble] : _bubbleInstances) {
         UpdateBubble(*bubble);
     }
     UpdateChildrenDrawOrder();
+    // Bubbles wait with the line that waits for a tap.
+    const Ref<TimelineController> player = _timelineController;
+    if (!player || player->IsPaused()) {
+        return;
+    }
+    for (const Ref<UITimelineBubble>& bubble : _bubbleInstances.Values()) {
+        bubble->UpdateTimer();
+    }
+    for (const std::string& key : _removalPendingBubbles) {
+        if (_bubbleInstances.Contains(key)) {
+            Pool::Recycle(_bubbleInstances.At(key)->Entity());
+            _bubbleInstances.Remove(key);
+        }
+    }
+    _removalPendingBubbles.clear();
 }
 
 void UITimelineBubblesController::UpdateBubble(UITimelineBubble& bubble) const {
-    const Ref<Camera> camera = Camera::Main();
-    const Vector2 middle =
-        camera->WorldToViewportPoint(Vector3::Lerp(bubble.target->Position(), bubble.OffsetTargetPosition(), 0.5f))
-            .XY();
-    bubble.Entity()->SetActive(bubble.target->Entity()->IsActiveInHierarchy() && Rect{0, 0, 1, 1}.Contains(middle));
+    const bool visible = bubble.IsTargetVisible();
+    bubble.Entity()->SetActive(visible);
+    if (!visible || !_camera) {
+        return;
+    }
+    const Vector2 size = _rectTransform->GetRect().Size();
+    const Vector2 point = _camera->WorldToViewportPoint(bubble.OffsetTargetPosition()).XY() * size - _canvasCenter;
+    bubble.GetTransform()->SetLocalPosition({point.x, point.y, 0});
+}
 
-    const Rect& area = GetComponent<RectTransform>()->GetRect();
-    bubble.GetTransform()->SetLocalPosition(
-        area.Min() + area.Size() * camera->WorldToViewportPoint(bubble.OffsetTargetPosition()).XY());
+int UITimelineBubblesController::CompareByDistanceToCam(const Ref<UITimelineBubble>& b1,
+                                                        const Ref<UITimelineBubble>& b2) const {
+    if (!b1 && !b2) {
+        return 0;
+    }
+    if (!b2) {
+        return -1;
+    }
+    if (!b1) {
+        return 1;
+    }
+    const Vector3 eye = _camera ? _camera->GetTransform()->Position() : Vector3::Zero;
+    const float first = Vector3::Distance(eye, b1->GetTransform()->Position());
+    const float second = Vector3::Distance(eye, b2->GetTransform()->Position());
+    return first < second ? -1 : (second < first ? 1 : 0);
 }
 
 void UITimelineBubblesController::UpdateChildrenDrawOrder() const {
-    const Vector3 eye = Camera::Main()->GetTransform()->Position();
     std::vector<Ref<UITimelineBubble>> bubbles = _bubbleInstances.Values();
-    std::ranges::stable_sort(bubbles, {}, [eye](const Ref<UITimelineBubble>& bubble) {
-        return Vector3::Distance(eye, bubble->GetTransform()->Position());
+    std::ranges::stable_sort(bubbles, [this](const Ref<UITimelineBubble>& b1, const Ref<UITimelineBubble>& b2) {
+        return CompareByDistanceToCam(b1, b2) < 0;
     });
     for (int i = 0; i < std::ssize(bubbles); ++i) {
         if (bubbles[i]->GetTransform()->SiblingIndex() != i) {

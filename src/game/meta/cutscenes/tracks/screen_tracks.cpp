@@ -48,6 +48,7 @@ public:
         type.Field("invertMask", &ScreenFaderBehaviour::invertMask);
         type.Field("affectedAlphaColor", &ScreenFaderBehaviour::affectedAlphaColor);
         type.Field("text", &ScreenFaderBehaviour::text);
+        type.Field("textColor", &ScreenFaderBehaviour::textColor);
     }
 
     Color color = Color::Black;
@@ -56,6 +57,8 @@ public:
     bool affectedAlphaColor = false;
     /// The caption's key.
     std::string text;
+    /// Given with the caption, which keeps the colour of its label.
+    Color textColor = Color::White;
 };
 
 class ScreenFaderMixerBehaviour final : public CutsceneMixer<ScreenFaderBehaviour> {
