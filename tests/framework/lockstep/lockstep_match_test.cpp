@@ -21,7 +21,6 @@
 #include <fmt/core.h>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -130,16 +129,26 @@ TEST_F(LockstepMatch, AReplayFileReproducesTheFinalStateInAFreshProcess) {
 }
 
 TEST_F(LockstepMatch, AServerAndTwoClientProcessesOverTcpEndWithOneStateAndAnEndEach) {
-    const std::string program = Application::InstallDirectory() + "/bin/lockstep-match-host";
-    const std::string port = std::to_string(20000 + getpid() % 20000);
-    const std::string side = program + " --turns 40 ";
-    const std::string printed = Output("(" + side + "--serve " + port + " & " + side + "--join " + port +
-                                       " --seed 2 & " + side + "--join " + port + " --seed 3 & wait)");
+    const std::string side = Application::InstallDirectory() + "/bin/lockstep-match-host --turns 40 ";
+    std::FILE* server = popen((side + "--serve 0").c_str(), "r");
+    ASSERT_TRUE(server);
+    char line[256] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, server));
+    const std::string port = std::string(line).substr(5, std::string(line).find('\n') - 5);
+    ASSERT_FALSE(port.empty()) << line;
+    const std::string players =
+        Output("(" + side + "--join " + port + " --seed 2 & " + side + "--join " + port + " --seed 3 & wait)");
+    std::string printed = players;
+    while (std::fgets(line, sizeof line, server)) {
+        printed += line;
+    }
+    EXPECT_EQ(pclose(server), 0);
+
     std::vector<std::string> hashes;
     std::vector<std::string> ends;
     std::istringstream lines(printed);
-    for (std::string line; std::getline(lines, line);) {
-        (line.starts_with("hash ") ? hashes : ends).push_back(line);
+    for (std::string text; std::getline(lines, text);) {
+        (text.starts_with("hash ") ? hashes : ends).push_back(text);
     }
     ASSERT_EQ(hashes.size(), 3u) << printed;
     EXPECT_EQ(hashes[0], hashes[1]);

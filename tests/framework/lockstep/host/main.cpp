@@ -1,6 +1,7 @@
 // Hosts a tiny lockstep match, as a hosting program and its players' devices would, and prints the state hashes it
 // sees. By default every side runs in this process; with --serve PORT it is only the match server, which serves over
-// TCP and prints its referee's hash, and with --join PORT only a player, which prints its own hash and its end. With
+// TCP, prints its port and then its referee's hash, and with --join PORT only a player, which prints its own hash
+// and its end. With
 // --replay it plays a replay file instead and prints the hash it reaches.
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
@@ -33,7 +34,8 @@ struct Arguments {
     unsigned seed = 1;
     std::string record;
     std::string replay;
-    int serve = 0;
+    /// The port to serve on; 0 for any free one.
+    int serve = -1;
     int join = 0;
 };
 
@@ -89,6 +91,11 @@ int Serve(const Arguments& arguments) {
     UseTcpPort(arguments.serve);
     const auto host = Velder::Make<TinyMatchHost>(TinyMatchHost::Options{
         .ServerInstallers = "Installers/TinyTcpMatch", .Players = arguments.players, .FinishTurn = arguments.turns});
+    // Port 0 serves on a free port, which the players are to be told.
+    if (const auto tcp = host->Server->NetworkServer().As<Tessaro::Network::TcpSocketNetworkServer>()) {
+        std::printf("port %d\n", tcp->LocalPort());
+        std::fflush(stdout);
+    }
     bool started = false;
     const bool ended = RunReally(
         *host,
@@ -152,9 +159,9 @@ int main(int argc, char** argv) {
     }
     auto& roots = Velder::Application::Settings().assetRoots;
     roots.insert(roots.begin(), Velder::Application::InstallDirectory() + "/source-tests/framework/lockstep/assets");
-    if (arguments.serve > 0 || arguments.join > 0) {
+    if (arguments.serve >= 0 || arguments.join > 0) {
         // Processes meet on real time.
-        return arguments.serve > 0 ? Serve(arguments) : Join(arguments);
+        return arguments.serve >= 0 ? Serve(arguments) : Join(arguments);
     }
     // The whole match in one process repeats exactly from its seed.
     Velder::Time::UseSimulatedClock(1'800'000'000);
