@@ -318,10 +318,12 @@ void ScreenControllerHatchingView::OnHatchingButtonClicked() {
 }
 
 void ScreenControllerHatchingView::OnClose() {
+    // The pop lets go of this screen: what follows it is taken first.
+    const Ref<PlayerManager> playerManager = _playerManager;
     if (const Ref<UIStackController> stack = _stackController) {
-        stack->Pop();
+        stack->PopImmediate();
     }
-    if (const Ref<PlayerManager> playerManager = _playerManager) {
+    if (playerManager) {
         playerManager->AudioManager->PlaySound("btn_main");
     }
 }
@@ -352,7 +354,7 @@ void ScreenControllerHatchingView::CollectEgg() {
 void ScreenControllerHatchingView::OnOpenBreedingScene() {
     const Ref<PlayerManager> playerManager = _playerManager;
     if (const Ref<UIStackController> stack = _stackController) {
-        stack->Pop();
+        stack->PopImmediate();
     }
     PopupCreationUtils::CreateBreedingScreen()->Init(playerManager, nullptr);
 }
