@@ -35,9 +35,9 @@ LockstepNetworkServer::LockstepNetworkServer(Ref<Network::INetworkServer> server
     _serverLockstep->TurnReady.Add(this, &LockstepNetworkServer::OnServerTurnReady);
     _serverLockstep->EmptyTurnsReady.Add(this, &LockstepNetworkServer::OnServerEmptyTurnsReady);
     // The host sets the sinks of `IServerEventTracker`; the accumulator reports through the same one.
-    _serverLockstep->SendMetric = [this](const Ref<Metric>& metric) {
-        if (SendMetric) {
-            SendMetric(metric);
+    _serverLockstep->SendMetric = [owner = Weak<LockstepNetworkServer>(this)](const Ref<Metric>& metric) {
+        if (const Ref<LockstepNetworkServer> server = owner; server && server->SendMetric) {
+            server->SendMetric(metric);
         }
     };
     if (_matchmaking) {
