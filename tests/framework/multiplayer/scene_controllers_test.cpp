@@ -262,3 +262,25 @@ TEST_F(SceneControllersTest, AnActionThatTheServerDoesNotKnowReachesItsReceiverU
     EXPECT_EQ(memento->Delta, 0);
     EXPECT_FALSE(processor.SendAction(Make<Heal>(), false));
 }
+
+TEST_F(SceneControllersTest, AGarbledMessageIsDroppedAndReportedWhileTheMatchGoesOn) {
+    const auto honest = Join();
+    Join();
+    const auto go = Spawn({0, 0, 0}, 0);
+    Step(5);
+    std::vector<std::string> reported;
+    server->ExceptionHandled = [&reported](const std::exception& e) { reported.push_back(e.what()); };
+
+    const Bytes garbled{1, 2, 3};
+    for (const std::uint8_t type : {HealAction, SceneMsgType::UpdateSceneAckEvent}) {
+        Tessaro::Network::NetworkMessageSenderExtensions::SendMessage(*Transports[1],
+                                                                      NetworkMessageData{.MessageType = type}, garbled);
+    }
+    EXPECT_THAT(reported,
+                ElementsAre("Failed reading the action with code: 10", "Cannot read past the end of the stream."));
+
+    honest->ApplyAction(Make<Heal>(go->Id, 2));
+    Step(4);
+    EXPECT_EQ(go->GetBehaviour<Health>()->Value, 2);
+    EXPECT_EQ(On(clients[1], go->Id)->GetBehaviour<Health>()->Value, 2);
+}

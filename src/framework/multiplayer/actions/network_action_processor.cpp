@@ -72,8 +72,12 @@ bool NetworkActionProcessor::ApplyActionReceived(const Network::NetworkMessageDa
 bool NetworkActionProcessor::ApplyActionReceived(std::uint8_t messageType, const Ref<NetworkSceneMemento>& sceneMemento,
                                                  IO::IReader& reader) {
     Ref<Velder::Object> action;
-    if (!_actionParser->TryParseRaw(messageType, reader, action)) {
-        return false;
+    try {
+        if (!_actionParser->TryParseRaw(messageType, reader, action)) {
+            return false;
+        }
+    } catch (const std::exception&) {
+        throw ActionParseException(messageType, std::current_exception());
     }
     return ApplyAction(action, sceneMemento);
 }

@@ -8,6 +8,15 @@
 
 namespace Tessaro::Multiplayer {
 
+/// A received action whose payload could not be read. The reason is kept as `Inner`.
+class ActionParseException final : public Velder::Exception {
+public:
+    ActionParseException(std::uint8_t code, std::exception_ptr inner)
+        : Velder::Exception("Failed reading the action with code: " + std::to_string(code)), Inner(std::move(inner)) {}
+
+    std::exception_ptr Inner;
+};
+
 /// An action that applies itself to a state.
 template <class S>
 class IStateAppliable {
@@ -86,7 +95,8 @@ public:
     /// The code byte and the payload; throws for an action without a code.
     void SerializeAction(const Action& action, IO::IWriter& writer);
 
-    /// False, reading nothing, for a code without an action.
+    /// False, reading nothing, for a code without an action. A payload that cannot be read raises
+    /// `ActionParseException`; what the handler raises passes unchanged.
     bool ApplyActionReceived(const Network::NetworkMessageData& data, IO::IReader& reader);
     bool ApplyActionReceived(const Network::NetworkMessageData& data, const Velder::Ref<NetworkScene>& mementoScene,
                              float mementoDelta, float mementoThreshold, std::uint8_t clientId, IO::IReader& reader);

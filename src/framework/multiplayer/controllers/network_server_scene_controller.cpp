@@ -212,6 +212,23 @@ void NetworkServerSceneController::OnMessageReceived(const NetworkMessageData& d
     if (!_scene) {
         return;
     }
+    // A message that one client garbled is dropped and reported; the match goes on for everyone.
+    try {
+        ReceiveMessage(data, reader);
+    } catch (const ActionParseException& e) {
+        ReportUnreadable(e);
+    } catch (const Velder::EndOfStreamException& e) {
+        ReportUnreadable(e);
+    }
+}
+
+void NetworkServerSceneController::ReportUnreadable(const std::exception& e) const {
+    if (ExceptionHandled) {
+        ExceptionHandled(e);
+    }
+}
+
+void NetworkServerSceneController::ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) {
     const std::uint8_t sender = data.ClientIds && !data.ClientIds->empty() ? data.ClientIds->front() : 0;
     const auto client = FindClient(sender);
     if (data.MessageType == SceneMsgType::UpdateSceneAckEvent) {

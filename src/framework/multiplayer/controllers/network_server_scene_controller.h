@@ -118,12 +118,15 @@ public:
     bool Paused = false;
     /// For the game code that runs on the server; the controller calls none of these.
     ValidatePassword ValidateCheatPassword;
+    /// Also hears of each message from a client that could not be read, which is dropped.
     std::function<void(const std::exception&)> ExceptionHandled;
     Velder::Event<std::uint8_t> ClientConnected;
     Velder::Event<std::uint8_t> ClientDisconnected;
     Velder::Event<> GameStarted;
 
 private:
+    void ReceiveMessage(const Network::NetworkMessageData& data, IO::IReader& reader);
+    void ReportUnreadable(const std::exception& e) const;
     void OnObjectRemovedFromScene(Velder::Ref<NetworkVelderEntity> go);
     void SendWholeScene(std::uint8_t clientId);
     Velder::Ref<ClientData> FindClient(std::uint8_t clientId) const;
