@@ -3,6 +3,7 @@
 #include "framework/multiplayer/scene/network_scene_context.h"
 #include "framework/multiplayer/transform/transform.h"
 #include "framework/network/local/local_network.h"
+#include "framework/network/simulated/simulate_network.h"
 #include "multiplayer_test_support.h"
 
 using namespace Tessaro::Multiplayer;
@@ -18,6 +19,7 @@ using Velder::Ref;
 namespace {
 
 constexpr std::uint8_t HealAction = 10;
+constexpr std::uint8_t PushAction = 11;
 constexpr std::uint8_t HealthCode = 3;
 
 /// Adds to the health of one object.
@@ -39,9 +41,35 @@ public:
     int Amount = 0;
 };
 
-/// Counts the heals that each side applies.
+/// Moves one object along x.
+class Push final : public Velder::Object, public Tessaro::IO::INetworkShareable {
+public:
+    Push() = default;
+    Push(int target, float distance) : Target(target), Distance(distance) {}
+
+    void Serialize(Tessaro::IO::IWriter& writer) const override {
+        writer.Write(static_cast<std::int32_t>(Target));
+        writer.Write(Distance);
+    }
+    void Deserialize(Tessaro::IO::IReader& reader) override {
+        Target = reader.ReadInt32();
+        Distance = reader.ReadSingle();
+    }
+
+    int Target = 0;
+    float Distance = 0;
+};
+
+/// Counts the actions that each side applies.
 class Healer final : public Velder::Object {
 public:
+    void OnPush(const Ref<NetworkSceneMemento>& memento, const Ref<Push>& push) {
+        ++Pushed;
+        if (const auto go = memento->CurrentScene->FindObject(push->Target)) {
+            go->Transform->Position.X += push->Distance;
+        }
+    }
+
     void OnHeal(const Ref<NetworkSceneMemento>& memento, const Ref<Heal>& heal) {
         ++Applied;
         if (const auto go = memento->CurrentScene->FindObject(heal->Target)) {
@@ -50,6 +78,7 @@ public:
     }
 
     int Applied = 0;
+    int Pushed = 0;
 };
 
 /// A server and two clients over the in-process transport, each with its own context as separate processes have.
@@ -63,26 +92,42 @@ protected:
         server->Restart(Server);
         server->RegisterObjectSerializer<Health>(HealthCode, Make<HealthCoder<Health>>());
         server->RegisterAction<Heal>(HealAction, {ServerHealer, &Healer::OnHeal});
+        server->RegisterAction<Push>(PushAction, {ServerHealer, &Healer::OnPush});
     }
 
     ~SceneControllersTest() override {
         for (const auto& client : clients) {
             client->Dispose();
         }
+        for (const auto& simulated : Simulated) {
+            simulated->Dispose();
+        }
+        // A transport keeps its receiver after it is disposed, and a simulated client is its wrapped client's.
         for (const auto& transport : Transports) {
             transport->Dispose();
+            transport->RegisterReceiver(nullptr);
         }
         server->Dispose();
         Server->Dispose();
+        Server->RegisterReceiver(nullptr);
     }
 
-    Ref<NetworkClientSceneController> Join() {
-        const auto transport = Make<LocalNetworkClient>(Server);
+    /// With a delay, what the server sends reaches the client that much later.
+    Ref<NetworkClientSceneController> Join(float roundTrip = 0) {
+        const auto local = Make<LocalNetworkClient>(Server);
+        Ref<Tessaro::Network::INetworkClient> transport = local;
+        if (roundTrip > 0) {
+            const auto simulated = Make<Tessaro::Network::SimulateNetworkClient>(local);
+            simulated->ReceptionDelay = roundTrip;
+            Simulated.push_back(simulated);
+            transport = simulated;
+        }
         const auto client = Make<NetworkClientSceneController>(transport, Make<NetworkSceneContext>());
         client->RegisterObjectParser<Health>(HealthCode, Make<HealthCoder<Health>>());
         client->RegisterAction<Heal>(HealAction, {ClientHealer, &Healer::OnHeal});
+        client->RegisterAction<Push>(PushAction, {ClientHealer, &Healer::OnPush});
         transport->Connect();
-        Transports.push_back(transport);
+        Transports.push_back(local);
         clients.push_back(client);
         return client;
     }
@@ -91,6 +136,9 @@ protected:
     void Step(int frames, float dt = 0.02f) {
         for (int frame = 0; frame < frames; ++frame) {
             server->Update(dt);
+            for (const auto& simulated : Simulated) {
+                simulated->Update(dt);
+            }
             for (const auto& client : clients) {
                 client->Update(dt);
             }
@@ -109,6 +157,7 @@ protected:
 
     Ref<LocalNetworkServer> Server = Make<LocalNetworkServerFactory>()->CreateTyped();
     std::vector<Ref<LocalNetworkClient>> Transports;
+    std::vector<Ref<Tessaro::Network::SimulateNetworkClient>> Simulated;
     Ref<NetworkServerSceneController> server;
     std::vector<Ref<NetworkClientSceneController>> clients;
     Ref<Healer> ServerHealer = Make<Healer>();
@@ -283,4 +332,28 @@ TEST_F(SceneControllersTest, AGarbledMessageIsDroppedAndReportedWhileTheMatchGoe
     Step(4);
     EXPECT_EQ(go->GetBehaviour<Health>()->Value, 2);
     EXPECT_EQ(On(clients[1], go->Id)->GetBehaviour<Health>()->Value, 2);
+}
+
+TEST_F(SceneControllersTest, UnderDelayThePredictionHoldsUntilTheServerConfirmsAndSlowMovesStillArrive) {
+    const auto client = Join(0.2f);
+    const auto go = Spawn({0, 0, 0}, 10);
+    Step(30);
+    ASSERT_TRUE(On(client, go->Id));
+
+    client->ApplyAction(Make<Push>(go->Id, 2));
+    EXPECT_FLOAT_EQ(On(client, go->Id)->Transform->Position.X, 2);
+    // Updates sent before and after the server applied it arrive over the next 0.2 s; the object stays put.
+    for (int frame = 0; frame < 30; ++frame) {
+        Step(1);
+        ASSERT_FLOAT_EQ(On(client, go->Id)->Transform->Position.X, 2) << "frame " << frame;
+    }
+    EXPECT_EQ(ServerHealer->Pushed, 1);
+    EXPECT_FLOAT_EQ(go->Transform->Position.X, 2);
+
+    for (int update = 0; update < 50; ++update) {
+        go->Transform->Position.Z -= 0.01f;
+        Step(4);
+    }
+    Step(15);
+    EXPECT_NEAR(On(client, go->Id)->Transform->Position.Z, -0.5f, Transform::Tolerance);
 }
