@@ -1,4 +1,5 @@
 #include "framework/multiplayer/behaviours/network_behaviour_container_coders.h"
+#include "framework/multiplayer/behaviours/network_behaviour_extensions.h"
 #include "multiplayer_test_support.h"
 
 using namespace Tessaro::Multiplayer;
@@ -190,4 +191,26 @@ TEST_F(BehaviourContainerTest, CopyTakesCopyableValuesAndDropsTheRest) {
     other->Add(Make<Health>(2));
     EXPECT_FALSE(Container::Compare(target.Get(), other.Get()));
     EXPECT_TRUE(Container::Compare(other.Get(), other.Get()));
+}
+
+TEST_F(BehaviourContainerTest, LookUpsThroughAProviderAnswerNothingWithoutBehaviours) {
+    const auto obj = MakeObject(2);
+    const auto health = Make<Health>(1);
+    obj->AddBehaviour(health);
+    EXPECT_TRUE(NetworkBehaviourExtensions::ContainsBehaviour(*obj, health));
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour<Health>(*obj), health);
+    std::vector<Ref<Health>> found;
+    NetworkBehaviourExtensions::GetBehaviours(*obj, found);
+    EXPECT_THAT(found, ElementsAre(health));
+
+    const auto container = Make<Container>();
+    EXPECT_THROW(NetworkBehaviourExtensions::AddCloned<INetworkBehaviour>(*container, {Make<Marker>()}),
+                 Velder::ArgumentException);
+    NetworkBehaviourExtensions::AddCloned<INetworkBehaviour>(*container, {health});
+    EXPECT_NE(container->Get<Health>(), health);
+
+    obj->SetBehaviours(nullptr);
+    EXPECT_FALSE(NetworkBehaviourExtensions::ContainsBehaviour(*obj, health));
+    EXPECT_EQ(NetworkBehaviourExtensions::RemoveBehaviour<Health>(*obj), 0);
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour(*obj, Velder::TypeOf<Health>()), nullptr);
 }
