@@ -42,6 +42,8 @@ struct JQuaternion {
 
 /// The physics engine's single-precision 3×3 matrix, Mij at row i and column j.
 struct JMatrix {
+    static JMatrix Identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+
     friend bool operator==(const JMatrix&, const JMatrix&) = default;
 
     float M11 = 0;
@@ -53,6 +55,14 @@ struct JMatrix {
     float M31 = 0;
     float M32 = 0;
     float M33 = 0;
+};
+
+/// The physics engine's axis-aligned box, from its smallest to its largest corner.
+struct JBBox {
+    friend bool operator==(const JBBox&, const JBBox&) = default;
+
+    JVector Min;
+    JVector Max;
 };
 
 /// The three vertex indices of one triangle of a mesh.
