@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/scene/frame_loop.h"
 #include "framework/core/scheduling/update_scheduler.h"
+#include "framework/network/engine/velwire_network.h"
 #include "framework/network/local/local_network.h"
 #include "framework/network/network_interfaces.h"
 #include "framework/network/simulated/simulate_network.h"
@@ -124,6 +126,27 @@ private:
     Velder::Ref<Tessaro::Network::UdpSocketNetworkServer> _server;
 };
 
+/// The engine's networking layer, which polls its clients in the frame loop.
+class VelwireKit final : public TransportKit {
+public:
+    VelwireKit() { _server->Address = "127.0.0.1"; }
+    std::string Name() const override { return "engine networking"; }
+    Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
+    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override {
+        return Velder::Make<Tessaro::Network::VelwireNetworkClient>("127.0.0.1", _server->LocalPort());
+    }
+    bool ClientsKnowTheirId() const override { return true; }
+    void Step() override {
+        TransportKit::Step();
+        Velder::FrameLoop::RunFrame(0.01f);
+    }
+    Velder::Ref<Tessaro::Network::VelwireNetworkServer> Velwire() { return _server; }
+
+private:
+    Velder::Ref<Tessaro::Network::VelwireNetworkServer> _server =
+        Velder::Make<Tessaro::Network::VelwireNetworkServer>(scheduler, 0);
+};
+
 /// Every transport that the contract holds for. A new transport adds one line.
 inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<TransportKit>()>>>& AllTransports();
 
@@ -136,6 +159,7 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<Tr
         {"Simulated", [] { return std::make_unique<SimulatedKit>(); }},
         {"Tcp", [] { return std::make_unique<TcpKit>(); }},
         {"Udp", [] { return std::make_unique<UdpKit>(); }},
+        {"EngineNetworking", [] { return std::make_unique<VelwireKit>(); }},
     };
     return kits;
 }
