@@ -34,10 +34,12 @@ protected:
         server->AddDelegate(_serverLog);
         server->RegisterReceiver(_serverLog);
         server->Start();
-        ASSERT_TRUE(server->Running());
+        ASSERT_TRUE(_kit->StepUntil([&] { return server->Running(); })) << _kit->Name();
     }
 
-    /// Connects one more client and waits until both ends agree; the server numbers them 1, 2, ... in this order.
+    std::string Id(std::size_t n) const { return std::to_string(_kit->IdOf(n)); }
+
+    /// Connects one more client and waits until both ends agree; the server numbers them in this order.
     Ref<INetworkClient> Join() {
         const auto client = _kit->NewClient();
         const auto log = Make<NetworkRecorder>("c" + std::to_string(_clients.size() + 1));
@@ -46,7 +48,7 @@ protected:
         _clients.push_back(client);
         _clientLogs.push_back(log);
         client->Connect();
-        const std::string announced = "server connected " + std::to_string(_clients.size());
+        const std::string announced = "server connected " + Id(_clients.size());
         EXPECT_TRUE(_kit->StepUntil([&] { return client->Connected() && Has(_serverLog, announced); }))
             << _kit->Name() << ": " << announced;
         EXPECT_TRUE(Has(log, log->Journal().front().substr(0, 3) + "connected"));
@@ -70,8 +72,8 @@ TEST_P(TransportContract, ClientsConnectAndMessagesReachWhomTheyName) {
     const auto first = Join();
     const auto second = Join();
     if (_kit->ClientsKnowTheirId()) {
-        EXPECT_EQ(first->ClientId(), 1);
-        EXPECT_EQ(second->ClientId(), 2);
+        EXPECT_EQ(first->ClientId(), _kit->IdOf(1));
+        EXPECT_EQ(second->ClientId(), _kit->IdOf(2));
     }
     _serverLog->Take();
 
@@ -81,21 +83,23 @@ TEST_P(TransportContract, ClientsConnectAndMessagesReachWhomTheyName) {
     ASSERT_TRUE(_kit->StepUntil([&] { return _serverLog->Journal().size() >= 4; })) << _kit->Name();
     Journal fromClients = _serverLog->Take();
     std::ranges::sort(fromClients);
-    EXPECT_EQ(fromClients, (Journal{"server header 5 [2;]", "server header 6 [1;]", "server message 5 [2;]:1,2,3,",
-                                    "server message 6 [1;]:"}));
+    EXPECT_EQ(fromClients, (Journal{"server header 5 [" + Id(2) + ";]", "server header 6 [" + Id(1) + ";]",
+                                    "server message 5 [" + Id(2) + ";]:1,2,3,", "server message 6 [" + Id(1) + ";]:"}));
 
     // Targeted: only the second client hears it.
-    Send(*_kit->Server(), 7, {9}, NetworkMessageData::Ids({2}));
-    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_clientLogs[1], "c2 message 7:9,"); })) << _kit->Name();
+    Send(*_kit->Server(), 7, {9}, NetworkMessageData::Ids({_kit->IdOf(2)}));
+    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_clientLogs[1], "c2 message 7" + _kit->ClientSideIds() + ":9,"); }))
+        << _kit->Name();
     // Broadcast: with no list and with an empty one, both clients hear it.
     Send(*_kit->Server(), 8, {4});
     Send(*_kit->Server(), 10, {5}, NetworkMessageData::Ids({}));
     ASSERT_TRUE(_kit->StepUntil([&] {
-        return Has(_clientLogs[0], "c1 message 10:5,") && Has(_clientLogs[1], "c2 message 10:5,");
+        return Has(_clientLogs[0], "c1 message 10" + _kit->ClientSideIds() + ":5,") &&
+               Has(_clientLogs[1], "c2 message 10" + _kit->ClientSideIds() + ":5,");
     })) << _kit->Name();
-    EXPECT_TRUE(Has(_clientLogs[0], "c1 message 8:4,"));
-    EXPECT_TRUE(Has(_clientLogs[1], "c2 message 8:4,"));
-    EXPECT_FALSE(Has(_clientLogs[0], "c1 message 7:9,")) << _kit->Name();
+    EXPECT_TRUE(Has(_clientLogs[0], "c1 message 8" + _kit->ClientSideIds() + ":4,"));
+    EXPECT_TRUE(Has(_clientLogs[1], "c2 message 8" + _kit->ClientSideIds() + ":4,"));
+    EXPECT_FALSE(Has(_clientLogs[0], "c1 message 7" + _kit->ClientSideIds() + ":9,")) << _kit->Name();
 }
 
 TEST_P(TransportContract, DisconnectingIsSeenByBothEndsAndFreesTheClient) {
@@ -104,18 +108,25 @@ TEST_P(TransportContract, DisconnectingIsSeenByBothEndsAndFreesTheClient) {
     const auto second = Join();
     _serverLog->Take();
     first->Disconnect();
-    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server disconnected 1"); })) << _kit->Name();
+    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server disconnected " + Id(1)); })) << _kit->Name();
     ASSERT_TRUE(_kit->StepUntil([&] { return !first->Connected() && Has(_clientLogs[0], "c1 disconnected"); }))
         << _kit->Name();
 
     // The one who left hears no more broadcasts; the other still does.
     Send(*_kit->Server(), 8, {4});
-    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_clientLogs[1], "c2 message 8:4,"); })) << _kit->Name();
-    EXPECT_FALSE(Has(_clientLogs[0], "c1 message 8:4,"));
+    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_clientLogs[1], "c2 message 8" + _kit->ClientSideIds() + ":4,"); }))
+        << _kit->Name();
+    EXPECT_FALSE(Has(_clientLogs[0], "c1 message 8" + _kit->ClientSideIds() + ":4,"));
 
-    // Stopping the server ends every connection at both ends.
     _kit->Server()->Stop();
-    EXPECT_TRUE(Has(_serverLog, "server disconnected 2"));
+    if (!_kit->StopEndsClients()) {
+        // Sides of a shared room: the server leaves it, and its clients stay.
+        EXPECT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server stopped"); })) << _kit->Name();
+        EXPECT_FALSE(_kit->Server()->Running());
+        return;
+    }
+    // Stopping the server ends every connection at both ends.
+    EXPECT_TRUE(Has(_serverLog, "server disconnected " + Id(2)));
     EXPECT_TRUE(Has(_serverLog, "server stopped"));
     EXPECT_TRUE(_kit->StepUntil([&] { return !second->Connected(); })) << _kit->Name();
 }
@@ -127,7 +138,7 @@ TEST_P(TransportContract, ADelegateAddedToARunningServerHearsThatItRuns) {
     StartServer();
     const auto later = Make<NetworkRecorder>("later");
     _kit->Server()->AddDelegate(later);
-    EXPECT_EQ(later->Take(), _kit->IsDecorator() ? Journal{} : Journal{"later started"});
+    EXPECT_EQ(later->Take(), _kit->TellsLateDelegates() ? Journal{"later started"} : Journal{});
     // A client tells a new delegate at once that it is registered.
     const auto client = _kit->NewClient();
     _clients.push_back(client);
@@ -160,7 +171,7 @@ TEST_P(TransportContract, AReceiverMayHangUpFromInsideADelivery) {
     // Sent together, so that stream transports deliver them in one go.
     Send(*_kit->Server(), 1, {1});
     Send(*_kit->Server(), 2, {2});
-    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server disconnected 1"); })) << _kit->Name();
+    ASSERT_TRUE(_kit->StepUntil([&] { return Has(_serverLog, "server disconnected " + Id(1)); })) << _kit->Name();
     ASSERT_TRUE(_kit->StepUntil([&] { return !client->Connected(); })) << _kit->Name();
     ASSERT_FALSE(hangUp->received.empty());
     EXPECT_EQ(hangUp->received.front(), 1);

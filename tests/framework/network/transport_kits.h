@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/velder_entity.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/network/engine/velwire_network.h"
 #include "framework/network/local/local_network.h"
 #include "framework/network/network_interfaces.h"
+#include "framework/network/rooms/orvex_network.h"
 #include "framework/network/simulated/simulate_network.h"
 #include "framework/network/tcp/tcp_socket_network.h"
 #include "framework/network/udp/udp_socket_network.h"
+#include "server/rooms/room_service.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,14 @@ public:
     virtual bool ClientsKnowTheirId() const { return false; }
     /// Decorators pass on what the wrapped server says, and tell a delegate nothing when it is added.
     virtual bool IsDecorator() const { return false; }
+    /// The id that the server gives its n-th client, counting from 1.
+    virtual std::uint8_t IdOf(std::size_t n) const { return static_cast<std::uint8_t>(n); }
+    /// How a client's journal shows the ids of what its server sent.
+    virtual std::string ClientSideIds() const { return {}; }
+    /// Whether stopping the server ends its clients' connections, at once on the server's side.
+    virtual bool StopEndsClients() const { return true; }
+    /// Whether a delegate added to a running server is told so at once.
+    virtual bool TellsLateDelegates() const { return !IsDecorator(); }
     /// One frame of the application.
     virtual void Step() { scheduler->Update(0.01f, 0.01f); }
 
@@ -147,6 +158,65 @@ private:
         Velder::Make<Tessaro::Network::VelwireNetworkServer>(scheduler, 0);
 };
 
+/// The room service on loopback, with each side on a scene object of its own and with its own service client. The
+/// server enters the room first, so it is actor 1 and its clients follow from 2.
+class RoomsKit final : public TransportKit {
+public:
+    RoomsKit() : service(LocalServer::RoomService::Options{}) {
+        service.Start();
+        _server = NewSide<Tessaro::Network::OrvexNetworkServer>("Room server");
+    }
+    ~RoomsKit() override {
+        for (const auto& entity : _entities) {
+            Velder::DestroyImmediate(entity);
+        }
+    }
+    std::string Name() const override { return "room service"; }
+    Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
+    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override { return Orvex(); }
+    Velder::Ref<Tessaro::Network::OrvexNetworkClient> Orvex() {
+        return NewSide<Tessaro::Network::OrvexNetworkClient>("Room client");
+    }
+    Velder::Ref<Tessaro::Network::OrvexNetworkServer> OrvexServer() { return _server; }
+    bool ClientsKnowTheirId() const override { return true; }
+    std::uint8_t IdOf(std::size_t n) const override { return static_cast<std::uint8_t>(n + 1); }
+    bool StopEndsClients() const override { return false; }
+    /// Messages from the server player carry its id, 0.
+    std::string ClientSideIds() const override { return " [0;]"; }
+    bool TellsLateDelegates() const override { return false; }
+    void Step() override {
+        service.Poll();
+        TransportKit::Step();
+        Velder::FrameLoop::RunFrame(0.01f);
+        service.Poll();
+    }
+    /// Settings for one more side of the same room.
+    Velder::Ref<Tessaro::Network::OrvexNetworkConfig> NewConfig() const {
+        auto config = Velder::Make<Tessaro::Network::OrvexNetworkConfig>();
+        config->RoomName = "match";
+        config->CreateRoom = true;
+        config->ForceServer = "127.0.0.1:" + std::to_string(service.Port());
+        config->ForceAppId = "zarn";
+        config->TroubleshootingConfig.ReconnectInterval = 0.05f;
+        return config;
+    }
+    template <class Side>
+    Velder::Ref<Side> NewSide(const std::string& name) {
+        const auto entity = Velder::VelderEntity::Create(name);
+        _entities.push_back(entity);
+        auto side = entity->AddComponent<Side>();
+        side->Init(NewConfig());
+        side->UseServiceClient(Velder::Make<Host::OrvexClient>());
+        return side;
+    }
+
+    LocalServer::RoomService service;
+
+private:
+    std::vector<Velder::Ref<Velder::VelderEntity>> _entities;
+    Velder::Ref<Tessaro::Network::OrvexNetworkServer> _server;
+};
+
 /// Every transport that the contract holds for. A new transport adds one line.
 inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<TransportKit>()>>>& AllTransports();
 
@@ -160,6 +230,7 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<Tr
         {"Tcp", [] { return std::make_unique<TcpKit>(); }},
         {"Udp", [] { return std::make_unique<UdpKit>(); }},
         {"EngineNetworking", [] { return std::make_unique<VelwireKit>(); }},
+        {"RoomService", [] { return std::make_unique<RoomsKit>(); }},
     };
     return kits;
 }
