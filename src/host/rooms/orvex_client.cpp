@@ -276,7 +276,12 @@ bool OrvexClient::SetRoomProperties(const OrvexProperties& properties) {
     }
     OrvexWire::Writer op(OrvexWire::SetRoomProperties);
     op.Properties(properties);
-    return Queue(std::move(op.bytes));
+    // Sent at once: whoever enters the room after this call finds the properties set.
+    if (!Queue(std::move(op.bytes))) {
+        return false;
+    }
+    SendOutgoingCommands();
+    return true;
 }
 
 bool OrvexClient::RaiseEvent(std::uint8_t code, std::span<const std::uint8_t> content,

@@ -179,6 +179,7 @@ public:
     bool JoinRoom(const std::string& name);
     bool JoinOrCreateRoom(const std::string& name, const std::optional<OrvexRoomOptions>& options);
     bool LeaveRoom();
+    /// Goes out at once, with everything queued before it.
     bool SetRoomProperties(const OrvexProperties& properties);
     bool RaiseEvent(std::uint8_t code, std::span<const std::uint8_t> content, const OrvexRaiseEventOptions& options,
                     bool reliable);

@@ -245,6 +245,7 @@ struct RoomService::State {
     std::map<ENetPeer*, std::unique_ptr<Peer>> peers;
     std::map<std::string, Room> rooms;
     int roomCount = 0;
+    std::vector<RaisedEvent> raised;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     std::int64_t Now() const {
@@ -452,6 +453,7 @@ struct RoomService::State {
             if (!room || code == ServiceErrorCode || group > All) {
                 break;
             }
+            raised.push_back({code, peer.actor, reliable});
             const Out event = std::move(Out(Event).U8(code).I32(peer.actor).Bytes(content));
             for (const auto& [actor, member] : room->players) {
                 const bool chosen = group == All || (group == Others && member != &peer) ||
@@ -620,6 +622,11 @@ void RoomService::RunInBackground() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
+}
+
+std::vector<RoomService::RaisedEvent> RoomService::RaisedEvents() const {
+    const std::scoped_lock guard(_lock);
+    return _state->raised;
 }
 
 std::vector<std::string> RoomService::RoomNames() const {

@@ -43,6 +43,15 @@ public:
     /// Polls from a thread of its own until `Stop`.
     void RunInBackground();
 
+    /// An event as the service passed it on.
+    struct RaisedEvent {
+        std::uint8_t code = 0;
+        std::int32_t sender = 0;
+        bool reliable = true;
+    };
+    /// Every event that players raised, oldest first.
+    std::vector<RaisedEvent> RaisedEvents() const;
+
     std::vector<std::string> RoomNames() const;
     /// Actor numbers in order of entry; empty for a room that does not exist.
     std::vector<std::int32_t> Actors(const std::string& room) const;
