@@ -1,0 +1,74 @@
+#pragma once
+
+#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/social/realtime/messaging/message.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tessaro::SocialFramework {
+
+class AlliancesManager;
+class SocialManager;
+
+/// The local copy of the player's inbox: received whole when the connection opens, grown by notifications, and
+/// changed by the calls that send and delete messages and flag them.
+class MessagingSystemManager final : public Velder::Object {
+public:
+    using Callback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<Attributes::AttrDic>&)>;
+
+    explicit MessagingSystemManager(Velder::Ref<Realtime::IConnectionManager> connection);
+
+    /// Each also teaches the inbox to read senders of its kind.
+    void SetSocialManager(const Velder::Ref<SocialFramework::SocialManager>& manager);
+    void SetAlliancesManager(const Velder::Ref<SocialFramework::AlliancesManager>& manager);
+
+    /// Throws for an identifier that is taken.
+    void AddOriginFactory(const std::string& identifier, const Velder::Ref<IMessageOriginFactory>& factory);
+    void AddPayloadFactory(const std::string& identifier, const Velder::Ref<IMessagePayloadFactory>& factory);
+
+    const std::vector<Velder::Ref<Social::Message>>& GetMessages() const { return _messages; }
+    Velder::Ref<Social::Message> GetMessageFromID(const std::string& id) const;
+    bool IsReady() const { return _isReady; }
+
+    Velder::Ref<Realtime::WAMPRequest> SendMessage(const std::string& destinationType,
+                                                   const Velder::Ref<Attributes::AttrDic>& destinationData,
+                                                   const Velder::Ref<IMessagePayload>& payload, Callback callback);
+    /// Without a callback the local copy stays as it is until the next whole inbox.
+    Velder::Ref<Realtime::WAMPRequest> DeleteMessage(const Velder::Ref<Social::Message>& message, Callback callback);
+    Velder::Ref<Realtime::WAMPRequest>
+    AddMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
+    Velder::Ref<Realtime::WAMPRequest> AddMessageProperties(const std::vector<std::string>& properties,
+                                                            const Velder::Ref<Social::Message>& message,
+                                                            Callback callback);
+    Velder::Ref<Realtime::WAMPRequest>
+    RemoveMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
+    Velder::Ref<Realtime::WAMPRequest> RemoveMessageProperties(const std::vector<std::string>& properties,
+                                                               const Velder::Ref<Social::Message>& message,
+                                                               Callback callback);
+
+    Velder::Event<> OnHistoricReceived;
+    Velder::Event<const Velder::Ref<Social::Message>&> OnNewMessageEvent;
+
+    void Dispose();
+
+private:
+    void OnProcessServices(const Velder::Ref<Attributes::AttrDic>& services);
+    void OnNotification(int type, const std::string& topic, const Velder::Ref<Attributes::AttrDic>& dic);
+    Velder::Ref<Social::Message> ReadMessage(const Velder::Ref<Attributes::AttrDic>& dic) const;
+    Velder::Ref<Realtime::WAMPRequest> ChangeProperties(const char* procedure,
+                                                        const std::vector<std::string>& properties,
+                                                        const Velder::Ref<Social::Message>& message, bool add,
+                                                        Callback callback);
+
+    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<SocialFramework::SocialManager> _socialManager;
+    Velder::Ref<SocialFramework::AlliancesManager> _alliancesManager;
+    std::vector<Velder::Ref<Social::Message>> _messages;
+    std::map<std::string, Velder::Ref<IMessageOriginFactory>> _originFactories;
+    std::map<std::string, Velder::Ref<IMessagePayloadFactory>> _payloadFactories;
+    bool _isReady = false;
+};
+
+} // namespace Tessaro::SocialFramework
