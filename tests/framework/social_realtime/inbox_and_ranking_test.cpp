@@ -1,0 +1,139 @@
+#include "framework/data/json/json_attr_parser.h"
+#include "framework/social/realtime/alliances/alliance_data_factory.h"
+#include "framework/social/realtime/alliances/alliances_manager.h"
+#include "framework/social/realtime/messaging/messaging_system_manager.h"
+#include "framework/social/realtime/players/players_manager.h"
+#include "framework/social/realtime/players/players_ranking.h"
+#include "framework/social/realtime/social_manager.h"
+
+#include "scripted_connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tessaro::SocialFramework;
+using SocialTests::ScriptedConnection;
+using Tessaro::Attributes::AttrDic;
+using Tessaro::Base::Error;
+using Velder::Make;
+using Velder::Ref;
+
+namespace {
+
+Ref<AttrDic> Json(const std::string& text) {
+    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
+}
+
+std::string Entry(const std::string& id, const std::string& origin) {
+    return R"({"id": ")" + id + R"(", "timestamp": 5, "origin_type": ")" + origin +
+           R"(", "origin_data": {"id": "o", "name": "Embers"}, "payload_type": "plain_text",
+               "payload_data": {"title": "T", "text": "hello"}, "properties": ["read"]})";
+}
+
+struct InboxTest : testing::Test {
+    InboxTest() { inbox->SetSocialManager(social); }
+
+    void Deliver(const std::string& entries) {
+        connection->Services(Json(R"({"message_system": {"msgs": [)" + entries + "]}}"));
+    }
+
+    MessagingSystemManager::Callback Ok() {
+        return {&listener, [](const Error&, const Ref<AttrDic>&) {}};
+    }
+
+    Velder::Object listener;
+    Ref<ScriptedConnection> connection = Make<ScriptedConnection>();
+    Ref<SocialManager> social = Make<SocialManager>();
+    Ref<MessagingSystemManager> inbox = Make<MessagingSystemManager>(connection);
+};
+
+} // namespace
+
+TEST_F(InboxTest, TheInboxKeepsOnlyMessagesWhoseKindsItKnowsAndIsReplacedByEachDelivery) {
+    int historic = 0;
+    inbox->OnHistoricReceived.Add(&listener, [&] { ++historic; });
+    Deliver(Entry("1", "user") + "," + Entry("2", "alliance") + "," + Entry("3", "system"));
+    ASSERT_EQ(inbox->GetMessages().size(), 2u);
+    EXPECT_EQ(inbox->GetMessages()[1]->Id, "3");
+    EXPECT_EQ(inbox->GetMessages()[0]->Origin<MessageOriginUser>()->Player->Name(), "Embers");
+    EXPECT_EQ(inbox->GetMessages()[0]->Payload<MessagePayloadPlainText>()->Text(), "hello");
+    EXPECT_TRUE(inbox->GetMessages()[0]->HasProperty("read"));
+    EXPECT_TRUE(inbox->IsReady());
+    EXPECT_EQ(historic, 1);
+
+    const auto connection2 = Make<ScriptedConnection>();
+    const auto alliances = Make<AlliancesManager>(connection2, social, nullptr);
+    alliances->SetFactory(Make<AllianceDataFactory>());
+    inbox->SetAlliancesManager(alliances);
+    Deliver(Entry("2", "alliance"));
+    ASSERT_EQ(inbox->GetMessages().size(), 1u);
+    EXPECT_EQ(inbox->GetMessages()[0]->Origin<MessageOriginAlliance>()->Alliance->Name, "Embers");
+    EXPECT_THROW(inbox->AddOriginFactory("alliance", nullptr), Velder::ArgumentException);
+}
+
+TEST_F(InboxTest, NewMessagesArriveByNotificationAndCallsChangeTheCopyOnlyWithACallbackAndSuccess) {
+    std::vector<std::string> arrived;
+    inbox->OnNewMessageEvent.Add(&listener, [&](const Ref<Social::Message>& m) { arrived.push_back(m->Id); });
+    Deliver("");
+    connection->Notify(600, Json(R"({"msg": )" + Entry("9", "system") + "}"));
+    connection->Notify(601, Json(R"({"msg": )" + Entry("8", "system") + "}"));
+    EXPECT_EQ(arrived, std::vector<std::string>{"9"});
+    const auto message = inbox->GetMessageFromID("9");
+
+    inbox->AddMessageProperty("read", message, Ok());
+    EXPECT_EQ(connection->Calls.front().Procedure, "messaging_system.add_properties");
+    connection->Answer();
+    inbox->AddMessageProperty("starred", message, Ok());
+    connection->Fail(1, "no");
+    EXPECT_EQ(message->GetProperties(), std::set<std::string>{"read"});
+
+    inbox->DeleteMessage(message, nullptr);
+    connection->Answer();
+    EXPECT_TRUE(inbox->GetMessageFromID("9"));
+    inbox->DeleteMessage(message, Ok());
+    EXPECT_EQ(connection->Calls.front().Kwargs->GetValue("msg_id")->ToString(), "9");
+    connection->Answer();
+    EXPECT_FALSE(inbox->GetMessageFromID("9"));
+
+    inbox->SendMessage("user", AttrDic::Of({{"id", "7"}}), Make<MessagePayloadPlainText>("Hi", "there"), Ok());
+    const auto sent = connection->TakeCall();
+    EXPECT_EQ(sent.Procedure, "messaging_system.send");
+    EXPECT_EQ(sent.Kwargs->Get("payload_data")->AsDic()->GetValue("title")->ToString(), "Hi");
+}
+
+TEST(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) {
+    const auto connection = Make<ScriptedConnection>();
+    const auto social = Make<SocialManager>();
+    social->SetLocalPlayerData(Json(R"({"id": "42"})"));
+    const auto players = Make<PlayersManager>(connection, social);
+    players->SetFactory(Make<PlayersDataFactory>());
+    Velder::Object listener;
+    const auto order = [&](const std::string& answer) {
+        Ref<PlayersRanking> ranking;
+        players->LoadPlayersRanking(nullptr,
+                                    {&listener, [&](const Error&, const Ref<PlayersRanking>& r) { ranking = r; }});
+        EXPECT_EQ(connection->Calls.front().Kwargs->Keys(), std::vector<std::string>{"user_id"});
+        connection->Answer(Json(answer));
+        std::string ids;
+        for (const auto& player : *ranking) {
+            ids += player->Uid();
+        }
+        return std::make_pair(ids, ranking->PlayerPosition);
+    };
+    const std::string ranked = R"("ranking": {"x": {"id": "a"}, "y": {"id": "b"}})";
+    EXPECT_EQ(order("{" + ranked + "}"), std::make_pair(std::string("ab"), -1));
+    EXPECT_EQ(order("{" + ranked + R"(, "me": {"id": "m"}, "my_rank": 0})"), std::make_pair(std::string("mab"), 0));
+    EXPECT_EQ(order("{" + ranked + R"(, "me": {"id": "m"}, "my_rank": 5})"), std::make_pair(std::string("abm"), 5));
+    EXPECT_EQ(order("{" + ranked + R"(, "me": {"id": "m"}, "my_rank": -3})"), std::make_pair(std::string("mab"), -3));
+
+    Ref<SocialPlayer> info;
+    Error failure;
+    players->LoadUserInfo("7", AttrDic::Of({{"why", 1}}), {&listener, [&](const Error& e, const Ref<SocialPlayer>& p) {
+                                                               failure = e;
+                                                               info = p;
+                                                           }});
+    EXPECT_EQ(connection->Calls.front().Procedure, "alliance.member.info");
+    EXPECT_TRUE(connection->Calls.front().Kwargs->ContainsKey("extra_data"));
+    connection->Fail(9, "gone");
+    EXPECT_FALSE(info);
+    EXPECT_EQ(failure.Code, 9);
+}
