@@ -14,6 +14,7 @@
 #include "server/services/purchases.h"
 #include "server/services/pushes.h"
 #include "server/services/social_graph.h"
+#include "server/social/social_store.h"
 #include "server/storage/database.h"
 
 #include <functional>
@@ -37,6 +38,7 @@ struct Services {
     Packets packets{accounts, inbox, messages, purchases, pushes};
     Login login{options, clock, content, accounts, links, inbox};
     SocialGraph graph{database};
+    SocialStore social{database, clock};
 };
 
 /// Routes requests to the services, one at a time and each in a transaction.

@@ -4,6 +4,7 @@
 #include "server/http/listener.h"
 #include "server/realtime/wamp_router.h"
 #include "server/realtime/websocket_listener.h"
+#include "server/social/social_procedures.h"
 
 namespace LocalServer {
 
@@ -12,6 +13,7 @@ Server::Server(Options options)
       _backend(std::make_unique<Backend>(options)),
       _webSocketPort(options.webSocketPort),
       _router(std::make_unique<Router>(*_backend)) {
+    InstallSocialProcedures(*_router);
     Start();
 }
 
