@@ -172,9 +172,9 @@ TEST_F(AlliancesManagerTest, ServerRankChangesAreAcknowledgedAndOnlySomePendingN
     EXPECT_EQ(ack.Kwargs->GetValue("type")->ToInt(), 109);
     EXPECT_EQ(ack.Kwargs->GetValue("notification_id")->ToString(), "abc");
 
-    connection->OnPendingNotification.Raise(101, "notification", Json("{}"));
+    connection->OnPendingNotification().Raise(101, "notification", Json("{}"));
     EXPECT_EQ(Own()->TotalMembers, 0);
-    connection->OnPendingNotification.Raise(110, "notification", Json(R"({"new_role": 2, "notification_id": "d"})"));
+    connection->OnPendingNotification().Raise(110, "notification", Json(R"({"new_role": 2, "notification_id": "d"})"));
     EXPECT_EQ(Basic()->Rank, 2);
     EXPECT_EQ(connection->TakeCall().Kwargs->GetValue("type")->ToInt(), 110);
     connection->Notify(105, Json(R"({"properties": {"avatar": 9, "name": "Other"}})"));

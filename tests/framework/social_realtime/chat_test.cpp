@@ -94,7 +94,7 @@ TEST_F(ChatTest, AWelcomeAttachesTheRoomAndLoadsItsHistoryWithTheWarningLast) {
     EXPECT_FALSE(first->IsWarning);
     EXPECT_TRUE(room->CustomMessages().GetCustomMessage(2)->IsWarning);
 
-    connection->OnClosed.Raise();
+    connection->OnClosed().Raise();
     EXPECT_FALSE(room->Subscribed());
 }
 
@@ -157,9 +157,9 @@ TEST_F(ChatTest, SendingShowsTheMessageAtOnceAndOnlyTheServersAcceptanceClearsSe
     const auto first = room->CustomMessages().GetCustomMessage(0);
     EXPECT_TRUE(first->IsSending);
 
-    sent.Handler(Tessaro::Base::Error(), {});
+    sent.Handler(Tessaro::Base::Error(), std::nullopt);
     EXPECT_FALSE(first->IsSending);
-    connection->Publications[1].Handler(Tessaro::Base::Error(1001), {});
+    connection->Publications[1].Handler(Tessaro::Base::Error(1001), std::nullopt);
     EXPECT_TRUE(room->CustomMessages().GetCustomMessage(1)->IsSending);
     EXPECT_EQ(refused, std::vector<int>{1001});
 }
@@ -171,7 +171,7 @@ TEST_F(ChatTest, AnAcknowledgementAfterAHistoryReloadLeavesTheNewMessageAtItsInd
     const auto other = room->CustomMessages().GetCustomMessage(0);
     other->IsSending = true;
     events.clear();
-    connection->Publications[0].Handler(Tessaro::Base::Error(), {});
+    connection->Publications[0].Handler(Tessaro::Base::Error(), std::nullopt);
     EXPECT_TRUE(other->IsSending);
     EXPECT_EQ(events, std::vector<std::string>{"edited 0"});
 }

@@ -15,7 +15,7 @@ using Attributes::AttrDic;
 using Attributes::AttrList;
 using Velder::Make;
 using Velder::Ref;
-namespace Type = Realtime::NotificationType;
+namespace Type = Connection::NotificationType;
 
 namespace {
 
@@ -28,7 +28,7 @@ Ref<AttrDic> Result(const Ref<AttrDic>& reply) {
 
 } // namespace
 
-AlliancesManager::AlliancesManager(Ref<Realtime::IConnectionManager> connection, Ref<SocialManager> socialManager,
+AlliancesManager::AlliancesManager(Ref<Connection::IConnectionManager> connection, Ref<SocialManager> socialManager,
                                    Ref<ChatManager> chatManager)
     : _connection(std::move(connection)),
       _socialManager(std::move(socialManager)),
@@ -38,8 +38,8 @@ AlliancesManager::AlliancesManager(Ref<Realtime::IConnectionManager> connection,
     players->AddFactory(Make<AlliancePlayerBasicFactory>());
     players->AddFactory(Make<AlliancePlayerPrivateFactory>());
     players->AddFactory(Make<AllianceJoinRequestComponentFactory>());
-    _connection->OnNotificationReceived.Add(this, &AlliancesManager::OnNotification);
-    _connection->OnPendingNotification.Add(this, &AlliancesManager::OnPendingNotification);
+    _connection->OnNotificationReceived().Add(this, &AlliancesManager::OnNotification);
+    _connection->OnPendingNotification().Add(this, &AlliancesManager::OnPendingNotification);
 }
 
 void AlliancesManager::SetFactory(const Ref<AllianceDataFactory>& factory) {
@@ -72,11 +72,11 @@ std::string AlliancesManager::LocalAllianceId() const {
     return basic ? basic->Id : std::string();
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::Send(const char* procedure, const Ref<AttrDic>& kwargs, Callback callback,
+Ref<WAMP::CallRequest> AlliancesManager::Send(const char* procedure, const Ref<AttrDic>& kwargs, Callback callback,
                                                   std::function<void(const Ref<AttrDic>&)> onSuccess) {
     return _connection->Call(
         procedure, Make<AttrList>(), kwargs,
-        Realtime::HandlerCall(this, [callback, onSuccess = std::move(onSuccess)](
+        WAMP::HandlerCall(this, [callback, onSuccess = std::move(onSuccess)](
                                         const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
             if (error.HasError()) {
                 callback(error);
@@ -112,12 +112,12 @@ void AlliancesManager::ClearMembership() {
     Raise(AllianceAction::OnPlayerAllianceInfoCleared, Make<AttrDic>());
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::LoadAllianceInfo(const std::string& allianceId,
+Ref<WAMP::CallRequest> AlliancesManager::LoadAllianceInfo(const std::string& allianceId,
                                                               AllianceCallback callback) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"alliance_id", allianceId}});
     return _connection->Call(
         "alliance.info", Make<AttrList>(), kwargs,
-        Realtime::HandlerCall(this, [this, allianceId, callback](const Base::Error& error, const Ref<AttrList>&,
+        WAMP::HandlerCall(this, [this, allianceId, callback](const Base::Error& error, const Ref<AttrList>&,
                                                                  const Ref<AttrDic>& reply) {
             callback(error, error.HasError()
                                 ? nullptr
@@ -125,7 +125,7 @@ Ref<Realtime::WAMPRequest> AlliancesManager::LoadAllianceInfo(const std::string&
         }));
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::LoadRanking(const Ref<AttrDic>& extraData, RankingCallback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::LoadRanking(const Ref<AttrDic>& extraData, RankingCallback callback) {
     const Ref<AttrDic> kwargs = extraData ? extraData : Make<AttrDic>();
     if (const std::string alliance = LocalAllianceId(); !alliance.empty()) {
         kwargs->SetValue("alliance_id", alliance);
@@ -133,19 +133,19 @@ Ref<Realtime::WAMPRequest> AlliancesManager::LoadRanking(const Ref<AttrDic>& ext
     kwargs->SetValue("user_id", UserId());
     return _connection->Call(
         "alliance.ranking", Make<AttrList>(), kwargs,
-        Realtime::HandlerCall(this, [this, callback](const Base::Error& error, const Ref<AttrList>&,
+        WAMP::HandlerCall(this, [this, callback](const Base::Error& error, const Ref<AttrList>&,
                                                      const Ref<AttrDic>& reply) {
             callback(error,
                      error.HasError() ? nullptr : _factory->CreateRankingData(Result(reply ? reply : Make<AttrDic>())));
         }));
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::LoadSearch(const Ref<AlliancesSearch>& search, SearchCallback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::LoadSearch(const Ref<AlliancesSearch>& search, SearchCallback callback) {
     const Ref<AttrDic> kwargs = _factory->SerializeSearchData(search);
     kwargs->SetValue("user_id", UserId());
     return _connection->Call(
         "alliance.search", Make<AttrList>(), kwargs,
-        Realtime::HandlerCall(
+        WAMP::HandlerCall(
             this, [this, callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                 callback(error, error.HasError()
                                     ? nullptr
@@ -153,7 +153,7 @@ Ref<Realtime::WAMPRequest> AlliancesManager::LoadSearch(const Ref<AlliancesSearc
             }));
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::LeaveAlliance(Callback callback, bool notifyEvent) {
+Ref<WAMP::CallRequest> AlliancesManager::LeaveAlliance(Callback callback, bool notifyEvent) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"alliance_id", LocalAllianceId()}});
     return Send("alliance.member.leave", kwargs, callback, [this, callback, notifyEvent](const Ref<AttrDic>& reply) {
         ClearMembership();
@@ -165,7 +165,7 @@ Ref<Realtime::WAMPRequest> AlliancesManager::LeaveAlliance(Callback callback, bo
     });
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::CreateAlliance(const Ref<Alliance>& alliance, Callback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::CreateAlliance(const Ref<Alliance>& alliance, Callback callback) {
     const Ref<AttrDic> kwargs = _factory->SerializeAlliance(alliance);
     kwargs->SetValue("user_id", UserId());
     return Send("alliance.create", kwargs, callback, [this, alliance, callback](const Ref<AttrDic>& reply) {
@@ -189,7 +189,7 @@ Ref<Realtime::WAMPRequest> AlliancesManager::CreateAlliance(const Ref<Alliance>&
     });
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::EditAlliance(const Ref<Alliance>& current, const Ref<Alliance>& data,
+Ref<WAMP::CallRequest> AlliancesManager::EditAlliance(const Ref<Alliance>& current, const Ref<Alliance>& data,
                                                           Callback callback) {
     const auto kwargs =
         AttrDic::Of({{"user_id", UserId()}, {"properties", _factory->SerializeAlliance(current, data)}});
@@ -247,7 +247,7 @@ void AlliancesManager::JoinAlliance(const Ref<AllianceBasicData>& alliance, Call
     });
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::AcceptCandidate(const std::string& candidateUid, Callback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::AcceptCandidate(const std::string& candidateUid, Callback callback) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"new_member_id", candidateUid}});
     return Send("alliance.member.accept", kwargs, callback, [this, callback](const Ref<AttrDic>& reply) {
         callback(Base::Error());
@@ -255,14 +255,14 @@ Ref<Realtime::WAMPRequest> AlliancesManager::AcceptCandidate(const std::string& 
     });
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::DeclineCandidate(const std::string& candidateUid, Callback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::DeclineCandidate(const std::string& candidateUid, Callback callback) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"denied_user_id", candidateUid}});
     return _connection->Call("alliance.member.decline", Make<AttrList>(), kwargs,
-                             Realtime::HandlerCall(this, [callback](const Base::Error& error, const Ref<AttrList>&,
+                             WAMP::HandlerCall(this, [callback](const Base::Error& error, const Ref<AttrList>&,
                                                                     const Ref<AttrDic>&) { callback(error); }));
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::KickMember(const std::string& memberUid, Callback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::KickMember(const std::string& memberUid, Callback callback) {
     const auto kwargs =
         AttrDic::Of({{"user_id", UserId()}, {"kicked_user_id", memberUid}, {"alliance_id", LocalAllianceId()}});
     return Send("alliance.member.kickoff", kwargs, callback, [this, callback](const Ref<AttrDic>& reply) {
@@ -271,7 +271,7 @@ Ref<Realtime::WAMPRequest> AlliancesManager::KickMember(const std::string& membe
     });
 }
 
-Ref<Realtime::WAMPRequest> AlliancesManager::PromoteMember(const std::string& memberUid, int rank, Callback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::PromoteMember(const std::string& memberUid, int rank, Callback callback) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"promoted_user_id", memberUid}, {"new_role", rank}});
     return Send("alliance.member.promote", kwargs, callback, [this, callback](const Ref<AttrDic>& reply) {
         callback(Base::Error());
@@ -387,8 +387,8 @@ void AlliancesManager::OnPendingNotification(int type, const std::string&, const
 
 void AlliancesManager::Dispose() {
     _socialManager->OnLocalPlayerLoaded.Remove(this, &AlliancesManager::OnLocalPlayerLoaded);
-    _connection->OnNotificationReceived.Remove(this, &AlliancesManager::OnNotification);
-    _connection->OnPendingNotification.Remove(this, &AlliancesManager::OnPendingNotification);
+    _connection->OnNotificationReceived().Remove(this, &AlliancesManager::OnNotification);
+    _connection->OnPendingNotification().Remove(this, &AlliancesManager::OnPendingNotification);
 }
 
 } // namespace Tessaro::SocialFramework

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/social/realtime/alliances/alliance_data.h"
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 
 #include <functional>
 #include <string>
@@ -48,7 +50,7 @@ public:
     using RankingCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<AlliancesRanking>&)>;
     using SearchCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<AlliancesSearchResult>&)>;
 
-    AlliancesManager(Velder::Ref<Realtime::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager,
+    AlliancesManager(Velder::Ref<Connection::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager,
                      Velder::Ref<ChatManager> chatManager);
 
     const Velder::Ref<AllianceDataFactory>& Factory() const { return _factory; }
@@ -65,22 +67,22 @@ public:
     Velder::Ref<AlliancePlayerPrivate> GetLocalPrivateData() const;
     Velder::Ref<AllianceBasicData> GetBasicDataFromAlliance(const Velder::Ref<Alliance>& alliance) const;
 
-    Velder::Ref<Realtime::WAMPRequest> LoadAllianceInfo(const std::string& allianceId, AllianceCallback callback);
+    Velder::Ref<WAMP::CallRequest> LoadAllianceInfo(const std::string& allianceId, AllianceCallback callback);
     /// Adds the request keys to the caller's own dictionary.
-    Velder::Ref<Realtime::WAMPRequest> LoadRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
+    Velder::Ref<WAMP::CallRequest> LoadRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
                                                    RankingCallback callback);
-    Velder::Ref<Realtime::WAMPRequest> LoadSearch(const Velder::Ref<AlliancesSearch>& search, SearchCallback callback);
-    Velder::Ref<Realtime::WAMPRequest> LeaveAlliance(Callback callback, bool notifyEvent);
-    Velder::Ref<Realtime::WAMPRequest> CreateAlliance(const Velder::Ref<Alliance>& alliance, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> EditAlliance(const Velder::Ref<Alliance>& current,
+    Velder::Ref<WAMP::CallRequest> LoadSearch(const Velder::Ref<AlliancesSearch>& search, SearchCallback callback);
+    Velder::Ref<WAMP::CallRequest> LeaveAlliance(Callback callback, bool notifyEvent);
+    Velder::Ref<WAMP::CallRequest> CreateAlliance(const Velder::Ref<Alliance>& alliance, Callback callback);
+    Velder::Ref<WAMP::CallRequest> EditAlliance(const Velder::Ref<Alliance>& current,
                                                     const Velder::Ref<Alliance>& data, Callback callback);
     /// Joins a public alliance, or applies to one that takes requests.
     void JoinAlliance(const Velder::Ref<AllianceBasicData>& alliance, Callback callback,
                       const Velder::Ref<JoinExtraData>& data);
-    Velder::Ref<Realtime::WAMPRequest> AcceptCandidate(const std::string& candidateUid, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> DeclineCandidate(const std::string& candidateUid, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> KickMember(const std::string& memberUid, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> PromoteMember(const std::string& memberUid, int rank, Callback callback);
+    Velder::Ref<WAMP::CallRequest> AcceptCandidate(const std::string& candidateUid, Callback callback);
+    Velder::Ref<WAMP::CallRequest> DeclineCandidate(const std::string& candidateUid, Callback callback);
+    Velder::Ref<WAMP::CallRequest> KickMember(const std::string& memberUid, Callback callback);
+    Velder::Ref<WAMP::CallRequest> PromoteMember(const std::string& memberUid, int rank, Callback callback);
     void SendNotificationAck(int typeCode, const std::string& notificationId);
 
     /// Raised after every change, with the reply or the notification.
@@ -91,7 +93,7 @@ public:
 private:
     std::string UserId() const;
     std::string LocalAllianceId() const;
-    Velder::Ref<Realtime::WAMPRequest> Send(const char* procedure, const Velder::Ref<Attributes::AttrDic>& kwargs,
+    Velder::Ref<WAMP::CallRequest> Send(const char* procedure, const Velder::Ref<Attributes::AttrDic>& kwargs,
                                             Callback callback,
                                             std::function<void(const Velder::Ref<Attributes::AttrDic>&)> onSuccess);
     void Raise(AllianceAction action, const Velder::Ref<Attributes::AttrDic>& data);
@@ -103,7 +105,7 @@ private:
     void OnPendingNotification(int type, const std::string& topic, const Velder::Ref<Attributes::AttrDic>& dic);
     void AutoChangeRank(int type, const Velder::Ref<Attributes::AttrDic>& dic);
 
-    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<Connection::IConnectionManager> _connection;
     Velder::Ref<SocialManager> _socialManager;
     Velder::Ref<ChatManager> _chatManager;
     Velder::Ref<AllianceDataFactory> _factory;

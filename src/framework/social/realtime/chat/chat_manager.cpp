@@ -12,12 +12,12 @@ using Attributes::AttrDic;
 using Attributes::AttrList;
 using Velder::Ref;
 
-ChatManager::ChatManager(Ref<Realtime::IConnectionManager> connection,
+ChatManager::ChatManager(Ref<Connection::IConnectionManager> connection,
                          Ref<SocialFramework::SocialManager> socialManager)
     : _connection(std::move(connection)), _socialManager(std::move(socialManager)) {
-    _connection->OnClosed.Add(this, &ChatManager::OnClosed);
-    _connection->OnNotificationReceived.Add(this, &ChatManager::OnNotification);
-    _connection->OnProcessServices.Add(this, &ChatManager::ProcessChatServices);
+    _connection->OnClosed().Add(this, &ChatManager::OnClosed);
+    _connection->OnNotificationReceived().Add(this, &ChatManager::OnNotification);
+    _connection->OnProcessServices().Add(this, &ChatManager::ProcessChatServices);
 }
 
 ChatManager::~ChatManager() = default;
@@ -109,15 +109,15 @@ void ChatManager::ProcessTopic(const Ref<AttrDic>& topic) {
         return;
     }
     const Ref<IChatRoom> room = found->second;
-    const Realtime::Subscription subscription{topic->GetValue("subscription_id")->ToLong(),
-                                              topic->GetValue("id")->ToString()};
-    _subscriptions[room.Get()] = subscription;
+    const WAMP::Subscription subscription(topic->GetValue("subscription_id")->ToLong(),
+                                          topic->GetValue("id")->ToString());
+    _subscriptions.insert_or_assign(room.Get(), subscription);
     _connection->AutosubscribeToTopic(type, subscription);
     room->ParseInitialInfo(topic);
 }
 
 void ChatManager::OnNotification(int type, const std::string& topic, const Ref<AttrDic>& dic) {
-    if (type == Realtime::NotificationType::NotificationUserChatBan) {
+    if (type == Connection::NotificationType::NotificationUserChatBan) {
         _chatBanEndTimestamp = dic->GetValue("ban_end_time")->ToLong();
         OnChatBanReceived.Raise(_chatBanEndTimestamp);
     }
@@ -153,9 +153,9 @@ void ChatManager::Dispose() {
     }
     _disposed = true;
     UnregisterAll();
-    _connection->OnClosed.Remove(this, &ChatManager::OnClosed);
-    _connection->OnNotificationReceived.Remove(this, &ChatManager::OnNotification);
-    _connection->OnProcessServices.Remove(this, &ChatManager::ProcessChatServices);
+    _connection->OnClosed().Remove(this, &ChatManager::OnClosed);
+    _connection->OnNotificationReceived().Remove(this, &ChatManager::OnNotification);
+    _connection->OnProcessServices().Remove(this, &ChatManager::ProcessChatServices);
 }
 
 } // namespace Tessaro::SocialFramework

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 
 #include <cstdint>
 #include <map>
@@ -27,10 +29,10 @@ public:
     static constexpr const char* ChatReportUserMethod = "chat.report.user";
     static constexpr std::int64_t DefaultReportUserCooldown = 86400;
 
-    ChatManager(Velder::Ref<Realtime::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager);
+    ChatManager(Velder::Ref<Connection::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager);
     ~ChatManager() override;
 
-    const Velder::Ref<Realtime::IConnectionManager>& Connection() const { return _connection; }
+    const Velder::Ref<Connection::IConnectionManager>& Connection() const { return _connection; }
     const Velder::Ref<SocialFramework::SocialManager>& SocialManager() const { return _socialManager; }
 
     /// Throws when another room holds the type.
@@ -69,10 +71,10 @@ private:
     void OnNotification(int type, const std::string& topic, const Velder::Ref<Attributes::AttrDic>& dic);
     void ProcessTopic(const Velder::Ref<Attributes::AttrDic>& topic);
 
-    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<Connection::IConnectionManager> _connection;
     Velder::Ref<SocialFramework::SocialManager> _socialManager;
     std::map<std::string, Velder::Ref<IChatRoom>> _rooms;
-    std::map<IChatRoom*, Realtime::Subscription> _subscriptions;
+    std::map<IChatRoom*, WAMP::Subscription> _subscriptions;
     Velder::Ref<IChatRoom> _allianceRoom;
     std::vector<Velder::Ref<ChatReport>> _reports;
     std::int64_t _chatBanEndTimestamp = 0;

@@ -72,9 +72,9 @@ void ChatRoomBase::PrepareOutgoing(IChatMessage& message) const {
     message.IsSending = true;
 }
 
-void ChatRoomBase::PublishText(const Ref<AttrDic>& messageInfo, Realtime::OnPublished onComplete) {
+void ChatRoomBase::PublishText(const Ref<AttrDic>& messageInfo, WAMP::OnPublished onComplete) {
     const Ref<ChatManager> manager = _chatManager;
-    const auto kwargs = AttrDic::Of({{"type", Realtime::NotificationType::TextMessage}, {"message_info", messageInfo}});
+    const auto kwargs = AttrDic::Of({{"type", Connection::NotificationType::TextMessage}, {"message_info", messageInfo}});
     manager->Connection()->Publish(_id, Velder::Make<AttrList>(), kwargs, std::move(onComplete));
 }
 

@@ -52,7 +52,7 @@ protected:
     /// Fills in the author and the time, and marks the message as sending.
     void PrepareOutgoing(IChatMessage& message) const;
     /// Publishes a text message to the room's topic; `onComplete` learns whether the server took it.
-    void PublishText(const Velder::Ref<Attributes::AttrDic>& messageInfo, Realtime::OnPublished onComplete);
+    void PublishText(const Velder::Ref<Attributes::AttrDic>& messageInfo, WAMP::OnPublished onComplete);
 
 private:
     std::string _type;
@@ -97,7 +97,7 @@ public:
     }
 
     void AddNotificationMessage(int type, const Velder::Ref<Attributes::AttrDic>& dic) override {
-        if (type == Realtime::NotificationType::BroadcastAllianceOnlineMember) {
+        if (type == Connection::NotificationType::BroadcastAllianceOnlineMember) {
             UpdateMembers(dic->Get("topic_members")->AsList());
         }
         for (const auto& message : _factory.ParseMessage(type, dic)) {
@@ -110,8 +110,8 @@ public:
         const auto info = _factory.SerializeMessage(message);
         const int index = _messages.Add(message);
         const std::string uuid = message->Uuid;
-        PublishText(info, Realtime::OnPublished::Unowned([room = Velder::Weak<ChatRoom>(this), index, uuid](
-                                                             const Base::Error& error, const Realtime::Publication&) {
+        PublishText(info, WAMP::OnPublished::Unowned([room = Velder::Weak<ChatRoom>(this), index, uuid](
+                                                             const Base::Error& error, const std::optional<WAMP::Publication>&) {
                         if (const Velder::Ref<ChatRoom> self = room) {
                             self->Acknowledge(index, uuid, error);
                         }
@@ -119,7 +119,7 @@ public:
     }
 
     void SendDebugMessage(const std::string& text) override {
-        if (const auto message = _factory.Create(Realtime::NotificationType::TextMessage, text)) {
+        if (const auto message = _factory.Create(Connection::NotificationType::TextMessage, text)) {
             SendMessage(message);
         }
     }
@@ -136,7 +136,7 @@ private:
                 messages.push_back(message);
             }
         }
-        if (const auto warning = _factory.CreateLocalizedWarning(Realtime::NotificationType::ChatWarning,
+        if (const auto warning = _factory.CreateLocalizedWarning(Connection::NotificationType::ChatWarning,
                                                                  SocialFrameworkStrings::ChatWarningKey)) {
             messages.push_back(warning);
         }

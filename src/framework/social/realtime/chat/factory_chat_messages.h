@@ -4,7 +4,9 @@
 #include "framework/device/locale/localization.h"
 #include "framework/social/realtime/alliances/rank_manager.h"
 #include "framework/social/realtime/chat/chat_message.h"
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 
 #include <functional>
 #include <initializer_list>
@@ -99,7 +101,7 @@ public:
     }
 
     MessageList ParseMessage(int type, const Velder::Ref<Attributes::AttrDic>& dic) const {
-        namespace N = Realtime::NotificationType;
+        namespace N = Connection::NotificationType;
         switch (type) {
         case N::TextMessage:
             return ParseText(dic);
@@ -160,7 +162,7 @@ private:
                              ChatMessageAllyAvatarKey, ChatMessageAllyRoleKey})) {
             return {};
         }
-        auto message = Create(Realtime::NotificationType::TextMessage, Text(info, ChatMessageTextKey));
+        auto message = Create(Connection::NotificationType::TextMessage, Text(info, ChatMessageTextKey));
         if (!message) {
             return {};
         }

@@ -14,7 +14,7 @@ using Attributes::AttrList;
 using Base::Error;
 using Velder::Make;
 using Velder::Ref;
-namespace Type = Realtime::NotificationType;
+namespace Type = Connection::NotificationType;
 
 namespace {
 
@@ -22,16 +22,16 @@ constexpr const char* UnknownRequest = "[DonationsManager] The request is not kn
 
 } // namespace
 
-void DonationsManager::Setup(const Ref<Realtime::IConnectionManager>& connection) {
+void DonationsManager::Setup(const Ref<Connection::IConnectionManager>& connection) {
     _connection = connection;
-    _connection->OnNotificationReceived.Add(this, &DonationsManager::OnNotification);
-    _connection->OnProcessServices.Add(this, &DonationsManager::ProcessServices);
+    _connection->OnNotificationReceived().Add(this, &DonationsManager::OnNotification);
+    _connection->OnProcessServices().Add(this, &DonationsManager::ProcessServices);
 }
 
 void DonationsManager::Dispose() {
     if (_connection) {
-        _connection->OnNotificationReceived.Remove(this, &DonationsManager::OnNotification);
-        _connection->OnProcessServices.Remove(this, &DonationsManager::ProcessServices);
+        _connection->OnNotificationReceived().Remove(this, &DonationsManager::OnNotification);
+        _connection->OnProcessServices().Remove(this, &DonationsManager::ProcessServices);
     }
     Clear();
 }
@@ -105,7 +105,7 @@ void DonationsManager::Send(const char* procedure, const Ref<AttrDic>& kwargs,
                             std::function<void(const Error&, const Ref<AttrDic>&)> onReply) {
     _connection->Call(
         procedure, nullptr, kwargs,
-        Realtime::HandlerCall(
+        WAMP::HandlerCall(
             this, [onReply = std::move(onReply)](const Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                 onReply(error, reply ? reply : Make<AttrDic>());
             }));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/social/realtime/donations/item_request.h"
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +22,7 @@ public:
     using Callback = Velder::Delegate<void(const Base::Error&)>;
     using RequestCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<ItemRequest>&)>;
 
-    void Setup(const Velder::Ref<Realtime::IConnectionManager>& connection);
+    void Setup(const Velder::Ref<Connection::IConnectionManager>& connection);
     void Dispose();
 
     void Login(Callback callback);
@@ -58,7 +60,7 @@ private:
     void Send(const char* procedure, const Velder::Ref<Attributes::AttrDic>& kwargs,
               std::function<void(const Base::Error&, const Velder::Ref<Attributes::AttrDic>&)> onReply);
 
-    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<Connection::IConnectionManager> _connection;
     std::vector<Velder::Ref<ItemRequest>> _requests;
     bool _isLoggedIn = false;
     int _numRequests = 0;

@@ -57,10 +57,10 @@ bool Succeeded(const Base::Error& error) {
 
 } // namespace
 
-MessagingSystemManager::MessagingSystemManager(Ref<Realtime::IConnectionManager> connection)
+MessagingSystemManager::MessagingSystemManager(Ref<Connection::IConnectionManager> connection)
     : _connection(std::move(connection)) {
-    _connection->OnNotificationReceived.Add(this, &MessagingSystemManager::OnNotification);
-    _connection->OnProcessServices.Add(this, &MessagingSystemManager::OnProcessServices);
+    _connection->OnNotificationReceived().Add(this, &MessagingSystemManager::OnNotification);
+    _connection->OnProcessServices().Add(this, &MessagingSystemManager::OnProcessServices);
     AddOriginFactory("system", Make<MessageOriginSystemFactory>());
     AddPayloadFactory("plain_text", Make<MessagePayloadPlainTextFactory>());
 }
@@ -125,7 +125,7 @@ void MessagingSystemManager::OnProcessServices(const Ref<AttrDic>& services) {
 }
 
 void MessagingSystemManager::OnNotification(int type, const std::string&, const Ref<AttrDic>& dic) {
-    if (type != Realtime::NotificationType::MessagingSystemNewMessage) {
+    if (type != Connection::NotificationType::MessagingSystemNewMessage) {
         return;
     }
     if (const auto message = ReadMessage(dic->Get("msg")->AsDic())) {
@@ -134,7 +134,7 @@ void MessagingSystemManager::OnNotification(int type, const std::string&, const 
     }
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::SendMessage(const std::string& destinationType,
+Ref<WAMP::CallRequest> MessagingSystemManager::SendMessage(const std::string& destinationType,
                                                                const Ref<AttrDic>& destinationData,
                                                                const Ref<IMessagePayload>& payload, Callback callback) {
     const auto kwargs = AttrDic::Of({{"destination_type", destinationType},
@@ -142,13 +142,13 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::SendMessage(const std::string
                                      {"payload_type", payload->Identifier()},
                                      {"payload_data", payload->Serialize()}});
     return _connection->Call("messaging_system.send", nullptr, kwargs,
-                             Realtime::HandlerCall::Unowned(
+                             WAMP::HandlerCall::Unowned(
                                  [callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                                      callback(error, reply ? reply : Make<AttrDic>());
                                  }));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::DeleteMessage(const Ref<Social::Message>& message,
+Ref<WAMP::CallRequest> MessagingSystemManager::DeleteMessage(const Ref<Social::Message>& message,
                                                                  Callback callback) {
     const auto kwargs = AttrDic::Of({{"msg_id", message->Id}});
     if (!callback) {
@@ -156,7 +156,7 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::DeleteMessage(const Ref<Socia
     }
     return _connection->Call(
         "messaging_system.delete", nullptr, kwargs,
-        Realtime::HandlerCall(
+        WAMP::HandlerCall(
             this, [this, message, callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                 if (Succeeded(error)) {
                     std::erase(_messages, message);
@@ -165,7 +165,7 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::DeleteMessage(const Ref<Socia
             }));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::ChangeProperties(const char* procedure,
+Ref<WAMP::CallRequest> MessagingSystemManager::ChangeProperties(const char* procedure,
                                                                     const std::vector<std::string>& properties,
                                                                     const Ref<Social::Message>& message, bool add,
                                                                     Callback callback) {
@@ -175,7 +175,7 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::ChangeProperties(const char* 
     }
     return _connection->Call(
         procedure, nullptr, kwargs,
-        Realtime::HandlerCall::Unowned([message, properties, add, callback](
+        WAMP::HandlerCall::Unowned([message, properties, add, callback](
                                            const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
             if (Succeeded(error)) {
                 for (const std::string& property : properties) {
@@ -186,25 +186,25 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::ChangeProperties(const char* 
         }));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::AddMessageProperty(const std::string& property,
+Ref<WAMP::CallRequest> MessagingSystemManager::AddMessageProperty(const std::string& property,
                                                                       const Ref<Social::Message>& message,
                                                                       Callback callback) {
     return AddMessageProperties({property}, message, std::move(callback));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::AddMessageProperties(const std::vector<std::string>& properties,
+Ref<WAMP::CallRequest> MessagingSystemManager::AddMessageProperties(const std::vector<std::string>& properties,
                                                                         const Ref<Social::Message>& message,
                                                                         Callback callback) {
     return ChangeProperties("messaging_system.add_properties", properties, message, true, std::move(callback));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::RemoveMessageProperty(const std::string& property,
+Ref<WAMP::CallRequest> MessagingSystemManager::RemoveMessageProperty(const std::string& property,
                                                                          const Ref<Social::Message>& message,
                                                                          Callback callback) {
     return RemoveMessageProperties({property}, message, std::move(callback));
 }
 
-Ref<Realtime::WAMPRequest> MessagingSystemManager::RemoveMessageProperties(const std::vector<std::string>& properties,
+Ref<WAMP::CallRequest> MessagingSystemManager::RemoveMessageProperties(const std::vector<std::string>& properties,
                                                                            const Ref<Social::Message>& message,
                                                                            Callback callback) {
     return ChangeProperties("messaging_system.remove_properties", properties, message, false, std::move(callback));
@@ -212,8 +212,8 @@ Ref<Realtime::WAMPRequest> MessagingSystemManager::RemoveMessageProperties(const
 
 void MessagingSystemManager::Dispose() {
     _isReady = false;
-    _connection->OnNotificationReceived.Remove(this, &MessagingSystemManager::OnNotification);
-    _connection->OnProcessServices.Remove(this, &MessagingSystemManager::OnProcessServices);
+    _connection->OnNotificationReceived().Remove(this, &MessagingSystemManager::OnNotification);
+    _connection->OnProcessServices().Remove(this, &MessagingSystemManager::OnProcessServices);
 }
 
 } // namespace Tessaro::SocialFramework

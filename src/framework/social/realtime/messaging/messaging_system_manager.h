@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 #include "framework/social/realtime/messaging/message.h"
 
 #include <map>
@@ -18,7 +20,7 @@ class MessagingSystemManager final : public Velder::Object {
 public:
     using Callback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<Attributes::AttrDic>&)>;
 
-    explicit MessagingSystemManager(Velder::Ref<Realtime::IConnectionManager> connection);
+    explicit MessagingSystemManager(Velder::Ref<Connection::IConnectionManager> connection);
 
     /// Each also teaches the inbox to read senders of its kind.
     void SetSocialManager(const Velder::Ref<SocialFramework::SocialManager>& manager);
@@ -32,19 +34,19 @@ public:
     Velder::Ref<Social::Message> GetMessageFromID(const std::string& id) const;
     bool IsReady() const { return _isReady; }
 
-    Velder::Ref<Realtime::WAMPRequest> SendMessage(const std::string& destinationType,
+    Velder::Ref<WAMP::CallRequest> SendMessage(const std::string& destinationType,
                                                    const Velder::Ref<Attributes::AttrDic>& destinationData,
                                                    const Velder::Ref<IMessagePayload>& payload, Callback callback);
     /// Without a callback the local copy stays as it is until the next whole inbox.
-    Velder::Ref<Realtime::WAMPRequest> DeleteMessage(const Velder::Ref<Social::Message>& message, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest>
+    Velder::Ref<WAMP::CallRequest> DeleteMessage(const Velder::Ref<Social::Message>& message, Callback callback);
+    Velder::Ref<WAMP::CallRequest>
     AddMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> AddMessageProperties(const std::vector<std::string>& properties,
+    Velder::Ref<WAMP::CallRequest> AddMessageProperties(const std::vector<std::string>& properties,
                                                             const Velder::Ref<Social::Message>& message,
                                                             Callback callback);
-    Velder::Ref<Realtime::WAMPRequest>
+    Velder::Ref<WAMP::CallRequest>
     RemoveMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
-    Velder::Ref<Realtime::WAMPRequest> RemoveMessageProperties(const std::vector<std::string>& properties,
+    Velder::Ref<WAMP::CallRequest> RemoveMessageProperties(const std::vector<std::string>& properties,
                                                                const Velder::Ref<Social::Message>& message,
                                                                Callback callback);
 
@@ -57,12 +59,12 @@ private:
     void OnProcessServices(const Velder::Ref<Attributes::AttrDic>& services);
     void OnNotification(int type, const std::string& topic, const Velder::Ref<Attributes::AttrDic>& dic);
     Velder::Ref<Social::Message> ReadMessage(const Velder::Ref<Attributes::AttrDic>& dic) const;
-    Velder::Ref<Realtime::WAMPRequest> ChangeProperties(const char* procedure,
+    Velder::Ref<WAMP::CallRequest> ChangeProperties(const char* procedure,
                                                         const std::vector<std::string>& properties,
                                                         const Velder::Ref<Social::Message>& message, bool add,
                                                         Callback callback);
 
-    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<Connection::IConnectionManager> _connection;
     Velder::Ref<SocialFramework::SocialManager> _socialManager;
     Velder::Ref<SocialFramework::AlliancesManager> _alliancesManager;
     std::vector<Velder::Ref<Social::Message>> _messages;

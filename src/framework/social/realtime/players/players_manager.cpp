@@ -18,7 +18,7 @@ Ref<AttrDic> Result(const Ref<AttrDic>& reply) {
 
 } // namespace
 
-PlayersManager::PlayersManager(Ref<Realtime::IConnectionManager> connection, Ref<SocialManager> socialManager)
+PlayersManager::PlayersManager(Ref<Connection::IConnectionManager> connection, Ref<SocialManager> socialManager)
     : _connection(std::move(connection)), _socialManager(std::move(socialManager)) {}
 
 void PlayersManager::SetFactory(const Ref<PlayersDataFactory>& factory) {
@@ -28,7 +28,7 @@ void PlayersManager::SetFactory(const Ref<PlayersDataFactory>& factory) {
     }
 }
 
-Ref<Realtime::WAMPRequest> PlayersManager::LoadUserInfo(const std::string& userId, const Ref<AttrDic>& extraData,
+Ref<WAMP::CallRequest> PlayersManager::LoadUserInfo(const std::string& userId, const Ref<AttrDic>& extraData,
                                                         PlayerCallback callback) {
     const auto kwargs = AttrDic::Of({{MemberIdKey, userId}});
     if (extraData) {
@@ -37,7 +37,7 @@ Ref<Realtime::WAMPRequest> PlayersManager::LoadUserInfo(const std::string& userI
     const Ref<SocialManager> social = _socialManager;
     return _connection->Call(
         PlayerInfoMethod, Velder::Make<AttrList>(), kwargs,
-        Realtime::HandlerCall::Unowned(
+        WAMP::HandlerCall::Unowned(
             [social, callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                 Ref<SocialPlayer> player;
                 if (!error.HasError()) {
@@ -47,7 +47,7 @@ Ref<Realtime::WAMPRequest> PlayersManager::LoadUserInfo(const std::string& userI
             }));
 }
 
-Ref<Realtime::WAMPRequest> PlayersManager::LoadPlayersRanking(const Ref<AttrDic>& extraData, RankingCallback callback) {
+Ref<WAMP::CallRequest> PlayersManager::LoadPlayersRanking(const Ref<AttrDic>& extraData, RankingCallback callback) {
     const auto kwargs = AttrDic::Of({{UserIdKey, _socialManager->LocalPlayer()->Uid()}});
     if (extraData) {
         kwargs->Set(ExtraDataKey, extraData);
@@ -55,7 +55,7 @@ Ref<Realtime::WAMPRequest> PlayersManager::LoadPlayersRanking(const Ref<AttrDic>
     const Ref<PlayersDataFactory> factory = _factory;
     return _connection->Call(
         PlayersRankinsMethod, Velder::Make<AttrList>(), kwargs,
-        Realtime::HandlerCall::Unowned(
+        WAMP::HandlerCall::Unowned(
             [factory, callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
                 Ref<PlayersRanking> ranking;
                 if (!error.HasError()) {

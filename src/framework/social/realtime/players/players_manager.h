@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/social/realtime/i_connection_manager.h"
+#include "framework/realtime/manager/i_connection_manager.h"
+#include "framework/realtime/manager/notification_type.h"
+#include "framework/realtime/wamp/wamp_types.h"
 
 #include <string>
 
@@ -28,20 +30,20 @@ public:
     using PlayerCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<SocialPlayer>&)>;
     using RankingCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<PlayersRanking>&)>;
 
-    PlayersManager(Velder::Ref<Realtime::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager);
+    PlayersManager(Velder::Ref<Connection::IConnectionManager> connection, Velder::Ref<SocialManager> socialManager);
 
     const Velder::Ref<PlayersDataFactory>& Factory() const { return _factory; }
     /// Also hands the factory the social manager's player factory.
     void SetFactory(const Velder::Ref<PlayersDataFactory>& factory);
 
-    Velder::Ref<Realtime::WAMPRequest>
+    Velder::Ref<WAMP::CallRequest>
     LoadUserInfo(const std::string& userId, const Velder::Ref<Attributes::AttrDic>& extraData, PlayerCallback callback);
     /// Needs the local player.
-    Velder::Ref<Realtime::WAMPRequest> LoadPlayersRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
+    Velder::Ref<WAMP::CallRequest> LoadPlayersRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
                                                           RankingCallback callback);
 
 private:
-    Velder::Ref<Realtime::IConnectionManager> _connection;
+    Velder::Ref<Connection::IConnectionManager> _connection;
     Velder::Ref<SocialManager> _socialManager;
     Velder::Ref<PlayersDataFactory> _factory;
 };
