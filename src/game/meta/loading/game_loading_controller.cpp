@@ -15,6 +15,7 @@
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/locale/localization.h"
 #include "framework/purchase/i_game_purchase_store.h"
+#include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/social/realtime/players/i_player_data.h"
 #include "framework/social/realtime/social_manager.h"
 #include "game/meta/analytics/track_manager.h"
@@ -121,6 +122,10 @@ void GameLoadingController::ParseSFLocalPlayerData(const Ref<Attr>& data) {
     using namespace Tessaro::SocialFramework;
     if (const auto social = Services::Resolve<SocialManager>({}, nullptr)) {
         social->SetLocalPlayerData(data->AsDic(), Services::Resolve<IPlayerData>());
+        // The login has just named the endpoints and the player whom the social backend expects.
+        if (const auto connection = Services::Resolve<Tessaro::Connection::IConnectionManager>({}, nullptr)) {
+            connection->Connect();
+        }
     }
 }
 

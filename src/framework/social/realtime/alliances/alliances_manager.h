@@ -1,9 +1,10 @@
 #pragma once
 
-#include "framework/social/realtime/alliances/alliance_data.h"
+#include "framework/core/disposable.h"
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/manager/notification_type.h"
 #include "framework/realtime/wamp/wamp_types.h"
+#include "framework/social/realtime/alliances/alliance_data.h"
 
 #include <functional>
 #include <string>
@@ -43,7 +44,7 @@ enum class AllianceAction {
 
 /// The client of the backend's alliance service. It keeps no alliances of its own: its only state is the local
 /// player's membership, which it changes after the server has answered or told it something.
-class AlliancesManager final : public Velder::Object {
+class AlliancesManager final : public Velder::Object, public IDisposable {
 public:
     using Callback = Velder::Delegate<void(const Base::Error&)>;
     using AllianceCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<Alliance>&)>;
@@ -70,12 +71,12 @@ public:
     Velder::Ref<WAMP::CallRequest> LoadAllianceInfo(const std::string& allianceId, AllianceCallback callback);
     /// Adds the request keys to the caller's own dictionary.
     Velder::Ref<WAMP::CallRequest> LoadRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
-                                                   RankingCallback callback);
+                                               RankingCallback callback);
     Velder::Ref<WAMP::CallRequest> LoadSearch(const Velder::Ref<AlliancesSearch>& search, SearchCallback callback);
     Velder::Ref<WAMP::CallRequest> LeaveAlliance(Callback callback, bool notifyEvent);
     Velder::Ref<WAMP::CallRequest> CreateAlliance(const Velder::Ref<Alliance>& alliance, Callback callback);
-    Velder::Ref<WAMP::CallRequest> EditAlliance(const Velder::Ref<Alliance>& current,
-                                                    const Velder::Ref<Alliance>& data, Callback callback);
+    Velder::Ref<WAMP::CallRequest> EditAlliance(const Velder::Ref<Alliance>& current, const Velder::Ref<Alliance>& data,
+                                                Callback callback);
     /// Joins a public alliance, or applies to one that takes requests.
     void JoinAlliance(const Velder::Ref<AllianceBasicData>& alliance, Callback callback,
                       const Velder::Ref<JoinExtraData>& data);
@@ -88,14 +89,14 @@ public:
     /// Raised after every change, with the reply or the notification.
     Velder::Event<AllianceAction, const Velder::Ref<Attributes::AttrDic>&> AllianceEvent;
 
-    void Dispose();
+    void Dispose() override;
 
 private:
     std::string UserId() const;
     std::string LocalAllianceId() const;
     Velder::Ref<WAMP::CallRequest> Send(const char* procedure, const Velder::Ref<Attributes::AttrDic>& kwargs,
-                                            Callback callback,
-                                            std::function<void(const Velder::Ref<Attributes::AttrDic>&)> onSuccess);
+                                        Callback callback,
+                                        std::function<void(const Velder::Ref<Attributes::AttrDic>&)> onSuccess);
     void Raise(AllianceAction action, const Velder::Ref<Attributes::AttrDic>& data);
     void HandServicesToChat(const Velder::Ref<Attributes::AttrDic>& dic);
     void DropAllianceRoom();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/disposable.h"
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/manager/notification_type.h"
 #include "framework/realtime/wamp/wamp_types.h"
@@ -22,7 +23,7 @@ class SocialManager;
 
 /// Connects the chat rooms, one per room type, to their subscriptions on the realtime connection, follows the
 /// player's chat ban and sends reports of abusive messages.
-class ChatManager final : public Velder::Object {
+class ChatManager final : public Velder::Object, public IDisposable {
 public:
     static constexpr const char* ChatServiceKey = "chat";
     static constexpr const char* AllianceRoomType = "alliance";
@@ -64,7 +65,7 @@ public:
 
     Velder::Event<std::int64_t> OnChatBanReceived;
 
-    void Dispose();
+    void Dispose() override;
 
 private:
     void OnClosed();

@@ -40,6 +40,8 @@ public:
     const std::vector<std::string>& Members() const override { return _members; }
     bool Subscribed() const override;
     void SetChatManager(const Velder::Ref<ChatManager>& manager) override { _chatManager = manager; }
+    /// Names the ranks of rank-change lines.
+    virtual void SetRankManager(const Velder::Ref<IRankManager>& ranks) = 0;
 
     Velder::Event<int> OnMembersCountChanged;
     Velder::Event<const std::string&> OnMemberConnected;
@@ -77,7 +79,7 @@ public:
     void SetLocalization(const Velder::Ref<Locale::Localization>& localization) override {
         _factory.Localization = localization;
     }
-    void SetRankManager(const Velder::Ref<IRankManager>& ranks) { _factory.RankManager = ranks; }
+    void SetRankManager(const Velder::Ref<IRankManager>& ranks) override { _factory.RankManager = ranks; }
     void SetParseUnknownNotifications(decltype(FactoryChatMessages<T>::ParseUnknownNotifications) parse) {
         _factory.ParseUnknownNotifications = std::move(parse);
     }
@@ -110,8 +112,9 @@ public:
         const auto info = _factory.SerializeMessage(message);
         const int index = _messages.Add(message);
         const std::string uuid = message->Uuid;
-        PublishText(info, WAMP::OnPublished::Unowned([room = Velder::Weak<ChatRoom>(this), index, uuid](
-                                                             const Base::Error& error, const std::optional<WAMP::Publication>&) {
+        PublishText(info,
+                    WAMP::OnPublished::Unowned([room = Velder::Weak<ChatRoom>(this), index, uuid](
+                                                   const Base::Error& error, const std::optional<WAMP::Publication>&) {
                         if (const Velder::Ref<ChatRoom> self = room) {
                             self->Acknowledge(index, uuid, error);
                         }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "framework/social/realtime/donations/item_request.h"
+#include "framework/core/disposable.h"
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/manager/notification_type.h"
 #include "framework/realtime/wamp/wamp_types.h"
+#include "framework/social/realtime/donations/item_request.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Tessaro::SocialFramework {
 
 /// The client of the backend's donation service: the open item requests shared with the player, the calls that
 /// request, contribute, collect and remove, and the service's broadcasts.
-class DonationsManager final : public Velder::Object {
+class DonationsManager final : public Velder::Object, public IDisposable {
 public:
     enum class ActionType { RequestReceived = 0, ContributeReceived = 1, RequestRemoved = 2, RequestUserRemoved = 3 };
 
@@ -23,7 +24,7 @@ public:
     using RequestCallback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<ItemRequest>&)>;
 
     void Setup(const Velder::Ref<Connection::IConnectionManager>& connection);
-    void Dispose();
+    void Dispose() override;
 
     void Login(Callback callback);
     void RequestItem(int itemId, int amount, const std::string& type, const Velder::Ref<Attributes::AttrDic>& metadata,

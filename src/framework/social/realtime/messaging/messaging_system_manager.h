@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/disposable.h"
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/manager/notification_type.h"
 #include "framework/realtime/wamp/wamp_types.h"
@@ -16,7 +17,7 @@ class SocialManager;
 
 /// The local copy of the player's inbox: received whole when the connection opens, grown by notifications, and
 /// changed by the calls that send and delete messages and flag them.
-class MessagingSystemManager final : public Velder::Object {
+class MessagingSystemManager final : public Velder::Object, public IDisposable {
 public:
     using Callback = Velder::Delegate<void(const Base::Error&, const Velder::Ref<Attributes::AttrDic>&)>;
 
@@ -35,34 +36,32 @@ public:
     bool IsReady() const { return _isReady; }
 
     Velder::Ref<WAMP::CallRequest> SendMessage(const std::string& destinationType,
-                                                   const Velder::Ref<Attributes::AttrDic>& destinationData,
-                                                   const Velder::Ref<IMessagePayload>& payload, Callback callback);
+                                               const Velder::Ref<Attributes::AttrDic>& destinationData,
+                                               const Velder::Ref<IMessagePayload>& payload, Callback callback);
     /// Without a callback the local copy stays as it is until the next whole inbox.
     Velder::Ref<WAMP::CallRequest> DeleteMessage(const Velder::Ref<Social::Message>& message, Callback callback);
-    Velder::Ref<WAMP::CallRequest>
-    AddMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
+    Velder::Ref<WAMP::CallRequest> AddMessageProperty(const std::string& property,
+                                                      const Velder::Ref<Social::Message>& message, Callback callback);
     Velder::Ref<WAMP::CallRequest> AddMessageProperties(const std::vector<std::string>& properties,
-                                                            const Velder::Ref<Social::Message>& message,
-                                                            Callback callback);
+                                                        const Velder::Ref<Social::Message>& message, Callback callback);
     Velder::Ref<WAMP::CallRequest>
     RemoveMessageProperty(const std::string& property, const Velder::Ref<Social::Message>& message, Callback callback);
     Velder::Ref<WAMP::CallRequest> RemoveMessageProperties(const std::vector<std::string>& properties,
-                                                               const Velder::Ref<Social::Message>& message,
-                                                               Callback callback);
+                                                           const Velder::Ref<Social::Message>& message,
+                                                           Callback callback);
 
     Velder::Event<> OnHistoricReceived;
     Velder::Event<const Velder::Ref<Social::Message>&> OnNewMessageEvent;
 
-    void Dispose();
+    void Dispose() override;
 
 private:
     void OnProcessServices(const Velder::Ref<Attributes::AttrDic>& services);
     void OnNotification(int type, const std::string& topic, const Velder::Ref<Attributes::AttrDic>& dic);
     Velder::Ref<Social::Message> ReadMessage(const Velder::Ref<Attributes::AttrDic>& dic) const;
-    Velder::Ref<WAMP::CallRequest> ChangeProperties(const char* procedure,
-                                                        const std::vector<std::string>& properties,
-                                                        const Velder::Ref<Social::Message>& message, bool add,
-                                                        Callback callback);
+    Velder::Ref<WAMP::CallRequest> ChangeProperties(const char* procedure, const std::vector<std::string>& properties,
+                                                    const Velder::Ref<Social::Message>& message, bool add,
+                                                    Callback callback);
 
     Velder::Ref<Connection::IConnectionManager> _connection;
     Velder::Ref<SocialFramework::SocialManager> _socialManager;

@@ -1,22 +1,4 @@
 #pragma once
 
-#include "engine/core/object.h"
-
-#include <string>
-
-namespace Tessaro::SocialFramework {
-
-/// The game's view of its own player, copied into the social player whenever that is loaded.
-class IPlayerData : public virtual Velder::Object {
-public:
-    virtual std::string Id() const = 0;
-    virtual std::string Name() const = 0;
-    virtual int Level() const = 0;
-};
-
-/// What a join-request chat message carries.
-struct RequestJoinData {
-    std::string PlayerId;
-};
-
-} // namespace Tessaro::SocialFramework
+// The connection hands the player on to the chat rooms, so the interface lives with it.
+#include "framework/realtime/players/i_player_data.h"
