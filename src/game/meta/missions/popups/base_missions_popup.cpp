@@ -110,10 +110,13 @@ void BaseMissionsPopup::OnMissionsButtonPressed() {
         _tabBar->SelectTab(kIndexTabBarMissionButton);
     }
     PlayButtonSound();
-    // A completion is played only when the popup opens on this tab; until then the finished cell stays listed, and a
-    // tap on it applies the completion.
-    EnableMissionsPanel();
-    RefreshMissions();
+    // A completion that waits for the player is played here too: the story map opens this popup on its dragons.
+    if (!_progressPending && _missions && _missions->PendingMission()) {
+        ReloadMissionsPanel();
+    } else {
+        EnableMissionsPanel();
+        RefreshMissions();
+    }
     OnMissionsTabOpened();
 }
 
