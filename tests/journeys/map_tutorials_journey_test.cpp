@@ -79,3 +79,36 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                    options);
     EXPECT_EQ(again.find("Bubble"), std::string::npos) << again;
 }
+
+// On the story map the first star leads into the missions popup, which the lesson opens itself, and the mission
+// that it points at is paid and plays its cutscene.
+TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "tap LevelStartPopup/Play\n"
+                                     "run 4\n"
+                                     "autoplay\n"
+                                     "wait WinPopup/Continue\n"
+                                     "tap WinPopup/Continue\n"
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap mission_button_1\n"
+                                     "wait Dialogue\n"
+                                     "tree GUI_Timeline\n",
+                                     "--variant narrative");
+    ExpectInOrder(printed, {"Let us put them to work", "Tap the mission", "GUI_Timeline"});
+}
