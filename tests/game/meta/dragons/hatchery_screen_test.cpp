@@ -56,7 +56,7 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
     ASSERT_TRUE(cinematic);
     cinematic->Init();
-    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Egg"));
+    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
     egg->GetTransform()->SetParent(At(screen, "Animation/EggPoint")->GetTransform(), false);
 
     float covered = -1;
@@ -135,7 +135,9 @@ TEST_F(HatcheryScreenTest, TheSpeedUpButtonShowsOneStateAtATime) {
     At(screen, "Screen/Stage/Portrait/Picture")
         ->GetComponent<Image>()
         ->SetSprite(Resources::Load<Sprite>("Dragons/Portraits/coral"));
-    At(screen, "Screen/Stage/Egg")->GetComponent<Image>()->SetSprite(Resources::Load<Sprite>("Eggs/coral"));
+    At(screen, "Screen/Stage/Pedestal/Back/Egg")
+        ->GetComponent<Image>()
+        ->SetSprite(Resources::Load<Sprite>("Eggs/coral"));
     const Ref<ProgressBar> bar = At(screen, "Screen/Stage/Progress")->GetComponent<ProgressBar>();
     bar->SetValueInmediate(0.4f, 0.1f);
     bar->SetProgressBarLabelPro("1m 30s");

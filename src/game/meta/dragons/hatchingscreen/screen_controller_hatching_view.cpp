@@ -223,6 +223,7 @@ void ScreenControllerHatchingView::ShowEmpty() {
     _descriptionLabel->SetText(
         localization->Get(core ? "LID_HATCHERY_EMPTY_CORE_DESCRIPTION" : "LID_HATCHERY_EMPTY_DESCRIPTION"));
     _containerDescription->SetActive(true);
+    ShowPortraitFrame(false);
 }
 
 void ScreenControllerHatchingView::ShowEgg() {
@@ -237,14 +238,7 @@ void ScreenControllerHatchingView::ShowHatching() {
     ShowButton(true);
     _containerDescription->SetActive(false);
 
-    if (const Ref<DragonTypeModel> type = HatchingType(); type && _dragonPortrait) {
-        const Ref<PlayerManager> playerManager = _playerManager;
-        _dragonPortrait->SetMaterial(nullptr);
-        _dragonPortrait->SetSprite(DragonUIUtils::CreateDragonPortrait(type->AssetNamePortrait));
-        if (!playerManager->MapManager->IsDragonObtained(type->Id)) {
-            _dragonPortrait->SetMaterial(_greyMaterial);
-        }
-    }
+    ShowPortrait();
 
     const Ref<HatchingManager> hatching = _hatchingManager;
     _speedUpButton->ChangeButtonSpeedUpState(hatching->TimestampHatchingFinish() - TimeUtils::Timestamp());
@@ -255,6 +249,29 @@ void ScreenControllerHatchingView::ShowHatching() {
         _focusParticle = Velder::Instantiate(_particleFocus, _focusPoint);
         _focusParticle->SetLayer(_focusPoint->Entity()->Layer());
         TransformExtension::ResetLocalTransform(_focusParticle->GetTransform());
+    }
+}
+
+void ScreenControllerHatchingView::ShowPortrait() {
+    const Ref<DragonTypeModel> type = HatchingType();
+    ShowPortraitFrame(static_cast<bool>(type));
+    if (!type || !_dragonPortrait) {
+        return;
+    }
+    const Ref<PlayerManager> playerManager = _playerManager;
+    _dragonPortrait->SetMaterial(nullptr);
+    _dragonPortrait->SetSprite(DragonUIUtils::CreateDragonPortrait(type->AssetNamePortrait));
+    if (!playerManager->MapManager->IsDragonObtained(type->Id)) {
+        _dragonPortrait->SetMaterial(_greyMaterial);
+    }
+}
+
+void ScreenControllerHatchingView::ShowPortraitFrame(bool visible) {
+    // The portrait sits in a frame of its own; without an egg there is nobody to show in it.
+    if (_dragonPortrait) {
+        const Ref<Transform> picture = _dragonPortrait->GetTransform();
+        const Ref<Transform> frame = picture->Parent() ? picture->Parent() : picture;
+        frame->Entity()->SetActive(visible);
     }
 }
 
@@ -269,6 +286,7 @@ void ScreenControllerHatchingView::ShowReady() {
     ShowEgg();
     ShowButton(true, _readyButtonOffset);
     _containerDescription->SetActive(false);
+    ShowPortrait();
 
     if (!_eggParticle && _particleEggLoop && _eggImage->GetTransform()->ChildCount() > 0) {
         const Ref<Transform> anchor = _eggImage->GetTransform()->Child(0);

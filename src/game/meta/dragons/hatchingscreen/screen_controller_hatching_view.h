@@ -67,6 +67,8 @@ private:
     void ShowReady();
     void ShowEgg();
     void ShowCountdown();
+    void ShowPortrait();
+    void ShowPortraitFrame(bool visible);
     void ShowButton(bool visible, Velder::Vector3 offset = {});
     Velder::Ref<DragonTypeModel> HatchingType() const;
 
