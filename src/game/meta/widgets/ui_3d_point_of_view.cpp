@@ -2,14 +2,30 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 
+#include <cmath>
+#include <numbers>
+
 using namespace Velder;
+
+namespace {
+
+/// The vertical angle, in degrees, that sees across at `aspect` as much as `fieldOfView` sees at `widthOfAspect`.
+float WidenedFieldOfView(float fieldOfView, float widthOfAspect, float aspect) {
+    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadiansPerDegree) * widthOfAspect / aspect;
+    return 2 * std::atan(halfHeight) / kRadiansPerDegree;
+}
+
+} // namespace
 
 void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);
+    type.Field("_widthOfAspect", &UI3DPointOfView::_widthOfAspect);
 }
 VELDER_REGISTER(UI3DPointOfView);
 
@@ -35,6 +51,7 @@ void UI3DPointOfView::LateUpdate() {
             _driven = camera;
             _drivenPosition = camera->GetTransform()->LocalPosition();
             _drivenRotation = camera->GetTransform()->LocalRotation();
+            _drivenFieldOfView = camera->fieldOfView;
         }
     }
     if (!camera) {
@@ -42,6 +59,10 @@ void UI3DPointOfView::LateUpdate() {
     }
     camera->GetTransform()->SetPosition(_pointOfView->Position());
     camera->GetTransform()->SetRotation(_pointOfView->Rotation());
+    const float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / Screen::Height() : 0;
+    camera->fieldOfView = _widthOfAspect > 0 && aspect > 0 && aspect < _widthOfAspect
+                              ? WidenedFieldOfView(_drivenFieldOfView, _widthOfAspect, aspect)
+                              : _drivenFieldOfView;
 }
 
 void UI3DPointOfView::Release() {
@@ -50,6 +71,7 @@ void UI3DPointOfView::Release() {
     if (camera) {
         camera->GetTransform()->SetLocalPosition(_drivenPosition);
         camera->GetTransform()->SetLocalRotation(_drivenRotation);
+        camera->fieldOfView = _drivenFieldOfView;
     }
 }
 

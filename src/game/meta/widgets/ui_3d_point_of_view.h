@@ -18,6 +18,8 @@ public:
     static void Describe(Velder::TypeBuilder<UI3DPointOfView>& type);
 
     Velder::Ref<Velder::Transform> _pointOfView;
+    /// Width over height; 0 keeps the camera's own view at every aspect.
+    float _widthOfAspect = 0;
 
 private:
     void LateUpdate() override;
@@ -30,4 +32,5 @@ private:
     Velder::Weak<Velder::Camera> _driven;
     Velder::Vector3 _drivenPosition;
     Velder::Quaternion _drivenRotation;
+    float _drivenFieldOfView = 0;
 };
