@@ -9,6 +9,7 @@
 #include "host/physics/bullet_conversions.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace Host {
@@ -87,9 +88,6 @@ struct DynamicsWorld::Engine {
 };
 
 struct DynamicsWorld::Pair {
-    bool Joins(const RigidBody* a, const RigidBody* b) const {
-        return (body1.Get() == a && body2.Get() == b) || (body1.Get() == b && body2.Get() == a);
-    }
     bool Has(const RigidBody* body) const { return body1.Get() == body || body2.Get() == body; }
 
     Velder::Ref<RigidBody> body1;
@@ -175,6 +173,7 @@ bool DynamicsWorld::RemoveBody(const Velder::Ref<RigidBody>& body) {
     std::erase_if(_touching, [&](const Pair& pair) {
         if (pair.Has(body.Get())) {
             ended.push_back(pair);
+            _touchingKeys.erase(KeyOf(pair.body1.Get(), pair.body2.Get()));
             return true;
         }
         return false;
@@ -236,7 +235,12 @@ void DynamicsWorld::ReportContacts() {
         std::vector<Part> parts;
     };
 
+    std::map<PairKey, Pair> before;
+    for (const Pair& pair : _touching) {
+        before.emplace(KeyOf(pair.body1.Get(), pair.body2.Get()), pair);
+    }
     std::vector<Touch> touches;
+    std::map<PairKey, std::size_t> touchOf;
     btCollisionDispatcher& dispatcher = _engine->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -245,67 +249,69 @@ void DynamicsWorld::ReportContacts() {
         if (manifold.getNumContacts() == 0 || a == nullptr || b == nullptr) {
             continue;
         }
-        auto touch = std::ranges::find_if(touches, [&](const Touch& t) { return t.pair.Joins(a, b); });
-        if (touch == touches.end()) {
-            Pair pair{a, b};
-            const auto before = std::ranges::find_if(_touching, [&](const Pair& p) { return p.Joins(a, b); });
-            if (before != _touching.end()) {
-                pair = *before;
-            }
-            touches.push_back({pair, before == _touching.end()});
-            touch = touches.end() - 1;
+        const PairKey key = KeyOf(a, b);
+        auto [found, added] = touchOf.try_emplace(key, touches.size());
+        if (added) {
+            const auto earlier = before.find(key);
+            const bool began = earlier == before.end();
+            touches.push_back({began ? Pair{a, b} : earlier->second, began});
         }
-        touch->detected = touch->detected || dispatcher.needsCollision(manifold.getBody0(), manifold.getBody1());
-        const bool inOrder = touch->pair.body1.Get() == a;
+        Touch& touch = touches[found->second];
+        touch.detected = touch.detected || dispatcher.needsCollision(manifold.getBody0(), manifold.getBody1());
+        const bool inOrder = touch.pair.body1.Get() == a;
         for (int j = 0; j < manifold.getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold.getContactPoint(j);
-            const auto key = std::make_tuple(i, point.m_partId0, point.m_index0, point.m_partId1, point.m_index1);
-            if (std::ranges::find(touch->keys, key) != touch->keys.end()) {
+            const auto part = std::make_tuple(i, point.m_partId0, point.m_index0, point.m_partId1, point.m_index1);
+            if (std::ranges::find(touch.keys, part) != touch.keys.end()) {
                 continue;
             }
-            touch->keys.push_back(key);
+            touch.keys.push_back(part);
             const JVector onA = To(point.getPositionWorldOnA());
             const JVector onB = To(point.getPositionWorldOnB());
-            touch->parts.push_back(
+            touch.parts.push_back(
                 {inOrder ? onA : onB, inOrder ? onB : onA, To(point.m_normalWorldOnB), -point.getDistance()});
         }
     }
 
     std::vector<Pair> ended;
     for (const Pair& pair : _touching) {
-        if (std::ranges::none_of(touches,
-                                 [&](const Touch& t) { return t.pair.Joins(pair.body1.Get(), pair.body2.Get()); })) {
+        if (!touchOf.contains(KeyOf(pair.body1.Get(), pair.body2.Get()))) {
             ended.push_back(pair);
         }
     }
     // Bring the record up to date first, so that a listener that throws or removes bodies leaves it sound.
     _touching.clear();
+    _touchingKeys.clear();
     for (const Touch& touch : touches) {
         _touching.push_back(touch.pair);
+        _touchingKeys.insert(KeyOf(touch.pair.body1.Get(), touch.pair.body2.Get()));
     }
 
     for (const Pair& pair : ended) {
         EndCollide.Raise(pair.body1, pair.body2);
     }
     for (const Touch& touch : touches) {
-        const auto stillTouching = [&] {
-            return std::ranges::any_of(
-                _touching, [&](const Pair& p) { return p.Joins(touch.pair.body1.Get(), touch.pair.body2.Get()); });
-        };
-        if (touch.began && stillTouching()) {
+        const PairKey key = KeyOf(touch.pair.body1.Get(), touch.pair.body2.Get());
+        if (touch.began && _touchingKeys.contains(key)) {
             BeginCollide.Raise(touch.pair.body1, touch.pair.body2);
         }
         if (!touch.detected) {
             continue;
         }
         for (const Part& part : touch.parts) {
-            if (!stillTouching()) {
+            if (!_touchingKeys.contains(key)) {
                 break;
             }
             _collision->CollisionDetected.Raise(touch.pair.body1, touch.pair.body2, part.point1, part.point2,
                                                 part.normal, part.penetration);
         }
     }
+}
+
+DynamicsWorld::PairKey DynamicsWorld::KeyOf(const RigidBody* a, const RigidBody* b) {
+    const auto first = reinterpret_cast<std::uintptr_t>(a);
+    const auto second = reinterpret_cast<std::uintptr_t>(b);
+    return first < second ? PairKey{first, second} : PairKey{second, first};
 }
 
 void DynamicsWorld::DebugDraw(IDebugDrawer& drawer) const {

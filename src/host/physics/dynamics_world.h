@@ -4,7 +4,10 @@
 #include "host/physics/j_vector.h"
 #include "host/physics/layer_collision_matrix.h"
 
+#include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -109,8 +112,12 @@ private:
     Velder::Ref<CollisionSystem> _collision;
     std::unique_ptr<Engine> _engine;
     std::vector<Velder::Ref<RigidBody>> _bodies;
-    /// The pairs that touched after the last step, in the order they began.
+    using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
+    static PairKey KeyOf(const RigidBody* a, const RigidBody* b);
+
+    /// The pairs that touched after the last step, in the order they began, and the same as keys.
     std::vector<Pair> _touching;
+    std::set<PairKey> _touchingKeys;
 };
 
 } // namespace Host
