@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
@@ -34,6 +35,7 @@
 #include "game/match3/popups/popup_pause.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
+#include "game/match3/view/camera/game_camera.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 
@@ -345,6 +347,51 @@ TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
     EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
     RunSeconds(0.3f);
     EXPECT_FALSE(trail->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEveryScreen) {
+    ExpectLoggedError("Followed an empty handle");
+    // The board's camera stands and sees apart from the HUD's, as in a level.
+    const Ref<VelderEntity> board = VelderEntity::Create("Board");
+    board->GetTransform()->SetPosition({3, 3.5f, -10});
+    const Ref<Camera> boardCamera = board->AddComponent<Camera>();
+    boardCamera->orthographic = true;
+    boardCamera->orthographicSize = 6.2f;
+    boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
+    GameCamera::camera = boardCamera;
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+    const Ref<Camera> hudCamera = hud->GetComponent<Canvas>()->WorldCamera();
+    ASSERT_TRUE(hudCamera);
+    ASSERT_NE(hudCamera, boardCamera);
+
+    const Vector3 cell{5, 1, 0};
+    const auto expectSameSpot = [&](Vector3 onHud) {
+        const Vector3 seen = hudCamera->WorldToScreenPoint(onHud);
+        const Vector3 wanted = boardCamera->WorldToScreenPoint(cell);
+        EXPECT_NEAR(seen.x, wanted.x, 0.5f) << Screen::Width() << "x" << Screen::Height();
+        EXPECT_NEAR(seen.y, wanted.y, 0.5f) << Screen::Width() << "x" << Screen::Height();
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        hud->ThrowTrail(hud->moves->GetTransform(), cell, {});
+        const Ref<Transform> trail = hud->moves->GetTransform()->Child(hud->moves->GetTransform()->ChildCount() - 1);
+        const float depth = trail->Position().z;
+        RunSeconds(1.05f);
+        expectSameSpot(trail->Position());
+        EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
+
+        hud->CollectCoin(cell, {});
+        const Ref<Transform> coin =
+            hud->gold->GetTransform()->Parent()->Child(hud->gold->GetTransform()->Parent()->ChildCount() - 1);
+        expectSameSpot(coin->Position());
+        RunSeconds(1.05f);
+    }
+    GameCamera::camera = nullptr;
 }
 
 TEST_F(LevelPopupsTest, TheGoalsScreenShowsTheRowsGoalsAndItsHardLook) {

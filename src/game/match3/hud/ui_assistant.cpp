@@ -27,6 +27,8 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/game_camera.h"
+#include "game/match3/view/camera/screen_space.h"
 #include "game/match3/view/dina_label.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/elements_type_model.h"
@@ -294,8 +296,11 @@ void UIAssistant::CollectCoin(Vector3 startPosition, Callback<> callbackEnd) {
     const Ref<Transform>& transform = coin->GetTransform();
     transform->SetParent(gold->GetTransform()->Parent(), false);
     Tessaro::Base::TransformExtension::ResetLocalTransform(transform);
-    transform->SetPosition(startPosition);
-    const std::vector<Vector3> path = FlightPath(startPosition, coinPrefab->GetTransform()->Position());
+    // The coin starts where the board shows the piece that earned it, in the plane of the gold counter.
+    const Vector3 start = ScreenSpace::Carry(startPosition, GameCamera::camera, ScreenSpace::CameraOf(transform),
+                                             transform->Position().z);
+    transform->SetPosition(start);
+    const std::vector<Vector3> path = FlightPath(start, coinPrefab->GetTransform()->Position());
     Tweens::Path(transform, path, 1, kFlight)->OnComplete({this, [this, coin, callbackEnd] {
                                                                OnCoinArrived(coin, callbackEnd);
                                                            }});
@@ -333,7 +338,10 @@ void UIAssistant::ThrowTrail(const Ref<Transform>& originTransform, Vector3 endP
         renderer->Clear();
     }
     const Vector3 start = transform->Position();
-    const std::vector<Vector3> path = FlightPath(start, {endPosition.x, endPosition.y, start.z});
+    // The trail is drawn with the HUD and lands where the board shows the end point.
+    const Vector3 end = ScreenSpace::Carry({endPosition.x, endPosition.y, start.z}, GameCamera::camera,
+                                           ScreenSpace::CameraOf(transform), start.z);
+    const std::vector<Vector3> path = FlightPath(start, end);
     Tweens::Path(transform, path, 1, kFlight)->OnComplete({this, [this, trail, callback] {
                                                                OnFinishTrail(trail, callback);
                                                            }});

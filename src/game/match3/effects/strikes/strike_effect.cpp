@@ -9,6 +9,7 @@
 #include "game/match3/kit/utils/transform_utils.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/screen_space.h"
 
 #include <algorithm>
 
@@ -74,7 +75,9 @@ void StrikeEffect::TakeOff() {
 bool StrikeEffect::Fly() {
     const Velder::Ref<Velder::Transform>& transform = GetTransform();
     if (target) {
-        targetPosition = target->Position();
+        // A goal counter or a widget of the HUD is aimed at where it shows over the board.
+        targetPosition = ScreenSpace::Carry(target->Position(), ScreenSpace::CameraOf(target),
+                                            ScreenSpace::CameraOf(transform), transform->Position().z);
     }
     transform->SetPosition(GetNewPosition(targetPosition));
     if (SameCell(transform->Position(), targetPosition)) {
