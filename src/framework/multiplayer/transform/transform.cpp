@@ -10,6 +10,7 @@
 
 namespace Tessaro::Multiplayer {
 
+using Host::JMatrix;
 using Host::JQuaternion;
 using Host::JVector;
 using Utils::CryptographyUtils::HashCombine;
@@ -73,6 +74,39 @@ int GetHashCode(const JVector& value) {
 
 int GetHashCode(const JQuaternion& value) {
     return HashOf(value.X) ^ HashOf(value.Y) ^ HashOf(value.Z) ^ HashOf(value.W);
+}
+
+JMatrix ToMatrix(const JQuaternion& q) {
+    const float xx = q.X * q.X;
+    const float yy = q.Y * q.Y;
+    const float zz = q.Z * q.Z;
+    const float xy = q.X * q.Y;
+    const float xz = q.X * q.Z;
+    const float yz = q.Y * q.Z;
+    const float wx = q.W * q.X;
+    const float wy = q.W * q.Y;
+    const float wz = q.W * q.Z;
+    return {1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy), 2 * (xy + wz),    1 - 2 * (xx + zz),
+            2 * (yz - wx),     2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)};
+}
+
+JQuaternion FromMatrix(const JMatrix& m) {
+    // From the largest of the four candidates, so that no division comes near zero.
+    const float trace = m.M11 + m.M22 + m.M33;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1) * 2;
+        return {(m.M32 - m.M23) / s, (m.M13 - m.M31) / s, (m.M21 - m.M12) / s, s / 4};
+    }
+    if (m.M11 > m.M22 && m.M11 > m.M33) {
+        const float s = std::sqrt(1 + m.M11 - m.M22 - m.M33) * 2;
+        return {s / 4, (m.M12 + m.M21) / s, (m.M13 + m.M31) / s, (m.M32 - m.M23) / s};
+    }
+    if (m.M22 > m.M33) {
+        const float s = std::sqrt(1 + m.M22 - m.M11 - m.M33) * 2;
+        return {(m.M12 + m.M21) / s, s / 4, (m.M23 + m.M32) / s, (m.M13 - m.M31) / s};
+    }
+    const float s = std::sqrt(1 + m.M33 - m.M11 - m.M22) * 2;
+    return {(m.M13 + m.M31) / s, (m.M23 + m.M32) / s, s / 4, (m.M21 - m.M12) / s};
 }
 
 } // namespace PhysicsValues

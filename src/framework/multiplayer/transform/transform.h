@@ -76,6 +76,10 @@ std::string ToString(const Host::JVector& value);
 std::string ToString(const Host::JQuaternion& value);
 int GetHashCode(const Host::JVector& value);
 int GetHashCode(const Host::JQuaternion& value);
+/// The rotation as the orientation matrix of the physics engine's bodies, which turns column vectors.
+Host::JMatrix ToMatrix(const Host::JQuaternion& q);
+/// The rotation of an orientation matrix, which must be a rotation.
+Host::JQuaternion FromMatrix(const Host::JMatrix& m);
 
 } // namespace PhysicsValues
 
