@@ -1,5 +1,7 @@
+#include "framework/multiplayer/colliders/scene_collider.h"
 #include "framework/multiplayer/colliders/scene_transform.h"
 #include "framework/multiplayer/networkmodel/fixture_transform.h"
+#include "framework/simulation/physics/dynamics/physics_shapes.h"
 #include "multiplayer_test_support.h"
 
 using namespace MultiplayerTest;
@@ -76,4 +78,36 @@ TEST(FixtureTransform, TravelsWithItsFixedPointValuesIntact) {
     EXPECT_EQ(copy->ChildPositions()[0], Fix64Vector(1, 2, 3));
     copy->ChildTransforms[0]->Position.x = Fix64::FromRaw(Fix64(1).RawValue() + 1);
     EXPECT_FALSE(copy->Equals(record));
+}
+
+TEST(SceneCollider, ReadsBackItsPlacementWithANewShape) {
+    Tessaro::Multiplayer::SceneCollider collider;
+    collider.Id = "wall";
+    collider.TagsSet.Add("solid");
+    collider.Transform->Position = {10, 0, 0};
+    collider.Transform->Scale = {2, 1, 1};
+    collider.Shape = Make<Tessaro::Physics::PhysicsBoxShape>(Host::JVector{1, 1, 1});
+    std::size_t size = 0;
+    const auto copy = ReadBack(collider, size);
+    EXPECT_FALSE(copy->Equals(collider));
+    copy->Shape = collider.Shape;
+    EXPECT_TRUE(copy->Equals(collider));
+
+    // The box of the shape, scaled by the placement and centred on its position.
+    const auto box = Tessaro::Multiplayer::SceneColliderExtensions::ComputeBoundingBox(collider);
+    EXPECT_NEAR(box.Box.Min.X, 9, 1e-5);
+    EXPECT_NEAR(box.Box.Max.X, 11, 1e-5);
+    EXPECT_NEAR(box.Box.Min.Y, -0.5f, 1e-5);
+    EXPECT_NEAR(box.Box.Max.Z, 0.5f, 1e-5);
+
+    const auto untagged = Make<Tessaro::Multiplayer::SceneCollider>();
+    const auto tagged = Ref<Tessaro::Multiplayer::SceneCollider>(copy);
+    using Tessaro::Multiplayer::SceneColliderExtensions::GetCollidersWithTags;
+    EXPECT_THAT(GetCollidersWithTags({untagged, tagged}, {}), testing::ElementsAre(untagged));
+    EXPECT_THAT(GetCollidersWithTags({untagged, tagged}, {"solid"}), testing::ElementsAre(tagged));
+
+    const auto clone = collider.Clone(nullptr).As<Tessaro::Multiplayer::SceneCollider>();
+    EXPECT_NE(clone->Shape.Identity(), collider.Shape.Identity());
+    clone->Copy(SceneTransform());
+    EXPECT_EQ(clone->Id, "wall");
 }
