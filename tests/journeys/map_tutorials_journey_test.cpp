@@ -81,7 +81,7 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
 }
 
 // On the story map the first star leads into the missions popup, which the lesson opens itself, and the mission
-// that it points at is paid and plays its cutscene.
+// that it points at is paid, plays its cutscene and, once ticked off, gives its egg with the hatching lesson.
 TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
     const std::string printed = Play("wait Accept\n"
                                      "tap Accept\n"
@@ -108,7 +108,25 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "tree Mentor/Bubble\n"
                                      "tap mission_button_1\n"
                                      "wait Dialogue\n"
-                                     "tree GUI_Timeline\n",
+                                     "tree GUI_Timeline\n"
+                                     "run 2\n"
+                                     "tap 640 300\n"
+                                     "run 1\n"
+                                     "tap 640 300\n"
+                                     "run 4\n"
+                                     "tap 640 300\n"
+                                     "wait BattleButton\n"
+                                     "run 2\n"
+                                     // Back in the missions, the finished mission is ticked off and gives its egg.
+                                     "tap DragonButton\n"
+                                     "wait Missions\n"
+                                     "run 1\n"
+                                     "tap Missions\n"
+                                     "wait DragonEggObtainedPopup(Clone)/Frame\n"
+                                     "run 2\n"
+                                     "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put them to work", "Tap the mission", "GUI_Timeline"});
+    ExpectInOrder(printed, {"Let us put them to work", "Tap the mission", "GUI_Timeline", "Look, an egg!"});
+    // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
+    EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }

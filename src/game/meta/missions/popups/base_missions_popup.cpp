@@ -225,7 +225,9 @@ void BaseMissionsPopup::EnsureActiveMissionCompletion() {
 }
 
 void BaseMissionsPopup::RefreshMissions() {
-    if (!_missions) {
+    // A popup that has left the stack shows nothing more: rebuilding its cells would start the required-dragon
+    // lesson for a cell that is going away, over whatever the completion opened instead.
+    if (!_missions || _hasLeftStack) {
         return;
     }
     if (_missions->AllMissionsCompleted()) {
