@@ -38,6 +38,7 @@ void SocialFrameworkInstaller::SettingsData::Describe(TypeBuilder<SettingsData>&
     type.Field("EnableChat", &SettingsData::EnableChat);
     type.Field("EnableMessageSystem", &SettingsData::EnableMessageSystem);
     type.Field("EnableDonations", &SettingsData::EnableDonations);
+    type.Field("MaxPendingJoinRequests", &SettingsData::MaxPendingJoinRequests);
 }
 
 void SocialFrameworkInstaller::Describe(TypeBuilder<SocialFrameworkInstaller>& type) {
@@ -93,12 +94,14 @@ void SocialFrameworkInstaller::InstallChat(IBindingContainer& container) {
 
 void SocialFrameworkInstaller::InstallAlliances(IBindingContainer& container) {
     const bool chat = Settings.EnableChat;
+    const int maxPendingJoinRequests = Settings.MaxPendingJoinRequests;
     container.Bind<AlliancesManager>().ToMethod(
         [chat](IResolutionContainer& resolver) {
             return Make<AlliancesManager>(ConnectionOf(resolver), resolver.Resolve<SocialManager>(),
                                           chat ? resolver.Resolve<ChatManager>() : nullptr);
         },
-        [](IResolutionContainer& resolver, const Ref<AlliancesManager>& manager) {
+        [maxPendingJoinRequests](IResolutionContainer& resolver, const Ref<AlliancesManager>& manager) {
+            manager->MaxPendingJoinRequests = maxPendingJoinRequests;
             manager->SetFactory(resolver.Resolve<AllianceDataFactory>());
             manager->LoginData = resolver.Resolve<Login::ILoginData>();
             manager->Ranks = resolver.Resolve<IRankManager>();

@@ -23,6 +23,8 @@ public:
         bool EnableChat = true;
         bool EnableMessageSystem = true;
         bool EnableDonations = true;
+        /// How many requests to join the local player keeps pending; 0 keeps only the newest.
+        int MaxPendingJoinRequests = 0;
     };
 
     static void Describe(Velder::TypeBuilder<SocialFrameworkInstaller>& type);
