@@ -171,6 +171,11 @@ Routine MapCoreManager::OpenHatcheryAndCollect() {
     const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
     screen->Init(Services::Resolve<PlayerManager>(), Services::Resolve<Localization>());
     co_yield NextFrame{};
+    // The stack shows a pushed screen a frame after the push, and the cinematic runs on the shown screen; in the
+    // frame that this routine wakes in, the stack may not have had its turn yet.
+    while (screen && !screen->Entity()->IsActiveInHierarchy()) {
+        co_yield NextFrame{};
+    }
     if (screen) {
         screen->StartCollectAnimation();
     }

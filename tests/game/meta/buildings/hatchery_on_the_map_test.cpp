@@ -1,0 +1,112 @@
+#include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatching/hatching_model.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/economy/popups/store_popup.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/dragons_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+#include "core_map_fixture.h"
+
+#include <fmt/core.h>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using HatchState = HatchingModel::HatchingStateEnum;
+
+namespace {
+
+class HatcheryOnTheMapTest : public Testing::CoreMapTest {
+protected:
+    /// The dragons map with an egg of `dragonId` in the hatchery, ready when `secondsLeft` is not above 0.
+    void OpenWithEgg(int dragonId, long long secondsLeft, const std::string& buildings = "") {
+        OpenMap(
+            Player(buildings, fmt::format(R"(, "hatching": {{"dragonHatchingId": {}, "hatchingFinishTimestamp": {}}})",
+                                          dragonId, Now() + secondsLeft)));
+    }
+
+    Ref<ScreenControllerHatchingView> OpenHatchery() {
+        const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+        screen->Init(hub, Services::Resolve<Tessaro::Locale::Localization>());
+        RunFrames(3);
+        return screen;
+    }
+
+    static Ref<SpeedUpButton> ButtonOf(const Ref<ScreenControllerHatchingView>& screen) {
+        return screen->Entity()->GetComponentInChildren<SpeedUpButton>(true);
+    }
+
+    int Coins() const { return hub->PlayerModel->Resources->Get("c"); }
+    HatchState Hatchery() const { return hub->HatchingManager->HatchingState(); }
+};
+
+TEST_F(HatcheryOnTheMapTest, ATapWhileADuplicateEggFlashesDoesNotCollectItAgain) {
+    // Dragon 1 is owned already: its egg pays 40 coins.
+    OpenWithEgg(1, -1);
+    const int before = Coins();
+    const Ref<SpeedUpButton> button = ButtonOf(OpenHatchery());
+    ASSERT_TRUE(button);
+    button->ClickButton();
+    RunFrames(5);
+    button->ClickButton();
+    RunSeconds(2);
+    EXPECT_EQ(Coins(), before + 40);
+    EXPECT_EQ(Hatchery(), HatchState::EMPTY);
+}
+
+TEST_F(HatcheryOnTheMapTest, AnEggThatHatchesUnderTheShopIsOfferedOpenWhenTheShopCloses) {
+    OpenWithEgg(1, 600);
+    const Ref<ScreenControllerHatchingView> screen = OpenHatchery();
+    const Ref<SpeedUpButton> button = ButtonOf(screen);
+    ASSERT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::SPEED_UP);
+
+    PopupCreationUtils::CreateStorePopup()->Init(hub, Services::Resolve<UIStackController>(),
+                                                 Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    RunSeconds(1);
+    hub->HatchingManager->SpeedUpHatching();
+    RunSeconds(1);
+    Services::Resolve<UIStackController>()->Pop();
+    RunSeconds(1);
+
+    // Back on top, the screen shows the ready egg: its button opens it for nothing, and the pedestal has risen.
+    EXPECT_EQ(Hatchery(), HatchState::PENDING_TO_COLLECT);
+    EXPECT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::DEFAULT);
+    const int before = Coins();
+    button->ClickButton();
+    RunSeconds(2);
+    EXPECT_EQ(Coins(), before + 40);
+}
+
+TEST_F(HatcheryOnTheMapTest, ANewDragonMovesIntoItsChosenHabitatWhenItsEggIsCollected) {
+    // Dragon 7 (water and fire) is new; the fire habitat at node 1 is built and empty.
+    OpenWithEgg(7, -1, Record(1, 10, 0, Now()));
+    const Ref<MapCoreManager> map = Map();
+    map->ShowPlacementsAndHatch({1});
+    map->OnSelectedPlacement(1);
+    for (int second = 0; second < 30 && !map->IsDragonObtained(7); ++second) {
+        RunSeconds(1);
+    }
+    ASSERT_TRUE(map->IsDragonObtained(7));
+
+    // The panel that presents the dragon is still up: the habitat's record holds the dragon before the map shows it.
+    const Ref<BaseBuilding> home = map->BuildingsManager->GetBuildingForDragon(7);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->NodeId(), 1);
+
+    map->HatchDragon(7);
+    EXPECT_EQ(map->BuildingsManager->GetBuildingForDragon(7)->NodeId(), 1);
+    EXPECT_TRUE(map->DragonsManager->GetDragonInstance(7));
+}
+
+} // namespace
