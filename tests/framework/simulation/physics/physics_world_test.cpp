@@ -295,4 +295,21 @@ TEST(PhysicsShapes, AMovingMeshRestsOnAStaticMesh) {
     EXPECT_EQ(heard->Kinds().front(), "enter");
 }
 
+TEST(PhysicsWorld, ABodyOnAMeshHearsAStayForEveryTriangleItTouches) {
+    const auto world = Make<PhysicsWorld>(false);
+    // Two triangles far apart, and a plank across both.
+    const std::vector<JVector> ledges{{-6, 0, -2}, {-3, 0, 2}, {-3, 0, -2}, {3, 0, -2}, {3, 0, 2}, {6, 0, -2}};
+    const auto ground =
+        AddBody(world, Make<PhysicsMeshShape>(ledges, std::vector<Host::TriangleVertexIndices>{{0, 1, 2}, {3, 4, 5}}),
+                Type::Static, {});
+    const auto box = AddBody(world, Make<PhysicsBoxShape>(JVector{10, 0.2f, 0.5f}), Type::Dynamic, {0, 0.2f, 0});
+    Simulate(*world, 1);
+    int stays = 0;
+    const auto owner = Make<Velder::Object>();
+    box->AddCollisionStayHandler({owner, [&](const auto&, const auto&) { ++stays; }});
+    box->RigidBody()->Activate();
+    world->Update(1.0f / 60);
+    EXPECT_EQ(stays, 2);
+}
+
 } // namespace
