@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/field_area.h"
@@ -105,11 +107,24 @@ TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAb
 
 TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBack) {
     camera->GetTransform()->SetPosition({1, 2, -10});
+    // The HUD's panels slide out of sight and then draw no more under the popups of the level's end.
+    const Ref<VelderEntity> canvas = VelderEntity::Create("Hud");
+    canvas->AddComponent<Canvas>();
+    camera->BoostersPanel = VelderEntity::Create("Boosters", canvas->GetTransform());
+    camera->GoalsNMovesPanel = VelderEntity::Create("Goals", canvas->GetTransform());
+    for (const Ref<VelderEntity>& panel : {camera->BoostersPanel, camera->GoalsNMovesPanel}) {
+        RectTransform::Of(panel)->SetAnchoredPosition({40, 5});
+    }
     camera->StartRoutine(camera->HideFieldRoutine());
     EXPECT_TRUE(camera->IsMoving);
     ASSERT_TRUE(RunUntil([&] { return !camera->IsMoving; }));
     EXPECT_EQ(camera->GetTransform()->Position(), Vector3(-19, 2, -10));
     EXPECT_FALSE(camera->animate);
+    RunSeconds(1);
+    for (const Ref<VelderEntity>& panel : {camera->BoostersPanel, camera->GoalsNMovesPanel}) {
+        EXPECT_EQ(RectTransform::Of(panel)->AnchoredPosition(), Vector2(40 - camera->OffsetPanelMovement, 5));
+        EXPECT_FALSE(panel->IsActiveSelf()) << panel->Name();
+    }
 }
 
 } // namespace

@@ -236,7 +236,10 @@ void GameCamera::SlideAway(const Ref<VelderEntity>& panel) const {
         return;
     }
     const Ref<Transform>& transform = panel->GetTransform();
-    Tweens::AnchoredMoveAxis(transform, 0, transform->LocalPosition().x - OffsetPanelMovement, 1)->SetSnapping(true);
+    // Out of sight it would still cost the popups of the level's end their draws.
+    Tweens::AnchoredMoveAxis(transform, 0, transform->LocalPosition().x - OffsetPanelMovement, 1)
+        ->SetSnapping(true)
+        ->OnComplete({panel, [panel] { panel->SetActive(false); }});
 }
 
 void GameCamera::OnScreenResize() {
