@@ -31,6 +31,8 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Options& options
         }
         if (name == "--port") {
             options.port = ParsePort(value());
+        } else if (name == "--rooms-port") {
+            options.roomServicePort = ParsePort(value());
         } else if (name == "--database") {
             options.databasePath = value();
         } else if (name == "--variant") {

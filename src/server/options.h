@@ -12,6 +12,8 @@ struct Options {
     int port = 0;
     /// The port of the social backend's websocket; 0 takes any free port.
     int webSocketPort = 0;
+    /// The port of the realtime room service; 0 takes any free port, and -1 serves no rooms.
+    int roomServicePort = -1;
     /// Empty keeps the state in memory.
     std::string databasePath;
     /// The game configuration, a JSON object. Empty serves an empty configuration.

@@ -4,6 +4,7 @@
 #include "server/http/listener.h"
 #include "server/realtime/wamp_router.h"
 #include "server/realtime/websocket_listener.h"
+#include "server/rooms/room_service.h"
 #include "server/social/social_procedures.h"
 
 namespace LocalServer {
@@ -12,7 +13,8 @@ Server::Server(Options options)
     : _port(options.port),
       _backend(std::make_unique<Backend>(options)),
       _webSocketPort(options.webSocketPort),
-      _router(std::make_unique<Router>(*_backend)) {
+      _router(std::make_unique<Router>(*_backend)),
+      _roomServicePort(options.roomServicePort) {
     InstallSocialProcedures(*_router);
     Start();
 }
@@ -29,6 +31,13 @@ void Server::Start() {
     _port = _listener->Port();
     _webSockets = std::make_unique<WebSocketListener>(_webSocketPort, *_router);
     _webSocketPort = _webSockets->Port();
+    if (_roomServicePort >= 0) {
+        RoomService::Options rooms;
+        rooms.Port = _roomServicePort;
+        _rooms = std::make_unique<RoomService>(rooms);
+        _rooms->RunInBackground();
+        _roomServicePort = _rooms->Port();
+    }
     _backend->With([&](Services& services) { services.login.SetWebSocketEndpoints({WebSocketUrl()}); });
 }
 
@@ -36,6 +45,7 @@ void Server::Stop() {
     _interventions.Resume();
     _listener.reset();
     _webSockets.reset();
+    _rooms.reset();
 }
 
 std::string Server::Origin() const {

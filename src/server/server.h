@@ -13,6 +13,7 @@ namespace LocalServer {
 
 class Backend;
 class Listener;
+class RoomService;
 class Router;
 class WebSocketListener;
 
@@ -29,6 +30,10 @@ public:
     void Start();
 
     int Port() const { return _port; }
+    /// The UDP port of the room service on loopback, or -1 when it serves no rooms.
+    int RoomServicePort() const { return _roomServicePort; }
+    /// Null when it serves no rooms.
+    RoomService* Rooms() { return _rooms.get(); }
     /// Scheme, host and port: the address of the translations and of the bare configuration.
     std::string Origin() const;
     /// The address of the backend, to which the client adds the user, the device and a path.
@@ -73,6 +78,8 @@ private:
     int _webSocketPort = 0;
     std::unique_ptr<Router> _router;
     std::unique_ptr<WebSocketListener> _webSockets;
+    int _roomServicePort = -1;
+    std::unique_ptr<RoomService> _rooms;
 };
 
 } // namespace LocalServer

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
 
         const LocalServer::Server server(options);
         std::puts(server.BaseUrl().c_str());
+        if (server.RoomServicePort() >= 0) {
+            std::printf("rooms on UDP port %d\n", server.RoomServicePort());
+        }
         std::fflush(stdout);
 
         int received = 0;
