@@ -175,6 +175,8 @@ bool OrvexClient::StartConnection(const std::string& address, int port, const st
         _link.reset();
         return false;
     }
+    const auto timeout = static_cast<enet_uint32>(std::max(DisconnectTimeout, 1));
+    enet_peer_timeout(_link->peer, 0, timeout, timeout);
     _state = State::Connecting;
     _disconnectRequested = false;
     _room.reset();

@@ -153,6 +153,8 @@ public:
     int SentCountAllowance = 7;
     int QuickResends = 0;
     int MaximumTransferUnit = 1200;
+    /// Milliseconds without an answer from the service after which the connection, or the attempt, counts as lost.
+    int DisconnectTimeout = 10000;
 
     /// Pumped at the start of every frame from then on.
     void EnsureServiced();

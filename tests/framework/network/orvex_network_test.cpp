@@ -451,3 +451,46 @@ TEST(OrvexNetworkMessage, TypesFromTheTransportsOwnCodesOnAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrvexNetwork, AReconnectionThatRunsOutOfAttemptsReportsTheLostConnection) {
+    StartServer();
+    const auto client = NewClient();
+    client->Config->TroubleshootingConfig.MaxReconnectAttempts = 2;
+    client->ServiceClient().DisconnectTimeout = 300;
+    client->Connect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected(); }));
+    _clientLogs[0]->Take();
+    const std::uint8_t actor = client->ClientId();
+    // Nobody answers at the service's address any more.
+    _kit.service.CutConnection("match", actor);
+    _kit.service.Stop();
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_clientLogs[0], "c1 disconnected"); }));
+    EXPECT_TRUE(_clientRooms[0]->Has("try 1 ConnectionLost"));
+    EXPECT_TRUE(_clientRooms[0]->Has("try 2 ConnectionLost"));
+    EXPECT_FALSE(_clientRooms[0]->Has("reconnected"));
+    const Journal journal = _clientLogs[0]->Take();
+    ASSERT_EQ(journal.size(), 2U);
+    EXPECT_TRUE(journal[0].starts_with("c1 error Failed to connect: ")) << journal[0];
+    EXPECT_EQ(journal[1], "c1 disconnected");
+}
+
+TEST(OrvexNetworkFactories, HandOutOneComponentPerSceneObjectAndShareTheirSettings) {
+    const auto services = Velder::VelderEntity::Create("Services");
+    const auto config = Make<OrvexNetworkConfig>();
+    const auto log = Make<NetworkRecorder>("log");
+    OrvexNetworkClientFactory clients(config, services->GetTransform(), {log});
+    OrvexNetworkServerFactory servers(config, services->GetTransform());
+    const auto first = clients.CreateTyped();
+    const auto again = clients.CreateTyped();
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->Config, config);
+    EXPECT_EQ(servers.CreateTyped()->Config, config);
+    EXPECT_EQ(servers.CreateTyped(), servers.CreateTyped());
+    // Each hand-out adds the factory's delegates again.
+    EXPECT_EQ(log->Take(), (Journal{"log registered", "log registered"}));
+    Velder::DestroyImmediate(services);
+}
+
+} // namespace
