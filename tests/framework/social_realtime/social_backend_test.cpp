@@ -279,6 +279,40 @@ TEST_P(SocialBackendTest, ChatAppearsOnceOnEachClientAndReportsSurviveReconnecti
     EXPECT_EQ(bo->chat->ChatBanEndTimestamp(), 0);
 }
 
+TEST_P(SocialBackendTest, ABanFromReportsReachesThePlayerAtOnceAndAgainAfterReconnecting) {
+    BothInAnAlliance();
+    std::vector<std::unique_ptr<Client>> others;
+    for (const char* name : {"Cy", "Dee"}) {
+        others.push_back(std::make_unique<Client>(client, server.BaseUrl(), GetParam(), loop, name));
+        others.back()->Start();
+    }
+    Settle();
+    for (const auto& other : others) {
+        other->Connect();
+    }
+    ASSERT_TRUE(Until([&] { return others[0]->connection->IsConnected() && others[1]->connection->IsConnected(); }));
+    BaseChatMessage rude;
+    rude.MessageData.PlayerId = bo->Id();
+    rude.Text = "rude";
+    ana->chat->ReportChatMessage(rude, nullptr);
+    others[0]->chat->ReportChatMessage(rude, nullptr);
+    loop.StepFor(0.3);
+    EXPECT_EQ(bo->chat->ChatBanEndTimestamp(), 0);
+    others[1]->chat->ReportChatMessage(rude, nullptr);
+    ASSERT_TRUE(Until([&] { return bo->chat->ChatBanEndTimestamp() != 0; }));
+    const std::int64_t ban = bo->chat->ChatBanEndTimestamp();
+
+    Reconnect(*bo);
+    EXPECT_EQ(bo->chat->ChatBanEndTimestamp(), ban);
+    std::vector<int> refused;
+    bo->room->OnMessageRefused.Add(&owner, [&](int, const Error& e) { refused.push_back(e.Code); });
+    bo->room->SendDebugMessage("still here");
+    ASSERT_TRUE(Until([&] { return !refused.empty(); }));
+    EXPECT_TRUE(bo->room->CustomMessages().GetCustomMessages().back()->IsSending);
+    loop.StepFor(0.3);
+    EXPECT_EQ(ana->ChatLines().size(), 1u);
+}
+
 TEST_P(SocialBackendTest, DonationsAndTheInboxFollowBothClientsAndReconnectingGivesTheSameState) {
     BothInAnAlliance();
     ASSERT_TRUE(ana->donations->IsLoggedIn());
