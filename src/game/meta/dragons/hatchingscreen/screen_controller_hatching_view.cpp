@@ -463,6 +463,8 @@ void ScreenControllerHatchingView::DisappearScreen() {
         }
     }
     _containerPedestal->SetActive(false);
+    // The hatchery's portrait of the dragon would stand beside the dragon itself.
+    ShowPortraitFrame(false);
 }
 
 void ScreenControllerHatchingView::FinishAnimationDiscovered() {
