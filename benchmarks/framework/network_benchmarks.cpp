@@ -127,6 +127,8 @@ void RoundTrips(benchmark::State& state, Tessaro::Utils::UpdateScheduler& schedu
     }
     client.Dispose();
     server.Dispose();
+    // The scheduler lets go of what it updates at its next pass.
+    scheduler.Update(0, 0);
 }
 
 void TcpTransportRoundTrip(benchmark::State& state) {
