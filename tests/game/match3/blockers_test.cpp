@@ -5,6 +5,7 @@
 #include "game/match3/board/hit_context.h"
 #include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/goals/special_goals.h"
+#include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/apples.h"
@@ -118,6 +119,13 @@ TEST_F(BlockersTest, HoneyBreaksWithBlastsBesideItAsTheyBeginAndWithOtherBlowsOn
     EXPECT_EQ(At(1, 0)->Hit(Make<HitContext>(At(1, 0))), 1);
     ASSERT_TRUE(RunUntil([&] { return !At(1, 0)->block; }, 3));
     EXPECT_TRUE(At(1, 0)->Chip()) << "the chip under the honey stays";
+}
+
+TEST_F(BlockersTest, TheHammerTakesHoneyForATargetEvenWhereNoChipLiesUnderIt) {
+    DrawBoard({"R-B"});
+    EXPECT_FALSE(GloveBooster::IsTarget(At(1, 0)));
+    Place<Honey>("Honey", {1, 0}, 1);
+    EXPECT_TRUE(GloveBooster::IsTarget(At(1, 0)));
 }
 
 TEST_F(BlockersTest, APineconeBreaksOnlyWithTheHoneyAroundIt) {

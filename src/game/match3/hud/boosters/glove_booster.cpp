@@ -15,6 +15,7 @@
 #include "game/match3/kit/grid/side.h"
 #include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/blockers/ground.h"
+#include "game/match3/pieces/blockers/honey.h"
 #include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/blockers/liquorice_lock.h"
 #include "game/match3/pieces/blockers/oil.h"
@@ -55,7 +56,7 @@ bool GloveBooster::IsTarget(const Ref<Slot>& cell) {
             return true;
         }
         if (content.Is<Sandwich>() || content.Is<LiquoriceLock>() || content.Is<Ice>() || content.Is<Dirt>() ||
-            content.Is<Ground>()) {
+            content.Is<Honey>() || content.Is<Ground>()) {
             return true;
         }
     }
