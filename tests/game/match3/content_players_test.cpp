@@ -1,6 +1,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -172,6 +173,18 @@ SetSortingLayer: { type: Particle })");
     setter->Refresh();
     EXPECT_EQ(burst->GetComponent<ParticleSystem>()->sortingOrder, 7);
     EXPECT_EQ(burst->GetComponent<SpriteRenderer>()->sortingOrder, 0);
+
+    // A sprite beside the mesh is not the mesh's renderer.
+    const Ref<VelderEntity> board = Spawn(R"(
+SpriteRenderer: {}
+MeshFilter: {}
+MeshRenderer: {}
+SetSortingLayer: { type: Mesh })");
+    const Ref<SetSortingLayer> meshSetter = board->GetComponent<SetSortingLayer>();
+    meshSetter->sorting.order = 3;
+    meshSetter->Refresh();
+    EXPECT_EQ(board->GetComponent<MeshRenderer>()->sortingOrder, 3);
+    EXPECT_EQ(board->GetComponent<SpriteRenderer>()->sortingOrder, 0);
 }
 
 } // namespace

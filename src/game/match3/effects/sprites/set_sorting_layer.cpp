@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/renderers/trail_renderer.h"
 
@@ -21,7 +22,7 @@ void SetSortingLayer::Refresh() {
 Velder::Ref<Velder::Renderer> SetSortingLayer::FindRenderer() const {
     switch (type) {
     case SortingLayerType::Mesh:
-        return GetComponent<Velder::Renderer>();
+        return GetComponent<Velder::MeshRenderer>();
     case SortingLayerType::Particle:
         return GetComponent<Velder::ParticleSystem>();
     case SortingLayerType::Trail:
