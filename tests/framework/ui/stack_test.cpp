@@ -242,6 +242,28 @@ TEST_F(Stack, TheBackButtonClosesOnlyAStableTop) {
     EXPECT_EQ(stack->Count(), 1);
 }
 
+TEST_F(Stack, AFullScreenViewClosedByTheBackButtonGivesTheScreensBelowBack) {
+    Object owner;
+    std::vector<bool> closed;
+    stack->OnCloseFullScreen.Add(&owner, [&](bool last) { closed.push_back(last); });
+    const Ref<TestScreen> collection = Pushed("Collection");
+    const Ref<TestScreen> detail = Pushed("Detail");
+    const Ref<TestPopup> hint = Pushed<TestPopup>("Hint");
+    hint->Close();
+    EXPECT_EQ(closed, std::vector<bool>{});
+    stack->OnSpecialButtonClickedEvent();
+    ASSERT_TRUE(RunUntil([&] { return detail->State() == ViewState::Destroyed; }, 1));
+    stack->OnSpecialButtonClickedEvent();
+    ASSERT_TRUE(RunUntil([&] { return collection->State() == ViewState::Destroyed; }, 1));
+    EXPECT_EQ(closed, (std::vector<bool>{false, true}));
+
+    // A pop raises it once, as before.
+    const Ref<TestScreen> map = Pushed("Map");
+    closed.clear();
+    stack->PopImmediate();
+    EXPECT_EQ(closed, std::vector<bool>{true});
+}
+
 TEST_F(Stack, RestartingTheGameEmptiesTheStack) {
     const Ref<Tessaro::AppEvents::EmptyAppEvents> events =
         Spawn("EmptyAppEvents: {}")->GetComponent<Tessaro::AppEvents::EmptyAppEvents>();

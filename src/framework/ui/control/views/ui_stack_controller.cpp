@@ -483,7 +483,9 @@ void UIStackController::PopImmediate() {
     }
     const ControllerRef popped = top->Controller;
     const bool wasFullScreen = popped->IsFullScreen;
+    _poppingImmediately = true;
     popped->HideImmediate(true);
+    _poppingImmediately = false;
     NotifyActionEvent(popped, ActionType::Pop);
     if (const NodeRef newTop = Top(); StackNode::IsValid(newTop)) {
         newTop->Controller->ShowImmediate();
@@ -613,14 +615,23 @@ void UIStackController::OnChildViewStateChanged(const ControllerRef& child, View
     if (state == ViewState::Disappearing && _action == ActionType::None && child == top->Controller && _enabled) {
         // A top view that closes itself leaves the stack at the end of its hide.
         child->DestroyOnHide = true;
+        if (!_poppingImmediately) {
+            _closingThemselves.emplace_back(child);
+        }
     }
     if (state == ViewState::Destroying && !_stack.empty()) {
         const auto node = std::ranges::find_if(_stack, [&](const NodeRef& each) { return each->Controller == child; });
         if (node != _stack.end()) {
             _stack.erase(node);
             NotifyActionEvent(child, _action);
+            // A full-screen view that closed itself gives the screens below back what its push took from them, as a
+            // pop would: the map's HUD would otherwise stay hidden until the map reloads.
+            if (std::erase(_closingThemselves, Weak<UIViewController>(child)) > 0 && child->IsFullScreen) {
+                NotifyFullScreenClosed();
+            }
         }
     }
+    std::erase_if(_closingThemselves, [](const Weak<UIViewController>& each) { return !each; });
 }
 
 void UIStackController::NotifyActionEvent(const ControllerRef& controller, ActionType action) {

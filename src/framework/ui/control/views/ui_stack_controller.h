@@ -230,6 +230,9 @@ private:
     int _actionNumber = 0;
     /// The controller that the running action takes out.
     Velder::Weak<UIViewController> _popped;
+    /// Tops that hide themselves (the back button, a close of their own) and leave once the hide ends.
+    std::vector<Velder::Weak<UIViewController>> _closingThemselves;
+    bool _poppingImmediately = false;
     bool _enabled = false;
 };
 
