@@ -7,9 +7,8 @@ namespace Tessaro::Connection {
 
 using Velder::Ref;
 
-WebSocketsEventDispatcher::WebSocketsEventDispatcher(Ref<Utils::IUpdateScheduler> scheduler)
-    : _scheduler(std::move(scheduler)) {
-    _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+WebSocketsEventDispatcher::WebSocketsEventDispatcher(Ref<Utils::IUpdateScheduler> scheduler) : _scheduler(scheduler) {
+    scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
 }
 
 void WebSocketsEventDispatcher::NotifyConnected() {
@@ -78,7 +77,9 @@ void WebSocketsEventDispatcher::Dispatch(const EventData& event) {
 }
 
 void WebSocketsEventDispatcher::Dispose() {
-    _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (_scheduler) {
+        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
     const std::scoped_lock lock(_mutex);
     _pending.clear();
 }

@@ -55,7 +55,7 @@ private:
     void Enqueue(EventData event);
     void Dispatch(const EventData& event);
 
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     std::mutex _mutex;
     std::deque<EventData> _pending;
 };

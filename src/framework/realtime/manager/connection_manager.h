@@ -140,7 +140,7 @@ private:
     Velder::Ref<WAMP::WAMPConnection> _connection;
     ConnectionManagerConfig _config;
     Velder::Ref<AppEvents::IAppEvents> _appEvents;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     Velder::Ref<Login::ILoginData> _loginData;
     Velder::Ref<SocialFramework::IPlayerData> _playerData;
     Velder::Ref<Locale::Localization> _localization;

@@ -62,7 +62,9 @@ void WebSocketClient::Disconnect() {
     if (_socket) {
         _socket->Disconnect();
     }
-    _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (_scheduler) {
+        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
 }
 
 void WebSocketClient::Ping() {

@@ -49,7 +49,8 @@ private:
     void OnMessage(const std::string& text);
     void OnError(const Base::Error& error);
 
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds the client while it polls, so the client must not hold the scheduler.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     std::vector<std::string> _protocols;
     Velder::Ref<WebSocket> _socket;
     std::vector<std::string> _urls;

@@ -1,0 +1,199 @@
+#include "engine/core/exception.h"
+#include "framework/data/attributes/attr.h"
+#include "framework/realtime/wamp/wamp_connection.h"
+#include "framework/realtime/websocket/text_network_client.h"
+
+#include <gtest/gtest.h>
+
+namespace Testing {
+namespace {
+
+using Tessaro::Attributes::AttrDic;
+using Tessaro::Attributes::AttrList;
+using Tessaro::Base::Error;
+using Velder::Make;
+using Velder::Ref;
+namespace WAMP = Tessaro::WAMP;
+
+/// A socket that the test plays the router through: it notes every frame sent and delivers the frames given.
+class ScriptedSocket final : public Tessaro::Connection::TextNetworkClient {
+public:
+    bool Connected() const override { return open; }
+    bool Connecting() const override { return false; }
+    bool InStandby() const override { return false; }
+    std::optional<std::string> ConnectedUrl() const override { return std::nullopt; }
+    const std::vector<std::string>& Urls() const override { return _urls; }
+    void SetUrls(std::vector<std::string> urls) override { _urls = std::move(urls); }
+    const std::string& Proxy() const override { return _proxy; }
+    void SetProxy(std::string proxy) override { _proxy = std::move(proxy); }
+    void Connect() override { ++connects; }
+    void Disconnect() override { ++disconnects; }
+    void Ping() override {}
+    void OnWillGoBackground() override {}
+    void OnWasOnBackground() override {}
+    void Dispose() override {}
+    void SendNetworkMessage(const Tessaro::Network::NetworkMessageData&, const std::string& text) override {
+        sent.push_back(text);
+    }
+
+    void Open() {
+        open = true;
+        RaiseConnected();
+    }
+    void Drop() {
+        open = false;
+        RaiseDisconnected();
+    }
+    void Receive(const std::string& text) { Deliver(text); }
+
+    bool open = false;
+    int connects = 0;
+    int disconnects = 0;
+    std::vector<std::string> sent;
+
+private:
+    std::vector<std::string> _urls;
+    std::string _proxy;
+};
+
+class WampSessionTest : public testing::Test {
+protected:
+    /// Joins as the router welcomes session 9.
+    void Join() {
+        session->Join("", nullptr, {});
+        socket->Receive(R"([2,9,{}])");
+        ASSERT_TRUE(session->HasActiveSession());
+    }
+
+    WAMP::HandlerCall NoteCall() {
+        return {&owner, [this](const Error& error, const WAMP::ArgsRef& args, const WAMP::KwargsRef& kwargs) {
+                    outcomes.push_back(std::to_string(error.Code) + " " + error.Msg + (args ? " args" : "") +
+                                       (kwargs ? " kwargs" : ""));
+                }};
+    }
+
+    Ref<WAMP::CallRequest> Call(const std::string& procedure) {
+        const Ref<WAMP::CallRequest> request = session->CreateCall(procedure, nullptr, nullptr, NoteCall());
+        session->SendCall(request);
+        return request;
+    }
+
+    Velder::Object owner;
+    Ref<ScriptedSocket> socket = Make<ScriptedSocket>();
+    Ref<WAMP::WAMPConnection> session = Make<WAMP::WAMPConnection>(socket);
+    std::vector<std::string> outcomes;
+};
+
+TEST_F(WampSessionTest, MalformedSessionMessagesFailWhileMalformedRoleMessagesAreIgnored) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{}", "Invalid WAMP message structure. It should be a AttrList."},
+        {"", "Invalid WAMP message structure. It should be a AttrList."},
+        {"[2,1,{}] [3]", "Invalid WAMP message structure. It should be a AttrList."},
+        {"[]", "Missing message type field in message: "},
+        {"[[1],2]", "Missing message type field in message: "},
+        {"[1]", "Received invalid WAMP message code: 1"},
+        {"[49]", "Received invalid WAMP message code: 49"},
+        {"[70]", "Received invalid WAMP message code: 70"},
+        {"[2,1]", "Invalid WELCOME message structure - length must be 3"},
+        {"[2,[1],{}]", "Invalid WELCOME message structure - Session must be an integer"},
+        {"[2,1,[]]", "Invalid WELCOME message structure - Details must be a dictionary"},
+        {"[3,{},[]]", "Invalid ABORT message structure - Reason must be an string"},
+        {R"([6,{},"bye"])", "Invalid GOODBYE received when no session was established"},
+        {"[8,48,0,{}]", "Invalid ERROR message structure - length must be 5, 6 or 7"},
+        {R"([8,48,0,{},"e",{}])", "Invalid ERROR message structure - Arguments must be a list"},
+        {R"([8,66,0,{},"e"])", "CALLEE role not implemented"},
+        {R"([8,33,0,{},"e"])", "Invalid ERROR message - ERROR.Type must one of"},
+        {"[50,0,{}]", ""},
+        {"[17,0]", ""},
+        {"[36,1,1,{},[],{},{}]", ""},
+        {"[2,1,{}]", ""},
+    };
+    for (const auto& [frame, failure] : cases) {
+        try {
+            socket->Receive(frame);
+            EXPECT_EQ(failure, "") << frame;
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_FALSE(failure.empty()) << frame << " gave " << text;
+            EXPECT_EQ(text.find(failure), 0U) << frame << " gave " << text;
+        }
+    }
+    EXPECT_FALSE(session->HasActiveSession()) << "a WELCOME without a join is ignored";
+    EXPECT_THROW(socket->Receive("[0]"), Velder::OutOfRangeException);
+    EXPECT_THROW(socket->Receive("[1,"), std::exception);
+}
+
+TEST_F(WampSessionTest, CallsCarryIdsFromZeroAndErrorsTheirDetailCodeOrTheCallErrorCode) {
+    Join();
+    EXPECT_EQ(socket->sent.front(), R"([1,"",{"roles":{"publisher":{},"caller":{},"subscriber":{}}}])");
+    Call("players.ranking");
+    Call("other");
+    Call("third");
+    EXPECT_EQ(socket->sent[1], R"([48,0,{},"players.ranking",[]])");
+    EXPECT_EQ(socket->sent[2], R"([48,1,{},"other",[]])");
+
+    socket->Receive(R"([8,48,0,{"code":0,"message":"slow down"},"app.error"])");
+    socket->Receive(R"([8,48,1,{"code":42},"app.error",[1]])");
+    socket->Receive(R"([50,2,{},{}])");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"1005 slow down", "42  args"}));
+    socket->Receive(R"([50,2,{}])");
+    EXPECT_EQ(outcomes.back(), "0 ") << "a RESULT with no arguments is a success with none";
+    socket->Receive(R"([50,2,{}])");
+    EXPECT_EQ(outcomes.size(), 3U) << "a call is answered once";
+}
+
+TEST_F(WampSessionTest, ADropFailsEveryPendingRequestOnceButKeepsTheSessionAndItsSubscriptions) {
+    Join();
+    std::vector<std::string> events;
+    session->AutoSubscribe(WAMP::Subscription(5, "notifications"),
+                           {&owner, [&](const WAMP::ArgsRef& args, const WAMP::KwargsRef& kwargs) {
+                                events.push_back(std::string(args ? "args" : "none") + (kwargs ? " kwargs" : ""));
+                            }});
+    Call("a");
+    Call("b");
+    session->SendSubscribe(session->CreateSubscribe("room", {}, {&owner, [&](const Error& error, const auto&) {
+                                                                     outcomes.push_back(std::to_string(error.Code));
+                                                                 }}));
+    socket->Drop();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"1009 Connection reset", "1009 Connection reset", "1009"}));
+    EXPECT_TRUE(session->HasActiveSession());
+
+    socket->Open();
+    Call("c");
+    EXPECT_EQ(socket->sent.back(), R"([48,0,{},"c",[]])") << "ids start again after a reset";
+    socket->Receive(R"([36,5,1,{}])");
+    socket->Receive(R"([36,5,2,{},[],{"type":4}])");
+    EXPECT_EQ(events, (std::vector<std::string>{"none", "args kwargs"}));
+
+    session->CreateUnsubscribe(WAMP::Subscription(5, "notifications"), {});
+    socket->Receive(R"([36,5,3,{}])");
+    EXPECT_EQ(events.size(), 2U) << "unsubscribing stops the events at once";
+}
+
+TEST_F(WampSessionTest, TheRoutersGoodbyeIsAnsweredUnlessTheClientLeftAndRefusalsComeAtOnce) {
+    std::vector<std::string> left;
+    const WAMP::OnLeft noteLeave{&owner, [&](const Error& error, const std::string& reason) {
+                                     left.push_back(std::to_string(error.Code) + " " + reason);
+                                 }};
+    EXPECT_FALSE(session->Leave(noteLeave, "early"));
+    session->Join("", nullptr, {});
+    std::vector<int> joins;
+    EXPECT_FALSE(session->Join(
+        "", nullptr, {&owner, [&](const Error& error, std::int64_t, const auto&) { joins.push_back(error.Code); }}));
+    EXPECT_EQ(joins, std::vector<int>{1002});
+    socket->Receive(R"([2,9,{}])");
+
+    socket->Receive(R"([6,{},"wamp.close.system_shutdown"])");
+    EXPECT_EQ(socket->sent.back(), R"([6,{},"wamp.error.goodbye_and_out"])");
+    EXPECT_FALSE(session->HasActiveSession());
+
+    Join();
+    const std::size_t sentBefore = socket->sent.size();
+    session->Leave(noteLeave, "Disconnect requested");
+    socket->Receive(R"([6,{},"wamp.close.goodbye_and_out"])");
+    EXPECT_EQ(socket->sent.size(), sentBefore + 1) << "only the client's own GOODBYE";
+    EXPECT_EQ(left, (std::vector<std::string>{"1001 early", "0 wamp.close.goodbye_and_out"}));
+}
+
+} // namespace
+} // namespace Testing
