@@ -171,6 +171,24 @@ TEST_P(WebSocketTransport, AFailedConnectionIsReportedAndAReconnectionStartsClea
     EXPECT_EQ(recorder->errors.size(), errorsAfterConnecting) << "the old error stays behind";
 }
 
+TEST_P(WebSocketTransport, AProxyCarriesTheSocketToAHostThatOnlyItCanReach) {
+    const auto peer = StartPeer();
+    const ChildProcess proxy({"/usr/bin/python3", WEBSOCKET_PROXY});
+    ASSERT_FALSE(proxy.firstLine.empty());
+    client = MakeClient(GetParam(), {"ws://websocket.test:" + peer->firstLine + "/ws"}, loop);
+    client->SetProxy("http://127.0.0.1:" + proxy.firstLine + "/");
+    client->AddDelegate(recorder);
+    client->RegisterReceiver(recorder);
+    client->Connect();
+    ASSERT_TRUE(loop.StepUntil([&] { return recorder->Saw("connected"); }))
+        << ::testing::PrintToString(recorder->events);
+    Send("through the tunnel");
+    ASSERT_TRUE(loop.StepUntil([&] { return !recorder->messages.empty(); }));
+    EXPECT_EQ(recorder->messages.front(), "through the tunnel");
+    // The native module's proxy serves every socket of the process.
+    client->SetProxy("");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, WebSocketTransport, testing::Values(Transport::Native, Transport::Managed),
                          [](const auto& info) { return Name(info.param); });
 
