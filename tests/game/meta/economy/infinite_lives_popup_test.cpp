@@ -1,0 +1,54 @@
+#include "game/meta/semidurables/infinite_lives_popup.h"
+
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/semidurables/semidurables_manager.h"
+
+#include "../buildings/core_map_fixture.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+
+namespace {
+
+class InfiniteLivesPopupTest : public Testing::CoreMapTest {
+protected:
+    void SetUp() override { OpenMap(Player("")); }
+
+    Ref<UIStackController> Stack() const { return Services::Resolve<UIStackController>(); }
+
+    void OpenInfiniteLives() {
+        PopupCreationUtils::CreateInfiniteLivesPopup()->Init(hub->LivesManager, Stack(),
+                                                             Services::Resolve<Tessaro::Locale::Localization>());
+        RunSeconds(1);
+    }
+};
+
+TEST_F(InfiniteLivesPopupTest, WhenTheInfiniteLivesEndThePopupClosesItselfAndNoScreenAboveIt) {
+    OpenInfiniteLives();
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, Stack());
+    RunSeconds(1);
+
+    hub->SemidurablesManager->OnSemidurableItemFinished.Raise("l");
+    RunSeconds(1);
+    EXPECT_FALSE(Stack()->IsStacked<InfiniteLivesPopup>());
+    EXPECT_TRUE(Stack()->IsStacked<NotEnoughStarsPopup>());
+}
+
+TEST_F(InfiniteLivesPopupTest, TheEndOfAnotherTimedItemLeavesThePopupOpen) {
+    OpenInfiniteLives();
+    hub->SemidurablesManager->OnSemidurableItemFinished.Raise("b");
+    RunSeconds(1);
+    EXPECT_TRUE(Stack()->IsStacked<InfiniteLivesPopup>());
+
+    hub->SemidurablesManager->OnSemidurableItemFinished.Raise("l");
+    RunSeconds(1);
+    EXPECT_FALSE(Stack()->IsStacked<InfiniteLivesPopup>());
+}
+
+} // namespace
