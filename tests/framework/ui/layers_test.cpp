@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/render_settings.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -224,6 +226,18 @@ TEST_F(Layers, AZeroSafeAreaLeavesTheAnchorsAlone) {
     EXPECT_FALSE(safeArea->IsIphoneX());
     Screen::SetResolution(2436, 1125);
     EXPECT_TRUE(safeArea->IsIphoneX());
+}
+
+TEST_F(Layers, TheSafeAreaIsOutlinedOnlyWhenItsGizmosAreShown) {
+    const Ref<VelderEntity> entity = Spawn("UISafeAreaView: { ShowGizmos: false }");
+    DebugLines::SetEnabled(true);
+    const int before = DebugLines::Count();
+    FrameLoop::RaiseDrawGizmos();
+    EXPECT_EQ(DebugLines::Count(), before);
+    entity->GetComponent<UISafeAreaView>()->ShowGizmos = true;
+    FrameLoop::RaiseDrawGizmos();
+    EXPECT_EQ(DebugLines::Count(), before + 4);
+    DebugLines::SetEnabled(false);
 }
 
 } // namespace

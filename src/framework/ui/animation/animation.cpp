@@ -106,7 +106,7 @@ void Animation::RevertToOriginal(bool invert) {
         Invert();
     }
     ResetEffects(invert);
-    _state = State::Idle;
+    ChangeState(State::Idle);
 }
 
 void Animation::PlayAt(float time) {
@@ -184,13 +184,26 @@ void Animation::Start() {
     }
 }
 
+void Animation::ChangeState(State newState) {
+    if (newState == State::Playing) {
+        DoPlay();
+    }
+    _state = newState;
+}
+
 void Animation::Update() {
     if (_state == State::Playing) {
-        _currentTime = GetTime() - _playTime;
-        UpdateEffects();
-        _prevTime = _currentTime;
-        EndCycle();
+        PlayingState();
+    } else {
+        IdleState();
     }
+}
+
+void Animation::PlayingState() {
+    _currentTime = GetTime() - _playTime;
+    UpdateEffects();
+    _prevTime = _currentTime;
+    EndCycle();
 }
 
 float Animation::GetTime() const {
@@ -225,14 +238,14 @@ void Animation::EndCycle() {
         return;
     }
     if (IsPreview()) {
-        _state = State::Idle;
+        ChangeState(State::Idle);
     } else if (Mode == PlayMode::PingPong) {
         Invert();
-        DoPlay();
+        ChangeState(State::Playing);
     } else if (Mode == PlayMode::Loop) {
-        DoPlay();
+        ChangeState(State::Playing);
     } else {
-        _state = State::Idle;
+        ChangeState(State::Idle);
     }
     TriggerOnEndCallback();
 }

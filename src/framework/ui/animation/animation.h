@@ -42,7 +42,7 @@ public:
     /// Inverts and plays, so a second call plays forwards again.
     void PlayBackwards();
     /// The targets keep their values.
-    void Stop() { _state = State::Idle; }
+    void Stop() { ChangeState(State::Idle); }
     /// Mirrors the tree in time, and swaps start and end values.
     void Invert();
     /// Stops. With `invert` it also faces forwards again and puts every target back to its start.
@@ -121,6 +121,10 @@ private:
     float GetTime() const;
     void PrepareToPlay();
     void DoPlay();
+    /// To `Playing` it begins a cycle first.
+    void ChangeState(State newState);
+    void PlayingState();
+    void IdleState() {}
     void ResetEffects(bool actions);
     void UpdateEffects();
     void EndCycle();

@@ -1,17 +1,22 @@
 #include "framework/ui/control/layers/ui_safe_area_view.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/hardware/i_device_info.h"
 
+#include <array>
 #include <cmath>
 
 namespace Tessaro::GUIControl {
 
 using namespace Velder;
 
+void UISafeAreaView::Describe(TypeBuilder<UISafeAreaView>& type) {
+    type.Field("ShowGizmos", &UISafeAreaView::ShowGizmos);
+}
 VELDER_REGISTER(UISafeAreaView);
 
 void UISafeAreaView::Start() {
@@ -50,6 +55,16 @@ void UISafeAreaView::ApplySafeArea(Rect area) {
     const Ref<RectTransform> rect = RectTransform::Of(Entity());
     rect->SetAnchorMin({area.x / screen.width, area.y / screen.height});
     rect->SetAnchorMax({(area.x + area.width) / screen.width, (area.y + area.height) / screen.height});
+}
+
+void UISafeAreaView::OnDrawGizmos() {
+    if (!ShowGizmos) {
+        return;
+    }
+    const std::array<Vector3, 4> corners = RectTransform::Of(Entity())->WorldCorners();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        DebugLines::DrawLine(corners[i], corners[(i + 1) % corners.size()], Color::Green);
+    }
 }
 
 bool UISafeAreaView::IsIphoneX() const {

@@ -15,6 +15,8 @@ public:
     static constexpr float kWidthIphoneX = 2436;
     static constexpr float kHeightIphoneX = 1125;
 
+    static void Describe(Velder::TypeBuilder<UISafeAreaView>& type);
+
     Velder::Rect ScreenRect();
     /// Whether the screen has about that phone's proportions.
     bool IsIphoneX() const;
@@ -22,8 +24,12 @@ public:
     /// A zero rectangle changes nothing.
     void ApplySafeArea(Velder::Rect area);
 
+    /// Outlines the rectangle with debug lines, as far as those are switched on.
+    bool ShowGizmos = false;
+
 private:
     void Start() override;
+    void OnDrawGizmos() override;
     Velder::Vector2 ScreenSize() const;
 
     Velder::Rect _screenRect;

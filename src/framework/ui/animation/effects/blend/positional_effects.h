@@ -90,6 +90,9 @@ protected:
 
 private:
     Velder::Ref<Velder::Transform> CreatePivot(const std::string& suffix);
+    // The pivots carry their own anchors, so neither the pivots nor the target have any to update or drop.
+    void DoUpdateAnchors() {}
+    void DoRemoveTargetAnchors() {}
 };
 
 /// A position effect that also scales and turns its target, each of which can be frozen.

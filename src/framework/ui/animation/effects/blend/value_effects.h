@@ -128,6 +128,8 @@ public:
 
 private:
     AnchorEffectProps Read() override;
+    // The target's anchors are the values themselves; there are none of its own to drop.
+    void DoRemoveTargetAnchors() {}
 };
 
 /// Finds the first UI graphic at or below an effect's target: once while playing, at every use in a preview.
