@@ -103,6 +103,21 @@ TEST_F(KitTools, SlotTagsComeHighestPriorityFirstAndOnlyFromTheirOwnClass) {
     EXPECT_THAT(symbols, ElementsAre('P', 'M'));
 }
 
+TEST_F(KitTools, GeneratorsIngredientsAndTeleportsMarkTheirCells) {
+    std::vector<std::pair<char, Color>> board;
+    for (const SlotTagRendererAttribute& tag : SlotTagRendererAttribute::Extract()) {
+        if (tag.GetSymbol() != 'M' && tag.GetSymbol() != 'P') {
+            board.emplace_back(tag.GetSymbol(), tag.GetSymbolColor());
+        }
+    }
+    const Color white{1, 1, 1, 1}, green{0, 1, 0, 1}, cyan{0, 1, 1, 1}, yellow{1, 0.9215686f, 0.0156863f, 1};
+    ASSERT_EQ(board.size(), 5u);
+    EXPECT_THAT(std::vector(board.begin(), board.begin() + 2),
+                testing::UnorderedElementsAre(std::pair{'G', white}, std::pair{'G', green}));
+    EXPECT_THAT(std::vector(board.begin() + 2, board.end()),
+                testing::UnorderedElementsAre(std::pair{'I', cyan}, std::pair{'I', yellow}, std::pair{'T', cyan}));
+}
+
 TEST_F(KitTools, AWaitWithDelayNeedsTheConditionToHoldThroughoutTheDelay) {
     const Ref<Waiter> waiter = Spawn("{ Waiter: ~ }")->GetComponent<Waiter>();
     waiter->StartRoutine(waiter->WaitQuiet(0.5f));

@@ -5,6 +5,7 @@
 #include "engine/core/text/format.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/goals/ingredients_goal.h"
+#include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/ingredient_holder.h"
 #include "game/match3/session/session_info.h"
@@ -13,7 +14,9 @@ using namespace Velder;
 
 VELDER_REGISTER(IngredientChip);
 
-void IngredientChip::Describe(TypeBuilder<IngredientChip>& type) {}
+void IngredientChip::Describe(TypeBuilder<IngredientChip>& type) {
+    type.Mark(SlotTagRendererAttribute(&IsTagVisible, 'I', ConsoleColor::Cyan));
+}
 
 bool IngredientChip::IsTagVisible(const Ref<SlotSettings>& slot) {
     const std::string key = Format(GeneratedWithCondition::keyFormat, "Ingredient");

@@ -4,6 +4,7 @@
 #include "engine/scene/layers.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/goals/ingredients_goal.h"
+#include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/ingredient_chip.h"
 #include "game/match3/pieces/shared_region.h"
@@ -15,6 +16,7 @@ VELDER_REGISTER(IngredientHolder);
 
 void IngredientHolder::Describe(TypeBuilder<IngredientHolder>& type) {
     type.Field("slotRenderer", &IngredientHolder::slotRenderer);
+    type.Mark(SlotTagRendererAttribute(&IsTagVisible, 'I', ConsoleColor::Yellow));
 }
 
 bool IngredientHolder::IsTagVisible(const Ref<SlotSettings>& slot) {

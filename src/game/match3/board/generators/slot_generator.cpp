@@ -6,6 +6,7 @@
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/kit/utils/text_utils.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
@@ -19,6 +20,7 @@
 
 void SlotGenerator::Describe(Velder::TypeBuilder<SlotGenerator>& type) {
     type.Field("charge", &SlotGenerator::charge);
+    type.Mark(SlotTagRendererAttribute(&IsTagVisible, 'G', ConsoleColor::White, ConsoleColor::Black, 100));
 }
 VELDER_REGISTER(SlotGenerator);
 

@@ -5,6 +5,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/rules/playing_mode.h"
@@ -16,6 +17,7 @@
 
 void SlotGeneratorExtended::Describe(Velder::TypeBuilder<SlotGeneratorExtended>& type) {
     type.Field("delay", &SlotGeneratorExtended::delay);
+    type.Mark(SlotTagRendererAttribute(&IsTagVisible, 'G', ConsoleColor::Green, ConsoleColor::Black, 100));
 }
 VELDER_REGISTER(SlotGeneratorExtended);
 

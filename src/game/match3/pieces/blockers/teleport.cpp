@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/transform.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
@@ -22,6 +23,7 @@ void Teleport::Describe(TypeBuilder<Teleport>& type) {
     type.Field("enter", &Teleport::enter);
     type.Field("exit", &Teleport::exit);
     type.Field("delay", &Teleport::delay);
+    type.Mark(SlotTagRendererAttribute(&IsTagVisible, 'T', ConsoleColor::Cyan));
 }
 
 bool Teleport::IsTagVisible(const Ref<SlotSettings>& slot) {
