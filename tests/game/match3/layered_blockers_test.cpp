@@ -126,6 +126,8 @@ TEST_F(LayeredBlockersTest, GroundIsDugByPlainChipsMatchedBesideItAndCountsForIt
     EXPECT_TRUE(ground->IsCompatibleWithGoal(goldGoal));
     EXPECT_FALSE(gold->IsCompatibleWithGoal(groundGoal));
     EXPECT_TRUE(gold->IsCompatibleWithGoal(goldGoal));
+    const IGoalExclusive& asCapability = *gold;
+    EXPECT_TRUE(asCapability.IsCompatibleWithGoal(groundGoal)) << "through its capability it answers as ground";
 }
 
 TEST_F(LayeredBlockersTest, GlassUnderAChipCracksWithItsCellAndCountsForACollectionOfItsOwnTemplate) {

@@ -48,5 +48,6 @@ class GoldBar : public Ground {
 public:
     static void Describe(Velder::TypeBuilder<GoldBar>& type);
 
-    bool IsCompatibleWithGoal(const Velder::Ref<ILevelGoal>& goal) const;
+    /// Not const, so that it hides the ground's answer instead of overriding it.
+    bool IsCompatibleWithGoal(const Velder::Ref<ILevelGoal>& goal);
 };

@@ -260,7 +260,7 @@ bool Ground::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) const {
     return goal.Is<GroundGoal>() || goal.Is<GoldBarGoal>();
 }
 
-bool GoldBar::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) const {
+bool GoldBar::IsCompatibleWithGoal(const Ref<ILevelGoal>& goal) {
     return goal.Is<GoldBarGoal>();
 }
 
