@@ -99,6 +99,17 @@ TEST_F(GoalsTest, ColourEntriesAskForColoursInPlayAndALaterEntryOfOneColourWins)
     EXPECT_FALSE(goal->IsComplete());
 }
 
+TEST_F(GoalsTest, AColourEntryThatTheLevelDoesNotPlayAsksForWhatTheBoardMakesOfIt) {
+    const Ref<SessionInfo> session = Session({"RBGR"}, R"x(<goal type="ColorGoal">
+        <param name="count" value="1"/><param name="count_0" value="4" color="5"/></goal>)x");
+    const Ref<ColorCollectionGoal> goal = session->GetGoals().front().As<ColorCollectionGoal>();
+    ASSERT_TRUE(goal);
+    ASSERT_FALSE(session->colorMask.Contains(ItemColor::Orange)) << "four colours are played";
+    ASSERT_EQ(goal->colorTarget.size(), 1u);
+    EXPECT_EQ(goal->colorTarget.At(session->colorMask.At(ItemColor::Red)), 4)
+        << "a fixed orange chip on this board turns into the image of red, and so does the goal's orange";
+}
+
 TEST_F(GoalsTest, APreviewOfAFixedLevelShowsTheColoursThatItsEntriesAskFor) {
     const Ref<LevelDesign> design = LevelDesign::FromText(LevelDocument({"RR"}, 5, R"x(<goal type="ColorGoal">
         <param name="count" value="2"/><param name="count_0" value="5" color="3"/>

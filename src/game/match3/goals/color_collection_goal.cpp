@@ -38,7 +38,8 @@ void ColorCollectionGoal::SetInfo(const Ref<LevelGoalInfo>& info, const Ref<Sess
         const Ref<LevelParameter> entry = info->Item(EntryName(i));
         const ItemColor designColor =
             !randomizeColors && entry->ItemColor != ItemColor::Unknown ? entry->ItemColor : static_cast<ItemColor>(i);
-        const ItemColor color = session ? session->colorMask.GetOr(designColor, designColor) : designColor;
+        // As the board's own chips: a design colour that the level does not play is looked up as red.
+        const ItemColor color = session ? session->colorMask.GetOr(designColor, ItemColor::Red) : designColor;
         colorTarget.Set(color, entry->Int());
     }
 }
