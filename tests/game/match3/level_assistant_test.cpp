@@ -50,15 +50,20 @@ TEST_F(LevelAssistantTest, AMissingOrDamagedLevelIsLoggedAndStartsNothing) {
         const char* contents;
         const char* logged;
     };
-    for (const Case& c : {Case{nullptr, nullptr, "There is no level at \"Levels/level_108\""},
-                          Case{"resources/Levels/level_109.xml", "<level number=\"9\"", "cannot be read"},
-                          Case{"resources/Levels/level_110.xml", "<level number=\"x\"/>", "cannot be read"}}) {
+    for (const Case& c :
+         {Case{nullptr, nullptr, "There is no level at \"Levels/level_108\""},
+          Case{"resources/Levels/level_109.xml", "<level number=\"9\"", "cannot be read"},
+          Case{"resources/Levels/level_110.xml", "<level number=\"x\"/>", "cannot be read"},
+          Case{"resources/Levels/level_111.xml",
+               "<level type=\"SwapRule\" bonus=\"\" number=\"111\" deep=\"yes\" color=\"4\" "
+               "size=\"(6, 6)\" moves=\"20\" path=\"\"/>",
+               "The level \"Levels/level_111\" cannot be read: the attribute \"deep\" holds \"yes\""}}) {
         if (c.file) {
             WriteAsset(c.file, c.contents);
         }
         ExpectLoggedError(c.logged);
     }
-    for (const int number : {108, 109, 110}) {
+    for (const int number : {108, 109, 110, 111}) {
         LevelAssistant::PlayLevel(number, "Normal");
         const Ref<LevelAssistant> assistant = SpawnAssistant();
         RunFrames(2);
