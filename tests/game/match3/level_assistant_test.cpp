@@ -50,20 +50,15 @@ TEST_F(LevelAssistantTest, AMissingOrDamagedLevelIsLoggedAndStartsNothing) {
         const char* contents;
         const char* logged;
     };
-    for (const Case& c :
-         {Case{nullptr, nullptr, "There is no level at \"Levels/level_108\""},
-          Case{"resources/Levels/level_109.xml", "<level number=\"9\"", "cannot be read"},
-          Case{"resources/Levels/level_110.xml", "<level number=\"x\"/>", "cannot be read"},
-          Case{"resources/Levels/level_111.xml",
-               "<level type=\"SwapRule\" bonus=\"\" number=\"111\" deep=\"yes\" color=\"4\" "
-               "size=\"(6, 6)\" moves=\"20\" path=\"\"/>",
-               "The level \"Levels/level_111\" cannot be read: the attribute \"deep\" holds \"yes\""}}) {
+    for (const Case& c : {Case{nullptr, nullptr, "There is no level at \"Levels/level_108\""},
+                          Case{"resources/Levels/level_109.xml", "<level number=\"9\"", "cannot be read"},
+                          Case{"resources/Levels/level_110.xml", "<level number=\"x\"/>", "cannot be read"}}) {
         if (c.file) {
             WriteAsset(c.file, c.contents);
         }
         ExpectLoggedError(c.logged);
     }
-    for (const int number : {108, 109, 110, 111}) {
+    for (const int number : {108, 109, 110}) {
         LevelAssistant::PlayLevel(number, "Normal");
         const Ref<LevelAssistant> assistant = SpawnAssistant();
         RunFrames(2);
@@ -71,6 +66,15 @@ TEST_F(LevelAssistantTest, AMissingOrDamagedLevelIsLoggedAndStartsNothing) {
         EXPECT_FALSE(LevelAssistant::testLevel) << number;
         Destroy(Ref<VelderEntity>(assistant->Entity()));
     }
+}
+
+TEST_F(LevelAssistantTest, AFlagThatIsNeitherOneNorZeroIsLoggedWithItsFileAndAttribute) {
+    WriteAsset("resources/Levels/level_111.xml", R"x(<level number="111" type="" bonus="" deep="yes"/>)x");
+    ExpectLoggedError(R"x(The level "Levels/level_111" cannot be read: the attribute "deep" holds "yes")x");
+    LevelAssistant::PlayLevel(111, "Normal");
+    SpawnAssistant();
+    RunFrames(2);
+    EXPECT_FALSE(LevelDesign::selected);
 }
 
 TEST_F(LevelAssistantTest, GetDesignCountsFromOne) {

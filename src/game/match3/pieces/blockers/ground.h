@@ -48,6 +48,7 @@ class GoldBar : public Ground {
 public:
     static void Describe(Velder::TypeBuilder<GoldBar>& type);
 
-    /// Not const, so that it hides the ground's answer instead of overriding it.
+    /// Not const, so that it stands beside the ground's answer instead of overriding it.
     bool IsCompatibleWithGoal(const Velder::Ref<ILevelGoal>& goal);
+    using Ground::IsCompatibleWithGoal;
 };
