@@ -4,6 +4,9 @@
 #include "engine/core/asset.h"
 #include "engine/core/files.h"
 #include "framework/backend/packages/asset_bundle_manager.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/core/environment/environment_settings.h"
+#include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
 
 #include <gmock/gmock.h>
@@ -43,16 +46,18 @@ protected:
     }
 
     /// The note of a package, or the request's error.
-    std::string Note(const std::string& package) {
+    std::string Note(const std::string& package) { return Note(manager, package); }
+
+    std::string Note(const Ref<AssetBundleManager>& from, const std::string& package) {
         std::optional<std::string> result;
         runner->StartRoutine(
-            manager->LoadAssetAsyncRequest(package, "notes/hello", TypeOf<TextAsset>(),
-                                           {&owner, [&](const Ref<AssetBundleLoadAssetOperation>& operation) {
-                                                const Ref<TextAsset> note = operation->GetAsset<TextAsset>();
-                                                result = note ? note->text : "error: " + operation->Error;
-                                            }}));
+            from->LoadAssetAsyncRequest(package, "notes/hello", TypeOf<TextAsset>(),
+                                        {&owner, [&](const Ref<AssetBundleLoadAssetOperation>& operation) {
+                                             const Ref<TextAsset> note = operation->GetAsset<TextAsset>();
+                                             result = note ? note->text : "error: " + operation->Error;
+                                         }}));
         EXPECT_TRUE(RunUntilReally([&] {
-            manager->Update();
+            from->Update();
             RunFrames(1);
             return result.has_value();
         }));
@@ -81,6 +86,29 @@ TEST_F(PackagesTest, APackageComesFromTheApplicationUnlessTheServerHasANewerVers
     manager->UnloadAssetBundle("art");
     manager->UnloadAssetBundle("art");
     EXPECT_FALSE(manager->IsAssetBundleDownloaded("art"));
+}
+
+TEST_F(PackagesTest, ABackendForcedOnTheProgramServesThePackages) {
+    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+    container->Bind<Tessaro::Utils::ICoroutineRunner>().ToInstance(appEvents);
+    container->Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(Make<Tessaro::Utils::UpdateScheduler>());
+    container->Install(Make<AssetBundleManagerInstaller>());
+    const std::string shipped = AssetBundleSettings().Server;
+    EXPECT_EQ(container->Resolve<AssetBundleManager>()->Data.Server, shipped);
+
+    Tessaro::Base::EnvironmentSettings::Instance()->EnvironmentUrl = server.BaseUrl() + "?session=1";
+    const auto forced = Make<Tessaro::Dependency::DependencyContainer>();
+    forced->Bind<Tessaro::Utils::ICoroutineRunner>().ToInstance(appEvents);
+    forced->Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(Make<Tessaro::Utils::UpdateScheduler>());
+    forced->Install(Make<AssetBundleManagerInstaller>());
+    const Ref<AssetBundleManager> served = forced->Resolve<AssetBundleManager>();
+    Tessaro::Base::EnvironmentSettings::Instance()->EnvironmentUrl.clear();
+    EXPECT_EQ(served->Data.Server, server.PackagesUrl());
+
+    Serve("story", 2, "from the backend");
+    ReceiveRemoteList(R"([{"name": "story", "version": 2}])");
+    EXPECT_EQ(Note(served, "story"), "from the backend");
+    served->Dispose();
 }
 
 TEST_F(PackagesTest, AFailedDownloadIsRecordedAndUnsafeOrCircularListsDoNoHarm) {

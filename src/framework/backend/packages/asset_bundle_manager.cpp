@@ -7,6 +7,7 @@
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
 #include "framework/core/dependency/binding_container.h"
+#include "framework/core/environment/environment_settings.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/data/attributes/attr.h"
@@ -48,6 +49,19 @@ PackagesState& State() {
 /// A name from a list goes into a path and an address: one that climbs out of its folder counts as none.
 bool IsSafeName(const std::string& name) {
     return !name.empty() && Files::StaysInside(name) && name.find('\\') == std::string::npos;
+}
+
+/// The packages of a backend that the program was pointed at are served beside it, under this path.
+constexpr const char* ForcedPackagesPath = "/packages";
+
+/// The scheme and authority of `url` followed by the packages' path; empty when `url` has no scheme.
+std::string PackagesServerBeside(const std::string& url) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) {
+        return {};
+    }
+    const std::size_t authorityEnd = url.find_first_of("/?#", schemeEnd + 3);
+    return url.substr(0, authorityEnd) + ForcedPackagesPath;
 }
 
 /// Every package that `entry` needs, each once, however the lists tie them together.
@@ -363,6 +377,11 @@ void AssetBundleManagerInstaller::InstallBindings(IBindingContainer& container) 
 Ref<AssetBundleManager> AssetBundleManagerInstaller::CreateManager(IResolutionContainer& container) {
     const auto manager = Make<AssetBundleManager>();
     manager->Data = Settings;
+    // A backend forced on the program also serves its packages, as it serves the login.
+    if (std::string forced = PackagesServerBeside(Base::EnvironmentSettings::Instance()->EnvironmentUrl);
+        !forced.empty()) {
+        manager->Data.Server = std::move(forced);
+    }
     manager->SetScheduler(container.Resolve<Utils::IUpdateScheduler>());
     manager->CoroutineRunner = container.Resolve<Utils::ICoroutineRunner>();
     manager->Setup();
