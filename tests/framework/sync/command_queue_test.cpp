@@ -97,6 +97,40 @@ TEST_F(CommandQueueTest, ASendCarriesTheChangedStateAndTheCommandsAndTheNextPack
     EXPECT_THAT(queueErrors, IsEmpty());
 }
 
+TEST_F(CommandQueueTest, ACallbackThatThrowsIsReportedAndTheAnswerIsStillReadToItsEnd) {
+    std::vector<std::string> calls;
+    const auto throwing = [&](auto&&...) {
+        calls.push_back("thrown");
+        throw std::runtime_error("a caller's fault");
+    };
+    queue->Add(Make<EventCommand>("first", Make<AttrDic>()), {&owner, throwing});
+    queue->Add(Make<EventCommand>("second", Make<AttrDic>()), {&owner, [&](auto&&...) { calls.push_back("second"); }});
+    queue->Flush(Base::ErrorDelegate{&owner, throwing});
+    receiver->RegisterCommand("messages.new", {&owner, throwing});
+    server.PushCommand(server.LastUserId(), "messages.new", R"({"id": "m1"})");
+    std::vector<std::string> reports;
+    queue->GeneralError.Add(&owner,
+                            [&](CommandQueueErrorType, const Base::Error& error) { reports.push_back(error.Msg); });
+    queue->Start();
+    bool finished = false;
+    queue->Send({&owner, [&] { finished = true; }});
+    Settle();
+
+    EXPECT_TRUE(finished) << "the post finishes";
+    EXPECT_THAT(calls, ElementsAre("thrown", "second", "thrown", "thrown"));
+    EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::Exception, CommandQueueErrorType::Exception,
+                                         CommandQueueErrorType::Exception));
+    EXPECT_THAT(reports, testing::Each("a caller's fault"));
+
+    queue->Add(Make<EventCommand>("third", Make<AttrDic>()));
+    queue->Flush(Base::ErrorDelegate{});
+    queue->Send();
+    Settle();
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    ASSERT_THAT(packets, SizeIs(2)) << "sending goes on";
+    EXPECT_EQ(packets[1]->Get("acks")->AsList()->Count(), 3) << "both commands and the pushed one";
+}
+
 TEST_F(CommandQueueTest, ARecoverableFailureRepostsTheSamePacketUntilTheBackendTakesIt) {
     queue->Start();
     queue->Add(Make<Command>("purchase", AttrDic::Of({{"receipt", "r1"}}), false, true));

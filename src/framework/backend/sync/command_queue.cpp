@@ -296,7 +296,7 @@ void CommandQueue::Post(const Ref<Packet>& packet, Done done) {
         client->Send(request, {this, [this, packet, done, answered](const Ref<HttpResponse>& response) {
                                    *answered = true;
                                    _connection = nullptr;
-                                   OnAnswer(packet, response);
+                                   Guarded([&] { OnAnswer(packet, response); });
                                    done();
                                }});
     if (!*answered) {
@@ -312,9 +312,9 @@ void CommandQueue::OnAnswer(const Ref<Packet>& packet, const Ref<HttpResponse>& 
         }
         ApplyBackoff(true);
         for (const PackedCommand& packed : packet->Commands) {
-            packed.Finish(nullptr, {});
+            packed.Finish(nullptr, {}, ExceptionReporter());
         }
-        packet->Finish({});
+        packet->Finish({}, ExceptionReporter());
         DropSendingAcks();
         return;
     }
@@ -387,7 +387,7 @@ void CommandQueue::ReadAnswer(const Ref<AttrDic>& body) {
     for (const auto& [key, command] : body->Get("push")->AsDic()->Get("commands")->AsDic()) {
         std::string commandId = command->AsDic()->GetValue(STCCommand::CommandIdKey)->ToString();
         if (receiver) {
-            receiver->Receive(command->AsDic(), commandId);
+            Guarded([&] { receiver->Receive(command->AsDic(), commandId); });
         }
         _pendingAcks.push_back(commandId);
     }
@@ -396,10 +396,10 @@ void CommandQueue::ReadAnswer(const Ref<AttrDic>& body) {
 
 void CommandQueue::ReadPacketEntry(const Ref<Packet>& packet, const Ref<AttrDic>& entry) {
     if (const std::optional<Error> error = AttrUtils::GetError(entry)) {
-        packet->Finish(*error);
+        packet->Finish(*error, ExceptionReporter());
         ReportError(CommandQueueErrorType::ResponseJson, *error);
         for (const PackedCommand& packed : packet->Commands) {
-            packed.Finish(entry, *error);
+            packed.Finish(entry, *error, ExceptionReporter());
         }
         std::erase(_sentPackets, packet);
         return;
@@ -413,17 +413,17 @@ void CommandQueue::ReadPacketEntry(const Ref<Packet>& packet, const Ref<AttrDic>
         }
         const PackedCommand packed = *found;
         const Ref<Attr> response = answer->AsDic()->Get("response");
-        CommandResponse.Raise(packed.Command, response);
+        Guarded([&] { CommandResponse.Raise(packed.Command, response); });
         const Error error = AttrUtils::GetError(response).value_or(Error{});
-        packed.Finish(response, error);
+        packed.Finish(response, error, ExceptionReporter());
         if (error.HasError()) {
-            CommandError.Raise(packed.Command, error, response);
+            Guarded([&] { CommandError.Raise(packed.Command, error, response); });
         }
         std::erase_if(commands, [&](const PackedCommand& other) { return other.Command == packed.Command; });
         _pendingAcks.push_back(packed.Command->Id);
     }
     if (packet->Commands.empty()) {
-        packet->Finish({});
+        packet->Finish({}, ExceptionReporter());
         std::erase(_sentPackets, packet);
     }
 }
@@ -464,6 +464,14 @@ void CommandQueue::ReportError(CommandQueueErrorType type, Error error, int http
         AttrDic::Of({{"error_type", static_cast<int>(type)}, {"error_desc", error.Msg}, {"error_code", httpStatus}});
     Track("errors.sync", AttrDic::Of({{"error", AttrDic::Of({{"sync", details}})}}));
     GeneralError.Raise(type, error);
+}
+
+void CommandQueue::ReportException(const std::exception& failure) {
+    ReportError(CommandQueueErrorType::Exception, Error(failure.what()));
+}
+
+std::function<void(const std::exception&)> CommandQueue::ExceptionReporter() {
+    return [this](const std::exception& failure) { ReportException(failure); };
 }
 
 void CommandQueue::Track(const std::string& name, const Ref<AttrDic>& data) {

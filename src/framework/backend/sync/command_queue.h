@@ -97,6 +97,17 @@ private:
     void ApplyBackoff(bool success);
     void DropSendingAcks();
     void ReportError(CommandQueueErrorType type, Base::Error error, int httpStatus = 0);
+    /// Reports what a callback of a caller threw, so that the answer is still read to its end.
+    void ReportException(const std::exception& failure);
+    template <class Action>
+    void Guarded(const Action& action) {
+        try {
+            action();
+        } catch (const std::exception& failure) {
+            ReportException(failure);
+        }
+    }
+    std::function<void(const std::exception&)> ExceptionReporter();
     void Track(const std::string& name, const Velder::Ref<Attributes::AttrDic>& data);
     void OnGameWasLoaded();
     void OnGameWillRestart();

@@ -9,13 +9,32 @@ using namespace Velder;
 using namespace Tessaro::Attributes;
 
 namespace Tessaro::ServerSync {
+namespace {
 
-void PackedCommand::Finish(const Ref<Attr>& response, const Base::Error& error) const {
-    for (const ICommandQueue::CommandFinished& callback : Finished) {
-        if (callback) {
-            callback(response, error);
+template <class Callback, class... Arguments>
+void RunEach(const std::vector<Callback>& callbacks, const std::function<void(const std::exception&)>& failed,
+             const Arguments&... arguments) {
+    for (const Callback& callback : callbacks) {
+        if (!callback) {
+            continue;
+        }
+        if (!failed) {
+            callback(arguments...);
+            continue;
+        }
+        try {
+            callback(arguments...);
+        } catch (const std::exception& failure) {
+            failed(failure);
         }
     }
+}
+
+} // namespace
+
+void PackedCommand::Finish(const Ref<Attr>& response, const Base::Error& error,
+                           const std::function<void(const std::exception&)>& failed) const {
+    RunEach(Finished, failed, response, error);
 }
 
 Packet::Packet() : Timestamp(Utils::TimeUtils::Timestamp()) {}
@@ -35,12 +54,8 @@ bool Packet::Atomic() const {
     return std::ranges::all_of(Commands, [](const PackedCommand& packed) { return packed.Command->Atomic; });
 }
 
-void Packet::Finish(const Base::Error& error) const {
-    for (const FinishDelegate& callback : Finished) {
-        if (callback) {
-            callback(error);
-        }
-    }
+void Packet::Finish(const Base::Error& error, const std::function<void(const std::exception&)>& failed) const {
+    RunEach(Finished, failed, error);
 }
 
 Ref<AttrDic> Packet::ToRequestAttr() const {

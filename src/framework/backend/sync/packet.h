@@ -2,6 +2,8 @@
 
 #include "framework/backend/sync/i_command_queue.h"
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 namespace Tessaro::Attributes {
@@ -13,7 +15,9 @@ namespace Tessaro::ServerSync {
 /// A queued command with the callbacks that its answer goes to.
 class PackedCommand {
 public:
-    void Finish(const Velder::Ref<Attributes::Attr>& response, const Base::Error& error) const;
+    /// Whatever one callback throws goes to `failed`, when given, and the others still run.
+    void Finish(const Velder::Ref<Attributes::Attr>& response, const Base::Error& error,
+                const std::function<void(const std::exception&)>& failed = {}) const;
 
     Velder::Ref<ServerSync::Command> Command;
     /// The newest first, when a unique command took the place of older ones.
@@ -34,7 +38,8 @@ public:
     int Count() const { return static_cast<int>(Commands.size()); }
     /// An empty packet is atomic too.
     bool Atomic() const;
-    void Finish(const Base::Error& error) const;
+    /// Whatever one callback throws goes to `failed`, when given, and the others still run.
+    void Finish(const Base::Error& error, const std::function<void(const std::exception&)>& failed = {}) const;
 
     /// What the queue posts: "commands" only when there are any, then "pid" and "ts".
     Velder::Ref<Attributes::AttrDic> ToRequestAttr() const;
