@@ -74,4 +74,36 @@ TEST_F(ServerEventTrackerTest, FailedLogsComeBackBehindNewerOnesAndAnImmediateLo
     EXPECT_FALSE(tracker->HasPendingData());
 }
 
+TEST_F(ServerEventTrackerTest, EachTracksBatchIsSettledByItsOwnAnswer) {
+    server.Intervene().Fail("/rtmp/tracks", 500);
+    server.Intervene().Answer("/rtmp/tracks", {});
+    server.Intervene().Answer("/rtmp/tracks", {});
+    std::vector<std::string> answered;
+    const auto note = [&](const std::string& name) {
+        return Base::ErrorDelegate{&owner, [&answered, name](const Base::Error&) { answered.push_back(name); }};
+    };
+    tracker->SendTrack("first", Make<Attributes::AttrDic>(), note("first"));
+    tracker->Update();
+    tracker->SendTrack("second", Make<Attributes::AttrDic>(), note("second"));
+    tracker->Update();
+    Settle();
+    ASSERT_THAT(answered, SizeIs(1)) << "the batch that was taken, and only that one";
+    const std::string failed = answered[0] == "first" ? "second" : "first";
+
+    tracker->Update();
+    Settle();
+    std::vector<std::string> posted;
+    for (const LocalServer::Exchange& exchange : server.Requests().To("/rtmp/tracks")) {
+        for (const Ref<Attributes::Attr>& ev :
+             Attributes::JsonAttrParser().ParseString(exchange.body)->AsDic()->Get("events")->AsList()) {
+            posted.push_back(ev->AsDic()->GetValue("type")->ToString());
+        }
+    }
+    ASSERT_THAT(posted, SizeIs(3)) << "only the failed batch is sent again";
+    EXPECT_EQ(posted[0], failed);
+    EXPECT_EQ(posted[2], failed);
+    EXPECT_THAT(answered, ElementsAre(answered[0], failed));
+    EXPECT_FALSE(tracker->HasPendingData());
+}
+
 } // namespace
