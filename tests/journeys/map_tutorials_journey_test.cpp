@@ -17,7 +17,8 @@ void ExpectInOrder(const std::string& printed, const std::vector<std::string>& e
 } // namespace
 
 // A new keeper on the dragons map is sent to win a star, then spends it through the missions popup on a farm,
-// collects its food and feeds a dragon; only then do the map's buttons come back, and a later start replays nothing.
+// collects its food and feeds a dragon, whatever the back button does meanwhile; only then do the map's buttons come
+// back, and a later start replays nothing.
 TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
     const std::string options = "--variant dragons";
     const std::string printed = Play("wait Accept\n"
@@ -59,6 +60,9 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "tap dragon_view_1\n"
                                      "run 1.5\n"
                                      "tree Mentor/Bubble\n"
+                                     // The back button leaves the screen under the lesson alone.
+                                     "key Escape\n"
+                                     "run 1\n"
                                      "tap Feed\n"
                                      "run 1\n"
                                      "tree Found/Bar\n"

@@ -3,6 +3,8 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
 
+#include <algorithm>
+
 namespace Tessaro::GUIControl {
 
 using namespace Velder;
@@ -12,8 +14,23 @@ void BackButtonListener::Describe(TypeBuilder<BackButtonListener>& type) {
 }
 VELDER_REGISTER(BackButtonListener);
 
+void BackButtonListener::Hold(const Ref<Object>& holder) {
+    if (std::ranges::find(_holders, Weak<Object>(holder)) == _holders.end()) {
+        _holders.emplace_back(holder);
+    }
+}
+
+void BackButtonListener::Release(const Ref<Object>& holder) {
+    std::erase(_holders, Weak<Object>(holder));
+}
+
+bool BackButtonListener::IsHeld() {
+    std::erase_if(_holders, [](const Weak<Object>& holder) { return !holder; });
+    return !_holders.empty();
+}
+
 void BackButtonListener::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (Input::GetKeyDown(KeyCode::Escape) && !IsHeld()) {
         onBack.Raise();
     }
 }

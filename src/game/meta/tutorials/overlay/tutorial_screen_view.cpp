@@ -10,6 +10,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/views/back_button_listener.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/dialogue/character.h"
 #include "game/meta/hub/player_manager.h"
@@ -306,6 +307,19 @@ void TutorialScreenView::TapSkip() {
     TouchedAnyWhere = true;
     if (_screenClickedCallback) {
         _screenClickedCallback();
+    }
+}
+
+void TutorialScreenView::OnEnable() {
+    // The back button would close the screen under the lesson, leaving its highlighted element with nothing behind.
+    if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>()) {
+        listener->Hold(this);
+    }
+}
+
+void TutorialScreenView::OnDisable() {
+    if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>(true)) {
+        listener->Release(this);
     }
 }
 

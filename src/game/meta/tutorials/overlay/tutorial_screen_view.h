@@ -79,6 +79,8 @@ public:
     bool TouchedAnyWhere = false;
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Highlight(const Velder::Ref<Velder::VelderEntity>& element);
