@@ -10,18 +10,18 @@ namespace Tessaro::Multiplayer {
 /// A client's view of the server's scene. The server copy is exactly what the server sent; the client scene, which
 /// the game shows, takes the server state after every update, keeps the client's local objects, and then applies
 /// again the client's actions that the server has not yet confirmed, so that they take effect at once.
-class NetworkClientSceneController final : public NetworkSceneController<NetworkVelderEntity>,
-                                           public Network::INetworkClientDelegate,
-                                           public Network::INetworkMessageReceiver,
-                                           public Utils::IDeltaUpdateable<>,
-                                           public INetworkSceneController {
+class NetworkClientSceneController : public NetworkSceneController<NetworkVelderEntity>,
+                                     public Network::INetworkClientDelegate,
+                                     public Network::INetworkMessageReceiver,
+                                     public Utils::IDeltaUpdateable<>,
+                                     public INetworkSceneController {
 public:
     /// Without a restart the controller has no scenes and no transport until `Restart` is called.
     NetworkClientSceneController(const Velder::Ref<Network::INetworkClient>& client,
                                  Velder::Ref<NetworkSceneContext> context, bool restart = true);
 
     /// Rebuilds the scenes around the client; prototypes, actions and parsers are registered again afterwards.
-    void Restart(const Velder::Ref<Network::INetworkClient>& client);
+    virtual void Restart(const Velder::Ref<Network::INetworkClient>& client);
 
     Velder::Ref<NetworkScene> Scene() const override { return _clientScene; }
     const Velder::Ref<NetworkScene>& ServerScene() const { return _scene; }

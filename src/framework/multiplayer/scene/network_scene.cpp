@@ -1,9 +1,14 @@
 #include "framework/multiplayer/scene/network_scene.h"
 
+#include "engine/core/reflection/type_builder.h"
 #include "framework/core/utils/cryptography_utils.h"
 #include "framework/multiplayer/scene/network_scene_context.h"
 
 namespace Tessaro::Multiplayer {
+
+void SyncGroupSettings::Describe(Velder::TypeBuilder<SyncGroupSettings>& type) {
+    type.Field("SyncInterval", &SyncGroupSettings::SyncInterval);
+}
 
 using Velder::Ref;
 

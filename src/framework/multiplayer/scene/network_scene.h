@@ -115,6 +115,8 @@ public:
 };
 
 struct SyncGroupSettings {
+    static void Describe(Velder::TypeBuilder<SyncGroupSettings>& type);
+
     float SyncInterval = 0;
 };
 
