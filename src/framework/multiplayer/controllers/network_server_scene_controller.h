@@ -56,6 +56,8 @@ public:
     void Restart(const Velder::Ref<Network::INetworkServer>& server);
 
     Velder::Ref<NetworkScene> Scene() const override { return _scene; }
+    /// The transport, which its host starts and, when it holds messages back, updates.
+    const Velder::Ref<Network::INetworkServer>& NetworkServer() const { return _server; }
     std::uint8_t MaxPlayers() const { return ServerConfig.MaxPlayers; }
     bool Full() const { return ClientCount() >= ServerConfig.MaxPlayers; }
     int ClientCount() const { return _clientCount; }
