@@ -122,6 +122,15 @@ TEST_F(Widgets, LabelsThatFollowTheDevicesLanguageDoNotChangeWithLoads) {
     EXPECT_EQ(pro->Text(), "Hello");
 }
 
+TEST_F(Widgets, AKeyedLabelWithoutATableOfKeysKeepsItsTextUntilItIsRefreshed) {
+    localization->table = nullptr;
+    const Ref<VelderEntity> screen = Screen("\n  Pro: { Label: { text: Welcome }, ZarnTextPro: { Key: HELLO } }");
+    const auto pro = screen->GetTransform()->Find("Pro")->Entity()->GetComponent<ZarnTextPro>();
+    EXPECT_EQ(pro->Text(), "Welcome");
+    pro->Refresh();
+    EXPECT_EQ(pro->Text(), "HELLO");
+}
+
 /// Hears the buttons' script events.
 class ClickListener final : public Object {
 public:

@@ -39,6 +39,8 @@ protected:
     /// Throws when no localization manager is bound.
     void ConnectToLocalization();
     void DisconnectFromLocalization();
+    /// Whether the label found a manager's table of keys.
+    bool HasKeyTable() const { return static_cast<bool>(_localization); }
 
     virtual std::string ShownText() = 0;
     virtual void ShowText(std::string text) = 0;

@@ -24,7 +24,11 @@ public:
 
 protected:
     void Awake() override { ConnectToLocalization(); }
-    void Start() override { Refresh(); }
+    void Start() override {
+        if (HasKeyTable()) {
+            Refresh();
+        }
+    }
     void OnDestroy() override { DisconnectFromLocalization(); }
 
 private:
