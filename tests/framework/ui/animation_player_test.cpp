@@ -66,6 +66,14 @@ TEST_F(Animations, TimesOfNestedStepsAreFractionsOfTheirParents) {
     effects[0]->SetStartTime(1.25f, AnimTimeMode::Global);
     EXPECT_FLOAT_EQ(effects[0]->StartTime(), 0.25f);
 
+    // Inside a group without span no time is lost to a division by nothing.
+    inner->SetEndTime(0.5f, AnimTimeMode::Local);
+    effects[2]->SetStartTime(1.25f, AnimTimeMode::Global);
+    effects[2]->SetDuration(0.5f, AnimTimeMode::Global);
+    EXPECT_EQ(effects[2]->StartTime(), 0);
+    EXPECT_EQ(effects[2]->EndTime(), 0);
+    inner->SetEndTime(1, AnimTimeMode::Local);
+
     effects[1]->Invert(true);
     EXPECT_FLOAT_EQ(effects[1]->StartTime(), 0.5f);
     EXPECT_FLOAT_EQ(effects[1]->EndTime(), 0.8f);

@@ -41,7 +41,9 @@ float Step::GetDuration(AnimTimeMode mode) const {
 
 void Step::SetDuration(float duration, AnimTimeMode mode) {
     if (const Ref<Step> parent = _parent; parent && mode == AnimTimeMode::Global) {
-        duration /= parent->GetDuration(AnimTimeMode::Global);
+        // A parent without span holds no length in seconds: its children keep none either.
+        const float span = parent->GetDuration(AnimTimeMode::Global);
+        duration = span != 0 ? duration / span : 0;
     }
     _endTime = _startTime + duration;
 }
@@ -61,7 +63,8 @@ float Step::AbsoluteToNormalizedTime(float iAbsoluteTime) const {
     }
     const float start = parent->GetStartTime(AnimTimeMode::Global);
     const float end = parent->GetEndTime(AnimTimeMode::Global);
-    return (iAbsoluteTime - start) / (end - start);
+    // Every moment of a span of no length is its start.
+    return end != start ? (iAbsoluteTime - start) / (end - start) : 0;
 }
 
 void Step::ScaleTime(float scale) {
