@@ -1,7 +1,10 @@
 #include "../login/login_fixture.h"
 #include "framework/backend/sync/command_queue.h"
+#include "framework/backend/sync/server_sync_installer.h"
 #include "framework/backend/tracking/operations.h"
+#include "framework/backend/tracking/server_events_installer.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
 
@@ -111,6 +114,27 @@ TEST_F(EventTrackerTest, AnUrgentEventGoesAtOnceAndIsDroppedAfterItsFirstAnswer)
     tracker->Send();
     Settle();
     EXPECT_THAT(server.Requests().To("track"), SizeIs(1));
+}
+
+TEST_F(EventTrackerTest, TheInstalledQueueAndTrackerKnowEachOtherWhicheverIsResolvedFirst) {
+    for (const bool queueFirst : {true, false}) {
+        Dependency::DependencyContainer container;
+        container.Bind<Utils::IUpdateScheduler>().ToInstance(scheduler);
+        container.Bind<Network::IHttpClient>().ToInstance(client);
+        container.Install(Make<ServerSync::ServerSyncInstaller>());
+        container.Install(Make<ServerEventsInstaller>());
+        const Ref<ServerSync::ICommandQueue> first =
+            queueFirst ? container.Resolve<ServerSync::ICommandQueue>() : nullptr;
+        const auto installed = container.Resolve<IEventTracker>().As<TessaroEventTracker>();
+        const auto installedQueue = container.Resolve<ServerSync::ICommandQueue>().As<ServerSync::CommandQueue>();
+        ASSERT_TRUE(installed && installedQueue);
+        EXPECT_EQ(Ref<ServerSync::ICommandQueue>(installed->CommandQueue),
+                  Ref<ServerSync::ICommandQueue>(installedQueue))
+            << queueFirst;
+        EXPECT_TRUE(installedQueue->TrackSystemEvent) << queueFirst;
+        installed->Dispose();
+        installedQueue->Dispose();
+    }
 }
 
 } // namespace

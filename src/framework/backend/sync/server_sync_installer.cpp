@@ -39,7 +39,9 @@ void ServerSyncInstaller::InstallBindings(IBindingContainer& container) {
     if (Settings.UseEmpty) {
         container.Bind<ICommandQueue>().ToSingle<EmptyCommandQueue>();
     } else {
-        container.Bind<ICommandQueue>().ToMethod(this, &ServerSyncInstaller::CreateQueue);
+        // Set up once it is bound: the event tracker that the set-up resolves gets this queue in turn.
+        container.Bind<ICommandQueue>().ToMethod(this, &ServerSyncInstaller::CreateQueue,
+                                                 &ServerSyncInstaller::SetupQueue);
         container.Bind<ScriptEvents::ServerSyncBridge>().ToMethod(&CreateBridge);
         container.Bind<ScriptEvents::IScriptEventsBridge>().ToLookup<ScriptEvents::ServerSyncBridge>();
     }
@@ -48,10 +50,7 @@ void ServerSyncInstaller::InstallBindings(IBindingContainer& container) {
 }
 
 Ref<CommandQueue> ServerSyncInstaller::CreateQueue(IResolutionContainer& container) {
-    const auto queue =
-        Make<CommandQueue>(container.Resolve<Utils::IUpdateScheduler>(), container.Resolve<Network::IHttpClient>());
-    SetupQueue(container, queue);
-    return queue;
+    return Make<CommandQueue>(container.Resolve<Utils::IUpdateScheduler>(), container.Resolve<Network::IHttpClient>());
 }
 
 void ServerSyncInstaller::SetupQueue(IResolutionContainer& container, const Ref<CommandQueue>& queue) {

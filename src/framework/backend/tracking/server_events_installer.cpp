@@ -39,7 +39,9 @@ void ServerEventsInstaller::InstallBindings(IBindingContainer& container) {
     if (Settings.UseEmpty) {
         container.Bind<IEventTracker>().ToSingle<EmptyEventTracker>();
     } else {
-        container.Bind<TessaroEventTracker>().ToMethod(this, &ServerEventsInstaller::CreateTracker);
+        // Set up once it is bound: the command queue that the set-up resolves gets this tracker in turn.
+        container.Bind<TessaroEventTracker>().ToMethod(this, &ServerEventsInstaller::CreateTracker,
+                                                       &ServerEventsInstaller::SetupTracker);
         container.Bind<IEventTracker>().ToLookup<TessaroEventTracker>();
         container.Bind<ScriptEvents::ServerEventsBridge>().ToMethod(&CreateBridge);
         container.Bind<ScriptEvents::IScriptEventsBridge>().ToLookup<ScriptEvents::ServerEventsBridge>();
@@ -48,7 +50,10 @@ void ServerEventsInstaller::InstallBindings(IBindingContainer& container) {
 }
 
 Ref<TessaroEventTracker> ServerEventsInstaller::CreateTracker(IResolutionContainer& container) {
-    const auto tracker = Make<TessaroEventTracker>(container.Resolve<Utils::IUpdateScheduler>(), Settings.AutoStart);
+    return Make<TessaroEventTracker>(container.Resolve<Utils::IUpdateScheduler>(), Settings.AutoStart);
+}
+
+void ServerEventsInstaller::SetupTracker(IResolutionContainer& container, const Ref<TessaroEventTracker>& tracker) {
     tracker->Timeout = Settings.Timeout;
     tracker->MaxOutOfSyncInterval = Settings.MaxOutOfSyncInterval;
     tracker->SendInterval = Settings.SendInterval;
@@ -62,7 +67,6 @@ Ref<TessaroEventTracker> ServerEventsInstaller::CreateTracker(IResolutionContain
     if (const Ref<GameLoading::IGameErrorHandler> handler = container.Resolve<GameLoading::IGameErrorHandler>()) {
         GameLoading::GameErrorHandlerExtensions::Setup(handler, Ref<IEventTracker>(tracker));
     }
-    return tracker;
 }
 
 } // namespace Tessaro::ServerEvents

@@ -28,6 +28,7 @@ public:
 
 private:
     Velder::Ref<TessaroEventTracker> CreateTracker(Dependency::IResolutionContainer& container);
+    void SetupTracker(Dependency::IResolutionContainer& container, const Velder::Ref<TessaroEventTracker>& tracker);
 };
 
 } // namespace Tessaro::ServerEvents
