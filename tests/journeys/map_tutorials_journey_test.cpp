@@ -49,7 +49,9 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "tap mission_button_101\n"
                                      "run 2.5\n"
                                      "tap Buy\n"
-                                     "run 4\n"
+                                     "run 0.8\n"
+                                     "tree GUI_Timeline/Mission\n"
+                                     "run 3.2\n"
                                      "tree Mentor/Bubble\n"
                                      "tap TapArea\n"
                                      "run 1\n"
@@ -72,8 +74,9 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "run 1\n"
                                      "tree GUI_HUDCore\n",
                                      options);
-    ExpectInOrder(printed, {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission", "Collect it!",
-                            "Feed Ember", "HatchingButton"});
+    ExpectInOrder(printed,
+                  {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission",
+                   "Text \"Goal complete\"", "Text \"Build a farm\"", "Collect it!", "Feed Ember", "HatchingButton"});
     EXPECT_EQ(printed.find("TutorialScreenView_Core", printed.find("HatchingButton")), std::string::npos);
 
     // The inbox opens over the map at a later start, and no tutorial comes back.
