@@ -17,6 +17,14 @@ if(ZARN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The code that reads what comes from outside gains the fuzzer's coverage counters, and the programs under tests/fuzz
+# link its driver. The rest builds as under the sanitizers alone, and so comes from the same cache.
+option(ZARN_FUZZ "Build the fuzzing programs with the fuzzer's own driver" OFF)
+set(ZARN_FUZZ_COVERED
+    framework/data/json framework/data/query framework/data/attributes framework/data/binary framework/data/records
+    framework/backend/http framework/backend/login framework/realtime/wamp framework/simulation/navigation
+    host/transfer game/match3/levels game/meta/model/parsing)
+
 # Paths relative to the checkout let a second work tree build from the first one's cache.
 find_program(CCACHE ccache)
 if(CCACHE)
@@ -27,6 +35,6 @@ endif()
 # checks report from inside the library's headers. The files that include it leave out that one check.
 function(zarn_json_sources)
     if(ZARN_SANITIZE)
-        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
     endif()
 endfunction()
