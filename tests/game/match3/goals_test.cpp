@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/chips/simple_chip.h"
+#include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/goals/collection_goal.h"
 #include "game/match3/goals/color_collection_goal.h"
 #include "game/match3/goals/panel/c_panel.h"
@@ -58,6 +62,47 @@ TEST_F(GoalsTest, ACollectedContentCountsAtOnceButShowsWhenItsIconLands) {
 
     ASSERT_TRUE(RunUntil([&] { return counters.front()->complete; }, 5));
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(GoalsTest, IconsThatLandOutOfOrderLeaveTheCounterAtTheCountLeft) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="4"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    ASSERT_TRUE(goal);
+    const std::vector<Ref<TargetCounter>> counters = goal->GetCurrentCounters(session);
+    goal->SubsribeToUpdate(counters.front());
+    goal->ForceUpdateCounters();
+    const Ref<TargetCounter> counter = counters.front();
+    // The icon set off by each collected piece, in the order they set off.
+    std::vector<Ref<CollectionEffect>> flying;
+    const auto collect = [&](int x) {
+        Destroy(At(x, 0));
+        for (const Ref<CollectionEffect>& effect : FindObjectsOfType<CollectionEffect>()) {
+            if (std::ranges::find(flying, effect) == flying.end()) {
+                flying.push_back(effect);
+            }
+        }
+    };
+
+    for (int x = 0; x < 3; ++x) {
+        collect(x);
+    }
+    ASSERT_EQ(flying.size(), 3u);
+    // The icon that set off last (count 1) lands first, then the first one (count 3), then the second (count 2).
+    flying[2]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1");
+    flying[0]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1") << "an early icon landing late does not put the count back up";
+    flying[1]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1");
+    EXPECT_EQ(goal->Count(), 1);
+
+    collect(3);
+    ASSERT_EQ(flying.size(), 4u);
+    flying[3]->onReach.Raise();
+    EXPECT_TRUE(counter->complete);
+    flying[0]->onReach.Raise();
+    EXPECT_FALSE(counter->counter->Entity()->IsActiveSelf()) << "a completed counter shows no number again";
 }
 
 TEST_F(GoalsTest, WithoutAnIconTheCountAndTheWinComeAtOnce) {

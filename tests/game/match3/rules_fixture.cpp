@@ -63,7 +63,10 @@ library:
       combinations:
         - { bomb: RulesTest/LinePiece, type: Lined, minCount: 4 }
   ChipGoal: { CollectionGoal: { target: RulesTest/SimpleChip } }
-  Counter: { TargetCounter: {} }
+  Counter:
+    TargetCounter: { counter: Amount }
+    children:
+      Amount: { Label: {}, ZarnTextPro: {} }
   ColorCounter: { TargetCounterColor: {} }
   FlyingGoal:
     CollectionGoal:

@@ -2,6 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/board/contents/i_slot_content.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
@@ -119,8 +121,14 @@ void ILevelGoal::Control() {
 }
 
 void ILevelGoal::Control(const Ref<TargetCounter>& counter, int count) {
-    if (!counter) {
+    if (!counter || counter->complete) {
         return;
+    }
+    // Icons fly from wherever their pieces were, so they land out of order: each carries the count left when it
+    // set off, and one that set off earlier must not put back a number that a later one has already taken down.
+    if (const std::optional<int> shown = counter->counter ? ParseInt(counter->counter->Text()) : std::nullopt;
+        shown && *shown < count) {
+        count = *shown;
     }
     if (count < 1) {
         counter->Complete();
