@@ -246,6 +246,21 @@ TEST_F(LevelPopupsTest, TheStartPopupOfAReplayClosesAsAQuitAndFromTheEditorShows
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
 }
 
+TEST_F(LevelPopupsTest, TheStartPopupDrawsInFewCalls) {
+    OffscreenContext::Ensure();
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    LevelAssistant::fromLevelEditor = true;
+    popup->Init(stack, nullptr, nullptr, nullptr, nullptr, nullptr, "Normal", 12, false);
+    LevelAssistant::fromLevelEditor = false;
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    RunSeconds(0.8f);
+    Graphics::CaptureFrame();
+    const int calls = Graphics::Statistics().drawCalls;
+    // The shade, the frame with its ribbon, each goal's plate, icon and mark, the texts, the heart, the play
+    // button and the dragon: the note's text joins the captions before it rather than waiting for its heart.
+    EXPECT_LE(calls, 20);
+}
+
 TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClosesIt) {
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
     int finished = 0;
