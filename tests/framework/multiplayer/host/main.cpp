@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     std::printf("crate %.2f nudges %d\n", host->Server->FindObject(crate->Id)->Transform->Position.X,
                 host->ServerRules->Applied);
     const bool ok = host->AllSeeTheServersScene() && host->Server->FindObject(second->Id);
+    std::fflush(stdout);
     host->Dispose();
     return ok ? 0 : 1;
 }

@@ -185,6 +185,7 @@ void TinySceneHost::Dispose() {
     // Controllers, transports and their listeners hold each other until they are disposed.
     for (const Ref<ScenePlayer>& player : Players) {
         const auto client = player->Controller->Client();
+        _scheduler->Remove(Ref<Utils::IDeltaUpdateable<>>(player->Controller));
         player->Controller->Dispose();
         client->Dispose();
         player->Container->Dispose();
@@ -192,8 +193,13 @@ void TinySceneHost::Dispose() {
     Players.clear();
     if (_serverContainer) {
         const auto server = Server->NetworkServer();
+        _scheduler->Remove(Ref<Utils::IDeltaUpdateable<>>(Server));
         Server->Dispose();
         server->Dispose();
+        // The in-process server keeps its receiver after it is disposed.
+        const auto local = _transport->Create();
+        local->Dispose();
+        local->RegisterReceiver(nullptr);
         _serverContainer->Dispose();
         _serverContainer = nullptr;
     }
