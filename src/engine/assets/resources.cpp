@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Velder::Resources {
 
@@ -30,6 +31,12 @@ std::vector<Loader>& Loaders() {
 std::unordered_map<std::string, Ref<Object>>& Cache() {
     static auto& cache = *new std::unordered_map<std::string, Ref<Object>>;
     return cache;
+}
+
+/// The paths whose objects were made at run time: only their maker can make them again.
+std::unordered_set<std::string>& Provided() {
+    static auto& provided = *new std::unordered_set<std::string>;
+    return provided;
 }
 
 std::string LastSegment(const std::string& path) {
@@ -146,6 +153,16 @@ std::vector<std::string> List(const std::string& folder) {
 
 void Provide(const std::string& path, const Ref<Object>& object) {
     Cache()[path] = object;
+    Provided().insert(path);
+}
+
+void UnloadUnused() {
+    // Freeing an asset may leave another one held by the cache alone; that one goes at the next call.
+    std::erase_if(Cache(), [](const auto& entry) {
+        const Ref<Object>& asset = entry.second;
+        return !asset || (!asset.template Is<VelderEntity>() && !Provided().contains(entry.first) &&
+                          asset->GetLifeline().owners == 1);
+    });
 }
 
 bool AddLoader(const Type& type, Delegate<Ref<Object>(const std::string& path)> loader) {

@@ -34,6 +34,10 @@ std::vector<Ref<T>> LoadAll(const std::string& folder) {
 /// Makes `path` give an object that was made at run time.
 void Provide(const std::string& path, const Ref<Object>& object);
 
+/// Lets go of the loaded assets that nothing but this cache holds any more, so that they are freed; a later load
+/// reads them again. Templates stay, and so do the objects given to `Provide`.
+void UnloadUnused();
+
 /// Lets a module supply a type that is not written in YAML, such as sprites or sounds. The loader gives none for a
 /// path that it does not have, and keeps its own cache. It may be added during static initialisation.
 bool AddLoader(const Type& type, Delegate<Ref<Object>(const std::string& path)> loader);

@@ -133,4 +133,28 @@ TEST_F(Templates, NothingLoadsFromOutsideTheResourceRoot) {
     EXPECT_THAT(Resources::List("Kit"), testing::ElementsAre("Kit/Frame", "Kit/Knob"));
 }
 
+TEST_F(Templates, UnloadingLetsGoOfAssetsThatNothingElseHolds) {
+    WriteAsset("resources/Notes/kept.txt", "kept");
+    WriteAsset("resources/Notes/dropped.txt", "dropped");
+    WriteAsset("resources/Kit/Lamp.yaml", "children: { Glass: {} }");
+    const Ref<TextAsset> kept = Resources::Load<TextAsset>("Notes/kept");
+    const Weak<TextAsset> dropped = Resources::Load<TextAsset>("Notes/dropped");
+    const Weak<VelderEntity> lamp = Resources::Load<VelderEntity>("Kit/Lamp");
+    Ref<TextAsset> made = Make<TextAsset>();
+    Resources::Provide("Notes/made", made);
+    const Weak<TextAsset> provided = made;
+    ASSERT_TRUE(dropped);
+
+    Resources::UnloadUnused();
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(Resources::Load<VelderEntity>("Kit/Lamp"), lamp.Get());
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/kept"), kept);
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/dropped")->text, "dropped");
+
+    made = nullptr;
+    Resources::UnloadUnused();
+    EXPECT_TRUE(provided);
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/made"), provided.Get());
+}
+
 } // namespace

@@ -43,6 +43,7 @@ Routine IntroScreenController::PlayIntro() {
     if (const Ref<VelderEntity> entity = Entity()) {
         Base::VelderEntityExtension::DestroyAnyway(entity);
     }
+    Resources::UnloadUnused();
 }
 
 void IntroScreenData::Describe(TypeBuilder<IntroScreenData>& type) {
