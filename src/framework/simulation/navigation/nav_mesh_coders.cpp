@@ -52,8 +52,10 @@ void CheckTile(const NavTile& tile) {
                        std::to_string(tile.Verts.size()));
             }
             const int across = poly.Neighbours[j];
-            if (across != 0 && (across & NavPoly::externalLink) == 0 && !Within(across - 1, polys)) {
-                Refuse("a polygon borders polygon " + std::to_string(across - 1) + " of " + std::to_string(polys));
+            // A reference below one names no polygon, and the least one would overflow on the way to its index.
+            if (across != 0 && (across & NavPoly::externalLink) == 0 && (across < 1 || !Within(across - 1, polys))) {
+                Refuse("a polygon borders polygon " + std::to_string(static_cast<std::int64_t>(across) - 1) + " of " +
+                       std::to_string(polys));
             }
         }
         for (const NavLink& link : poly.Links) {
