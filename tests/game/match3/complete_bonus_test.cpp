@@ -1,12 +1,15 @@
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
 
+#include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/kit/tags/object_tag.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "rules_fixture.h"
 #include <algorithm>
+#include <set>
 
 using namespace Velder;
 
@@ -23,10 +26,12 @@ protected:
 library:
   Bombs: { BombsBonus: { bombTypes: [RulesTest/LinePiece] } }
   NoBombs: { BombsBonus: {} }
+  Thrown:
+    BombsBonus: { bombTypes: [RulesTest/LinePiece], nodeEffect: Match3/Content/Effects/Collection }
   AutoPlay: { AutoPlayBonus: {} }
   Airstrike: { AirstrikeBonus: { rocketEffect: Match3/Content/Effects/Rocket } }
 )");
-        for (const char* name : {"Bombs", "NoBombs", "AutoPlay", "Airstrike"}) {
+        for (const char* name : {"Bombs", "NoBombs", "Thrown", "AutoPlay", "Airstrike"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(std::string("BonusTest/") + name), name});
         }
         Content::main->cItems.push_back(
@@ -76,6 +81,47 @@ TEST_F(CompleteBonusTest, TheBombsBonusThrowsAPiecePerMoveLeftAndFiresThemAll) {
     RunSeconds(1);
     EXPECT_TRUE(bonus->IsComplete());
 }
+
+/// Throws two pieces from a moves counter, labelled in the first scene or merely named so as the heads-up
+/// display's is, and tells whether they flew there as collection effects. Every piece must land either way.
+class MovesCounterThrowTest : public CompleteBonusTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MovesCounterThrowTest, ThePiecesFlyFromTheMovesCounterOnlyWhenTheFirstSceneLabelledIt) {
+    const bool labelled = GetParam();
+    Spawn(labelled ? "{ ObjectTag: { tag: MovesCounter } }" : "{ tag: MovesCounter }");
+    if (labelled) {
+        ObjectTag::Initialize();
+    }
+    Start(2);
+    const Ref<BombsBonus> bonus = Emit<BombsBonus>("Thrown");
+    const RoutineHandle batch = bonus->StartRoutine(bonus->Logic());
+    bool flown = false;
+    std::set<const void*> landed;
+    const auto watch = [&] {
+        flown = flown || ILiveContent::Contains<CollectionEffect>();
+        for (const auto& [position, cell] : Slot::all) {
+            if (cell->Chip() && cell->Chip()->Name() == "LinePiece") {
+                landed.insert(cell->Chip().Get());
+            }
+        }
+    };
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            watch();
+            return !batch.IsRunning();
+        },
+        30));
+    // A flying piece may still be on its way when the batch is over.
+    for (int frame = 0; frame < 180; ++frame) {
+        RunFrames(1);
+        watch();
+    }
+    EXPECT_EQ(flown, labelled);
+    EXPECT_EQ(landed.size(), 2u);
+    EXPECT_EQ(Moves(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, MovesCounterThrowTest, testing::Bool());
 
 TEST_F(CompleteBonusTest, ABombsBonusWithoutPiecesIsCompleteAtOnceAndSpendsNothing) {
     Start(3);

@@ -68,12 +68,10 @@ Ref<Slot> ActiveCell(int2 position) {
     return Slot::allActive.GetOr(position);
 }
 
-/// The moves counter of the HUD, which the thrown pieces leave from.
+/// The moves counter that the thrown pieces leave from: only one labelled in the application's first scene. Without
+/// it the pieces take the plain throw.
 Ref<VelderEntity> MovesCounter() {
-    if (const Ref<VelderEntity> tagged = ObjectTag::GetFirst("MovesCounter")) {
-        return tagged;
-    }
-    return VelderEntity::FindWithTag("MovesCounter");
+    return ObjectTag::GetFirst("MovesCounter");
 }
 
 void PutPiece(const Ref<Slot>& cell, const Ref<IChip>& piece) {
