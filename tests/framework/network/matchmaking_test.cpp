@@ -64,7 +64,11 @@ TEST(Matchmaking, AMatchReadsAndWritesItsAttributeForm) {
     EXPECT_EQ(written->Keys(), (std::vector<std::string>{"match_id", "token", "game_info", "server"}));
     EXPECT_EQ(written->GetValue("match_id")->ToString(), "42");
     EXPECT_TRUE(Attr::AreEqual(written->Get("server"), source->Get("server")));
-    EXPECT_EQ(match->ToString().substr(0, 32), "[Match:42\nPlayerId=t Running=Tru");
+    // The seat's token is secret: the text shows a digest of it.
+    const std::string text = match->ToString();
+    EXPECT_EQ(text.substr(0, 19), "[Match:42\nPlayerId=");
+    EXPECT_EQ(text.find("PlayerId=t "), std::string::npos) << text;
+    EXPECT_NE(text.find("Running=True"), std::string::npos) << text;
 
     // Missing keys give empty texts and empty attributes, not a failure.
     const Ref<Match> bare = Match::Parse(Make<AttrDic>());

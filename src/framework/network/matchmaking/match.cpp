@@ -1,5 +1,6 @@
 #include "framework/network/matchmaking/match.h"
 
+#include "framework/core/utils/cryptography_utils.h"
 #include "framework/data/attributes/attr.h"
 
 #include <fmt/format.h>
@@ -33,7 +34,10 @@ Ref<AttrDic> Match::ToAttr() const {
 }
 
 std::string Match::ToString() const {
-    return fmt::format("[Match:{}\nPlayerId={} Running={}\nGame={} Server={}]", Id, PlayerId,
+    // The player's id is the secret token of its seat, so only a digest of it is shown.
+    std::string player = PlayerId.empty() ? "" : Utils::CryptographyUtils::GetHashSha256(PlayerId);
+    std::erase(player, '-');
+    return fmt::format("[Match:{}\nPlayerId={} Running={}\nGame={} Server={}]", Id, player.substr(0, 16),
                        Running ? "True" : "False", GameInfo ? GameInfo->ToString() : "",
                        ServerInfo ? ServerInfo->ToString() : "");
 }
