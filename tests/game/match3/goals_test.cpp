@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -103,6 +104,29 @@ TEST_F(GoalsTest, IconsThatLandOutOfOrderLeaveTheCounterAtTheCountLeft) {
     EXPECT_TRUE(counter->complete);
     flying[0]->onReach.Raise();
     EXPECT_FALSE(counter->counter->Entity()->IsActiveSelf()) << "a completed counter shows no number again";
+}
+
+TEST_F(GoalsTest, IconsFlyOnTheLayerOfTheCameraThatDrawsThemOverTheHud) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="4"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    const std::vector<Ref<TargetCounter>> counters = goal->GetCurrentCounters(session);
+    goal->SubsribeToUpdate(counters.front());
+
+    Destroy(At(0, 0));
+    ASSERT_EQ(FindObjectsOfType<CollectionEffect>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<CollectionEffect>().front()->Entity()->Layer(), Layers::Default)
+        << "without such a camera the icon stays where the board's camera draws it";
+
+    Spawn("{ Camera: { orthographic: true, depth: 10.5, cullingMask: [Flights], clearFlags: Depth } }");
+    Destroy(At(1, 0));
+    int lifted = 0;
+    for (const Ref<CollectionEffect>& effect : FindObjectsOfType<CollectionEffect>()) {
+        lifted += effect->Entity()->Layer() == Layers::NameToLayer("Flights") ? 1 : 0;
+    }
+    EXPECT_EQ(lifted, 1);
+    ASSERT_TRUE(RunUntil([&] { return goal->Count() == 2 && counters.front()->counter->Text() == "2"; }, 5))
+        << "the lifted icon still lands on its counter";
 }
 
 TEST_F(GoalsTest, WithoutAnIconTheCountAndTheWinComeAtOnce) {

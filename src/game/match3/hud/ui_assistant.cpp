@@ -59,6 +59,10 @@ void UIAssistant::Page::Describe(TypeBuilder<Page>& type) {
 
 namespace {
 
+/// The level's HUD and popups are drawn at depth 10; the board and its boosters below.
+constexpr float FlightsOverHud = 10.5f;
+constexpr float FlightsUnderHud = 6;
+
 std::string Upper(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
@@ -119,6 +123,7 @@ void UIAssistant::Describe(TypeBuilder<UIAssistant>& type) {
     type.Field("trailPrefab", &UIAssistant::trailPrefab);
     type.Field("doubleAirplanePrefab", &UIAssistant::doubleAirplanePrefab);
     type.Field("moves", &UIAssistant::moves);
+    type.Field("flightsCamera", &UIAssistant::flightsCamera);
     type.Field("punchGoldScale", &UIAssistant::punchGoldScale);
     type.Field("DelayBeforeStartCoutingCoins", &UIAssistant::DelayBeforeStartCoutingCoins);
     type.Field("_tweenAnimationCameraFadeOut", &UIAssistant::_tweenAnimationCameraFadeOut);
@@ -183,6 +188,10 @@ void UIAssistant::Update() {
     }
     if (_enableRecount && SessionAssistant::main) {
         gold->SetText(std::to_string(SessionAssistant::main->CoinsEarnedThisLevel));
+    }
+    if (flightsCamera) {
+        const Ref<UIStackController> stack = _stackController.Get();
+        flightsCamera->depth = stack && stack->Count() > 0 ? FlightsUnderHud : FlightsOverHud;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/match3/kit/content/velder_behaviour_assistant.h"
 
 namespace Velder {
+class Camera;
 class TweenAnimation;
 }
 namespace Tessaro::GUIControl {
@@ -95,6 +96,9 @@ public:
     Velder::Ref<Velder::Transform> targetTrajectoryAirplaneRight;
     Velder::Ref<CPanel> panel;
     Velder::Vector2 screenSize;
+    /// Draws the icons that fly from the board to the goals over the HUD, and under it while a popup is shown, so
+    /// that they land in sight and never cross a popup. May be unset.
+    Velder::Ref<Velder::Camera> flightsCamera;
 
 private:
     void Awake() override;

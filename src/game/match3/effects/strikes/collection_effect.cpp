@@ -1,9 +1,14 @@
 #include "game/match3/effects/strikes/collection_effect.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/velder_entity.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "game/match3/effects/sprites/set_sprite_color.h"
+
+#include <algorithm>
 
 void CollectionEffect::Describe(Velder::TypeBuilder<CollectionEffect>& type) {
     type.Field("icon", &CollectionEffect::icon);
@@ -47,4 +52,15 @@ void CollectionEffect::SetOrder(int v) {
     if (icon) {
         icon->sortingOrder += v;
     }
+}
+
+void CollectionEffect::Launch() {
+    const int flights = Velder::Layers::NameToLayer("Flights");
+    const std::vector<Velder::Ref<Velder::Camera>> cameras = Velder::Camera::All();
+    if (flights >= 0 && std::ranges::any_of(cameras, [&](const Velder::Ref<Velder::Camera>& camera) {
+            return camera->cullingMask.Contains(flights);
+        })) {
+        Entity()->SetLayerRecursively(flights);
+    }
+    NodeEffect::Launch();
 }

@@ -20,4 +20,9 @@ public:
 
     Velder::Ref<Velder::SpriteRenderer> icon;
     Velder::Ref<Velder::SpriteRenderer> shadow;
+
+protected:
+    /// Where a camera draws flights over the HUD, the icon moves to its layer, so that it is seen landing on its
+    /// counter rather than passing under the panel that holds it.
+    void Launch() override;
 };
