@@ -82,7 +82,7 @@ void UITimelineController::Start() {
 void UITimelineController::SetDialogue(const std::vector<Dialogue2DCharacter>& entries) {
     std::erase_if(_currentCharacterList, [&](const Ref<DialogueCharacter>& portrait) {
         const bool stays = std::ranges::any_of(
-            entries, [&](const auto& entry) { return entry.character->Name() == portrait->Name(); });
+            entries, [&](const auto& entry) { return entry.character && entry.character->Name() == portrait->Name(); });
         if (!stays) {
             Destroy(portrait->Entity());
         }
@@ -91,7 +91,7 @@ void UITimelineController::SetDialogue(const std::vector<Dialogue2DCharacter>& e
 
     bool hasSpeaker = false;
     for (const Dialogue2DCharacter& entry : entries) {
-        if (entry.only3dBubble) {
+        if (!entry.character || entry.only3dBubble) {
             continue;
         }
         SetActiveDialoguePanel(true);
@@ -168,6 +168,9 @@ void UITimelineController::SetActiveDialoguePanel(bool active) {
     if (!active) {
         _characterNamePanel->SetParent(_dialogueTextPanel->GetTransform());
     }
+    if (_dialogueTextPanel->IsActiveSelf() == active) {
+        return;
+    }
     for (const Ref<DialogueCharacter>& portrait : _currentCharacterList) {
         portrait->Entity()->SetActive(active);
     }
@@ -179,6 +182,9 @@ void UITimelineController::SetDialogueBubbles(const std::vector<Dialogue2DCharac
     const Ref<UITimelineBubblesController> bubbles = CutsceneStage::Map()->UIBubbles;
     bubbles->ClearFilteredBubbles({this, [&](const UITimelineBubble& bubble) { return bubble.Track == trackName; }});
     for (const Dialogue2DCharacter& entry : entries) {
+        if (!entry.character) {
+            continue;
+        }
         const auto character = CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName);
         if (character && (entry.only3dBubble || !entry.text.empty())) {
             bubbles->ShowBubble(character->GetTransform(), entry.character->bubble3dOffset, clipDuration,
