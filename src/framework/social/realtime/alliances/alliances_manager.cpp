@@ -73,11 +73,11 @@ std::string AlliancesManager::LocalAllianceId() const {
 }
 
 Ref<WAMP::CallRequest> AlliancesManager::Send(const char* procedure, const Ref<AttrDic>& kwargs, Callback callback,
-                                                  std::function<void(const Ref<AttrDic>&)> onSuccess) {
+                                              std::function<void(const Ref<AttrDic>&)> onSuccess) {
     return _connection->Call(
         procedure, Make<AttrList>(), kwargs,
         WAMP::HandlerCall(this, [callback, onSuccess = std::move(onSuccess)](
-                                        const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
+                                    const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
             if (error.HasError()) {
                 callback(error);
                 return;
@@ -112,13 +112,12 @@ void AlliancesManager::ClearMembership() {
     Raise(AllianceAction::OnPlayerAllianceInfoCleared, Make<AttrDic>());
 }
 
-Ref<WAMP::CallRequest> AlliancesManager::LoadAllianceInfo(const std::string& allianceId,
-                                                              AllianceCallback callback) {
+Ref<WAMP::CallRequest> AlliancesManager::LoadAllianceInfo(const std::string& allianceId, AllianceCallback callback) {
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"alliance_id", allianceId}});
     return _connection->Call(
         "alliance.info", Make<AttrList>(), kwargs,
         WAMP::HandlerCall(this, [this, allianceId, callback](const Base::Error& error, const Ref<AttrList>&,
-                                                                 const Ref<AttrDic>& reply) {
+                                                             const Ref<AttrDic>& reply) {
             callback(error, error.HasError()
                                 ? nullptr
                                 : _factory->CreateAlliance(allianceId, Result(reply ? reply : Make<AttrDic>())));
@@ -134,7 +133,7 @@ Ref<WAMP::CallRequest> AlliancesManager::LoadRanking(const Ref<AttrDic>& extraDa
     return _connection->Call(
         "alliance.ranking", Make<AttrList>(), kwargs,
         WAMP::HandlerCall(this, [this, callback](const Base::Error& error, const Ref<AttrList>&,
-                                                     const Ref<AttrDic>& reply) {
+                                                 const Ref<AttrDic>& reply) {
             callback(error,
                      error.HasError() ? nullptr : _factory->CreateRankingData(Result(reply ? reply : Make<AttrDic>())));
         }));
@@ -143,14 +142,13 @@ Ref<WAMP::CallRequest> AlliancesManager::LoadRanking(const Ref<AttrDic>& extraDa
 Ref<WAMP::CallRequest> AlliancesManager::LoadSearch(const Ref<AlliancesSearch>& search, SearchCallback callback) {
     const Ref<AttrDic> kwargs = _factory->SerializeSearchData(search);
     kwargs->SetValue("user_id", UserId());
-    return _connection->Call(
-        "alliance.search", Make<AttrList>(), kwargs,
-        WAMP::HandlerCall(
-            this, [this, callback](const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
-                callback(error, error.HasError()
-                                    ? nullptr
-                                    : _factory->CreateSearchResultData(Result(reply ? reply : Make<AttrDic>())));
-            }));
+    return _connection->Call("alliance.search", Make<AttrList>(), kwargs,
+                             WAMP::HandlerCall(this, [this, callback](const Base::Error& error, const Ref<AttrList>&,
+                                                                      const Ref<AttrDic>& reply) {
+                                 callback(error, error.HasError() ? nullptr
+                                                                  : _factory->CreateSearchResultData(
+                                                                        Result(reply ? reply : Make<AttrDic>())));
+                             }));
 }
 
 Ref<WAMP::CallRequest> AlliancesManager::LeaveAlliance(Callback callback, bool notifyEvent) {
@@ -190,7 +188,7 @@ Ref<WAMP::CallRequest> AlliancesManager::CreateAlliance(const Ref<Alliance>& all
 }
 
 Ref<WAMP::CallRequest> AlliancesManager::EditAlliance(const Ref<Alliance>& current, const Ref<Alliance>& data,
-                                                          Callback callback) {
+                                                      Callback callback) {
     const auto kwargs =
         AttrDic::Of({{"user_id", UserId()}, {"properties", _factory->SerializeAlliance(current, data)}});
     return Send("alliance.edit", kwargs, callback, [this, current, data, callback](const Ref<AttrDic>& reply) {
@@ -259,7 +257,7 @@ Ref<WAMP::CallRequest> AlliancesManager::DeclineCandidate(const std::string& can
     const auto kwargs = AttrDic::Of({{"user_id", UserId()}, {"denied_user_id", candidateUid}});
     return _connection->Call("alliance.member.decline", Make<AttrList>(), kwargs,
                              WAMP::HandlerCall(this, [callback](const Base::Error& error, const Ref<AttrList>&,
-                                                                    const Ref<AttrDic>&) { callback(error); }));
+                                                                const Ref<AttrDic>&) { callback(error); }));
 }
 
 Ref<WAMP::CallRequest> AlliancesManager::KickMember(const std::string& memberUid, Callback callback) {

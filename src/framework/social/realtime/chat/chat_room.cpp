@@ -74,7 +74,8 @@ void ChatRoomBase::PrepareOutgoing(IChatMessage& message) const {
 
 void ChatRoomBase::PublishText(const Ref<AttrDic>& messageInfo, WAMP::OnPublished onComplete) {
     const Ref<ChatManager> manager = _chatManager;
-    const auto kwargs = AttrDic::Of({{"type", Connection::NotificationType::TextMessage}, {"message_info", messageInfo}});
+    const auto kwargs =
+        AttrDic::Of({{"type", Connection::NotificationType::TextMessage}, {"message_info", messageInfo}});
     manager->Connection()->Publish(_id, Velder::Make<AttrList>(), kwargs, std::move(onComplete));
 }
 

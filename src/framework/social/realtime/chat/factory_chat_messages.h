@@ -2,11 +2,11 @@
 
 #include "framework/data/attributes/attr.h"
 #include "framework/device/locale/localization.h"
-#include "framework/social/realtime/alliances/rank_manager.h"
-#include "framework/social/realtime/chat/chat_message.h"
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/manager/notification_type.h"
 #include "framework/realtime/wamp/wamp_types.h"
+#include "framework/social/realtime/alliances/rank_manager.h"
+#include "framework/social/realtime/chat/chat_message.h"
 
 #include <functional>
 #include <initializer_list>

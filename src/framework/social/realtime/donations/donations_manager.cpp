@@ -103,12 +103,11 @@ void DonationsManager::ProcessServices(const Ref<AttrDic>& services) {
 
 void DonationsManager::Send(const char* procedure, const Ref<AttrDic>& kwargs,
                             std::function<void(const Error&, const Ref<AttrDic>&)> onReply) {
-    _connection->Call(
-        procedure, nullptr, kwargs,
-        WAMP::HandlerCall(
-            this, [onReply = std::move(onReply)](const Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
-                onReply(error, reply ? reply : Make<AttrDic>());
-            }));
+    _connection->Call(procedure, nullptr, kwargs,
+                      WAMP::HandlerCall(this, [onReply = std::move(onReply)](const Error& error, const Ref<AttrList>&,
+                                                                             const Ref<AttrDic>& reply) {
+                          onReply(error, reply ? reply : Make<AttrDic>());
+                      }));
 }
 
 void DonationsManager::Login(Callback callback) {

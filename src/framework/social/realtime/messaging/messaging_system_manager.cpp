@@ -135,8 +135,8 @@ void MessagingSystemManager::OnNotification(int type, const std::string&, const 
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::SendMessage(const std::string& destinationType,
-                                                               const Ref<AttrDic>& destinationData,
-                                                               const Ref<IMessagePayload>& payload, Callback callback) {
+                                                           const Ref<AttrDic>& destinationData,
+                                                           const Ref<IMessagePayload>& payload, Callback callback) {
     const auto kwargs = AttrDic::Of({{"destination_type", destinationType},
                                      {"destination_data", destinationData ? destinationData : Make<AttrDic>()},
                                      {"payload_type", payload->Identifier()},
@@ -148,8 +148,7 @@ Ref<WAMP::CallRequest> MessagingSystemManager::SendMessage(const std::string& de
                                  }));
 }
 
-Ref<WAMP::CallRequest> MessagingSystemManager::DeleteMessage(const Ref<Social::Message>& message,
-                                                                 Callback callback) {
+Ref<WAMP::CallRequest> MessagingSystemManager::DeleteMessage(const Ref<Social::Message>& message, Callback callback) {
     const auto kwargs = AttrDic::Of({{"msg_id", message->Id}});
     if (!callback) {
         return _connection->Call("messaging_system.delete", nullptr, kwargs, nullptr);
@@ -166,17 +165,17 @@ Ref<WAMP::CallRequest> MessagingSystemManager::DeleteMessage(const Ref<Social::M
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::ChangeProperties(const char* procedure,
-                                                                    const std::vector<std::string>& properties,
-                                                                    const Ref<Social::Message>& message, bool add,
-                                                                    Callback callback) {
+                                                                const std::vector<std::string>& properties,
+                                                                const Ref<Social::Message>& message, bool add,
+                                                                Callback callback) {
     const auto kwargs = AttrDic::Of({{"msg_id", message->Id}, {"properties", Make<AttrList>(properties)}});
     if (!callback) {
         return _connection->Call(procedure, nullptr, kwargs, nullptr);
     }
     return _connection->Call(
         procedure, nullptr, kwargs,
-        WAMP::HandlerCall::Unowned([message, properties, add, callback](
-                                           const Base::Error& error, const Ref<AttrList>&, const Ref<AttrDic>& reply) {
+        WAMP::HandlerCall::Unowned([message, properties, add, callback](const Base::Error& error, const Ref<AttrList>&,
+                                                                        const Ref<AttrDic>& reply) {
             if (Succeeded(error)) {
                 for (const std::string& property : properties) {
                     add ? message->AddProperty(property) : message->RemoveProperty(property);
@@ -187,26 +186,26 @@ Ref<WAMP::CallRequest> MessagingSystemManager::ChangeProperties(const char* proc
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::AddMessageProperty(const std::string& property,
-                                                                      const Ref<Social::Message>& message,
-                                                                      Callback callback) {
+                                                                  const Ref<Social::Message>& message,
+                                                                  Callback callback) {
     return AddMessageProperties({property}, message, std::move(callback));
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::AddMessageProperties(const std::vector<std::string>& properties,
-                                                                        const Ref<Social::Message>& message,
-                                                                        Callback callback) {
+                                                                    const Ref<Social::Message>& message,
+                                                                    Callback callback) {
     return ChangeProperties("messaging_system.add_properties", properties, message, true, std::move(callback));
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::RemoveMessageProperty(const std::string& property,
-                                                                         const Ref<Social::Message>& message,
-                                                                         Callback callback) {
+                                                                     const Ref<Social::Message>& message,
+                                                                     Callback callback) {
     return RemoveMessageProperties({property}, message, std::move(callback));
 }
 
 Ref<WAMP::CallRequest> MessagingSystemManager::RemoveMessageProperties(const std::vector<std::string>& properties,
-                                                                           const Ref<Social::Message>& message,
-                                                                           Callback callback) {
+                                                                       const Ref<Social::Message>& message,
+                                                                       Callback callback) {
     return ChangeProperties("messaging_system.remove_properties", properties, message, false, std::move(callback));
 }
 

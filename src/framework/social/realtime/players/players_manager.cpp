@@ -29,7 +29,7 @@ void PlayersManager::SetFactory(const Ref<PlayersDataFactory>& factory) {
 }
 
 Ref<WAMP::CallRequest> PlayersManager::LoadUserInfo(const std::string& userId, const Ref<AttrDic>& extraData,
-                                                        PlayerCallback callback) {
+                                                    PlayerCallback callback) {
     const auto kwargs = AttrDic::Of({{MemberIdKey, userId}});
     if (extraData) {
         kwargs->Set(ExtraDataKey, extraData);

@@ -40,7 +40,7 @@ public:
     LoadUserInfo(const std::string& userId, const Velder::Ref<Attributes::AttrDic>& extraData, PlayerCallback callback);
     /// Needs the local player.
     Velder::Ref<WAMP::CallRequest> LoadPlayersRanking(const Velder::Ref<Attributes::AttrDic>& extraData,
-                                                          RankingCallback callback);
+                                                      RankingCallback callback);
 
 private:
     Velder::Ref<Connection::IConnectionManager> _connection;
