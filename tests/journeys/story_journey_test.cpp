@@ -152,4 +152,69 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
     }
 }
 
+TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
+    // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
+    const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
+                                        R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])");
+    const std::string named = Play("wait Accept\n"
+                                   "tap Accept\n"
+                                   "wait DragonButton\n"
+                                   "run 1\n"
+                                   "tap DragonButton\n"
+                                   "wait Missions\n"
+                                   "run 1\n"
+                                   "tap Missions\n"
+                                   "wait mission_button_2\n"
+                                   "tap mission_button_2\n"
+                                   // Two lines, each tapped once to finish typing and once to go on.
+                                   "run 5.3\n"
+                                   "tap 640 300\n"
+                                   "run 1\n"
+                                   "tap 640 300\n"
+                                   "run 1\n"
+                                   "tap 640 300\n"
+                                   "run 1\n"
+                                   "tap 640 300\n"
+                                   "run 1\n"
+                                   "wait RenameDragonPopup\n"
+                                   // A tap beside the popup leaves the cutscene where it is.
+                                   "tap 100 660\n"
+                                   "run 1\n"
+                                   "tree RenameDragonPopup\n"
+                                   "tree GUI_Timeline\n"
+                                   "tap Name\n"
+                                   "key Backspace\n"
+                                   "key Backspace\n"
+                                   "key Backspace\n"
+                                   "key Backspace\n"
+                                   "key Backspace\n"
+                                   "type Pebble\n"
+                                   "tap Confirm\n"
+                                   "run 1.5\n"
+                                   "tree GUI_Timeline\n"
+                                   "tap 640 300\n"
+                                   "wait BattleButton\n"
+                                   "run 1\n",
+                                   options);
+    const std::string restarted = Play("wait BattleButton\n"
+                                       "run 1\n"
+                                       "tree\n",
+                                       options);
+
+    // Until the popup closes, it stays open and no further line comes; then Orin greets Coral by her new name.
+    const std::size_t afterwards = named.rfind("GUI_Timeline\n");
+    ASSERT_NE(afterwards, std::string::npos) << named;
+    const std::string waiting = named.substr(0, afterwards);
+    EXPECT_NE(waiting.find("RenameDragonPopup"), std::string::npos) << named;
+    EXPECT_NE(waiting.find("GUI_Timeline\n"), std::string::npos) << named;
+    EXPECT_EQ(waiting.find("Welcome home"), std::string::npos) << named;
+    EXPECT_NE(named.find("Text \"Welcome home, Pebble!\"", afterwards), std::string::npos) << named;
+    // The game saved after the restart still knows her by it, and only her; the step counted once.
+    EXPECT_NE(restarted.find("BattleButton"), std::string::npos) << restarted;
+    const std::string saved = SavedPlayer();
+    EXPECT_NE(saved.find(R"("id":7,"level":1,"feed_step":0,"name":"Pebble")"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(R"("name":"Pebble")"), saved.rfind(R"("name":"Pebble")")) << saved;
+    EXPECT_NE(saved.find(R"("id":2,"current_step":2,)"), std::string::npos) << saved;
+}
+
 } // namespace
