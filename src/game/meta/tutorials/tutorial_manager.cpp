@@ -360,12 +360,9 @@ void TutorialManager::ForceSkipTutorial() {
 void TutorialManager::ResetTutorials() {
     CloseScreens();
     EndStep();
-    const Ref<PlayerManager> hub = _playerManager;
-    if (hub) {
-        if (const Ref<PlayerModel> player = hub->PlayerModel) {
-            player->Tutorials = Make<TutorialModel>();
-            _tutorialModel = player->Tutorials;
-        }
+    // The list is emptied in place: the player's parser fills this same model when the player is read again.
+    if (_tutorialModel) {
+        _tutorialModel->Init({});
     }
     // A step that is running now keeps its object until it returns, through the handle that its caller holds.
     if (_tutorialStepsManager) {
