@@ -253,6 +253,10 @@ void UIAssistant::ShowMainPanel(bool immediate) {
 }
 
 void UIAssistant::ShowPausePopup() {
+    // The pause button still takes a tap while the board is being left, when no level is running any more.
+    if (!SessionInfo::current) {
+        return;
+    }
     if (!_pausePanelInitialized) {
         _pausePanelInitialized = true;
         dropDownPausePanel->Init(_stackController.Get(), Services::Resolve<PlayerManager>({}, nullptr), _localization,
