@@ -3,12 +3,14 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/cells/mission_core_cell.h"
@@ -185,6 +187,32 @@ TEST_F(MissionCellTest, ABuildingAloneLeavesTheStarCostShown) {
     cell->UpdateView(model);
     EXPECT_FALSE(action->Entity()->IsActiveSelf());
     EXPECT_TRUE(stars->Entity()->IsActiveSelf());
+}
+
+TEST_F(MissionCellTest, ARequiredDragonNotOwnedShowsGreyWithTheBreedLabelInPlaceOfTheStars) {
+    const Ref<DragonTypeModel> coral = Make<DragonTypeModel>();
+    coral->Id = 7;
+    coral->AssetNamePortrait = "coral";
+    MissionCellItemModel model;
+    model.Id = 2;
+    model.Steps = 2;
+    model.DragonTypeModelRequirement = coral;
+    model.MissingRequirement = true;
+    cell->UpdateView(model);
+
+    const Ref<Transform> dragon = cell->GetTransform()->Find("Dragon");
+    const Ref<Image> portrait = dragon->Find("Portrait")->Entity()->GetComponent<Image>();
+    EXPECT_TRUE(dragon->Entity()->IsActiveSelf());
+    EXPECT_TRUE(portrait->GetMaterial());
+    EXPECT_EQ(dragon->Find("Caption")->Entity()->GetComponent<ZarnTextPro>()->Text(), "LID_MISSION_REQUIRES_DRAGON");
+    EXPECT_EQ(cell->GetTransform()->Find("mission_button_2/Action")->Entity()->GetComponent<ZarnTextPro>()->Text(),
+              "LID_MISSION_BUTTON_BREED_STATE");
+    EXPECT_FALSE(cell->GetTransform()->Find("mission_button_2/Stars")->Entity()->IsActiveSelf());
+
+    // Bound again to a mission that asks for nothing, the portrait loses the grey with the block.
+    cell->UpdateView(MissionCellItemModel{.Id = 3, .Steps = 1});
+    EXPECT_FALSE(portrait->GetMaterial());
+    EXPECT_FALSE(dragon->Entity()->IsActiveSelf());
 }
 
 TEST_F(MissionCellTest, TheCoreCellSaysWhatToDoFirstAndMarksNewMissions) {
