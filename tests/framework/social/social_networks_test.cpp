@@ -5,6 +5,7 @@
 #include "framework/backend/login/links/kinds/google_play_link.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/facebook/facebook_app_request.h"
 #include "framework/social/facebook/facebook_graph_query.h"
 #include "framework/social/facebook/facebook_wall_post.h"
@@ -381,6 +382,7 @@ TEST(FacebookRecordsTest, TheRequestDialogsAnswerIsReadEveryWayItComes) {
         {R"({"cancelled": true, "request": "9"})", "9", true, "0"},
         {R"({"to": "1,2,,3"})", "", false, "0,1,2,3"},
         {R"({"to[0]": "4", "to[1]": "0", "to": ["4"]})", "", false, "0,4"},
+        {R"({"to[0]": ["5", "6"], "to[1]": {"id": "7"}})", "", false, "0"},
     };
     for (const AnswerCase& answer : cases) {
         const auto request = Make<FacebookAppRequest>();
@@ -415,6 +417,14 @@ TEST(FacebookRecordsTest, RecipientsKeepTheirEmptyPiecesOnlyWhenSetWhole) {
 
     EXPECT_EQ(FacebookUser("7", "Ann"), FacebookUser("7", "Other name"));
     EXPECT_EQ(VelderFacebook::ParseUser(Attributes::AttrDic::Of({{"id", "7"}})), nullptr);
+    const auto parsed = [](const char* json) {
+        return VelderFacebook::ParseUser(Attributes::JsonAttrParser().ParseString(json)->AsDic());
+    };
+    EXPECT_EQ(parsed(R"({"id": null, "name": "Ann"})"), nullptr);
+    EXPECT_EQ(parsed(R"({"id": "7", "name": "Ann", "picture": {"data": {"url": "u"}}})")->PhotoUrl, "u");
+    EXPECT_EQ(
+        parsed(R"({"id": "7", "name": "Ann", "picture": {"data": {"is_silhouette": true, "url": "u"}}})")->PhotoUrl,
+        "");
 }
 
 } // namespace

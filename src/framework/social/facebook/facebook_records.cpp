@@ -100,16 +100,16 @@ void FacebookAppRequest::SetResult(const Ref<AttrDic>& value) {
         const Ref<Attr> to = value->Get(RequestToParam);
         if (to->IsList()) {
             for (const Ref<Attr>& element : to->AsList()) {
-                AddTo(element->ToString());
+                AddTo(element->AsValue()->ToString());
             }
         } else if (to->IsValue()) {
             AddTo(to->ToString());
         }
     }
-    // Some answers list the recipients under indexed keys, "to[0]" and on.
+    // Some answers list the recipients under indexed keys, "to[0]" and on; only a single value there names one.
     for (const auto& [key, entry] : value) {
         if (key.starts_with(RequestToParamPrefix)) {
-            AddTo(entry->ToString());
+            AddTo(entry->AsValue()->ToString());
         }
     }
 }

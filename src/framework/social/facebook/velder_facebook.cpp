@@ -205,14 +205,18 @@ void VelderFacebook::RefreshFriends(ErrorDelegate cbk) {
 }
 
 Ref<FacebookUser> VelderFacebook::ParseUser(const Ref<AttrDic>& dic) {
-    // A key that is missing stands for a user that the answer does not describe.
-    if (!dic->ContainsKey("id") || !dic->ContainsKey("name")) {
+    // An id or a name that is missing or null stands for a user that the answer does not describe.
+    const auto hasText = [&dic](std::string_view key) {
+        const Ref<Attr> node = dic->Get(key);
+        return node->IsValue() && node->AsValue()->AttrValueType != AttrValueType::EMPTY;
+    };
+    if (!hasText("id") || !hasText("name")) {
         return nullptr;
     }
     const auto user = Make<FacebookUser>(dic->GetValue("id")->ToString(), dic->GetValue("name")->ToString(),
                                          dic->GetValue("installed")->ToBool());
     const Ref<AttrDic> picture = dic->Get("picture")->AsDic()->Get("data")->AsDic();
-    if (picture->ContainsKey("is_silhouette") && !picture->GetValue("is_silhouette")->ToBool()) {
+    if (!picture->GetValue("is_silhouette")->ToBool()) {
         user->PhotoUrl = picture->GetValue("url")->ToString();
     }
     return user;
