@@ -163,7 +163,7 @@ std::vector<Player> Friends() {
     if (!IsAuthenticated()) {
         return {};
     }
-    return {{"g2000000001", "Orla Pike"}, {"g2000000002", "Tamsin Reed"}};
+    return {{"g2000000001", "Orla Pike", Velder::Picture(96, 96, {214, 96, 64, 255})}, {"g2000000002", "Tamsin Reed"}};
 }
 
 void SignOut() {
@@ -254,7 +254,7 @@ void LoadUsers(const std::vector<std::string>& ids, std::function<void(const std
     std::vector<Player> players;
     std::vector<Player> known = Friends();
     if (IsAuthenticated()) {
-        known.push_back({GetLocalUser().Id, GetLocalUser().UserName});
+        known.push_back({GetLocalUser().Id, GetLocalUser().UserName, {}});
     }
     for (const std::string& id : ids) {
         const auto found = std::ranges::find(known, id, &Player::Id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/picture/picture.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +41,8 @@ struct PlayerStats {
 struct Player {
     std::string Id;
     std::string UserName;
+    /// Empty when the player shows no picture.
+    Velder::Picture Image;
 };
 
 struct Achievement {

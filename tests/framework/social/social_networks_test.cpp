@@ -270,6 +270,11 @@ TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount
     EXPECT_EQ(login->Friends()[0]->Id, 8u);
     ASSERT_TRUE(google->Achievements());
     EXPECT_EQ(google->Achievements()->size(), 2u);
+    const Ref<Texture> photo = google->GetUserPhoto("g2000000001");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Size().x, 96);
+    EXPECT_FALSE(google->GetUserPhoto("g2000000002"));
+    EXPECT_FALSE(google->GetUserPhoto("nobody"));
 }
 
 TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNextStep) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/exception.h"
 #include "engine/core/preferences.h"
+#include "engine/render/texture/texture.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/social/google/google_records.h"
@@ -246,8 +247,12 @@ void VelderGoogle::Logout(ErrorDelegate cbk) {
     cbk({});
 }
 
-Ref<Texture> VelderGoogle::GetUserPhoto(const std::string& /*userID*/) {
-    // The device's client gives its friends no pictures.
+Ref<Texture> VelderGoogle::GetUserPhoto(const std::string& userID) {
+    for (Client::Player& player : Client::Friends()) {
+        if (player.Id == userID) {
+            return player.Image.Width() > 0 ? Make<Texture>(std::move(player.Image)) : nullptr;
+        }
+    }
     return nullptr;
 }
 
