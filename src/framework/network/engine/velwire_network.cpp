@@ -138,15 +138,11 @@ void VelwireNetworkClient::Disconnect() {
 }
 
 void VelwireNetworkClient::AddDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    dlg->OnClientRegistered(*this);
-    if (Connected() && dlg) {
-        dlg->OnClientConnected();
-    }
+    _delegates.Register(dlg, *this, Connected());
 }
 
 void VelwireNetworkClient::RemoveDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 int VelwireNetworkClient::GetDelay(int serverTimestamp) const {
@@ -172,38 +168,28 @@ void VelwireNetworkClient::Dispose() {
         _client->Shutdown();
         _client = nullptr;
     }
-    _delegates.clear();
+    _delegates.Clear();
     _receiver = nullptr;
 }
 
 void VelwireNetworkClient::OnConnectReceived(Velwire::NetworkMessage& /*msg*/) {
     const Ref<VelwireNetworkClient> self(this);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientConnected();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnClientConnected(); });
 }
 
 void VelwireNetworkClient::OnDisconnectReceived(Velwire::NetworkMessage& /*msg*/) {
     const Ref<VelwireNetworkClient> self(this);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientDisconnected();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
 }
 
 void VelwireNetworkClient::OnErrorReceived(Velwire::NetworkMessage& msg) {
     const Ref<VelwireNetworkClient> self(this);
-    const Base::Error err = ReadEngineError(msg);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(ReadEngineError(msg));
 }
 
 void VelwireNetworkClient::OnFailReceived(Velwire::NetworkMessage& msg) {
     const Ref<VelwireNetworkClient> self(this);
-    const Base::Error err = Base::Error::FromString(msg.Reader.ReadString());
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(Base::Error::FromString(msg.Reader.ReadString()));
     Disconnect();
 }
 
@@ -214,9 +200,7 @@ void VelwireNetworkClient::OnMessageReceived(Velwire::NetworkMessage& msg) {
         VelwireNetworkReader reader(msg.Reader);
         receiver->OnMessageReceived(header, reader);
     }
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(header);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(header); });
 }
 
 // --- Server ---
@@ -266,9 +250,7 @@ void VelwireNetworkServer::Start() {
     }
     _running = true;
     const Ref<VelwireNetworkServer> self(this);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStarted(); });
 }
 
 void VelwireNetworkServer::Stop() {
@@ -285,14 +267,11 @@ void VelwireNetworkServer::Stop() {
     _running = false;
     for (const Ref<Velwire::Connection>& conn : open) {
         if (conn) {
-            for (const auto& dlg : std::vector(_delegates)) {
-                dlg->OnClientDisconnected(static_cast<std::uint8_t>(conn->ConnectionId()));
-            }
+            const auto id = static_cast<std::uint8_t>(conn->ConnectionId());
+            _delegates.Notify([id](auto& dlg) { dlg.OnClientDisconnected(id); });
         }
     }
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStopped();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStopped(); });
 }
 
 void VelwireNetworkServer::Fail(const Base::Error& err) {
@@ -311,14 +290,11 @@ void VelwireNetworkServer::Fail(const Base::Error& err) {
 }
 
 void VelwireNetworkServer::AddDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    if (dlg && _running) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Register(dlg, _running);
 }
 
 void VelwireNetworkServer::RemoveDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 int VelwireNetworkServer::GetTimestamp() const {
@@ -343,7 +319,7 @@ void VelwireNetworkServer::Dispose() {
     Stop();
     UnregisterHandlers();
     _server = nullptr;
-    _delegates.clear();
+    _delegates.Clear();
     _receiver = nullptr;
     _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
 }
@@ -356,24 +332,19 @@ void VelwireNetworkServer::Update() {
 
 void VelwireNetworkServer::OnConnectReceived(Velwire::NetworkMessage& msg) {
     const Ref<VelwireNetworkServer> self(this);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientConnected(static_cast<std::uint8_t>(msg.Conn->ConnectionId()));
-    }
+    const auto id = static_cast<std::uint8_t>(msg.Conn->ConnectionId());
+    _delegates.Notify([id](auto& dlg) { dlg.OnClientConnected(id); });
 }
 
 void VelwireNetworkServer::OnDisconnectReceived(Velwire::NetworkMessage& msg) {
     const Ref<VelwireNetworkServer> self(this);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientDisconnected(static_cast<std::uint8_t>(msg.Conn->ConnectionId()));
-    }
+    const auto id = static_cast<std::uint8_t>(msg.Conn->ConnectionId());
+    _delegates.Notify([id](auto& dlg) { dlg.OnClientDisconnected(id); });
 }
 
 void VelwireNetworkServer::OnErrorReceived(Velwire::NetworkMessage& msg) {
     const Ref<VelwireNetworkServer> self(this);
-    const Base::Error err = ReadEngineError(msg);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(ReadEngineError(msg));
 }
 
 void VelwireNetworkServer::OnMessageReceived(Velwire::NetworkMessage& msg) {
@@ -383,9 +354,7 @@ void VelwireNetworkServer::OnMessageReceived(Velwire::NetworkMessage& msg) {
         VelwireNetworkReader reader(msg.Reader);
         receiver->OnMessageReceived(header, reader);
     }
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(header);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(header); });
 }
 
 // --- Factories and installer ---

@@ -5,7 +5,7 @@
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
 #include "framework/network/engine/velwire_layer.h"
-#include "framework/network/network_interfaces.h"
+#include "framework/network/network_delegate_list.h"
 
 #include <optional>
 
@@ -128,7 +128,7 @@ private:
     void OnMessageReceived(Velwire::NetworkMessage& msg);
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    std::vector<Velder::Ref<INetworkClientDelegate>> _delegates;
+    ClientDelegateList _delegates;
     Velder::Ref<Velwire::Client> _client;
     std::string _serverAddr;
     int _serverPort;
@@ -171,7 +171,7 @@ private:
     void OnMessageReceived(Velwire::NetworkMessage& msg);
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
+    ServerDelegateList _delegates;
     Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
     Velder::Ref<Velwire::SimpleServer> _server;
     int _port;

@@ -4,7 +4,6 @@
 #include "engine/core/reflection/type_builder.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
-#include "framework/core/time/time_utils.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
@@ -250,12 +249,11 @@ void TcpSocketNetworkClient::Disconnect() {
 }
 
 void TcpSocketNetworkClient::AddDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    dlg->OnClientRegistered(*this);
+    _delegates.Register(dlg, *this);
 }
 
 void TcpSocketNetworkClient::RemoveDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 Ref<INetworkMessage> TcpSocketNetworkClient::CreateMessage(const NetworkMessageData& data) {
@@ -279,9 +277,7 @@ void TcpSocketNetworkClient::ConnectClient() {
     }
     _connecting = false;
     _connected = true;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientConnected();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnClientConnected(); });
     _socketMessageReader = Make<TcpSocketMessageReader>(0, Limits.MaxMessageLength);
     _socketMessageReader->MessageReceived = [this](const NetworkMessageData& data, IO::IReader& reader) {
         OnServerMessageReceived(data, reader);
@@ -296,12 +292,13 @@ void TcpSocketNetworkClient::ReceiveServerMessages() {
     _connection->ReadAvailable(bytes);
     const std::shared_ptr<TcpConnection> connection = _connection;
     if (!_socketMessageReader->Receive(bytes)) {
-        ReportError(Base::Error(fmt::format("The server sent a message of {} bytes.", _socketMessageReader->Length())));
+        _delegates.ReportError(
+            Base::Error(fmt::format("The server sent a message of {} bytes.", _socketMessageReader->Length())));
         connection->Close();
     }
     if (connection->IsOpen() && (!connection->Flush() || connection->Stalled(Limits.WriteTimeout))) {
         if (!connection->Failure()) {
-            ReportError(Base::Error("The server has stopped reading."));
+            _delegates.ReportError(Base::Error("The server has stopped reading."));
         }
         connection->Close();
     }
@@ -312,7 +309,7 @@ void TcpSocketNetworkClient::DisconnectClient() {
         return;
     }
     if (_connection->Failure()) {
-        ReportError(SocketError(_connection->Failure()));
+        _delegates.ReportError(SocketError(_connection->Failure()));
     }
     OnDisconnected();
 }
@@ -329,24 +326,14 @@ void TcpSocketNetworkClient::OnDisconnected() {
     }
     _scheduler->Remove(Ref<Utils::IUpdateable>(this));
     if (wasConnected) {
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientDisconnected();
-        }
+        _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
     }
 }
 
 void TcpSocketNetworkClient::OnServerMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(data);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(data); });
     if (const Ref<INetworkMessageReceiver> receiver = _receiver) {
         receiver->OnMessageReceived(data, reader);
-    }
-}
-
-void TcpSocketNetworkClient::ReportError(const Base::Error& err) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
     }
 }
 
@@ -360,7 +347,7 @@ void TcpSocketNetworkClient::Dispose() {
     if (_scheduler) {
         _scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
-    _delegates.clear();
+    _delegates.Clear();
     _connection = nullptr;
     _receiver = nullptr;
 }
@@ -405,16 +392,14 @@ void TcpSocketNetworkServer::Start() {
     if (ec) {
         boost::system::error_code ignored;
         acceptor.close(ignored);
-        ReportError(Base::Error(ec.value(),
-                                "Cannot listen on " + _listener->endpoint.address().to_string() + ":" +
-                                    std::to_string(_listener->endpoint.port()),
-                                ec.message()));
+        _delegates.ReportError(Base::Error(ec.value(),
+                                           "Cannot listen on " + _listener->endpoint.address().to_string() + ":" +
+                                               std::to_string(_listener->endpoint.port()),
+                                           ec.message()));
         return;
     }
     _running = true;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStarted(); });
     _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
 }
 
@@ -427,43 +412,30 @@ void TcpSocketNetworkServer::Stop() {
     const std::vector<ClientData> clients = std::exchange(_connectedDataClients, {});
     for (const auto& client : clients) {
         client.Reader->MessageReceived = nullptr;
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientDisconnected(client.Id);
-        }
+        _delegates.Notify([&](auto& dlg) { dlg.OnClientDisconnected(client.Id); });
         client.TcpClient->Flush();
         client.TcpClient->Close();
     }
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStopped();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStopped(); });
     boost::system::error_code ec;
     _listener->acceptor.close(ec);
     _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
 }
 
 void TcpSocketNetworkServer::Fail(const Base::Error& err) {
-    ReportError(err);
-}
-
-void TcpSocketNetworkServer::ReportError(const Base::Error& err) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(err);
 }
 
 void TcpSocketNetworkServer::AddDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    if (dlg && _running) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Register(dlg, _running);
 }
 
 void TcpSocketNetworkServer::RemoveDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 int TcpSocketNetworkServer::GetTimestamp() const {
-    return static_cast<int>(static_cast<std::uint32_t>(Utils::TimeUtils::Timestamp()));
+    return SocketTimestamp();
 }
 
 int TcpSocketNetworkServer::LocalPort() const {
@@ -477,7 +449,7 @@ void TcpSocketNetworkServer::Dispose() {
         _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _updateScheduler = nullptr;
-    _delegates.clear();
+    _delegates.Clear();
     _receiver = nullptr;
     for (const auto& client : _connectedDataClients) {
         client.Reader->MessageReceived = nullptr;
@@ -525,7 +497,7 @@ void TcpSocketNetworkServer::ConnectClients() {
         tcp::socket socket = _listener->acceptor.accept(ec);
         if (ec) {
             if (ec != asio::error::would_block && ec != asio::error::try_again) {
-                ReportError(SocketError(ec));
+                _delegates.ReportError(SocketError(ec));
             }
             return;
         }
@@ -534,7 +506,7 @@ void TcpSocketNetworkServer::ConnectClients() {
         if (!id) {
             // Every id is taken by a live client: the newcomer is turned away before anyone hears of it.
             connection->Close();
-            ReportError(Base::Error("A client was refused: 255 clients are connected."));
+            _delegates.ReportError(Base::Error("A client was refused: 255 clients are connected."));
             continue;
         }
         auto reader = Make<TcpSocketMessageReader>(*id, Limits.MaxMessageLength);
@@ -542,9 +514,7 @@ void TcpSocketNetworkServer::ConnectClients() {
             OnClientMessageReceived(data, payload);
         };
         _connectedDataClients.push_back(ClientData{connection, *id, reader});
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientConnected(*id);
-        }
+        _delegates.Notify([&](auto& dlg) { dlg.OnClientConnected(*id); });
     }
 }
 
@@ -556,9 +526,7 @@ void TcpSocketNetworkServer::DisconnectClients() {
         }
         client.Reader->MessageReceived = nullptr;
         _connectedDataClients.erase(_connectedDataClients.begin() + static_cast<std::ptrdiff_t>(i));
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientDisconnected(client.Id);
-        }
+        _delegates.Notify([&](auto& dlg) { dlg.OnClientDisconnected(client.Id); });
     }
 }
 
@@ -572,13 +540,13 @@ void TcpSocketNetworkServer::ReceiveClientData() {
         client.TcpClient->ReadAvailable(bytes);
         if (!client.Reader->Receive(bytes)) {
             // The stream cannot be followed past a length like this; only this client pays for it.
-            ReportError(
+            _delegates.ReportError(
                 Base::Error(fmt::format("Client {} sent a message of {} bytes.", client.Id, client.Reader->Length())));
             client.TcpClient->Close();
         } else if (client.TcpClient->IsOpen() &&
                    (!client.TcpClient->Flush() || client.TcpClient->Stalled(Limits.WriteTimeout))) {
             if (!client.TcpClient->Failure()) {
-                ReportError(Base::Error(fmt::format("Client {} has stopped reading.", client.Id)));
+                _delegates.ReportError(Base::Error(fmt::format("Client {} has stopped reading.", client.Id)));
             }
             client.TcpClient->Close();
         }
@@ -588,9 +556,7 @@ void TcpSocketNetworkServer::ReceiveClientData() {
 }
 
 void TcpSocketNetworkServer::OnClientMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(data);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(data); });
     if (const Ref<INetworkMessageReceiver> receiver = _receiver) {
         receiver->OnMessageReceived(data, reader);
     }

@@ -2,7 +2,7 @@
 
 #include "framework/core/dependency/installer.h"
 #include "framework/core/scheduling/updateable.h"
-#include "framework/network/network_interfaces.h"
+#include "framework/network/network_delegate_list.h"
 
 #include <cstdint>
 #include <functional>
@@ -110,9 +110,8 @@ private:
     void DisconnectClient();
     void OnDisconnected();
     void OnServerMessageReceived(const NetworkMessageData& data, IO::IReader& reader);
-    void ReportError(const Base::Error& err);
 
-    std::vector<Velder::Ref<INetworkClientDelegate>> _delegates;
+    ClientDelegateList _delegates;
     Velder::Ref<INetworkMessageReceiver> _receiver;
     Velder::Ref<Utils::IUpdateScheduler> _scheduler;
     std::shared_ptr<TcpConnection> _connection;
@@ -171,10 +170,9 @@ private:
     /// Ids are bytes: 0 means none, and an id stays taken while its client is connected.
     std::optional<std::uint8_t> NextFreeId();
     void OnClientMessageReceived(const NetworkMessageData& data, IO::IReader& reader);
-    void ReportError(const Base::Error& err);
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
+    ServerDelegateList _delegates;
     Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
     std::unique_ptr<Listener> _listener;
     std::vector<ClientData> _connectedDataClients;

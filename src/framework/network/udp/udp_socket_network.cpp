@@ -4,7 +4,6 @@
 #include "engine/core/reflection/type_builder.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
-#include "framework/core/time/time_utils.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
@@ -87,9 +86,7 @@ void UdpSocketNetworkClient::Connect() {
     _peer = _client->Connect(ServerAddress, ServerPort);
     if (_peer == 0) {
         // The attempt could not even be made (the error is reported): the caller hears of it as of any other.
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientDisconnected();
-        }
+        _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
         return;
     }
     _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
@@ -102,12 +99,11 @@ void UdpSocketNetworkClient::Disconnect() {
 }
 
 void UdpSocketNetworkClient::AddDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    dlg->OnClientRegistered(*this);
+    _delegates.Register(dlg, *this);
 }
 
 void UdpSocketNetworkClient::RemoveDelegate(const Ref<INetworkClientDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 Ref<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const NetworkMessageData& data) {
@@ -129,9 +125,7 @@ void UdpSocketNetworkClient::Update() {
 
 void UdpSocketNetworkClient::OnPeerConnected(Host::UdpPeerId /*peer*/) {
     _connected = true;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientConnected();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnClientConnected(); });
     _socketMessageReader->MessageReceived = [this](const NetworkMessageData& data, IO::IReader& reader) {
         OnServerMessageReceived(data, reader);
     };
@@ -140,9 +134,7 @@ void UdpSocketNetworkClient::OnPeerConnected(Host::UdpPeerId /*peer*/) {
 void UdpSocketNetworkClient::OnPeerDisconnected(Host::UdpPeerId /*peer*/) {
     _connected = false;
     _peer = 0;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientDisconnected();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
     _socketMessageReader->MessageReceived = nullptr;
     if (_client) {
         _client->Stop();
@@ -151,10 +143,7 @@ void UdpSocketNetworkClient::OnPeerDisconnected(Host::UdpPeerId /*peer*/) {
 }
 
 void UdpSocketNetworkClient::OnNetworkError(int code, const std::string& message) {
-    const Base::Error err(code, message);
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(Base::Error(code, message));
 }
 
 void UdpSocketNetworkClient::OnNetworkReceive(Host::UdpPeerId /*peer*/, std::span<const std::uint8_t> data) {
@@ -162,9 +151,7 @@ void UdpSocketNetworkClient::OnNetworkReceive(Host::UdpPeerId /*peer*/, std::spa
 }
 
 void UdpSocketNetworkClient::OnServerMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(data);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(data); });
     if (const Ref<INetworkMessageReceiver> receiver = _receiver) {
         receiver->OnMessageReceived(data, reader);
     }
@@ -182,7 +169,7 @@ void UdpSocketNetworkClient::Dispose() {
     _scheduler = nullptr;
     _socketMessageReader->MessageReceived = nullptr;
     _client = nullptr;
-    _delegates.clear();
+    _delegates.Clear();
     _receiver = nullptr;
 }
 
@@ -203,9 +190,7 @@ void UdpSocketNetworkServer::Start() {
         return;
     }
     _running = true;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStarted(); });
     _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
 }
 
@@ -217,14 +202,10 @@ void UdpSocketNetworkServer::Stop() {
     // A restarted server starts from an empty list.
     const std::vector<ClientData> clients = std::exchange(_connectedDataClients, {});
     for (const auto& client : clients) {
-        for (const auto& dlg : std::vector(_delegates)) {
-            dlg->OnClientDisconnected(client.Id);
-        }
+        _delegates.Notify([&](auto& dlg) { dlg.OnClientDisconnected(client.Id); });
         client.Reader->MessageReceived = nullptr;
     }
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnServerStopped();
-    }
+    _delegates.Notify([](auto& dlg) { dlg.OnServerStopped(); });
     // Whatever was sent before stopping still reaches the clients, then each is told goodbye; the server stays
     // polled until they have been.
     _server->Stop();
@@ -234,28 +215,19 @@ void UdpSocketNetworkServer::Stop() {
 }
 
 void UdpSocketNetworkServer::Fail(const Base::Error& err) {
-    ReportError(err);
-}
-
-void UdpSocketNetworkServer::ReportError(const Base::Error& err) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnNetworkError(err);
-    }
+    _delegates.ReportError(err);
 }
 
 void UdpSocketNetworkServer::AddDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    _delegates.push_back(dlg);
-    if (dlg && _running) {
-        dlg->OnServerStarted();
-    }
+    _delegates.Register(dlg, _running);
 }
 
 void UdpSocketNetworkServer::RemoveDelegate(const Ref<INetworkServerDelegate>& dlg) {
-    RemoveFirst(_delegates, dlg);
+    _delegates.Remove(dlg);
 }
 
 int UdpSocketNetworkServer::GetTimestamp() const {
-    return static_cast<int>(static_cast<std::uint32_t>(Utils::TimeUtils::Timestamp()));
+    return SocketTimestamp();
 }
 
 void UdpSocketNetworkServer::Dispose() {
@@ -267,7 +239,7 @@ void UdpSocketNetworkServer::Dispose() {
     }
     _updateScheduler = nullptr;
     _running = false;
-    _delegates.clear();
+    _delegates.Clear();
     _connectedDataClients.clear();
     _receiver = nullptr;
 }
@@ -318,7 +290,7 @@ void UdpSocketNetworkServer::OnPeerConnected(Host::UdpPeerId peer) {
     if (!id) {
         // Every id is taken by a live client: the newcomer is sent away before anyone hears of it.
         _server->Disconnect(peer);
-        ReportError(Base::Error("A client was refused: 255 clients are connected."));
+        _delegates.ReportError(Base::Error("A client was refused: 255 clients are connected."));
         return;
     }
     auto reader = Make<UdpSocketMessageReader>(*id);
@@ -326,9 +298,7 @@ void UdpSocketNetworkServer::OnPeerConnected(Host::UdpPeerId peer) {
         OnClientMessageReceived(data, payload);
     };
     _connectedDataClients.push_back(ClientData{peer, *id, reader});
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientConnected(*id);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnClientConnected(*id); });
 }
 
 void UdpSocketNetworkServer::OnPeerDisconnected(Host::UdpPeerId peer) {
@@ -340,13 +310,11 @@ void UdpSocketNetworkServer::OnPeerDisconnected(Host::UdpPeerId peer) {
     const ClientData client = *it;
     _connectedDataClients.erase(it);
     client.Reader->MessageReceived = nullptr;
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnClientDisconnected(client.Id);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnClientDisconnected(client.Id); });
 }
 
 void UdpSocketNetworkServer::OnNetworkError(int code, const std::string& message) {
-    ReportError(Base::Error(code, message));
+    _delegates.ReportError(Base::Error(code, message));
 }
 
 void UdpSocketNetworkServer::OnNetworkReceive(Host::UdpPeerId peer, std::span<const std::uint8_t> data) {
@@ -358,9 +326,7 @@ void UdpSocketNetworkServer::OnNetworkReceive(Host::UdpPeerId peer, std::span<co
 }
 
 void UdpSocketNetworkServer::OnClientMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
-    for (const auto& dlg : std::vector(_delegates)) {
-        dlg->OnMessageReceived(data);
-    }
+    _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(data); });
     if (const Ref<INetworkMessageReceiver> receiver = _receiver) {
         receiver->OnMessageReceived(data, reader);
     }

@@ -2,7 +2,7 @@
 
 #include "framework/core/dependency/installer.h"
 #include "framework/core/scheduling/updateable.h"
-#include "framework/network/network_interfaces.h"
+#include "framework/network/network_delegate_list.h"
 #include "host/udp/reliable_udp_endpoint.h"
 
 #include <functional>
@@ -90,7 +90,7 @@ public:
 private:
     void OnServerMessageReceived(const NetworkMessageData& data, IO::IReader& reader);
 
-    std::vector<Velder::Ref<INetworkClientDelegate>> _delegates;
+    ClientDelegateList _delegates;
     Velder::Ref<INetworkMessageReceiver> _receiver;
     Velder::Ref<Utils::IUpdateScheduler> _scheduler;
     Velder::Ref<UdpSocketMessageReader> _socketMessageReader = Velder::Make<UdpSocketMessageReader>(0);
@@ -153,10 +153,9 @@ public:
 private:
     std::optional<std::uint8_t> NextFreeId();
     void OnClientMessageReceived(const NetworkMessageData& data, IO::IReader& reader);
-    void ReportError(const Base::Error& err);
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
+    ServerDelegateList _delegates;
     Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
     std::vector<ClientData> _connectedDataClients;
     std::shared_ptr<Host::ReliableUdpEndpoint> _server;
