@@ -298,16 +298,16 @@ void LockstepNetworkServer::OnPlayerReady(std::uint8_t sender, IO::IReader& read
         return;
     }
     Ref<ClientData> seat = FindClientByPlayerId(message.PlayerId);
-    if (seat) {
-        ++seat->Connections;
-        if (seat->Connections >= 2) {
-            SendClientStatusMessage(seat, true);
-        }
-    } else {
+    const bool returning = static_cast<bool>(seat);
+    if (!returning) {
         seat = AddSeat(message.PlayerId);
     }
     seat->ClientId = sender;
     seat->Version = message.Version;
+    // A seat that lost its connection holds no id until now: the others are told the one it plays under.
+    if (returning && ++seat->Connections >= 2) {
+        SendClientStatusMessage(seat, true);
+    }
     if (seat->Ready || HasClientFinished(seat)) {
         return;
     }

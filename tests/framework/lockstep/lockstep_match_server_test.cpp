@@ -33,6 +33,19 @@ public:
     std::vector<std::uint8_t> types;
 };
 
+/// Writes down the connection changes a player is told of.
+class StatusInbox final : public Object, public Network::INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) override {
+        if (data.MessageType == LockstepMsgType::ClientConnectionStatus) {
+            ClientChangedConnectionStatusMessage message;
+            message.Deserialize(reader);
+            changes.emplace_back(message.CliendId, message.Connected);
+        }
+    }
+    std::vector<std::pair<int, bool>> changes;
+};
+
 struct Player {
     Ref<Network::LocalNetworkClient> transport;
     Ref<LockstepClient> engine;
@@ -207,6 +220,29 @@ TEST_F(MatchServer, ASeatThatLostItsConnectionDoesNotAnswerForTheNextClientWithI
     first.network->SendPlayerReady();
     EXPECT_EQ(first.network->PlayerNumber(), 0);
     EXPECT_TRUE(server->FindClientByPlayerId("a")->Ready);
+}
+
+TEST_F(MatchServer, TheOthersHearOfEveryDropAndOfAReturnUnderTheIdItPlaysUnderNow) {
+    Player& first = Join("a");
+    Player& second = Join("b");
+    const auto inbox = Make<StatusInbox>();
+    second.network->RegisterReceiver(inbox);
+    Play(2500);
+    const int oldId = first.transport->ClientId();
+    first.transport->Disconnect();
+    // Another client takes the id meanwhile, so the player returns under a new one.
+    Raw();
+    const auto comeBack = [&] {
+        first.transport->Connect();
+        first.network->SendPlayerReady();
+        return static_cast<int>(first.transport->ClientId());
+    };
+    const int secondId = comeBack();
+    first.transport->Disconnect();
+    const int thirdId = comeBack();
+    ASSERT_NE(thirdId, oldId);
+    // The seat was made by a readiness message, so its return is announced at its third one.
+    EXPECT_EQ(inbox->changes, (std::vector<std::pair<int, bool>>{{oldId, false}, {secondId, false}, {thirdId, true}}));
 }
 
 TEST_F(MatchServer, AFinishedPlayerWhoLeavesDoesNotEndTheMatchOfOneWhoStillPlays) {
