@@ -24,20 +24,31 @@ Ref<Dependency::DependencyContainer> Container(const Ref<LockstepInstaller>& ins
     return container;
 }
 
+/// The sides and their transports hold each other until they are disposed.
+void Dispose(const Ref<LockstepNetworkServer>& server, const Ref<LockstepNetworkClient>& client = nullptr) {
+    server->Dispose();
+    server->NetworkServer()->Dispose();
+    if (client) {
+        client->Dispose();
+        client->Network()->Dispose();
+    }
+}
+
 TEST(LockstepInstaller, OneEngineServesTheNetworkClientTheReplayAndTheServersOwnPlayer) {
     const auto installer = Make<LockstepInstaller>();
     installer->Settings.Config = Make<LockstepConfig>();
     const auto container = Container(installer);
     const auto engine = container->Resolve<LockstepClient>();
     EXPECT_EQ(engine->Config, installer->Settings.Config);
-    EXPECT_EQ(container->Resolve<LockstepNetworkClient>()->Lockstep(), engine);
+    const auto client = container->Resolve<LockstepNetworkClient>();
+    EXPECT_EQ(client->Lockstep(), engine);
     EXPECT_TRUE(container->Resolve<LockstepReplay>());
 
     const auto server = container->Resolve<LockstepNetworkServer>();
     EXPECT_EQ(server->Config(), installer->Settings.Config);
     server->LocalPlayerReady("referee");
     EXPECT_EQ(server->PlayerIds(), std::vector<std::string>{"referee"});
-    server->UnregisterLocalClient();
+    Dispose(server, client);
     container->Dispose();
 }
 
@@ -49,6 +60,7 @@ TEST(LockstepInstaller, WithoutTheServersOwnPlayerOnlyNetworkPlayersCount) {
     server->LocalPlayerReady("referee");
     EXPECT_TRUE(server->PlayerIds().empty());
     EXPECT_NE(server->ServerConfig, nullptr);
+    Dispose(server);
     container->Dispose();
 }
 
