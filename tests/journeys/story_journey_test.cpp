@@ -153,10 +153,6 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
 }
 
 TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
-    // Known fault: after a cutscene that the naming popup held, the playables of its timeline graph still hold each
-    // other when the game quits, which the sanitizer build's leak checker reports. Until that is mended, the game
-    // started by this test runs without the leak checker; the address and undefined-behaviour checks stay on.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
     const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
                                         R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])");

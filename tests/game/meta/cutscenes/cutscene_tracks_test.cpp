@@ -1,3 +1,6 @@
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/timeline/playable.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/timeline/timeline.h"
 #include "support/engine_test.h"
@@ -41,6 +44,29 @@ PlayableDirector:
         {"ReparentNodeClip"},
     };
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(CutsceneTracksTest, AConversationHeldAtItsEndLetsItsRunGoWhenTheDirectorStops) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Note: { type: Conversation, clips: [{ at: 0, for: 1, canvasObject: Note, dialogueString: Hello }] }
+      After: { type: Event, clips: [{ at: 3 }] }
+children:
+  Note: { active: false }
+)");
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    director->Play();
+    RunSeconds(1.5f);
+    // The line waits for a tap, holding the playhead near the clip's end.
+    ASSERT_TRUE(cutscene->GetTransform()->Find("Note")->Entity()->IsActiveSelf());
+    const Weak<Playable> root = director->Root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->speed, 0);
+
+    director->Stop();
+    EXPECT_FALSE(root);
 }
 
 } // namespace

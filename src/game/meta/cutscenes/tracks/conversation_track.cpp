@@ -34,7 +34,7 @@ private:
     }
 
     void OnBehaviourPlay(Playable& playable) override {
-        _playableRot = Ref<Playable>(&playable.Root());
+        _playableRot = Weak<Playable>(&playable.Root());
         SetShown(true);
         if (_dialogueTextDisplay) {
             _dialogueTextDisplay->SetText(dialogueString);
@@ -44,19 +44,20 @@ private:
     void OnBehaviourPause(Playable&) override { SetShown(false); }
 
     void ProcessFrame(Playable& playable, const FrameData& frame, const Ref<Object>&) override {
-        if (_needsToBeRemoved || !_playableRot) {
+        const Ref<Playable> root = _playableRot;
+        if (_needsToBeRemoved || !root) {
             return;
         }
         // Holding early on a slow machine is better than stepping over the end.
         const double remaining = playable.Duration() - playable.Time();
         if (!_isPaused && remaining <= std::max<double>(playable.Duration() * StopNormalizedTime, frame.deltaTime)) {
             _isPaused = true;
-            _playableRot->speed = 0;
+            root->speed = 0;
         }
         if (_isPaused && TimelineController::WasTapped()) {
             _needsToBeRemoved = true;
             SetShown(false);
-            _playableRot->speed = 1;
+            root->speed = 1;
         }
     }
 
@@ -69,8 +70,9 @@ private:
     Ref<VelderEntity> _dialogueObject;
     Ref<Label> _dialogueTextDisplay;
     Ref<Image> _dialogueBoxDisplay;
-    /// The graph's root, whose speed holds and releases the timeline.
-    Ref<Playable> _playableRot;
+    /// The graph's root, whose speed holds and releases the timeline. The graph owns this clip, so the clip only
+    /// looks back at it.
+    Weak<Playable> _playableRot;
     bool _isPaused = false;
     bool _needsToBeRemoved = false;
 };
