@@ -1,5 +1,7 @@
 #include "journey.h"
 
+#include "engine/picture/picture.h"
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -156,6 +158,7 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
     const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
                                         R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])");
+    const std::filesystem::path welcome = FileNamed("welcome.png");
     const std::string named = Play("wait Accept\n"
                                    "tap Accept\n"
                                    "wait DragonButton\n"
@@ -192,9 +195,12 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
                                    "tap Confirm\n"
                                    "run 1.5\n"
                                    "tree GUI_Timeline\n"
-                                   "tap 640 300\n"
-                                   "wait BattleButton\n"
-                                   "run 1\n",
+                                   "shot " +
+                                       welcome.string() +
+                                       "\n"
+                                       "tap 640 300\n"
+                                       "wait BattleButton\n"
+                                       "run 1\n",
                                    options);
     const std::string restarted = Play("wait BattleButton\n"
                                        "run 1\n"
@@ -209,6 +215,13 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     EXPECT_NE(waiting.find("GUI_Timeline\n"), std::string::npos) << named;
     EXPECT_EQ(waiting.find("Welcome home"), std::string::npos) << named;
     EXPECT_NE(named.find("Text \"Welcome home, Pebble!\"", afterwards), std::string::npos) << named;
+    // The letterbox stripes stay on through the naming, until the last line is done.
+    const std::optional<Velder::Picture> shot = Velder::Picture::Load(welcome.string());
+    ASSERT_TRUE(shot);
+    for (const int y : {4, shot->Height() - 5}) {
+        const Velder::Pixel stripe = shot->At(shot->Width() / 2, y);
+        EXPECT_LT(stripe.r + stripe.g + stripe.b, 60) << "row " << y;
+    }
     // The game saved after the restart still knows her by it, and only her; the step counted once.
     EXPECT_NE(restarted.find("BattleButton"), std::string::npos) << restarted;
     const std::string saved = SavedPlayer();
