@@ -53,22 +53,20 @@ TiledNavMesh::TiledNavMesh(const NavVector3& origin, float tileWidth, float tile
 
 std::vector<Velder::Ref<NavTile>> TiledNavMesh::Tiles() const {
     std::vector<Velder::Ref<NavTile>> tiles;
-    for (const Velder::Ref<NavTile>& tile : _slots) {
-        if (tile) {
-            tiles.push_back(tile);
-        }
+    for (const auto& [index, tile] : _slots) {
+        tiles.push_back(tile);
     }
     return tiles;
 }
 
 int TiledNavMesh::TileCount() const {
-    return static_cast<int>(Tiles().size());
+    return static_cast<int>(_slots.size());
 }
 
 int TiledNavMesh::GetTileRef(const Velder::Ref<NavTile>& tile) const {
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        if (_slots[i] == tile) {
-            return _ids.Encode(tile->Salt, static_cast<int>(i), 0);
+    for (const auto& [index, slotTile] : _slots) {
+        if (slotTile == tile) {
+            return _ids.Encode(tile->Salt, index, 0);
         }
     }
     return 0;
@@ -82,35 +80,33 @@ void TiledNavMesh::AddTileAt(const Velder::Ref<NavTile>& tile, int reference) {
     if (tileIndex >= _maxTiles || polyIndex != 0) {
         throw Velder::FormatException("Tile reference " + std::to_string(reference) + " names no tile slot");
     }
+    if (_ids.Encode(tile->Salt, tileIndex, 0) != reference) {
+        throw Velder::FormatException("Tile reference " + std::to_string(reference) + " does not match its tile");
+    }
     if (static_cast<int>(tile->Polys.size()) > _maxPolys) {
         throw Velder::FormatException("A tile holds " + std::to_string(tile->Polys.size()) + " polygons, more than " +
                                       std::to_string(_maxPolys));
     }
-    if (static_cast<std::size_t>(tileIndex) < _slots.size() && _slots[tileIndex]) {
+    if (_slots.contains(tileIndex)) {
         throw Velder::FormatException("Two tiles share slot " + std::to_string(tileIndex));
     }
-    for (const Velder::Ref<NavTile>& other : _slots) {
-        if (other && other->Location == tile->Location && other->Layer == tile->Layer) {
+    for (const auto& [index, other] : _slots) {
+        if (other->Location == tile->Location && other->Layer == tile->Layer) {
             throw Velder::FormatException("Two tiles share one place");
         }
     }
-    if (_slots.size() <= static_cast<std::size_t>(tileIndex)) {
-        _slots.resize(tileIndex + 1);
-    }
-    if (_ids.Encode(tile->Salt, tileIndex, 0) != reference) {
-        throw Velder::FormatException("Tile reference " + std::to_string(reference) + " does not match its tile");
-    }
-    _slots[tileIndex] = tile;
+    _slots.emplace(tileIndex, tile);
 }
 
 bool TiledNavMesh::TryGetTileAndPolyByRef(int reference, Velder::Ref<NavTile>& tile, int& polyIndex) const {
     int salt = 0;
     int tileIndex = 0;
     _ids.Decode(reference, salt, tileIndex, polyIndex);
-    if (reference == 0 || static_cast<std::size_t>(tileIndex) >= _slots.size() || !_slots[tileIndex]) {
+    const auto slot = _slots.find(tileIndex);
+    if (reference == 0 || slot == _slots.end()) {
         return false;
     }
-    const Velder::Ref<NavTile>& found = _slots[tileIndex];
+    const Velder::Ref<NavTile>& found = slot->second;
     if (found->Salt != salt || polyIndex >= static_cast<int>(found->Polys.size())) {
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -215,7 +216,8 @@ private:
     int _maxTiles = 0;
     int _maxPolys = 0;
     NavPolyIdManager _ids;
-    std::vector<Velder::Ref<NavTile>> _slots;
+    /// Only the slots that hold a tile, so that a mesh costs its tiles and not the number of slots it may have.
+    std::map<int, Velder::Ref<NavTile>> _slots;
 };
 
 } // namespace Tessaro::Navigation

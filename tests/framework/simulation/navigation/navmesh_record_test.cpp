@@ -92,6 +92,34 @@ TEST(NavMeshRecord, TheTreesNodeCountIsKeptAsStoredAndBoundedOnlyInUse) {
     EXPECT_TRUE(Make<Pathfinder>(back, searchBox, 2048)->TryGetPath(west, east, path));
 }
 
+TEST(NavMeshRecord, ATileInAFarSlotOfAHugeMeshCostsOnlyItself) {
+    // Nearly 2^31 slots, one tile near the last: the mesh holds the tile, not a table of every slot before it.
+    const auto mesh = Make<TiledNavMesh>(NavVector3{}, 1, 1, 0x7FFFFFFF, 1);
+    const Ref<NavTile> tile = Make<NavTile>();
+    tile->Salt = 1;
+    tile->Verts = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    NavPoly poly;
+    poly.Vertices = {0, 1, 2};
+    poly.Neighbours = {0, 0, 0};
+    poly.VertexCount = 3;
+    poly.Flags = 1;
+    tile->Polys.push_back(poly);
+    const int reference = mesh->IdManager().Encode(1, 0x7FFFFFF0, 0);
+    mesh->AddTileAt(tile, reference);
+
+    const std::vector<std::uint8_t> bytes = Bytes(mesh);
+    const Ref<TiledNavMesh> back = Parsed(bytes);
+    ASSERT_EQ(back->TileCount(), 1);
+    EXPECT_EQ(back->GetTileRef(back->Tiles()[0]), reference);
+    Ref<NavTile> found;
+    int index = -1;
+    EXPECT_TRUE(back->TryGetTileAndPolyByRef(reference, found, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(back->TryGetTileAndPolyByRef(back->IdManager().Encode(1, 0x7FFFFFEF, 0), found, index));
+    EXPECT_EQ(Bytes(back), bytes);
+    EXPECT_THROW(back->AddTileAt(Make<NavTile>(), back->IdManager().Encode(0, 0x7FFFFFF0, 0)), Velder::FormatException);
+}
+
 /// Breaks one thing in a generated mesh before it is written.
 struct Damage {
     const char* what;
