@@ -192,15 +192,22 @@ std::unique_ptr<btCollisionShape> CylinderShape::Build(bool) const {
 
 TriangleMeshShape::TriangleMeshShape(std::vector<JVector> vertices, std::vector<TriangleVertexIndices> triangles)
     : _vertices(std::move(vertices)), _triangles(std::move(triangles)) {
-    const int count = static_cast<int>(_vertices.size());
-    for (const TriangleVertexIndices& triangle : _triangles) {
+    if (const std::optional<int> stray = StrayIndex(_vertices.size(), _triangles)) {
+        throw Velder::ArgumentException("Triangle vertex " + std::to_string(*stray) + " is not among the " +
+                                        std::to_string(_vertices.size()) + " vertices of the mesh");
+    }
+}
+
+std::optional<int> TriangleMeshShape::StrayIndex(std::size_t vertexCount,
+                                                 const std::vector<TriangleVertexIndices>& triangles) {
+    for (const TriangleVertexIndices& triangle : triangles) {
         for (const int index : {triangle.I0, triangle.I1, triangle.I2}) {
-            if (index < 0 || index >= count) {
-                throw Velder::ArgumentException("Triangle vertex " + std::to_string(index) + " is not among the " +
-                                                std::to_string(count) + " vertices of the mesh");
+            if (index < 0 || static_cast<std::size_t>(index) >= vertexCount) {
+                return index;
             }
         }
     }
+    return std::nullopt;
 }
 
 JBBox TriangleMeshShape::BoundingBox() const {

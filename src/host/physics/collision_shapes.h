@@ -3,7 +3,9 @@
 #include "engine/core/object.h"
 #include "host/physics/j_vector.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class btCollisionShape;
@@ -124,6 +126,9 @@ class TriangleMeshShape final : public CollisionShape {
 public:
     /// Raises `ArgumentException` for a triangle whose index names no vertex.
     TriangleMeshShape(std::vector<JVector> vertices, std::vector<TriangleVertexIndices> triangles);
+
+    /// The first index of the triangles that names none of `vertexCount` vertices, if there is one.
+    static std::optional<int> StrayIndex(std::size_t vertexCount, const std::vector<TriangleVertexIndices>& triangles);
 
     const std::vector<JVector>& Vertices() const { return _vertices; }
     const std::vector<TriangleVertexIndices>& Triangles() const { return _triangles; }

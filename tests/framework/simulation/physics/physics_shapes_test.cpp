@@ -1,8 +1,10 @@
 #include "engine/core/exception.h"
+#include "framework/core/utils/cryptography_utils.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
 #include "framework/simulation/physics/dynamics/physics_shapes.h"
+#include "framework/simulation/physics/ray.h"
 #include "host/physics/collision_shapes.h"
 
 #include <bit>
@@ -87,6 +89,29 @@ TEST(PhysicsShapes, ClonesEqualTheirSourceAndOtherKindsNever) {
     const auto vertices = std::vector<JVector>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     PhysicsMeshShape reordered(vertices, {triangles[1], triangles[0]});
     EXPECT_FALSE(PhysicsMeshShape(vertices, triangles).Equals(&reordered));
+}
+
+TEST(PhysicsShapes, TextsAndHashesFollowTheParametersInOrder) {
+    using Tessaro::Utils::CryptographyUtils::HashCombine;
+    const struct {
+        Ref<IPhysicsShape> shape;
+        std::string text;
+        int hash;
+    } cases[] = {
+        {Make<PhysicsBoxShape>(JVector{1, 2, 3}), "[PhysicsBoxShape:(1, 2, 3)]", VectorHash({1, 2, 3})},
+        {Make<PhysicsSphereShape>(2.5f), "[PhysicsSphereShape:2.5]", FloatHash(2.5f)},
+        {Make<PhysicsCapsuleShape>(1.5f, 0.25f), "[PhysicsCapsuleShape:1.5 0.25]",
+         HashCombine(FloatHash(1.5f), FloatHash(0.25f))},
+        {Make<PhysicsCylinderShape>(), "[PhysicsCylinderShape:2 0.5]", HashCombine(FloatHash(2), FloatHash(0.5f))},
+        {Make<PhysicsMeshShape>(), "[PhysicsMeshShape:0 0]", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shape->ToString(), c.text);
+        EXPECT_EQ(c.shape->GetHashCode(), c.hash) << c.text;
+    }
+    // The order of the parameters counts.
+    EXPECT_FALSE(PhysicsCapsuleShape(1, 2).Equals(Make<PhysicsCapsuleShape>(2, 1).Get()));
+    EXPECT_NE(PhysicsCapsuleShape(1, 2).GetHashCode(), PhysicsCapsuleShape(2, 1).GetHashCode());
 }
 
 TEST(PhysicsShapes, BadShapesFromTheWireGiveClearErrorsAndLeaveTheMeshAsItWas) {

@@ -10,6 +10,10 @@
 #include "host/physics/collision_shapes.h"
 
 #include <fmt/format.h>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace Tessaro::Physics {
 
@@ -21,105 +25,185 @@ using Velder::Ref;
 
 namespace {
 
+/// The parameters of a shape kind in wire order, each as the getter and setter of its engine shape.
+template <class Self>
+struct ShapeParameters;
+
+template <>
+struct ShapeParameters<PhysicsBoxShape> {
+    static constexpr const char* name = "PhysicsBoxShape";
+    static constexpr auto list = std::make_tuple(std::pair{&Host::BoxShape::Size, &Host::BoxShape::SetSize});
+};
+
+template <>
+struct ShapeParameters<PhysicsSphereShape> {
+    static constexpr const char* name = "PhysicsSphereShape";
+    static constexpr auto list = std::make_tuple(std::pair{&Host::SphereShape::Radius, &Host::SphereShape::SetRadius});
+};
+
+template <>
+struct ShapeParameters<PhysicsCapsuleShape> {
+    static constexpr const char* name = "PhysicsCapsuleShape";
+    static constexpr auto list =
+        std::make_tuple(std::pair{&Host::CapsuleShape::Length, &Host::CapsuleShape::SetLength},
+                        std::pair{&Host::CapsuleShape::Radius, &Host::CapsuleShape::SetRadius});
+};
+
+template <>
+struct ShapeParameters<PhysicsCylinderShape> {
+    static constexpr const char* name = "PhysicsCylinderShape";
+    static constexpr auto list =
+        std::make_tuple(std::pair{&Host::CylinderShape::Height, &Host::CylinderShape::SetHeight},
+                        std::pair{&Host::CylinderShape::Radius, &Host::CylinderShape::SetRadius});
+};
+
+/// Calls `visit(getter, setter)` for each parameter, in order.
+template <class Self, class Visit>
+void ForEachParameter(Visit&& visit) {
+    std::apply([&](const auto&... parameter) { (visit(parameter.first, parameter.second), ...); },
+               ShapeParameters<Self>::list);
+}
+
+void Write(IO::IWriter& writer, float value) {
+    writer.Write(value);
+}
+
+void Write(IO::IWriter& writer, const JVector& value) {
+    JVectorSerializer::Instance.Serialize(value, writer);
+}
+
+template <class Value>
+Value Read(IO::IReader& reader) {
+    if constexpr (std::is_same_v<Value, JVector>) {
+        return JVectorParser::Instance.Parse(reader);
+    } else {
+        return reader.ReadSingle();
+    }
+}
+
+int Hash(float value) {
+    return FloatHash(value);
+}
+
+int Hash(const JVector& value) {
+    return VectorHash(value);
+}
+
+std::string Text(float value) {
+    return fmt::format("{}", value);
+}
+
 std::string Text(const JVector& v) {
     return fmt::format("({}, {}, {})", v.X, v.Y, v.Z);
 }
 
-template <class S>
-const S* Same(const IPhysicsShape* other) {
-    return dynamic_cast<const S*>(other);
+/// The value a getter gives, without reference or const.
+template <class Getter, class Engine>
+using ValueOf = std::remove_cvref_t<std::invoke_result_t<Getter, const Engine&>>;
+
+/// Both registries know the five kinds under the same codes.
+template <class Registry>
+void RegisterShapes(Registry& registry) {
+    registry.template Register<PhysicsBoxShape>(PhysicsShapeType::Box);
+    registry.template Register<PhysicsSphereShape>(PhysicsShapeType::Sphere);
+    registry.template Register<PhysicsCapsuleShape>(PhysicsShapeType::Capsule);
+    registry.template Register<PhysicsCylinderShape>(PhysicsShapeType::Cylinder);
+    registry.template Register<PhysicsMeshShape>(PhysicsShapeType::Mesh);
 }
 
 } // namespace
 
-PhysicsBoxShape::PhysicsBoxShape(const JVector& size) : _shape(Make<Host::BoxShape>(size)) {}
+template <class Self, class Engine>
+Ref<Host::CollisionShape> EngineShapeForm<Self, Engine>::CollisionShape() const {
+    return _shape;
+}
 
-PhysicsBoxShape::PhysicsBoxShape(Ref<Host::BoxShape> shape) : _shape(std::move(shape)) {}
+template <class Self, class Engine>
+void EngineShapeForm<Self, Engine>::Deserialize(IO::IReader& reader) {
+    // Each value goes into the engine shape as soon as it is read.
+    Engine& shape = *_shape;
+    ForEachParameter<Self>([&](auto get, auto set) { (shape.*set)(Read<ValueOf<decltype(get), Engine>>(reader)); });
+}
+
+template <class Self, class Engine>
+void EngineShapeForm<Self, Engine>::Serialize(IO::IWriter& writer) const {
+    const Engine& shape = *_shape;
+    ForEachParameter<Self>([&](auto get, auto) { Write(writer, (shape.*get)()); });
+}
+
+template <class Self, class Engine>
+Ref<IPhysicsShape> EngineShapeForm<Self, Engine>::Clone() const {
+    const Ref<Self> clone = Make<Self>();
+    clone->Copy(*this);
+    return clone;
+}
+
+template <class Self, class Engine>
+void EngineShapeForm<Self, Engine>::Copy(const IO::ICopyable& other) {
+    const auto* same = dynamic_cast<const Self*>(&other);
+    if (same == nullptr) {
+        return;
+    }
+    Engine& shape = *_shape;
+    const Engine& source = *static_cast<const EngineShapeForm&>(*same)._shape;
+    ForEachParameter<Self>([&](auto get, auto set) { (shape.*set)((source.*get)()); });
+}
+
+template <class Self, class Engine>
+bool EngineShapeForm<Self, Engine>::Equals(const IPhysicsShape* other) const {
+    const auto* same = dynamic_cast<const Self*>(other);
+    if (same == nullptr) {
+        return false;
+    }
+    const Engine& shape = *_shape;
+    const Engine& theirs = *static_cast<const EngineShapeForm&>(*same)._shape;
+    bool equal = true;
+    ForEachParameter<Self>([&](auto get, auto) { equal = equal && (shape.*get)() == (theirs.*get)(); });
+    return equal;
+}
+
+template <class Self, class Engine>
+int EngineShapeForm<Self, Engine>::GetHashCode() const {
+    const Engine& shape = *_shape;
+    std::optional<int> hash;
+    ForEachParameter<Self>([&](auto get, auto) {
+        const int next = Hash((shape.*get)());
+        hash = hash ? HashCombine(*hash, next) : next;
+    });
+    return hash.value_or(0);
+}
+
+template <class Self, class Engine>
+std::string EngineShapeForm<Self, Engine>::ToString() const {
+    const Engine& shape = *_shape;
+    std::string values;
+    ForEachParameter<Self>([&](auto get, auto) { values += (values.empty() ? "" : " ") + Text((shape.*get)()); });
+    return fmt::format("[{}:{}]", ShapeParameters<Self>::name, values);
+}
+
+template class EngineShapeForm<PhysicsBoxShape, Host::BoxShape>;
+template class EngineShapeForm<PhysicsSphereShape, Host::SphereShape>;
+template class EngineShapeForm<PhysicsCapsuleShape, Host::CapsuleShape>;
+template class EngineShapeForm<PhysicsCylinderShape, Host::CylinderShape>;
+
+PhysicsBoxShape::PhysicsBoxShape(const JVector& size) : EngineShapeForm(Make<Host::BoxShape>(size)) {}
+
+PhysicsBoxShape::PhysicsBoxShape(Ref<Host::BoxShape> shape) : EngineShapeForm(std::move(shape)) {}
 
 JVector PhysicsBoxShape::Size() const {
     return _shape->Size();
 }
 
-Ref<Host::CollisionShape> PhysicsBoxShape::CollisionShape() const {
-    return _shape;
-}
-
-void PhysicsBoxShape::Deserialize(IO::IReader& reader) {
-    _shape->SetSize(JVectorParser::Instance.Parse(reader));
-}
-
-void PhysicsBoxShape::Serialize(IO::IWriter& writer) const {
-    JVectorSerializer::Instance.Serialize(_shape->Size(), writer);
-}
-
-Ref<IPhysicsShape> PhysicsBoxShape::Clone() const {
-    return Make<PhysicsBoxShape>(_shape->Size());
-}
-
-void PhysicsBoxShape::Copy(const IO::ICopyable& other) {
-    if (const auto* box = dynamic_cast<const PhysicsBoxShape*>(&other)) {
-        _shape->SetSize(box->Size());
-    }
-}
-
-bool PhysicsBoxShape::Equals(const IPhysicsShape* other) const {
-    const auto* box = Same<PhysicsBoxShape>(other);
-    return box != nullptr && box->Size() == Size();
-}
-
-int PhysicsBoxShape::GetHashCode() const {
-    return VectorHash(Size());
-}
-
-std::string PhysicsBoxShape::ToString() const {
-    return "[PhysicsBoxShape:" + Text(Size()) + "]";
-}
-
-PhysicsSphereShape::PhysicsSphereShape(float radius) : _shape(Make<Host::SphereShape>(radius)) {}
+PhysicsSphereShape::PhysicsSphereShape(float radius) : EngineShapeForm(Make<Host::SphereShape>(radius)) {}
 
 float PhysicsSphereShape::Radius() const {
     return _shape->Radius();
 }
 
-Ref<Host::CollisionShape> PhysicsSphereShape::CollisionShape() const {
-    return _shape;
-}
-
-void PhysicsSphereShape::Deserialize(IO::IReader& reader) {
-    _shape->SetRadius(reader.ReadSingle());
-}
-
-void PhysicsSphereShape::Serialize(IO::IWriter& writer) const {
-    writer.Write(Radius());
-}
-
-Ref<IPhysicsShape> PhysicsSphereShape::Clone() const {
-    return Make<PhysicsSphereShape>(Radius());
-}
-
-void PhysicsSphereShape::Copy(const IO::ICopyable& other) {
-    if (const auto* sphere = dynamic_cast<const PhysicsSphereShape*>(&other)) {
-        _shape->SetRadius(sphere->Radius());
-    }
-}
-
-bool PhysicsSphereShape::Equals(const IPhysicsShape* other) const {
-    const auto* sphere = Same<PhysicsSphereShape>(other);
-    return sphere != nullptr && sphere->Radius() == Radius();
-}
-
-int PhysicsSphereShape::GetHashCode() const {
-    return FloatHash(Radius());
-}
-
-std::string PhysicsSphereShape::ToString() const {
-    return fmt::format("[PhysicsSphereShape:{}]", Radius());
-}
-
 PhysicsCapsuleShape::PhysicsCapsuleShape() : PhysicsCapsuleShape(0, 0) {}
 
 PhysicsCapsuleShape::PhysicsCapsuleShape(float length, float radius)
-    : _shape(Make<Host::CapsuleShape>(length, radius)) {}
+    : EngineShapeForm(Make<Host::CapsuleShape>(length, radius)) {}
 
 float PhysicsCapsuleShape::Length() const {
     return _shape->Length();
@@ -129,49 +213,10 @@ float PhysicsCapsuleShape::Radius() const {
     return _shape->Radius();
 }
 
-Ref<Host::CollisionShape> PhysicsCapsuleShape::CollisionShape() const {
-    return _shape;
-}
-
-void PhysicsCapsuleShape::Deserialize(IO::IReader& reader) {
-    const float length = reader.ReadSingle();
-    _shape->SetLength(length);
-    _shape->SetRadius(reader.ReadSingle());
-}
-
-void PhysicsCapsuleShape::Serialize(IO::IWriter& writer) const {
-    writer.Write(Length());
-    writer.Write(Radius());
-}
-
-Ref<IPhysicsShape> PhysicsCapsuleShape::Clone() const {
-    return Make<PhysicsCapsuleShape>(Length(), Radius());
-}
-
-void PhysicsCapsuleShape::Copy(const IO::ICopyable& other) {
-    if (const auto* capsule = dynamic_cast<const PhysicsCapsuleShape*>(&other)) {
-        _shape->SetLength(capsule->Length());
-        _shape->SetRadius(capsule->Radius());
-    }
-}
-
-bool PhysicsCapsuleShape::Equals(const IPhysicsShape* other) const {
-    const auto* capsule = Same<PhysicsCapsuleShape>(other);
-    return capsule != nullptr && capsule->Length() == Length() && capsule->Radius() == Radius();
-}
-
-int PhysicsCapsuleShape::GetHashCode() const {
-    return HashCombine(FloatHash(Length()), FloatHash(Radius()));
-}
-
-std::string PhysicsCapsuleShape::ToString() const {
-    return fmt::format("[PhysicsCapsuleShape:{} {}]", Length(), Radius());
-}
-
 PhysicsCylinderShape::PhysicsCylinderShape() : PhysicsCylinderShape(2, 0.5f) {}
 
 PhysicsCylinderShape::PhysicsCylinderShape(float height, float radius)
-    : _shape(Make<Host::CylinderShape>(height, radius)) {}
+    : EngineShapeForm(Make<Host::CylinderShape>(height, radius)) {}
 
 float PhysicsCylinderShape::Height() const {
     return _shape->Height();
@@ -179,45 +224,6 @@ float PhysicsCylinderShape::Height() const {
 
 float PhysicsCylinderShape::Radius() const {
     return _shape->Radius();
-}
-
-Ref<Host::CollisionShape> PhysicsCylinderShape::CollisionShape() const {
-    return _shape;
-}
-
-void PhysicsCylinderShape::Deserialize(IO::IReader& reader) {
-    const float height = reader.ReadSingle();
-    _shape->SetHeight(height);
-    _shape->SetRadius(reader.ReadSingle());
-}
-
-void PhysicsCylinderShape::Serialize(IO::IWriter& writer) const {
-    writer.Write(Height());
-    writer.Write(Radius());
-}
-
-Ref<IPhysicsShape> PhysicsCylinderShape::Clone() const {
-    return Make<PhysicsCylinderShape>(Height(), Radius());
-}
-
-void PhysicsCylinderShape::Copy(const IO::ICopyable& other) {
-    if (const auto* cylinder = dynamic_cast<const PhysicsCylinderShape*>(&other)) {
-        _shape->SetHeight(cylinder->Height());
-        _shape->SetRadius(cylinder->Radius());
-    }
-}
-
-bool PhysicsCylinderShape::Equals(const IPhysicsShape* other) const {
-    const auto* cylinder = Same<PhysicsCylinderShape>(other);
-    return cylinder != nullptr && cylinder->Height() == Height() && cylinder->Radius() == Radius();
-}
-
-int PhysicsCylinderShape::GetHashCode() const {
-    return HashCombine(FloatHash(Height()), FloatHash(Radius()));
-}
-
-std::string PhysicsCylinderShape::ToString() const {
-    return fmt::format("[PhysicsCylinderShape:{} {}]", Height(), Radius());
 }
 
 PhysicsMeshShape::PhysicsMeshShape() {
@@ -243,14 +249,9 @@ void PhysicsMeshShape::Deserialize(IO::IReader& reader) {
         IO::IReaderExtensions::ReadList(reader, [](IO::IReader& r) { return JVectorParser::Instance.Parse(r); });
     auto indices = IO::IReaderExtensions::ReadList(
         reader, [](IO::IReader& r) { return TriangleVertexIndicesParser::Instance.Parse(r); });
-    const auto count = static_cast<int>(vertices.size());
-    for (const TriangleVertexIndices& triangle : indices) {
-        for (const int index : {triangle.I0, triangle.I1, triangle.I2}) {
-            if (index < 0 || index >= count) {
-                throw Velder::FormatException(
-                    fmt::format("A mesh shape's triangle names vertex {} of {}", index, count));
-            }
-        }
+    if (const std::optional<int> stray = Host::TriangleMeshShape::StrayIndex(vertices.size(), indices)) {
+        throw Velder::FormatException(
+            fmt::format("A mesh shape's triangle names vertex {} of {}", *stray, vertices.size()));
     }
     _vertices = std::move(vertices);
     _indices = std::move(indices);
@@ -281,7 +282,7 @@ void PhysicsMeshShape::Copy(const IO::ICopyable& other) {
 }
 
 bool PhysicsMeshShape::Equals(const IPhysicsShape* other) const {
-    const auto* mesh = Same<PhysicsMeshShape>(other);
+    const auto* mesh = dynamic_cast<const PhysicsMeshShape*>(other);
     return mesh != nullptr && mesh->_indices == _indices && mesh->_vertices == _vertices;
 }
 
@@ -306,11 +307,7 @@ PhysicsShapeSerializer& PhysicsShapeSerializer::Instance() {
 }
 
 PhysicsShapeSerializer::PhysicsShapeSerializer() {
-    Register<PhysicsBoxShape>(PhysicsShapeType::Box);
-    Register<PhysicsSphereShape>(PhysicsShapeType::Sphere);
-    Register<PhysicsCapsuleShape>(PhysicsShapeType::Capsule);
-    Register<PhysicsCylinderShape>(PhysicsShapeType::Cylinder);
-    Register<PhysicsMeshShape>(PhysicsShapeType::Mesh);
+    RegisterShapes(*this);
 }
 
 PhysicsShapeParser& PhysicsShapeParser::Instance() {
@@ -319,11 +316,7 @@ PhysicsShapeParser& PhysicsShapeParser::Instance() {
 }
 
 PhysicsShapeParser::PhysicsShapeParser() {
-    Register<PhysicsBoxShape>(PhysicsShapeType::Box);
-    Register<PhysicsSphereShape>(PhysicsShapeType::Sphere);
-    Register<PhysicsCapsuleShape>(PhysicsShapeType::Capsule);
-    Register<PhysicsCylinderShape>(PhysicsShapeType::Cylinder);
-    Register<PhysicsMeshShape>(PhysicsShapeType::Mesh);
+    RegisterShapes(*this);
 }
 
 } // namespace Tessaro::Physics

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -42,88 +43,66 @@ inline constexpr std::uint8_t Cylinder = 4;
 inline constexpr std::uint8_t Mesh = 5;
 } // namespace PhysicsShapeType
 
+/// What the box, sphere, capsule and cylinder share. Their parameters live in their engine shape, which they read
+/// and copy into in place, so the bodies built on it change with it; they go on the wire in the order the class
+/// lists them, and compare, hash and print in that order too. `Self` is the class built on it.
+template <class Self, class Engine>
+class EngineShapeForm : public Velder::Object, public IPhysicsShape {
+public:
+    Velder::Ref<Host::CollisionShape> CollisionShape() const override;
+    void Deserialize(IO::IReader& reader) override;
+    void Serialize(IO::IWriter& writer) const override;
+    Velder::Ref<IPhysicsShape> Clone() const override;
+    void Copy(const IO::ICopyable& other) override;
+    bool Equals(const IPhysicsShape* other) const override;
+    int GetHashCode() const override;
+    std::string ToString() const override;
+
+protected:
+    explicit EngineShapeForm(Velder::Ref<Engine> shape) : _shape(std::move(shape)) {}
+
+    Velder::Ref<Engine> _shape;
+};
+
 /// A box of the given full extents.
-class PhysicsBoxShape final : public Velder::Object, public IPhysicsShape {
+class PhysicsBoxShape final : public EngineShapeForm<PhysicsBoxShape, Host::BoxShape> {
 public:
     explicit PhysicsBoxShape(const Host::JVector& size = {1, 1, 1});
     explicit PhysicsBoxShape(Velder::Ref<Host::BoxShape> shape);
 
     Host::JVector Size() const;
-
-    Velder::Ref<Host::CollisionShape> CollisionShape() const override;
-    void Deserialize(IO::IReader& reader) override;
-    void Serialize(IO::IWriter& writer) const override;
-    Velder::Ref<IPhysicsShape> Clone() const override;
-    void Copy(const IO::ICopyable& other) override;
-    bool Equals(const IPhysicsShape* other) const override;
-    int GetHashCode() const override;
-    std::string ToString() const override;
-
-private:
-    Velder::Ref<Host::BoxShape> _shape;
 };
 
-class PhysicsSphereShape final : public Velder::Object, public IPhysicsShape {
+class PhysicsSphereShape final : public EngineShapeForm<PhysicsSphereShape, Host::SphereShape> {
 public:
     explicit PhysicsSphereShape(float radius = 0.5f);
 
     float Radius() const;
-
-    Velder::Ref<Host::CollisionShape> CollisionShape() const override;
-    void Deserialize(IO::IReader& reader) override;
-    void Serialize(IO::IWriter& writer) const override;
-    Velder::Ref<IPhysicsShape> Clone() const override;
-    void Copy(const IO::ICopyable& other) override;
-    bool Equals(const IPhysicsShape* other) const override;
-    int GetHashCode() const override;
-    std::string ToString() const override;
-
-private:
-    Velder::Ref<Host::SphereShape> _shape;
 };
 
 /// Length is the straight middle part.
-class PhysicsCapsuleShape final : public Velder::Object, public IPhysicsShape {
+class PhysicsCapsuleShape final : public EngineShapeForm<PhysicsCapsuleShape, Host::CapsuleShape> {
 public:
     PhysicsCapsuleShape();
     PhysicsCapsuleShape(float length, float radius);
 
     float Length() const;
     float Radius() const;
-
-    Velder::Ref<Host::CollisionShape> CollisionShape() const override;
-    void Deserialize(IO::IReader& reader) override;
-    void Serialize(IO::IWriter& writer) const override;
-    Velder::Ref<IPhysicsShape> Clone() const override;
-    void Copy(const IO::ICopyable& other) override;
-    bool Equals(const IPhysicsShape* other) const override;
-    int GetHashCode() const override;
-    std::string ToString() const override;
-
-private:
-    Velder::Ref<Host::CapsuleShape> _shape;
 };
 
-class PhysicsCylinderShape final : public Velder::Object, public IPhysicsShape {
+class PhysicsCylinderShape final : public EngineShapeForm<PhysicsCylinderShape, Host::CylinderShape> {
 public:
     PhysicsCylinderShape();
     PhysicsCylinderShape(float height, float radius);
 
     float Height() const;
     float Radius() const;
-
-    Velder::Ref<Host::CollisionShape> CollisionShape() const override;
-    void Deserialize(IO::IReader& reader) override;
-    void Serialize(IO::IWriter& writer) const override;
-    Velder::Ref<IPhysicsShape> Clone() const override;
-    void Copy(const IO::ICopyable& other) override;
-    bool Equals(const IPhysicsShape* other) const override;
-    int GetHashCode() const override;
-    std::string ToString() const override;
-
-private:
-    Velder::Ref<Host::CylinderShape> _shape;
 };
+
+extern template class EngineShapeForm<PhysicsBoxShape, Host::BoxShape>;
+extern template class EngineShapeForm<PhysicsSphereShape, Host::SphereShape>;
+extern template class EngineShapeForm<PhysicsCapsuleShape, Host::CapsuleShape>;
+extern template class EngineShapeForm<PhysicsCylinderShape, Host::CylinderShape>;
 
 /// Triangles over a list of vertices. Reading or copying makes a new engine shape; bodies built earlier keep the old.
 class PhysicsMeshShape final : public Velder::Object, public IPhysicsShape {
