@@ -3,13 +3,17 @@
 #include "engine/core/text/strings.h"
 #include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/backend/login/i_login.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
+#include "host/desktop/url_opener.h"
+#include "host/dialog/dialogs.h"
 #include "host/notifications/notifications.h"
+#include "host/social/support_desk.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
@@ -446,6 +450,48 @@ TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfThe
     EXPECT_EQ(pending.front().FireTime, 1800001800 + 1800);
     EXPECT_EQ(pending.front().Message, "Your lives are full again. The next level is waiting!");
     EXPECT_EQ(pending.back().Message, "The islands are still floating, and your dragons are still waiting.");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, TheSettingsRateButtonAsksForARatingAndTheHelpButtonOpensTheDesk) {
+    std::vector<std::string> opened;
+    Host::SetUrlHandler([&opened](const std::string& url) { opened.push_back(url); });
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    // The news of a new player come first.
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Tap("SettingsButton");
+    game.Wait("GUI_Settings(Clone)/Frame/Content/Rate");
+    game.Run(1);
+
+    // Later asks again another day, and is kept in the preferences.
+    game.Tap("GUI_Settings(Clone)/Frame/Content/Rate");
+    game.Wait("SystemDialog");
+    ASSERT_TRUE(Host::Dialogs::Top());
+    EXPECT_EQ(Host::Dialogs::Top()->Title, "Rate this app");
+    EXPECT_EQ(Host::Dialogs::Top()->Buttons, (std::vector<std::string>{"Ok", "Cancel", "Later"}));
+    game.Tap("SystemDialog/Panel/ButtonRow/DialogButton2");
+    game.Run(1);
+    EXPECT_EQ(Host::Dialogs::Top(), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_NE(Read(GameDirectory() / "preferences").find(R"(\"reminderRequestDate\":18)"), std::string::npos);
+
+    // Ok takes the player to the store page to write the review.
+    game.Tap("GUI_Settings(Clone)/Frame/Content/Rate");
+    game.Wait("SystemDialog");
+    game.Tap("SystemDialog/Panel/ButtonRow/DialogButton0");
+    game.Run(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("market://details?id=")) << opened[0];
+
+    game.Tap("GUI_Settings(Clone)/Frame/Content/Help");
+    game.Wait("SystemDialog");
+    EXPECT_EQ(Host::SupportDesk::Current().LastScreen, Host::SupportDesk::Screen::AllQuestions);
+    EXPECT_EQ(Host::SupportDesk::Current().Language, "en");
+    EXPECT_EQ(Host::SupportDesk::Current().LastConfiguration.Text("enableContactUs"), "after_viewing_faqs");
+    EXPECT_EQ(Host::SupportDesk::Current().UserIdentifier,
+              std::to_string(Services::Resolve<Tessaro::Login::ILogin>()->UserId()));
+    Host::SetUrlHandler(nullptr);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
