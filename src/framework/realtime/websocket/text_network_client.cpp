@@ -4,18 +4,30 @@ namespace Tessaro::Connection {
 
 using Velder::Ref;
 
+template <class Listener, class Call>
+void TextNetworkClient::Notify(const std::vector<Velder::Weak<Listener>>& listeners, const Call& call) {
+    // From a copy: a listener may add or remove listeners while it is told.
+    for (const auto snapshot = listeners; const auto& weak : snapshot) {
+        if (const Ref<Listener> listener = weak) {
+            call(*listener);
+        }
+    }
+}
+
 void TextNetworkClient::AddDelegate(const Ref<Network::INetworkClientDelegate>& dlg) {
-    _delegates.push_back(dlg);
+    std::erase_if(_delegates, [](const auto& weak) { return !weak; });
+    _delegates.emplace_back(dlg);
     dlg->OnClientRegistered(*this);
 }
 
 void TextNetworkClient::RemoveDelegate(const Ref<Network::INetworkClientDelegate>& dlg) {
-    Network::RemoveFirst(_delegates, dlg);
+    Network::RemoveFirst(_delegates, Velder::Weak<Network::INetworkClientDelegate>(dlg));
 }
 
 void TextNetworkClient::RegisterReceiver(const Ref<Network::INetworkMessageReceiver>& receiver) {
     if (receiver) {
-        _receivers.push_back(receiver);
+        std::erase_if(_receivers, [](const auto& weak) { return !weak; });
+        _receivers.emplace_back(receiver);
     }
 }
 
@@ -24,21 +36,15 @@ Ref<Network::INetworkMessage> TextNetworkClient::CreateMessage(const Network::Ne
 }
 
 void TextNetworkClient::RaiseConnected() {
-    for (const auto delegates = _delegates; const auto& dlg : delegates) {
-        dlg->OnClientConnected();
-    }
+    Notify(_delegates, [](Network::INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
 }
 
 void TextNetworkClient::RaiseDisconnected() {
-    for (const auto delegates = _delegates; const auto& dlg : delegates) {
-        dlg->OnClientDisconnected();
-    }
+    Notify(_delegates, [](Network::INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
 }
 
 void TextNetworkClient::RaiseError(const Base::Error& error) {
-    for (const auto delegates = _delegates; const auto& dlg : delegates) {
-        dlg->OnNetworkError(error);
-    }
+    Notify(_delegates, [&](Network::INetworkClientDelegate& dlg) { dlg.OnNetworkError(error); });
 }
 
 void TextNetworkClient::Deliver(const std::string& text) {
@@ -49,15 +55,11 @@ void TextNetworkClient::Deliver(const std::string& text) {
 }
 
 void TextNetworkClient::DeliverToReceivers(const Network::NetworkMessageData& header, IO::IReader& reader) {
-    for (const auto receivers = _receivers; const auto& receiver : receivers) {
-        receiver->OnMessageReceived(header, reader);
-    }
+    Notify(_receivers, [&](Network::INetworkMessageReceiver& receiver) { receiver.OnMessageReceived(header, reader); });
 }
 
 void TextNetworkClient::DeliverToDelegates(const Network::NetworkMessageData& header) {
-    for (const auto delegates = _delegates; const auto& dlg : delegates) {
-        dlg->OnMessageReceived(header);
-    }
+    Notify(_delegates, [&](Network::INetworkClientDelegate& dlg) { dlg.OnMessageReceived(header); });
 }
 
 void WebSocketNetworkMessage::Send() {

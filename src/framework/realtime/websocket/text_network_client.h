@@ -6,7 +6,9 @@
 namespace Tessaro::Connection {
 
 /// What both websocket transports share: their delegates and receivers, called in the order in which they came,
-/// and the outgoing message that hands its one text to the transport.
+/// and the outgoing message that hands its one text to the transport. The transport does not keep its listeners
+/// alive: the connection manager and its session own the socket, and a socket that owned them back would keep all
+/// three alive for as long as nobody disposed them.
 class TextNetworkClient : public Velder::Object, public IWebSocketClient {
 public:
     std::uint8_t ClientId() const override { return 0; }
@@ -34,8 +36,11 @@ protected:
     void DeliverToDelegates(const Network::NetworkMessageData& header);
 
 private:
-    std::vector<Velder::Ref<Network::INetworkClientDelegate>> _delegates;
-    std::vector<Velder::Ref<Network::INetworkMessageReceiver>> _receivers;
+    template <class Listener, class Call>
+    static void Notify(const std::vector<Velder::Weak<Listener>>& listeners, const Call& call);
+
+    std::vector<Velder::Weak<Network::INetworkClientDelegate>> _delegates;
+    std::vector<Velder::Weak<Network::INetworkMessageReceiver>> _receivers;
 };
 
 /// One outgoing text frame of either websocket transport.
