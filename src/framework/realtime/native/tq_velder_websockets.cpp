@@ -3,6 +3,7 @@
 #include "framework/realtime/link/websocket_link.h"
 #include "framework/realtime/native/native_module.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -149,9 +150,17 @@ public:
         return _errorCode;
     }
 
-    std::string ErrorText() {
+    /// The length of the current error text, which is what the next copy may write at most: the link's thread
+    /// can replace the text between the two calls.
+    std::int32_t AnnounceErrorLength() {
         const std::scoped_lock lock(_mutex);
-        return _errorText;
+        _announcedErrorLength = _errorText.size();
+        return static_cast<std::int32_t>(_announcedErrorLength);
+    }
+
+    void CopyErrorText(std::uint8_t* buffer) {
+        const std::scoped_lock lock(_mutex);
+        std::memcpy(buffer, _errorText.data(), std::min(_errorText.size(), _announcedErrorLength));
     }
 
 private:
@@ -190,6 +199,7 @@ private:
     std::deque<std::string> _messages;
     std::int32_t _errorCode = 0;
     std::string _errorText;
+    std::size_t _announcedErrorLength = 0;
     int _unansweredPings = 0;
     bool _standby = false;
     bool _connectUnseen = false;
@@ -293,12 +303,11 @@ std::int32_t TQVelderWebSocketGetErrorCode(void* handle) {
 }
 
 std::int32_t TQVelderWebSocketGetErrorLenght(void* handle) {
-    return static_cast<std::int32_t>(Socket(handle).ErrorText().size());
+    return Socket(handle).AnnounceErrorLength();
 }
 
 std::int32_t TQVelderWebSocketGetError(void* handle, std::uint8_t* buffer) {
-    const std::string text = Socket(handle).ErrorText();
-    std::memcpy(buffer, text.data(), text.size());
+    Socket(handle).CopyErrorText(buffer);
     return 1;
 }
 
