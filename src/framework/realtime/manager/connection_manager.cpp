@@ -87,6 +87,10 @@ void ConnectionManager::SetScheduler(const Ref<Utils::IUpdateScheduler>& schedul
     }
 }
 
+bool ConnectionManager::IsConnected() const {
+    return _joined && _connection->HasActiveSession();
+}
+
 float ConnectionManager::RPCTimeout() const {
     return static_cast<float>(_config.RPCRetries + 1) * _config.RPCTimeout;
 }
@@ -155,6 +159,9 @@ Ref<WAMP::StartRequest> ConnectionManager::Reconnect() {
 
 void ConnectionManager::SendHello() {
     _startRequest = nullptr;
+    if (!_forcedUser && !_loginData) {
+        throw Velder::InvalidOperationException("ConnectionManager has no login data to join with");
+    }
     const UserData user = _forcedUser ? *_forcedUser : UserData(*_loginData);
     const Ref<AttrDic> details = Make<AttrDic>();
     details->SetValue("user_id", static_cast<std::int64_t>(user.UserId));

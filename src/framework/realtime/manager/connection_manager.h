@@ -77,7 +77,8 @@ public:
     void SetConfig(const std::optional<ConnectionManagerConfig>& config) override;
     void SetAppEvents(const Velder::Ref<AppEvents::IAppEvents>& appEvents) override;
     void SetScheduler(const Velder::Ref<Utils::IUpdateScheduler>& scheduler) override;
-    bool IsConnected() const override { return _joined; }
+    /// Joined, and the router has not ended the session since.
+    bool IsConnected() const override;
     float RPCTimeout() const override;
     std::vector<std::string> Urls() const override;
     std::optional<std::string> ConnectedUrl() const override;
