@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Tessaro::SocialFramework;
 using Tessaro::Attributes::AttrDic;
 using Tessaro::Attributes::AttrList;
@@ -68,6 +70,10 @@ TEST_F(AllianceDataTest, AnInfoReplyGivesMembersInOrderWithTheirRanksAndCandidat
     EXPECT_EQ(alliance->GetMembers()[0], candidate);
 
     EXPECT_EQ(factory->CreateAlliance("a2", Json(R"({"alliance_info": {"avatarId": 0}})"))->Avatar, 0);
+    // Scores near the top of the range add up to the largest score rather than wrapping round.
+    const auto strong = factory->CreateAlliance("a3", Json(R"({"members": [
+        {"id": "1", "score": 2000000000}, {"id": "2", "score": 2000000000}]})"));
+    EXPECT_EQ(strong->Score(), std::numeric_limits<int>::max());
     EXPECT_EQ(factory->CreateAlliance("a3", Make<AttrDic>())->Members(), 0);
 }
 

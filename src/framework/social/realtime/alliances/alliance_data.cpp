@@ -5,6 +5,8 @@
 #include "framework/social/realtime/players/social_player.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Tessaro::SocialFramework {
 
@@ -34,11 +36,13 @@ void Alliance::Sort(PlayerList& players) {
 }
 
 int Alliance::Score() const {
-    int score = 0;
+    // Summed wide and held at the ends of the range, so that many high scores cannot wrap round.
+    std::int64_t score = 0;
     for (const Ref<SocialPlayer>& member : _members) {
         score += member->Score();
     }
-    return score;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(score, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void Alliance::AddMember(const Ref<SocialPlayer>& player) {
