@@ -17,8 +17,10 @@
 #include "framework/social/realtime/messaging/messaging_system_manager.h"
 #include "framework/social/realtime/social_framework_installer.h"
 #include "framework/social/realtime/social_manager.h"
+#include "server/realtime/wamp_router.h"
 
 #include <map>
+#include <mutex>
 
 namespace Testing {
 namespace {
@@ -311,6 +313,35 @@ TEST_P(SocialBackendTest, ABanFromReportsReachesThePlayerAtOnceAndAgainAfterReco
     EXPECT_TRUE(bo->room->CustomMessages().GetCustomMessages().back()->IsSending);
     loop.StepFor(0.3);
     EXPECT_EQ(ana->ChatLines().size(), 1u);
+}
+
+TEST_P(SocialBackendTest, ARankChangeThatWaitedForThePlayerIsAppliedAndAcknowledgedOnItsWelcome) {
+    BothInAnAlliance();
+    std::mutex guard;
+    std::vector<LocalServer::Json> acknowledged;
+    server.Realtime().Register("notification.received", [&](LocalServer::WampContext& context) {
+        const std::scoped_lock lock(guard);
+        acknowledged.push_back(context.kwargs);
+        return LocalServer::Json::object();
+    });
+    const std::uint64_t boId = bo->login->UserId();
+    bo->connection->Disconnect();
+    bo->socket->Disconnect();
+    ASSERT_TRUE(Until([&] { return server.Realtime().SessionsOf(boId).empty(); }));
+    server.Realtime().Notify(boId, {{"type", 109}, {"new_role", 1}, {"notification_id", "n7"}});
+
+    bo->connection->Connect();
+    ASSERT_TRUE(Until([&] {
+        const std::scoped_lock lock(guard);
+        return !acknowledged.empty();
+    }));
+    EXPECT_EQ(bo->Membership()->Rank, 1);
+    EXPECT_TRUE(bo->Saw(AllianceAction::PlayerAutoChangedRank));
+    const std::scoped_lock lock(guard);
+    ASSERT_EQ(acknowledged.size(), 1u);
+    EXPECT_EQ(acknowledged[0].value("type", 0), 109);
+    EXPECT_EQ(acknowledged[0].value("notification_id", ""), "n7");
+    EXPECT_EQ(acknowledged[0].value("user_id", ""), bo->Id());
 }
 
 TEST_P(SocialBackendTest, DonationsAndTheInboxFollowBothClientsAndReconnectingGivesTheSameState) {
