@@ -186,6 +186,8 @@ private:
     /// Results by token, of the seats that have one; keyed by `digestKeys` for tracking.
     Velder::Ref<Attributes::AttrDic> ResultsByToken(bool digestKeys) const;
     bool MatchmakingActive() const;
+    /// What a log may show of a matchmaking exchange: each seat's token replaced by its digest.
+    std::string WithoutTokens(std::string text) const;
     void RaiseError(const Base::Error& error);
     void SendServerOnErrorLog();
 

@@ -47,6 +47,23 @@ void AddParameterContext(AttrDic& context, const std::string& type, const Ref<At
 
 } // namespace
 
+std::string LockstepNetworkServer::WithoutTokens(std::string text) const {
+    const auto redact = [&](const std::string& token) {
+        if (token.empty()) {
+            return;
+        }
+        const std::string digest = PlayerTokenDigest(token);
+        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + digest.size())) {
+            text.replace(at, token.size(), digest);
+        }
+    };
+    for (const Ref<ClientData>& seat : _clients) {
+        redact(seat->PlayerToken);
+    }
+    redact(_localClientData->PlayerToken);
+    return text;
+}
+
 bool LockstepNetworkServer::HasClientFinished(const Ref<ClientData>& seat) const {
     return seat && !seat->PlayerToken.empty() && PlayerResults.Contains(seat->PlayerNumber);
 }
@@ -197,13 +214,11 @@ void LockstepNetworkServer::OnMatchInfoReceived(const std::vector<std::uint8_t>&
         OnError(Base::Error(fmt::format("The match information does not read: {0}", failure.what())));
         return;
     }
+    int missingTokens = 0;
     for (int i = 1; i <= MaxPlayers(); ++i) {
         const std::string tokenKey = fmt::format("player{0}_token", i);
         if (!info->ContainsKey(tokenKey)) {
-            if (_matchmaking && _matchmaking->InfoResponse()) {
-                SendCustomLog("Match Info response has no Player Token", LogLevel::Debug,
-                              AttrDic::Of({{"response_body", _matchmaking->InfoResponse()->BodyText()}}));
-            }
+            ++missingTokens;
             continue;
         }
         const std::string token = info->Get(tokenKey)->ToString();
@@ -213,6 +228,13 @@ void LockstepNetworkServer::OnMatchInfoReceived(const std::vector<std::uint8_t>&
         }
         if (const std::string playerKey = fmt::format("player_{0}", i); info->ContainsKey(playerKey)) {
             seat->PlayerId = info->Get(playerKey)->AsDic()->GetValue("id")->ToLong();
+        }
+    }
+    // Logged once every seat is known: the body holds the tokens of the others, which the log names by digest.
+    if (const auto response = _matchmaking ? _matchmaking->InfoResponse() : nullptr) {
+        for (; missingTokens > 0; --missingTokens) {
+            SendCustomLog("Match Info response has no Player Token", LogLevel::Debug,
+                          AttrDic::Of({{"response_body", WithoutTokens(response->BodyText())}}));
         }
     }
     MatchStarted.Raise(matchInfo);
@@ -252,7 +274,7 @@ void LockstepNetworkServer::SendServerOnErrorLog() {
     }
     const auto context = Make<AttrDic>();
     if (request && request->Body()) {
-        context->SetValue("body", Text(*request->Body()));
+        context->SetValue("body", WithoutTokens(Text(*request->Body())));
     }
     context->SetValue("match_id", MatchId());
     if (request) {
@@ -266,7 +288,7 @@ void LockstepNetworkServer::SendServerOnErrorLog() {
         }
     }
     if (!response->Body().empty()) {
-        context->SetValue("response_body", response->BodyText());
+        context->SetValue("response_body", WithoutTokens(response->BodyText()));
     }
     SendCustomLog("Match End Notification Error", LogLevel::Error, context);
 }

@@ -1,7 +1,10 @@
+#include "framework/backend/http/http_request.h"
+#include "framework/backend/http/http_response.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
+#include "framework/data/json/json_attr_serializer.h"
 #include "framework/data/streams/memory_stream.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
@@ -44,6 +47,32 @@ public:
         }
     }
     std::vector<std::pair<int, bool>> changes;
+};
+
+/// A matchmaking service whose last exchanges are given: it answers with the match information it holds.
+class ScriptedMatchmaking final : public Object, public Matchmaking::IMatchmakingServer {
+public:
+    bool Enabled() const override { return true; }
+    std::string Version() const override { return {}; }
+    void SetVersion(const std::string& /*version*/) override {}
+    Ref<AttrDic> ClientsVersions() const override { return nullptr; }
+    void SetClientsVersions(const Ref<AttrDic>& /*versions*/) override {}
+    Ref<Network::HttpRequest> InfoRequest() const override { return request; }
+    Ref<Network::HttpRequest> NotifyRequest() const override { return nullptr; }
+    Ref<Network::HttpResponse> InfoResponse() const override { return response; }
+    Ref<Network::HttpResponse> NotifyResponse() const override { return nullptr; }
+    void AddDelegate(const Ref<Matchmaking::IMatchmakingServerDelegate>& dlg) override { delegate = dlg; }
+    void RemoveDelegate(const Ref<Matchmaking::IMatchmakingServerDelegate>& /*dlg*/) override { delegate = nullptr; }
+    void LoadInfo(const std::string& /*matchId*/, const std::vector<std::string>& /*playerIds*/) override {
+        delegate->OnMatchInfoReceived(std::vector<std::uint8_t>(info.begin(), info.end()));
+    }
+    void NotifyResults(const std::string& /*matchId*/, const Ref<AttrDic>& /*results*/,
+                       const Ref<AttrDic>& /*customData*/) override {}
+
+    std::string info;
+    Ref<Network::HttpRequest> request;
+    Ref<Network::HttpResponse> response;
+    Ref<Matchmaking::IMatchmakingServerDelegate> delegate;
 };
 
 struct Player {
@@ -342,6 +371,40 @@ TEST_F(MatchServer, TheMatchInformationGivesTheSeatsTheirAccountIds) {
     EXPECT_FALSE(server->Running());
     EXPECT_TRUE(Logged("Player Result or Custom Data is Empty!"));
     EXPECT_FALSE(first.end);
+}
+
+TEST_F(MatchServer, LogsOfTheMatchmakingExchangeNameTheSeatsByDigest) {
+    const std::string first = "first-secret-token";
+    const std::string second = "second-secret-token";
+    const auto service = Make<ScriptedMatchmaking>();
+    // The service seats only the first player.
+    service->info = R"({"player1_token":")" + first + R"("})";
+    service->request = Make<Network::HttpRequest>("http://matchmaking/info");
+    service->request->SetBody(R"({"players":[")" + first + R"(",")" + second + R"("]})");
+    service->response = Make<Network::HttpResponse>(500);
+    service->response->OriginalBody.assign(service->info.begin(), service->info.end());
+    server->Dispose();
+    server = Make<LockstepNetworkServer>(local, service, nullptr);
+    std::vector<std::string> logged;
+    server->SendLog = [&](const Ref<ServerEvents::Log>& log, bool) {
+        logged.push_back(log->Message + " " + JsonAttrSerializer().SerializeString(log->Context));
+    };
+    server->ErrorProduced.Add(this, [](const Base::Error&) {});
+    Join(first);
+    Join(second);
+    server->OnError(Base::Error("no answer"));
+    server->SendLog = nullptr;
+
+    std::string text;
+    for (const std::string& log : logged) {
+        text += log + "\n";
+    }
+    EXPECT_NE(text.find("Match Info response has no Player Token"), std::string::npos);
+    EXPECT_NE(text.find("Match End Notification Error"), std::string::npos);
+    for (const std::string& token : {first, second}) {
+        EXPECT_EQ(text.find(token), std::string::npos) << text;
+        EXPECT_NE(text.find(PlayerTokenDigest(token)), std::string::npos) << text;
+    }
 }
 
 TEST_F(MatchServer, ErrorsReachTheGameWithTheirCodes) {
