@@ -191,6 +191,25 @@ TEST(TcpSocketReader, FramesComeOutWholeFromAnyPiecesAndReadersSeeOnlyTheirPaylo
     }
 }
 
+TEST(TcpSocketReader, TheFramesBehindOneWhoseReceiverRaisedStillArriveWhole) {
+    std::vector<std::string> seen;
+    TcpSocketMessageReader reader(2);
+    reader.MessageReceived = [&](const NetworkMessageData& data, Tessaro::IO::IReader& payload) {
+        if (data.MessageType == 1) {
+            throw Velder::InvalidOperationException("The first frame is refused.");
+        }
+        seen.push_back(std::to_string(data.MessageType) + ":" + std::to_string(payload.ReadByte()));
+    };
+    // Three frames in one piece, as one read of the socket brings them.
+    const std::vector<std::uint8_t> stream{1, 1, 0, 0, 0, 7, 2, 1, 0, 0, 0, 8, 3, 1, 0, 0, 0, 9};
+    EXPECT_THROW(reader.Receive(stream), Velder::InvalidOperationException);
+    EXPECT_TRUE(seen.empty());
+    // The next call, though nothing new has come, delivers what was left behind, in step with the stream.
+    EXPECT_TRUE(reader.Receive({}));
+    EXPECT_TRUE(reader.Receive(std::vector<std::uint8_t>{4, 1, 0, 0, 0, 10}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2:8", "3:9", "4:10"}));
+}
+
 TEST_F(TcpSocket, APeerThatStopsReadingIsDroppedOnceItsWritesWaitTooLong) {
     _server->Limits.WriteTimeout = 0.2f;
     // A bare socket that connects and then never reads.

@@ -136,12 +136,18 @@ struct TcpSocketNetworkServer::Listener {
 // --- TcpSocketMessageReader ---
 
 bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && !_broken) {
+    if (_broken) {
+        return false;
+    }
+    _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(_taken));
+    _taken = 0;
+    _pending.insert(_pending.end(), bytes.begin(), bytes.end());
+    while (_taken < _pending.size() && !_broken) {
         if (_headerFilled < sizeof(_header)) {
-            const std::size_t take = std::min(bytes.size(), sizeof(_header) - _headerFilled);
-            std::memcpy(_header + _headerFilled, bytes.data(), take);
+            const std::size_t take = std::min(_pending.size() - _taken, sizeof(_header) - _headerFilled);
+            std::memcpy(_header + _headerFilled, _pending.data() + _taken, take);
             _headerFilled += take;
-            bytes = bytes.subspan(take);
+            _taken += take;
             if (_headerFilled < sizeof(_header)) {
                 break;
             }
@@ -156,9 +162,10 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
             _payload.clear();
         }
         const std::size_t missing = static_cast<std::size_t>(_length) - _payload.size();
-        const std::size_t take = std::min(bytes.size(), missing);
-        _payload.insert(_payload.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
-        bytes = bytes.subspan(take);
+        const std::size_t take = std::min(_pending.size() - _taken, missing);
+        const auto from = _pending.begin() + static_cast<std::ptrdiff_t>(_taken);
+        _payload.insert(_payload.end(), from, from + static_cast<std::ptrdiff_t>(take));
+        _taken += take;
         if (_payload.size() == static_cast<std::size_t>(_length)) {
             Deliver();
         }

@@ -46,7 +46,8 @@ public:
     std::int32_t Length() const { return _length; }
 
     /// Takes the next bytes of the stream; false once a frame has announced a negative or too large length, after
-    /// which the stream cannot be followed and the connection must go.
+    /// which the stream cannot be followed and the connection must go. When a receiver raises, the bytes behind its
+    /// frame wait for the next call, so that the frames after it still arrive whole.
     bool Receive(std::span<const std::uint8_t> bytes);
 
     Handler MessageReceived;
@@ -61,6 +62,9 @@ private:
     std::uint8_t _header[5] = {};
     std::size_t _headerFilled = 0;
     std::vector<std::uint8_t> _payload;
+    /// What has come in and, up to `_taken`, been read into the frame.
+    std::vector<std::uint8_t> _pending;
+    std::size_t _taken = 0;
     bool _broken = false;
 };
 
