@@ -331,8 +331,8 @@ void ReliableUdpEndpoint::PollEvents() {
     }
     state.DropSilentPeers();
     ENetEvent event;
-    // The listener may stop the endpoint from inside a call.
-    while (state.host) {
+    // The listener may stop or close the endpoint from inside a call; it then hears nothing more.
+    while (state.host && !state.closingUntil) {
         const int result = enet_host_service(state.host, &event, 0);
         if (result < 0) {
             state.ReportErrno("The UDP socket failed");
@@ -386,6 +386,13 @@ void ReliableUdpEndpoint::Stop() {
 }
 
 void ReliableUdpEndpoint::Close() {
+    if (ENetHost* host = _state->host) {
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+                enet_peer_disconnect_now(&host->peers[i], Goodbye);
+            }
+        }
+    }
     _state->Destroy();
 }
 

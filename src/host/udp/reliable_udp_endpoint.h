@@ -58,7 +58,8 @@ public:
     /// Says goodbye to every peer once it has taken what was sent to it, then closes the socket, within a second
     /// at most and as `PollEvents` goes on being called; the listener hears nothing more.
     void Stop();
-    /// Closes the socket at once: peers learn of it by their time-out.
+    /// Closes the socket at once, with a goodbye that is not waited for: a peer that misses it learns of the end by
+    /// its time-out. The listener hears nothing more.
     void Close();
 
 private:

@@ -286,4 +286,19 @@ TEST_F(UdpSocket, AServerThatCannotListenSaysSoAndStaysStopped) {
     second->Dispose();
 }
 
+TEST_F(UdpSocket, DisposingEitherEndTellsTheOtherAtOnce) {
+    const auto leaving = Client("key", "leaving");
+    const auto staying = Client("key", "staying");
+    leaving->Connect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return leaving->Connected(); }));
+    staying->Connect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return staying->Connected(); }));
+    // Well before any time-out.
+    leaving->Dispose();
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 1"); }, 2));
+    _server->Dispose();
+    ASSERT_TRUE(_kit.StepUntil([&] { return !staying->Connected(); }, 2));
+    EXPECT_TRUE(Has(_clientLogs["staying"], "staying disconnected"));
+}
+
 } // namespace
