@@ -1,6 +1,7 @@
 #include "network_recorder.h"
 #include "transport_kits.h"
 
+#include "engine/assets/resources.h"
 #include "framework/backend/http/http_encoding.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/network/matchmaking/match.h"
@@ -440,6 +441,34 @@ TEST(OrvexNetworkConfig, ACopyTakesTheRoomAndConnectionButNotTheProtocolOrTroubl
     room.ForcedPlugins = std::vector<std::string>{"forced"};
     room.Plugins = std::vector<std::string>{"plain"};
     EXPECT_EQ(room.ToOrvex().Plugins, std::vector<std::string>{"forced"});
+}
+
+TEST(OrvexNetworkInstaller, ItsDataSetsEveryConnectionSettingIncludingRegionAndProtocol) {
+    const auto installer = Velder::Resources::Parse(R"(
+type: OrvexNetworkInstaller
+Settings:
+  Config:
+    GameVersion: "1.2"
+    RoomName: match
+    CreateRoom: true
+    ForceRegion: usw
+    ForceAppId: zarn
+    ForceServer: "127.0.0.1:5055"
+    Protocol: Tcp
+    TroubleshootingConfig:
+      MaxReconnectAttempts: 2
+)")
+                               .As<OrvexNetworkInstaller>();
+    ASSERT_TRUE(installer);
+    const Ref<OrvexNetworkConfig> config = installer->Settings.Config;
+    EXPECT_EQ(config->GameVersion, "1.2");
+    EXPECT_EQ(config->RoomName, "match");
+    EXPECT_TRUE(config->CreateRoom);
+    EXPECT_EQ(config->ForceRegion, Host::OrvexRegion::usw);
+    EXPECT_EQ(config->ForceAppId, "zarn");
+    EXPECT_EQ(config->ForceServer, "127.0.0.1:5055");
+    EXPECT_EQ(config->Protocol, Host::OrvexProtocol::Tcp);
+    EXPECT_EQ(config->TroubleshootingConfig.MaxReconnectAttempts, 2);
 }
 
 TEST(OrvexNetworkMessage, TypesFromTheTransportsOwnCodesOnAreRefused) {

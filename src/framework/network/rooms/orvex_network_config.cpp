@@ -120,8 +120,10 @@ void OrvexNetworkConfig::Describe(Velder::TypeBuilder<OrvexNetworkConfig>& type)
     type.Field("CreateRoom", &OrvexNetworkConfig::CreateRoom);
     type.Field("CustomOrvexConfig", &OrvexNetworkConfig::CustomConfig);
     type.Field("RoomOptions", &OrvexNetworkConfig::RoomOptions);
+    type.Field("ForceRegion", &OrvexNetworkConfig::ForceRegion);
     type.Field("ForceAppId", &OrvexNetworkConfig::ForceAppId);
     type.Field("ForceServer", &OrvexNetworkConfig::ForceServer);
+    type.Field("Protocol", &OrvexNetworkConfig::Protocol);
     type.Field("TroubleshootingConfig", &OrvexNetworkConfig::TroubleshootingConfig);
 }
 VELDER_REGISTER(OrvexNetworkConfig);
