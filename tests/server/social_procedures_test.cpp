@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -266,6 +267,13 @@ TEST_F(SocialProceduresTest, DonationsGoToMatesOnlyAndFollowContributionsAndColl
     bo->Call("donation.contribute",
              {{"requester_id", static_cast<std::int64_t>(Ana)}, {"donation_id", "r1"}, {"amount", 2}});
     EXPECT_EQ(ana->EventTypes(), std::vector<int>{701});
+    // Amounts at or beyond the ends of the range are too much, however the sum would come out.
+    for (const Json& amount : {Json(std::numeric_limits<int>::max()), Json(1e20), Json(-1e20)}) {
+        EXPECT_EQ(
+            bo->Refused("donation.contribute", {{"requester_id", Ana}, {"donation_id", "r1"}, {"amount", amount}}),
+            "The request does not take that amount.")
+            << amount.dump();
+    }
     EXPECT_EQ(ana->Refused("donation.collect", {{"contributor_id", Bo}, {"donation_id", "r1"}, {"amount", 3}}),
               "There is not so much to collect.");
     ana->Call("donation.collect", {{"contributor_id", Bo}, {"donation_id", "r1"}, {"amount", 2}});

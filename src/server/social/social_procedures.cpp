@@ -5,6 +5,9 @@
 #include "server/social/social_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace LocalServer {
 namespace {
@@ -68,9 +71,26 @@ std::string Text(const Json& kwargs, const char* key) {
     return it == kwargs.end() || it->is_null() ? std::string() : AsText(*it);
 }
 
+/// A number as an int: one beyond the range stays at its nearer end and a fraction loses its part; anything else,
+/// or a value that is not a number at all, is the fallback.
+int IntOf(const Json& value, int fallback) {
+    constexpr int Lowest = std::numeric_limits<int>::min();
+    constexpr int Highest = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), Highest));
+    }
+    if (value.is_number_integer()) {
+        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), Lowest, Highest));
+    }
+    if (value.is_number_float() && !std::isnan(value.get<double>())) {
+        return static_cast<int>(std::clamp<double>(value.get<double>(), Lowest, Highest));
+    }
+    return fallback;
+}
+
 int Int(const Json& kwargs, const char* key, int fallback = 0) {
     const auto it = kwargs.find(key);
-    return it != kwargs.end() && it->is_number() ? it->get<int>() : fallback;
+    return it != kwargs.end() ? IntOf(*it, fallback) : fallback;
 }
 
 /// Every request names its sender; it must be the session's own account.
@@ -208,8 +228,8 @@ Json PlayersRanking(WampContext& context) {
         users.push_back(self);
     }
     std::ranges::sort(users, [&](std::uint64_t a, std::uint64_t b) {
-        const int levelA = store.PlayerDocument(a).value("level", 0);
-        const int levelB = store.PlayerDocument(b).value("level", 0);
+        const int levelA = Int(store.PlayerDocument(a), "level");
+        const int levelB = Int(store.PlayerDocument(b), "level");
         return levelA != levelB ? levelA > levelB : a < b;
     });
     int index = 0;
@@ -260,7 +280,7 @@ std::optional<Json> AllianceChat(WampContext& context, const std::string& topic)
     if (!membership || Topic(membership->first) != topic) {
         Refuse("Only the alliance's members write to its chat.");
     }
-    if (context.kwargs.value("type", 0) != Type::TextMessage || !context.kwargs.contains("message_info") ||
+    if (Int(context.kwargs, "type") != Type::TextMessage || !context.kwargs.contains("message_info") ||
         !context.kwargs["message_info"].is_object()) {
         Refuse("Players write only text messages.");
     }
@@ -281,7 +301,7 @@ std::optional<Json> AllianceChat(WampContext& context, const std::string& topic)
     if (!info.contains("msg") || !info["msg"].is_string()) {
         Invalid("A message needs its text.");
     }
-    store.RememberProfile(self, info["uname"], info.value("lvl", 1));
+    store.RememberProfile(self, info["uname"], Int(info, "lvl", 1));
     const Json event = {{"type", Type::TextMessage}, {"message_info", info}};
     store.AddChatEvent(membership->first, event);
     return event;
@@ -698,7 +718,7 @@ Json Contribute(WampContext& context) {
     if (donation.alliance != alliance || requester == self) {
         Refuse("Players give only to their mates' requests.");
     }
-    if (amount <= 0 || store.Received(requester, donation.id) + amount > donation.amount) {
+    if (amount <= 0 || amount > donation.amount - store.Received(requester, donation.id)) {
         Invalid("The request does not take that amount.");
     }
     store.Contribute(requester, donation.id, self, amount);
