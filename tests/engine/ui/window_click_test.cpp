@@ -7,53 +7,14 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
+#include "support/virtual_display.h"
 
-#include <csignal>
 #include <cstdio>
 #include <fmt/core.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace Velder;
 
 namespace {
-
-/// A virtual X display of its own, for as long as the test runs.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int pipe_ends[2];
-        if (pipe(pipe_ends) != 0) {
-            throw IOException("Cannot make a pipe");
-        }
-        const std::string fd = std::to_string(pipe_ends[1]);
-        const char* arguments[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                                   "800x600x24", "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
-            throw IOException("Xvfb does not start: is it installed?");
-        }
-        close(pipe_ends[1]);
-        char number[16] = {};
-        const ssize_t length = read(pipe_ends[0], number, sizeof number - 1);
-        close(pipe_ends[0]);
-        if (length <= 0) {
-            throw IOException("Xvfb named no display");
-        }
-        _name = ":" + std::string(number, static_cast<std::size_t>(length - (number[length - 1] == '\n')));
-    }
-    ~VirtualDisplay() {
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-    }
-    const std::string& Name() const { return _name; }
-
-private:
-    pid_t _pid = 0;
-    std::string _name;
-};
 
 /// Runs a command and gives back what it printed.
 std::string Output(const std::string& command) {
@@ -73,10 +34,8 @@ std::string Output(const std::string& command) {
 using WindowClick = Testing::EngineTest;
 
 TEST_F(WindowClick, AClickSentToARealWindowPressesTheButtonOfASceneLoadedFromData) {
-    const VirtualDisplay display;
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    const Testing::VirtualDisplay display;
+    display.Use();
     WriteAsset("scenes/Press.yaml", R"(
 children:
   Camera: { Camera: { orthographic: true } }
@@ -182,10 +141,8 @@ TEST_F(WindowClick, WithoutAWindowClipsTweensLayoutAndPickingBehaveAsWithOne) {
     Screen::SetResolution(640, 360);
     const std::string windowless = PlayMovingScene(*this);
 
-    const VirtualDisplay display;
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    const Testing::VirtualDisplay display;
+    display.Use();
     Window window("Moving test", 640, 360);
     window.RunFrame();
     ASSERT_EQ(Screen::Size(), (Vector2{640, 360}));

@@ -5,12 +5,12 @@
 #include "engine/picture/picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
-#include "engine/render/graphics.h"
-#include "engine/render/screen.h"
-#include "engine/window/offscreen_context.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/window/window.h"
 #include "framework/simulation/navigation/pathfinding_debugger.h"
 #include "framework/simulation/physics/dynamics/physics_debugger.h"
 #include "support/engine_test.h"
+#include "support/virtual_display.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -34,8 +34,10 @@ int Count(const Velder::Picture& picture, Velder::Pixel colour) {
     return count;
 }
 
-TEST_F(DebugDrawingShot, BodiesTheMeshOutlineAndAPathShowInTheFrame) {
-    Velder::Screen::SetResolution(640, 360);
+TEST_F(DebugDrawingShot, BodiesTheMeshOutlineAndAPathShowInAWindow) {
+    const Testing::VirtualDisplay display;
+    display.Use();
+    Velder::Window window("Debug drawing", 640, 360);
     Spawn("{ tag: MainCamera, position: [0, 22, -14], rotation: [58, 0, 0], Camera: { fieldOfView: 60 } }");
     Velder::DebugLines::SetEnabled(true);
 
@@ -60,9 +62,14 @@ TEST_F(DebugDrawingShot, BodiesTheMeshOutlineAndAPathShowInTheFrame) {
         navigation.SetColor(1, 1, 0, 1);
         navigation.DrawStraightPath(path);
     };
-    draw();
-    Velder::OffscreenContext::Ensure();
-    const Velder::Picture frame = Velder::Graphics::CaptureFrame();
+    // Lines last one frame, as in a game that draws them in its update.
+    const Velder::Object owner;
+    Velder::FrameLoop::On(Velder::FramePhase::AfterUpdate).Add(&owner, draw);
+    for (int frame = 0; frame < 3; ++frame) {
+        window.RunFrame();
+    }
+    const Velder::Picture frame = display.Screenshot("Debug drawing");
+    ASSERT_EQ(frame.Width(), 640);
     if (const char* folder = std::getenv("ZARN_SHOTS")) {
         const std::vector<std::uint8_t> png = frame.EncodePng();
         Velder::Files::WriteAtomically(std::string(folder) + "/navigation_and_physics.png",
