@@ -207,6 +207,11 @@ void LockstepNetworkServer::SendResults(const Ref<AttrDic>& results) {
 }
 
 void LockstepNetworkServer::OnMatchInfoReceived(const std::vector<std::uint8_t>& matchInfo) {
+    // A player who drops and returns while the service is asked asks it again; a second answer would start the
+    // running match over under every player.
+    if (_serverLockstep->Running()) {
+        return;
+    }
     Ref<AttrDic> info;
     try {
         info = JsonAttrParser().ParseString(Text(matchInfo))->AsDic();

@@ -64,12 +64,18 @@ public:
     void AddDelegate(const Ref<Matchmaking::IMatchmakingServerDelegate>& dlg) override { delegate = dlg; }
     void RemoveDelegate(const Ref<Matchmaking::IMatchmakingServerDelegate>& /*dlg*/) override { delegate = nullptr; }
     void LoadInfo(const std::string& /*matchId*/, const std::vector<std::string>& /*playerIds*/) override {
-        delegate->OnMatchInfoReceived(std::vector<std::uint8_t>(info.begin(), info.end()));
+        ++asked;
+        if (answerAtOnce) {
+            Answer();
+        }
     }
+    void Answer() { delegate->OnMatchInfoReceived(std::vector<std::uint8_t>(info.begin(), info.end())); }
     void NotifyResults(const std::string& /*matchId*/, const Ref<AttrDic>& /*results*/,
                        const Ref<AttrDic>& /*customData*/) override {}
 
-    std::string info;
+    std::string info = "{}";
+    bool answerAtOnce = true;
+    int asked = 0;
     Ref<Network::HttpRequest> request;
     Ref<Network::HttpResponse> response;
     Ref<Matchmaking::IMatchmakingServerDelegate> delegate;
@@ -405,6 +411,29 @@ TEST_F(MatchServer, LogsOfTheMatchmakingExchangeNameTheSeatsByDigest) {
         EXPECT_EQ(text.find(token), std::string::npos) << text;
         EXPECT_NE(text.find(PlayerTokenDigest(token)), std::string::npos) << text;
     }
+}
+
+TEST_F(MatchServer, AMatchThatAskedTheServiceTwiceStartsOnce) {
+    const auto service = Make<ScriptedMatchmaking>();
+    service->answerAtOnce = false;
+    server->Dispose();
+    server = Make<LockstepNetworkServer>(local, service, nullptr);
+    server->SendLog = [this](const Ref<ServerEvents::Log>& log, bool) { logs.push_back(log->Message); };
+    Player& first = Join("a");
+    Join("b");
+    // A player drops and returns while the service has not answered, and so the service is asked again.
+    first.transport->Disconnect();
+    first.transport->Connect();
+    first.network->SendPlayerReady();
+    ASSERT_EQ(service->asked, 2);
+
+    service->Answer();
+    Play(500);
+    const int time = server->UpdateTime();
+    service->Answer();
+    EXPECT_EQ(server->UpdateTime(), time);
+    EXPECT_EQ(std::ranges::count(logs, "Lockstep: Starting Lockstep Server"), 1);
+    EXPECT_EQ(first.engine->UpdateTime(), time - 1000);
 }
 
 TEST_F(MatchServer, ErrorsReachTheGameWithTheirCodes) {
