@@ -42,6 +42,14 @@ std::string ILockstepCommand::ToString() const {
 
 CommandType CommandType::OfInstance(const ILockstepCommand& command) {
     const std::type_index id = typeid(command);
+    // The engine's types know their bases, so commands derived from the prototype's class match too.
+    if (const auto* object = dynamic_cast<const Object*>(&command)) {
+        const Type& type = object->GetType();
+        return {id, [&type](const ILockstepCommand& other) {
+                    const auto* instance = dynamic_cast<const Object*>(&other);
+                    return instance != nullptr && instance->GetType().IsA(type);
+                }};
+    }
     return {id, [id](const ILockstepCommand& other) { return std::type_index(typeid(other)) == id; }};
 }
 

@@ -25,7 +25,7 @@ struct CommandType {
     static CommandType Of() {
         return {typeid(T), [](const ILockstepCommand& command) { return dynamic_cast<const T*>(&command) != nullptr; }};
     }
-    /// Matches exactly the run-time class of `command`.
+    /// Matches the run-time class of `command` and the classes derived from it.
     static CommandType OfInstance(const ILockstepCommand& command);
 
     std::type_index Id;

@@ -120,6 +120,12 @@ TEST(LockstepCommands, RecordsCarryTheFactorysCodeBehindTheirLength) {
     // A derived class goes under the code of its base, and comes back as the base.
     EXPECT_TRUE(back->Command().Is<PingCommand>());
     EXPECT_FALSE(back->Command().Is<LoudPingCommand>());
+    // So it does when the base is registered by its prototype alone.
+    LockstepCommandFactory byPrototype;
+    const Ref<ILockstepCommand> prototype = Make<PingCommand>();
+    byPrototype.Register(9, prototype);
+    const Bytes derived = WrittenWith([&](IO::IWriter& writer) { byPrototype.Write(writer, LoudPingCommand()); });
+    EXPECT_EQ(derived, Bytes{9});
 
     const auto none = Make<ClientCommandData>(nullptr, nullptr, 0);
     const Ref<ClientCommandData> noneBack = none->ToServer(factory)->ToClient(factory);
