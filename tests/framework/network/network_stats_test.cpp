@@ -179,4 +179,43 @@ TEST(NetworkStatsInstaller, DecoratesTheBoundFactoriesUnlessToldNotTo) {
     }
 }
 
+TEST(NetworkStatsInstaller, OverTheSimulatedNetworkBlockedMessagesWaitAndLeaveInOrderWhileTheCountersGrow) {
+    Tessaro::Dependency::DependencyContainer container;
+    const auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+    container.Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(scheduler);
+    const auto local = Make<LocalNetworkInstaller>();
+    local->Settings.Client.ReceptionDelay = {0.1f, 0};
+    local->InstallBindings(container);
+    Make<NetworkStatsInstaller>()->InstallBindings(container);
+    const auto server = container.Resolve<INetworkServerFactory>()->Create().As<NetworkStatsServer>();
+    const auto client = container.Resolve<INetworkClientFactory>()->Create().As<NetworkStatsClient>();
+    ASSERT_TRUE(server && client);
+    const auto atClient = Make<NetworkRecorder>("client");
+    const auto atServer = Make<NetworkRecorder>("server");
+    client->RegisterReceiver(atClient);
+    server->RegisterReceiver(atServer);
+    server->Start();
+    client->Connect();
+
+    const auto simulated = server->Server().As<SimulateNetworkServer>();
+    simulated->SetBlockEmission(true);
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+        NetworkMessageSenderExtensions::SendMessage(*server, NetworkMessageData{i}, std::vector<std::uint8_t>{i});
+    }
+    scheduler->Update(1, 1);
+    EXPECT_TRUE(atClient->Take().empty());
+    // Each counts its byte and a length.
+    EXPECT_EQ(server->UploadBandwith(), 15);
+
+    // Released at once; the client then holds them for its reception delay.
+    simulated->SetBlockEmission(false);
+    EXPECT_TRUE(atClient->Take().empty());
+    scheduler->Update(0.2f, 0.2f);
+    EXPECT_EQ(atClient->Take(), (Journal{"client message 1:1,", "client message 2:2,", "client message 3:3,"}));
+
+    NetworkMessageSenderExtensions::SendMessage(*client, NetworkMessageData{4}, std::vector<std::uint8_t>{4, 4});
+    EXPECT_EQ(atServer->Take(), (Journal{"server message 4 [1;]:4,4,"}));
+    EXPECT_EQ(client->UploadBandwith(), 6);
+}
+
 } // namespace
