@@ -267,6 +267,32 @@ TEST_F(TcpSocket, IdsSkipThoseInUseAndANewcomerIsRefusedWhenAllAreTaken) {
     late->Dispose();
 }
 
+TEST_F(TcpSocket, DisposingAClientWhoseServerHasHungUpReportsTheDisconnection) {
+    // A bare listener, so that nothing but the test decides when the server's end closes.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof(address);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    const auto client = Make<TcpSocketNetworkClient>(_kit.scheduler, "127.0.0.1", ntohs(address.sin_port));
+    const auto clientLog = Make<NetworkRecorder>("client");
+    client->AddDelegate(clientLog);
+    client->Connect();
+    const int accepted = accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    _kit.Step();
+    ASSERT_TRUE(client->Connected());
+    close(accepted);
+    close(listener);
+    // No update runs between the hang-up and the disposal.
+    client->Dispose();
+    EXPECT_EQ(clientLog->Take(), (Journal{"client registered", "client connected", "client disconnected"}));
+}
+
 TEST_F(TcpSocket, SendingBeforeConnectingOrToAbsentIdsWritesNothingAndFailsNothing) {
     const auto client = _kit.NewClient();
     Send(*client, 1, {1});

@@ -100,6 +100,21 @@ public:
         return IsOpen();
     }
 
+    /// Whether the connection is over: closed here, or by the peer, which this asks without taking any of its bytes.
+    bool PeerHasClosed() {
+        if (!IsOpen()) {
+            return true;
+        }
+        std::uint8_t byte = 0;
+        boost::system::error_code ec;
+        _socket.receive(asio::buffer(&byte, 1), tcp::socket::message_peek, ec);
+        if (ec == asio::error::eof) {
+            Close();
+            return true;
+        }
+        return false;
+    }
+
     /// The peer has left bytes unread for longer than it may.
     bool Stalled(float timeoutSeconds) const {
         return !_queue.empty() && std::chrono::duration<float>(Clock::now() - _lastProgress).count() > timeoutSeconds;
@@ -345,7 +360,8 @@ void TcpSocketNetworkClient::OnServerMessageReceived(const NetworkMessageData& d
 }
 
 void TcpSocketNetworkClient::Dispose() {
-    if (_connected) {
+    // A connection that the server has closed meanwhile is reported, as the next update would have.
+    if (_connected && _connection && _connection->PeerHasClosed()) {
         DisconnectClient();
     }
     if (_connection) {
