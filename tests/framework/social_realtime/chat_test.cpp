@@ -226,6 +226,10 @@ TEST(ChatMessageListTest, LooksOutsideTheListGiveNothingAndForeignMessagesAreRef
     EXPECT_FALSE(list.GetMessage(1));
     list.Edit(1, std::function<void(const Ref<BaseChatMessage>&)>([](const Ref<BaseChatMessage>&) {}));
     EXPECT_EQ(edits, 0);
+    EXPECT_EQ(list.GetMessagesInRange(0, 1).size(), 1u);
+    EXPECT_TRUE(list.GetCustomMessagesInRange(1, 0).empty());
+    EXPECT_THROW(list.GetMessagesInRange(0, 2), Velder::OutOfRangeException);
+    EXPECT_THROW(list.GetCustomMessagesInRange(-1, 1), Velder::OutOfRangeException);
     try {
         list.Add(Ref<IChatMessage>(Make<Other>()));
         FAIL();

@@ -5,6 +5,7 @@
 #include "framework/social/realtime/chat/chat_message.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Tessaro::SocialFramework {
@@ -38,11 +39,14 @@ template <class T>
 class ChatMessageList final : public IMessageList {
 public:
     std::vector<Velder::Ref<IChatMessage>> GetMessages() const override { return {_messages.begin(), _messages.end()}; }
+    /// The range must lie inside the list.
     std::vector<Velder::Ref<IChatMessage>> GetMessagesInRange(int start, int count) const override {
+        CheckRange(start, count);
         return {_messages.begin() + start, _messages.begin() + start + count};
     }
     const std::vector<Velder::Ref<T>>& GetCustomMessages() const { return _messages; }
     std::vector<Velder::Ref<T>> GetCustomMessagesInRange(int start, int count) const {
+        CheckRange(start, count);
         return {_messages.begin() + start, _messages.begin() + start + count};
     }
 
@@ -115,6 +119,13 @@ public:
 
 private:
     bool Contains(int index) const { return index >= 0 && index < Count(); }
+    void CheckRange(int start, int count) const {
+        if (start < 0 || count < 0 || start > Count() - count) {
+            throw Velder::OutOfRangeException("The messages from " + std::to_string(start) + " to " +
+                                              std::to_string(start + count) + " are not all in the list of " +
+                                              std::to_string(Count()));
+        }
+    }
 
     std::vector<Velder::Ref<T>> _messages;
 };
