@@ -357,3 +357,18 @@ TEST_F(SceneControllersTest, UnderDelayThePredictionHoldsUntilTheServerConfirmsA
     Step(15);
     EXPECT_NEAR(On(client, go->Id)->Transform->Position.Z, -0.5f, Transform::Tolerance);
 }
+
+TEST_F(SceneControllersTest, AnObjectThatAJoinerGetsTwiceKeepsFollowingTheServersValues) {
+    Join();
+    Step(4);
+    // Made after the last update, so that a joiner's whole scene and the next update both bring it.
+    const auto go = Spawn({0, 0, 0}, 50);
+    Step(1);
+    const auto late = Join();
+    Step(3);
+    ASSERT_TRUE(On(late, go->Id));
+    go->GetBehaviour<Health>()->Value = 30;
+    Step(4);
+    EXPECT_EQ(late->ServerScene()->FindObject(go->Id)->GetBehaviour<Health>()->Value, 30);
+    EXPECT_EQ(On(late, go->Id)->GetBehaviour<Health>()->Value, 30);
+}

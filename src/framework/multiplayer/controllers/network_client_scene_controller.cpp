@@ -192,6 +192,7 @@ void NetworkClientSceneController::ReceiveSceneUpdate(const NetworkMessageData& 
     UpdateSceneEvent event;
     event.Deserialize(reader);
     _serverTimestamp = event.Timestamp;
+    DropReplacedObjects();
     _clientScene->Copy(
         _scene, NetworkVelderEntity::PairOperation(this, &NetworkClientSceneController::NewNetworkVelderEntity),
         NetworkVelderEntity::PairOperation(this, &NetworkClientSceneController::CopyNetworkVelderEntity));
@@ -204,6 +205,21 @@ void NetworkClientSceneController::ReceiveSceneUpdate(const NetworkMessageData& 
             NetworkMessageData embedded = data;
             embedded.MessageType = code;
             _receiver->OnMessageReceived(embedded, reader);
+        }
+    }
+}
+
+void NetworkClientSceneController::DropReplacedObjects() {
+    // A client object shares its behaviours with the server copy's object that it was cloned from. When an update
+    // brings an object anew under an id that the server copy held (a joiner gets the objects made just before it
+    // joined twice), the server copy replaces its object; the client's must follow, or it would go on showing the
+    // behaviours of the object that was replaced.
+    std::vector<Ref<NetworkVelderEntity>> objects;
+    for (const auto& clientGo : _clientScene->GetSyncObjectEnumerator(objects)) {
+        const auto serverGo = _scene->FindObject(clientGo->Id);
+        if (serverGo && serverGo->TypedBehaviours != clientGo->TypedBehaviours) {
+            SetupObjectToDestroy(clientGo);
+            _clientScene->RemoveObject(clientGo);
         }
     }
 }

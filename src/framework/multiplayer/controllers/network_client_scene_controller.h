@@ -94,6 +94,7 @@ public:
 
 private:
     void ReceiveSceneUpdate(const Network::NetworkMessageData& data, IO::IReader& reader);
+    void DropReplacedObjects();
     void ReportParseException(const BehaviourParseException& e);
 
     Velder::Ref<Network::INetworkClient> _client;
