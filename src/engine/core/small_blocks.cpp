@@ -7,7 +7,7 @@ namespace Velder::SmallBlocks {
 namespace {
 
 constexpr std::size_t Granule = alignof(std::max_align_t);
-constexpr std::size_t LargestPooled = __has_feature(address_sanitizer) ? 0 : 8 * Granule;
+constexpr std::size_t LargestPooled = __has_feature(address_sanitizer) ? 0 : 32 * Granule;
 constexpr std::size_t SlabSize = 16 * 1024;
 
 struct FreeBlock {

@@ -1,27 +1,14 @@
 #include "engine/scene/routine.h"
 
+#include "engine/core/small_blocks.h"
 #include "engine/scene/routine_task.h"
+
+#include <cstdint>
+#include <new>
 
 namespace Velder {
 
 namespace Detail {
-
-/// Owns a coroutine's frame.
-struct RoutineState final : Object {
-    ~RoutineState() override { Finish(); }
-
-    void Finish() {
-        current = {};
-        if (frame) {
-            std::exchange(frame, {}).destroy();
-        }
-    }
-
-    std::coroutine_handle<RoutinePromise> frame;
-    Yielded current;
-    std::exception_ptr failure;
-    bool executing = false;
-};
 
 RoutinePromise::RoutinePromise() = default;
 
@@ -31,55 +18,100 @@ RoutinePromise::~RoutinePromise() {
     }
 }
 
+void* RoutinePromise::operator new(std::size_t size) {
+    return SmallBlocks::Allocate(size);
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
+    SmallBlocks::Free(frame, size);
+}
+
 Routine RoutinePromise::get_return_object() {
     Routine routine;
-    routine._state = Make<RoutineState>();
-    state = routine._state.Get();
-    state->frame = std::coroutine_handle<RoutinePromise>::from_promise(*this);
+    routine._state = new (SmallBlocks::Allocate(sizeof(RoutineState))) RoutineState{};
+    routine._state->frame = RoutineFrame::from_promise(*this);
+    state = routine._state;
     return routine;
 }
 
 std::suspend_always RoutinePromise::yield_value(Yielded value) {
-    state->current = std::move(value);
+    current = std::move(value);
     return {};
 }
 
 void RoutinePromise::unhandled_exception() {
-    state->failure = std::current_exception();
+    failure = std::current_exception();
 }
 
 void RoutinePromise::Pin(const Object& self) {
     pinned = const_cast<Object*>(&self);
+    this->self = &self;
     ++self.GetLifeline().pins;
 }
 
+bool ResumeFrame(RoutineFrame frame) {
+    RoutinePromise& promise = frame.promise();
+    if (promise.executing) {
+        throw InvalidOperationException("A routine cannot be stepped from inside itself");
+    }
+    promise.executing = true;
+    frame.resume();
+    promise.executing = false;
+    if (!frame.done() && promise.state) {
+        return true;
+    }
+    EndFrame(frame);
+    return false;
+}
+
+void EndFrame(RoutineFrame frame) {
+    RoutinePromise& promise = frame.promise();
+    const std::exception_ptr failure = std::exchange(promise.failure, nullptr);
+    if (promise.state) {
+        promise.state->frame = {};
+    }
+    frame.destroy();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 } // namespace Detail
+
+void Routine::Share() const {
+    if (_state) {
+        ++_state->shares;
+    }
+}
+
+void Routine::Unshare() const {
+    Detail::RoutineState* state = _state;
+    if (!state || --state->shares > 0) {
+        return;
+    }
+    const Detail::RoutineFrame frame = state->frame;
+    SmallBlocks::Free(state, sizeof(Detail::RoutineState));
+    if (frame) {
+        // A frame that is running is left to whoever resumed it.
+        frame.promise().state = nullptr;
+        if (!frame.promise().executing) {
+            frame.destroy();
+        }
+    }
+}
 
 bool Routine::MoveNext() const {
     if (IsFinished()) {
         return false;
     }
-    // The routine may drop every other handle to itself, this one included.
-    const Ref<Detail::RoutineState> share = _state;
-    Detail::RoutineState& state = *share;
-    if (state.executing) {
-        throw InvalidOperationException("A routine cannot be stepped from inside itself");
-    }
-    state.executing = true;
-    state.frame.resume();
-    state.executing = false;
-    if (!state.frame.done()) {
-        return true;
-    }
-    state.Finish();
-    if (state.failure) {
-        std::rethrow_exception(std::exchange(state.failure, nullptr));
-    }
-    return false;
+    // The routine may drop every other copy of itself, this one included.
+    const Routine share = *this;
+    return Detail::ResumeFrame(share._state->frame);
 }
 
 const Yielded& Routine::Current() const {
-    return _state->current;
+    static const Yielded nothing;
+    return IsFinished() ? nothing : _state->frame.promise().current;
 }
 
 bool Routine::IsFinished() const {
@@ -103,7 +135,7 @@ Yielded::Yielded(WaitEndOfFrame) : _kind(Kind::EndOfFrame) {}
 Yielded::Yielded(WaitSeconds wait) : _kind(Kind::Seconds), _seconds(wait.seconds) {}
 Yielded::Yielded(WaitRealSeconds wait) : _kind(Kind::RealSeconds), _seconds(wait.seconds) {}
 Yielded::Yielded(WaitUntil wait) : _kind(Kind::Condition), _isOver(wait.isOver) {}
-Yielded::Yielded(Routine nested) : _kind(nested ? Kind::Routine : Kind::NextFrame), _nested(nested) {}
+Yielded::Yielded(Routine nested) : _kind(nested ? Kind::Routine : Kind::NextFrame), _nested(std::move(nested)) {}
 
 Yielded::Yielded(RoutineHandle started) {
     if (started) {

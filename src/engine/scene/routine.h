@@ -4,6 +4,8 @@
 
 #include <any>
 #include <coroutine>
+#include <exception>
+#include <utility>
 
 namespace Velder {
 
@@ -23,13 +25,21 @@ public:
     using promise_type = Detail::RoutinePromise;
 
     Routine() = default;
+    Routine(const Routine& other) noexcept : _state(other._state) { Share(); }
+    Routine(Routine&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
+    Routine& operator=(Routine other) noexcept {
+        std::swap(_state, other._state);
+        return *this;
+    }
+    ~Routine() { Unshare(); }
 
-    explicit operator bool() const { return static_cast<bool>(_state); }
+    explicit operator bool() const { return _state != nullptr; }
     bool operator==(const Routine& other) const { return _state == other._state; }
 
     /// Runs to the next `co_yield` and says whether there was one. A nested routine is not entered: it becomes
     /// `Current`. What the routine throws ends it and comes out here.
     bool MoveNext() const;
+    /// What the routine last yielded; a finished routine shows a plain wait for the next frame.
     const Yielded& Current() const;
     bool IsFinished() const;
 
@@ -37,7 +47,10 @@ private:
     friend struct Detail::RoutinePromise;
     friend struct Detail::RoutineTask;
 
-    Ref<Detail::RoutineState> _state;
+    void Share() const;
+    void Unshare() const;
+
+    Detail::RoutineState* _state = nullptr;
 };
 
 /// A started routine, to stop it or to wait for it.
@@ -129,7 +142,10 @@ public:
     }
 
 private:
+    friend struct Detail::RoutinePromise;
+
     void WaitFor(const Ref<KeepWaiting>& object);
+    bool IsBareNextFrame() const { return _kind == Kind::NextFrame && !_nested && !_value.has_value(); }
 
     Kind _kind = Kind::NextFrame;
     float _seconds = 0;
@@ -140,7 +156,12 @@ private:
 
 namespace Detail {
 
+/// The part of a routine's frame that the engine reads. Frames come from the small-block pool, so the routines that
+/// run together each frame lie together in memory.
 struct RoutinePromise {
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     RoutinePromise();
     template <class Self, class... Args>
         requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
@@ -153,12 +174,26 @@ struct RoutinePromise {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     std::suspend_always yield_value(Yielded value);
+    /// The common wait, without building and moving a `Yielded`.
+    std::suspend_always yield_value(NextFrame) {
+        if (!current.IsBareNextFrame()) {
+            current = Yielded();
+        }
+        return {};
+    }
     void return_void() {}
     void unhandled_exception();
 
     void Pin(const Object& self);
 
+    /// Null once every copy of the routine is dropped; a frame that is executing then is freed by whoever resumed
+    /// it, once it comes back.
     RoutineState* state = nullptr;
+    /// The object of a member routine, to be fetched before the routine's turn comes.
+    const Object* self = nullptr;
+    bool executing = false;
+    Yielded current;
+    std::exception_ptr failure;
     Ref<Object> pinned;
 };
 

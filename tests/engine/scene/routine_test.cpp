@@ -3,6 +3,8 @@
 #include "engine/scene/velder_behaviour.h"
 #include "support/engine_test.h"
 
+#include <memory>
+
 using namespace Velder;
 
 namespace {
@@ -31,6 +33,31 @@ public:
         co_yield NextFrame{};
         throw InvalidOperationException("broken routine");
     }
+    Routine Count(std::string name, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            steps += name;
+            co_yield NextFrame{};
+        }
+    }
+    /// Drops every copy of itself while it runs, and still runs on to its next wait.
+    Routine StopSelf(std::shared_ptr<int> locals) {
+        const std::shared_ptr<int> local = std::move(locals);
+        co_yield NextFrame{};
+        StopRoutine(self);
+        self = {};
+        steps += "after-stop ";
+        co_yield NextFrame{};
+        steps += "never ";
+    }
+    Routine Nest(int depth) {
+        if (depth > 0) {
+            co_yield Nest(depth - 1);
+            steps += std::to_string(depth);
+            co_yield NextFrame{};
+        }
+    }
+
+    RoutineHandle self;
 
     std::string steps;
 };
@@ -72,6 +99,43 @@ TEST_F(Routines, WaitsEndInTheirOwnFrame) {
         RunFrames(1);
         EXPECT_FALSE(handle.IsRunning()) << frames;
     }
+}
+
+TEST_F(Routines, ResumeInOrderOfStartingWhenOthersEndAndStart) {
+    _actor->StartRoutine(_actor->Count("a", 4));
+    _actor->StartRoutine(_actor->Count("b", 1));
+    _actor->StartRoutine(_actor->Count("c", 4));
+    RunFrames(2);
+    _actor->StartRoutine(_actor->Count("d", 2));
+    RunFrames(2);
+    EXPECT_EQ(_actor->steps, "abc"
+                             "ac"
+                             "ac"
+                             "d"
+                             "acd");
+}
+
+TEST_F(Routines, OneThatStopsItselfRunsToItsNextWaitAndIsThenFreed) {
+    const auto locals = std::make_shared<int>();
+    _actor->self = _actor->StartRoutine(_actor->StopSelf(locals));
+    RunFrames(1);
+    EXPECT_EQ(_actor->steps, "after-stop ");
+    EXPECT_EQ(locals.use_count(), 1);
+    RunFrames(2);
+    EXPECT_EQ(_actor->steps, "after-stop ");
+}
+
+TEST_F(Routines, NestedOnesEndInnermostFirstAndTheirWaiterResumes) {
+    const RoutineHandle nest = _actor->StartRoutine(_actor->Nest(3));
+    _other->StartRoutine(_other->Await(nest));
+    RunFrames(1);
+    EXPECT_EQ(_actor->steps, "12");
+    RunFrames(1);
+    EXPECT_EQ(_actor->steps, "123");
+    EXPECT_TRUE(nest.IsRunning());
+    RunFrames(1);
+    EXPECT_FALSE(nest.IsRunning());
+    EXPECT_EQ(_other->steps, "resumed ");
 }
 
 TEST_F(Routines, DeactivatingTheHostStopsThemButDisablingDoesNot) {
