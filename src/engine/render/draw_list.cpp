@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/material/material.h"
+#include "engine/render/material/shader.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/texture.h"
 
@@ -91,6 +92,9 @@ void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const 
         _indices.push_back(firstVertex + index);
     }
     AddVertices(geometry, localToWorld, tint);
+    Batch& draw = _draws.back();
+    draw.shrinksTexture =
+        !draw.material->GetShader().samplesMainAtUv || Shrinks(firstVertex, geometry, draw.texture.Get());
 }
 
 void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint) {
@@ -109,6 +113,49 @@ void DrawList::AddVertices(const Geometry& geometry, const Matrix4& localToWorld
                              {vertex.uv2.x, vertex.uv2.y},
                              Premultiplied(vertex.color * tint)});
     }
+}
+
+bool DrawList::Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const {
+    const Vector4* clip = _worldToClip.columns;
+    // Under perspective the texels in a pixel vary across a triangle.
+    if (!texture || clip[0].w != 0 || clip[1].w != 0 || clip[2].w != 0) {
+        return true;
+    }
+    // With the engine's bias of -0.45, mip level 0 is chosen up to 1.93 texels a pixel; the margin covers how
+    // roughly a driver may reckon it.
+    constexpr float kMostTexelsAPixel = 1.5f;
+    const Vector2 pixelsAUnit = _targetSize * 0.5f / clip[3].w;
+    const Vector2 texels{static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    const auto onTarget = [&](const float* from, const float* to) {
+        const Vector3 step{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+        return Vector2{(clip[0].x * step.x + clip[1].x * step.y + clip[2].x * step.z) * pixelsAUnit.x,
+                       (clip[0].y * step.x + clip[1].y * step.y + clip[2].y * step.z) * pixelsAUnit.y};
+    };
+    const auto inTexels = [&](const float* from, const float* to) {
+        return Vector2{(to[0] - from[0]) * texels.x, (to[1] - from[1]) * texels.y};
+    };
+    const std::vector<std::uint32_t>& indices = geometry.indices;
+    for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+        const PackedVertex& a = _vertices[firstVertex + indices[first]];
+        const PackedVertex& b = _vertices[firstVertex + indices[first + 1]];
+        const PackedVertex& c = _vertices[firstVertex + indices[first + 2]];
+        const Vector2 ab = onTarget(a.position, b.position);
+        const Vector2 ac = onTarget(a.position, c.position);
+        const float area = ab.x * ac.y - ab.y * ac.x;
+        if (area == 0) {
+            continue;
+        }
+        // How the texel position changes along x and along y of the target, times the area.
+        const Vector2 uvAb = inTexels(a.uv, b.uv);
+        const Vector2 uvAc = inTexels(a.uv, c.uv);
+        const Vector2 alongX = uvAb * ac.y - uvAc * ab.y;
+        const Vector2 alongY = uvAc * ab.x - uvAb * ac.x;
+        const float most = kMostTexelsAPixel * kMostTexelsAPixel * area * area;
+        if (std::max(alongX.SqrMagnitude(), alongY.SqrMagnitude()) > most) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void DrawList::Finish() {
@@ -141,6 +188,7 @@ void DrawList::AppendToBatches(const Batch& draw) {
     const auto first = _indices.begin() + draw.firstIndex;
     _sortedIndices.insert(_sortedIndices.end(), first, first + draw.indexCount);
     _batches.back().indexCount += draw.indexCount;
+    _batches.back().shrinksTexture |= draw.shrinksTexture;
 }
 
 } // namespace Velder

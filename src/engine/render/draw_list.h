@@ -57,6 +57,10 @@ public:
         bool depthTest = true;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        /// Whether some triangle may show the main texture smaller than it is, so that a smaller mip level can be
+        /// chosen. Sampling without mip levels is much cheaper where drawing is done in software, and looks the same
+        /// where none would be chosen.
+        bool shrinksTexture = true;
     };
 
     static Pixel Premultiplied(const Color& color);
@@ -93,6 +97,7 @@ private:
     };
 
     void AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint);
+    bool Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const;
     void AppendToBatches(const Batch& draw);
 
     Ref<Camera> _camera;

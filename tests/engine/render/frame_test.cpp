@@ -54,6 +54,24 @@ TEST_F(FrameTest, SpritesSortByLayerThenOrderThenDistance) {
     EXPECT_TRUE(Shows(Capture(), 100, 50, Green));
 }
 
+TEST_F(FrameTest, ASpriteDrawnSmallerThanItsTextureShowsASmallerMipLevel) {
+    // Columns of white, black, black, white: a pixel over four texels is grey only when a smaller level is read.
+    Picture stripes(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            stripes.At(x, y) = x % 4 == 1 || x % 4 == 2 ? Black : White;
+        }
+    }
+    const auto texture = Make<Texture>(std::move(stripes));
+    AddCamera();
+    const Ref<SpriteRenderer> sprite = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+    sprite->sprite = Make<Sprite>(texture, Rect{0, 0, 64, 64});
+    EXPECT_TRUE(Shows(Capture(), 100, 50, White));
+    EXPECT_TRUE(Shows(Capture(), 101, 50, Black));
+    sprite->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
+    EXPECT_TRUE(Shows(Capture(), 100, 50, {128, 128, 128, 255}));
+}
+
 TEST_F(FrameTest, CamerasStackByDepthAndSeeOnlyTheirLayers) {
     const Ref<Camera> upper = AddCamera();
     upper->depth = 1;

@@ -141,7 +141,7 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     for (const DrawList::Batch& batch : list.Batches()) {
         // A texture cannot be read while it is being drawn into.
         const bool readsTarget = target && batch.texture == target;
-        if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip())) {
+        if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip(), batch.shrinksTexture)) {
             continue;
         }
         ApplyBlend(batch.material->GetShader().blend);
@@ -175,8 +175,8 @@ void GraphicsDevice::UploadGeometry(std::span<const PackedVertex> vertices, std:
                  GL_STREAM_DRAW);
 }
 
-bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture,
-                                 const Matrix4& worldToClip) {
+bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
+                                 bool shrinks) {
     const Shader& shader = material.GetShader();
     const ShaderProgram& program = _programs.try_emplace(&shader, shader).first->second;
     if (!program.IsUsable()) {
@@ -184,20 +184,20 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
     }
     program.Use(material, worldToClip);
     int unit = 0;
-    BindTexture(unit, mainTexture, material.repeat || shader.tiles);
+    BindTexture(unit, mainTexture, material.repeat || shader.tiles, shrinks);
     for (const std::string& name : shader.textures) {
         BindTexture(++unit, material.GetTexture(name), false);
     }
     return true;
 }
 
-void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat) {
+void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, bool shrinks) {
     Texture& texture = wanted ? *wanted : *Texture::White();
     GpuTexture& onDevice = texture.OnDevice();
     onDevice.Bind(unit);
 
     // Blending between two mip levels would double the cost of every pixel where drawing is done in software.
-    const GLint smoothShrinking = onDevice.HasMipLevels() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    const GLint smoothShrinking = onDevice.HasMipLevels() && shrinks ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
     const GLint shrinking = texture.filterMode == FilterMode::Bilinear ? smoothShrinking : GL_NEAREST;
     const GLint wrap = repeat || texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLuint& sampler = _samplers[{shrinking, wrap}];

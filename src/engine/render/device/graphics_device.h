@@ -53,8 +53,10 @@ public:
 private:
     void BindTarget(const Ref<RenderTexture>& target);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
-    bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip);
-    void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat);
+    /// `shrinks` says whether the main texture may be drawn smaller than it is.
+    bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
+                     bool shrinks = true);
+    void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, bool shrinks = true);
     void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
 
     GraphicsDeviceInfo _info;

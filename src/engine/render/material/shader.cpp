@@ -66,13 +66,15 @@ const std::vector<Shader>& Shader::All() {
          .source = kCells,
          .properties = {{"_Tiling", {1, 0, 0, 0}}},
          .textures = {"_BorderTex"},
-         .tiles = true},
+         .tiles = true,
+         .samplesMainAtUv = false},
         {.name = "Text/Default", .source = kText},
         {.name = "Hidden/ScreenTransitionImageEffect",
          .source = kScreenTransition,
          .properties = {{"_MaskColor", {0, 0, 0, 1}}, {"_MaskValue", {}}},
          .textures = {"_MaskTex"},
-         .keywords = {"INVERT_MASK"}},
+         .keywords = {"INVERT_MASK"},
+         .samplesMainAtUv = false},
     };
     return shaders;
 }

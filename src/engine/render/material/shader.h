@@ -36,6 +36,8 @@ struct Shader {
     bool shaded = false;
     /// Whether the main texture always repeats.
     bool tiles = false;
+    /// Whether the main texture is read only at `uv`, so that the vertices tell how small it is drawn.
+    bool samplesMainAtUv = true;
 };
 
 } // namespace Velder
