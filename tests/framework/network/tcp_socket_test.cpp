@@ -293,6 +293,20 @@ TEST_F(TcpSocket, DisposingAClientWhoseServerHasHungUpReportsTheDisconnection) {
     EXPECT_EQ(clientLog->Take(), (Journal{"client registered", "client connected", "client disconnected"}));
 }
 
+TEST_F(TcpSocket, DisconnectingBeforeTheConnectionWasAnnouncedIsReportedOnce) {
+    const auto client = _kit.NewClient();
+    const auto clientLog = Make<NetworkRecorder>("client");
+    client->AddDelegate(clientLog);
+    client->Connect();
+    client->Disconnect();
+    client->Disconnect();
+    EXPECT_EQ(clientLog->Take(), (Journal{"client registered", "client disconnected"}));
+    EXPECT_FALSE(client->Connected());
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 1"); }));
+    EXPECT_TRUE(clientLog->Take().empty());
+    client->Dispose();
+}
+
 TEST_F(TcpSocket, SendingBeforeConnectingOrToAbsentIdsWritesNothingAndFailsNothing) {
     const auto client = _kit.NewClient();
     Send(*client, 1, {1});

@@ -122,7 +122,7 @@ using Handler = std::function<void(NetworkMessage&)>;
 namespace Transport {
 
 void Init();
-/// Closes a host at once; its peers learn of it by their time-out.
+/// Ends a host: it takes leave of its peers, which hear of the end at once rather than by a time-out.
 void RemoveHost(int hostId);
 /// Milliseconds on a clock that every host of this layer shares; it wraps.
 int GetNetworkTimestamp();

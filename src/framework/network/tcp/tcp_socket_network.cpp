@@ -337,7 +337,9 @@ void TcpSocketNetworkClient::DisconnectClient() {
 }
 
 void TcpSocketNetworkClient::OnDisconnected() {
-    const bool wasConnected = _connected;
+    // A connection that stands but has not been announced yet ends like an announced one; a second call, or one after
+    // a failed attempt, tells nobody anything.
+    const bool hadConnection = _connected || (_connecting && _connection);
     _connected = false;
     _connecting = false;
     if (_connection) {
@@ -347,7 +349,7 @@ void TcpSocketNetworkClient::OnDisconnected() {
         _socketMessageReader->MessageReceived = nullptr;
     }
     _scheduler->Remove(Ref<Utils::IUpdateable>(this));
-    if (wasConnected) {
+    if (hadConnection) {
         _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
     }
 }
