@@ -302,13 +302,16 @@ void LockstepNetworkServer::OnPlayerReady(std::uint8_t sender, IO::IReader& read
     if (!returning) {
         seat = AddSeat(message.PlayerId);
     }
+    // A player may come back on a new connection before the server has noticed that the old one is gone: the seat
+    // then moves to the new one, which starts like any returning player's.
+    const bool sameConnection = seat->ClientId == sender;
     seat->ClientId = sender;
     seat->Version = message.Version;
     // A seat that lost its connection holds no id until now: the others are told the one it plays under.
     if (returning && ++seat->Connections >= 2) {
         SendClientStatusMessage(seat, true);
     }
-    if (seat->Ready || HasClientFinished(seat)) {
+    if ((seat->Ready && sameConnection) || HasClientFinished(seat)) {
         return;
     }
     const bool running = _serverLockstep->Running();

@@ -280,6 +280,24 @@ TEST_F(MatchServer, TheOthersHearOfEveryDropAndOfAReturnUnderTheIdItPlaysUnderNo
     EXPECT_EQ(inbox->changes, (std::vector<std::pair<int, bool>>{{oldId, false}, {secondId, false}, {thirdId, true}}));
 }
 
+TEST_F(MatchServer, APlayerBackOnANewConnectionBeforeTheOldOneDroppedStartsThere) {
+    Player& first = Join("a");
+    Join("b");
+    Play(2500);
+    // The same player on a second device, or on a new network while its old connection still looks open.
+    Player& again = Join("a");
+    EXPECT_TRUE(again.engine->Running());
+    EXPECT_EQ(again.engine->LastConfirmedTurnNumber(), server->CurrentTurnNumber());
+    EXPECT_EQ(server->FindClientByPlayerId("a")->ClientId, again.transport->ClientId());
+    // The old connection then drops, which no longer concerns the seat.
+    first.transport->Disconnect();
+    EXPECT_TRUE(server->FindClientByPlayerId("a")->Ready);
+    // Asking again on the same connection changes nothing.
+    const int confirmed = again.engine->LastConfirmedTurnNumber();
+    again.network->SendPlayerReady();
+    EXPECT_EQ(again.engine->LastConfirmedTurnNumber(), confirmed);
+}
+
 TEST_F(MatchServer, AFinishedPlayerWhoLeavesDoesNotEndTheMatchOfOneWhoStillPlays) {
     Player& first = Join("a");
     Player& second = Join("b");
