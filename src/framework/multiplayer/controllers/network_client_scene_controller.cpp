@@ -159,6 +159,13 @@ void NetworkClientSceneController::OnClientConnected() {
     if (!_scene) {
         return;
     }
+    // The objects of the previous connection leave as destroyed ones do, so that their views are recycled rather
+    // than left standing beside those of the scene the server is about to send.
+    std::vector<Ref<NetworkVelderEntity>> objects;
+    for (const auto& go : _clientScene->GetObjectEnumerator(objects)) {
+        SetupObjectToDestroy(go);
+        _clientScene->RemoveObject(go);
+    }
     _scene->Clear();
     _clientScene->Clear();
     _clientScene->UpdatePendingLogic();

@@ -119,6 +119,22 @@ TEST_F(SceneMatch, ALateJoinerSeesTheSameSceneAndADestroyedObjectsViewIsRecycled
     EXPECT_TRUE(host->AllSeeTheServersScene());
 }
 
+TEST_F(SceneMatch, AfterAReconnectEveryObjectIsShownByOneViewAgain) {
+    const auto host = Host();
+    const auto player = host->Join();
+    const auto crate = host->PlaceCrate({2, 0.5f, 0});
+    host->Run(0.3f);
+    ASSERT_TRUE(player->ViewOf(crate->Id));
+
+    player->Controller->Client()->Disconnect();
+    player->Controller->Client()->Connect();
+    host->Run(0.3f);
+    ASSERT_TRUE(player->ViewOf(crate->Id));
+    // The views of the scene the player had before are recycled, not left standing beside the new ones.
+    EXPECT_EQ(Velder::FindObjectsOfType<NetworkVelderBehaviour>().size(), 1u);
+    EXPECT_TRUE(host->SeesTheServersScene(*player));
+}
+
 TEST_F(SceneMatch, UnderDelayAPredictedActionShowsAtOnceAndIsAppliedOnceOnTheServer) {
     const auto host = Host("Installers/TinySlowSceneMatch");
     const auto player = host->Join();
