@@ -81,6 +81,15 @@ public:
     int Pushed = 0;
 };
 
+/// Counts the late updates that it gets.
+class LateCounter final : public NetworkBehaviour, public ILateUpdateable {
+public:
+    Ref<Velder::Object> Clone() override { return Make<LateCounter>(); }
+    void LateUpdate(float) override { ++Calls; }
+
+    int Calls = 0;
+};
+
 /// A server and two clients over the in-process transport, each with its own context as separate processes have.
 class SceneControllersTest : public testing::Test {
 protected:
@@ -371,4 +380,24 @@ TEST_F(SceneControllersTest, AnObjectThatAJoinerGetsTwiceKeepsFollowingTheServer
     Step(4);
     EXPECT_EQ(late->ServerScene()->FindObject(go->Id)->GetBehaviour<Health>()->Value, 30);
     EXPECT_EQ(On(late, go->Id)->GetBehaviour<Health>()->Value, 30);
+}
+
+TEST_F(SceneControllersTest, BehavioursGetLateUpdatesWhileTheyBelongToAnObjectOfTheScene) {
+    server->RegisterBehaviour(Make<NetworkVelderEntity>(server->Context()), Make<LateCounter>());
+    const auto go = Spawn({0, 0, 0}, 1);
+    const auto added = Make<LateCounter>();
+    go->AddBehaviour(added);
+    Step(2);
+    const auto cloned = go->GetBehaviour<LateCounter>();
+    ASSERT_TRUE(cloned && cloned != added);
+    EXPECT_EQ(cloned->Calls, 2);
+    EXPECT_EQ(added->Calls, 2);
+
+    go->TypedBehaviours->Remove(added);
+    Step(1);
+    EXPECT_EQ(added->Calls, 2);
+    EXPECT_EQ(cloned->Calls, 3);
+    server->Destroy(go->Id);
+    Step(1);
+    EXPECT_EQ(cloned->Calls, 3);
 }
