@@ -13,6 +13,7 @@
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller.h"
+#include "game/meta/hud/hud_buttons.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/scenery/velder_entity_utils.h"
@@ -54,6 +55,23 @@ TEST_F(MapHudTest, AFullScreenViewHidesTheHUDUntilTheLastOneCloses) {
     EXPECT_FALSE(hud->Entity()->IsActiveSelf());
     stack->PopImmediate();
     RunFrames(1);
+    EXPECT_TRUE(hud->Entity()->IsActiveSelf());
+}
+
+TEST_F(MapHudTest, TheSettingsButtonTappedAgainWhileTheSettingsShowLeavesThemOnTheStackOnce) {
+    // The HUD can come back over the settings, as a cutscene ending under them used to bring it.
+    const Ref<Transform> button = hud->GetTransform()->Find("Buttons/SettingsButton");
+    ASSERT_TRUE(button);
+    const Ref<HUDSettingsButton> settings = button->Entity()->GetComponent<HUDSettingsButton>();
+    ASSERT_TRUE(settings);
+    settings->OnClick();
+    RunFrames(30);
+    settings->OnClick();
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 1);
+    stack->PopImmediate();
+    RunFrames(1);
+    EXPECT_EQ(stack->Count(), 0);
     EXPECT_TRUE(hud->Entity()->IsActiveSelf());
 }
 

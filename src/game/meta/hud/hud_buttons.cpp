@@ -69,7 +69,8 @@ void HUDSettingsButton::OnClick() {
     if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
         hub->MapCoreManager->BuildingsManager->DeselectBuilding();
     }
-    if (!stack) {
+    if (!stack || (_settings && stack->IsStacked(_settings->GetType()))) {
+        // Settings already on the stack would be pushed twice, and closing them once would leave the HUD hidden.
         return;
     }
     if (!_settings) {

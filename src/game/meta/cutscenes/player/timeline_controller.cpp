@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/timeline/playable_director.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/meta/analytics/track_strings.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_bubbles_controller.h"
@@ -36,6 +37,7 @@
 using namespace Velder;
 using namespace CutsceneStage;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
 
 namespace {
 
@@ -258,7 +260,9 @@ void TimelineController::RestoreMap() {
         _screenTransitionImageEffectController->UpdateMaskValue(0);
     }
     if (_hudTilemap) {
-        _hudTilemap->Entity()->SetActive(true);
+        // A popup opened while the cutscene played keeps the HUD hidden; closing it shows the HUD again.
+        const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
+        _hudTilemap->Entity()->SetActive(!stack || !stack->ExistFullScreenActive());
     }
     ActiveMainCamera();
 }
