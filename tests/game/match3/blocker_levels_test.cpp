@@ -42,6 +42,24 @@ protected:
         const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
         return text ? LevelDesign::FromText(text->text) : nullptr;
     }
+
+    /// Lets the automatic player take the level to its end; says whether it was won. As in the game, the goals panel
+    /// comes up once the board is built: the exploding target's goal, for one, counts its pieces only from then on.
+    bool Autoplay(const Ref<LevelDesign>& design, std::uint64_t seed) {
+        Preferences::SetInt("LevelFromEditor", 1);
+        LevelAssistant::RunAI();
+        SessionInfo::current = Make<SessionInfo>(design);
+        SessionInfo::current->rule->Run();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "seed " << seed;
+        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
+        EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "seed " << seed;
+        Destroy(panel);
+        const bool won = session->IsCompletedTarget();
+        ILiveContent::KillEverything();
+        RunFrames(2);
+        return won;
+    }
 };
 
 /// Each level and the blocker that it brings in.
@@ -75,19 +93,18 @@ TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBl
     }
 }
 
-// The automatic player takes each level to its end, won or lost, without a hang.
-TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
+// The automatic player takes each level to its end, won or lost, without a hang, and wins it within ten seeds.
+TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinTenSeeds) {
     const int number = GetParam();
-    Random::Seed(static_cast<std::uint64_t>(number) * 31);
     const Ref<LevelDesign> design = Load(number);
     ASSERT_TRUE(design);
-    Preferences::SetInt("LevelFromEditor", 1);
-    LevelAssistant::RunAI();
-    SessionInfo::current = Make<SessionInfo>(design);
-    SessionInfo::current->rule->Run();
-    const Ref<SessionInfo> session = SessionInfo::current;
-    EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
-    EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900));
+    int won = 0;
+    int played = 0;
+    for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
+        Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
+        won += Autoplay(design, seed) ? 1 : 0;
+    }
+    EXPECT_GT(won, 0) << "lost all of " << played << " games";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest, testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62));
@@ -135,16 +152,7 @@ TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
     int played = 0;
     for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
         Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
-        Preferences::SetInt("LevelFromEditor", 1);
-        LevelAssistant::RunAI();
-        SessionInfo::current = Make<SessionInfo>(design);
-        SessionInfo::current->rule->Run();
-        const Ref<SessionInfo> session = SessionInfo::current;
-        ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "seed " << seed;
-        ASSERT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "seed " << seed;
-        won += session->IsCompletedTarget() ? 1 : 0;
-        ILiveContent::KillEverything();
-        RunFrames(2);
+        won += Autoplay(design, seed) ? 1 : 0;
     }
     EXPECT_GT(won, 0) << "lost all of " << played << " games";
     EXPECT_TRUE(ISlotContent::rainbowLockers.empty());

@@ -58,7 +58,10 @@ TEST_P(PieceLevelsTest, TheLevelShowsItsPiecesAndTheAutomaticPlayerTakesItToAnEn
         SessionInfo::current->rule->Run();
         const Ref<SessionInfo> session = SessionInfo::current;
         ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
+        // The goals panel comes up once the board is built, as in the game.
+        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
         ASSERT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900));
+        Destroy(panel);
         won += session->IsCompletedTarget() ? 1 : 0;
         ILiveContent::KillEverything();
         RunFrames(2);

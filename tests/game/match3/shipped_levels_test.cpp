@@ -50,7 +50,10 @@ protected:
         SessionInfo::current->rule->Run();
         const Ref<SessionInfo> session = SessionInfo::current;
         EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "level " << design->number;
+        // As in the game, the goals panel comes up once the board is built: some goals count only from then on.
+        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
         EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
+        Destroy(panel);
         return session->IsCompletedTarget();
     }
 
