@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/hit_context.h"
+#include "game/match3/goals/carpet_goals.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/shared_region.h"
@@ -46,6 +47,24 @@ TEST_F(CarpetTest, CarpetsAreDrawnAsOneRegionThatGrowsWithEachNewOne) {
     EXPECT_EQ(second->Hit(Make<HitContext>(At(1, 0))), 0);
     EXPECT_FALSE(second->destroying);
     EXPECT_FALSE(SharedRegion<CarpetHolder>::sRenderer) << "the holders have a region of their own";
+}
+
+TEST_F(CarpetTest, TheTargetedGoalCountsAHolderUnderACarpetAsCovered) {
+    const Ref<TargetedCarpetGoal> goal = Spawn("{ TargetedCarpetGoal: {} }")->GetComponent<TargetedCarpetGoal>();
+    Lay<CarpetHolder>("CarpetHolder", {0, 0});
+    Lay<CarpetHolder>("CarpetHolder", {2, 1});
+    EXPECT_FALSE(goal->IsComplete());
+    EXPECT_EQ(goal->count, 2);
+
+    // A carpet laid over a holder, as a design may place them, leaves the holder there: its cell is never marked.
+    Lay<Carpet>("Carpet", {0, 0});
+    ASSERT_TRUE(At(0, 0)->Find<CarpetHolder>());
+    EXPECT_FALSE(goal->IsComplete());
+    EXPECT_EQ(goal->count, 1);
+    Lay<Carpet>("Carpet", {1, 0});
+    EXPECT_EQ(goal->count, 1) << "carpet beside the holders changes nothing";
+    Lay<Carpet>("Carpet", {2, 1});
+    EXPECT_TRUE(goal->IsComplete());
 }
 
 TEST_F(CarpetTest, AHolderGoesOnceItsCellIsMarkedForCarpet) {

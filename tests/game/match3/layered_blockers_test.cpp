@@ -130,6 +130,24 @@ TEST_F(LayeredBlockersTest, GroundIsDugByPlainChipsMatchedBesideItAndCountsForIt
     EXPECT_TRUE(asCapability.IsCompatibleWithGoal(groundGoal)) << "through its capability it answers as ground";
 }
 
+TEST_F(LayeredBlockersTest, TheGroundGoalIsWonOnlyOnceTheGoldBarsItCountsAreGoneToo) {
+    DrawBoard({"RGB", "GBR"});
+    const Ref<GroundGoal> goal = Spawn("{ GroundGoal: {} }")->GetComponent<GroundGoal>();
+    goal->target = Content::GetPrefab<ISlotContent>("Ground");
+    goal->toDestroyAllTargets = true;
+    const Ref<Ground> ground = Place<Ground>("Ground", {0, 0}, 1);
+    const Ref<GoldBar> gold = Place<GoldBar>("GoldBar", {1, 0}, 1);
+
+    goal->ShowValue(nullptr);
+    EXPECT_EQ(goal->count, 2) << "the counter shows the gold bar with the ground";
+    ground->Kill();
+    goal->ShowValue(nullptr);
+    EXPECT_EQ(goal->count, 1);
+    EXPECT_FALSE(goal->IsComplete()) << "a gold bar is left, and the counter says so";
+    gold->Kill();
+    EXPECT_TRUE(goal->IsComplete());
+}
+
 TEST_F(LayeredBlockersTest, GlassUnderAChipCracksWithItsCellAndCountsForACollectionOfItsOwnTemplate) {
     DrawBoard({"RG"});
     const Ref<Glass> glass = Place<Glass>("Glass", {0, 0}, 2);

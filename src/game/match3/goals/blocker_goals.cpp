@@ -82,6 +82,13 @@ void GroundGoal::ShowValue(const Ref<::TargetCounter>& widget) {
     ShowCount(count, widget);
 }
 
+bool GroundGoal::IsComplete() {
+    if (!toDestroyAllTargets) {
+        return count <= 0;
+    }
+    return ILiveContent::Count<Ground>([](const Ref<Ground>& ground) { return !ground->destroying; }) == 0;
+}
+
 int GroundGoal::GetAssess(const Ref<Slot>& slot) {
     return WorthIfHeld<Ground>(slot);
 }

@@ -41,6 +41,8 @@ class GroundGoal final : public CollectionGoal {
 public:
     static void Describe(Velder::TypeBuilder<GroundGoal>& type) {}
     void ShowValue(const Velder::Ref<::TargetCounter>& counter) override;
+    /// The gold bars, being ground, must go too: the check counts what the counter shows.
+    bool IsComplete() override;
     int GetAssess(const Velder::Ref<Slot>& slot) override;
 };
 

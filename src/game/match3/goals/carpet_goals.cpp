@@ -189,8 +189,11 @@ void CarpetGoal::OnHitSolution(const Ref<HitContext>& context) {
     }
 }
 
+// A holder under a carpet is covered, though it stays: only a mark for carpet takes it away, and a carpeted slot
+// is never marked.
 int TargetedCarpetGoal::Uncovered() const {
-    return ILiveContent::Count<CarpetHolder>();
+    return ILiveContent::Count<CarpetHolder>(
+        [](const Ref<CarpetHolder>& holder) { return !holder->slot || !holder->slot->Has<Carpet>(); });
 }
 
 void TargetedCarpetGoal::OnContentAdded(const Ref<ISlotContent>& content) {
