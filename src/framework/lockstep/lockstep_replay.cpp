@@ -1,5 +1,6 @@
 #include "framework/lockstep/lockstep_replay.h"
 
+#include "engine/core/exception.h"
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
 #include "framework/lockstep/lockstep_client.h"
@@ -116,6 +117,13 @@ void LockstepReplay::Deserialize(IO::IReader& reader) {
         const int key = reader.ReadInt32();
         const auto turn = Make<ClientTurnData>();
         turn->Deserialize(*_commandFactory, reader);
+        // A turn from the network keeps a command it cannot read as a failed one; a recording that holds one
+        // cannot play the match back, and says so at once.
+        for (const Ref<ClientCommandData>& command : turn->Commands()) {
+            if (!command->DecodeError().empty()) {
+                throw InvalidOperationException(command->DecodeError());
+            }
+        }
         _turns.Set(key, turn);
     }
 }

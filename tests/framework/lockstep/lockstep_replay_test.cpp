@@ -1,3 +1,4 @@
+#include "engine/core/exception.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
@@ -93,6 +94,16 @@ TEST_F(LockstepRecording, ARecordingWrittenToAStreamReplaysWithItsTimingAndSeed)
     fresh->Update(4000);
     EXPECT_EQ(replayed, applied);
     recording->Dispose();
+
+    // A recording of commands that the factory does not know is refused as it is read.
+    const auto unknown = Make<LockstepReplay>(fresh, Make<LockstepCommandFactory>());
+    IO::SystemBinaryReader again(bytes);
+    try {
+        unknown->Deserialize(again);
+        ADD_FAILURE() << "read";
+    } catch (const InvalidOperationException& failure) {
+        EXPECT_STREQ(failure.what(), "Command type '1' not registered!");
+    }
 
     // A stream without turns leaves the timing and the seed.
     const auto empty = Make<LockstepReplay>(fresh, factory);
