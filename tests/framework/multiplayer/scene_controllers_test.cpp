@@ -401,3 +401,19 @@ TEST_F(SceneControllersTest, BehavioursGetLateUpdatesWhileTheyBelongToAnObjectOf
     Step(1);
     EXPECT_EQ(cloned->Calls, 3);
 }
+
+TEST_F(SceneControllersTest, UnderDelayAPredictedChangeOfABehaviourShowsOnceUntilTheServerConfirmsIt) {
+    const auto client = Join(0.2f);
+    const auto go = Spawn({0, 0, 0}, 10);
+    Step(30);
+
+    client->ApplyAction(Make<Heal>(go->Id, 5));
+    // Several updates that the server sent before it heard of the heal arrive meanwhile; each is read as the server
+    // sent it, and the heal is applied on top of it once.
+    for (int frame = 0; frame < 30; ++frame) {
+        Step(1);
+        ASSERT_EQ(On(client, go->Id)->GetBehaviour<Health>()->Value, 15) << "frame " << frame;
+    }
+    EXPECT_EQ(ServerHealer->Applied, 1);
+    EXPECT_EQ(client->ServerScene()->FindObject(go->Id)->GetBehaviour<Health>()->Value, 15);
+}

@@ -33,6 +33,8 @@ void NetworkClientSceneController::Restart(const Ref<Network::INetworkClient>& c
     _parseHandlers = handlers;
     _pendingActions.clear();
     _pendingVelderEntityAdded.clear();
+    _receivedValues.clear();
+    _receivedValuesKept = false;
     Init(_clientScene);
 
     if (_client) {
@@ -86,15 +88,18 @@ Ref<NetworkVelderEntity> NetworkClientSceneController::Instantiate(std::uint8_t 
 void NetworkClientSceneController::ApplyAction(const Ref<Velder::Object>& action) {
     const int number = ++_lastAppliedAction;
     _pendingActions[number] = action;
+    KeepReceivedValues();
     Actions().ApplyAction(action);
     Actions().SendAction(action, false);
 }
 
 void NetworkClientSceneController::ApplyActionSync(const Ref<Velder::Object>& action) {
+    KeepReceivedValues();
     Actions().ApplyAction(action);
 }
 
 void NetworkClientSceneController::ApplyActionLocal(const Ref<Velder::Object>& action) {
+    KeepReceivedValues();
     Actions().ApplyAction(action);
 }
 
@@ -116,6 +121,9 @@ void NetworkClientSceneController::RemoveOldPendingActions(int fromAction) {
 void NetworkClientSceneController::ApplyAllPendingActions() {
     // A snapshot, since an action may apply or send further actions.
     const auto pending = _pendingActions;
+    if (!pending.empty()) {
+        KeepReceivedValues();
+    }
     for (const auto& [number, action] : pending) {
         Actions().ApplyAction(action);
     }
@@ -172,6 +180,8 @@ void NetworkClientSceneController::OnClientConnected() {
     _lastAppliedAction = 0;
     _serverTimestamp = 0;
     _pendingActions.clear();
+    _receivedValues.clear();
+    _receivedValuesKept = false;
 }
 
 void NetworkClientSceneController::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
@@ -189,12 +199,14 @@ void NetworkClientSceneController::OnMessageReceived(const NetworkMessageData& d
         connect.Deserialize(reader);
         _serverTimestamp = connect.Timestamp;
     }
+    KeepReceivedValues();
     if (!Actions().ApplyActionReceived(data, reader) && _receiver) {
         _receiver->OnMessageReceived(data, reader);
     }
 }
 
 void NetworkClientSceneController::ReceiveSceneUpdate(const NetworkMessageData& data, IO::IReader& reader) {
+    RestoreReceivedValues();
     _scene = IO::DiffReadParserExtensions::Parse(*_parser, _scene, reader);
     UpdateSceneEvent event;
     event.Deserialize(reader);
@@ -206,7 +218,11 @@ void NetworkClientSceneController::ReceiveSceneUpdate(const NetworkMessageData& 
     UpdatePendingLogic();
     OnActionFromServer(event.LastAction);
     ServerUpdated.Raise();
-    for (int count = reader.ReadInt32(); count > 0; --count) {
+    const int count = reader.ReadInt32();
+    if (count > 0) {
+        KeepReceivedValues();
+    }
+    for (int left = count; left > 0; --left) {
         const std::uint8_t code = reader.ReadByte();
         if (!Actions().ApplyActionReceived(code, Actions().LocalMemento(), reader) && _receiver) {
             NetworkMessageData embedded = data;
@@ -214,6 +230,38 @@ void NetworkClientSceneController::ReceiveSceneUpdate(const NetworkMessageData& 
             _receiver->OnMessageReceived(embedded, reader);
         }
     }
+}
+
+void NetworkClientSceneController::KeepReceivedValues() {
+    if (_receivedValuesKept || !_scene) {
+        return;
+    }
+    _receivedValuesKept = true;
+    const auto keep = [this](const auto& container) {
+        if (!container) {
+            return;
+        }
+        for (const auto& b : container->Behaviours()) {
+            const auto copyable = b.template As<IO::ICopyable>();
+            const auto cloneable = b.template As<ICloneable>();
+            const auto saved = copyable && cloneable ? cloneable->Clone().template As<IO::ICopyable>() : nullptr;
+            if (saved) {
+                saved->Copy(*copyable);
+                _receivedValues.emplace_back(copyable, saved);
+            }
+        }
+    };
+    for (const auto& entry : _scene->SyncObjects) {
+        keep(entry.second->TypedBehaviours);
+    }
+    keep(_scene->TypedBehaviours);
+}
+
+void NetworkClientSceneController::RestoreReceivedValues() {
+    for (const auto& [live, saved] : std::exchange(_receivedValues, {})) {
+        live->Copy(*saved);
+    }
+    _receivedValuesKept = false;
 }
 
 void NetworkClientSceneController::DropReplacedObjects() {
@@ -249,6 +297,7 @@ void NetworkClientSceneController::Dispose() {
     ServerUpdated.Clear();
     _pendingActions.clear();
     _pendingVelderEntityAdded.clear();
+    _receivedValues.clear();
     Context()->Clear();
 }
 

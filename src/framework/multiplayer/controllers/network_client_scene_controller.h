@@ -95,6 +95,11 @@ public:
 private:
     void ReceiveSceneUpdate(const Network::NetworkMessageData& data, IO::IReader& reader);
     void DropReplacedObjects();
+    /// The client's objects share their behaviours with the server copy's. Before the client's own applications
+    /// change them, the values last received are kept, and put back before the next update is read, so that the
+    /// server copy stays what the server sent and predicted actions apply on top of it once.
+    void KeepReceivedValues();
+    void RestoreReceivedValues();
     void ReportParseException(const BehaviourParseException& e);
 
     Velder::Ref<Network::INetworkClient> _client;
@@ -108,6 +113,9 @@ private:
     bool _stop = true;
     bool _willDestroyScene = false;
     std::vector<Velder::Callback<const BehaviourParseException&>> _parseHandlers;
+    /// Each changeable behaviour, with a copy of its value as last received.
+    std::vector<std::pair<Velder::Ref<IO::ICopyable>, Velder::Ref<IO::ICopyable>>> _receivedValues;
+    bool _receivedValuesKept = false;
 };
 
 /// For hosts that build the game object of a match on a client controller.
