@@ -6,6 +6,8 @@
 #include "framework/network/simulated/simulate_network.h"
 #include "multiplayer_test_support.h"
 
+#include <limits>
+
 using namespace Tessaro::Multiplayer;
 using namespace MultiplayerTest;
 using Tessaro::Network::LocalNetworkClient;
@@ -277,6 +279,10 @@ TEST_F(SceneControllersTest, KeptScenesAnswerForRecentTimes) {
     EXPECT_NE(server->GetSceneForTimestamp(last), nullptr);
     EXPECT_NE(server->GetSceneForTimestamp(last - 0.08f), server->GetSceneForTimestamp(last));
     EXPECT_EQ(server->GetSceneForTimestamp(last - 0.3f), nullptr);
+    // What a client acknowledges may be anything.
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f}) {
+        EXPECT_EQ(server->GetSceneForTimestamp(odd), nullptr) << odd;
+    }
 }
 
 TEST_F(SceneControllersTest, AnObjectDestroyedBeforeItEntersNeverEnters) {

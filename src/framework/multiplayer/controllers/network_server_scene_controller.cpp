@@ -3,6 +3,8 @@
 #include "framework/multiplayer/scene/network_scene_context.h"
 #include "framework/network/network_message_data.h"
 
+#include <cmath>
+
 namespace Tessaro::Multiplayer {
 
 using Network::NetworkMessageData;
@@ -132,9 +134,11 @@ Ref<NetworkScene> NetworkServerSceneController::GetSceneForTimestamp(float ts) c
     if (BufferSize < 1) {
         return _scene;
     }
-    const int index =
-        static_cast<int>((_syncController->LastUpdateTimestamp() - ts) / _syncController->SyncInterval + 0.5f);
-    if (index < 0 || index >= static_cast<int>(_oldScenes.size())) {
+    // The time comes from a client: one that is no number or lies far outside the kept history is answered with
+    // nothing before it is turned into an index.
+    const float index =
+        std::trunc((_syncController->LastUpdateTimestamp() - ts) / _syncController->SyncInterval + 0.5f);
+    if (!(index >= 0) || index >= static_cast<float>(_oldScenes.size())) {
         return nullptr;
     }
     return _oldScenes[static_cast<std::size_t>(index)];
