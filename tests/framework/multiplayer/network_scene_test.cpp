@@ -24,6 +24,18 @@ public:
     int Updates = 0;
 };
 
+/// Puts its companion into the scene when it meets the first object.
+class Spawner final : public NetworkSceneBehaviour {
+public:
+    void OnInstantiateObject(const Ref<NetworkVelderEntity>&) override {
+        if (Companion) {
+            Scene()->AddObject(std::exchange(Companion, nullptr));
+        }
+    }
+
+    Ref<NetworkVelderEntity> Companion;
+};
+
 class NetworkSceneTest : public ContextTest {
 protected:
     Ref<NetworkScene> SceneWith(std::initializer_list<int> ids) {
@@ -78,6 +90,18 @@ TEST_F(NetworkSceneTest, SceneBehavioursStartAndMeetOnlyObjectsThatStayed) {
     EXPECT_THAT(Journal(), ElementsAre("destroy object 3", "scene start", "instantiate 2"));
     EXPECT_EQ(watcher->Scene(), scene);
     EXPECT_EQ(watcher->Updates, 1);
+}
+
+TEST_F(NetworkSceneTest, AnObjectAddedWhileTheBehavioursMeetOthersIsMetAtTheNextPass) {
+    const auto scene = Make<NetworkScene>(Context);
+    const auto spawner = Make<Spawner>();
+    spawner->Companion = MakeObject(5);
+    scene->AddBehaviour(spawner);
+    scene->AddBehaviour(Make<Watcher>());
+    scene->AddObject(MakeObject(2));
+    scene->UpdatePendingLogic();
+    scene->UpdatePendingLogic();
+    EXPECT_THAT(Journal(), ElementsAre("scene start", "instantiate 2", "instantiate 5"));
 }
 
 TEST_F(NetworkSceneTest, CopiesFollowTheSourceAndDropWhatItLacks) {

@@ -127,7 +127,10 @@ void NetworkScene::UpdatePendingLogic() {
         ForEachSceneBehaviour(TypedBehaviours,
                               [&](const Ref<INetworkSceneBehaviour>& b) { b->OnInstantiateObject(obj); });
     }
-    _pendingAfterVelderEntityAddedList.clear();
+    // Objects that the behaviours added meanwhile are met at the next pass.
+    std::erase_if(_pendingAfterVelderEntityAddedList, [&](const Ref<NetworkVelderEntity>& obj) {
+        return std::ranges::find(pending, obj) != pending.end();
+    });
 }
 
 void NetworkScene::Update(float dt) {
