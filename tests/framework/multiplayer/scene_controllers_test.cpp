@@ -423,3 +423,18 @@ TEST_F(SceneControllersTest, UnderDelayAPredictedChangeOfABehaviourShowsOnceUnti
     EXPECT_EQ(ServerHealer->Applied, 1);
     EXPECT_EQ(client->ServerScene()->FindObject(go->Id)->GetBehaviour<Health>()->Value, 15);
 }
+
+TEST_F(SceneControllersTest, AValueKeptForAPredictionIsNotPutBackIntoABehaviourThatLeftMeanwhile) {
+    const auto client = Join();
+    const auto go = Spawn({0, 0, 0}, 10);
+    Step(5);
+    client->ApplyActionLocal(Make<Push>(go->Id, 1));
+    const auto health = On(client, go->Id)->GetBehaviour<Health>();
+    On(client, go->Id)->TypedBehaviours->Remove(health);
+    // Back in the pool, it serves something else.
+    const auto reused = client->Context()->Pool()->Get<Health>();
+    ASSERT_EQ(reused, health);
+    reused->Value = 99;
+    Step(4);
+    EXPECT_EQ(reused->Value, 99);
+}

@@ -247,7 +247,7 @@ void NetworkClientSceneController::KeepReceivedValues() {
             const auto saved = copyable && cloneable ? cloneable->Clone().template As<IO::ICopyable>() : nullptr;
             if (saved) {
                 saved->Copy(*copyable);
-                _receivedValues.emplace_back(copyable, saved);
+                _receivedValues.push_back({container, b.template As<Velder::Object>(), saved});
             }
         }
     };
@@ -258,8 +258,11 @@ void NetworkClientSceneController::KeepReceivedValues() {
 }
 
 void NetworkClientSceneController::RestoreReceivedValues() {
-    for (const auto& [live, saved] : std::exchange(_receivedValues, {})) {
-        live->Copy(*saved);
+    for (const auto& [holder, behaviour, saved] : std::exchange(_receivedValues, {})) {
+        // A behaviour removed since has gone back to its pool and may serve another object by now.
+        if (holder->Contains(behaviour)) {
+            behaviour.As<IO::ICopyable>()->Copy(*saved);
+        }
     }
     _receivedValuesKept = false;
 }

@@ -113,8 +113,13 @@ private:
     bool _stop = true;
     bool _willDestroyScene = false;
     std::vector<Velder::Callback<const BehaviourParseException&>> _parseHandlers;
-    /// Each changeable behaviour, with a copy of its value as last received.
-    std::vector<std::pair<Velder::Ref<IO::ICopyable>, Velder::Ref<IO::ICopyable>>> _receivedValues;
+    /// A changeable behaviour, where it was held, and a copy of its value as last received.
+    struct ReceivedValue {
+        Velder::Ref<INetworkBehaviourContainer> Holder;
+        Velder::Ref<Velder::Object> Behaviour;
+        Velder::Ref<IO::ICopyable> Saved;
+    };
+    std::vector<ReceivedValue> _receivedValues;
     bool _receivedValuesKept = false;
 };
 
