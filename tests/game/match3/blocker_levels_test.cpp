@@ -5,6 +5,7 @@
 #include "game/match3/board/slot.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/i_level_extension.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
@@ -107,7 +108,26 @@ TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinT
     EXPECT_GT(won, 0) << "lost all of " << played << " games";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest, testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62));
+INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest,
+                         testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 63, 64));
+
+// The last levels bring in the board's extensions: walls, then gravity turned upwards, with generators at the bottom.
+TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsAndGravityTurnedUp) {
+    for (const auto& [number, extension] :
+         std::vector<std::pair<int, std::string>>{{63, "Wall"}, {64, "AntiGravitation"}}) {
+        SCOPED_TRACE(number);
+        const Ref<LevelDesign> design = Load(number);
+        ASSERT_TRUE(design);
+        EXPECT_EQ(design->number, number);
+        ASSERT_EQ(design->extensions.size(), 1u);
+        ASSERT_TRUE(design->extensions[0]->prefab);
+        EXPECT_EQ(design->extensions[0]->prefab->Name(), extension);
+    }
+    const Ref<LevelDesign> upwards = Load(64);
+    for (const Ref<SlotSettings>& cell : upwards->slots) {
+        EXPECT_EQ(cell->HasContent("Generator"), cell->position.y == 0) << cell->position.ToString();
+    }
+}
 
 /// The levels between the new blockers, each mixing things the player has met by then.
 class MixedLevelsTest : public BlockerLevelsTest {};

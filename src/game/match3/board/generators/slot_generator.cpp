@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/scene/transform.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/simple_chip.h"
@@ -17,6 +18,9 @@
 
 #include <fmt/core.h>
 #include <pugixml.hpp>
+
+#include <cmath>
+#include <numbers>
 
 void SlotGenerator::Describe(Velder::TypeBuilder<SlotGenerator>& type) {
     type.Field("charge", &SlotGenerator::charge);
@@ -97,7 +101,20 @@ void SlotGenerator::OnSetupByContentInfo(const Velder::Ref<Slot>& slot, const Ve
         const bool enabled = info->Item(KeyOf(GeneratedWithCondition::keyFormat, chip))->Bool();
         controller->SetConditionMask(slot->position, enabled);
     }
+    StartRoutine(PlaceChute());
     StartRoutine(Refill());
+}
+
+Velder::Routine SlotGenerator::PlaceChute() {
+    co_yield Velder::NextFrame{};
+    const Velder::Ref<Velder::Transform> chute = GetTransform()->Find("Chute");
+    if (!chute) {
+        co_return;
+    }
+    const Velder::Vector3 entry = Offset();
+    const float distance = Velder::Vector2{chute->LocalPosition().x, chute->LocalPosition().y}.Magnitude();
+    chute->SetLocalPosition({entry.x * distance, entry.y * distance, chute->LocalPosition().z});
+    chute->SetLocalEulerAngles({0, 0, -std::atan2(entry.x, entry.y) * 180 / std::numbers::pi_v<float>});
 }
 
 Velder::Vector3 SlotGenerator::Offset() const {

@@ -50,5 +50,7 @@ public:
 private:
     void Awake() override;
     Velder::Routine Refill();
+    /// Once the board's falls are known: the chute sits on the side that chips enter from and points along the fall.
+    Velder::Routine PlaceChute();
     void Generate(const Velder::Ref<IChip>& plainChip);
 };
