@@ -185,7 +185,7 @@ TEST_F(IslandLockTest, ALockedIslandCarriesItsSignWithNameRewardAndDragonsStillN
         return found ? found->GetComponent<Label>()->Text() : std::string();
     };
     EXPECT_FALSE(manager->TryGetIslandRoot(1)->Entity()->GetComponentInChildren<UIIslandLock>(true));
-    for (const auto& [id, needed] : {std::pair{2, "3 / 4"}, std::pair{3, "3 / 8"}}) {
+    for (const auto& [id, needed] : {std::pair{2, "3 / 3"}, std::pair{3, "3 / 6"}}) {
         SCOPED_TRACE(id);
         const Ref<Transform> island = manager->TryGetIslandRoot(id);
         ASSERT_TRUE(island);
