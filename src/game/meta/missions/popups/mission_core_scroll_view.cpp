@@ -92,6 +92,10 @@ void MissionCoreScrollView::OnDataRetrieved() {
 }
 
 void MissionCoreScrollView::CheckIfUserHasRequiredDragon() {
+    // A list behind the dragons tab shows no cell to point at; the lesson waits until the list is shown.
+    if (!Entity()->IsActiveInHierarchy()) {
+        return;
+    }
     const Ref<MissionCoreManager> manager = _missionManager;
     const Ref<TutorialManager> tutorials = _tutorialManager;
     if (!manager || !manager->Missions() || !tutorials) {

@@ -97,6 +97,10 @@ bool MissionScrollView::IsDragonObtained(const Ref<PlayerManager>& hub, int drag
 }
 
 void MissionScrollView::CheckIfUserHasRequiredDragon() {
+    // A list behind the dragons tab shows no cell to point at; the lesson waits until the list is shown.
+    if (!Entity()->IsActiveInHierarchy()) {
+        return;
+    }
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<BaseMissionManager> manager = _missionManager;
     if (!hub || !manager || !hub->TutorialManager) {
