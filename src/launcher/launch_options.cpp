@@ -36,6 +36,7 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   autoplay           play the running level until something waits for a tap
   tree [NAME]        print the active objects, with texts and where to tap
   shot FILE.png
+  echo TEXT          print the text, which marks a place in what the script prints
 
   --seed N                     repeats a run (default: 1)
   --fps N                      frames to a second (default: 60)

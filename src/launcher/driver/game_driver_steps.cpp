@@ -47,6 +47,9 @@ std::string GameDriver::Execute(std::string_view step) {
     if (verb == "tree") {
         return ScreenReader::Tree(rest);
     }
+    if (verb == "echo") {
+        return rest + "\n";
+    }
     if (verb == "wait" && !rest.empty()) {
         Wait(rest);
     } else if (verb == "tap" && ReadNumbers(rest, 2)) {

@@ -90,7 +90,9 @@ std::vector<Ref<VelderEntity>> FindAll(std::string_view path) {
     const std::vector<std::string> steps = Strings::Split(path, '/', true);
     std::vector<Ref<VelderEntity>> found;
     for (const Ref<Transform>& transform : FindObjectsOfType<Transform>()) {
-        if (!steps.empty() && transform->Name().starts_with(steps.back()) && Matches(transform, steps)) {
+        // A name may hold slashes itself, as the map's buildings do: then the whole path is that name.
+        if ((!steps.empty() && transform->Name().starts_with(steps.back()) && Matches(transform, steps)) ||
+            (steps.size() > 1 && IsNamed(*transform, path))) {
             found.push_back(transform->Entity());
         }
     }
