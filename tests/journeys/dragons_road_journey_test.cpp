@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDone = "--- step done ---";
+
+/// One start of the game under `playtest`, steered a step at a time: the journey looks at what the screen shows
+/// before it decides where to tap, as a player does.
+class Game {
+public:
+    Game(const fs::path& dataDirectory, const std::string& options) {
+        int toGame[2];
+        int fromGame[2];
+        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) {
+            throw std::runtime_error("no pipe for the game");
+        }
+        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+        const std::string command =
+            "exec " + playtest.string() + " " + options + " --data-dir " + dataDirectory.string() + " 2>&1";
+        _process = ::fork();
+        if (_process == 0) {
+            ::dup2(toGame[0], STDIN_FILENO);
+            ::dup2(fromGame[1], STDOUT_FILENO);
+            ::close(toGame[1]);
+            ::close(fromGame[0]);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toGame[0]);
+        ::close(fromGame[1]);
+        _input = ::fdopen(toGame[1], "w");
+        _output = ::fdopen(fromGame[0], "r");
+    }
+
+    ~Game() { Quit(); }
+
+    /// Does the step and says what it printed. Once a step has failed, the game is gone and nothing more is done.
+    std::string Do(const std::string& step) {
+        if (!Running()) {
+            return {};
+        }
+        _log += "> " + step + "\n";
+        std::fprintf(_input, "%s\necho %s\n", step.c_str(), kDone);
+        std::fflush(_input);
+        std::string printed;
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        while (true) {
+            const ssize_t length = ::getline(&line, &capacity, _output);
+            if (length < 0) {
+                _ended = true;
+                break;
+            }
+            const std::string text(line, length);
+            if (text == std::string(kDone) + "\n") {
+                break;
+            }
+            printed += text;
+        }
+        std::free(line);
+        _log += printed;
+        return printed;
+    }
+
+    std::string Tree(const std::string& name = "") { return Do("tree " + name); }
+    bool Shows(const std::string& name) { return !Tree(name).empty(); }
+
+    /// Quits as closing the window would; says whether every step succeeded and nothing was logged as an error.
+    bool Quit() {
+        if (_process <= 0) {
+            return _succeeded;
+        }
+        std::fclose(_input);
+        std::string rest;
+        char buffer[4096];
+        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, _output)) {
+            rest.append(buffer, read);
+        }
+        std::fclose(_output);
+        int status = 0;
+        ::waitpid(_process, &status, 0);
+        _process = 0;
+        _log += rest;
+        _succeeded = !_ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return _succeeded;
+    }
+
+    bool Running() const { return _process > 0 && !_ended; }
+    /// Every step with what it printed.
+    const std::string& Log() const { return _log; }
+
+private:
+    pid_t _process = 0;
+    FILE* _input = nullptr;
+    FILE* _output = nullptr;
+    bool _ended = false;
+    bool _succeeded = false;
+    std::string _log;
+};
+
+/// The first number that a line of the printed tree shows after the word, or none.
+std::optional<int> NumberAfter(const std::string& printed, const std::string& word) {
+    std::smatch found;
+    if (std::regex_search(printed, found, std::regex(word + " \"(\\d+)"))) {
+        return std::stoi(found[1]);
+    }
+    return std::nullopt;
+}
+
+/// A habitat's place on the map, as the printed tree shows it.
+struct Habitat {
+    std::string name;
+    std::string element;
+    int x = 0;
+    int y = 0;
+    bool built = false;
+};
+
+/// The habitats in view, each with where to tap it. One that is not built carries the sign of its element.
+std::vector<Habitat> HabitatsIn(const std::string& printed) {
+    std::vector<Habitat> habitats;
+    const std::regex line(
+        R"(^( *)(N\d+_\(island:\d+,building:\d+\) - Map/Buildings/Habitat(\w+)) \[tap (\d+) (\d+)\])");
+    std::istringstream lines(printed);
+    std::string text;
+    std::size_t depth = 0;
+    while (std::getline(lines, text)) {
+        std::smatch found;
+        if (std::regex_search(text, found, line)) {
+            habitats.push_back({found[2], found[3], std::stoi(found[4]), std::stoi(found[5]), true});
+            depth = found[1].length();
+        } else if (!habitats.empty() && text.find("GUI_TooltipLockedHabitat") != std::string::npos &&
+                   text.find_first_not_of(' ') > depth) {
+            habitats.back().built = false;
+        } else if (text.find_first_not_of(' ') <= depth) {
+            depth = std::string::npos;
+        }
+    }
+    return habitats;
+}
+
+/// A keeper on the dragons map, who reads the screen and taps what it offers.
+class Keeper {
+public:
+    explicit Keeper(Game& game) : _game(game) {}
+
+    /// Past what a start shows over the map: the news are collected or closed.
+    void ReachMap() {
+        _game.Do("run 3");
+        for (int popup = 0; popup < 5 && _game.Shows("NewsPopup"); ++popup) {
+            _game.Do(_game.Shows("NewsRow/Button") ? "tap NewsRow/Button" : "tap NewsPopup/Frame/Close");
+            _game.Do("run 2");
+        }
+        _game.Do("wait BattleButton");
+        _game.Do("run 1");
+    }
+
+    int Stars() { return NumberAfter(_game.Tree("ResourceBar/Stars"), "Label").value_or(-1); }
+    int Coins() { return NumberAfter(_game.Tree("ResourceBar/Coins"), "Label").value_or(-1); }
+    int Lives() { return NumberAfter(_game.Tree("ResourceBar/Lives"), "Label").value_or(-1); }
+
+    /// Plays the next level from the map until it is won, giving up and trying again when the moves run out, and
+    /// waiting for lives when none is left. Says whether it was won within ten tries.
+    bool WinNextLevel() {
+        for (int attempt = 0; attempt < 10 && _game.Running(); ++attempt) {
+            while (_game.Running() && Lives() == 0) {
+                _game.Do("skip 1800");
+                _game.Do("run 2");
+            }
+            if (!_game.Shows("LevelStartPopup/Play")) {
+                _game.Do("tap BattleButton");
+                _game.Do("wait LevelStartPopup/Play");
+            }
+            _game.Do("tap LevelStartPopup/Play");
+            _game.Do("run 4");
+            _game.Do("autoplay");
+            if (_game.Shows("WinPopup")) {
+                _game.Do("run 2");
+                // Some wins ask how the level was liked; the answer takes the player on as Continue does.
+                _game.Do(_game.Shows("WinPopup/Good") ? "tap WinPopup/Good" : "tap WinPopup/Continue");
+                _game.Do("wait BattleButton");
+                _game.Do("run 2");
+                return true;
+            }
+            if (!_game.Shows("BuyMoreMovesPopup")) {
+                ADD_FAILURE() << "a level ended in neither a win nor an offer of moves\n" << _game.Tree();
+                return false;
+            }
+            // Giving up costs a life; while lives are left the level offers itself again.
+            _game.Do("tap BuyMoreMovesPopup/Quit");
+            for (int second = 0;
+                 second < 30 && _game.Running() && !_game.Shows("LevelStartPopup/Play") && !_game.Shows("BattleButton");
+                 ++second) {
+                // With the last life gone the map offers lives for coins; the keeper waits for them instead.
+                _game.Do(_game.Shows("NotEnoughLives") ? "tap NotEnoughLives/Frame/Close" : "run 1");
+            }
+            _game.Do("run 1");
+        }
+        return false;
+    }
+
+    /// Wins levels until the stars reach the number.
+    void EarnStars(int stars) {
+        while (_game.Running() && Stars() < stars) {
+            ASSERT_TRUE(WinNextLevel()) << "level not won in ten tries\n" << _game.Tree();
+        }
+    }
+
+    /// Opens the missions on their list and taps the mission's button.
+    void TapMission(int id) {
+        _game.Do("tap MissionsButton");
+        _game.Do("wait MissionsPopupCore");
+        _game.Do("run 1.5");
+        if (!_game.Shows("mission_button_" + std::to_string(id))) {
+            _game.Do("tap Tabs/Missions");
+            _game.Do("run 1.5");
+        }
+        _game.Do("tap mission_button_" + std::to_string(id));
+        _game.Do("run 2.5");
+    }
+
+    /// Opens the egg in the hatchery, building a home of the dragon's element first when none can take it, and
+    /// places the dragon in the habitat that the map offers; then the new dragon is presented and claimed.
+    void OpenEgg(const std::vector<std::string>& elements) {
+        _game.Do("tap HatchingButton");
+        _game.Do("wait HatchingScreen/Button");
+        _game.Do("run 1");
+        _game.Do("tap HatchingScreen/Button");
+        _game.Do("run 3");
+        if (_game.Shows("BuildHabitatInfoPopup")) {
+            // The map turns to a place where a home for this dragon can be built.
+            _game.Do("tap BuildHabitatInfoPopup/Ok");
+            _game.Do("run 4");
+            TapHabitat(elements, false, "Buy");
+            _game.Do("tap Buy");
+            _game.Do("run 4");
+            _game.Do("tap HatchingButton");
+            _game.Do("wait HatchingScreen/Button");
+            _game.Do("run 1");
+            _game.Do("tap HatchingScreen/Button");
+            _game.Do("run 3");
+        }
+        TapHabitat(elements, true, "HatchingScreen");
+        _game.Do("wait Continue");
+        _game.Do("run 1");
+        _game.Do("tap Continue");
+        _game.Do("run 1");
+    }
+
+    /// Taps the habitats of these elements that are built or not, nearest the middle of the screen first, until the
+    /// screen shows the object. A habitat that is taken does nothing while the map waits for a place.
+    void TapHabitat(const std::vector<std::string>& elements, bool built, const std::string& until) {
+        std::vector<Habitat> habitats = HabitatsIn(_game.Tree("Islands Matrix"));
+        const auto distance = [](const Habitat& habitat) {
+            return (habitat.x - 640) * (habitat.x - 640) + (habitat.y - 360) * (habitat.y - 360);
+        };
+        std::erase_if(habitats, [&](const Habitat& habitat) {
+            return habitat.built != built || std::ranges::find(elements, habitat.element) == elements.end();
+        });
+        std::ranges::sort(habitats, {}, distance);
+        for (const Habitat& habitat : habitats) {
+            _game.Do("tap " + habitat.name);
+            _game.Do("run 2");
+            if (_game.Shows(until)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "no habitat in view led to " << until << "\n" << _game.Tree();
+    }
+
+    /// Takes the egg that a newly opened island gives, under the title that names the island, into the hatchery,
+    /// and goes back to the map.
+    void ClaimIslandEgg(const std::string& title) {
+        _game.Do("wait DragonEggObtainedPopupCore/Frame");
+        _game.Do("run 1");
+        const std::string popup = _game.Tree("DragonEggObtainedPopupCore");
+        EXPECT_NE(popup.find("Title \"" + title + "\""), std::string::npos) << popup;
+        _game.Do("tap Take");
+        _game.Do("wait HatchingScreen/Back");
+        _game.Do("run 1");
+        _game.Do("tap HatchingScreen/Back");
+        _game.Do("wait BattleButton");
+    }
+
+    /// Keeps the name that the naming popup offers for the new dragon.
+    void Name() {
+        _game.Do("wait RenameDragonPopup");
+        _game.Do("run 1");
+        _game.Do("tap Confirm");
+        _game.Do("run 3");
+    }
+
+    /// Breeds the two dragons that the breeding screen shows, takes the egg to the hatchery and waits there until it
+    /// is ready; then back to the map.
+    void BreedAndHatch(int breedingSeconds, int hatchingSeconds) {
+        _game.Do("tap Breed");
+        _game.Do("run 3");
+        _game.Do("skip " + std::to_string(breedingSeconds));
+        _game.Do("run 2");
+        // The ready egg goes to the hatchery, which opens on it.
+        _game.Do("tap SpeedUp");
+        _game.Do("wait HatchingScreen/Button");
+        _game.Do("run 1");
+        _game.Do("skip " + std::to_string(hatchingSeconds));
+        _game.Do("run 2");
+        _game.Do("tap HatchingScreen/Back");
+        _game.Do("wait BattleButton");
+        _game.Do("run 1");
+    }
+
+private:
+    Game& _game;
+};
+
+class DragonsRoad : public ::testing::Test {
+protected:
+    DragonsRoad() : _directory(fs::temp_directory_path() / ("zarn-dragons-road-" + std::to_string(::getpid()))) {
+        fs::remove_all(_directory);
+        fs::create_directories(_directory);
+    }
+    ~DragonsRoad() override { fs::remove_all(_directory); }
+    void TearDown() override { Finish(); }
+
+    /// Starts the game anew on the same data directory; the last start quits first.
+    Game& Start() {
+        Finish();
+        _game = std::make_unique<Game>(_directory / "game", "--variant dragons");
+        return *_game;
+    }
+
+    /// Quits the running game, which must have done every step without an error logged.
+    void Finish() {
+        if (_game) {
+            const bool succeeded = _game->Quit();
+            EXPECT_TRUE(succeeded) << Tail(_game->Log());
+            _game.reset();
+        }
+    }
+
+    /// The player's state as the game saved it last.
+    std::string Saved() const {
+        std::stringstream saved;
+        saved << std::ifstream(_directory / "game" / "player.json").rdbuf();
+        return saved.str();
+    }
+
+    static std::string Tail(const std::string& log) {
+        constexpr std::size_t kShown = 30000;
+        return log.size() > kShown ? "...\n" + log.substr(log.size() - kShown) : log;
+    }
+
+private:
+    fs::path _directory;
+    std::unique_ptr<Game> _game;
+};
+
+} // namespace
+
+// A new keeper plays the dragons map from the first start to the last island: the tutorials, levels for stars,
+// missions, habitats built, dragons bred, hatched, fed and housed, and coins bought in the shop, over several starts
+// of the game and without an error logged.
+TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
+    {
+        // The first start: the terms, then the lessons lead from the first level to a fed dragon.
+        Game& game = Start();
+        for (const char* step : {"wait Accept",
+                                 "tap Accept",
+                                 "wait Mentor/Bubble/Text",
+                                 "run 1",
+                                 "tap TapArea",
+                                 "run 1",
+                                 "tap TapArea",
+                                 "run 1",
+                                 "tap BattleButton",
+                                 "wait LevelStartPopup/Play",
+                                 "tap LevelStartPopup/Play",
+                                 "run 4",
+                                 "autoplay",
+                                 "wait WinPopup/Continue",
+                                 "tap WinPopup/Continue",
+                                 "wait Mentor/Bubble/Text",
+                                 "run 1",
+                                 "tap TapArea",
+                                 "run 1",
+                                 "tap MissionsButton",
+                                 "run 1.5",
+                                 "tap mission_button_101",
+                                 "run 2.5",
+                                 "tap Buy",
+                                 "run 4",
+                                 "tap TapArea",
+                                 "run 1",
+                                 "tap Collect",
+                                 "run 1.5",
+                                 "tap DragonButton",
+                                 "run 1.5",
+                                 "tap dragon_view_1",
+                                 "run 1.5",
+                                 "tap Feed",
+                                 "run 1",
+                                 "tap DragonDetailView/Close",
+                                 "run 1",
+                                 "tap MissionsPopupCore/Frame/Close",
+                                 "run 1"}) {
+            game.Do(step);
+        }
+        EXPECT_EQ(game.Tree("TutorialScreenView_Core"), "");
+    }
+    {
+        // A later start: the welcome gift waits in the news. A star builds the fire habitat that the next mission
+        // asks for, and Ember and Ripple breed Coral, who moves into it and opens the second island with its egg.
+        Game& game = Start();
+        Keeper keeper(game);
+        keeper.ReachMap();
+        keeper.EarnStars(1);
+        keeper.TapMission(102);
+        game.Do("tap Buy");
+        game.Do("run 4");
+        game.Do("tap BreedingButton");
+        game.Do("wait ParentCell_0_LEFT/Button");
+        game.Do("tap ParentCell_0_LEFT/Button");
+        game.Do("run 1");
+        game.Do("tap ParentCell_1_RIGHT/Button");
+        game.Do("run 1.5");
+        keeper.BreedAndHatch(30, 30);
+        keeper.OpenEgg({"Fire", "Water"});
+        keeper.ClaimIslandEgg("Mossy Glade is open!");
+        game.Do("run 1");
+        // The water habitat of the next mission, then a nature habitat for the island's egg.
+        keeper.EarnStars(1);
+        keeper.TapMission(104);
+        game.Do("tap Buy");
+        game.Do("run 4");
+        keeper.EarnStars(2);
+        game.Do("skip 60");
+        keeper.OpenEgg({"Nature"});
+        keeper.Name();
+        // The naming leaves the missions open on the dragons; on their list the lesson points at the mission that
+        // needs a dragon not bred yet, whose button proposes Sprout and Ripple as its parents.
+        game.Do("tap Tabs/Missions");
+        game.Do("wait Mentor/Bubble/Text");
+        game.Do("run 1");
+        EXPECT_NE(game.Tree("Mentor/Bubble").find("needs a dragon you do not have"), std::string::npos)
+            << game.Tree("Mentor/Bubble");
+        game.Do("tap TapArea");
+        game.Do("run 1");
+        game.Do("tap mission_button_105");
+        game.Do("wait BreedingFront/Breed");
+        game.Do("run 1");
+        keeper.BreedAndHatch(180, 120);
+        keeper.OpenEgg({"Nature", "Water"});
+        keeper.Name();
+        game.Do("tap MissionsPopupCore/Frame/Close");
+        game.Do("run 1");
+    }
+    {
+        // Another start: a bag of coins from the shop, then stars for a home of Magma, whom Ember and Sprout breed
+        // from the dragon's own page. Six dragons open the last island.
+        Game& game = Start();
+        Keeper keeper(game);
+        keeper.ReachMap();
+        const int coins = keeper.Coins();
+        game.Do("tap ResourceBar/Coins/Plus");
+        game.Do("wait StorePopup/Frame");
+        game.Do("run 1");
+        game.Do("tap Small2/StoreItemCell/Buy");
+        game.Do("wait DialogButton0");
+        game.Do("tap DialogButton0");
+        game.Do("run 4");
+        EXPECT_EQ(keeper.Coins(), coins + 300);
+        keeper.EarnStars(4);
+        game.Do("tap DragonButton");
+        game.Do("wait dragon_view_8");
+        game.Do("run 1");
+        game.Do("tap dragon_view_8");
+        game.Do("wait DragonDetailView/Breed");
+        game.Do("run 1");
+        game.Do("tap DragonDetailView/Breed");
+        game.Do("wait BreedingFront/Breed");
+        game.Do("run 1");
+        keeper.BreedAndHatch(180, 120);
+        keeper.OpenEgg({"Fire", "Nature"});
+        keeper.ClaimIslandEgg("Storm Heights is open!");
+        game.Do("run 2");
+    }
+    Finish();
+    // Six dragons live on the map, every island is open, the last one's egg holds Zap, and the missions up to the
+    // last island's are done.
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find(R"("core_islands":[1,2,3])"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("hatching":{"dragonHatchingId":6,)"), std::string::npos) << saved;
+    for (const int dragon : {1, 2, 3, 7, 8, 9}) {
+        EXPECT_NE(saved.find("{\"id\":" + std::to_string(dragon) + ",\"level\":"), std::string::npos) << dragon;
+    }
+    for (const int mission : {101, 102, 103, 104, 105, 106}) {
+        EXPECT_TRUE(
+            std::regex_search(saved, std::regex("\\{\"id\":" + std::to_string(mission) + ",\"current_step\":[1-9]")))
+            << mission << "\n"
+            << saved;
+    }
+    EXPECT_NE(saved.find(R"({"id":107,"current_step":0,)"), std::string::npos) << saved;
+}
