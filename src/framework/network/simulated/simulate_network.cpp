@@ -279,6 +279,7 @@ void SimulateNetworkServer::DisposeSimulation() {
     SimulateNetworkBase::DisposeSimulation();
     Stop();
     _server->RemoveDelegate(Ref<INetworkServerDelegate>(this));
+    _server->RegisterReceiver(nullptr);
     _delegates.clear();
 }
 

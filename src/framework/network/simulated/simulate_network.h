@@ -115,8 +115,12 @@ public:
     int GetDelay(int networkTimestamp) const override { return _client->GetDelay(networkTimestamp); }
     bool LatencySupported() const override { return _client->LatencySupported(); }
     int Latency() const override { return _client->Latency(); }
-    /// Leaves the wrapped client as it is.
-    void Dispose() override { DisposeSimulation(); }
+    /// Leaves the wrapped client open, but no longer its receiver or delegate: it would otherwise keep this one alive.
+    void Dispose() override {
+        DisposeSimulation();
+        _client->RegisterReceiver(nullptr);
+        _client->RemoveDelegate(Velder::Ref<INetworkClientDelegate>(this));
+    }
     Velder::Ref<INetworkMessage> CreateMessage(const NetworkMessageData& data) override {
         return CreateSimulatedMessage(data);
     }

@@ -168,6 +168,7 @@ void NetworkStatsClient::Dispose() {
         _scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _client->RemoveDelegate(Ref<INetworkClientDelegate>(this));
+    _client->RegisterReceiver(nullptr);
     _client->Dispose();
     _latencies.clear();
     _delegates.clear();
@@ -233,6 +234,7 @@ void NetworkStatsServer::Dispose() {
     const Ref<NetworkStatsServer> self(this);
     Stop();
     _server->RemoveDelegate(Ref<INetworkServerDelegate>(this));
+    _server->RegisterReceiver(nullptr);
     _server->Dispose();
     _delegates.clear();
     if (_scheduler) {
