@@ -8,6 +8,7 @@
 #include "framework/backend/sync/commands/purchase_command.h"
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/data/attributes/attr.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "framework/purchase/platform/mock_purchase_store.h"
 
@@ -16,6 +17,25 @@ using namespace Tessaro::Attributes;
 using namespace Tessaro::Network;
 
 namespace Tessaro::Purchase {
+namespace {
+
+/// The status by which a validation answer is judged. A success whose body is no backend answer, such as the page of
+/// a network's sign-in portal, came from something between the game and its backend, which has then not seen the
+/// order: granting it would grant the goods again when the order is validated for real.
+int ValidationStatus(const HttpResponse& answer) {
+    if (answer.HasError() || answer.Body().empty()) {
+        return answer.StatusCode;
+    }
+    try {
+        if (JsonAttrParser().ParseString(answer.BodyText())) {
+            return answer.StatusCode;
+        }
+    } catch (const std::exception&) {
+    }
+    return HttpResponse::BadResponseError;
+}
+
+} // namespace
 
 TessaroPurchaseStore::TessaroPurchaseStore(Ref<IPurchaseStore> platformStore)
     : _purchaseStore(std::move(platformStore)) {
@@ -63,7 +83,7 @@ void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, Purch
     const auto order = AttrDic::Of({{"purchaseData", receipt.OriginalJson}, {"dataSignature", receipt.DataSignature}});
     request->AddParam("order_data_base64", JsonAttrSerializer().SerializeString(order));
     HttpClient->Send(request, {this, [this, receipt, response](const Ref<HttpResponse>& answer) {
-                                   OnBackendResponse(answer->StatusCode, receipt, response);
+                                   OnBackendResponse(ValidationStatus(*answer), receipt, response);
                                }});
 }
 

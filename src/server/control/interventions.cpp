@@ -19,6 +19,10 @@ void Interventions::Fail(const std::string& path, int status, int times) {
     Answer(path, {.status = status}, times);
 }
 
+void Interventions::Garble(const std::string& path, int times) {
+    Answer(path, {.body = "<html><body>Bad gateway", .contentType = "text/html"}, times);
+}
+
 void Interventions::LoseAnswer(const std::string& path, int status, int times) {
     Add({path, times, [status](const auto& serve) {
              serve();

@@ -20,6 +20,8 @@ public:
     /// Answers in place of the services. Answers for one path are used in the order given.
     void Answer(const std::string& path, Response response, int times = 1);
     void Fail(const std::string& path, int status, int times = 1);
+    /// Answers 200 with a body that is no answer of the services, as a proxy's page would be.
+    void Garble(const std::string& path, int times = 1);
     /// Carries the request out, but answers with the status, as when the real answer is lost on its way.
     void LoseAnswer(const std::string& path, int status, int times = 1);
     /// Carries the request out and closes the connection half-way through the answer.

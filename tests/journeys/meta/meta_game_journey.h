@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/core/text/strings.h"
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+#include "server/server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Testing {
+
+namespace fs = std::filesystem;
+
+/// The whole game in this process with its local server at hand. The game starts once in a process; the starts before
+/// it are runs of `playtest` on the same data directory.
+class MetaGameJourney : public ::testing::Test {
+public:
+    MetaGameJourney() : _directory(fs::temp_directory_path() / ("zarn-meta-journey-" + std::to_string(::getpid()))) {
+        fs::remove_all(_directory);
+        fs::create_directories(_directory);
+    }
+    ~MetaGameJourney() override {
+        driver.reset();
+        fs::remove_all(_directory);
+    }
+
+    fs::path GameDirectory() const { return _directory / "game"; }
+
+    /// An earlier start of the game, played by the script; says what it printed.
+    std::string PlayBefore(const std::string& script, const std::string& options = "") const {
+        const fs::path steps = _directory / "steps.txt";
+        const fs::path output = _directory / "output.txt";
+        std::ofstream(steps) << script;
+        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+        const std::string command = playtest.string() + " " + options + " --data-dir " + GameDirectory().string() +
+                                    " < " + steps.string() + " > " + output.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream printed;
+        printed << std::ifstream(output).rdbuf();
+        EXPECT_EQ(status, 0) << printed.str();
+        return printed.str();
+    }
+
+    /// Makes the game; it starts with the first frame, so the server can be prepared before that.
+    GameDriver& Start(const std::string& variant = "narrative", const std::string& newPlayer = {}) {
+        LaunchOptions options;
+        options.playerFile = newPlayer;
+        options.dataDirectory = GameDirectory().string();
+        options.variant = variant;
+        driver = std::make_unique<GameDriver>(options);
+        return *driver;
+    }
+
+    LocalServer::Server& Server() const { return driver->Server(); }
+
+    /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
+    /// With more of the player's state, such as its lives, and more resources.
+    std::string PastTheTutorials(const std::string& more = "", const std::string& resources = R"("l": 5)") const {
+        const fs::path newPlayer = _directory / "new_player.json";
+        std::ofstream(newPlayer) << R"({"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, )" << resources
+                                 << "}, " << more << R"(
+            "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+            "legal_version": 0, "core_islands": [1]})";
+        return newPlayer.string();
+    }
+
+    /// The texts of the toasts shown so far, in order.
+    std::vector<std::string> toasts;
+
+    void WatchToasts() {
+        const std::string shown = ScreenReader::Tree("NotificationInGameController");
+        for (const std::string& line : Velder::Strings::Split(shown, '\n', true)) {
+            const std::size_t quote = line.find('"');
+            if (quote != std::string::npos) {
+                const std::string text = line.substr(quote + 1, line.rfind('"') - quote - 1);
+                if (toasts.empty() || toasts.back() != text) {
+                    toasts.push_back(text);
+                }
+            }
+        }
+    }
+
+    /// Runs until the condition holds, noting the toasts on the way.
+    bool RunWatching(const std::function<bool()>& condition, float seconds = 30) {
+        return driver->RunUntil(
+            [&] {
+                WatchToasts();
+                return condition();
+            },
+            seconds);
+    }
+
+    /// The coins that the shop's own bar shows, or the HUD's without the shop.
+    static int ShownCoins() {
+        const std::string bar = Shows("CoinBar") ? ScreenReader::Tree("CoinBar") : ScreenReader::Tree("ResourceBar");
+        const std::size_t coins = bar.find(Shows("CoinBar") ? "Counter" : "Coins");
+        const std::size_t label = coins == std::string::npos ? coins : bar.find("Label \"", coins);
+        return label == std::string::npos ? -1 : std::stoi(bar.substr(label + 7));
+    }
+
+    /// The steps of the purchase funnel that reached the backend, with their results.
+    std::vector<std::string> PaymentSteps() const {
+        std::vector<std::string> steps;
+        for (const std::string& event : Server().Requests().Events("payment.step")) {
+            const std::size_t at = event.find("\"step\":\"");
+            steps.push_back(event.substr(at + 8, event.find('"', at + 8) - at - 8));
+        }
+        return steps;
+    }
+
+    /// The steps of the loading funnel that reached the backend, in order.
+    std::vector<std::string> FunnelSteps() const {
+        std::vector<std::string> steps;
+        for (const std::string& event : Server().Requests().Events("game.funnel")) {
+            const std::size_t at = event.find("\"step\":\"");
+            if (at != std::string::npos && event.find("\"00-", at) == at + 7) {
+                steps.push_back(event.substr(at + 8, event.find('"', at + 8) - at - 8));
+            }
+        }
+        return steps;
+    }
+
+    static bool Shows(std::string_view path) { return !ScreenReader::FindAll(path).empty(); }
+
+    static std::string Read(const fs::path& file) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<GameDriver> driver;
+
+private:
+    fs::path _directory;
+};
+
+} // namespace Testing

@@ -1,0 +1,357 @@
+#include "meta_game_journey.h"
+
+#include "host/dialog/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Testing::MetaGameJourney;
+
+/// How the server lets the game down.
+enum class Failure { Down, Stall, InternalError, Unavailable, Garbage };
+
+/// Where in the game the server lets it down.
+enum class Stage { FirstLogin, ReturningLogin, SyncAfterAWin, PurchaseValidation, PurchaseCommand, Analytics };
+
+struct Case {
+    Stage stage;
+    Failure failure;
+    /// The title of the popup that the player sees; empty when play goes on.
+    std::string popup;
+};
+
+std::string NameOf(Stage stage) {
+    switch (stage) {
+    case Stage::FirstLogin:
+        return "FirstLogin";
+    case Stage::ReturningLogin:
+        return "ReturningLogin";
+    case Stage::SyncAfterAWin:
+        return "SyncAfterAWin";
+    case Stage::PurchaseValidation:
+        return "PurchaseValidation";
+    case Stage::PurchaseCommand:
+        return "PurchaseCommand";
+    case Stage::Analytics:
+        return "Analytics";
+    }
+    return {};
+}
+
+std::string NameOf(Failure failure) {
+    switch (failure) {
+    case Failure::Down:
+        return "Down";
+    case Failure::Stall:
+        return "Stall";
+    case Failure::InternalError:
+        return "InternalError";
+    case Failure::Unavailable:
+        return "Unavailable";
+    case Failure::Garbage:
+        return "Garbage";
+    }
+    return {};
+}
+
+void PrintTo(const Case& tried, std::ostream* out) {
+    *out << NameOf(tried.stage) << " " << NameOf(tried.failure);
+}
+
+/// The request of the stage that the failure hits.
+std::string PathOf(Stage stage) {
+    switch (stage) {
+    case Stage::FirstLogin:
+    case Stage::ReturningLogin:
+        return "user/login";
+    case Stage::PurchaseValidation:
+        return "purchase/google_play";
+    case Stage::Analytics:
+        return "unauthorized/track";
+    default:
+        return "packet";
+    }
+}
+
+const char* const ConnectionError = "Connection error";
+const char* const LoginError = "Login error";
+const char* const Maintenance = "Maintenance";
+const char* const SyncError = "Synchronisation error";
+const char* const MaintenanceNotice = "GUI_MaintenanceModePopup(Clone)";
+const char* const PurchaseFailed = "The purchase could not be completed.";
+
+class ServerFailures : public MetaGameJourney, public ::testing::WithParamInterface<Case> {
+protected:
+    void Break() {
+        const std::string path = PathOf(GetParam().stage);
+        switch (GetParam().failure) {
+        case Failure::Down:
+            Server().Stop();
+            break;
+        case Failure::Stall:
+            Server().Intervene().Stall(path);
+            break;
+        case Failure::InternalError:
+            Server().Intervene().Fail(path, 500, LocalServer::Interventions::Always);
+            break;
+        case Failure::Unavailable:
+            Server().Intervene().Fail(path, 503, LocalServer::Interventions::Always);
+            break;
+        case Failure::Garbage:
+            Server().Intervene().Garble(path, LocalServer::Interventions::Always);
+            break;
+        }
+    }
+
+    void Mend() {
+        switch (GetParam().failure) {
+        case Failure::Down:
+            Server().Start();
+            break;
+        case Failure::Stall:
+            Server().Intervene().Resume();
+            break;
+        default:
+            Server().Intervene().Clear();
+            break;
+        }
+    }
+
+    /// The title of the system dialog or the maintenance notice in front, or empty.
+    static std::string PopupShown() {
+        if (Shows(MaintenanceNotice)) {
+            return Maintenance;
+        }
+        const Host::Dialog* dialog = Host::Dialogs::Top();
+        return dialog ? dialog->Title : "";
+    }
+
+    /// Runs until a popup shows or the time is up; says which.
+    std::string WaitForPopup(float seconds) {
+        RunWatching([] { return !PopupShown().empty(); }, seconds);
+        return PopupShown();
+    }
+
+    /// Closes the popup in front with its first button.
+    void Dismiss() {
+        if (Host::Dialogs::Top()) {
+            Host::Dialogs::Answer(0);
+        } else {
+            driver->Tap(std::string(MaintenanceNotice) + "/Frame/Content/Ok");
+        }
+    }
+
+    std::uint64_t User() const {
+        const std::string stored = Read(GameDirectory() / "keystore/attributes/%2Fzarn_%2FTessaroLoginUserId.value");
+        return stored.empty() ? 0 : std::stoull(stored.substr(1));
+    }
+
+    std::string SavedState() const { return Server().PlayerState(User()).value_or(""); }
+
+    /// The answered requests to the path.
+    std::size_t Answered(const std::string& path) const {
+        std::size_t answered = 0;
+        for (const LocalServer::Exchange& exchange : Server().Requests().To(path)) {
+            answered += exchange.status == 200 ? 1 : 0;
+        }
+        return answered;
+    }
+
+    void OnTheMapAfterTheTerms(GameDriver& game) {
+        game.Tap("Accept");
+        game.Wait("BattleButton");
+        game.Run(3);
+    }
+
+    static constexpr const char* WinTheNextLevel =
+        "wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\n"
+        "autoplay\nwait WinPopup/Continue\ntap WinPopup/Continue\nwait BattleButton\nrun 2\n";
+
+    void PlayALogin();
+    void PlayASync();
+    void PlayAPurchase();
+    void PlayAnalytics();
+};
+
+/// A login that fails shows its popup, whose button tries again once the server is back. A server that cannot be
+/// reached at all lets the player play on from what the device holds, and the progress made meanwhile reaches the
+/// server at the next start that finds it.
+void ServerFailures::PlayALogin() {
+    const bool returning = GetParam().stage == Stage::ReturningLogin;
+    const std::string terms = returning ? "" : "wait Accept\ntap Accept\n";
+    if (returning) {
+        PlayBefore("wait Accept\ntap Accept\n" + std::string(WinTheNextLevel), "--player " + PastTheTutorials());
+    }
+    const bool down = GetParam().failure == Failure::Down;
+    if (down) {
+        PlayBefore(terms + WinTheNextLevel, "--backend http://127.0.0.1:9");
+    }
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    const int won = (returning ? 1 : 0) + (down ? 1 : 0);
+    if (!down) {
+        Break();
+        EXPECT_EQ(WaitForPopup(GameDriver::PatienceSeconds * 3), GetParam().popup);
+        Mend();
+        Dismiss();
+        if (!returning) {
+            game.Tap("Accept");
+        }
+    }
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"" + std::to_string(won + 1) + "\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            return Server().LastUserId() == User() &&
+                   SavedState().find("\"level\":" + std::to_string(won) + ",") != std::string::npos;
+        },
+        120))
+        << SavedState();
+    EXPECT_EQ(PopupShown(), "");
+}
+
+/// A win whose sync fails reaches the server once it is back, and the level is not counted twice.
+void ServerFailures::PlayASync() {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    OnTheMapAfterTheTerms(game);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Autoplay();
+    game.Wait("WinPopup/Continue");
+    Break();
+    game.Tap("WinPopup/Continue");
+    EXPECT_EQ(WaitForPopup(90), GetParam().popup);
+    Mend();
+    if (!GetParam().popup.empty()) {
+        Dismiss();
+    }
+    game.Wait("BattleButton");
+    EXPECT_TRUE(game.RunUntil([&] { return SavedState().find("\"level\":1") != std::string::npos; }, 120))
+        << SavedState();
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    game.Run(60);
+    EXPECT_NE(SavedState().find("\"level\":1"), std::string::npos) << SavedState();
+    EXPECT_EQ(PopupShown(), "");
+}
+
+/// A purchase that cannot be validated grants nothing and stays with the store, which hands it over again when the
+/// player asks once more. One validated whose command cannot be carried out is granted at once and reaches the server
+/// once it is back. Either way the goods arrive once.
+void ServerFailures::PlayAPurchase() {
+    const bool validation = GetParam().stage == Stage::PurchaseValidation;
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    OnTheMapAfterTheTerms(game);
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    toasts.clear();
+    if (validation) {
+        Break();
+        game.Tap("SystemDialog/DialogButton0");
+        EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }, 180));
+        RunWatching([] { return false; }, 5);
+        EXPECT_EQ(toasts, std::vector<std::string>{PurchaseFailed});
+        EXPECT_EQ(ShownCoins(), 500);
+        Mend();
+        // Asked again, the store hands over the transaction already paid for.
+        game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    } else {
+        game.Tap("SystemDialog/DialogButton0");
+        ASSERT_TRUE(game.RunUntil([&] { return Answered("purchase/google_play") == 1; }, 30));
+        ASSERT_TRUE(Server().Requests().Commands("purchase").empty());
+        Break();
+        EXPECT_EQ(WaitForPopup(60), GetParam().popup);
+        Mend();
+        if (!GetParam().popup.empty()) {
+            Dismiss();
+        }
+    }
+    EXPECT_TRUE(RunWatching([] { return ShownCoins() == 800; }, 120)) << ScreenReader::Tree("ResourceBar");
+    EXPECT_TRUE(game.RunUntil([&] { return SavedState().find("\"c\":800") != std::string::npos; }, 120))
+        << SavedState();
+    game.Run(60);
+    EXPECT_EQ(ShownCoins(), 800);
+    EXPECT_NE(SavedState().find("\"c\":800"), std::string::npos) << SavedState();
+    EXPECT_EQ(PopupShown(), "");
+}
+
+/// Events that cannot be sent wait, and arrive once the server is back, each once.
+void ServerFailures::PlayAnalytics() {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    Break();
+    OnTheMapAfterTheTerms(game);
+    game.Run(30);
+    EXPECT_EQ(PopupShown(), GetParam().popup);
+    Mend();
+    game.Run(30);
+    std::size_t loaded = 0;
+    for (const LocalServer::Exchange& exchange : Server().Requests().To("unauthorized/track")) {
+        if (exchange.status == 200 && exchange.body.find("\"game.loaded\"") != std::string::npos) {
+            ++loaded;
+        }
+    }
+    // A batch that the server held past the client's patience is carried out once it is let go, and the client has
+    // sent it again meanwhile: analytics may see it twice, but never miss it.
+    EXPECT_GE(loaded, 1u);
+    EXPECT_LE(loaded, GetParam().failure == Failure::Stall ? 2u : 1u);
+}
+
+TEST_P(ServerFailures, ThePlayerSeesWhatTheFailureCallsForAndLosesNothing) {
+    switch (GetParam().stage) {
+    case Stage::FirstLogin:
+    case Stage::ReturningLogin:
+        PlayALogin();
+        break;
+    case Stage::SyncAfterAWin:
+        PlayASync();
+        break;
+    case Stage::PurchaseValidation:
+    case Stage::PurchaseCommand:
+        PlayAPurchase();
+        break;
+    case Stage::Analytics:
+        PlayAnalytics();
+        break;
+    }
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const Stage stage : {Stage::FirstLogin, Stage::ReturningLogin}) {
+        cases.push_back({stage, Failure::Down, ""});
+        cases.push_back({stage, Failure::Stall, ConnectionError});
+        cases.push_back({stage, Failure::InternalError, ConnectionError});
+        cases.push_back({stage, Failure::Unavailable, Maintenance});
+        cases.push_back({stage, Failure::Garbage, LoginError});
+    }
+    // A packet that fails on its way is sent again; one whose answer cannot be read leaves the player's state unknown.
+    for (const Stage stage : {Stage::SyncAfterAWin, Stage::PurchaseCommand}) {
+        cases.push_back({stage, Failure::Down, ""});
+        cases.push_back({stage, Failure::Stall, ""});
+        cases.push_back({stage, Failure::InternalError, ""});
+        cases.push_back({stage, Failure::Unavailable, ""});
+        cases.push_back({stage, Failure::Garbage, SyncError});
+    }
+    for (const Failure failure :
+         {Failure::Down, Failure::Stall, Failure::InternalError, Failure::Unavailable, Failure::Garbage}) {
+        cases.push_back({Stage::PurchaseValidation, failure, ""});
+    }
+    for (const Failure failure : {Failure::Down, Failure::Stall, Failure::InternalError, Failure::Unavailable}) {
+        cases.push_back({Stage::Analytics, failure, ""});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(StagesAndFailures, ServerFailures, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return NameOf(info.param.stage) + NameOf(info.param.failure);
+                         });
+
+} // namespace
