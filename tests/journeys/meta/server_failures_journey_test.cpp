@@ -16,7 +16,15 @@ using Testing::MetaGameJourney;
 enum class Failure { Down, Stall, InternalError, Unavailable, Garbage };
 
 /// Where in the game the server lets it down.
-enum class Stage { FirstLogin, ReturningLogin, SyncAfterAWin, PurchaseValidation, PurchaseCommand, Analytics };
+enum class Stage {
+    FirstLogin,
+    ReturningLogin,
+    SyncAfterAWin,
+    PurchaseValidation,
+    PurchaseCommand,
+    Analytics,
+    Translations
+};
 
 struct Case {
     Stage stage;
@@ -39,6 +47,8 @@ std::string NameOf(Stage stage) {
         return "PurchaseCommand";
     case Stage::Analytics:
         return "Analytics";
+    case Stage::Translations:
+        return "Translations";
     }
     return {};
 }
@@ -73,6 +83,8 @@ std::string PathOf(Stage stage) {
         return "purchase/google_play";
     case Stage::Analytics:
         return "unauthorized/track";
+    case Stage::Translations:
+        return "/deploy/zarn/ios/dev/zarn_ios_en_dev_local.json";
     default:
         return "packet";
     }
@@ -176,6 +188,7 @@ protected:
     void PlayASync();
     void PlayAPurchase();
     void PlayAnalytics();
+    void PlayTranslations();
 };
 
 /// A login that fails shows its popup, whose button tries again once the server is back. A server that cannot be
@@ -302,6 +315,20 @@ void ServerFailures::PlayAnalytics() {
     EXPECT_LE(loaded, GetParam().failure == Failure::Stall ? 2u : 1u);
 }
 
+/// Texts that cannot be downloaded leave the shipped ones in place.
+void ServerFailures::PlayTranslations() {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    Break();
+    game.Wait("Accept");
+    EXPECT_NE(ScreenReader::Tree("Accept").find("Label \"Accept\""), std::string::npos) << ScreenReader::Tree("Accept");
+    OnTheMapAfterTheTerms(game);
+    EXPECT_EQ(PopupShown(), GetParam().popup);
+    Mend();
+    game.Run(10);
+    EXPECT_FALSE(Server().Requests().To(PathOf(Stage::Translations)).empty());
+    EXPECT_EQ(PopupShown(), "");
+}
+
 TEST_P(ServerFailures, ThePlayerSeesWhatTheFailureCallsForAndLosesNothing) {
     switch (GetParam().stage) {
     case Stage::FirstLogin:
@@ -317,6 +344,9 @@ TEST_P(ServerFailures, ThePlayerSeesWhatTheFailureCallsForAndLosesNothing) {
         break;
     case Stage::Analytics:
         PlayAnalytics();
+        break;
+    case Stage::Translations:
+        PlayTranslations();
         break;
     }
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
@@ -345,6 +375,9 @@ std::vector<Case> Cases() {
     }
     for (const Failure failure : {Failure::Down, Failure::Stall, Failure::InternalError, Failure::Unavailable}) {
         cases.push_back({Stage::Analytics, failure, ""});
+    }
+    for (const Failure failure : {Failure::Stall, Failure::InternalError, Failure::Unavailable, Failure::Garbage}) {
+        cases.push_back({Stage::Translations, failure, ""});
     }
     return cases;
 }
