@@ -109,10 +109,11 @@ TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinT
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest,
-                         testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 63, 64));
+                         testing::Values(42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 63, 64, 65));
 
-// The last levels bring in the board's extensions: walls, then gravity turned upwards, with generators at the bottom.
-TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsAndGravityTurnedUp) {
+// The last levels bring in the board's extensions, walls and then gravity turned upwards with generators at the
+// bottom, and a deep board.
+TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
     for (const auto& [number, extension] :
          std::vector<std::pair<int, std::string>>{{63, "Wall"}, {64, "AntiGravitation"}}) {
         SCOPED_TRACE(number);
@@ -123,6 +124,12 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsAndGravityTurnedUp) {
         ASSERT_TRUE(design->extensions[0]->prefab);
         EXPECT_EQ(design->extensions[0]->prefab->Name(), extension);
     }
+    // The last is deep: a window of eight rows over sixteen, which goes down as the stones in sight are broken.
+    const Ref<LevelDesign> deep = Load(65);
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(deep->deep);
+    EXPECT_EQ(deep->deepHeight, 16);
+    EXPECT_EQ(deep->LevelDirection(), DeepLevelDirection::Down);
     const Ref<LevelDesign> upwards = Load(64);
     for (const Ref<SlotSettings>& cell : upwards->slots) {
         EXPECT_EQ(cell->HasContent("Generator"), cell->position.y == 0) << cell->position.ToString();
