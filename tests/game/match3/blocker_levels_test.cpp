@@ -8,6 +8,7 @@
 #include "game/match3/levels/i_level_extension.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/extensions/wind.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
@@ -124,6 +125,15 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
         ASSERT_TRUE(design->extensions[0]->prefab);
         EXPECT_EQ(design->extensions[0]->prefab->Name(), extension);
     }
+    // Wind blows over both while the player waits.
+    for (const int number : {63, 64}) {
+        const Ref<LevelDesign> design = Load(number);
+        EXPECT_TRUE(design->showWindFX) << number;
+        const Ref<VelderEntity> wind = Resources::Load<VelderEntity>(design->windPrefab);
+        ASSERT_TRUE(wind) << number;
+        EXPECT_TRUE(wind->GetComponent<Wind>());
+    }
+    EXPECT_TRUE(Resources::Load<VelderEntity>("WindEffect"));
     // The last is deep: a window of eight rows over sixteen, which goes down as the stones in sight are broken.
     const Ref<LevelDesign> deep = Load(65);
     ASSERT_TRUE(deep);

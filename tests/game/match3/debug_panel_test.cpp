@@ -9,7 +9,6 @@
 #include "engine/ui/widgets/button.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
 #include "game/match3/levels/level_assistant.h"
-#include "game/match3/pieces/extensions/wind.h"
 #include "game/match3/session/project.h"
 #include "support/engine_test.h"
 
@@ -161,9 +160,6 @@ TEST_F(LevelSceneTest, TheLevelSceneAndTheBoosterTemplatesLoad) {
     ASSERT_TRUE(DebugPanel::main);
     EXPECT_TRUE(DebugPanel::buttons.Contains("Complete the level"));
     EXPECT_TRUE(BoosterAssistant::main);
-    // Wind blows over the board while the player waits, along paths that ride with the camera.
-    EXPECT_TRUE(Resources::Load<VelderEntity>("WindEffect"));
-    EXPECT_TRUE(FindObjectOfType<Wind>());
     // The idle hint draws its outline with the scene's template.
     ASSERT_TRUE(Project::main);
     EXPECT_TRUE(Project::main->hintSlotRenderer);
