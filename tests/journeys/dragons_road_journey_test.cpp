@@ -506,9 +506,9 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
     for (const int dragon : {1, 2, 3, 7, 8, 9}) {
         EXPECT_NE(saved.find("{\"id\":" + std::to_string(dragon) + ",\"level\":"), std::string::npos) << dragon;
     }
+    // Each mission counted its one step once, however often the map started before it.
     for (const int mission : {101, 102, 103, 104, 105, 106}) {
-        EXPECT_TRUE(
-            std::regex_search(saved, std::regex("\\{\"id\":" + std::to_string(mission) + ",\"current_step\":[1-9]")))
+        EXPECT_NE(saved.find("{\"id\":" + std::to_string(mission) + ",\"current_step\":1,"), std::string::npos)
             << mission << "\n"
             << saved;
     }

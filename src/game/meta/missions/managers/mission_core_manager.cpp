@@ -40,7 +40,9 @@ MissionCoreManager::MissionCoreManager(Ref<MissionsTypeModel> missionsConfig,
 void MissionCoreManager::Load() {
     const Ref<PlayerManager> hub = _playerManager;
     if (hub && hub->MapCoreManager) {
-        // Each map start hooks the placements again; the same handler is kept once.
+        // Each map start hooks the placements again; the same handler is kept once, or one placement would advance
+        // a mission once for every map start so far.
+        hub->MapCoreManager->ObtainDragonSuccess.Remove({this, &MissionCoreManager::DragonPlaced});
         hub->MapCoreManager->ObtainDragonSuccess.Add({this, &MissionCoreManager::DragonPlaced});
     }
     _uiTimelineController = VelderEntityUtils::SpawnPrefabResource<UITimelineController>(kTimelineResource);
