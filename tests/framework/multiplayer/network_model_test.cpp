@@ -155,3 +155,12 @@ TEST_F(NetworkModelSceneTest, ScenesWithTheSameObjectsInAnyOrderAreEqual) {
     EXPECT_FALSE(*Scene == *other);
     other->Dispose();
 }
+
+TEST(NetworkModelScene, DisposingLeavesAPoolThatItWasGivenToItsOwner) {
+    const auto shared = Make<Tessaro::Pooling::ObjectPool>();
+    Make<NetworkScene>(shared)->Dispose();
+
+    const auto kept = Make<SceneLog>();
+    shared->Return(kept);
+    EXPECT_EQ(shared->TryGet<SceneLog>(), kept);
+}

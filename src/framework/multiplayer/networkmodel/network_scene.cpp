@@ -105,7 +105,7 @@ std::string NetworkVelderEntity::ToString() const {
 }
 
 NetworkScene::NetworkScene(Ref<Pooling::ObjectPool> pool)
-    : _pool(pool ? std::move(pool) : Velder::Make<Pooling::ObjectPool>()),
+    : _pool(pool ? pool : Velder::Make<Pooling::ObjectPool>()),
       _objects(_pool->Get<Pooling::PooledList<Ref<NetworkVelderEntity>>>()),
       _delegates(_pool->Get<Pooling::PooledList<Ref<INetworkSceneDelegate>>>()),
       _objectChanges(_pool->Get<Pooling::PooledList<ObjectChange>>()),

@@ -17,7 +17,6 @@
 namespace Tessaro::Connection {
 
 using Attributes::AttrDic;
-using Attributes::AttrList;
 using Velder::Make;
 using Velder::Ref;
 

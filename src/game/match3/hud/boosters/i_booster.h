@@ -29,8 +29,8 @@ public:
     static void Describe(Velder::TypeBuilder<IBooster>& type);
 
     void Initialize() override;
-    virtual std::vector<std::string> GetSoundNames() const override { return {}; }
-    virtual std::vector<std::string> GetAnimationNames() const override { return {}; }
+    std::vector<std::string> GetSoundNames() const override { return {}; }
+    std::vector<std::string> GetAnimationNames() const override { return {}; }
     virtual Velder::Routine Logic() = 0;
     virtual std::string FirstMessage() const = 0;
     std::vector<std::string> RequriedLocalizationKeys() const override { return {FirstMessageLocalizedKey()}; }

@@ -11,7 +11,6 @@
 #include "game/meta/text/zarn_text_utils.h"
 
 using namespace Velder;
-using Tessaro::GUIControl::ZarnTextPro;
 
 VELDER_REGISTER(DragonPortraitComponent);
 
