@@ -37,10 +37,12 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   tree [NAME]        print the active objects, with texts and where to tap
   shot FILE.png
   echo TEXT          print the text, which marks a place in what the script prints
+  times              the real time since the start or the last times, of its frames, and memory
 
   --seed N                     repeats a run (default: 1)
   --fps N                      frames to a second (default: 60)
   --player FILE                the state of a new player
+  --draw                       draw every frame off screen, as a window would
   --data-dir DIR               where progress is kept (default: a fresh temporary folder)
 )";
 
@@ -94,6 +96,8 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
             options.seed = ParseBetween(option, value(), 0, INT32_MAX);
         } else if (driven && option == "--fps") {
             options.framesPerSecond = ParseBetween(option, value(), 1, 1000);
+        } else if (driven && option == "--draw") {
+            options.drawEachFrame = true;
         } else if (driven && option == "--player") {
             options.playerFile = value();
             Require(Files::IsFile(options.playerFile), "there is no file " + options.playerFile);

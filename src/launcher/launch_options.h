@@ -27,6 +27,8 @@ struct LaunchOptions {
     // Only a driven game has these.
     std::uint32_t seed = 1;
     int framesPerSecond = 60;
+    /// Draws each frame off screen, so that frame times count the drawing.
+    bool drawEachFrame = false;
     /// The state that the local server hands a new player; empty for the game's own.
     std::string playerFile;
 };

@@ -34,3 +34,17 @@ TEST_F(Journey, TheFirstLevelIsWonAndTheNextOneWaitsAfterARestart) {
     EXPECT_EQ(labelAfter(secondRun, secondRun.rfind("BattleButton [")), after) << secondRun;
     EXPECT_EQ(secondRun.find("Accept"), std::string::npos);
 }
+
+// The times step counts the frames since the last one, with or without drawing each of them.
+TEST_F(Journey, TimesCountTheFramesSinceTheLastTimes) {
+    for (const std::string options : {"", "--draw --size 320x180"}) {
+        const std::string printed = Play("wait Accept\ntimes\nrun 1\ntimes\nrun 0.5\ntimes\n", options);
+        std::vector<std::string> lines;
+        for (std::istringstream read(printed); std::getline(read, lines.emplace_back());) {
+        }
+        ASSERT_GE(lines.size(), 3u) << printed;
+        EXPECT_NE(lines[1].find(", 60 frames: median "), std::string::npos) << printed;
+        EXPECT_NE(lines[2].find(", 30 frames: median "), std::string::npos) << printed;
+        EXPECT_NE(lines[2].find("; resident "), std::string::npos) << printed;
+    }
+}

@@ -8,7 +8,10 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/device/graphics_device.h"
+#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/window/offscreen_context.h"
@@ -17,7 +20,11 @@
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
 
 using namespace Velder;
 
@@ -30,7 +37,9 @@ constexpr float UncoverSeconds = 10;
 } // namespace
 
 GameDriver::GameDriver(LaunchOptions options)
-    : _step(1.f / options.framesPerSecond), _ownsDataDirectory(options.dataDirectory.empty()) {
+    : _step(1.f / options.framesPerSecond),
+      _ownsDataDirectory(options.dataDirectory.empty()),
+      _drawsEachFrame(options.drawEachFrame) {
     if (_ownsDataDirectory) {
         options.dataDirectory = std::filesystem::temp_directory_path() / ("zarn-playtest-" + NewGuid());
     }
@@ -61,6 +70,7 @@ GameDriver::~GameDriver() {
 void GameDriver::Close() {
     if (_launcher) {
         _launcher.reset();
+        _drawTarget = nullptr;
         Debug::Guard([this] { Skip(0); });
         OffscreenContext::Release();
     }
@@ -81,7 +91,17 @@ void GameDriver::RunFrame() {
     if (!_launcher || Application::IsQuitRequested()) {
         throw Failure("the game has quit");
     }
+    const auto start = std::chrono::steady_clock::now();
     FrameLoop::RunFrame(_step);
+    if (_drawsEachFrame) {
+        OffscreenContext::Ensure();
+        if (!_drawTarget || _drawTarget->Width() != Screen::Width() || _drawTarget->Height() != Screen::Height()) {
+            _drawTarget = Make<RenderTexture>(Screen::Width(), Screen::Height());
+        }
+        Graphics::DrawFrame(_drawTarget);
+        GraphicsDevice::Current()->Finish();
+    }
+    _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
     Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
 }
@@ -175,4 +195,22 @@ void GameDriver::DrainInput() {
 
 void GameDriver::Shoot(const std::string& file) {
     SaveScreenshot(file);
+}
+
+std::string GameDriver::Times() {
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - std::exchange(_timedSince, now)).count();
+    std::vector<double> frames = std::exchange(_frameSeconds, {});
+    std::ranges::sort(frames);
+    const auto milliseconds = [&](double fraction) {
+        return frames.empty() ? 0.0 : 1000 * frames[static_cast<std::size_t>(fraction * (frames.size() - 1))];
+    };
+    // The second number of the kernel's memory figures for the process is its resident size, in pages.
+    std::istringstream memory(Files::Read("/proc/self/statm").value_or(""));
+    long pages = 0;
+    memory >> pages >> pages;
+    return Format("{0:F3} s, {1} frames: median {2:F1} ms, 99th percentile {3:F1} ms, slowest {4:F1} ms; resident "
+                  "{5} MB\n",
+                  elapsed, frames.size(), milliseconds(0.5), milliseconds(0.99), milliseconds(1),
+                  pages * sysconf(_SC_PAGESIZE) / (1024 * 1024));
 }

@@ -5,9 +5,11 @@
 #include "engine/input/key_code.h"
 #include "launcher/launcher.h"
 
+#include <chrono>
 #include <functional>
 
 namespace Velder {
+class RenderTexture;
 class VelderEntity;
 }
 
@@ -48,6 +50,10 @@ public:
     /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap.
     void Autoplay();
     void Shoot(const std::string& file);
+    /// The real time since the start or the last call, and the median, 99th percentile and slowest of the frames in
+    /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), and the
+    /// memory that the process holds now.
+    std::string Times();
 
     /// Does one line of a `playtest` script, and returns what that prints.
     std::string Execute(std::string_view step);
@@ -66,4 +72,8 @@ private:
     std::unique_ptr<Launcher> _launcher;
     std::vector<std::string> _errors;
     Velder::Weak<Velder::Object> _autoplayedRule;
+    bool _drawsEachFrame;
+    Velder::Ref<Velder::RenderTexture> _drawTarget;
+    std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
+    std::vector<double> _frameSeconds;
 };

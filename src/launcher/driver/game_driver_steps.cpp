@@ -71,6 +71,8 @@ std::string GameDriver::Execute(std::string_view step) {
         Autoplay();
     } else if (verb == "shot" && !rest.empty()) {
         Shoot(rest);
+    } else if (verb == "times") {
+        return Times();
     } else if (!verb.empty() && !verb.starts_with('#')) {
         throw Failure("this is not a step; try --help");
     }
