@@ -36,7 +36,6 @@
 #include <cmath>
 
 using namespace Velder;
-using Tessaro::Dependency::Services;
 using BoosterType = BoostersManager::BoosterType;
 
 namespace {

@@ -15,7 +15,6 @@
 #include <algorithm>
 
 using namespace Velder;
-using Ondrel::GameCore::Utils::straightSides;
 
 namespace {
 

@@ -18,7 +18,6 @@
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
-using Tessaro::EventSystems::ActionEventSystem;
 
 namespace {
 
