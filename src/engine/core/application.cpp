@@ -39,9 +39,18 @@ void SetDataDirectory(const std::string& path) {
     std::error_code error;
     const std::string directory = std::filesystem::absolute(path, error);
     std::filesystem::create_directories(directory + "/cache", error);
-    if (error || access(directory.c_str(), W_OK) != 0) {
-        throw IOException("Cannot write to " + path + ": " + (error ? error.message() : std::strerror(errno)));
+    if (error) {
+        throw IOException("Cannot write to " + path + ": " + error.message());
     }
+    // Only a write says whether the folder takes one: permissions do not bind every user, nor show a full disk.
+    const std::string probe = directory + "/cache/writable";
+    try {
+        Files::WriteAtomically(probe, "");
+    } catch (const IOException& problem) {
+        const std::string_view why = problem.what();
+        throw IOException("Cannot write to " + path + std::string(why.substr(why.rfind(": "))));
+    }
+    unlink(probe.c_str());
     Settings().persistentDataPath = directory;
     Settings().temporaryCachePath = directory + "/cache";
 }

@@ -13,6 +13,15 @@ namespace Velder::Files {
 
 namespace {
 
+WriteObserver writeObserver = nullptr;
+
+/// Says whether the write goes on; otherwise `errno` says why not.
+bool Report(const std::string& path, WriteStage stage) {
+    const int error = writeObserver ? writeObserver(path, stage) : 0;
+    errno = error;
+    return error == 0;
+}
+
 struct Descriptor {
     ~Descriptor() {
         if (number >= 0) {
@@ -68,12 +77,17 @@ void WriteAtomically(const std::string& path, std::string_view bytes, Access acc
 
     const std::string draft = path + ".tmp";
     unlink(draft.c_str());
-    if (!WriteToDisk(draft, bytes, access == Access::OwnerOnly ? 0600 : 0666) ||
-        std::rename(draft.c_str(), path.c_str()) != 0) {
+    if (!Report(path, WriteStage::Starting) || !WriteToDisk(draft, bytes, access == Access::OwnerOnly ? 0600 : 0666) ||
+        !Report(path, WriteStage::Drafted) || std::rename(draft.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         unlink(draft.c_str());
         throw IOException("Cannot write " + path + ": " + reason);
     }
+    Report(path, WriteStage::Replaced);
+}
+
+void ObserveWrites(WriteObserver observer) {
+    writeObserver = observer;
 }
 
 bool StaysInside(std::string_view path) {

@@ -16,6 +16,14 @@ enum class Access { Shared, OwnerOnly };
 /// leaves the old file whole.
 void WriteAtomically(const std::string& path, std::string_view bytes, Access access = Access::Shared);
 
+/// The moments of a write at which a test may stop the process, or make the write fail as a full disk or a read-only
+/// folder would: before the draft is written, once it is on disk, and once it has replaced the file.
+enum class WriteStage { Starting, Drafted, Replaced };
+/// Returns 0, or the error number with which the write fails at that stage (not after `Replaced`).
+using WriteObserver = int (*)(const std::string& path, WriteStage stage);
+/// Null for none.
+void ObserveWrites(WriteObserver observer);
+
 /// Whether joining `path` to a folder stays inside it: not empty, not absolute, and without a ".." segment.
 bool StaysInside(std::string_view path);
 

@@ -110,7 +110,11 @@ void Save() {
     for (const auto& [key, value] : Memory().values) {
         file << static_cast<char>(value.kind) << ' ' << std::quoted(key) << ' ' << std::quoted(value.text) << '\n';
     }
-    Files::WriteAtomically(FilePath(), file.str(), Files::Access::OwnerOnly);
+    try {
+        Files::WriteAtomically(FilePath(), file.str(), Files::Access::OwnerOnly);
+    } catch (const IOException& problem) {
+        Debug::LogError(std::string("Settings could not be saved on this device. ") + problem.what());
+    }
 }
 
 void Reload() {

@@ -17,7 +17,7 @@ void SetString(const std::string& key, const std::string& value);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
-/// Does nothing when nothing has changed. Throws `IOException` when the file cannot be written.
+/// Does nothing when nothing has changed. A file that cannot be written is logged as an error and left as it was.
 void Save();
 /// Forgets what is in memory, as a new process would.
 void Reload();

@@ -10,6 +10,7 @@
 #include "support/engine_test.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -104,6 +105,57 @@ TEST_F(Storage, AFailedWriteLeavesTheOldFile) {
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_THROW(Files::WriteAtomically(path, "new"), IOException);
     EXPECT_EQ(Files::Read(path), "old");
+}
+
+/// Fails every write at one stage with one error, as a full disk or a read-only folder would.
+Files::WriteStage failingStage;
+int failingError = 0;
+
+int FailAtStage(const std::string&, Files::WriteStage stage) {
+    return stage == failingStage ? failingError : 0;
+}
+
+TEST_F(Storage, AWriteThatTheDiskRefusesAtAnyStageLeavesTheOldFileAndNoDraft) {
+    const std::string path = DataDirectory() + "/save";
+    struct Case {
+        Files::WriteStage stage;
+        int error;
+        const char* reason;
+    };
+    for (const Case& refused : {Case{Files::WriteStage::Starting, EROFS, "Read-only file system"},
+                                Case{Files::WriteStage::Drafted, ENOSPC, "No space left on device"}}) {
+        Files::WriteAtomically(path, "old");
+        failingStage = refused.stage;
+        failingError = refused.error;
+        Files::ObserveWrites(&FailAtStage);
+        try {
+            Files::WriteAtomically(path, "new");
+            ADD_FAILURE() << "the write went through";
+        } catch (const IOException& problem) {
+            EXPECT_EQ(std::string(problem.what()), "Cannot write " + path + ": " + refused.reason);
+        }
+        Files::ObserveWrites(nullptr);
+        EXPECT_EQ(Files::Read(path), "old");
+        EXPECT_FALSE(Files::IsFile(path + ".tmp"));
+    }
+}
+
+TEST_F(Storage, PreferencesThatCannotBeSavedAreLoggedAndSavedWithTheNextChange) {
+    Preferences::SetString("sound", "on");
+    RunFrames(1);
+    failingStage = Files::WriteStage::Drafted;
+    failingError = ENOSPC;
+    Files::ObserveWrites(&FailAtStage);
+    ExpectLoggedError("Settings could not be saved on this device. Cannot write " + Preferences::FilePath() +
+                      ": No space left on device");
+    Preferences::SetString("sound", "off");
+    RunFrames(2);
+    Files::ObserveWrites(nullptr);
+    EXPECT_NE(Files::Read(Preferences::FilePath()).value_or("").find("\"on\""), std::string::npos);
+    Preferences::SetString("music", "on");
+    RunFrames(1);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("sound"), "off");
 }
 
 } // namespace
