@@ -1,0 +1,121 @@
+#include "random_play.h"
+
+#include "engine/core/text/format.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/velder_entity.h"
+#include "game/match3/session/session_info.h"
+#include "launcher/driver/screen_reader.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+constexpr float Width = 1280;
+constexpr float Height = 720;
+constexpr std::string_view MapMark = "BattleButton";
+
+} // namespace
+
+std::string RandomPlayer::Step() {
+    const int kind = Uniform(0, 99);
+    if (kind < 45) {
+        // Most taps land on something that takes one, so that play gets somewhere.
+        const std::vector<Ref<VelderEntity>> tappables = ScreenReader::Tappables();
+        if (!tappables.empty()) {
+            const Ref<VelderEntity>& chosen = tappables[Uniform(0, static_cast<int>(tappables.size()) - 1)];
+            if (const std::optional<Vector2> point = ScreenReader::TapPoint(chosen)) {
+                _driver.Tap(*point);
+                return Format("tap {0} {1}", point->x, point->y);
+            }
+        }
+    }
+    if (kind < 65) {
+        const Vector2 point = Anywhere();
+        _driver.Tap(point);
+        return Format("tap {0} {1}", point.x, point.y);
+    }
+    if (kind < 82) {
+        const Vector2 from = Anywhere();
+        const Vector2 to = Uniform(0, 1) ? Anywhere() : from + Vector2{Offset(), Offset()};
+        _driver.Drag(from, to);
+        return Format("drag {0} {1} {2} {3}", from.x, from.y, to.x, to.y);
+    }
+    if (kind < 90) {
+        _driver.Press(KeyCode::Escape);
+        return "key Escape";
+    }
+    if (kind < 96) {
+        const float seconds = static_cast<float>(Uniform(1, 30)) / 10;
+        _driver.Run(seconds);
+        return Format("run {0}", seconds);
+    }
+    static constexpr double Jumps[] = {5, 60, 600, 3600, 6 * 3600, 86400, 3 * 86400};
+    const double seconds = Jumps[Uniform(0, static_cast<int>(std::size(Jumps)) - 1)];
+    _driver.Skip(seconds);
+    return Format("skip {0}", seconds);
+}
+
+Vector2 RandomPlayer::Anywhere() {
+    return {static_cast<float>(Uniform(0, Width - 1)), static_cast<float>(Uniform(0, Height - 1))};
+}
+
+bool ShowsMap() {
+    for (const Ref<VelderEntity>& button : ScreenReader::FindAll(MapMark)) {
+        if (ScreenReader::TapPoint(button)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DescribeTappables() {
+    std::string described;
+    for (const Ref<VelderEntity>& button : ScreenReader::FindAll(MapMark)) {
+        described += Format("{0} is covered by {1}\n", MapMark, ScreenReader::DescribeObstacle(button));
+    }
+    for (const Ref<VelderEntity>& tappable : ScreenReader::Tappables()) {
+        described += ScreenReader::Tree(tappable->Name()) + "\n";
+    }
+    return described;
+}
+
+bool ReachMap(GameDriver& driver) {
+    static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept", "Continue", "Close",
+                                                "Quit",          "Exit",          "Skip",   "Tap",      "PauseButton"};
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (driver.RunUntil(ShowsMap, 3)) {
+            return true;
+        }
+        bool tapped = false;
+        if (std::getenv("SOAK_TRACE")) {
+            std::cerr << "not yet on the map: " << DescribeTappables();
+        }
+        for (const std::string_view way : Ways) {
+            for (const Ref<VelderEntity>& button : ScreenReader::FindAll(way)) {
+                if (const std::optional<Vector2> point = ScreenReader::TapPoint(button); point && !tapped) {
+                    if (std::getenv("SOAK_TRACE")) {
+                        std::cerr << "back to the map: " << way << '\n';
+                    }
+                    driver.Tap(*point);
+                    tapped = true;
+                }
+            }
+        }
+        if (!tapped && SessionInfo::current && SessionInfo::current->rule) {
+            // A lesson on the board holds the pause button back until its moves are made.
+            try {
+                driver.Autoplay();
+                tapped = true;
+            } catch (const GameDriver::Failure&) {
+            }
+        }
+        if (!tapped) {
+            driver.Press(KeyCode::Escape);
+        }
+    }
+    return driver.RunUntil(ShowsMap, 5);
+}
