@@ -359,7 +359,7 @@ long Unconsumed(const Paths& paths) {
                     driver.RunFrame();
                 }
                 noErrors();
-                kill(Shows("WinPopup") ? "level, on its win popup" : "level, after its end");
+                kill(plan.beforeContinue ? "level, before its end is confirmed" : "level, after its end is confirmed");
             }
             recent.push_back(player.Step());
             if (recent.size() > 30) {
@@ -405,7 +405,8 @@ Plan Choose(std::mt19937& random, long stepsPerStart) {
         plan.frames = uniform(0, 600);
     } else {
         plan.moment = Moment::Clock;
-        plan.milliseconds = uniform(500, 20000);
+        // Most starts play for a second or two.
+        plan.milliseconds = uniform(200, 2500);
     }
     return plan;
 }
