@@ -477,3 +477,32 @@ TEST_F(MetaGameJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChang
     }
     EXPECT_EQ(Contents(GameDirectory()), before);
 }
+
+TEST_F(MetaGameJourney, ABundleGrantedOnTopOfALevelTheServerLacksIsNotGrantedAgainAtTheNextStart) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials());
+    GameDriver& game = Start();
+    game.Wait("BattleButton");
+    game.Run(3);
+    // The server carries out no packet from now on: neither the level won nor the purchase command reaches it, while
+    // the order itself is validated.
+    Server().Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Autoplay();
+    game.Tap("WinPopup/Continue");
+    game.Wait("BattleButton");
+    game.Run(3);
+    const int coins = ShownCoins();
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    EXPECT_TRUE(game.RunUntil([&] { return ShownCoins() == coins + 300; }, 30)) << ShownCoins();
+    game.Run(5);
+    EXPECT_NE(Read(GameDirectory() / "player.json").find("\"level\":1"), std::string::npos);
+    driver.reset();
+
+    // The device's state wins, as it is a level ahead, and it holds the bundle already.
+    const std::string printed = PlayBefore("wait BattleButton\nrun 10\ntree ResourceBar\ntree BattleButton\n");
+    EXPECT_NE(printed.find("Label \"2\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Coins\n    Label \"" + std::to_string(coins + 300) + "\""), std::string::npos) << printed;
+}

@@ -51,6 +51,15 @@ public:
     int BreedingAttempts = 0;
     /// Of the legal texts that the player has accepted.
     int LegalVersion = 0;
+    /// A paid order whose goods are handed over.
+    struct GrantedOrder {
+        std::string OrderId;
+        std::string ProductId;
+    };
+    /// Kept with the player until the store has consumed their transactions: a transaction that the store hands over
+    /// again after a restart is then not granted twice, whichever copy of the player, the device's or the backend's,
+    /// holds the goods.
+    std::vector<GrantedOrder> GrantedOrders;
 
     // These last for one run only.
     std::string LevelGUID;

@@ -12,6 +12,7 @@
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/semidurables/semidurables_manager.h"
 
@@ -47,6 +48,7 @@ ZarnStoreManager::ZarnStoreManager(Weak<IGamePurchaseStore> gamePurchaseStore,
         _coinsManager = hub->CoinsManager;
         _boostersManager = hub->BoostersManager;
         _semidurableManager = hub->SemidurablesManager;
+        _playerModel = hub->PlayerModel;
     }
     if (const Ref<IGamePurchaseStore> store = _gamePurchaseStore) {
         store->RegisterPurchaseCompletedDelegate({this, &ZarnStoreManager::OnPurchaseCompleted});
@@ -163,6 +165,15 @@ std::optional<PurchaseGameInfo> ZarnStoreManager::OnPurchaseCompleted(const Rece
     if (response != PurchaseResponseType::Complete) {
         return PurchaseGameInfo{};
     }
+    const Ref<PlayerModel> player = _playerModel;
+    if (player && !receipt.OrderId.empty()) {
+        std::vector<PlayerModel::GrantedOrder>& granted = player->GrantedOrders;
+        if (std::ranges::any_of(granted, [&](const auto& order) { return order.OrderId == receipt.OrderId; })) {
+            // Handed over again after a restart, before the backend had seen the order: the player holds it already.
+            return PurchaseGameInfo{};
+        }
+        granted.push_back({receipt.OrderId, receipt.ProductId});
+    }
     const Ref<StoreItem> item = GetStoreItemByProductId(receipt.ProductId);
     if (!item) {
         // The transaction is consumed all the same, but the player must not be told that it brought something.
@@ -215,6 +226,9 @@ void ZarnStoreManager::OnPurchaseUpdated(PurchaseState state, const std::string&
         FinishPurchaseWithError();
         break;
     case PurchaseState::PurchaseConsumed:
+        if (const Ref<PlayerModel> player = _playerModel) {
+            std::erase_if(player->GrantedOrders, [&](const auto& order) { return order.ProductId == productId; });
+        }
         if (const auto ungranted = std::ranges::find(_ungrantedProducts, productId);
             ungranted != _ungrantedProducts.end()) {
             _ungrantedProducts.erase(ungranted);

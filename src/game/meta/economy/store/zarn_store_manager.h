@@ -7,6 +7,7 @@ class CoinsManager;
 class ConfigModel;
 class NotificationInGameManager;
 class PlayerManager;
+class PlayerModel;
 class SemidurablesManager;
 
 namespace Tessaro::AppEvents {
@@ -73,6 +74,7 @@ private:
     Velder::Weak<Tessaro::Purchase::IGamePurchaseStore> _gamePurchaseStore;
     Velder::Ref<StoreModel> _storeModel;
     Velder::Weak<CoinsManager> _coinsManager;
+    Velder::Weak<PlayerModel> _playerModel;
     Velder::Weak<BoostersManager> _boostersManager;
     Velder::Weak<SemidurablesManager> _semidurableManager;
     Velder::Ref<Velder::VelderEntity> _blockScreenPurchase;

@@ -53,6 +53,15 @@ Ref<PlayerModel> PlayerParser::Parse(const AttrRef& data) {
     player.LevelStreak = user->GetValue("level_streak")->ToInt();
     player.LastFunnelStepSent = user->GetValue("last_funnel_step_sent")->ToString();
     player.BreedingAttempts = user->GetValue("breeding_attempts")->ToInt();
+    player.GrantedOrders.clear();
+    if (const AttrRef orders = user->Get("granted_orders"); orders && orders->IsList()) {
+        for (const AttrRef& order : orders->AsList()) {
+            if (order->IsDic()) {
+                player.GrantedOrders.push_back(
+                    {order->AsDic()->GetValue("order")->ToString(), order->AsDic()->GetValue("product")->ToString()});
+            }
+        }
+    }
 
     // Whoever took the pool earlier keeps it: a later load refills it.
     const Ref<ResourcePool> resources = ResourcePoolParser().Parse(user->Get("resources"));
@@ -107,5 +116,12 @@ Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
     user->SetValue("legal_version", player->LegalVersion);
     user->Set("buildings", _buildings->Serialize(player->Buildings));
     user->Set("core_islands", _islands->Serialize(player->CoreIslands));
+    if (!player->GrantedOrders.empty()) {
+        const auto orders = Make<AttrList>();
+        for (const PlayerModel::GrantedOrder& order : player->GrantedOrders) {
+            orders->Add(AttrDic::Of({{"order", order.OrderId}, {"product", order.ProductId}}));
+        }
+        user->Set("granted_orders", orders);
+    }
     return user;
 }
