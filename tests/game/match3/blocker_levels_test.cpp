@@ -1,5 +1,4 @@
 #include "engine/assets/resources.h"
-#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "game/match3/board/slot.h"
@@ -12,7 +11,7 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
-#include "support/engine_test.h"
+#include "shipped_board_fixture.h"
 
 #include <algorithm>
 #include <map>
@@ -22,42 +21,11 @@ using namespace Velder;
 namespace {
 
 /// The levels that bring in the blockers and the older bombs, one new kind each, on the board scene's own registry.
-class BlockerLevelsTest : public Testing::EngineTest, public testing::WithParamInterface<int> {
+class BlockerLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
-    BlockerLevelsTest() {
-        Spawn("{ base: Match3Rules/Registry }");
-        Spawn("{ Project: {} }");
-        Spawn("{ FieldAssistant: {} }");
-        Spawn("{ active: false, SessionAssistant: {} }");
-    }
-
-    ~BlockerLevelsTest() override {
-        ILiveContent::KillEverything();
-        Slot::all.Clear();
-        Slot::allActive.Clear();
-        ISlotContent::gravityLockers.clear();
-        ISlotContent::rainbowLockers.clear();
-        Project::ClearDelegates();
-    }
-
-    static Ref<LevelDesign> Load(int number) {
-        const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
-        return text ? LevelDesign::FromText(text->text) : nullptr;
-    }
-
-    /// Lets the automatic player take the level to its end; says whether it was won. As in the game, the goals panel
-    /// comes up once the board is built: the exploding target's goal, for one, counts its pieces only from then on.
-    bool Autoplay(const Ref<LevelDesign>& design, std::uint64_t seed) {
-        Preferences::SetInt("LevelFromEditor", 1);
-        LevelAssistant::RunAI();
-        SessionInfo::current = Make<SessionInfo>(design);
-        SessionInfo::current->rule->Run();
-        const Ref<SessionInfo> session = SessionInfo::current;
-        EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "seed " << seed;
-        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
-        EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "seed " << seed;
-        Destroy(panel);
-        const bool won = session->IsCompletedTarget();
+    /// Plays the level to its end with the board cleared after; says whether it was won.
+    bool PlayOnce(const Ref<LevelDesign>& design) {
+        const bool won = Autoplay(design);
         ILiveContent::KillEverything();
         RunFrames(2);
         return won;
@@ -73,7 +41,7 @@ const std::vector<std::pair<int, std::string>> Introduced{
 TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBlocker) {
     for (const auto& [number, blocker] : Introduced) {
         SCOPED_TRACE(number);
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design);
         EXPECT_EQ(design->number, number);
         ASSERT_FALSE(design->goals.empty());
@@ -98,13 +66,13 @@ TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBl
 // The automatic player takes each level to its end, won or lost, without a hang, and wins it within ten seeds.
 TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinTenSeeds) {
     const int number = GetParam();
-    const Ref<LevelDesign> design = Load(number);
+    const Ref<LevelDesign> design = LoadShipped(number);
     ASSERT_TRUE(design);
     int won = 0;
     int played = 0;
     for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
         Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
-        won += Autoplay(design, seed) ? 1 : 0;
+        won += PlayOnce(design) ? 1 : 0;
     }
     EXPECT_GT(won, 0) << "lost all of " << played << " games";
 }
@@ -118,7 +86,7 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
     for (const auto& [number, extension] :
          std::vector<std::pair<int, std::string>>{{63, "Wall"}, {64, "AntiGravitation"}}) {
         SCOPED_TRACE(number);
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design);
         EXPECT_EQ(design->number, number);
         ASSERT_EQ(design->extensions.size(), 1u);
@@ -127,7 +95,7 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
     }
     // Wind blows over both while the player waits.
     for (const int number : {63, 64}) {
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         EXPECT_TRUE(design->showWindFX) << number;
         const Ref<VelderEntity> wind = Resources::Load<VelderEntity>(design->windPrefab);
         ASSERT_TRUE(wind) << number;
@@ -135,12 +103,12 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
     }
     EXPECT_TRUE(Resources::Load<VelderEntity>("WindEffect"));
     // The last is deep: a window of eight rows over sixteen, which goes down as the stones in sight are broken.
-    const Ref<LevelDesign> deep = Load(65);
+    const Ref<LevelDesign> deep = LoadShipped(65);
     ASSERT_TRUE(deep);
     EXPECT_TRUE(deep->deep);
     EXPECT_EQ(deep->deepHeight, 16);
     EXPECT_EQ(deep->LevelDirection(), DeepLevelDirection::Down);
-    const Ref<LevelDesign> upwards = Load(64);
+    const Ref<LevelDesign> upwards = LoadShipped(64);
     for (const Ref<SlotSettings>& cell : upwards->slots) {
         EXPECT_EQ(cell->HasContent("Generator"), cell->position.y == 0) << cell->position.ToString();
     }
@@ -162,7 +130,7 @@ const std::map<int, std::vector<std::string>> Mixed{
 // Each shows what it mixes, names only templates that exist, ends every game and is won within ten seeds.
 TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
     const int number = GetParam();
-    const Ref<LevelDesign> design = Load(number);
+    const Ref<LevelDesign> design = LoadShipped(number);
     ASSERT_TRUE(design);
     EXPECT_EQ(design->number, number);
     ASSERT_FALSE(design->goals.empty());
@@ -189,7 +157,7 @@ TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
     int played = 0;
     for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
         Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
-        won += Autoplay(design, seed) ? 1 : 0;
+        won += PlayOnce(design) ? 1 : 0;
     }
     EXPECT_GT(won, 0) << "lost all of " << played << " games";
     EXPECT_TRUE(ISlotContent::rainbowLockers.empty());

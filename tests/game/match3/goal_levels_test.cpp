@@ -15,7 +15,7 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
-#include "support/engine_test.h"
+#include "shipped_board_fixture.h"
 
 #include <functional>
 #include <sstream>
@@ -38,7 +38,7 @@ struct GoalLevel {
 constexpr int kSize = 5;
 constexpr const char* kChip = R"(<c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>)";
 
-std::string Document(const GoalLevel& level) {
+std::string LevelDocument(const GoalLevel& level) {
     std::ostringstream out;
     out << "<level type=\"SwapRule\" physic=\"Realistic\" bonus=\"\" number=\"99\" deep=\"0\" color=\"4\" size=\"("
         << kSize << ", " << kSize << ")\" moves=\"" << level.moves << "\" path=\"\"><parameters/><goals><goal type=\""
@@ -116,22 +116,9 @@ const std::vector<GoalLevel> Levels{
 };
 
 /// Each goal's level on the board scene's own registry, with the goal panel built once the board stands.
-class GoalLevelsTest : public Testing::EngineTest, public testing::WithParamInterface<GoalLevel> {
+class GoalLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<GoalLevel> {
 protected:
-    GoalLevelsTest() {
-        Spawn("{ base: Match3Rules/Registry }");
-        Spawn("{ Project: {} }");
-        Spawn("{ FieldAssistant: {} }");
-        Spawn("{ active: false, SessionAssistant: {} }");
-    }
-
     ~GoalLevelsTest() override {
-        ILiveContent::KillEverything();
-        Slot::all.Clear();
-        Slot::allActive.Clear();
-        ISlotContent::gravityLockers.clear();
-        ISlotContent::rainbowLockers.clear();
-        Project::ClearDelegates();
         SessionInfo::current = nullptr;
         IngredientsGoal::activeCount = IngredientsGoal::targetCount = 0;
         IngredientsGoal::generateRandomValue = 0.4f;
@@ -142,7 +129,7 @@ protected:
 // automatic player wins it within ten seeds.
 TEST_P(GoalLevelsTest, TheLevelLoadsShowsItsCounterAndCanBeWon) {
     const GoalLevel& level = GetParam();
-    const Ref<LevelDesign> design = LevelDesign::FromText(Document(level));
+    const Ref<LevelDesign> design = LevelDesign::FromText(LevelDocument(level));
     ASSERT_TRUE(design);
     ASSERT_EQ(design->goals.size(), 1u);
     ASSERT_TRUE(design->goals[0]->prefab) << "no template for " << level.goal;

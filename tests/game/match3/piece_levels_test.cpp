@@ -1,7 +1,4 @@
-#include "engine/assets/resources.h"
-#include "engine/core/asset.h"
 #include "engine/core/random.h"
-#include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_info.h"
@@ -19,17 +16,11 @@ struct PieceLevel {
     std::vector<std::string> pieces;
 };
 
-class PieceLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<PieceLevel> {
-protected:
-    static Ref<LevelDesign> Load(int number) {
-        const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
-        return text ? LevelDesign::FromText(text->text) : nullptr;
-    }
-};
+class PieceLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<PieceLevel> {};
 
 TEST_P(PieceLevelsTest, TheLevelShowsItsPiecesAndTheAutomaticPlayerTakesItToAnEnd) {
     const PieceLevel& level = GetParam();
-    const Ref<LevelDesign> design = Load(level.number);
+    const Ref<LevelDesign> design = LoadShipped(level.number);
     ASSERT_TRUE(design);
     EXPECT_EQ(design->number, level.number);
     std::vector<std::string> names;
@@ -52,17 +43,8 @@ TEST_P(PieceLevelsTest, TheLevelShowsItsPiecesAndTheAutomaticPlayerTakesItToAnEn
     // It ends every time, without a hang or a logged error, and some of ten games are won.
     int won = 0;
     for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed) {
-        LevelAssistant::RunAI();
         Random::Seed(seed * 31 + static_cast<std::uint64_t>(level.number));
-        SessionInfo::current = Make<SessionInfo>(design);
-        SessionInfo::current->rule->Run();
-        const Ref<SessionInfo> session = SessionInfo::current;
-        ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
-        // The goals panel comes up once the board is built, as in the game.
-        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
-        ASSERT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900));
-        Destroy(panel);
-        won += session->IsCompletedTarget() ? 1 : 0;
+        won += Autoplay(design) ? 1 : 0;
         ILiveContent::KillEverything();
         RunFrames(2);
     }

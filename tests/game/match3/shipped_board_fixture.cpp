@@ -1,7 +1,10 @@
 #include "shipped_board_fixture.h"
 
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "game/match3/board/field_assistant.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/airplane.h"
 #include "game/match3/session/project.h"
@@ -95,6 +98,24 @@ bool ShippedBoardTest::Start(const std::vector<std::string>& rows, int moves) {
 
 bool ShippedBoardTest::RunUntilMode(PlayingMode mode, float seconds) {
     return RunUntil([&] { return SessionInfo::current->rule && SessionInfo::current->rule->mode == mode; }, seconds);
+}
+
+Ref<LevelDesign> ShippedBoardTest::LoadShipped(int number) {
+    const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
+    return text ? LevelDesign::FromText(text->text) : nullptr;
+}
+
+bool ShippedBoardTest::Autoplay(const Ref<LevelDesign>& design) {
+    Preferences::SetInt("LevelFromEditor", 1);
+    LevelAssistant::RunAI();
+    SessionInfo::current = Make<SessionInfo>(design);
+    SessionInfo::current->rule->Run();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "level " << design->number;
+    const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
+    EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
+    Destroy(panel);
+    return session->IsCompletedTarget();
 }
 
 ShippedBoardTest::Cells ShippedBoardTest::Struck() const {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class LevelDesign;
+
 namespace Testing {
 
 /// A board of the shipped templates and swap rule. Boards are drawn as rows of letters, the top row first: R G B Y
@@ -29,6 +31,12 @@ protected:
     /// Starts the level of the drawn board through the test entry and waits for the first move.
     [[nodiscard]] bool Start(const std::vector<std::string>& rows, int moves = 20);
     [[nodiscard]] bool RunUntilMode(PlayingMode mode, float seconds = 30);
+
+    /// The shipped level of that number, or null when it does not read.
+    static Velder::Ref<LevelDesign> LoadShipped(int number);
+    /// Lets the automatic player take the level through the test entry to its end; says whether it was won. As in
+    /// the game, the goals panel comes up once the board is built: some goals count only from then on.
+    bool Autoplay(const Velder::Ref<LevelDesign>& design);
 
     Velder::Ref<MatchThreeSwapRule> Rule() const { return SessionInfo::current->rule.As<MatchThreeSwapRule>(); }
     Velder::Ref<Slot> At(int x, int y) const { return Slot::all.GetOr({x, y}); }

@@ -1,62 +1,21 @@
-#include "engine/assets/resources.h"
-#include "engine/core/asset.h"
-#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "game/match3/board/slot.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
-#include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
-#include "support/engine_test.h"
+#include "shipped_board_fixture.h"
 
 using namespace Velder;
 
 namespace {
 
 /// The level set as it ships, on the board scene's own registry.
-class ShippedLevelsTest : public Testing::EngineTest, public testing::WithParamInterface<int> {
+class ShippedLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
-    ShippedLevelsTest() {
-        Spawn("{ base: Match3Rules/Registry }");
-        Spawn("{ Project: {} }");
-        Spawn("{ FieldAssistant: {} }");
-        Spawn("{ active: false, SessionAssistant: {} }");
-    }
-
-    ~ShippedLevelsTest() override {
-        ILiveContent::KillEverything();
-        Slot::all.Clear();
-        Slot::allActive.Clear();
-        ISlotContent::gravityLockers.clear();
-        ISlotContent::rainbowLockers.clear();
-        Project::ClearDelegates();
-    }
-
-    static Ref<LevelDesign> Load(int number) {
-        const Ref<TextAsset> text = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
-        return text ? LevelDesign::FromText(text->text) : nullptr;
-    }
-
-    /// Lets the automatic player take the level through the test entry; says whether it was won.
-    bool Autoplay(const Ref<LevelDesign>& design) {
-        Preferences::SetInt("LevelFromEditor", 1);
-        LevelAssistant::RunAI();
-        SessionInfo::current = Make<SessionInfo>(design);
-        SessionInfo::current->rule->Run();
-        const Ref<SessionInfo> session = SessionInfo::current;
-        EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "level " << design->number;
-        // As in the game, the goals panel comes up once the board is built: some goals count only from then on.
-        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
-        EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
-        Destroy(panel);
-        return session->IsCompletedTarget();
-    }
-
     static constexpr int levelCount = 40;
 };
 
@@ -64,7 +23,7 @@ protected:
 
 TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
     for (int number = 1; number <= levelCount; ++number) {
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design) << "level " << number;
         EXPECT_EQ(design->number, number);
         EXPECT_TRUE(design->type) << "level " << number;
@@ -88,7 +47,7 @@ TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
 
 TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
     for (int number = 1; number <= 10; ++number) {
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         for (const Ref<SlotSettings>& cell : design->slots) {
             for (const Ref<SlotContent>& content : cell->content) {
                 EXPECT_TRUE(content->name == "SimpleChip" || content->name == "Generator")
@@ -103,7 +62,7 @@ TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
     Random::Seed(7);
     int won = 0;
     for (const int number : {1, 11, 15, 17, 21}) {
-        const Ref<LevelDesign> design = Load(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design);
         won += Autoplay(design) ? 1 : 0;
         ILiveContent::KillEverything();
@@ -115,7 +74,7 @@ TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
 // No shipped level ends on the auto-play bonus; the first level, given it, plays every move left through it and ends.
 TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
     Random::Seed(3);
-    const Ref<LevelDesign> design = Load(1);
+    const Ref<LevelDesign> design = LoadShipped(1);
     ASSERT_TRUE(design);
     design->bonus = Content::GetPrefab<CompleteBonus>("AutoPlayBonus");
     ASSERT_TRUE(design->bonus);
@@ -137,7 +96,7 @@ TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
 TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
     const int number = GetParam();
     Random::Seed(static_cast<std::uint64_t>(number) * 31);
-    const Ref<LevelDesign> design = Load(number);
+    const Ref<LevelDesign> design = LoadShipped(number);
     ASSERT_TRUE(design);
     const bool won = Autoplay(design);
     if (number <= 5) {
