@@ -1,7 +1,7 @@
 #include "device_test.h"
 
+#include "backend_support/answering_command_queue.h"
 #include "engine/core/time.h"
-#include "framework/backend/sync/i_command_queue.h"
 #include "framework/collections/native/velder_native_utils.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/data/attributes/attr.h"
@@ -19,36 +19,16 @@ using testing::ElementsAre, testing::FieldsAre, testing::IsEmpty, testing::SizeI
 
 namespace {
 
-/// Answers every command at once.
-class RecordingQueue final : public Object, public ServerSync::ICommandQueue {
-public:
-    std::vector<std::string> Sent;
-    Base::Error Outcome;
-
-    void Add(const Ref<ServerSync::Command>& cmd, CommandFinished callback) override {
-        const auto arguments = cmd->Arguments->AsDic();
-        Sent.push_back(cmd->Name + " " + arguments->GetValue("token")->ToString() +
-                       (arguments->GetValue("user_allows_notification")->ToBool() ? " allowed" : " refused"));
-        callback(nullptr, Outcome);
-    }
-
-    int SendInterval() const override { return 0; }
-    void SetSendInterval(int) override {}
-    bool PingEnabled() const override { return false; }
-    void SetPingEnabled(bool) override {}
-    void SetAutoSync(SyncDelegate) override {}
-    bool AutoSyncEnabled() const override { return false; }
-    void SetAutoSyncEnabled(bool) override {}
-    bool Synced() const override { return true; }
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    int Remove(FilterDelegate) override { return 0; }
-    void Flush(Delegate<void()>) override {}
-    void Flush(Base::ErrorDelegate) override {}
-    void Send(Delegate<void()>) override {}
-    void Dispose() override {}
-};
+/// A queue that answers at once and keeps each command as its name and the arguments the test looks at.
+Ref<Testing::AnsweringCommandQueue> RecordingQueue() {
+    const auto queue = Make<Testing::AnsweringCommandQueue>();
+    queue->Describe = [](const ServerSync::Command& cmd) {
+        const auto arguments = cmd.Arguments->AsDic();
+        return cmd.Name + " " + arguments->GetValue("token")->ToString() +
+               (arguments->GetValue("user_allows_notification")->ToBool() ? " allowed" : " refused");
+    };
+    return queue;
+}
 
 class Reminders final : public NotificationManager {
 public:
@@ -91,7 +71,7 @@ protected:
     }
 
     const Ref<AppEvents::BaseAppEvents> events = VelderEntity::Create()->AddComponent<AppEvents::AndroidAppEvents>();
-    const Ref<RecordingQueue> queue = Make<RecordingQueue>();
+    const Ref<Testing::AnsweringCommandQueue> queue = RecordingQueue();
     Ref<Dependency::DependencyContainer> container;
     Ref<Reminders> reminders;
 };

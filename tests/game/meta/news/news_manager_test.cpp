@@ -1,7 +1,7 @@
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_parsers.h"
 
-#include "framework/backend/sync/i_command_queue.h"
+#include "backend_support/answering_command_queue.h"
 #include "game/meta/economy/resources/resource_pool.h"
 
 #include "../attr_json.h"
@@ -13,36 +13,16 @@ using namespace Tessaro;
 
 namespace {
 
-/// Answers each command at once, with the outcome that the test sets.
-class RecordingQueue final : public Object, public ServerSync::ICommandQueue {
-public:
-    std::vector<std::string> Sent;
-    Base::Error Outcome;
-
-    void Add(const Ref<ServerSync::Command>& cmd, CommandFinished callback) override {
-        const auto arguments = cmd->Arguments->AsDic();
-        Sent.push_back(cmd->Name + " " + arguments->GetValue("message_id")->ToString() +
-                       (arguments->ContainsKey("tag") ? " " + arguments->GetValue("tag")->ToString() : ""));
-        callback(nullptr, Outcome);
-    }
-
-    int SendInterval() const override { return 0; }
-    void SetSendInterval(int) override {}
-    bool PingEnabled() const override { return false; }
-    void SetPingEnabled(bool) override {}
-    void SetAutoSync(SyncDelegate) override {}
-    bool AutoSyncEnabled() const override { return false; }
-    void SetAutoSyncEnabled(bool) override {}
-    bool Synced() const override { return true; }
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    int Remove(FilterDelegate) override { return 0; }
-    void Flush(Delegate<void()>) override {}
-    void Flush(Base::ErrorDelegate) override {}
-    void Send(Delegate<void()>) override {}
-    void Dispose() override {}
-};
+/// A queue that answers at once and keeps each command as its name and the arguments the test looks at.
+Ref<Testing::AnsweringCommandQueue> RecordingQueue() {
+    const auto queue = Make<Testing::AnsweringCommandQueue>();
+    queue->Describe = [](const ServerSync::Command& cmd) {
+        const auto arguments = cmd.Arguments->AsDic();
+        return cmd.Name + " " + arguments->GetValue("message_id")->ToString() +
+               (arguments->ContainsKey("tag") ? " " + arguments->GetValue("tag")->ToString() : "");
+    };
+    return queue;
+}
 
 class NewsManagerTest : public ::testing::Test {
 protected:
@@ -58,7 +38,7 @@ protected:
     }
 
     Ref<NewsModel> _news = Make<NewsModel>();
-    Ref<RecordingQueue> _queue = Make<RecordingQueue>();
+    Ref<Testing::AnsweringCommandQueue> _queue = RecordingQueue();
     Ref<NewsManager> _manager = Make<NewsManager>(_news, _queue);
     Object _owner;
     int _updates = 0;
