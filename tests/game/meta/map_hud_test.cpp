@@ -59,7 +59,7 @@ TEST_F(MapHudTest, AFullScreenViewHidesTheHUDUntilTheLastOneCloses) {
 }
 
 TEST_F(MapHudTest, TheSettingsButtonTappedAgainWhileTheSettingsShowLeavesThemOnTheStackOnce) {
-    // The HUD can come back over the settings, as a cutscene ending under them used to bring it.
+    // Whatever brings the HUD back over the settings, a second tap on its button must not push them again.
     const Ref<Transform> button = hud->GetTransform()->Find("Buttons/SettingsButton");
     ASSERT_TRUE(button);
     const Ref<HUDSettingsButton> settings = button->Entity()->GetComponent<HUDSettingsButton>();
