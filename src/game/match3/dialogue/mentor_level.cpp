@@ -1,5 +1,6 @@
 #include "game/match3/dialogue/mentor_level.h"
 
+#include "engine/scene/velder_entity.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/hud/boosters/booster_panel.h"
 #include "game/match3/hud/ui_assistant.h"
@@ -21,6 +22,15 @@ PlayingMode Mode(const Ref<SessionInfo>& session) {
 bool GoalsAnimating() {
     const Ref<FieldAssistant> field = FieldAssistant::main;
     return field && field->IsGoalsAnimating;
+}
+
+Routine HiddenWhileGoalsAnimate(Ref<VelderEntity> overlay) {
+    const bool wasOn = overlay->IsActiveSelf();
+    overlay->SetActive(false);
+    co_yield WaitWhile([] { return GoalsAnimating(); });
+    if (wasOn) {
+        overlay->SetActive(true);
+    }
 }
 
 void SetBoostersActive(bool active) {

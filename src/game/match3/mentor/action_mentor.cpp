@@ -86,12 +86,7 @@ Routine ActionMentor::Logic() {
     if (!overlay) {
         co_return;
     }
-    const bool wasOn = overlay->Entity()->IsActiveSelf();
-    overlay->Entity()->SetActive(false);
-    co_yield WaitWhile([] { return MentorLevel::GoalsAnimating(); });
-    if (wasOn) {
-        overlay->Entity()->SetActive(true);
-    }
+    co_yield MentorLevel::HiddenWhileGoalsAnimate(overlay->Entity());
 
     const Ref<UIAssistant> hud = UIAssistant::main;
     const Ref<CPanel> panel = hud && hud->boosterPanel ? hud->boosterPanel->GetComponentInParent<CPanel>() : nullptr;

@@ -107,12 +107,7 @@ Routine ActionHighlightSlots::Logic() {
     if (!overlay) {
         co_return;
     }
-    const bool wasOn = overlay->Entity()->IsActiveSelf();
-    overlay->Entity()->SetActive(false);
-    co_yield WaitWhile([] { return MentorLevel::GoalsAnimating(); });
-    if (wasOn) {
-        overlay->Entity()->SetActive(true);
-    }
+    co_yield MentorLevel::HiddenWhileGoalsAnimate(overlay->Entity());
     if (overlay->IsShown()) {
         co_yield overlay->StartRoutine(overlay->Hide(false));
     }
