@@ -2,7 +2,6 @@
 
 #include "engine/core/exception.h"
 #include "engine/core/reflection/type_builder.h"
-#include "framework/backend/sync/i_command_queue.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/board/field_assistant.h"
@@ -173,15 +172,7 @@ void SessionAssistant::PlayNextLevel() {
     hub->CoinsManager->AddCoins(CoinsEarnedThisLevel, LevelRewardCategory, level, player->LevelGUID);
     hub->AddResources(ResourcePool{{"s", 1}}, LevelRewardCategory, level, player->LevelGUID);
 
-    const Ref<Tessaro::ServerSync::ICommandQueue> queue =
-        Services::Resolve<Tessaro::ServerSync::ICommandQueue>({}, nullptr);
-    const bool wasSyncing = queue && queue->AutoSyncEnabled();
-    const Ref<GameLoader> loader = hub->GameLoader;
-    loader->EnableAutoSync();
-    loader->Sync();
-    if (!wasSyncing) {
-        loader->DisableAutoSync();
-    }
+    Ref<GameLoader>(hub->GameLoader)->SyncHeldBack();
 }
 
 void SessionAssistant::CollectCoins(SpecialPiece specialPiece, Velder::Vector3 startPosition) {

@@ -4,6 +4,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/text/format.h"
 #include "framework/backend/login/i_login_data.h"
+#include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/files/paths_manager.h"
@@ -172,6 +173,18 @@ void GameLoader::Sync() {
     if (_commandQueue) {
         _commandQueue->Send();
     }
+}
+
+void GameLoader::SyncHeldBack() {
+    const Ref<Tessaro::ServerSync::ICommandQueue> queue = _commandQueue;
+    const Ref<Attr> snapshot = queue ? OnAutoSync() : nullptr;
+    if (!snapshot) {
+        return;
+    }
+    // Taken now: a send already in flight would only take it when it returns, when auto-sync may be off again.
+    queue->Add(Make<Tessaro::ServerSync::SyncCommand>(snapshot));
+    queue->Flush();
+    queue->Send();
 }
 
 void GameLoader::DisableAutoSync() {

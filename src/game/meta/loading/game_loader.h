@@ -59,6 +59,8 @@ public:
 
     /// Sends the player's state now, if auto-sync is on.
     void Sync();
+    /// Sends the player's state now, also while a tutorial holds auto-sync off, which stays off.
+    void SyncHeldBack();
     void DisableAutoSync();
     void EnableAutoSync();
 

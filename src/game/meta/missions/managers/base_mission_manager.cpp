@@ -94,6 +94,13 @@ void BaseMissionManager::Sync() const {
     }
 }
 
+void BaseMissionManager::SyncHeldBack() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (const Ref<GameLoader> loader = hub ? Ref<GameLoader>(hub->GameLoader) : nullptr) {
+        loader->SyncHeldBack();
+    }
+}
+
 void BaseMissionManager::TryStepMissionById(int missionId, Vector3 positionButton) {
     const Ref<MissionModel> mission = _missions->GetMissionById(missionId);
     const Ref<PlayerManager> hub = _playerManager;
@@ -203,7 +210,9 @@ void BaseMissionManager::ProgressMission(Ref<MissionModel> pendingMission, Callb
         }
     }
     CheckPostMissionUnlocks();
-    Sync();
+    // A lesson that those checks start holds saving back until it ends; a quit meanwhile must keep what the mission
+    // gave.
+    SyncHeldBack();
     InvokeProgressCompleted();
 }
 
@@ -290,7 +299,9 @@ void BaseMissionManager::OnMissionGroupComplete(const Ref<MissionGroupTypeModel>
 void BaseMissionManager::FinishProgress() {
     StartNextAvailableMission();
     CheckPostMissionUnlocks();
-    Sync();
+    // A lesson that those checks start holds saving back until it ends; a quit meanwhile must keep what the mission
+    // gave.
+    SyncHeldBack();
     InvokeProgressCompleted();
 }
 

@@ -91,6 +91,7 @@ protected:
     bool AreRequiredMissionsCompleted(const MissionTypeModel& missionConfig) const;
     bool OwnsDragon(int dragonId) const;
     void Sync() const;
+    void SyncHeldBack() const;
 
     Velder::Ref<MissionsModel> _missions;
     Velder::Ref<MissionsTypeModel> _missionsConfig;
