@@ -173,9 +173,11 @@ void BaseMissionsPopup::OnMissionSelected(int missionId, Vector3 positionButton)
 void BaseMissionsPopup::OnCompleteMission(bool triggerCutscene) {
     if (triggerCutscene) {
         LeaveStack();
-    } else {
-        RefreshMissions();
+        return;
     }
+    // The manager counts the step only after this announcement: refreshed now, the cell would show the count from
+    // before the tap.
+    Tweens::DelayedCall(0, Callback<>(this, [this] { RefreshMissions(); }));
 }
 
 void BaseMissionsPopup::ReloadMissionsPanel() {
