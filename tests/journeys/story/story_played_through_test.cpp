@@ -1,0 +1,371 @@
+#include "../journey.h"
+
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Seconds that no egg needs more than to hatch.
+constexpr double kLongestHatching = 600;
+/// Seconds that no pair of dragons needs more than to make an egg.
+constexpr double kLongestBreeding = 900;
+
+/// What a leg builds on in a saved player: the level, missions, lessons, features, stars and dragons.
+std::string Progress(const std::string& saved) {
+    std::string progress;
+    std::smatch found;
+    for (const char* part : {R"re(^\{"level":(\d+))re", R"re("s":(\d+))re", R"re("missions":(\[[^\]]*\]))re",
+                             R"re("tutorials":(\{[^}]*\}))re", R"re("features_unlocked":(\{[^}]*\}))re",
+                             R"re("dragonHatchingId":(\d+))re"}) {
+        progress += std::regex_search(saved, found, std::regex(part)) ? found[1].str() + "\n" : "none\n";
+    }
+    const std::regex dragon(R"re(\{"id":(\d+),"level":(\d+),"feed_step":(\d+))re");
+    for (auto each = std::sregex_iterator(saved.begin(), saved.end(), dragon); each != std::sregex_iterator(); ++each) {
+        progress += "dragon " + (*each)[1].str() + " level " + (*each)[2].str() + " fed " + (*each)[3].str() + "\n";
+    }
+    return progress;
+}
+
+/// The story map played as a new player plays it, only through what the screen shows: taps, the wall clock and the
+/// automatic player on the levels. The road is long, so it goes in legs; each leg starts from the player that the
+/// previous leg's end saved, kept beside this file.
+class StoryPlayedThrough : public Testing::Journey {
+protected:
+    ~StoryPlayedThrough() override { driver.reset(); }
+
+    /// Where a leg got stuck, what the screen showed.
+    void TearDown() override {
+        if (HasFailure() && driver) {
+            std::cout << ScreenReader::Tree() << std::endl;
+            driver->Shoot("/tmp/jn/stuck.png");
+        }
+    }
+
+    /// The game in this process, on the journey's data directory, after the runs of `playtest` before it.
+    GameDriver& Start(const std::string& newPlayer = {}) {
+        LaunchOptions options;
+        options.playerFile = newPlayer;
+        options.dataDirectory = FileNamed("game").string();
+        options.variant = "narrative";
+        driver = std::make_unique<GameDriver>(options);
+        return *driver;
+    }
+
+    static bool Shows(std::string_view path) { return !ScreenReader::FindAll(path).empty(); }
+
+    /// Taps the mentor's lines away until a lesson asks for more than a tap, or none is left.
+    void TapThroughLessons() {
+        while (driver->RunUntil([] { return Shows("TutorialScreenView/TapArea") && Shows("TapToContinue"); }, 2)) {
+            driver->Tap("TutorialScreenView/TapArea");
+            driver->Run(1);
+        }
+    }
+
+    /// Plays the next level from the map until it is won, with the lives that the clock gives back after a loss.
+    void WinNextLevel() {
+        driver->Tap("BattleButton");
+        for (int attempt = 1;; ++attempt) {
+            ASSERT_LE(attempt, 10) << "the level was lost ten times";
+            driver->Tap("LevelStartPopup/Play");
+            driver->Run(4);
+            driver->Autoplay();
+            if (Shows("WinPopup")) {
+                // Now and then the popup asks how the level was instead of showing its button.
+                if (Shows("WinPopup/Rating/Good")) {
+                    driver->Tap("WinPopup/Rating/Good");
+                    driver->Run(1);
+                }
+                driver->Tap(Shows("WinPopup/Continue") ? "WinPopup/Continue" : "WinPopup/Shade");
+                driver->Wait("BattleButton");
+                driver->Run(2);
+                ++won;
+                return;
+            }
+            // Out of moves: the player gives up, and the level offers another try.
+            ++lost;
+            driver->Tap("BuyMoreMovesPopup/Quit");
+            ASSERT_TRUE(
+                driver->RunUntil([] { return Shows("LevelStartPopup/Play") || Shows("NotEnoughLives/Refill/Buy"); }));
+            driver->Run(1);
+            if (Shows("NotEnoughLives/Refill/Buy")) {
+                // The last life went with that try: the player refills them with coins.
+                driver->Tap("NotEnoughLives/Refill/Buy");
+                driver->Run(2);
+                ++refills;
+                driver->Tap("BattleButton");
+            }
+        }
+    }
+
+    /// Opens the egg in the hatchery once its time is up, watches the new dragon come out and keeps its name.
+    void OpenEgg() {
+        driver->Skip(kLongestHatching);
+        driver->Tap("HatchingScreen/Button");
+        ASSERT_TRUE(driver->RunUntil(
+            [] { return Shows("HatchingScreen/Continue") || Shows("DragonDuplicatedPopup/Claim"); }, 30));
+        // A dragon that the player has already is worth coins instead.
+        if (Shows("DragonDuplicatedPopup/Claim")) {
+            ++duplicates;
+            driver->Tap("DragonDuplicatedPopup/Claim");
+            driver->Wait("BattleButton");
+            driver->Run(2);
+            return;
+        }
+        driver->Tap("HatchingScreen/Continue");
+        driver->Tap("RenameDragonPopup/Confirm");
+        // The new dragon joins the others in the missions' list of dragons.
+        driver->Wait("MissionsPopup/Dragons");
+        driver->Run(2);
+        TapThroughLessons();
+    }
+
+    /// Breeds the two parents that the breeding screen offers, and takes their egg to the hatchery.
+    void Breed() {
+        driver->Tap("BreedingFront/Breed");
+        driver->Skip(kLongestBreeding);
+        driver->Tap("BreedingFront/SpeedUp");
+        driver->Wait("HatchingScreen/Button");
+        driver->Run(1);
+    }
+
+    /// Plays the mission through its button in the missions list: wins the stars that each step costs, breeds the
+    /// dragon that it needs, watches what each step plays and takes what the finished mission gives.
+    void PlayMission(int id) {
+        const std::string button = "mission_button_" + std::to_string(id);
+        for (int visit = 1;; ++visit) {
+            ASSERT_LT(visit, 40) << "the mission " << id << " does not end";
+            if (Shows("MissionsPopup/Close")) {
+                driver->Tap("MissionsPopup/Close");
+                driver->Run(1);
+            }
+            const int stars = Stars();
+            OpenMissions();
+            // A finished mission's completion plays as the list opens.
+            driver->Run(3);
+            if (TakeWhatTheMissionGave()) {
+                continue;
+            }
+            if (!Shows(button)) {
+                driver->Tap("MissionsPopup/Close");
+                driver->Run(1);
+                return;
+            }
+            const std::string offer = ScreenReader::TextOf(driver->Wait(button));
+            if (offer.find("Breed") != std::string::npos || offer.find("Hatch") != std::string::npos) {
+                driver->Tap(button);
+                if (offer.find("Breed") != std::string::npos) {
+                    Breed();
+                }
+                OpenEgg();
+                if (Shows("MissionsPopup/Close")) {
+                    driver->Tap("MissionsPopup/Close");
+                }
+                continue;
+            }
+            const int cost = std::stoi(offer.substr(offer.rfind('|') + 1));
+            if (stars < cost) {
+                driver->Tap("MissionsPopup/Close");
+                while (Stars() < cost) {
+                    WinNextLevel();
+                }
+                continue;
+            }
+            const std::string cell = "mission_" + std::to_string(id);
+            const std::string before = ScreenReader::TextOf(driver->Wait(cell));
+            driver->Tap(button);
+            driver->Run(2);
+            if (!Shows("MissionsPopup")) {
+                WatchCutscene();
+                continue;
+            }
+            // A step without a cutscene is counted in the list at once.
+            driver->Run(2);
+            if (Shows(cell) && before.find('/') != std::string::npos) {
+                EXPECT_NE(ScreenReader::TextOf(driver->Wait(cell)), before);
+            }
+            driver->Tap("MissionsPopup/Close");
+            driver->Run(1);
+        }
+    }
+
+    /// Takes the egg or the island's reward that a finished mission gives, with the lessons that come with them.
+    bool TakeWhatTheMissionGave() {
+        if (Shows("DragonEggObtainedPopup/Take")) {
+            TapThroughLessons();
+            driver->Tap("DragonEggObtainedPopup/Take");
+            driver->Run(2);
+            TapThroughLessons();
+            ++eggs;
+            // The hatchery holds one egg at a time: this one hatches before anything is bred.
+            driver->Tap("HatchingButton");
+            OpenEgg();
+            return true;
+        }
+        if (Shows("IslandCompletePopup/Continue")) {
+            ++islands;
+            driver->Tap("IslandCompletePopup/Continue");
+            driver->Run(3);
+            TapThroughLessons();
+            return true;
+        }
+        return false;
+    }
+
+    void OpenMissions() {
+        driver->Tap("DragonButton");
+        driver->Tap("Missions");
+        driver->Run(1);
+    }
+
+    /// Taps through the lines of a cutscene, once to finish the typing and once to go on, naming whom it asks to be
+    /// named, until the map's buttons are back.
+    void WatchCutscene() {
+        ASSERT_TRUE(driver->RunUntil([] { return !Shows("BattleButton"); }, 5)) << "no cutscene";
+        for (int taps = 0; !Shows("BattleButton") || Shows("GUI_Timeline/Dialogue"); ++taps) {
+            ASSERT_LT(taps, 100) << "the cutscene does not end";
+            if (Shows("GUI_Timeline/Dialogue")) {
+                const std::string line = ScreenReader::TextOf(driver->Wait("GUI_Timeline/Dialogue"));
+                if (lines.empty() || lines.back() != line) {
+                    lines.push_back(line);
+                }
+            }
+            if (Shows("RenameDragonPopup/Confirm")) {
+                driver->Tap("RenameDragonPopup/Confirm");
+            } else {
+                driver->Tap(Velder::Vector2{640, 300});
+            }
+            driver->Run(1);
+        }
+        driver->Run(1);
+    }
+
+    /// Ends the leg: the player that it saved is where the next leg starts. With `STORY_RECORD` set in the environment,
+    /// it becomes that start; otherwise the two must agree.
+    void EndLeg(const std::string& next) {
+        std::cout << "won " << won << ", lost " << lost << ", refilled " << refills << ", duplicates " << duplicates
+                  << ", eggs " << eggs << ", islands " << islands << std::endl;
+        EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+        // Long enough for the game to save.
+        driver->Run(25);
+        const fs::path saved = FileNamed("game/player.json");
+        const fs::path start = fs::path(STORY_LEGS) / next;
+        if (std::getenv("STORY_RECORD")) {
+            fs::copy_file(saved, start, fs::copy_options::overwrite_existing);
+        }
+        EXPECT_EQ(Progress(Read(saved)), Progress(Read(start)));
+    }
+
+    /// Starts a leg from where the one before it ended.
+    GameDriver& StartLeg(const std::string& start) {
+        GameDriver& game = Start((fs::path(STORY_LEGS) / start).string());
+        // The news open over the map at each start; the inbox is the server's, which this leg has new.
+        game.Tap("NewsPopup/Close");
+        game.Run(1);
+        return game;
+    }
+
+    /// The stars that the map's bar shows.
+    static int Stars() {
+        const std::string bar = ScreenReader::Tree("Stars");
+        const std::size_t label = bar.find("Label \"");
+        return label == std::string::npos ? -1 : std::stoi(bar.substr(label + 7));
+    }
+
+    static std::string Read(const fs::path& file) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+
+    void Show(const std::string& file) {
+        std::cout << ScreenReader::Tree() << std::endl;
+        driver->Shoot("/tmp/jn/" + file + ".png");
+    }
+
+    std::unique_ptr<GameDriver> driver;
+    /// The cutscenes' lines as they showed, in order.
+    std::vector<std::string> lines;
+    int won = 0;
+    int lost = 0;
+    int refills = 0;
+    int duplicates = 0;
+    int eggs = 0;
+    int islands = 0;
+};
+
+TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNestMended) {
+    // The first start: the terms, the mentor's welcome, the first level and the first mission's cutscene.
+    Play("wait Accept\n"
+         "tap Accept\n"
+         "wait Mentor/Bubble/Text\n"
+         "run 1\n"
+         "tap TapArea\n"
+         "run 1\n"
+         "tap TapArea\n"
+         "run 1\n"
+         "tap TapArea\n"
+         "run 1\n"
+         "tap BattleButton\n"
+         "wait LevelStartPopup/Play\n"
+         "tap LevelStartPopup/Play\n"
+         "run 4\n"
+         "autoplay\n"
+         "wait WinPopup/Continue\n"
+         "tap WinPopup/Continue\n"
+         "wait Mentor/Bubble/Text\n"
+         "run 1\n"
+         "tap TapArea\n"
+         "run 1\n"
+         "tap mission_button_1\n"
+         "wait Dialogue\n"
+         "run 2\n"
+         "tap 640 300\n"
+         "run 1\n"
+         "tap 640 300\n"
+         "run 4\n"
+         "tap 640 300\n"
+         "wait BattleButton\n"
+         "run 2\n"
+         "tap DragonButton\n"
+         "wait Missions\n"
+         "run 1\n"
+         "tap Missions\n"
+         "wait DragonEggObtainedPopup(Clone)/Frame\n"
+         "run 2\n");
+
+    // Started again, the lesson on hatching and breeding comes back over the egg that the mission gave.
+    GameDriver& game = Start();
+    game.Wait("BattleButton");
+    game.Run(3);
+    TapThroughLessons();
+    game.Tap("HatchingButton");
+    OpenEgg();
+    // The next mission asks for a dragon that only breeding gives, and has two steps with a cutscene each.
+    PlayMission(2);
+    // The news opened with the nest; the first one holds coins.
+    game.Tap("NewsButton");
+    game.Tap("NewsPopup/Button");
+    game.Run(2);
+    EndLeg("after_the_nest.json");
+}
+
+TEST_F(StoryPlayedThrough, FromTheNestToBloomvaleRestored) {
+    StartLeg("after_the_nest.json");
+    PlayMission(3);
+    PlayMission(4);
+    PlayMission(5);
+    PlayMission(6);
+    EndLeg("after_bloomvale.json");
+}
+
+} // namespace
