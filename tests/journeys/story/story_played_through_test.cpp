@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -47,7 +48,6 @@ protected:
     void TearDown() override {
         if (HasFailure() && driver) {
             std::cout << ScreenReader::Tree() << std::endl;
-            driver->Shoot("/tmp/jn/stuck.png");
         }
     }
 
@@ -63,6 +63,13 @@ protected:
 
     static bool Shows(std::string_view path) { return !ScreenReader::FindAll(path).empty(); }
 
+    /// Ends the leg where the road is blocked.
+    static void Require(bool holds, const std::string& what) {
+        if (!holds) {
+            throw GameDriver::Failure(what);
+        }
+    }
+
     /// Taps the mentor's lines away until a lesson asks for more than a tap, or none is left.
     void TapThroughLessons() {
         while (driver->RunUntil([] { return Shows("TutorialScreenView/TapArea") && Shows("TapToContinue"); }, 2)) {
@@ -71,11 +78,11 @@ protected:
         }
     }
 
-    /// Plays the next level from the map until it is won, with the lives that the clock gives back after a loss.
+    /// Plays the next level from the map until it is won, giving up a lost try and refilling the lives with coins.
     void WinNextLevel() {
         driver->Tap("BattleButton");
         for (int attempt = 1;; ++attempt) {
-            ASSERT_LE(attempt, 10) << "the level was lost ten times";
+            Require(attempt <= 10, "the level was lost ten times");
             driver->Tap("LevelStartPopup/Play");
             driver->Run(4);
             driver->Autoplay();
@@ -94,8 +101,9 @@ protected:
             // Out of moves: the player gives up, and the level offers another try.
             ++lost;
             driver->Tap("BuyMoreMovesPopup/Quit");
-            ASSERT_TRUE(
-                driver->RunUntil([] { return Shows("LevelStartPopup/Play") || Shows("NotEnoughLives/Refill/Buy"); }));
+            Require(
+                driver->RunUntil([] { return Shows("LevelStartPopup/Play") || Shows("NotEnoughLives/Refill/Buy"); }),
+                "no other try is offered");
             driver->Run(1);
             if (Shows("NotEnoughLives/Refill/Buy")) {
                 // The last life went with that try: the player refills them with coins.
@@ -111,8 +119,9 @@ protected:
     void OpenEgg() {
         driver->Skip(kLongestHatching);
         driver->Tap("HatchingScreen/Button");
-        ASSERT_TRUE(driver->RunUntil(
-            [] { return Shows("HatchingScreen/Continue") || Shows("DragonDuplicatedPopup/Claim"); }, 30));
+        Require(driver->RunUntil(
+                    [] { return Shows("HatchingScreen/Continue") || Shows("DragonDuplicatedPopup/Claim"); }, 30),
+                "the egg does not open");
         // A dragon that the player has already is worth coins instead.
         if (Shows("DragonDuplicatedPopup/Claim")) {
             ++duplicates;
@@ -143,7 +152,7 @@ protected:
     void PlayMission(int id) {
         const std::string button = "mission_button_" + std::to_string(id);
         for (int visit = 1;; ++visit) {
-            ASSERT_LT(visit, 40) << "the mission " << id << " does not end";
+            Require(visit < 40, "the mission " + std::to_string(id) + " does not end");
             if (Shows("MissionsPopup/Close")) {
                 driver->Tap("MissionsPopup/Close");
                 driver->Run(1);
@@ -230,9 +239,9 @@ protected:
     /// Taps through the lines of a cutscene, once to finish the typing and once to go on, naming whom it asks to be
     /// named, until the map's buttons are back.
     void WatchCutscene() {
-        ASSERT_TRUE(driver->RunUntil([] { return !Shows("BattleButton"); }, 5)) << "no cutscene";
+        Require(driver->RunUntil([] { return !Shows("BattleButton"); }, 5), "no cutscene plays");
         for (int taps = 0; !Shows("BattleButton") || Shows("GUI_Timeline/Dialogue"); ++taps) {
-            ASSERT_LT(taps, 100) << "the cutscene does not end";
+            Require(taps < 100, "the cutscene does not end");
             if (Shows("GUI_Timeline/Dialogue")) {
                 const std::string line = ScreenReader::TextOf(driver->Wait("GUI_Timeline/Dialogue"));
                 if (lines.empty() || lines.back() != line) {
@@ -274,22 +283,19 @@ protected:
         return game;
     }
 
-    /// The stars that the map's bar shows.
-    static int Stars() {
-        const std::string bar = ScreenReader::Tree("Stars");
-        const std::size_t label = bar.find("Label \"");
-        return label == std::string::npos ? -1 : std::stoi(bar.substr(label + 7));
+    /// The stars or coins that the map's bar shows.
+    static int Stars() { return Counted("Stars"); }
+    static int Coins() { return Counted("Coins"); }
+    static int Counted(std::string_view bar) {
+        const std::string shown = ScreenReader::Tree(bar);
+        const std::size_t label = shown.find("Label \"");
+        return label == std::string::npos ? -1 : std::stoi(shown.substr(label + 7));
     }
 
     static std::string Read(const fs::path& file) {
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         return text.str();
-    }
-
-    void Show(const std::string& file) {
-        std::cout << ScreenReader::Tree() << std::endl;
-        driver->Shoot("/tmp/jn/" + file + ".png");
     }
 
     std::unique_ptr<GameDriver> driver;
@@ -356,6 +362,9 @@ TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNes
     game.Tap("NewsButton");
     game.Tap("NewsPopup/Button");
     game.Run(2);
+    // The nest's second cutscene greets the new dragon by the name that the hatchery gave it.
+    EXPECT_NE(std::ranges::find(lines, "Welcome home, Coral!"), lines.end());
+    EXPECT_EQ(eggs, 1);
     EndLeg("after_the_nest.json");
 }
 
@@ -365,7 +374,37 @@ TEST_F(StoryPlayedThrough, FromTheNestToBloomvaleRestored) {
     PlayMission(4);
     PlayMission(5);
     PlayMission(6);
+    // Keeper's Rest and Bloomvale.
+    EXPECT_EQ(islands, 2);
+    EXPECT_EQ(eggs, 2);
     EndLeg("after_bloomvale.json");
+}
+
+TEST_F(StoryPlayedThrough, FromBloomvaleToTheLastIslandWithABundleOfCoinsFromTheShop) {
+    GameDriver& game = StartLeg("after_bloomvale.json");
+    const int coins = Coins();
+    // A bundle of coins from the shop, paid on the store's sheet.
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    ASSERT_TRUE(game.RunUntil([] { return Shows("BattleButton") && !Shows("StorePopup"); }));
+    game.Run(5);
+    EXPECT_EQ(Coins(), coins + 300);
+    PlayMission(7);
+    PlayMission(8);
+    EndLeg("on_frostpeak.json");
+}
+
+TEST_F(StoryPlayedThrough, TheLastIslandIsRestoredWithADragonOfThreeElements) {
+    StartLeg("on_frostpeak.json");
+    PlayMission(9);
+    // Nothing is left to do but play on.
+    OpenMissions();
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("You have done every mission for now"), std::string::npos)
+        << ScreenReader::Tree("MissionsPopup");
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Label \"100% restored\""), std::string::npos);
+    EXPECT_EQ(islands, 1);
+    EndLeg("at_the_end.json");
 }
 
 } // namespace
