@@ -26,9 +26,20 @@ std::string Progress(const std::string& saved) {
     std::string progress;
     std::smatch found;
     for (const char* part : {R"re(^\{"level":(\d+))re", R"re("s":(\d+))re", R"re("missions":(\[[^\]]*\]))re",
-                             R"re("tutorials":(\{[^}]*\}))re", R"re("features_unlocked":(\{[^}]*\}))re",
-                             R"re("dragonHatchingId":(\d+))re"}) {
+                             R"re("features_unlocked":(\{[^}]*\}))re", R"re("dragonHatchingId":(\d+))re"}) {
         progress += std::regex_search(saved, found, std::regex(part)) ? found[1].str() + "\n" : "none\n";
+    }
+    // The lessons in the order of their ids: which of two lessons ends first does not matter to the road.
+    if (std::regex_search(saved, found, std::regex(R"re("tutorialsCompleted":\[([0-9,]*)\])re"))) {
+        std::vector<int> lessons;
+        std::stringstream ids(found[1].str());
+        for (std::string id; std::getline(ids, id, ',');) {
+            lessons.push_back(std::stoi(id));
+        }
+        std::ranges::sort(lessons);
+        for (const int lesson : lessons) {
+            progress += "lesson " + std::to_string(lesson) + "\n";
+        }
     }
     const std::regex dragon(R"re(\{"id":(\d+),"level":(\d+),"feed_step":(\d+))re");
     for (auto each = std::sregex_iterator(saved.begin(), saved.end(), dragon); each != std::sregex_iterator(); ++each) {
@@ -140,6 +151,7 @@ protected:
 
     /// Breeds the two parents that the breeding screen offers, and takes their egg to the hatchery.
     void Breed() {
+        TapThroughLessons();
         driver->Tap("BreedingFront/Breed");
         driver->Skip(kLongestBreeding);
         driver->Tap("BreedingFront/SpeedUp");
@@ -161,6 +173,7 @@ protected:
             OpenMissions();
             // A finished mission's completion plays as the list opens.
             driver->Run(3);
+            TapThroughLessons();
             if (TakeWhatTheMissionGave()) {
                 continue;
             }
