@@ -126,7 +126,7 @@ protected:
 };
 
 // The level loads with its goal, the panel shows the goal's counter with its icon and what is left, and the
-// automatic player wins it within ten seeds.
+// automatic player wins it within ten seeds, after which the counter shows a tick.
 TEST_P(GoalLevelsTest, TheLevelLoadsShowsItsCounterAndCanBeWon) {
     const GoalLevel& level = GetParam();
     const Ref<LevelDesign> design = LevelDesign::FromText(LevelDocument(level));
@@ -164,6 +164,13 @@ TEST_P(GoalLevelsTest, TheLevelLoadsShowsItsCounterAndCanBeWon) {
 
         ASSERT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900));
         won += session->IsCompletedTarget() ? 1 : 0;
+        if (session->IsCompletedTarget()) {
+            // A met goal shows a tick in place of its number.
+            const Ref<Transform> tick = shown[0]->Find("Tick");
+            ASSERT_TRUE(tick);
+            EXPECT_TRUE(RunUntil([&] { return tick->Entity()->IsActiveInHierarchy(); }, 5));
+            EXPECT_FALSE(counter->counter->Entity()->IsActiveSelf());
+        }
         Destroy(panel);
         ILiveContent::KillEverything();
         RunFrames(2);
