@@ -107,6 +107,9 @@ TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAb
 
 TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBack) {
     camera->GetTransform()->SetPosition({1, 2, -10});
+    // A deep level's mask is a child of the camera: it leaves with the board, not over the end screens.
+    const Ref<VelderEntity> maskEntity = VelderEntity::Create("TopMask", camera->GetTransform());
+    camera->cameraMaskList = {maskEntity->AddComponent<CameraMask>()};
     // The HUD's panels slide out of sight and then draw no more under the popups of the level's end.
     const Ref<VelderEntity> canvas = VelderEntity::Create("Hud");
     canvas->AddComponent<Canvas>();
@@ -120,6 +123,7 @@ TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBa
     ASSERT_TRUE(RunUntil([&] { return !camera->IsMoving; }));
     EXPECT_EQ(camera->GetTransform()->Position(), Vector3(-19, 2, -10));
     EXPECT_FALSE(camera->animate);
+    EXPECT_FALSE(maskEntity->IsActiveSelf());
     RunSeconds(1);
     for (const Ref<VelderEntity>& panel : {camera->BoostersPanel, camera->GoalsNMovesPanel}) {
         EXPECT_EQ(RectTransform::Of(panel)->AnchoredPosition(), Vector2(40 - camera->OffsetPanelMovement, 5));

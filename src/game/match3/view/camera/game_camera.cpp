@@ -138,6 +138,7 @@ void GameCamera::BasePlacement() {
 }
 
 void GameCamera::SetField() {
+    _fieldHidden = false;
     const float so = SlotOffset();
     const area cells = ActiveArea();
     const Ref<LevelDesign> design = RunningDesign();
@@ -227,6 +228,13 @@ Routine GameCamera::HideFieldRoutine() {
         transform->SetPosition(Vector3::Lerp(start, end, std::min(t, 1.f)));
         co_yield NextFrame{};
     }
+    // The masks ride along with the camera, so they would stay over the edges of the level's end screens.
+    _fieldHidden = true;
+    for (const Ref<CameraMask>& mask : cameraMaskList) {
+        if (mask) {
+            mask->Entity()->SetActive(false);
+        }
+    }
     animate = false;
     IsMoving = false;
 }
@@ -252,7 +260,7 @@ void GameCamera::OnScreenResize() {
         each->orthographicSize = size;
     }
     for (const Ref<CameraMask>& mask : cameraMaskList) {
-        if (mask) {
+        if (mask && !_fieldHidden) {
             mask->UpdatePosition(IsIphoneX());
         }
     }

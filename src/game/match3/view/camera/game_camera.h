@@ -95,4 +95,6 @@ private:
     float _aspectRatio = 0;
     float _screenDPI = 0;
     mutable Velder::Ref<ConfigModel> _configModel;
+    /// The board has slid away for good; the masks stay off, also across resizes.
+    bool _fieldHidden = false;
 };
