@@ -7,6 +7,8 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/effects/players/feedback.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/session/project.h"
@@ -163,6 +165,22 @@ TEST_F(LevelSceneTest, TheLevelSceneAndTheBoosterTemplatesLoad) {
     // The idle hint draws its outline with the scene's template.
     ASSERT_TRUE(Project::main);
     EXPECT_TRUE(Project::main->hintSlotRenderer);
+}
+
+// Before it deals a stuck board anew the level shows two messages a second apart: the scene's message plays
+// both, the second after the first has gone.
+TEST_F(LevelSceneTest, TheLevelSceneShowsTwoMessagesASecondApart) {
+    LevelAssistant::PlayLevel(1, "test");
+    SceneManager::LoadScene("Game");
+    RunFrames(3);
+    ASSERT_TRUE(Feedback::main);
+    const Ref<Tessaro::GUIControl::ZarnTextPro> text = Feedback::main->text;
+    ASSERT_TRUE(text);
+    Feedback::Play("No moves left!");
+    EXPECT_EQ(text->Text(), "No moves left!");
+    RunSeconds(1);
+    Feedback::Play("Shuffling");
+    EXPECT_EQ(text->Text(), "Shuffling");
 }
 
 } // namespace
