@@ -98,8 +98,13 @@ bool AwaitsTap(const Ref<Tessaro::GUIControl::UIStackController>& stack, const R
 } // namespace
 
 void GameDriver::Autoplay() {
-    // A level that is being entered counts: its scene may still be loading.
-    const auto running = [] { return SessionInfo::current && SessionInfo::current->rule; };
+    // A level that is being entered counts: its scene may still be loading. The level played here before does not
+    // once it has ended, though it stays current until the next one starts, as after a retry.
+    const auto running = [&] {
+        const Ref<SessionInfo> session = SessionInfo::current;
+        const bool ended = session && session->rule.As<Object>() == _autoplayedRule && !session->isPlaying;
+        return session && session->rule && !ended;
+    };
     if (!RunUntil(running)) {
         throw Failure("autoplay: no level is running");
     }
