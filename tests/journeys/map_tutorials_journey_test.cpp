@@ -133,7 +133,7 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "run 2\n"
                                      "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put them to work", "Tap the mission", "GUI_Timeline", "Look, an egg!"});
+    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Look, an egg!"});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }
