@@ -144,7 +144,8 @@ TEST_F(NetworkModelSceneTest, AnObjectBackFromThePoolStartsAfresh) {
 }
 
 TEST_F(NetworkModelSceneTest, ScenesWithTheSameObjectsInAnyOrderAreEqual) {
-    const auto other = Make<NetworkScene>(Make<Tessaro::Pooling::ObjectPool>());
+    const auto pool = Make<Tessaro::Pooling::ObjectPool>();
+    const auto other = Make<NetworkScene>(pool);
     for (const auto& scene : {Scene, other}) {
         scene->InstantiateObject(0);
         scene->InstantiateObject(0);
@@ -154,6 +155,8 @@ TEST_F(NetworkModelSceneTest, ScenesWithTheSameObjectsInAnyOrderAreEqual) {
     other->FindObject(2)->Transform->Position.y = Fix64::FromRaw(1);
     EXPECT_FALSE(*Scene == *other);
     other->Dispose();
+    // The pool is the test's, which empties it as its owner: the scene leaves it as it is.
+    pool->Clear();
 }
 
 TEST(NetworkModelScene, DisposingLeavesAPoolThatItWasGivenToItsOwner) {
