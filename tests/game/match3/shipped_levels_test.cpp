@@ -92,15 +92,24 @@ TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
-// Every level ends, won or lost, without a hang or a logged error; the first ones are won.
-TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEnd) {
+// Every level ends, won or lost, without a hang or a logged error, and is won within ten seeds; the first ones are
+// won at the first.
+TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinTenSeeds) {
     const int number = GetParam();
-    Random::Seed(static_cast<std::uint64_t>(number) * 31);
     const Ref<LevelDesign> design = LoadShipped(number);
     ASSERT_TRUE(design);
-    const bool won = Autoplay(design);
+    int played = 0;
+    bool won = false;
+    for (std::uint64_t seed = 1; seed <= 10 && !won; ++seed) {
+        Random::Seed(static_cast<std::uint64_t>(number) * 31 + seed - 1);
+        won = Autoplay(design);
+        ++played;
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+    EXPECT_TRUE(won) << "level " << number << " lost all of " << played << " games";
     if (number <= 5) {
-        EXPECT_TRUE(won) << "level " << number;
+        EXPECT_EQ(played, 1) << "level " << number;
     }
 }
 
