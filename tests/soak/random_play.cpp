@@ -84,8 +84,9 @@ std::string DescribeTappables() {
 }
 
 bool ReachMap(GameDriver& driver) {
-    static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept", "Continue", "Close",
-                                                "Quit",          "Exit",          "Skip",   "Tap",      "PauseButton"};
+    // Quit comes before Continue: a level's quit question offers both, and Continue would only go back to the board.
+    static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept", "Quit", "Exit",
+                                                "Continue",      "Close",         "Skip",   "Tap",  "PauseButton"};
     for (int attempt = 0; attempt < 40; ++attempt) {
         if (driver.RunUntil(ShowsMap, 3)) {
             return true;
