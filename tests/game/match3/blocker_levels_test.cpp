@@ -30,6 +30,16 @@ protected:
         RunFrames(2);
         return won;
     }
+    /// Plays the level under up to ten seeds until it is won; fails the test when every game is lost.
+    void ExpectWonWithinTenSeeds(const Ref<LevelDesign>& design, int number) {
+        int played = 0;
+        bool won = false;
+        for (std::uint64_t seed = 1; seed <= 10 && !won; ++seed, ++played) {
+            Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
+            won = PlayOnce(design);
+        }
+        EXPECT_TRUE(won) << "level " << number << " lost all of " << played << " games";
+    }
 };
 
 /// Each level and the blocker that it brings in.
@@ -68,13 +78,7 @@ TEST_P(BlockerLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinT
     const int number = GetParam();
     const Ref<LevelDesign> design = LoadShipped(number);
     ASSERT_TRUE(design);
-    int won = 0;
-    int played = 0;
-    for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
-        Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
-        won += PlayOnce(design) ? 1 : 0;
-    }
-    EXPECT_GT(won, 0) << "lost all of " << played << " games";
+    ExpectWonWithinTenSeeds(design, number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlockerLevelsTest,
@@ -153,13 +157,7 @@ TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
         EXPECT_NE(std::ranges::find(names, element), names.end()) << element;
     }
 
-    int won = 0;
-    int played = 0;
-    for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed, ++played) {
-        Random::Seed(seed * 31 + static_cast<std::uint64_t>(number));
-        won += PlayOnce(design) ? 1 : 0;
-    }
-    EXPECT_GT(won, 0) << "lost all of " << played << " games";
+    ExpectWonWithinTenSeeds(design, number);
     EXPECT_TRUE(ISlotContent::rainbowLockers.empty());
 }
 

@@ -133,6 +133,15 @@ public:
 
     static bool Shows(std::string_view path) { return !ScreenReader::FindAll(path).empty(); }
 
+    /// From the map: starts the next level, lets the automatic player win it, and comes back to the map.
+    static void WinTheNextLevel(GameDriver& game) {
+        game.Tap("BattleButton");
+        game.Tap("LevelStartPopup/Play");
+        game.Autoplay();
+        game.Tap("WinPopup/Continue");
+        game.Wait("BattleButton");
+    }
+
     static std::string Read(const fs::path& file) {
         std::stringstream text;
         text << std::ifstream(file).rdbuf();

@@ -426,11 +426,7 @@ void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::st
     ASSERT_NE(saved.find("\"level\":0"), std::string::npos) << saved;
     {
         const FailingWrites failing(journey.GameDirectory(), error);
-        game.Tap("BattleButton");
-        game.Tap("LevelStartPopup/Play");
-        game.Autoplay();
-        game.Tap("WinPopup/Continue");
-        game.Wait("BattleButton");
+        MetaGameJourney::WinTheNextLevel(game);
         game.Run(3);
         // The won level is on the map and has reached the server, but the device could not keep it.
         EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
@@ -486,11 +482,7 @@ TEST_F(MetaGameJourney, ABundleGrantedOnTopOfALevelTheServerLacksIsNotGrantedAga
     // The server carries out no packet from now on: neither the level won nor the purchase command reaches it, while
     // the order itself is validated.
     Server().Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
-    game.Tap("BattleButton");
-    game.Tap("LevelStartPopup/Play");
-    game.Autoplay();
-    game.Tap("WinPopup/Continue");
-    game.Wait("BattleButton");
+    WinTheNextLevel(game);
     game.Run(3);
     const int coins = ShownCoins();
     game.Tap("Coins/Plus");

@@ -93,11 +93,7 @@ TEST_F(Secrets, NoLogReportOrAnalyticsEventHoldsTheSecurityTokenOrTheSession) {
     game.Wait("BattleButton");
     game.Run(3);
 
-    game.Tap("BattleButton");
-    game.Tap("LevelStartPopup/Play");
-    game.Autoplay();
-    game.Tap("WinPopup/Continue");
-    game.Wait("BattleButton");
+    WinTheNextLevel(game);
     ASSERT_TRUE(game.RunUntil(
         [&] {
             const std::optional<std::string> saved = Server().PlayerState(Server().LastUserId());
