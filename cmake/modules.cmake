@@ -98,10 +98,7 @@ include(GoogleTest)
 
 # zarn_game_tests(<name> [SOURCES <file>...] [USES <module>...] [LIBRARIES <library>...])
 #
-# A test program of the game. The game's classes call each other in a knot, and while some of them still lack their
-# bodies the game does not link whole: these programs then link with the missing ones left unresolved, so that each
-# part of the knot is tested as soon as it stands (see link_knot.sh). A test that reaches a missing body crashes.
+# A test program of the game: it links the whole game and runs beside the built assets.
 function(zarn_game_tests name)
     zarn_tests(${name} ASSETS USES game ${ARGN})
-    set_target_properties(${name} PROPERTIES RULE_LAUNCH_LINK ${CMAKE_SOURCE_DIR}/cmake/link_knot.sh)
 endfunction()
