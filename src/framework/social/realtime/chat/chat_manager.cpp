@@ -94,23 +94,24 @@ void ChatManager::ProcessChatServices(const Ref<AttrDic>& servicesDic) {
     for (const auto& topic : chat->Get("topics")->AsList()) {
         ProcessTopic(topic->AsDic());
     }
-    _chatBanEndTimestamp = chat->ContainsKey("banEndTimestamp") ? chat->GetValue("banEndTimestamp")->ToLong() : 0;
-    if (chat->ContainsKey("reports")) {
-        for (const auto& report : chat->Get("reports")->AsList()) {
+    _chatBanEndTimestamp =
+        chat->ContainsKey(ChatBanEndTimestampKey) ? chat->GetValue(ChatBanEndTimestampKey)->ToLong() : 0;
+    if (chat->ContainsKey(ReportsKey)) {
+        for (const auto& report : chat->Get(ReportsKey)->AsList()) {
             _reports.push_back(ChatReport::Parse(report->AsDic()));
         }
     }
 }
 
 void ChatManager::ProcessTopic(const Ref<AttrDic>& topic) {
-    const std::string type = topic->GetValue("type")->ToString();
+    const std::string type = topic->GetValue(TypeTopicKey)->ToString();
     const auto found = _rooms.find(type);
     if (found == _rooms.end()) {
         return;
     }
     const Ref<IChatRoom> room = found->second;
     const WAMP::Subscription subscription(topic->GetValue("subscription_id")->ToLong(),
-                                          topic->GetValue("id")->ToString());
+                                          topic->GetValue(IdTopicKey)->ToString());
     _subscriptions.insert_or_assign(room.Get(), subscription);
     _connection->AutosubscribeToTopic(type, subscription);
     room->ParseInitialInfo(topic);
@@ -118,7 +119,7 @@ void ChatManager::ProcessTopic(const Ref<AttrDic>& topic) {
 
 void ChatManager::OnNotification(int type, const std::string& topic, const Ref<AttrDic>& dic) {
     if (type == Connection::NotificationType::NotificationUserChatBan) {
-        _chatBanEndTimestamp = dic->GetValue("ban_end_time")->ToLong();
+        _chatBanEndTimestamp = dic->GetValue(ChatBanEndTimeKey)->ToLong();
         OnChatBanReceived.Raise(_chatBanEndTimestamp);
     }
     if (const auto found = _rooms.find(topic); found != _rooms.end()) {
@@ -133,7 +134,7 @@ void ChatManager::ReportChatMessage(const BaseChatMessage& message, const Ref<At
     _reports.push_back(report);
     const Ref<AttrDic> kwargs = report->Serialize();
     const Ref<SocialPlayer> local = _socialManager->LocalPlayer();
-    kwargs->SetValue("user_id", local ? local->Uid() : std::string());
+    kwargs->SetValue(UserIdKey, local ? local->Uid() : std::string());
     _connection->Call(ChatReportUserMethod, Velder::Make<AttrList>(), kwargs, nullptr);
 }
 

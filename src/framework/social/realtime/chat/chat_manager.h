@@ -27,6 +27,16 @@ class ChatManager final : public Velder::Object, public IDisposable {
 public:
     static constexpr const char* ChatServiceKey = "chat";
     static constexpr const char* AllianceRoomType = "alliance";
+    static constexpr const char* IdTopicKey = "id";
+    static constexpr const char* TypeTopicKey = "type";
+    static constexpr const char* NameTopicKey = "name";
+    static constexpr const char* HistoryTopicKey = "history";
+    static constexpr const char* TopicMembersKey = "topic_members";
+    static constexpr const char* ChatMessageInfoKey = "message_info";
+    static constexpr const char* ChatBanEndTimestampKey = "banEndTimestamp";
+    static constexpr const char* ChatBanEndTimeKey = "ban_end_time";
+    static constexpr const char* ReportsKey = "reports";
+    static constexpr const char* UserIdKey = "user_id";
     static constexpr const char* ChatReportUserMethod = "chat.report.user";
     static constexpr std::int64_t DefaultReportUserCooldown = 86400;
 

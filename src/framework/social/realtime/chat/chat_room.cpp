@@ -20,8 +20,8 @@ bool ChatRoomBase::Subscribed() const {
 }
 
 void ChatRoomBase::ReadIdentity(const Ref<AttrDic>& dic) {
-    _id = dic->GetValue("id")->ToString();
-    _name = dic->GetValue("name")->ToString();
+    _id = dic->GetValue(ChatManager::IdTopicKey)->ToString();
+    _name = dic->GetValue(ChatManager::NameTopicKey)->ToString();
 }
 
 void ChatRoomBase::UpdateMembers(const Ref<AttrList>& ids) {
@@ -74,8 +74,8 @@ void ChatRoomBase::PrepareOutgoing(IChatMessage& message) const {
 
 void ChatRoomBase::PublishText(const Ref<AttrDic>& messageInfo, WAMP::OnPublished onComplete) {
     const Ref<ChatManager> manager = _chatManager;
-    const auto kwargs =
-        AttrDic::Of({{"type", Connection::NotificationType::TextMessage}, {"message_info", messageInfo}});
+    const auto kwargs = AttrDic::Of({{ChatManager::TypeTopicKey, Connection::NotificationType::TextMessage},
+                                     {ChatManager::ChatMessageInfoKey, messageInfo}});
     manager->Connection()->Publish(_id, Velder::Make<AttrList>(), kwargs, std::move(onComplete));
 }
 

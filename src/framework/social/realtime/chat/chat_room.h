@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/social/realtime/chat/chat_manager.h"
 #include "framework/social/realtime/chat/chat_message_list.h"
 #include "framework/social/realtime/chat/factory_chat_messages.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace Tessaro::SocialFramework {
-
-class ChatManager;
 
 /// The messages and members of one chat topic, and the way the player writes to it.
 class IChatRoom : public virtual Velder::Object {
@@ -91,16 +90,16 @@ public:
     }
 
     void ParseInitialInfo(const Velder::Ref<Attributes::AttrDic>& dic) override {
-        if (dic->ContainsKey("history")) {
-            SetHistory(dic->Get("history")->AsList());
+        if (dic->ContainsKey(ChatManager::HistoryTopicKey)) {
+            SetHistory(dic->Get(ChatManager::HistoryTopicKey)->AsList());
         }
         ReadIdentity(dic);
-        UpdateMembers(dic->Get("topic_members")->AsList());
+        UpdateMembers(dic->Get(ChatManager::TopicMembersKey)->AsList());
     }
 
     void AddNotificationMessage(int type, const Velder::Ref<Attributes::AttrDic>& dic) override {
         if (type == Connection::NotificationType::BroadcastAllianceOnlineMember) {
-            UpdateMembers(dic->Get("topic_members")->AsList());
+            UpdateMembers(dic->Get(ChatManager::TopicMembersKey)->AsList());
         }
         for (const auto& message : _factory.ParseMessage(type, dic)) {
             _messages.Add(message);
