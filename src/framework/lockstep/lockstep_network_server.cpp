@@ -162,8 +162,8 @@ std::uint8_t LockstepNetworkServer::FindClientId(const std::string& token) {
         return seat->ClientId;
     }
     SendCustomLog("Client not found for given PlayerID", LogLevel::Debug,
-                  AttrDic::Of({{"player_id", PlayerTokenDigest(token)}}));
-    throw KeyNotFoundException(fmt::format("Client not found for playerId: {0}", PlayerTokenDigest(token)));
+                  AttrDic::Of({{LogMessagePlayerIDKey, PlayerTokenDigest(token)}}));
+    throw KeyNotFoundException(fmt::format(ErrorMessageClientNotFound, PlayerTokenDigest(token)));
 }
 
 void LockstepNetworkServer::Update() {
@@ -182,12 +182,12 @@ void LockstepNetworkServer::SendCustomLog(const std::string& message, LogLevel l
     if (!context) {
         context = Make<AttrDic>();
     }
-    context->SetValue("match_id", MatchId());
-    context->SetValue("log_number", _logCount);
+    context->SetValue(LogMessageMatchIDKey, MatchId());
+    context->SetValue(ParamLogNumber, _logCount);
     for (std::size_t i = 0; i < _clients.size(); ++i) {
-        context->SetValue(fmt::format("player{0}", i), std::to_string(_clients[i]->PlayerId));
+        context->SetValue(fmt::format(ParamPlayer, i), std::to_string(_clients[i]->PlayerId));
     }
-    SendLog(Make<ServerEvents::Log>(level, fmt::format("Lockstep: {0}", message), context), true);
+    SendLog(Make<ServerEvents::Log>(level, fmt::format(LogMessageLockstepFormat, message), context), true);
     ++_logCount;
 }
 
@@ -197,7 +197,7 @@ void LockstepNetworkServer::OnServerStarted() {
 }
 
 void LockstepNetworkServer::OnClientConnected(std::uint8_t clientId) {
-    SendCustomLog("Client Connected", LogLevel::Debug, AttrDic::Of({{"client_id", int{clientId}}}));
+    SendCustomLog("Client Connected", LogLevel::Debug, AttrDic::Of({{LogMessageClientIDKey, int{clientId}}}));
     OnClientConnectedEvent.Raise(clientId);
     ++_clientCount;
     Send(clientId, LockstepMsgType::ClientSetup, ClientSetupMessage(Config(), GameParams()));
@@ -205,9 +205,9 @@ void LockstepNetworkServer::OnClientConnected(std::uint8_t clientId) {
 
 void LockstepNetworkServer::OnClientDisconnected(std::uint8_t clientId) {
     const Ref<ClientData> seat = FindClientByClientId(clientId);
-    const Ref<AttrDic> context = AttrDic::Of({{"client_id", int{clientId}}});
+    const Ref<AttrDic> context = AttrDic::Of({{LogMessageClientIDKey, int{clientId}}});
     if (seat) {
-        context->SetValue("player_id", seat->PlayerId);
+        context->SetValue(LogMessagePlayerIDKey, seat->PlayerId);
     }
     SendCustomLog("Client Disconnected", LogLevel::Debug, context);
     OnClientDisconnectedEvent.Raise(clientId);
@@ -238,10 +238,10 @@ void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO
             Receive(sender, data, payload);
         }
     } catch (const std::exception& failure) {
-        SendCustomLog(
-            "Unreadable message", LogLevel::Error,
-            AttrDic::Of(
-                {{"client_id", int{sender}}, {"message_type", int{data.MessageType}}, {"detail", failure.what()}}));
+        SendCustomLog("Unreadable message", LogLevel::Error,
+                      AttrDic::Of({{LogMessageClientIDKey, int{sender}},
+                                   {"message_type", int{data.MessageType}},
+                                   {ParamDetail, failure.what()}}));
     }
 }
 
@@ -292,9 +292,9 @@ void LockstepNetworkServer::OnPlayerReady(std::uint8_t sender, IO::IReader& read
     // billions of empty turns, sent to it.
     if (message.CurrentTurn < 0 || message.CurrentTurn > CurrentTurnNumber()) {
         SendCustomLog("Refused a player's readiness at an impossible turn", LogLevel::Error,
-                      AttrDic::Of({{"client_id", int{sender}},
-                                   {"player_id", PlayerTokenDigest(message.PlayerId)},
-                                   {"turn_number", message.CurrentTurn}}));
+                      AttrDic::Of({{LogMessageClientIDKey, int{sender}},
+                                   {LogMessagePlayerIDKey, PlayerTokenDigest(message.PlayerId)},
+                                   {TurnNumberParam, message.CurrentTurn}}));
         return;
     }
     Ref<ClientData> seat = FindClientByPlayerId(message.PlayerId);
@@ -393,9 +393,9 @@ void LockstepNetworkServer::DoStartLockstep() {
     }
     if (SendTrack) {
         SendTrack(MatchStartMetricName,
-                  AttrDic::Of({{"unique_id", MatchId()},
-                               {"lockstep_server_config", ServerConfig->ToAttr()},
-                               {"lockstep_config", Config()->ToAttr()}}),
+                  AttrDic::Of({{LogMessageUniqueIDKey, MatchId()},
+                               {ParamServerConfig, ServerConfig->ToAttr()},
+                               {ParamConfig, Config()->ToAttr()}}),
                   {});
     }
     for (const Ref<ClientData>& seat : _clients) {
@@ -472,8 +472,7 @@ void LockstepNetworkServer::OnLocalClientTurnApplied(const Ref<ClientTurnData>& 
 
 void LockstepNetworkServer::OnLocalClientCommandFailed(const Base::Error& error, const Ref<ClientCommandData>& record) {
     const std::uint8_t player = _commandSenders.GetOr(record->Id, 0);
-    const Base::Error failure(CommandFailedErrorCode, fmt::format("Command failed: {0}", error.Msg),
-                              error.Detail.value_or(""));
+    const Base::Error failure(CommandFailedErrorCode, fmt::format(CommandFormat, error.Msg), error.Detail.value_or(""));
     if (CommandFailed.HasListeners()) {
         CommandFailed.Raise(failure, player);
     } else {

@@ -27,22 +27,24 @@ std::string Text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-/// The keys of one parameter dictionary of a request, flattened for a log.
-void AddParameterContext(AttrDic& context, const std::string& type, const Ref<AttrDic>& params) {
-    context.Set(fmt::format("{0}.{1}", type, "match_id"), params->Get("match_id"));
+/// The keys of one parameter dictionary of a request, flattened for a log under a base key.
+void AddServerNotificationLogData(AttrDic& dic, const Ref<AttrDic>& data, const std::string& baseKey) {
+    using Server = LockstepNetworkServer;
+    dic.Set(fmt::format(Server::ParamLogMatchID, baseKey, Server::LogMessageMatchIDKey),
+            data->Get(Server::LogMessageMatchIDKey));
     int i = 0;
-    for (const auto& [player, entry] : params->Get("players")->AsDic()) {
+    for (const auto& [player, entry] : data->Get(Server::ParamPlayers)->AsDic()) {
         int j = 0;
         for (const auto& [key, value] : entry->AsDic()) {
-            if (key == "duration" || key == "modified") {
-                context.Set(fmt::format("{0}.players{1}.{2}", type, i, key), value);
+            if (key == Server::ParamDuration || key == Server::ParamModified) {
+                dic.Set(fmt::format(Server::ParamLogPlayersFormat, baseKey, i, key), value);
             } else {
-                context.Set(fmt::format("{0}.players{1}.{2}{3}", type, i, "flags", j++), value);
+                dic.Set(fmt::format(Server::ParamLogPlayersFlagsFormat, baseKey, i, Server::ParamFlags, j++), value);
             }
         }
         ++i;
     }
-    context.Set(fmt::format("{0}.{1}", type, "modified"), params->Get("modified"));
+    dic.Set(fmt::format(Server::ParamLogModified, baseKey, Server::ParamModified), data->Get(Server::ParamModified));
 }
 
 } // namespace
@@ -110,11 +112,11 @@ void LockstepNetworkServer::CheckAllPlayersEnded() {
             return;
         }
         if (!HasMatchEnded()) {
-            const Ref<AttrDic> context = AttrDic::Of({{"turn_number", CurrentTurnNumber()}});
+            const Ref<AttrDic> context = AttrDic::Of({{TurnNumberParam, CurrentTurnNumber()}});
             for (const Ref<ClientData>& seat : _clients) {
-                context->SetValue(fmt::format("player{0}_finished", seat->PlayerNumber), HasClientFinished(seat));
+                context->SetValue(fmt::format(PlayerFinishedIDKey, seat->PlayerNumber), HasClientFinished(seat));
             }
-            context->SetValue("detail", Base::DebugUtils::ComposeStackTrace());
+            context->SetValue(ParamDetail, Base::DebugUtils::ComposeStackTrace());
             SendCustomLog("Player said that match ended but game says it had not.", LogLevel::Debug, context);
             _matchEndTimeOut = Utils::TimeUtils::TimestampMilliseconds();
             return;
@@ -176,9 +178,9 @@ void LockstepNetworkServer::EndLockstep() {
     if (SendTrack) {
         // Tracking names the players by digest: the tokens would let whoever reads it play their seats.
         const Ref<AttrDic> tracked = ResultsByToken(true);
-        const Ref<AttrDic> data = AttrDic::Of({{"unique_id", MatchId()}, {"match_result", tracked}});
+        const Ref<AttrDic> data = AttrDic::Of({{LogMessageUniqueIDKey, MatchId()}, {ParamMatchResult, tracked}});
         if (corrected) {
-            data->Set("match_result_corrected", tracked->Clone());
+            data->Set(ParamMatchResultCorrected, tracked->Clone());
         }
         SendTrack(name, data, {});
     }
@@ -221,7 +223,7 @@ void LockstepNetworkServer::OnMatchInfoReceived(const std::vector<std::uint8_t>&
     }
     int missingTokens = 0;
     for (int i = 1; i <= MaxPlayers(); ++i) {
-        const std::string tokenKey = fmt::format("player{0}_token", i);
+        const std::string tokenKey = fmt::format(PlayerTokenKey, i);
         if (!info->ContainsKey(tokenKey)) {
             ++missingTokens;
             continue;
@@ -231,15 +233,15 @@ void LockstepNetworkServer::OnMatchInfoReceived(const std::vector<std::uint8_t>&
         if (!seat) {
             seat = AddSeat(token);
         }
-        if (const std::string playerKey = fmt::format("player_{0}", i); info->ContainsKey(playerKey)) {
-            seat->PlayerId = info->Get(playerKey)->AsDic()->GetValue("id")->ToLong();
+        if (const std::string playerKey = fmt::format(PlayerIDKey, i); info->ContainsKey(playerKey)) {
+            seat->PlayerId = info->Get(playerKey)->AsDic()->GetValue(LogMessageIDKey)->ToLong();
         }
     }
     // Logged once every seat is known: the body holds the tokens of the others, which the log names by digest.
     if (const auto response = _matchmaking ? _matchmaking->InfoResponse() : nullptr) {
         for (; missingTokens > 0; --missingTokens) {
             SendCustomLog("Match Info response has no Player Token", LogLevel::Debug,
-                          AttrDic::Of({{"response_body", WithoutTokens(response->BodyText())}}));
+                          AttrDic::Of({{ParamResponseBody, WithoutTokens(response->BodyText())}}));
         }
     }
     MatchStarted.Raise(matchInfo);
@@ -255,11 +257,12 @@ void LockstepNetworkServer::RaiseError(const Base::Error& error) {
 }
 
 void LockstepNetworkServer::OnError(const Base::Error& err) {
-    RaiseError(Base::Error(MatchmakingErrorCode, fmt::format("Matchmaking: {0}", err.Msg), err.Detail.value_or("")));
+    RaiseError(
+        Base::Error(MatchmakingErrorCode, fmt::format(LogMessageMatchmakingFormat, err.Msg), err.Detail.value_or("")));
 }
 
 void LockstepNetworkServer::OnNetworkError(const Base::Error& err) {
-    RaiseError(Base::Error(NetworkErrorCode, fmt::format("Network: {0}", err.ToString())));
+    RaiseError(Base::Error(NetworkErrorCode, fmt::format(LogMessageNetworkFormat, err.ToString())));
 }
 
 void LockstepNetworkServer::SendServerOnErrorLog() {
@@ -279,21 +282,21 @@ void LockstepNetworkServer::SendServerOnErrorLog() {
     }
     const auto context = Make<AttrDic>();
     if (request && request->Body()) {
-        context->SetValue("body", WithoutTokens(Text(*request->Body())));
+        context->SetValue(ParamBody, WithoutTokens(Text(*request->Body())));
     }
-    context->SetValue("match_id", MatchId());
+    context->SetValue(LogMessageMatchIDKey, MatchId());
     if (request) {
-        const std::pair<const char*, Ref<AttrDic>> params[] = {{"bodyParams", request->BodyParams()},
-                                                               {"params", request->Params()},
-                                                               {"queryParams", request->QueryParams()}};
+        const std::pair<const char*, Ref<AttrDic>> params[] = {{ParamsTypeBody, request->BodyParams()},
+                                                               {ParamsTypeParams, request->Params()},
+                                                               {ParamsTypeQuery, request->QueryParams()}};
         for (const auto& [type, dictionary] : params) {
             if (dictionary) {
-                AddParameterContext(*context, type, dictionary);
+                AddServerNotificationLogData(*context, dictionary, type);
             }
         }
     }
     if (!response->Body().empty()) {
-        context->SetValue("response_body", WithoutTokens(response->BodyText()));
+        context->SetValue(ParamResponseBody, WithoutTokens(response->BodyText()));
     }
     SendCustomLog("Match End Notification Error", LogLevel::Error, context);
 }
