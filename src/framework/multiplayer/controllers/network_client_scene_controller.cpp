@@ -62,7 +62,7 @@ void NetworkClientSceneController::Update(float dt) {
         return;
     }
     OnAfterSceneUpdated.Call();
-    AddPendingObjects();
+    AddPendingVelderEntitys();
     UpdatePendingLogic();
     UpdateObjects(dt);
     LateUpdateObjects(dt);

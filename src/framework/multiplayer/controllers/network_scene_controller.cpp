@@ -200,7 +200,7 @@ NetworkActionProcessor& NetworkSceneController<T>::Actions() const {
 }
 
 template <class T>
-void NetworkSceneController<T>::AddPendingObjects() {
+void NetworkSceneController<T>::AddPendingVelderEntitys() {
     if (_pendingVelderEntityAdded.empty()) {
         return;
     }

@@ -79,7 +79,7 @@ protected:
     const Velder::Ref<NetworkActionProcessor>& ActionProcessor() const { return _actions; }
     const Velder::Ref<NetworkScene>& ActiveScene() const { return _activeScene; }
     /// Moves the waiting objects into the scene in the order they were made; objects made meanwhile wait on.
-    void AddPendingObjects();
+    void AddPendingVelderEntitys();
 
     std::vector<Velder::Ref<T>> _pendingVelderEntityAdded;
 

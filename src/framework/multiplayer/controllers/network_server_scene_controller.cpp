@@ -95,7 +95,7 @@ void NetworkServerSceneController::UpdateScene(float dt) {
     UpdatePendingLogic();
     _scene->Update(dt);
     UpdatePendingLogic();
-    AddPendingObjects();
+    AddPendingVelderEntitys();
     UpdatePendingLogic();
     OnAfterSceneUpdated.Call();
 }
