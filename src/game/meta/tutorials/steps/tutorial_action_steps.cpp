@@ -227,13 +227,17 @@ void TutorialStepCenterCamera::OnBegin() {
     if (const Ref<BaseBuilding> building = GetBaseBuildingComponent(buildings, StepModel->ElementNameToPoint)) {
         building->ShowForceTooltip();
     }
-    const Vector3 target = GetBuildingPosition(buildings, StepModel->ElementNameToPoint);
+    CenterCameraOn(GetBuildingPosition(buildings, StepModel->ElementNameToPoint), zoom);
+    _screenBlocker = PopupCreationUtils::CreateBlockScreen();
+}
+
+void TutorialStepCenterCamera::CenterCameraOn(Vector3 target, float zoom) {
+    const Ref<CameraManager> cameras = _cameraManager;
     const Vector3 position =
-        PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(controller, target);
+        PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(cameras->CurrentCamera(), target);
     // A flight that another one replaces ends the step as well, or the blocker would stay for good.
     cameras->CreateTransitionToWorldObject(position, 1, 0, zoom, true, {this, &TutorialStepCenterCamera::OnArrived},
                                            {this, &TutorialStepCenterCamera::OnArrived});
-    _screenBlocker = PopupCreationUtils::CreateBlockScreen();
 }
 
 void TutorialStepCenterCamera::OnArrived() {

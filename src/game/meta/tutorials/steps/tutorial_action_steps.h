@@ -127,6 +127,7 @@ public:
     void OnBegin() override;
 
 private:
+    void CenterCameraOn(Velder::Vector3 target, float zoom);
     void OnArrived();
 
     Velder::Weak<CameraManager> _cameraManager;
