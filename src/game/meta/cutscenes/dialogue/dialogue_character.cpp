@@ -39,8 +39,12 @@ void DialogueCharacter::Describe(TypeBuilder<DialogueCharacter>& type) {
 VELDER_REGISTER(DialogueCharacter);
 
 void DialogueCharacter::Awake() {
-    _poses = GetComponentsInChildren<DialogueCharacterPose>(true);
+    FindPoses();
     OnDisable();
+}
+
+void DialogueCharacter::FindPoses() {
+    _poses = GetComponentsInChildren<DialogueCharacterPose>(true);
 }
 
 void DialogueCharacter::OnDisable() {

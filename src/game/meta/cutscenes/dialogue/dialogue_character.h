@@ -48,6 +48,8 @@ public:
 private:
     void Awake() override;
     void OnDisable() override;
+    /// Every pose among the children, inactive ones included.
+    void FindPoses();
     Velder::Routine PlayClip(std::string name);
 
     Velder::Ref<Velder::Transform> _pivot;
