@@ -77,7 +77,7 @@ void VelderViewBehaviour::DestroyView() {
 void VelderViewBehaviour::SetHeroViewType(const std::string& heroType) {
     std::string lower = heroType;
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    _prefabName = PrefabsBasePath + lower;
+    _prefabName = kPrefabsBasePath + lower;
 }
 
 Ref<Velder::Object> VelderViewBehaviour::Clone() {

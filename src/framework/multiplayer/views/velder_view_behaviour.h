@@ -19,7 +19,7 @@ class VelderViewBehaviour final : public NetworkBehaviour {
 public:
     using ObtainPrefabName = Velder::Delegate<std::string(const Velder::Ref<NetworkVelderEntity>&)>;
 
-    static constexpr const char* PrefabsBasePath = "Prefabs/";
+    static constexpr const char* kPrefabsBasePath = "Prefabs/";
 
     /// The callback chooses the template for each object.
     Velder::Ref<VelderViewBehaviour> Init(ObtainPrefabName obtainPrefabNameCallback,
