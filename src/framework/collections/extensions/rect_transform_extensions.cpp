@@ -33,14 +33,14 @@ void SetDefaultScale(const RectRef& trans) {
     trans->SetLocalScale(Vector3::One);
 }
 
-void SetPivotAndAnchors(const RectRef& trans, Vector2 point) {
-    trans->SetPivot(point);
-    SetAndAnchors(trans, point);
+void SetPivotAndAnchors(const RectRef& trans, Vector2 aVec) {
+    trans->SetPivot(aVec);
+    SetAndAnchors(trans, aVec);
 }
 
-void SetAndAnchors(const RectRef& trans, Vector2 point) {
-    trans->SetAnchorMin(point);
-    trans->SetAnchorMax(point);
+void SetAndAnchors(const RectRef& trans, Vector2 aVec) {
+    trans->SetAnchorMin(aVec);
+    trans->SetAnchorMax(aVec);
 }
 
 void SetPositionOfPivot(const RectRef& trans, Vector2 newPos) {

@@ -22,9 +22,9 @@ inline constexpr Velder::Vector2 PivotBottomCenter{0.5f, 0};
 inline constexpr Velder::Vector2 PivotBottomRight{1, 0};
 
 void SetDefaultScale(const RectRef& trans);
-void SetPivotAndAnchors(const RectRef& trans, Velder::Vector2 point);
+void SetPivotAndAnchors(const RectRef& trans, Velder::Vector2 aVec);
 /// Both anchors, but not the pivot.
-void SetAndAnchors(const RectRef& trans, Velder::Vector2 point);
+void SetAndAnchors(const RectRef& trans, Velder::Vector2 aVec);
 
 /// Each puts that point of the rectangle at a position in its parent's space.
 void SetPositionOfPivot(const RectRef& trans, Velder::Vector2 newPos);

@@ -27,11 +27,11 @@ JavaObject PackageManager() {
 }
 
 int SDKVersion() {
-    static int version = 0;
-    if (version == 0) {
-        version = JavaClass("android.os.Build$VERSION").GetStatic<int>("SDK_INT");
+    static int sdkVersion = 0;
+    if (sdkVersion == 0) {
+        sdkVersion = JavaClass("android.os.Build$VERSION").GetStatic<int>("SDK_INT");
     }
-    return version;
+    return sdkVersion;
 }
 
 void RunOnMainThread(std::function<void()> runnable) {

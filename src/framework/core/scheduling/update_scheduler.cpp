@@ -149,18 +149,18 @@ void UpdateScheduler::Synchronize() {
     }
 }
 
-void UpdateScheduler::UpdateSources(float scaledDt, float unscaledDt) {
+void UpdateScheduler::UpdateSources(float scaledDelta, float unscaledDelta) {
     const std::int64_t now = DateTime::UtcNow().SinceEpoch.Ticks;
 
     auto& [scaled, unscaled, real] = _floatSources;
-    scaled.value = scaledDt;
-    unscaled.value = unscaledDt;
+    scaled.value = scaledDelta;
+    unscaled.value = unscaledDelta;
     real.value = static_cast<float>(TimeSpan{real.Advance(now)}.TotalSeconds());
 
     auto& [ticks, scaledMillis, unscaledMillis, realMillis] = _intSources;
     ticks.value = Saturate(ticks.Advance(now));
-    scaledMillis.value = ToNearestMillisecond(scaledDt);
-    unscaledMillis.value = ToNearestMillisecond(unscaledDt);
+    scaledMillis.value = ToNearestMillisecond(scaledDelta);
+    unscaledMillis.value = ToNearestMillisecond(unscaledDelta);
     realMillis.value = Saturate(realMillis.Advance(now / TimeSpan::TicksPerMillisecond));
 }
 

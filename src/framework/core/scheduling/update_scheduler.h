@@ -70,7 +70,7 @@ private:
     void DoRemove(const Velder::Weak<Velder::Object>& element);
     bool DoContains(const Velder::Weak<Velder::Object>& element) const;
     void Synchronize();
-    void UpdateSources(float scaledDt, float unscaledDt);
+    void UpdateSources(float scaledDelta, float unscaledDelta);
 
     Registry _elements;
     Registry _elementsToAdd;

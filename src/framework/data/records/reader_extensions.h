@@ -13,11 +13,11 @@ namespace Tessaro::IO::IReaderExtensions {
 int ReadCount(IReader& reader);
 
 template <class ReadItem>
-auto ReadList(IReader& reader, ReadItem readItem) {
+auto ReadList(IReader& reader, ReadItem readDelegate) {
     // The count may come from a peer, so nothing is reserved for it.
     std::vector<std::invoke_result_t<ReadItem&, IReader&>> items;
     for (int left = ReadCount(reader); left > 0; --left) {
-        items.push_back(std::invoke(readItem, reader));
+        items.push_back(std::invoke(readDelegate, reader));
     }
     return items;
 }
@@ -28,8 +28,8 @@ std::vector<Shareable<T>> ReadList(IReader& reader) {
 }
 
 template <class ReadItem>
-auto ReadArray(IReader& reader, ReadItem readItem) {
-    return ReadList(reader, readItem);
+auto ReadArray(IReader& reader, ReadItem readDelegate) {
+    return ReadList(reader, readDelegate);
 }
 
 template <class T>
@@ -38,17 +38,17 @@ std::vector<Shareable<T>> ReadArray(IReader& reader) {
 }
 
 template <class ReadItem>
-auto ReadCompleteList(IReader& reader, ReadItem readItem) {
+auto ReadCompleteList(IReader& reader, ReadItem readDelegate) {
     std::vector<std::invoke_result_t<ReadItem&, IReader&>> items;
     while (!reader.Finished()) {
-        items.push_back(std::invoke(readItem, reader));
+        items.push_back(std::invoke(readDelegate, reader));
     }
     return items;
 }
 
 template <class ReadItem>
-auto ReadCompleteArray(IReader& reader, ReadItem readItem) {
-    return ReadCompleteList(reader, readItem);
+auto ReadCompleteArray(IReader& reader, ReadItem readDelegate) {
+    return ReadCompleteList(reader, readDelegate);
 }
 
 /// Raises when the record holds fewer bytes than it announces.

@@ -17,12 +17,15 @@ constexpr const char* SourceTitleKey = "title";
 constexpr const char* SourceTextKey = "text";
 constexpr const char* SourceKeyOrigin = "tq_origin";
 constexpr const char* SourceKeyFacebookLink = "applink_data";
+constexpr const char* SourceValueLocalNotification = "local_notification";
+constexpr const char* SourceValuePushNotification = "push_notification";
+constexpr const char* SourceValueWidget = "widget";
 
 const OrderedMap<std::string, std::string>& OriginMapping() {
     static const OrderedMap<std::string, std::string> mapping = {
-        {"local_notification", AppSource::LocalNotificationScheme},
-        {"push_notification", AppSource::PushNotificationScheme},
-        {"widget", AppSource::WidgetScheme},
+        {SourceValueLocalNotification, AppSource::LocalNotificationScheme},
+        {SourceValuePushNotification, AppSource::PushNotificationScheme},
+        {SourceValueWidget, AppSource::WidgetScheme},
     };
     return mapping;
 }
