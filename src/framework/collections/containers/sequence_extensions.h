@@ -63,10 +63,10 @@ ElementOf<Sequence> ElementAt(const Sequence& source, int index) {
 
 /// Folds from the first element on; an empty sequence raises.
 template <class Sequence, class Fold>
-ElementOf<Sequence> Aggregate(const Sequence& source, Fold fold) {
+ElementOf<Sequence> Aggregate(const Sequence& source, Fold func) {
     std::optional<ElementOf<Sequence>> accumulated;
     for (const auto& element : source) {
-        accumulated = accumulated ? fold(*accumulated, element) : element;
+        accumulated = accumulated ? func(*accumulated, element) : element;
     }
     if (!accumulated) {
         throw Velder::Exception("No elements");
