@@ -184,12 +184,16 @@ std::string EffectsGroup::ChildName(const Transform& target, const Type& actionT
     return target.Name() + " - " + StepsManager::GetStepName(actionType);
 }
 
+void EffectsGroup::SetupDefaultActionConfig(Effect& action, int slot) {
+    action.SetStartTime(0, AnimTimeMode::Local);
+    action.SetEndTime(1, AnimTimeMode::Local);
+    action.SetSlot(slot);
+}
+
 Ref<Effect> EffectsGroup::CreateAction(const Type& actionType, const Ref<Transform>& target) {
     const int slot = static_cast<int>(AnimItems().size());
     const Ref<Effect> action = AddAnimationItem(actionType, ChildName(*target, actionType)).As<Effect>();
-    action->SetStartTime(0, AnimTimeMode::Local);
-    action->SetEndTime(1, AnimTimeMode::Local);
-    action->SetSlot(slot);
+    SetupDefaultActionConfig(*action, slot);
     action->SetTarget(target);
     action->SetOrCreateDefaultValues();
     return action;

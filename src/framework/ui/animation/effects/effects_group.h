@@ -57,6 +57,8 @@ private:
     void SetOrCreateTemplate();
     /// "PlayButton - Position".
     std::string ChildName(const Velder::Transform& target, const Velder::Type& actionType) const;
+    /// A new child spans the whole group, in its own slot.
+    static void SetupDefaultActionConfig(Effect& action, int slot);
     Velder::Ref<Effect> CreateAction(const Velder::Type& actionType, const Velder::Ref<Velder::Transform>& target);
     void CreateActionForAllTargets(const Velder::Type& actionType);
     void CreateAllActionsForTarget(const Velder::Ref<Velder::Transform>& iTarget);
