@@ -164,7 +164,7 @@ TEST_F(CompleteBonusTest, AutoPlayPlaysTheBestMoveFastOnAReachedTargetAndGivesTh
     Start(2);
     SessionInfo::current->TestCompleteTarget();
     const Ref<AutoPlayBonus> bonus = Emit<AutoPlayBonus>("AutoPlay");
-    EXPECT_TRUE(bonus->IsCompatibleWith(SessionInfo::current->rule));
+    EXPECT_TRUE(bonus.As<ILevelRuleExclusive>()->IsCompatibleWith(SessionInfo::current->rule));
     const Ref<IChip> red = At(2, 2)->Chip();
     const RoutineHandle batch = bonus->StartRoutine(bonus->Logic());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 10);

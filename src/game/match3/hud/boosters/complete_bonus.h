@@ -11,6 +11,14 @@ class LevelRule;
 class RocketEffect;
 class Slot;
 
+/// Content that works only under some level rules.
+class ILevelRuleExclusive {
+public:
+    virtual ~ILevelRuleExclusive() = default;
+
+    virtual bool IsCompatibleWith(const Velder::Ref<LevelRule>& rule) const = 0;
+};
+
 /// What a won level does with its remaining moves before the win shows. The rule runs `Logic` in batches, letting
 /// the board settle between them, until `IsComplete` holds.
 class CompleteBonus : public ILiveContent {
@@ -61,13 +69,14 @@ public:
 };
 
 /// Plays the moves left by itself, at ten times the speed; the speed comes back once it is done.
-class AutoPlayBonus final : public CompleteBonus {
+class AutoPlayBonus final : public CompleteBonus, public ILevelRuleExclusive {
 public:
     static void Describe(Velder::TypeBuilder<AutoPlayBonus>& type);
 
     Velder::Routine Logic() override;
     bool IsComplete() override;
-    bool IsCompatibleWith(const Velder::Ref<LevelRule>& rule) const;
+    /// Only a rule of swaps can be played by itself.
+    bool IsCompatibleWith(const Velder::Ref<LevelRule>& rule) const override;
 
 private:
     void OnKill() override { RestoreTimeScale(); }
