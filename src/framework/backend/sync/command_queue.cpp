@@ -62,8 +62,16 @@ void CommandQueue::SetSendInterval(int seconds) {
     }
 }
 
+Utils::DateTime CommandQueue::CurrentTime() const {
+    return Utils::TimeUtils::Now();
+}
+
 std::int64_t CommandQueue::CurrentTimestamp() const {
     return Now();
+}
+
+Utils::DateTime CommandQueue::SyncTime() const {
+    return Utils::TimeUtils::ToDateTime(_syncTimestamp);
 }
 
 void CommandQueue::Start() {

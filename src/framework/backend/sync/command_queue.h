@@ -2,6 +2,7 @@
 
 #include "framework/backend/sync/packet.h"
 #include "framework/core/scheduling/updateable.h"
+#include "framework/core/time/date_time.h"
 #include "framework/core/time/time_span.h"
 
 namespace Tessaro::AppEvents {
@@ -66,7 +67,11 @@ public:
     /// Connects the queue to the application's life: it starts once the game has loaded, sends before the
     /// background and checks the clock on the way back.
     void SetAppEvents(const Velder::Ref<AppEvents::IAppEvents>& appEvents);
+    /// The server's now.
+    Utils::DateTime CurrentTime() const;
     std::int64_t CurrentTimestamp() const;
+    /// The device's local date and time of the last sync.
+    Utils::DateTime SyncTime() const;
     std::int64_t SyncTimestamp() const { return _syncTimestamp; }
 
     bool IgnoreResponses = false;

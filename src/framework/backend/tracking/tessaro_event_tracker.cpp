@@ -186,6 +186,10 @@ void TessaroEventTracker::TrackResource(const ResourceOperation& operation) {
     TrackEvent(Format(format, operation.ResourceName), data);
 }
 
+Utils::DateTime TessaroEventTracker::SyncTime() const {
+    return Utils::TimeUtils::ToDateTime(_syncTimestamp);
+}
+
 void TessaroEventTracker::TrackGameLoaded() {
     if (!_gameLoadedTracked) {
         _gameLoadedTracked = true;

@@ -2,6 +2,7 @@
 
 #include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/core/scheduling/updateable.h"
+#include "framework/core/time/date_time.h"
 
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     void TrackGameLoaded();
 
     void SetAppEvents(const Velder::Ref<AppEvents::IAppEvents>& appEvents);
+    /// The device's local date and time of the last sync.
+    Utils::DateTime SyncTime() const;
     std::int64_t SyncTimestamp() const { return _syncTimestamp; }
     bool Synced() const { return _synced; }
 
