@@ -79,7 +79,7 @@ void GameLoadingController::OnStart() {
                                         {this, &GameLoadingController::OnMainSceneLoad});
     _loadAcceptTermConditions = AddOperation(ExpectedLoadSceneDuration, "loading...",
                                              {this, &GameLoadingController::OnAcceptTermsAndConditions});
-    AddOperation(0, "loading main scene...", {this, [this] { StartRoutine(FinishAndHide()); }});
+    _hideOperation = AddOperation(0, "loading main scene...", {this, [this] { StartRoutine(FinishAndHide()); }});
 
     Login->NewUserStreamEvent.Add(this, &GameLoadingController::OnLoginNewUser);
     // Links are confirmed long after this screen has gone, so the handler listens for itself.

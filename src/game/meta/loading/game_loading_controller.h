@@ -65,5 +65,6 @@ private:
     Operation _loadSceneOperation1;
     Operation _loadSceneOperation2;
     Operation _loadAcceptTermConditions;
+    Operation _hideOperation;
     bool _firstLoad = false;
 };
