@@ -1,5 +1,6 @@
 #include "game/meta/navigation/scene_transition_manager.h"
 
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "framework/core/dependency/services.h"
@@ -77,6 +78,10 @@ void SceneTransitionManager::RemoveScreen() {
 void SceneTransitionManager::FinishAnimation() {
     IsInTransition = false;
     OnFinishTransition.Raise();
+}
+
+void SceneTransitionManager::FreeResources() {
+    Resources::UnloadUnused();
 }
 
 void SceneTransitionManager::StartTransition(Callback<> callbackClose, Callback<> callbackFinish) {

@@ -30,6 +30,8 @@ public:
     void StartTransition(Velder::Callback<> callbackClose, Velder::Callback<> callbackFinish);
     void FinishTransition(const Velder::Callback<>& callback);
     void FinishAnimation();
+    /// Unloads the assets that nothing holds any more.
+    static void FreeResources();
 
     /// From the start of a switch until its screen is removed.
     bool IsInTransition = false;
