@@ -19,14 +19,18 @@ GameNotificationManager::GameNotificationManager(const Ref<AppEvents::IAppEvents
       _livesManager(livesManager) {}
 
 void GameNotificationManager::AddGameNotifications() {
-    if (!_livesManager->HasMaxLives()) {
-        AddNewNotification(_livesManager->TimeRemainingToFillLives(), "LID_NOTIFICATIONS_LIVES_RESTORED");
-    }
+    LivesNotification();
     constexpr int Day = Utils::TimeUtils::SecondsInADay;
     AddNewNotification(1 * Day, "LID_NOTIFICATIONS_COME_BACK_1");
     AddNewNotification(2 * Day, "LID_NOTIFICATIONS_COME_BACK_2");
     AddNewNotification(5 * Day, "LID_NOTIFICATIONS_COME_BACK_3");
     AddNewNotification(10 * Day, "LID_NOTIFICATIONS_COME_BACK_4");
+}
+
+void GameNotificationManager::LivesNotification() {
+    if (!_livesManager->HasMaxLives()) {
+        AddNewNotification(_livesManager->TimeRemainingToFillLives(), "LID_NOTIFICATIONS_LIVES_RESTORED");
+    }
 }
 
 void GameNotificationManager::AddNewNotification(std::int64_t delay, const std::string& messageKey) {

@@ -20,6 +20,8 @@ public:
 
 private:
     void AddGameNotifications() override;
+    /// When the lives are full again.
+    void LivesNotification();
     void AddNewNotification(std::int64_t delay, const std::string& messageKey);
 
     Velder::Weak<Tessaro::Locale::Localization> _localization;
