@@ -52,6 +52,14 @@ Ref<GameLoading::IGameErrorHandler> CreateErrorHandler(IResolutionContainer& con
                                   container.Resolve<bool>(kGameDebugTag, false));
 }
 
+Ref<GameLoader> CreateGameLoader(const GameInstaller::SettingsData& settings, IResolutionContainer& container) {
+    return Make<GameLoader>(settings.InitialJsonGameResource, settings.InitialJsonPlayerResource,
+                            ParserOf<GameModel>(container), ParserOf<ConfigModel>(container),
+                            ParserOf<PlayerModel>(container), container.Resolve<IAttrObjSerializer<Ref<PlayerModel>>>(),
+                            container.Resolve<GameModel>(), container.Resolve<Login::ILogin>(),
+                            container.Resolve<ServerSync::ICommandQueue>());
+}
+
 Ref<SocialFramework::IPlayerData> CreatePlayerData(IResolutionContainer& container) {
     return Make<GameInstaller::PlayerDataProvider>(container.Resolve<Login::ILoginData>(),
                                                    container.Resolve<PlayerModel>());
@@ -122,13 +130,8 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<GameLoading::IGameErrorHandler>().ToMethod(&CreateErrorHandler);
     container.Bind<IDisposable>().ToLookup<GameLoading::IGameErrorHandler>();
     const SettingsData settings = Settings;
-    container.Bind<GameLoader>().ToMethod([settings](IResolutionContainer& resolver) {
-        return Make<GameLoader>(settings.InitialJsonGameResource, settings.InitialJsonPlayerResource,
-                                ParserOf<GameModel>(resolver), ParserOf<ConfigModel>(resolver),
-                                ParserOf<PlayerModel>(resolver),
-                                resolver.Resolve<IAttrObjSerializer<Ref<PlayerModel>>>(), resolver.Resolve<GameModel>(),
-                                resolver.Resolve<Login::ILogin>(), resolver.Resolve<ServerSync::ICommandQueue>());
-    });
+    container.Bind<GameLoader>().ToMethod(
+        [settings](IResolutionContainer& resolver) { return CreateGameLoader(settings, resolver); });
     container.Bind<IGameLoader>().ToLookup<GameLoader>();
     container.Listen<GameLoader>().Then(&GameInstaller::SetupGameLoader);
     container.Bind<SocialFramework::IPlayerData>().ToMethod(&CreatePlayerData);
