@@ -1,6 +1,7 @@
 #include "game/meta/installers/gui_installer.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/debug.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
 #include "engine/scene/instantiate.h"
@@ -39,7 +40,8 @@ void GUIInstaller::Describe(TypeBuilder<GUIInstaller>& type) {
 VELDER_REGISTER(GUIInstaller);
 
 std::string GUIInstaller::GetControllerFactoryPrefabName(const Velder::Type& type) {
-    return "GUI_" + Strings::Replace(Strings::Replace(type.Name(), "Velder", ""), "Controller", "");
+    return kUIViewControllerExamplePrefix +
+           Strings::Replace(Strings::Replace(type.Name(), kUIViewVelderSuffix, ""), kUIViewControllerSuffix, "");
 }
 
 Ref<VelderEntity> GUIInstaller::CreateHUD(const std::string& name) {
@@ -119,7 +121,11 @@ void GUIInstaller::ShowCloseAppAlertView() {
     // Backing out must never break the screen it was pressed on, so a question that cannot be asked is dropped.
     try {
         const auto prototype = Services::Resolve<Tessaro::Alert::IAlertView>();
-        if (!prototype || std::exchange(_isAskingToClose, true)) {
+        if (!prototype) {
+            Debug::LogWarning("Could not resolve Alert View");
+            return;
+        }
+        if (std::exchange(_isAskingToClose, true)) {
             return;
         }
         const auto alert = prototype->Clone();

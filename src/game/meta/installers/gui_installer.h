@@ -17,6 +17,9 @@ class GUIInstaller final : public Tessaro::Dependency::Installer,
                            public Tessaro::IDisposable {
 public:
     static constexpr const char* kGUIRootPrefab = "GUI_Root";
+    static constexpr const char* kUIViewControllerExamplePrefix = "GUI_";
+    static constexpr const char* kUIViewControllerSuffix = "Controller";
+    static constexpr const char* kUIViewVelderSuffix = "Velder";
     static constexpr float DefaultAnimationTime = 1;
 
     struct SettingsData {
