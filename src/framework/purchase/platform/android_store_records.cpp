@@ -11,6 +11,9 @@ namespace Tessaro::Purchase {
 
 namespace {
 
+/// Reads the JSON texts of the bridge with the reader of one record.
+namespace AndroidStoreAttrUtils {
+
 template <class T>
 std::vector<T> AndroidStoreListFromJson(const std::string& json, T (*builder)(const AttrDic&)) {
     std::vector<T> records;
@@ -30,28 +33,30 @@ std::optional<T> AndroidStoreObjectFromJson(const std::string& json, T (*builder
     return object && object->IsDic() ? std::optional(builder(*object->AsDic())) : std::nullopt;
 }
 
+} // namespace AndroidStoreAttrUtils
+
 } // namespace
 
 AndroidStoreProduct AndroidStoreProduct::ProductFromDictionary(const AttrDic& fields) {
     const auto text = [&](const char* key) { return fields.GetValue(key)->ToString(); };
     constexpr double MicroUnits = 1'000'000;
-    const std::optional<double> price = ParseDouble(text("priceValue"));
-    return {.ItemType = text("itemType"),
-            .Sku = text("sku"),
-            .Type = text("type"),
-            .Price = text("price"),
-            .Title = text("title"),
-            .Description = text("description"),
-            .CurrencyCode = text("currencyCode"),
+    const std::optional<double> price = ParseDouble(text(PriceValueKey));
+    return {.ItemType = text(ItemTypeKey),
+            .Sku = text(SkuKey),
+            .Type = text(TypeKey),
+            .Price = text(PriceKey),
+            .Title = text(TitleKey),
+            .Description = text(DescriptionKey),
+            .CurrencyCode = text(CurrencyCodeKey),
             .PriceValue = price ? ToText(static_cast<float>(*price / MicroUnits)) : ""};
 }
 
 std::vector<AndroidStoreProduct> AndroidStoreProduct::ProductsFromJson(const std::string& json) {
-    return AndroidStoreListFromJson(json, ProductFromDictionary);
+    return AndroidStoreAttrUtils::AndroidStoreListFromJson(json, ProductFromDictionary);
 }
 
 std::optional<AndroidStoreProduct> AndroidStoreProduct::TransactionFromJson(const std::string& json) {
-    return AndroidStoreObjectFromJson(json, ProductFromDictionary);
+    return AndroidStoreAttrUtils::AndroidStoreObjectFromJson(json, ProductFromDictionary);
 }
 
 std::string AndroidStoreProduct::ToString() const {
@@ -80,11 +85,11 @@ AndroidStoreTransaction AndroidStoreTransaction::TransactionFromDictionary(const
 }
 
 std::optional<AndroidStoreTransaction> AndroidStoreTransaction::TransactionFromJson(const std::string& json) {
-    return AndroidStoreObjectFromJson(json, TransactionFromDictionary);
+    return AndroidStoreAttrUtils::AndroidStoreObjectFromJson(json, TransactionFromDictionary);
 }
 
 std::vector<AndroidStoreTransaction> AndroidStoreTransaction::TransactionsFromJson(const std::string& json) {
-    return AndroidStoreListFromJson(json, TransactionFromDictionary);
+    return AndroidStoreAttrUtils::AndroidStoreListFromJson(json, TransactionFromDictionary);
 }
 
 std::string AndroidStoreTransaction::ToString() const {

@@ -13,6 +13,15 @@ namespace Tessaro::Purchase {
 
 /// A product as the billing bridge describes it. The readers of both records throw on a text that is not JSON.
 struct AndroidStoreProduct {
+    static constexpr const char* ItemTypeKey = "itemType";
+    static constexpr const char* SkuKey = "sku";
+    static constexpr const char* TypeKey = "type";
+    static constexpr const char* PriceKey = "price";
+    static constexpr const char* TitleKey = "title";
+    static constexpr const char* DescriptionKey = "description";
+    static constexpr const char* CurrencyCodeKey = "currencyCode";
+    static constexpr const char* PriceValueKey = "priceValue";
+
     static AndroidStoreProduct ProductFromDictionary(const Attributes::AttrDic& fields);
     /// Whatever is not an object in a list is left out.
     static std::vector<AndroidStoreProduct> ProductsFromJson(const std::string& json);
