@@ -9,10 +9,21 @@ namespace Tessaro::Purchase::AndroidStoreBinding {
 
 namespace {
 
+/// The bridge's class, whose static methods these are.
+constexpr const char* FullClassName = Host::JavaClasses::PurchaseStore;
+constexpr const char* FunctionInit = "Init";
+constexpr const char* FunctionInitWithLogs = "InitWithLogs";
+constexpr const char* FunctionEnableHighDetailLogs = "EnableHighDetailLogs";
+constexpr const char* FunctionRequestProductData = "RequestProductData";
+constexpr const char* FunctionPurchaseProduct = "PurchaseProduct";
+constexpr const char* FunctionFinishPendingTransaction = "FinishPendingTransaction";
+constexpr const char* FunctionForceFinishPendingTransactions = "ForceFinishPendingTransactions";
+constexpr const char* FunctionUnbind = "Unbind";
+
 template <class... Args>
 void Call(std::string_view function, const Args&... arguments) {
     if (IsAvailable()) {
-        Host::JavaClass(Host::JavaClasses::PurchaseStore).CallStatic(function, arguments...);
+        Host::JavaClass(FullClassName).CallStatic(function, arguments...);
     }
 }
 
@@ -23,31 +34,31 @@ bool IsAvailable() {
 }
 
 void Init(bool highDetailLogsEnabled) {
-    Call(highDetailLogsEnabled ? "InitWithLogs" : "Init");
+    Call(highDetailLogsEnabled ? FunctionInitWithLogs : FunctionInit);
 }
 
 void EnableHighDetailLogs(bool enabled) {
-    Call("EnableHighDetailLogs", enabled);
+    Call(FunctionEnableHighDetailLogs, enabled);
 }
 
 void RequestProductData(const std::vector<std::string>& ids) {
-    Call("RequestProductData", Velder::Strings::Join(ids, ","));
+    Call(FunctionRequestProductData, Velder::Strings::Join(ids, ","));
 }
 
 void PurchaseProduct(const std::string& sku) {
-    Call("PurchaseProduct", sku);
+    Call(FunctionPurchaseProduct, sku);
 }
 
 void FinishPendingTransaction(const std::string& sku) {
-    Call("FinishPendingTransaction", sku);
+    Call(FunctionFinishPendingTransaction, sku);
 }
 
 void ForceFinishPendingTransactions() {
-    Call("ForceFinishPendingTransactions");
+    Call(FunctionForceFinishPendingTransactions);
 }
 
 void Unbind() {
-    Call("Unbind");
+    Call(FunctionUnbind);
 }
 
 } // namespace Tessaro::Purchase::AndroidStoreBinding
