@@ -7,7 +7,7 @@ void EmptyGamePurchaseStore::LoadProducts(const std::vector<std::string>&) {
     _productsLoaded = true;
 }
 
-bool EmptyGamePurchaseStore::Purchase(const std::string& productId, PurchaseResponseDelegate finished) {
+bool EmptyGamePurchaseStore::Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished) {
     _purchaseUpdated.Raise(PurchaseState::PurchaseFailed, productId);
     _purchaseCompleted({}, PurchaseResponseType::Error);
     finished(PurchaseResponseType::Error);

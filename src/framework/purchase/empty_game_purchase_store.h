@@ -13,7 +13,7 @@ public:
     std::vector<Product> ProductList() const override { return {}; }
     bool HasProductsLoaded() const override { return _productsLoaded; }
     void LoadProducts(const std::vector<std::string>& productIds) override;
-    bool Purchase(const std::string& productId, PurchaseResponseDelegate finished = {}) override;
+    bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished = {}) override;
     void RegisterProductReadyDelegate(const std::string& productId, ProductReadyDelegate waiter,
                                       float timeout = 0) override;
 

@@ -11,7 +11,7 @@ namespace Tessaro::Purchase {
 using ProductsUpdatedEvent = Velder::Event<LoadProductsState, const Base::Error&>;
 /// With the product's id.
 using PurchaseUpdatedEvent = Velder::Event<PurchaseState, const std::string&>;
-using PurchaseResponseDelegate = Velder::Callback<PurchaseResponseType>;
+using ValidatePurchaseResponseDelegate = Velder::Callback<PurchaseResponseType>;
 /// Grants the goods of a `Complete` purchase, and describes them.
 using PurchaseCompletedDelegate =
     Velder::Delegate<std::optional<PurchaseGameInfo>(const Receipt&, PurchaseResponseType)>;
@@ -34,7 +34,7 @@ public:
     virtual void SetProductMockList(const std::vector<Product>& productMockList) = 0;
 
     /// Says whether the platform was asked. `finished` is called once at most.
-    virtual bool Purchase(const std::string& productId, PurchaseResponseDelegate finished = {}) = 0;
+    virtual bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished = {}) = 0;
     virtual void ForceFinishPendingTransactions() = 0;
 
     /// There is one such hook: a second, different one throws.

@@ -16,6 +16,14 @@ constexpr const char* PurchaseFunnelStart = "1000";
 constexpr const char* PurchaseFunnelBackendResponse = "1001";
 constexpr const char* PurchaseFunnelEnd = "1002";
 
+constexpr const char* PaymentStepEventName = "payment.step";
+constexpr const char* EventNameMonetizationTransactionStart = "monetization.transaction_start";
+constexpr const char* PaymentFieldName = "payment";
+constexpr const char* UIDFieldName = "uid";
+constexpr const char* StepFieldName = "step";
+constexpr const char* ResultFieldName = "result";
+constexpr const char* ProductFieldName = "product";
+
 } // namespace
 
 void PurchaseAnalytics::TrackPurchaseUpdated(PurchaseState state, const std::string& productId) {
@@ -38,9 +46,11 @@ void PurchaseAnalytics::TrackPurchaseUpdated(PurchaseState state, const std::str
 }
 
 void PurchaseAnalytics::TrackStep(const char* step, PurchaseState state, const std::string& productId) const {
-    const auto payment = AttrDic::Of(
-        {{"uid", _purchaseSessionUID}, {"step", step}, {"result", EnumName(state)}, {"product", productId}});
-    TrackEvent("payment.step", AttrDic::Of({{"payment", payment}}));
+    const auto payment = AttrDic::Of({{UIDFieldName, _purchaseSessionUID},
+                                      {StepFieldName, step},
+                                      {ResultFieldName, EnumName(state)},
+                                      {ProductFieldName, productId}});
+    TrackEvent(PaymentStepEventName, AttrDic::Of({{PaymentFieldName, payment}}));
 }
 
 void PurchaseAnalytics::TrackPurchaseStart(const Receipt& receipt, const PurchaseGameInfo& info,
@@ -56,7 +66,7 @@ void PurchaseAnalytics::TrackPurchaseStart(const Receipt& receipt, const Purchas
     }
     const Ref<AttrDic> data = info.AdditionalData ? info.AdditionalData : Make<AttrDic>();
     data->Set("order", order);
-    TrackEvent("monetization.transaction_start", data);
+    TrackEvent(EventNameMonetizationTransactionStart, data);
 }
 
 } // namespace Tessaro::Purchase

@@ -51,7 +51,7 @@ void TessaroPurchaseStore::Dispose() {
     _purchaseStore->Dispose();
 }
 
-bool TessaroPurchaseStore::Purchase(const std::string& productId, PurchaseResponseDelegate finished) {
+bool TessaroPurchaseStore::Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished) {
     if (IsPendingTransaction(productId)) {
         _purchaseStore->PurchaseStateChanged(PurchaseState::AlreadyBeingPurchased, productId);
         finished(PurchaseResponseType::Duplicated);
@@ -66,7 +66,7 @@ bool TessaroPurchaseStore::Purchase(const std::string& productId, PurchaseRespon
     return false;
 }
 
-void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, PurchaseResponseDelegate response) {
+void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, ValidatePurchaseResponseDelegate response) {
     if (_purchaseStore.Is<MockPurchaseStore>()) {
         Grant(receipt);
         return;
@@ -80,15 +80,16 @@ void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, Purch
         return;
     }
     // Despite its name, the backend expects plain JSON in this parameter.
-    const auto order = AttrDic::Of({{"purchaseData", receipt.OriginalJson}, {"dataSignature", receipt.DataSignature}});
-    request->AddParam("order_data_base64", JsonAttrSerializer().SerializeString(order));
+    const auto order =
+        AttrDic::Of({{HttpParamPurchaseData, receipt.OriginalJson}, {HttpParamDataSignature, receipt.DataSignature}});
+    request->AddParam(HttpParamOrderData, JsonAttrSerializer().SerializeString(order));
     HttpClient->Send(request, {this, [this, receipt, response](const Ref<HttpResponse>& answer) {
                                    OnBackendResponse(ValidationStatus(*answer), receipt, response);
                                }});
 }
 
 void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
-                                             const PurchaseResponseDelegate& response) {
+                                             const ValidatePurchaseResponseDelegate& response) {
     switch (status) {
     case HttpResponse::Success:
     case ORDER_NOTSYNC:
@@ -113,7 +114,7 @@ void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
     }
 }
 
-void TessaroPurchaseStore::PurchaseSync(const Receipt& receipt, const PurchaseResponseDelegate& response) {
+void TessaroPurchaseStore::PurchaseSync(const Receipt& receipt, const ValidatePurchaseResponseDelegate& response) {
     const auto onAcknowledged = [this, productId = receipt.ProductId, response](const Ref<Attr>&,
                                                                                 const Base::Error& error) {
         if (error.HasError()) {
@@ -143,7 +144,7 @@ void TessaroPurchaseStore::OnPurchaseUpdated(PurchaseState state, const std::str
 }
 
 void TessaroPurchaseStore::RemovePurchaseInProcess(const std::string& productId, PurchaseResponseType response) {
-    const PurchaseResponseDelegate finished = _purchasesInProcess.GetOr(productId);
+    const ValidatePurchaseResponseDelegate finished = _purchasesInProcess.GetOr(productId);
     _purchasesInProcess.Remove(productId);
     finished(response);
 }

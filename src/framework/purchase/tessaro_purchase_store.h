@@ -22,6 +22,9 @@ namespace Tessaro::Purchase {
 class TessaroPurchaseStore final : public Velder::Object, public IGamePurchaseStore, public IDisposable {
 public:
     static constexpr const char* UriPayment = "purchase/google_play";
+    static constexpr const char* HttpParamOrderData = "order_data_base64";
+    static constexpr const char* HttpParamPurchaseData = "purchaseData";
+    static constexpr const char* HttpParamDataSignature = "dataSignature";
 
     enum BackendResponse { ORDER_NOTSYNC = 264, ORDER_SYNCED = 265, ORDER_INVALID = 480 };
 
@@ -36,7 +39,7 @@ public:
     void LoadProducts(const std::vector<std::string>& productIds) override { _purchaseStore->LoadProducts(productIds); }
     void ForceFinishPendingTransactions() override { _purchaseStore->ForceFinishPendingTransactions(); }
 
-    bool Purchase(const std::string& productId, PurchaseResponseDelegate finished = {}) override;
+    bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished = {}) override;
 
     bool IsUpdatedFromStore(const std::string& productId) const;
     bool IsPendingTransaction(const std::string& productId) const { return _purchasesInProcess.Contains(productId); }
@@ -64,9 +67,9 @@ private:
         std::optional<double> Deadline;
     };
 
-    void TessaroValidatePurchase(const Receipt& receipt, PurchaseResponseDelegate response);
-    void OnBackendResponse(int status, const Receipt& receipt, const PurchaseResponseDelegate& response);
-    void PurchaseSync(const Receipt& receipt, const PurchaseResponseDelegate& response);
+    void TessaroValidatePurchase(const Receipt& receipt, ValidatePurchaseResponseDelegate response);
+    void OnBackendResponse(int status, const Receipt& receipt, const ValidatePurchaseResponseDelegate& response);
+    void PurchaseSync(const Receipt& receipt, const ValidatePurchaseResponseDelegate& response);
     void Grant(const Receipt& receipt);
     void OnPurchaseUpdated(PurchaseState state, const std::string& productId);
     void OnCheckProducts(LoadProductsState state, const Base::Error& error);
@@ -74,7 +77,7 @@ private:
     void UpdateProductReadyPetitions(const std::string& productId);
 
     Velder::Ref<IPurchaseStore> _purchaseStore;
-    Velder::OrderedMap<std::string, PurchaseResponseDelegate> _purchasesInProcess;
+    Velder::OrderedMap<std::string, ValidatePurchaseResponseDelegate> _purchasesInProcess;
     Velder::OrderedMap<std::string, std::vector<ProductReadyPetition>> _productReadyPetitions;
 };
 

@@ -6,7 +6,7 @@
 namespace Tessaro::Purchase {
 
 /// A transaction is consumed only when its validator answers `Complete` or `Duplicated`.
-using ValidatePurchaseDelegate = Velder::Callback<const Receipt&, PurchaseResponseDelegate>;
+using ValidatePurchaseDelegate = Velder::Callback<const Receipt&, ValidatePurchaseResponseDelegate>;
 
 /// The billing store of a platform. Every outcome arrives through its two events.
 class IPurchaseStore : public IDisposable {

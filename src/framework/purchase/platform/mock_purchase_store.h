@@ -32,7 +32,7 @@ private:
     std::vector<Product> _allProducts;
     std::vector<Product> _productList;
     std::optional<std::string> _pendingProductId;
-    Velder::Event<const Receipt&, PurchaseResponseDelegate> _validators;
+    Velder::Event<const Receipt&, ValidatePurchaseResponseDelegate> _validators;
 };
 
 } // namespace Tessaro::Purchase

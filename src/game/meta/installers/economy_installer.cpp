@@ -51,14 +51,14 @@ void EconomyInstaller::Purchase(const std::string& productId, const Base::ErrorD
         store->Purchase(productId);
         return;
     }
-    store->Purchase(productId,
-                    Purchase::PurchaseResponseDelegate::Unowned([finished](Purchase::PurchaseResponseType type) {
-                        if (type == Purchase::PurchaseResponseType::Complete) {
-                            finished(Base::Error());
-                        } else {
-                            finished(Base::Error("Purchase error: " + EnumName(type)));
-                        }
-                    }));
+    store->Purchase(
+        productId, Purchase::ValidatePurchaseResponseDelegate::Unowned([finished](Purchase::PurchaseResponseType type) {
+            if (type == Purchase::PurchaseResponseType::Complete) {
+                finished(Base::Error());
+            } else {
+                finished(Base::Error("Purchase error: " + EnumName(type)));
+            }
+        }));
 }
 
 void EconomyInstaller::InstallBindings(IBindingContainer& container) {

@@ -25,7 +25,7 @@ public:
     bool HasProductsLoaded() const override { return !listed.empty(); }
     void LoadProducts(const std::vector<std::string>& productIds) override { asked = productIds; }
     void SetProductMockList(const std::vector<Product>& products) override { mocked = products; }
-    bool Purchase(const std::string& productId, PurchaseResponseDelegate) override {
+    bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate) override {
         bought.push_back(productId);
         return true;
     }
