@@ -50,6 +50,15 @@ const ResourcesReward* RewardOf(const UIRewardParticlesModel& model) {
     return dynamic_cast<const ResourcesReward*>(model.Reward.Get());
 }
 
+/// One stream of the resource's sprite, of at most `kMaxParticles` of them, that carries the whole amount.
+void SetupParticlesStream(const Ref<VelderEntity>& target, const std::string& key, int amount, const UIScreenSpot& spot,
+                          const Ref<IParticlesReceiver>& receiver) {
+    if (const Ref<ParticleStreamView> stream = target ? target->GetComponent<ParticleStreamView>() : nullptr) {
+        stream->ShowStream(Format("RES_{0}", key), std::min(UIRewardParticlesViewFactory::kMaxParticles, amount),
+                           spot.position, receiver, static_cast<std::int64_t>(amount), spot.size);
+    }
+}
+
 } // namespace
 
 UIScreenSpot ScreenSpotOf(const UILayersController* layers, const Ref<RectTransform>& rect) {
@@ -142,9 +151,6 @@ void UIRewardParticlesViewFactory::Setup(const UIRewardParticlesModel& model, co
             target = prefab ? Instantiate(prefab) : nullptr;
         }
         first = false;
-        if (const Ref<ParticleStreamView> stream = target ? target->GetComponent<ParticleStreamView>() : nullptr) {
-            stream->ShowStream(Format("RES_{0}", key), std::min(kMaxParticles, amount), spot.position, receiver,
-                               static_cast<std::int64_t>(amount), spot.size);
-        }
+        SetupParticlesStream(target, key, amount, spot, receiver);
     }
 }
