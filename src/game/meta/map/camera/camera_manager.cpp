@@ -289,12 +289,12 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
     }
 }
 
-Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Vector3 position, float delay, float size,
+Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Vector3 position, float secondsDelay, float size,
                                            float duration, bool twoSteps) {
     Require(static_cast<bool>(fromCamera), "fromCamera");
     Require(!linearCurve.keys.empty(), "curve");
     const AnimationCurve curve = linearCurve;
-    co_yield WaitSeconds{delay};
+    co_yield WaitSeconds{secondsDelay};
     const Ref<Transform> moving = fromCamera->GetTransform();
     const Vector3 start = moving->Position();
     float elapsed = 0;

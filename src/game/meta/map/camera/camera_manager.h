@@ -73,8 +73,8 @@ private:
                           const Velder::AnimationCurve& curve, bool twoSteps, Velder::Callback<> callback);
     Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Ref<Velder::Camera> toCamera,
                                         float duration, bool twoSteps, Velder::AnimationCurve curve);
-    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Vector3 position, float delay,
-                                        float size, float duration, bool twoSteps);
+    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Vector3 position,
+                                        float secondsDelay, float size, float duration, bool twoSteps);
     void OnEndTransition(bool sendCallback);
 
     Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;

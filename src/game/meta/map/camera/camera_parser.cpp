@@ -24,14 +24,21 @@ std::vector<float> ReadFloats(const Ref<AttrDic>& data, std::string_view key, in
     return values;
 }
 
+Vector3 ParseVec3(const Ref<AttrDic>& data, std::string_view key) {
+    const std::vector<float> xyz = ReadFloats(data, key, 3);
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+Quaternion ParseQuaternion(const Ref<AttrDic>& data, std::string_view key) {
+    const std::vector<float> xyzw = ReadFloats(data, key, 4);
+    return {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
+}
+
 } // namespace
 
 Ref<CameraModel> CameraParser::Parse(const Ref<Attr>& data) {
     const Ref<AttrDic> dic = data ? data->AsDic() : Make<AttrDic>();
-    const std::vector<float> position = ReadFloats(dic, "position", 3);
-    const std::vector<float> rotation = ReadFloats(dic, "rotation", 4);
-    _model->Init({position[0], position[1], position[2]},
-                 Quaternion{rotation[0], rotation[1], rotation[2], rotation[3]});
+    _model->Init(ParseVec3(dic, "position"), ParseQuaternion(dic, "rotation"));
     return _model;
 }
 
