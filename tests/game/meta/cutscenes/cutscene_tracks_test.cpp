@@ -3,6 +3,7 @@
 #include "engine/timeline/playable.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/timeline/timeline.h"
+#include "game/meta/cutscenes/tracks/event_table.h"
 #include "support/engine_test.h"
 
 #include <string>
@@ -44,6 +45,39 @@ PlayableDirector:
         {"ReparentNodeClip"},
     };
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(CutsceneTracksTest, AnEventClipRaisesItsTableEventWhenPlayedIntoButNotWhenTheTimelineIsSampled) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Events: { type: Event, clips: [{ at: 0.5, eventName: Wave }, { at: 0.5, eventName: Unlisted }] }
+EventTable:
+  m_Entries: [{ m_Key: Cheer }, { m_Key: Wave }, { m_Key: Wave }]
+)");
+    const Ref<EventTable> table = cutscene->GetComponent<EventTable>();
+    BoundEvent<>* wave = table->GetEvent("Wave", false);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(table->IndexOf(wave), 1);
+    EXPECT_EQ(table->GetEvent("Unlisted", false), nullptr);
+    int waves = 0;
+    wave->Add(cutscene, [&waves] { ++waves; });
+
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    director->SetTime(0.6);
+    director->Evaluate();
+    EXPECT_EQ(waves, 0);
+
+    director->SetTime(0);
+    director->Play();
+    RunSeconds(1);
+    EXPECT_EQ(waves, 1);
+
+    // An entry added later goes at the end; an event that no entry holds has no index.
+    const BoundEvent<> stranger;
+    EXPECT_EQ(table->IndexOf(table->GetEvent("Late", true)), 3);
+    EXPECT_EQ(table->IndexOf(&stranger), -1);
 }
 
 TEST_F(CutsceneTracksTest, AConversationHeldAtItsEndLetsItsRunGoWhenTheDirectorStops) {

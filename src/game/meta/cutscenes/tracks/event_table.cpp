@@ -22,3 +22,12 @@ BoundEvent<>* EventTable::GetEvent(const std::string& key, bool addIfNotFound) {
     }
     return addIfNotFound ? &_entries.emplace_back(key).m_Event : nullptr;
 }
+
+int EventTable::IndexOf(const BoundEvent<>* evt) const {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (&_entries[i].m_Event == evt) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}

@@ -17,6 +17,8 @@ public:
 
     /// The first of that name, or null. The pointer lasts until an entry is added.
     Velder::BoundEvent<>* GetEvent(const std::string& key, bool addIfNotFound);
+    /// The index of the entry that holds this very event, or -1.
+    int IndexOf(const Velder::BoundEvent<>* evt) const;
 
 private:
     std::vector<Entry> _entries;
