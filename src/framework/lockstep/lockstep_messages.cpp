@@ -1,7 +1,7 @@
 #include "framework/lockstep/lockstep_messages.h"
 
 #include "engine/core/exception.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/writer.h"

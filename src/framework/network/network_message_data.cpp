@@ -1,6 +1,6 @@
 #include "framework/network/network_message_data.h"
 
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 
 #include <fmt/format.h>
 

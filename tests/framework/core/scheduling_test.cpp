@@ -1,4 +1,5 @@
 #include "engine/core/time.h"
+#include "framework/core/base/compound_exception.h"
 #include "framework/core/scheduling/action_delayer.h"
 #include "framework/core/scheduling/action_updater.h"
 #include "framework/core/scheduling/priority_action.h"
@@ -9,7 +10,6 @@
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/core/tasks/task_dispatcher.h"
 #include "framework/core/time/timer.h"
-#include "framework/core/utils/compound_exception.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>

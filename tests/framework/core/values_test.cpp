@@ -3,15 +3,15 @@
 
 #include "engine/core/random.h"
 #include "framework/core/base/app_version.h"
+#include "framework/core/base/compound_exception.h"
 #include "framework/core/base/error.h"
 #include "framework/core/easing/easing.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/core/random/random_utils.h"
 #include "framework/core/random/x_random.h"
 #include "framework/core/text/formatters.h"
 #include "framework/core/text/string_utils.h"
 #include "framework/core/time/time_utils.h"
-#include "framework/core/utils/compound_exception.h"
-#include "framework/core/utils/cryptography_utils.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>

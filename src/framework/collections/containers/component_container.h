@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/collections/pooling/object_pool.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 
 #include <algorithm>
 #include <array>

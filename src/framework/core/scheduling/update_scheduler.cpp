@@ -1,7 +1,7 @@
 #include "framework/core/scheduling/update_scheduler.h"
 
+#include "framework/core/base/compound_exception.h"
 #include "framework/core/time/date_time.h"
-#include "framework/core/utils/compound_exception.h"
 
 #include <algorithm>
 #include <limits>

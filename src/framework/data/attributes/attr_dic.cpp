@@ -1,6 +1,6 @@
 #include "framework/data/attributes/attr.h"
 
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/attributes/attr_hash.h"
 
 #include <algorithm>

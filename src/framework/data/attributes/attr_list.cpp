@@ -1,7 +1,7 @@
 #include "framework/data/attributes/attr.h"
 
 #include "engine/core/exception.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 
 #include <algorithm>
 

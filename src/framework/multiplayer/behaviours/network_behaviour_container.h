@@ -2,7 +2,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/reflection/type.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/records/copyable.h"
 #include "framework/multiplayer/behaviours/network_behaviour.h"
 

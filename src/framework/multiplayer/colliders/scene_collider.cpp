@@ -1,6 +1,6 @@
 #include "framework/multiplayer/colliders/scene_collider.h"
 
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/multiplayer/transform/transform_coders.h"
 #include "framework/simulation/physics/dynamics/physics_shapes.h"
 #include "host/physics/collision_shapes.h"

@@ -2,7 +2,7 @@
 
 #include "framework/collections/pooling/object_pool.h"
 #include "framework/collections/tags/tag_set.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
 

@@ -1,6 +1,6 @@
 #include "framework/multiplayer/entities/network_velder_entity.h"
 
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/multiplayer/scene/network_scene_context.h"
 #include "framework/multiplayer/transform/transform.h"
 

@@ -1,7 +1,7 @@
 #include "framework/multiplayer/networkmodel/transform.h"
 
 #include "framework/collections/pooling/object_pool.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/simulation/fixed/fix64_coders.h"
 
 namespace Tessaro::NetworkModel {

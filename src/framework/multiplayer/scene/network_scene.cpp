@@ -1,7 +1,7 @@
 #include "framework/multiplayer/scene/network_scene.h"
 
 #include "engine/core/reflection/type_builder.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/multiplayer/scene/network_scene_context.h"
 
 namespace Tessaro::Multiplayer {

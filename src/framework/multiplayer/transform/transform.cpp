@@ -1,7 +1,7 @@
 #include "framework/multiplayer/transform/transform.h"
 
 #include "framework/collections/pooling/object_pool.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/simulation/physics/quaternion_extension.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "framework/simulation/physics/ray.h"
 
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 
 #include <bit>
 

@@ -1,5 +1,5 @@
 #include "engine/core/exception.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"

@@ -1,7 +1,7 @@
 #include "framework/simulation/physics/dynamics/physics_shapes.h"
 
 #include "engine/core/exception.h"
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
 #include "framework/data/records/reader_extensions.h"

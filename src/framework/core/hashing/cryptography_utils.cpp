@@ -1,4 +1,4 @@
-#include "framework/core/utils/cryptography_utils.h"
+#include "framework/core/hashing/cryptography_utils.h"
 
 #include "framework/core/text/string_utils.h"
 

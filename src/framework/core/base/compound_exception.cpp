@@ -1,4 +1,4 @@
-#include "framework/core/utils/compound_exception.h"
+#include "framework/core/base/compound_exception.h"
 
 #include "engine/core/debug.h"
 #include "engine/core/reflection/type.h"
