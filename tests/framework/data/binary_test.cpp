@@ -13,6 +13,7 @@
 #include "framework/data/records/typed_write_serializer.h"
 #include "framework/data/streams/memory_stream.h"
 #include "support/engine_test.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
@@ -24,14 +25,8 @@ using testing::ThrowsMessage;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Written(const std::function<void(IWriter&)>& write) {
-    const auto stream = Make<MemoryStream>();
-    SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
+using Testing::Bytes;
+using Testing::Written;
 
 void WriteSample(IWriter& writer) {
     writer.Write(true);

@@ -3,9 +3,7 @@
 #include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/json/json_attr_serializer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_messages.h"
@@ -14,6 +12,7 @@
 #include "framework/lockstep/lockstep_server.h"
 #include "framework/lockstep/match/tiny_game.h"
 #include "framework/network/local/local_network.h"
+#include "support/written.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -204,10 +203,7 @@ TEST_F(MatchServer, AClientTakesItsNumberFromTheStartAndHandsOnWhatItDoesNotCons
     int scheduled = 0;
     client->StartScheduled.Add(this, [&](int start) { scheduled = start; });
     const auto deliver = [&](std::uint8_t type, const IO::INetworkShareable& body) {
-        const auto stream = Make<IO::MemoryStream>();
-        IO::SystemBinaryWriter writer(stream);
-        body.Serialize(writer);
-        IO::SystemBinaryReader reader(stream->ToArray());
+        auto reader = Testing::ReaderOf(Testing::Written([&](IO::IWriter& writer) { body.Serialize(writer); }));
         client->OnMessageReceived(NetworkMessageData{type, false, nullptr, 0}, reader);
     };
     deliver(LockstepMsgType::ClientStart, ClientStartMessage(0, -3000, {"x", "me"}));

@@ -1,12 +1,11 @@
 #include "engine/core/exception.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/lockstep/lockstep_command.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_messages.h"
 #include "framework/lockstep/match/tiny_game.h"
+#include "support/written.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +13,13 @@ using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::Lockstep;
-using Bytes = std::vector<std::uint8_t>;
+using Testing::Bytes;
 using Testing::TinyCommand;
 
 namespace {
 
-template <class Write>
-Bytes WrittenWith(Write write) {
-    const auto stream = Make<IO::MemoryStream>();
-    IO::SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
-
 Bytes Written(const IO::INetworkShareable& shareable) {
-    return WrittenWith([&](IO::IWriter& writer) { shareable.Serialize(writer); });
+    return Testing::Written([&](IO::IWriter& writer) { shareable.Serialize(writer); });
 }
 
 template <class T>
@@ -110,7 +101,7 @@ TEST(LockstepCommands, RecordsCarryTheFactorysCodeBehindTheirLength) {
     factory.Register<TinyCommand>(TinyCommand::Code);
 
     const auto ping = Make<ClientCommandData>(Make<LoudPingCommand>(), nullptr, 3);
-    const Bytes record = WrittenWith([&](IO::IWriter& writer) { ping->Serialize(factory, writer); });
+    const Bytes record = Testing::Written([&](IO::IWriter& writer) { ping->Serialize(factory, writer); });
     // A command without a payload still has its code: L is 1.
     EXPECT_EQ(Bytes(record.begin() + 4, record.end()), (Bytes{3, 1, 0, 0, 0, 7}));
     const Ref<ClientCommandData> back = ping->ToServer(factory)->ToClient(factory);
@@ -124,7 +115,7 @@ TEST(LockstepCommands, RecordsCarryTheFactorysCodeBehindTheirLength) {
     LockstepCommandFactory byPrototype;
     const Ref<ILockstepCommand> prototype = Make<PingCommand>();
     byPrototype.Register(9, prototype);
-    const Bytes derived = WrittenWith([&](IO::IWriter& writer) { byPrototype.Write(writer, LoudPingCommand()); });
+    const Bytes derived = Testing::Written([&](IO::IWriter& writer) { byPrototype.Write(writer, LoudPingCommand()); });
     EXPECT_EQ(derived, Bytes{9});
 
     const auto none = Make<ClientCommandData>(nullptr, nullptr, 0);
@@ -138,7 +129,7 @@ TEST(LockstepCommands, RecordsCarryTheFactorysCodeBehindTheirLength) {
     EXPECT_FALSE(factory.Create(99));
 
     LockstepCommandFactory empty;
-    const Bytes unwritten = WrittenWith(
+    const Bytes unwritten = Testing::Written(
         [&](IO::IWriter& writer) { EXPECT_THROW(empty.Write(writer, TinyCommand(1)), InvalidOperationException); });
     EXPECT_TRUE(unwritten.empty());
 }
@@ -147,7 +138,7 @@ TEST(LockstepCommands, ARecordThatDoesNotDecodeSpoilsOnlyItselfAndFailsWhenAppli
     LockstepCommandFactory factory;
     factory.Register<TinyCommand>(TinyCommand::Code);
     const auto good = Make<ClientCommandData>(Make<TinyCommand>(42), nullptr, 1);
-    const Bytes turn = WrittenWith([&](IO::IWriter& writer) {
+    const Bytes turn = Testing::Written([&](IO::IWriter& writer) {
         writer.Write(std::uint8_t{3});
         // A record whose command is shorter than its code's reader takes.
         writer.Write(std::uint32_t{1});

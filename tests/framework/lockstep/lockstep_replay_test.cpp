@@ -1,11 +1,10 @@
 #include "engine/core/exception.h"
 #include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_replay.h"
 #include "framework/lockstep/match/tiny_game.h"
+#include "support/written.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +28,8 @@ protected:
             std::vector<Ref<ClientCommandData>>{Make<ClientCommandData>(Make<TinyCommand>(value), nullptr, 0)});
     }
 
-    std::vector<std::uint8_t> Stream(const LockstepReplay& replay) {
-        const auto stream = Make<IO::MemoryStream>();
-        IO::SystemBinaryWriter writer(stream);
-        replay.Serialize(writer);
-        return stream->ToArray();
+    static Testing::Bytes Stream(const LockstepReplay& replay) {
+        return Testing::Written([&](IO::IWriter& writer) { replay.Serialize(writer); });
     }
 
     Ref<LockstepClient> client = Make<LockstepClient>();

@@ -1,30 +1,18 @@
 #pragma once
 
-#include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/records/copyable.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/multiplayer/behaviours/network_behaviour.h"
 #include "framework/multiplayer/entities/network_velder_entity.h"
 #include "framework/multiplayer/scene/network_scene_context.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
 namespace MultiplayerTest {
 
-using Bytes = std::vector<std::uint8_t>;
-
-template <class Write>
-Bytes Written(Write write) {
-    const auto stream = Velder::Make<Tessaro::IO::MemoryStream>();
-    Tessaro::IO::SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
-
-inline Tessaro::IO::SystemBinaryReader ReaderOf(const Bytes& bytes) {
-    return Tessaro::IO::SystemBinaryReader(Velder::Make<Tessaro::IO::MemoryStream>(bytes));
-}
+using Testing::Bytes;
+using Testing::ReaderOf;
+using Testing::Written;
 
 inline Bytes Int32(std::int32_t value) {
     return Written([&](Tessaro::IO::IWriter& writer) { writer.Write(value); });

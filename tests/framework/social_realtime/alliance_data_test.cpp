@@ -1,8 +1,9 @@
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/realtime/alliances/alliance_data_factory.h"
 #include "framework/social/realtime/alliances/alliance_player_components.h"
 #include "framework/social/realtime/alliances/rank_manager.h"
+
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ using Velder::Ref;
 
 namespace {
 
-Ref<AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
-}
+using Testing::Json;
 
 struct AllianceDataTest : testing::Test {
     AllianceDataTest() {

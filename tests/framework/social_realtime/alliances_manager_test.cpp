@@ -1,4 +1,3 @@
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/realtime/alliances/alliance_data_factory.h"
 #include "framework/social/realtime/alliances/alliance_player_components.h"
 #include "framework/social/realtime/alliances/alliances_manager.h"
@@ -8,6 +7,7 @@
 #include "framework/social/realtime/social_manager.h"
 
 #include "scripted_connection.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,7 @@ using Velder::Ref;
 
 namespace {
 
-Ref<AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
-}
+using Testing::Json;
 
 struct AlliancesManagerTest : testing::Test {
     explicit AlliancesManagerTest(bool withChat = true) {

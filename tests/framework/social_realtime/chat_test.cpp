@@ -1,5 +1,4 @@
 #include "framework/core/time/time_utils.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/realtime/alliances/alliance_player_components.h"
 #include "framework/social/realtime/chat/chat_manager.h"
 #include "framework/social/realtime/chat/chat_report.h"
@@ -7,6 +6,7 @@
 #include "framework/social/realtime/social_manager.h"
 
 #include "scripted_connection.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,7 @@ using Velder::Ref;
 
 namespace {
 
-Ref<AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
-}
+using Testing::Json;
 
 std::string TextEvent(const std::string& uid, const std::string& text) {
     return R"({"type": 100, "message_info": {"id": "m-)" + text + R"(", "uid": ")" + uid +

@@ -1,7 +1,7 @@
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/realtime/donations/donations_manager.h"
 
 #include "scripted_connection.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,7 @@ using Velder::Ref;
 
 namespace {
 
-Ref<AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
-}
+using Testing::Json;
 
 struct DonationsTest : testing::Test {
     DonationsTest() {

@@ -1,4 +1,3 @@
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/social/realtime/alliances/alliance_data_factory.h"
 #include "framework/social/realtime/alliances/alliances_manager.h"
 #include "framework/social/realtime/messaging/messaging_system_manager.h"
@@ -7,6 +6,7 @@
 #include "framework/social/realtime/social_manager.h"
 
 #include "scripted_connection.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,7 @@ using Velder::Ref;
 
 namespace {
 
-Ref<AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
-}
+using Testing::Json;
 
 std::string Entry(const std::string& id, const std::string& origin) {
     return R"({"id": ")" + id + R"(", "timestamp": 5, "origin_type": ")" + origin +

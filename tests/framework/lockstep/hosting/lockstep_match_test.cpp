@@ -1,8 +1,6 @@
 #include "engine/core/application.h"
 #include "framework/data/attributes/attr.h"
-#include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/json/json_attr_serializer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_messages.h"
 #include "framework/lockstep/lockstep_network_client.h"
@@ -16,6 +14,7 @@
 #include "framework/network/local/local_network.h"
 #include "framework/network/simulated/simulate_network.h"
 #include "support/engine_test.h"
+#include "support/written.h"
 
 #include <cstdio>
 #include <fmt/core.h>
@@ -268,12 +267,8 @@ TEST_F(LockstepMatch, GarbageFromOneClientEndsNoOtherPlayersMatch) {
         }
         return bytes;
     };
-    const auto ready = [&] {
-        const auto stream = Make<IO::MemoryStream>();
-        IO::SystemBinaryWriter writer(stream);
-        PlayerReadyMessage("vandal", 0, "").Serialize(writer);
-        return stream->ToArray();
-    }();
+    const auto ready =
+        Testing::Written([](IO::IWriter& writer) { PlayerReadyMessage("vandal", 0, "").Serialize(writer); });
     int frames = 0;
     const bool ended = host->RunUntil(
         [&] {

@@ -1,10 +1,8 @@
 #include "fix64_test_support.h"
 
 #include "engine/core/exception.h"
-#include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/simulation/fixed/fix64_coders.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
@@ -13,22 +11,6 @@ using namespace Tessaro::IO;
 using namespace Testing;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-
-namespace {
-
-template <class Write>
-std::vector<std::uint8_t> Written(Write write) {
-    const auto stream = Velder::Make<MemoryStream>();
-    SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
-
-SystemBinaryReader ReaderOf(const std::vector<std::uint8_t>& bytes) {
-    return SystemBinaryReader(Velder::Make<MemoryStream>(bytes));
-}
-
-} // namespace
 
 TEST(Fix64CodersTest, AVectorGoesOnTheWireAsThreeRawLittleEndianValues) {
     const auto bytes = Written([](IWriter& writer) { Fix64VectorSerializer::Instance.Serialize({1, -2, 3}, writer); });

@@ -2,6 +2,7 @@
 
 #include "engine/core/exception.h"
 #include "framework/simulation/navigation/navmesh_area_settings.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
@@ -11,14 +12,12 @@ using Velder::Make;
 namespace {
 
 std::vector<std::uint8_t> Stored(const Velder::Ref<NavmeshAreaSettings>& settings) {
-    const auto stream = Make<Tessaro::IO::MemoryStream>();
-    Tessaro::IO::SystemBinaryWriter writer(stream);
-    NavmeshAreaSettingsSerializer::Instance.Serialize(settings, writer);
-    return stream->ToArray();
+    return Testing::Written(
+        [&](Tessaro::IO::IWriter& writer) { NavmeshAreaSettingsSerializer::Instance.Serialize(settings, writer); });
 }
 
 Velder::Ref<NavmeshAreaSettings> Read(const std::vector<std::uint8_t>& bytes) {
-    Tessaro::IO::SystemBinaryReader reader(Make<Tessaro::IO::MemoryStream>(bytes));
+    auto reader = Testing::ReaderOf(bytes);
     return NavmeshAreaSettingsParser::Instance.Parse(reader);
 }
 

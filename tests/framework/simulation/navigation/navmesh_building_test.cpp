@@ -10,6 +10,7 @@
 #include "framework/simulation/navigation/pathfinding_debugger.h"
 #include "framework/simulation/navigation/pathfinding_velder_utils.h"
 #include "support/engine_test.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
@@ -37,11 +38,9 @@ TEST(NavMeshBuildUtils, CombinedMeshesRaiseTheIndicesOfLaterMeshes) {
     EXPECT_EQ(combined.Triangles, (std::vector<int>{0, 1, 2, 3, 4, 5, 4, 6, 5}));
     EXPECT_EQ(NavMeshBuildUtils::Offset({1, 2}, 3), (std::vector<int>{4, 5}));
 
-    const auto stream = Make<Tessaro::IO::MemoryStream>();
-    Tessaro::IO::SystemBinaryWriter writer(stream);
-    combined.Serialize(writer);
-    EXPECT_EQ(stream->ToArray().size(), 4 + 7 * 12 + 4 + 9 * 4u);
-    Tessaro::IO::SystemBinaryReader reader(Make<Tessaro::IO::MemoryStream>(stream->ToArray()));
+    const Testing::Bytes bytes = Testing::Written([&](Tessaro::IO::IWriter& writer) { combined.Serialize(writer); });
+    EXPECT_EQ(bytes.size(), 4 + 7 * 12 + 4 + 9 * 4u);
+    auto reader = Testing::ReaderOf(bytes);
     NavMeshBuildUtils::Mesh back;
     back.Deserialize(reader);
     EXPECT_EQ(back.Vertices, combined.Vertices);

@@ -2,6 +2,7 @@
 
 #include "engine/core/exception.h"
 #include "framework/data/records/writer_extensions.h"
+#include "support/written.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -16,13 +17,7 @@ Ref<TiledNavMesh> Generated() {
     return NavMeshBuildUtils::CreateNavMesh(FloorWithWall(), {}, {}, nullptr);
 }
 
-template <class Write>
-std::vector<std::uint8_t> Written(Write write) {
-    const auto stream = Make<Tessaro::IO::MemoryStream>();
-    Tessaro::IO::SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
+using Testing::Written;
 
 TEST(NavMeshRecord, AnEmptyMeshIsItsThirtyTwoByteHeader) {
     const auto mesh = Make<TiledNavMesh>(NavVector3{1, 2, 3}, 4, 5, 8, 64);
@@ -52,7 +47,7 @@ TEST(NavMeshRecord, ABarePolygonWritesEmptyArraysAndTagsReadBackWithoutRepeats) 
         writer.Write(std::uint16_t{5});
         Tessaro::IO::IWriterExtensions::WriteStringArray(writer, {"road", "road", "ford"});
     });
-    Tessaro::IO::SystemBinaryReader reader(Make<Tessaro::IO::MemoryStream>(tagged));
+    auto reader = Testing::ReaderOf(tagged);
     const NavPoly poly = NavPolyParser::Instance.Parse(reader);
     EXPECT_TRUE(poly.Links.empty());
     EXPECT_EQ(poly.Tag.ToArray(), (std::vector<std::string>{"road", "ford"}));

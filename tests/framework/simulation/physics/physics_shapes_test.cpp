@@ -6,6 +6,7 @@
 #include "framework/simulation/physics/dynamics/physics_shapes.h"
 #include "framework/simulation/physics/ray.h"
 #include "host/physics/collision_shapes.h"
+#include "support/written.h"
 
 #include <bit>
 #include <gmock/gmock.h>
@@ -19,14 +20,11 @@ using Velder::Ref;
 namespace {
 
 std::vector<std::uint8_t> Typed(const Ref<IPhysicsShape>& shape) {
-    const auto stream = Make<MemoryStream>();
-    SystemBinaryWriter writer(stream);
-    PhysicsShapeSerializer::Instance().Serialize(shape, writer);
-    return stream->ToArray();
+    return Testing::Written([&](IWriter& writer) { PhysicsShapeSerializer::Instance().Serialize(shape, writer); });
 }
 
 Ref<IPhysicsShape> Parsed(const std::vector<std::uint8_t>& bytes) {
-    SystemBinaryReader reader(Make<MemoryStream>(bytes));
+    auto reader = Testing::ReaderOf(bytes);
     return PhysicsShapeParser::Instance().Parse(reader);
 }
 

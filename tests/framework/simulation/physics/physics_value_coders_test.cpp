@@ -1,7 +1,5 @@
-#include "framework/data/binary/system_binary_reader.h"
-#include "framework/data/binary/system_binary_writer.h"
-#include "framework/data/streams/memory_stream.h"
 #include "framework/simulation/physics/physics_value_coders.h"
+#include "support/written.h"
 
 #include <bit>
 #include <gmock/gmock.h>
@@ -13,20 +11,10 @@ using Host::JQuaternion;
 using Host::JVector;
 using Host::TriangleVertexIndices;
 using testing::ElementsAre;
+using Testing::ReaderOf;
+using Testing::Written;
 
 namespace {
-
-template <class Write>
-std::vector<std::uint8_t> Written(Write write) {
-    const auto stream = Velder::Make<MemoryStream>();
-    SystemBinaryWriter writer(stream);
-    write(writer);
-    return stream->ToArray();
-}
-
-SystemBinaryReader ReaderOf(const std::vector<std::uint8_t>& bytes) {
-    return SystemBinaryReader(Velder::Make<MemoryStream>(bytes));
-}
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<float> floats) {
     std::vector<std::uint8_t> bytes;
