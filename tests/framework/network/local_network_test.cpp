@@ -247,6 +247,8 @@ TEST_F(LocalNetwork, CallbacksMayChangeClientsAndDelegatesMidDelivery) {
     EXPECT_EQ(_serverLog->Take(), (Journal{"server disconnected 3", "server header 2 [1;]"}));
     _server->Stop();
     EXPECT_FALSE(b->Connected());
+    meddler->server = nullptr;
+    meddler->victim = nullptr;
 }
 
 TEST_F(LocalNetwork, ABridgeServesNetworkAndInProcessClientsAsOneServer) {

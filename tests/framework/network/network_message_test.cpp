@@ -85,6 +85,8 @@ TEST(NetworkMessageSender, SendMessageWritesBodiesAndShareablesWithTheGivenOrDef
     NetworkMessageSenderExtensions::SendMessage(*client, Point());
     EXPECT_EQ(recorder->Take(), (std::vector<std::string>{"message 0 [1;]:", "message 0 [1;]:1,2,3,",
                                                           "message 9 [1;]:4,5,", "message 0 [1;]:4,5,"}));
+    client->Dispose();
+    server->Dispose();
 }
 
 class CountingServerFactory final : public BaseNetworkServerFactory<LocalNetworkServer> {
@@ -118,13 +120,15 @@ TEST(NetworkFactory, AddsItsDelegatesInListOrderBeforeCreateReturns) {
     EXPECT_EQ(second->Take(), std::vector<std::string>{"second registered"});
 
     // Without a list nothing is added; the server factory's list reaches the server.
-    const auto bare = Make<CountingClientFactory>(server, std::vector<Ref<INetworkClientDelegate>>{})->Create();
+    const auto bare = Make<CountingClientFactory>(server, std::vector<Ref<INetworkClientDelegate>>{})->CreateTyped();
     bare->Connect();
     server->Start();
     EXPECT_TRUE(first->Take().empty());
     const auto watched = Make<CountingServerFactory>(std::vector<Ref<INetworkServerDelegate>>{first})->Create();
     watched->Start();
     EXPECT_EQ(first->Take(), std::vector<std::string>{"first started"});
+    bare->Dispose();
+    server->Dispose();
 }
 
 } // namespace

@@ -42,15 +42,29 @@ private:
 
 class NetworkStats : public ::testing::Test {
 protected:
+    // The decorators, their transports and the scheduler hold each other until each is disposed; the scheduler lets
+    // go of what left it at its next pass.
+    ~NetworkStats() override {
+        for (const Ref<NetworkStatsClient>& client : _clients) {
+            client->Dispose();
+        }
+        _server->Dispose();
+        Seconds(0);
+    }
+
     void Seconds(float dt) { _scheduler->Update(dt, dt); }
+    Ref<NetworkStatsClient> NewClient(const Ref<INetworkClient>& transport) {
+        return _clients.emplace_back(Make<NetworkStatsClient>(transport, _scheduler));
+    }
 
     Ref<Tessaro::Utils::UpdateScheduler> _scheduler = Make<Tessaro::Utils::UpdateScheduler>();
     Ref<LocalNetworkServer> _local = Make<LocalNetworkServer>();
     Ref<NetworkStatsServer> _server = Make<NetworkStatsServer>(_local, _scheduler);
+    std::vector<Ref<NetworkStatsClient>> _clients;
 };
 
 TEST_F(NetworkStats, UploadCountsTheEstimatedPayloadAndDownloadWhatTheTransportReports) {
-    const auto client = Make<NetworkStatsClient>(Make<LocalNetworkClient>(_local), _scheduler);
+    const auto client = NewClient(Make<LocalNetworkClient>(_local));
     const auto log = Make<NetworkRecorder>("server");
     _server->RegisterReceiver(log);
     _server->Start();
@@ -99,7 +113,7 @@ TEST_F(NetworkStats, UploadCountsTheEstimatedPayloadAndDownloadWhatTheTransportR
 }
 
 TEST_F(NetworkStats, WithoutLatencyOfItsOwnTheServerStampsMessagesThatClientsSample) {
-    const auto client = Make<NetworkStatsClient>(Make<LocalNetworkClient>(_local), _scheduler);
+    const auto client = NewClient(Make<LocalNetworkClient>(_local));
     const auto log = Make<NetworkRecorder>("client");
     client->AddDelegate(log);
     client->RegisterReceiver(log);
@@ -128,7 +142,7 @@ TEST_F(NetworkStats, WithoutLatencyOfItsOwnTheServerStampsMessagesThatClientsSam
 
 TEST_F(NetworkStats, ATransportThatMeasuresLatencyIsSampledAtThePingInterval) {
     const auto measuring = Make<MeasuringClient>(_local);
-    const auto client = Make<NetworkStatsClient>(measuring, _scheduler);
+    const auto client = NewClient(measuring);
     client->PingInterval = 2;
     // Started underneath the decorator, which therefore stamps no messages of its own.
     _local->Start();
@@ -158,7 +172,8 @@ TEST_F(NetworkStats, ATransportThatMeasuresLatencyIsSampledAtThePingInterval) {
 TEST(NetworkStatsInstaller, DecoratesTheBoundFactoriesUnlessToldNotTo) {
     for (const bool rebind : {false, true}) {
         Tessaro::Dependency::DependencyContainer container;
-        container.Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(Make<Tessaro::Utils::UpdateScheduler>());
+        const auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+        container.Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(scheduler);
         Make<LocalNetworkInstaller>()->InstallBindings(container);
         const auto stats = Make<NetworkStatsInstaller>();
         stats->Settings.Rebind = rebind;
@@ -176,6 +191,11 @@ TEST(NetworkStatsInstaller, DecoratesTheBoundFactoriesUnlessToldNotTo) {
         server->Start();
         client->Connect();
         EXPECT_EQ(client->ClientId(), 1);
+        client->Dispose();
+        server->Dispose();
+        // The decorators leave the in-process server that they wrap open.
+        container.Resolve<LocalNetworkServerFactory>()->CreateTyped()->Dispose();
+        scheduler->Update(0, 0);
     }
 }
 
@@ -216,6 +236,10 @@ TEST(NetworkStatsInstaller, OverTheSimulatedNetworkBlockedMessagesWaitAndLeaveIn
     NetworkMessageSenderExtensions::SendMessage(*client, NetworkMessageData{4}, std::vector<std::uint8_t>{4, 4});
     EXPECT_EQ(atServer->Take(), (Journal{"server message 4 [1;]:4,4,"}));
     EXPECT_EQ(client->UploadBandwith(), 6);
+    client->Dispose();
+    server->Dispose();
+    container.Resolve<LocalNetworkServerFactory>()->CreateTyped()->Dispose();
+    scheduler->Update(0, 0);
 }
 
 } // namespace

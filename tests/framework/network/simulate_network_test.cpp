@@ -197,6 +197,12 @@ TEST(LocalNetworkInstaller, BindsSimulatedFactoriesOverOneInProcessServer) {
     EXPECT_EQ(second->ClientId(), 2);
     EXPECT_EQ(watcher->Take(), (Journal{"bound registered", "bound registered", "bound started", "bound connected",
                                         "bound connected 1", "bound connected", "bound connected 2"}));
+    for (const auto& each : {client, second}) {
+        each->Dispose();
+    }
+    server->Dispose();
+    container.Resolve<LocalNetworkServerFactory>()->CreateTyped()->Dispose();
+    scheduler->Update(0, 0);
 }
 
 } // namespace

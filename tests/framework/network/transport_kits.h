@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -24,12 +25,25 @@ namespace Testing {
 /// transports listen on a free loopback port.
 class TransportKit {
 public:
-    virtual ~TransportKit() = default;
+    /// Transports and the scheduler hold each other until each is disposed: the kit disposes the clients that it
+    /// made, and the scheduler lets go of what has left it at its next pass. The server is the test's to dispose.
+    virtual ~TransportKit() {
+        for (const auto& client : _clients) {
+            client->Dispose();
+        }
+        scheduler->Update(0, 0);
+    }
 
     virtual std::string Name() const = 0;
     virtual Velder::Ref<Tessaro::Network::INetworkServer> Server() = 0;
     /// A new client of the server, not yet connected. Call after the server has started.
-    virtual Velder::Ref<Tessaro::Network::INetworkClient> NewClient() = 0;
+    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() { return Keep(MakeClient()); }
+    /// Disposes the client with the kit.
+    template <class Client>
+    Velder::Ref<Client> Keep(Velder::Ref<Client> client) {
+        _clients.push_back(client);
+        return client;
+    }
     /// Whether the client can tell its own id.
     virtual bool ClientsKnowTheirId() const { return false; }
     /// Decorators pass on what the wrapped server says, and tell a delegate nothing when it is added.
@@ -58,16 +72,24 @@ public:
     }
 
     Velder::Ref<Tessaro::Utils::UpdateScheduler> scheduler = Velder::Make<Tessaro::Utils::UpdateScheduler>();
+
+protected:
+    virtual Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() = 0;
+
+private:
+    std::vector<Velder::Ref<Tessaro::Network::INetworkClient>> _clients;
 };
 
 class LocalKit final : public TransportKit {
 public:
     std::string Name() const override { return "in-process"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override {
+    bool ClientsKnowTheirId() const override { return true; }
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override {
         return Velder::Make<Tessaro::Network::LocalNetworkClient>(_server);
     }
-    bool ClientsKnowTheirId() const override { return true; }
 
 private:
     Velder::Ref<Tessaro::Network::LocalNetworkServer> _server = Velder::Make<Tessaro::Network::LocalNetworkServer>();
@@ -82,17 +104,19 @@ public:
     }
     std::string Name() const override { return "simulated"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override {
-        auto client = Velder::Make<Tessaro::Network::SimulateNetworkClient>(_local, scheduler);
-        client->ReceptionDelay = 0.02f;
-        client->EmissionDelay = 0.02f;
-        return client;
-    }
     bool ClientsKnowTheirId() const override { return true; }
     bool IsDecorator() const override { return true; }
     void Step() override {
         TransportKit::Step();
         _server->Update(0.01f);
+    }
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override {
+        auto client = Velder::Make<Tessaro::Network::SimulateNetworkClient>(_local, scheduler);
+        client->ReceptionDelay = 0.02f;
+        client->EmissionDelay = 0.02f;
+        return client;
     }
 
 private:
@@ -105,10 +129,12 @@ class TcpKit final : public TransportKit {
 public:
     std::string Name() const override { return "TCP"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override {
+    Velder::Ref<Tessaro::Network::TcpSocketNetworkServer> Tcp() { return _server; }
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override {
         return Velder::Make<Tessaro::Network::TcpSocketNetworkClient>(scheduler, "127.0.0.1", _server->LocalPort());
     }
-    Velder::Ref<Tessaro::Network::TcpSocketNetworkServer> Tcp() { return _server; }
 
 private:
     Velder::Ref<Tessaro::Network::TcpSocketNetworkServer> _server =
@@ -124,13 +150,20 @@ public:
     }
     std::string Name() const override { return "UDP"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override { return NewClient(_key); }
+    using TransportKit::NewClient;
     Velder::Ref<Tessaro::Network::UdpSocketNetworkClient> NewClient(const std::string& key, int port = 0) {
         auto client = Velder::Make<Tessaro::Network::UdpSocketNetworkClient>(scheduler, key, 0);
         client->ServerPort = port != 0 ? port : _server->LocalPort();
-        return client;
+        return Keep(client);
     }
     Velder::Ref<Tessaro::Network::UdpSocketNetworkServer> Udp() { return _server; }
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override {
+        auto client = Velder::Make<Tessaro::Network::UdpSocketNetworkClient>(scheduler, _key, 0);
+        client->ServerPort = _server->LocalPort();
+        return client;
+    }
 
 private:
     std::string _key;
@@ -143,15 +176,17 @@ public:
     VelwireKit() { _server->Address = "127.0.0.1"; }
     std::string Name() const override { return "engine networking"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override {
-        return Velder::Make<Tessaro::Network::VelwireNetworkClient>("127.0.0.1", _server->LocalPort());
-    }
     bool ClientsKnowTheirId() const override { return true; }
     void Step() override {
         TransportKit::Step();
         Velder::FrameLoop::RunFrame(0.01f);
     }
     Velder::Ref<Tessaro::Network::VelwireNetworkServer> Velwire() { return _server; }
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override {
+        return Velder::Make<Tessaro::Network::VelwireNetworkClient>("127.0.0.1", _server->LocalPort());
+    }
 
 private:
     Velder::Ref<Tessaro::Network::VelwireNetworkServer> _server =
@@ -173,7 +208,6 @@ public:
     }
     std::string Name() const override { return "room service"; }
     Velder::Ref<Tessaro::Network::INetworkServer> Server() override { return _server; }
-    Velder::Ref<Tessaro::Network::INetworkClient> NewClient() override { return Orvex(); }
     Velder::Ref<Tessaro::Network::OrvexNetworkClient> Orvex() {
         return NewSide<Tessaro::Network::OrvexNetworkClient>("Room client");
     }
@@ -211,6 +245,9 @@ public:
     }
 
     LocalServer::RoomService service;
+
+protected:
+    Velder::Ref<Tessaro::Network::INetworkClient> MakeClient() override { return Orvex(); }
 
 private:
     std::vector<Velder::Ref<Velder::VelderEntity>> _entities;

@@ -53,6 +53,23 @@ TEST_F(DebugSession, TheTestBehaviourStartsAServerConnectsAClientAndShowsBothCon
 
     session->OnDestroy();
     EXPECT_FALSE(client->Scene()->Behaviours()->Contains(Ref<INetworkSceneBehaviour>(session)));
+
+    // The controllers and the transports hold each other until each is disposed: the transports are their owners',
+    // and the in-process server under them stays open. The scheduler lets go of what left it at its next pass.
+    const auto transports = {client->Client(), session->Client()};
+    const auto servers = {server->NetworkServer(), session->Server()};
+    client->Dispose();
+    server->Dispose();
+    for (const auto& transport : transports) {
+        transport->Dispose();
+    }
+    for (const auto& transport : servers) {
+        transport->Dispose();
+    }
+    Tessaro::Dependency::Services::Resolve<Tessaro::Network::LocalNetworkServerFactory>()->CreateTyped()->Dispose();
+    Tessaro::Dependency::Services::Resolve<Tessaro::Utils::IUpdateScheduler>()
+        .As<Tessaro::Utils::UpdateScheduler>()
+        ->Update(0, 0);
 }
 
 } // namespace Testing
