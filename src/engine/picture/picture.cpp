@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -15,6 +16,26 @@ namespace {
 
 constexpr int kChannels = 4;
 constexpr int kLargestSide = 8192;
+
+/// Where a pixel of the smaller picture takes its colour from along one side: between two source pixels, the
+/// second counting for `weight`.
+struct SampleSpot {
+    int first = 0;
+    int second = 0;
+    float weight = 0;
+};
+
+/// Each smaller pixel samples the larger one at its own centre, so that the two pictures cover the same ground: on
+/// an even side that is the average of two pixels.
+std::vector<SampleSpot> SampleSpots(int from, int to) {
+    std::vector<SampleSpot> spots(to);
+    for (int index = 0; index < to; ++index) {
+        const float centre = std::clamp((index + 0.5f) * from / to - 0.5f, 0.f, static_cast<float>(from - 1));
+        const int first = static_cast<int>(centre);
+        spots[index] = {first, std::min(first + 1, from - 1), centre - first};
+    }
+    return spots;
+}
 
 void AppendBytes(void* target, void* data, int size) {
     auto& bytes = *static_cast<std::vector<std::uint8_t>*>(target);
@@ -103,6 +124,28 @@ void Picture::MakeOpaque() {
     for (Pixel& pixel : _pixels) {
         pixel.a = 255;
     }
+}
+
+Picture Picture::Halved() const {
+    Picture half(std::max(_width / 2, 1), std::max(_height / 2, 1));
+    const std::vector<SampleSpot> columns = SampleSpots(_width, half._width);
+    const std::vector<SampleSpot> rows = SampleSpots(_height, half._height);
+    for (int y = 0; y < half._height; ++y) {
+        const SampleSpot& row = rows[y];
+        for (int x = 0; x < half._width; ++x) {
+            const SampleSpot& column = columns[x];
+            const auto channel = [&](std::uint8_t Pixel::* part) {
+                const auto along = [&](int sourceRow) {
+                    return (1 - column.weight) * At(column.first, sourceRow).*part +
+                           column.weight * At(column.second, sourceRow).*part;
+                };
+                const float value = (1 - row.weight) * along(row.first) + row.weight * along(row.second);
+                return static_cast<std::uint8_t>(std::lround(value));
+            };
+            half.At(x, y) = {channel(&Pixel::r), channel(&Pixel::g), channel(&Pixel::b), channel(&Pixel::a)};
+        }
+    }
+    return half;
 }
 
 } // namespace Velder

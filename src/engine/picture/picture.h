@@ -42,6 +42,9 @@ public:
     void Premultiply();
     void Unpremultiply();
     void MakeOpaque();
+    /// Half as wide and high, rounded down but never below one pixel, each pixel sampled from the ground it covers:
+    /// where both sides are even, the average of two by two. The smaller levels of a texture are made so.
+    Picture Halved() const;
 
 private:
     int _width = 0;

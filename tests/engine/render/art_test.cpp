@@ -88,6 +88,28 @@ TEST_F(ArtTest, ADamagedPageIsLoggedAndShowsAPlaceholder) {
     EXPECT_GT(std::ranges::count(frame.Pixels(), Pixel{255, 0, 255, 255}), 1000);
 }
 
+TEST(Pictures, HalvingAveragesEachTwoByTwoAndSamplesOddSidesAtTheCentresOfTheSmallerPixels) {
+    struct Case {
+        int width, height, halfWidth, halfHeight;
+        Pixel firstPixel;
+    };
+    // Red grows by 10 a column and 100 a row, green falls as red grows.
+    for (const Case& size : {Case{4, 2, 2, 1, {55, 200, 7, 255}}, Case{5, 3, 2, 1, {108, 148, 7, 255}},
+                             Case{1, 4, 1, 2, {50, 205, 7, 255}}, Case{1, 1, 1, 1, {0, 255, 7, 255}}}) {
+        Picture picture(size.width, size.height);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const auto red = static_cast<std::uint8_t>(10 * x + 100 * y);
+                picture.At(x, y) = {red, static_cast<std::uint8_t>(255 - red), 7, 255};
+            }
+        }
+        const Picture half = picture.Halved();
+        EXPECT_EQ(half.Width(), size.halfWidth);
+        EXPECT_EQ(half.Height(), size.halfHeight);
+        EXPECT_EQ(half.At(0, 0), size.firstPixel) << size.width << "x" << size.height;
+    }
+}
+
 TEST_F(ArtTest, TexturesAreMadeFromPngBytesUnlessTheyAreDamaged) {
     Picture picture(3, 2, Red);
     picture.At(2, 1) = {1, 2, 3, 4};

@@ -36,17 +36,34 @@ bool GpuTexture::IsAlive() const {
     return _contextNumber == GraphicsDevice::ContextNumber();
 }
 
-void GpuTexture::StoreColors(const Picture& picture) {
+std::vector<Picture> GpuTexture::SmallerLevels(const Picture& picture) {
+    std::vector<Picture> levels;
+    if (std::min(picture.Width(), picture.Height()) >> AtlasIndex::kSmallestMipLevel > 0) {
+        for (int level = 1; level <= AtlasIndex::kSmallestMipLevel; ++level) {
+            levels.push_back((levels.empty() ? picture : levels.back()).Halved());
+        }
+    }
+    return levels;
+}
+
+void GpuTexture::StoreColors(const Picture& picture, std::span<const Picture> smallerLevels) {
     _width = picture.Width();
     _height = picture.Height();
     BindForUpload(_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
-    _hasMipLevels = std::min(_width, _height) >> AtlasIndex::kSmallestMipLevel > 0;
+    // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
+    // main thread, and whose shader it compiles at its first use.
+    _hasMipLevels = !smallerLevels.empty();
+    for (std::size_t level = 1; level <= smallerLevels.size(); ++level) {
+        const Picture& smaller = smallerLevels[level - 1];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller.Pixels().data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(smallerLevels.size()));
     if (_hasMipLevels) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, AtlasIndex::kSmallestMipLevel);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
-                        std::clamp(QualitySettings::Current().masterTextureLimit, 0, AtlasIndex::kSmallestMipLevel));
+        glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+            std::clamp(QualitySettings::Current().masterTextureLimit, 0, static_cast<int>(smallerLevels.size())));
     }
 }
 

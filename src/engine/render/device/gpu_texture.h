@@ -2,6 +2,9 @@
 
 #include "engine/picture/picture.h"
 
+#include <span>
+#include <vector>
+
 namespace Velder {
 
 /// A texture in the graphics device's memory. It belongs to the context that was current when it was made.
@@ -15,8 +18,11 @@ public:
     /// False once its context has gone.
     bool IsAlive() const;
 
-    /// Takes premultiplied pixels.
-    void StoreColors(const Picture& picture);
+    /// The smaller levels that a picture of its size is sampled from, made from it by `Picture::Halved`. They are
+    /// plain pictures, so that any thread can make them ahead of the upload.
+    static std::vector<Picture> SmallerLevels(const Picture& picture);
+    /// Takes premultiplied pixels, and the smaller levels made from them.
+    void StoreColors(const Picture& picture, std::span<const Picture> smallerLevels);
     /// Makes room for one byte a pixel, which `StoreGreyRows` fills.
     void AllocateGrey(int width, int height);
     void StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values);

@@ -135,6 +135,12 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     if (list.Batches().empty()) {
         return 0;
     }
+    // Pictures that are not on the device yet are read side by side, while the first batches draw.
+    for (const DrawList::Batch& batch : list.Batches()) {
+        if (batch.texture) {
+            batch.texture->ReadAhead();
+        }
+    }
     BindTarget(target);
     UploadGeometry(list.Vertices(), list.Indices());
     int calls = 0;

@@ -22,6 +22,14 @@ Rect SpriteRenderer::LocalRect() const {
     return {-sprite->Pivot().x * extent.x, -sprite->Pivot().y * extent.y, extent.x, extent.y};
 }
 
+void SpriteRenderer::OnEnable() {
+    Renderer::OnEnable();
+    // Shown from the next drawing on, which then need not wait for the picture to be read.
+    if (sprite) {
+        sprite->GetTexture()->ReadAhead();
+    }
+}
+
 Bounds SpriteRenderer::WorldBounds() const {
     const Rect area = sprite ? LocalRect() : Rect{};
     return TransformBounds({area.Center(), area.Size()}, GetTransform()->LocalToWorld());

@@ -24,6 +24,7 @@ public:
     Vector2 size;
 
 private:
+    void OnEnable() override;
     Rect LocalRect() const;
 };
 

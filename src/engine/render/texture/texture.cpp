@@ -17,6 +17,19 @@ Picture Chequerboard(int width, int height) {
     return picture;
 }
 
+/// The picture as the device takes it, followed by its smaller levels.
+std::vector<Picture> ReadiedForDevice(Picture picture) {
+    picture.Premultiply();
+    std::vector<Picture> levels = GpuTexture::SmallerLevels(picture);
+    levels.insert(levels.begin(), std::move(picture));
+    return levels;
+}
+
+std::optional<std::vector<Picture>> ReadForDevice(const std::string& file) {
+    std::optional<Picture> picture = Picture::Load(file);
+    return picture ? std::optional(ReadiedForDevice(std::move(*picture))) : std::nullopt;
+}
+
 } // namespace
 
 Texture::Texture(int width, int height) : _width(width), _height(height) {}
@@ -55,7 +68,7 @@ Picture Texture::ReadPixels() {
     if (std::optional<Picture> picture = Picture::Load(_file)) {
         return std::move(*picture);
     }
-    Debug::LogError("The picture " + _file + " is missing or damaged");
+    LogUnreadable();
     return Chequerboard(_width, _height);
 }
 
@@ -64,7 +77,15 @@ void Texture::SetPixels(Picture picture) {
     _height = picture.Height();
     _picture = std::move(picture);
     _file.clear();
+    _readAhead = {};
     ReleaseFromDevice();
+}
+
+void Texture::ReadAhead() {
+    if (!_file.empty() && !_readAhead && !IsOnDevice()) {
+        _readAhead =
+            BackgroundWork::Start<std::optional<std::vector<Picture>>>([file = _file] { return ReadForDevice(file); });
+    }
 }
 
 GpuTexture& Texture::OnDevice() {
@@ -77,9 +98,21 @@ GpuTexture& Texture::OnDevice() {
 }
 
 void Texture::Upload(GpuTexture& target) {
-    Picture picture = ReadPixels();
-    picture.Premultiply();
-    target.StoreColors(picture);
+    std::optional<std::vector<Picture>> levels;
+    if (_file.empty()) {
+        levels = ReadiedForDevice(_picture);
+    } else {
+        levels = _readAhead ? _readAhead.Take() : ReadForDevice(_file);
+        if (!levels) {
+            LogUnreadable();
+            levels = ReadiedForDevice(Chequerboard(_width, _height));
+        }
+    }
+    target.StoreColors(levels->front(), std::span(*levels).subspan(1));
+}
+
+void Texture::LogUnreadable() const {
+    Debug::LogError("The picture " + _file + " is missing or damaged");
 }
 
 bool Texture::IsOnDevice() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/background_work.h"
 #include "engine/core/maths/vector.h"
 #include "engine/picture/picture.h"
 
@@ -35,6 +36,9 @@ public:
 
     virtual Picture ReadPixels();
     void SetPixels(Picture picture);
+    /// Has the picture of a file read and readied for the device on a background thread, so that its first drawing
+    /// finds it done. Nothing happens when it is already on the device or is not read from a file.
+    void ReadAhead();
 
     /// The device's copy, made or brought up to date. Needs a graphics context.
     GpuTexture& OnDevice();
@@ -53,10 +57,14 @@ protected:
     void ReleaseFromDevice();
 
 private:
+    void LogUnreadable() const;
+
     int _width = 0;
     int _height = 0;
     std::string _file;
     Picture _picture;
+    /// The premultiplied picture of the file and its smaller levels, or none when the file is missing or damaged.
+    BackgroundWork::Result<std::optional<std::vector<Picture>>> _readAhead;
     std::unique_ptr<GpuTexture> _onDevice;
 };
 

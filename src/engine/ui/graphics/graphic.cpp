@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material/material.h"
+#include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
 
@@ -54,6 +55,10 @@ void Graphic::Draw(DrawList& list, const Matrix4& localToWorld, Paint paint) {
 
 void Graphic::OnEnable() {
     SetLayoutDirty();
+    // Shown from the next drawing on, which then need not wait for the picture to be read.
+    if (const Ref<Texture> texture = MainTexture()) {
+        texture->ReadAhead();
+    }
 }
 
 void Graphic::OnDisable() {
