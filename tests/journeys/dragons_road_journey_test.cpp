@@ -299,6 +299,7 @@ public:
     /// Keeps the name that the naming popup offers for the new dragon.
     void Name() {
         _game.Do("wait RenameDragonPopup");
+        EXPECT_TRUE(_game.Shows("RenameDragonPopup")) << _game.Tree();
         _game.Do("run 1");
         _game.Do("tap Confirm");
         _game.Do("run 3");
@@ -438,6 +439,8 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         game.Do("run 1.5");
         keeper.BreedAndHatch(30, 30);
         keeper.OpenEgg({"Fire", "Water"});
+        // Coral is named before the camera flies on to the island that it opens.
+        keeper.Name();
         keeper.ClaimIslandEgg("Mossy Glade is open!");
         game.Do("run 1");
         // The water habitat of the next mission, then a nature habitat for the island's egg.
@@ -494,6 +497,7 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         game.Do("run 1");
         keeper.BreedAndHatch(180, 120);
         keeper.OpenEgg({"Fire", "Nature"});
+        keeper.Name();
         keeper.ClaimIslandEgg("Storm Heights is open!");
         game.Do("run 2");
     }

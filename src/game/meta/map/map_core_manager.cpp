@@ -258,8 +258,47 @@ void MapCoreManager::StartDragonFocus(int dragonId, bool showNamePopup) {
     if (!camera || !view) {
         return;
     }
+    if (!showNamePopup) {
+        FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, {});
+        return;
+    }
+    _namingDragonId = dragonId;
     FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom,
-          showNamePopup ? MapScene::NamePopupOpener(_playerManager, dragonId) : Callback<>());
+          Callback<>(this, [this, dragonId] { OfferDragonName(dragonId); }),
+          Callback<>(this, &MapCoreManager::RunAfterNaming));
+}
+
+void MapCoreManager::AfterDragonNaming(Callback<> action) {
+    if (_namingDragonId == 0) {
+        action();
+        return;
+    }
+    _afterNaming.push_back(std::move(action));
+}
+
+void MapCoreManager::OfferDragonName(int dragonId) {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!hub) {
+        return;
+    }
+    const Ref<DragonNamePopup> popup = PopupCreationUtils::CreateDragonNamePopup();
+    popup->Init(dragonId, Ref<UIStackController>(_stackController), hub, Ref<Localization>(_localization), false);
+    if (_afterNaming.empty()) {
+        _namingDragonId = 0;
+        return;
+    }
+    // What waited for the name, the flight to a newly opened island, takes the player on in place of the list of
+    // dragons, which would hide it.
+    popup->ShowMissionsPopup = Callback<>(this, &MapCoreManager::RunAfterNaming);
+}
+
+void MapCoreManager::RunAfterNaming() {
+    _namingDragonId = 0;
+    std::vector<Callback<>> actions = std::move(_afterNaming);
+    _afterNaming.clear();
+    for (const Callback<>& action : actions) {
+        action();
+    }
 }
 
 void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callback<> onCutShort) {

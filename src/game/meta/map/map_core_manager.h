@@ -79,6 +79,10 @@ public:
     void MoveDragon(int dragonId);
 
     void StartDragonFocus(int dragonId, bool showNamePopup);
+    /// Runs the action once the player has named the dragon that the camera is flying to, and at once when no naming
+    /// waits. The flight to an island that a placed dragon opens waits so, or it would cut the dragon's focus short
+    /// and the dragon would never be offered its name.
+    void AfterDragonNaming(Velder::Callback<> action);
     /// `onCutShort` runs in place of `callback` when the camera cannot fly, or another flight replaces this one.
     void StartBuildingFocus(int nodeId, Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
     void StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Velder::Callback<> callback = {});
@@ -105,6 +109,8 @@ private:
     void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
     Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
     void FlyTo(Velder::Vector3 target, float size, Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+    void OfferDragonName(int dragonId);
+    void RunAfterNaming();
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<PlayerManager> _playerManager;
@@ -113,4 +119,7 @@ private:
     Velder::Weak<Tessaro::Utils::ICoroutineRunner> _coroutineRunner;
     Velder::Callback<> _onDragonNodeSelected;
     int _selectedDragonPlacementNodeId = 0;
+    /// The dragon whose naming popup is on its way or open, 0 when none.
+    int _namingDragonId = 0;
+    std::vector<Velder::Callback<>> _afterNaming;
 };

@@ -202,6 +202,16 @@ void IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
     if (!view || !camera) {
         return;
     }
+    hub->MapCoreManager->AfterDragonNaming(Callback<>(this, [this, islandId] { FlyToUnlockedIsland(islandId); }));
+}
+
+void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<Transform> view = _islandViews.GetOr(islandId);
+    const Ref<CameraManager> camera = hub && hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
+    if (!view || !camera) {
+        return;
+    }
     const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
     const Vector3 target = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         camera->CurrentCamera(), focus->Position());

@@ -57,6 +57,7 @@ public:
 
 private:
     void Unlock(const IslandCoreTypeModel& island);
+    void FlyToUnlockedIsland(int islandId);
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
