@@ -6,6 +6,8 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
@@ -51,13 +53,15 @@ protected:
     static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) { return EntityAt(root, path); }
 };
 
+// The egg stays in view from its charge on the pedestal until it bursts, and the reveal stage then covers the whole
+// screen, so that neither an empty pedestal nor the room or the map behind the sky shows through.
 TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsWhenTheCameraArrives) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
     ASSERT_TRUE(cinematic);
     cinematic->Init();
     const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
-    egg->GetTransform()->SetParent(At(screen, "Animation/EggPoint")->GetTransform(), false);
+    egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
 
     float covered = -1;
     float finished = -1;
@@ -71,8 +75,23 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
         if (covered < 0) {
             EXPECT_TRUE(At(screen, "Background")->IsActiveSelf()) << "the room stays until the flash covers it";
         }
+        if (clock < 9.2f) {
+            ASSERT_TRUE(egg->IsActiveInHierarchy()) << "the egg is out of view at " << clock << " s";
+        }
         if (std::abs(clock - 9.6f) < step / 2) {
             Shoot("hatchery_reveal");
+        }
+        if (std::abs(clock - 10.6f) < step / 2) {
+            // The sky has gone up by now; the stage's backdrop alone stands behind the dragon.
+            const Ref<AnimationDiscoveringDragon> stage =
+                At(screen, "Animation")->GetComponentInChildren<AnimationDiscoveringDragon>();
+            ASSERT_TRUE(stage && stage->BackgroundObject);
+            const Rect backdrop =
+                RectTransformUtility::ScreenRect(*stage->BackgroundObject->GetComponent<RectTransform>());
+            EXPECT_LE(backdrop.Min().x, 0.5f);
+            EXPECT_LE(backdrop.Min().y, 0.5f);
+            EXPECT_GE(backdrop.Max().x, Screen::Size().x - 0.5f);
+            EXPECT_GE(backdrop.Max().y, Screen::Size().y - 0.5f);
         }
     }
     // 6.45 s to the full flash; 11.75 s and the template's one-second camera glide to the end.

@@ -465,6 +465,8 @@ void ScreenControllerHatchingView::DisappearScreen() {
     _containerPedestal->SetActive(false);
     // The hatchery's portrait of the dragon would stand beside the dragon itself.
     ShowPortraitFrame(false);
+    // Nor do the hatchery's title and coins belong over the sky, the reveal or, once the dragon is claimed, the map.
+    _containerScreen->SetActive(false);
 }
 
 void ScreenControllerHatchingView::FinishAnimationDiscovered() {
