@@ -124,14 +124,13 @@ Routine DragonBooster::FillRadiaBarCoroutine() {
     _radialBarCurrentState->SetFillAmount(_valueTransitionEnd);
     if (_currentChips == _totalChips) {
         _waitForActivation = true;
-        if (!_throwing) {
-            StartRoutine(ActivateDragonBooster());
+        if (!_activateDragonBoosterCoroutine.IsRunning()) {
+            _activateDragonBoosterCoroutine = StartRoutine(ActivateDragonBooster());
         }
     }
 }
 
 Routine DragonBooster::ActivateDragonBooster() {
-    _throwing = true;
     std::vector<Ref<Slot>> candidates;
     for (const auto& [position, cell] : Slot::allActive) {
         const Ref<IChip> chip = cell ? cell->GetCurrentContent().As<IChip>() : nullptr;
@@ -153,7 +152,6 @@ Routine DragonBooster::ActivateDragonBooster() {
     _currentChips = 0;
     _radialBar->SetFillAmount(0);
     _radialBarCurrentState->SetFillAmount(0);
-    _throwing = false;
     RefreshText();
 }
 

@@ -63,6 +63,6 @@ private:
     int _currentChips = 0;
     int _totalChips = 0;
     bool _waitForActivation = false;
-    bool _throwing = false;
+    Velder::RoutineHandle _activateDragonBoosterCoroutine;
     std::vector<Element> _dragonElements;
 };
