@@ -44,8 +44,8 @@ void MockPurchaseStore::ProduceOutcome() {
         static int nextOrderId = 1;
         PurchaseStateChanged(PurchaseState::PurchaseFinished, productId);
         PurchaseStateChanged(PurchaseState::PurchaseConsumed, productId);
-        _validators.Raise({.OrderId = std::to_string(nextOrderId++), .ProductId = productId, .Store = "MockPurchase"},
-                          {});
+        _validatePurchased.Raise(
+            {.OrderId = std::to_string(nextOrderId++), .ProductId = productId, .Store = "MockPurchase"}, {});
     }
     _pendingProductId.reset();
 }

@@ -15,7 +15,7 @@ public:
     void LoadProducts(const std::vector<std::string>& productIds) override;
     bool Purchase(const std::string& productId) override;
     /// Adds one more.
-    void SetValidatePurchase(ValidatePurchaseDelegate validator) override { _validators.Add(validator); }
+    void SetValidatePurchase(ValidatePurchaseDelegate validator) override { _validatePurchased.Add(validator); }
     void ForceFinishPendingTransactions() override;
     void Dispose() override {}
 
@@ -32,7 +32,7 @@ private:
     std::vector<Product> _allProducts;
     std::vector<Product> _productList;
     std::optional<std::string> _pendingProductId;
-    Velder::Event<const Receipt&, ValidatePurchaseResponseDelegate> _validators;
+    Velder::Event<const Receipt&, ValidatePurchaseResponseDelegate> _validatePurchased;
 };
 
 } // namespace Tessaro::Purchase
