@@ -57,7 +57,7 @@ void UIMissionTimelineController::Describe(TypeBuilder<UIMissionTimelineControll
 VELDER_REGISTER(UIMissionTimelineController);
 
 void UIMissionTimelineController::Awake() {
-    _restPosition = GetComponent<RectTransform>()->AnchoredPosition();
+    _localPositionNotification = GetComponent<RectTransform>()->AnchoredPosition();
 }
 
 void UIMissionTimelineController::SetMission(const Ref<MissionTypeModel>& mission,
@@ -110,10 +110,10 @@ void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {
 
 Routine UIMissionTimelineController::ShowMission() {
     _transitionNotification = TransitionNotification::SHOWING;
-    SlideTo(_restPosition.y - _offsetMovement);
+    SlideTo(_localPositionNotification.y - _offsetMovement);
     co_yield WaitSeconds(ShownSeconds);
     _transitionNotification = TransitionNotification::HIDING;
-    SlideTo(_restPosition.y);
+    SlideTo(_localPositionNotification.y);
     co_yield WaitSeconds(_transitionTime);
     _transitionNotification = TransitionNotification::NONE;
     co_yield WaitSeconds(_transitionTime);
@@ -132,6 +132,6 @@ void UIMissionTimelineController::HideMission() {
 void UIMissionTimelineController::FinishCinematic() {
     if (_transitionNotification == TransitionNotification::SHOWING) {
         Tweens::KillAllOf(GetTransform());
-        GetComponent<RectTransform>()->SetAnchoredPosition(_restPosition);
+        GetComponent<RectTransform>()->SetAnchoredPosition(_localPositionNotification);
     }
 }

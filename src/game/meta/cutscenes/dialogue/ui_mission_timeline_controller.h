@@ -67,5 +67,6 @@ private:
     std::vector<MissionInfo> _missions;
     Velder::RoutineHandle _animationCoroutine;
     TransitionNotification _transitionNotification = TransitionNotification::NONE;
-    Velder::Vector2 _restPosition;
+    /// Where the banner rests, hidden.
+    Velder::Vector2 _localPositionNotification;
 };
