@@ -1,6 +1,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/window/window.h"
 #include "host/lifecycle/lifecycle.h"
+#include "launcher/data_directory_lock.h"
 #include "launcher/launcher.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         if (options.dataDirectory.empty()) {
             options.dataDirectory = LaunchOptions::PlayersDataDirectory();
         }
+        const DataDirectoryLock onlyCopy(options.dataDirectory);
 
         Velder::Window window("Zarn", options.width, options.height);
         Host::Lifecycle::AttachWindow({[&] { window.Minimise(); }, [&] { window.Raise(); }});
