@@ -86,7 +86,7 @@ TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {
     place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
     place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
     root->Find("Frame/Content/Loading")->Entity()->SetActive(false);
-    root->Find("Frame/More")->Entity()->SetActive(true);
+    root->Find("Frame/Content/Static/More")->Entity()->SetActive(true);
     EXPECT_TRUE(root->Find("Frame/Content/Static/Big0")->ChildCount() == 1);
     Shoot("store_popup");
 }

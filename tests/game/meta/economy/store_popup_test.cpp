@@ -152,10 +152,17 @@ TEST_F(StorePopupTest, TheShopsTemplateHasItsSlotsAndItsList) {
     ASSERT_TRUE(popup);
     const Ref<Transform> root = popup->Entity()->GetTransform();
     for (const char* path : {"Frame/Content/Static/Big0", "Frame/Content/Static/Small2", "Frame/Content/Dynamic/List",
-                             "Frame/More", "Frame/CoinBar"}) {
+                             "Frame/Content/Static/More", "Frame/CoinBar"}) {
         EXPECT_TRUE(root->Find(path)) << path;
     }
     EXPECT_TRUE(root->Find("Frame/Content/Dynamic/List")->Entity()->GetComponent<StoreScrollView>());
+
+    // The more-offers button goes with the fixed cards: on the list that it opens it would offer what is shown.
+    const Ref<VelderEntity> more = root->Find("Frame/Content/Static/More")->Entity();
+    more->SetActive(true);
+    root->Find("Frame/Content/Static")->Entity()->SetActive(false);
+    root->Find("Frame/Content/Dynamic")->Entity()->SetActive(true);
+    EXPECT_FALSE(more->IsActiveInHierarchy());
 }
 
 } // namespace
