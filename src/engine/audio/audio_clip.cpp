@@ -58,11 +58,16 @@ VELDER_REGISTER(AudioClip);
 
 Ref<AudioClip> AudioClip::FromFile(const std::string& path) {
     const Ref<AudioClip> clip = Make<AudioClip>();
-    if (!Decode(path, clip->samples)) {
-        clip->samples.clear();
-        Debug::LogError("Cannot read the sound " + path + ": " + SDL_GetError());
-    }
+    clip->_file = path;
     return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() {
+    if (const std::string file = std::exchange(_file, {}); !file.empty() && !Decode(file, _samples)) {
+        _samples.clear();
+        Debug::LogError("Cannot read the sound " + file + ": " + SDL_GetError());
+    }
+    return _samples;
 }
 
 } // namespace Velder

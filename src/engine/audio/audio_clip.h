@@ -3,6 +3,7 @@
 #include "engine/core/asset.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Velder {
@@ -13,13 +14,18 @@ public:
     static constexpr int SampleRate = 44100;
     static constexpr int Channels = 2;
 
-    /// A damaged file is logged and gives a silent clip.
+    /// Its file is read when the clip is first played or measured: a game names far more sounds than one scene
+    /// plays, and a piece of music takes megabytes. A damaged file is logged then and gives a silent clip.
     static Ref<AudioClip> FromFile(const std::string& path);
 
-    float Length() const { return static_cast<float>(samples.size()) / (SampleRate * Channels); }
-
+    float Length() { return static_cast<float>(Samples().size()) / (SampleRate * Channels); }
     /// Left and right in turn.
-    std::vector<std::int16_t> samples;
+    const std::vector<std::int16_t>& Samples();
+
+private:
+    std::vector<std::int16_t> _samples;
+    /// The file that is still to be read.
+    std::string _file;
 };
 
 } // namespace Velder

@@ -74,15 +74,16 @@ void Close() {
 }
 
 int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
-    for (int index = 0; isOpen && !clip->samples.empty() && index < ChannelCount; ++index) {
+    for (int index = 0; isOpen && !clip->Samples().empty() && index < ChannelCount; ++index) {
         Channel& channel = channels[index];
         if (channel.taken || Mix_Playing(index)) {
             continue;
         }
         channel.clip = clip;
         channel.taken = true;
-        channel.chunk = {.abuf = reinterpret_cast<Uint8*>(clip->samples.data()),
-                         .alen = static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)),
+        // The mixer only reads the samples, whatever its type says.
+        channel.chunk = {.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data())),
+                         .alen = static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t)),
                          .volume = MIX_MAX_VOLUME};
         Adjust(index, volume, pan, false);
         Mix_PlayChannel(index, &channel.chunk, loop ? -1 : 0);

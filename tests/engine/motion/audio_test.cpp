@@ -18,9 +18,9 @@ namespace {
 
 using AudioTest = Testing::EngineTest;
 
-int Peak(const AudioClip& clip) {
+int Peak(AudioClip& clip) {
     int peak = 0;
-    for (const int sample : clip.samples) {
+    for (const int sample : clip.Samples()) {
         peak = std::max(peak, std::abs(sample));
     }
     return peak;
@@ -34,12 +34,12 @@ TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
             EXPECT_LT(clip->Length(), 4.5f) << name;
             EXPECT_GT(Peak(*clip), 1000) << name;
             EXPECT_LT(Peak(*clip), 30000) << name;
-            EXPECT_LT(std::abs(clip->samples.back()), 100) << name;
+            EXPECT_LT(std::abs(clip->Samples().back()), 100) << name;
         }
     }
     for (const auto& [name, clips] : table->playlists) {
         EXPECT_LT(Peak(*clips[0]), 30000) << name;
-        EXPECT_NEAR(clips[0]->samples.front(), clips[0]->samples.back(), 400) << name;
+        EXPECT_NEAR(clips[0]->Samples().front(), clips[0]->Samples().back(), 400) << name;
     }
 }
 
