@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 #include <regex>
+#include <unordered_map>
 
 namespace Ondrel::GameCore::Utils {
 
@@ -43,7 +44,13 @@ std::string GenerateKey(int length) {
 
 std::vector<std::string> ParseGroups(std::string_view raw, const char* pattern, std::string_view typeName,
                                      std::string_view form) {
-    const std::regex expression(pattern);
+    // A level names hundreds of cells, and compiling the expression costs far more than matching it.
+    static thread_local std::unordered_map<std::string, std::regex> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end()) {
+        found = compiled.emplace(pattern, std::regex(pattern)).first;
+    }
+    const std::regex& expression = found->second;
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_search(raw.begin(), raw.end(), match, expression)) {
         throw Velder::FormatException("Can't to parse \"" + std::string(raw) + "\" to " + std::string(typeName) +
