@@ -2,6 +2,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/render/device/gpu_texture.h"
+#include "engine/render/device/graphics_device.h"
 
 namespace Velder {
 namespace {
@@ -82,7 +83,8 @@ void Texture::SetPixels(Picture picture) {
 }
 
 void Texture::ReadAhead() {
-    if (!_file.empty() && !_readAhead && !IsOnDevice()) {
+    // Without a device nothing is drawn, and the pictures would only fill the memory.
+    if (!_file.empty() && !_readAhead && !IsOnDevice() && GraphicsDevice::Current()) {
         _readAhead =
             BackgroundWork::Start<std::optional<std::vector<Picture>>>([file = _file] { return ReadForDevice(file); });
     }

@@ -37,7 +37,8 @@ public:
     virtual Picture ReadPixels();
     void SetPixels(Picture picture);
     /// Has the picture of a file read and readied for the device on a background thread, so that its first drawing
-    /// finds it done. Nothing happens when it is already on the device or is not read from a file.
+    /// finds it done. Nothing happens when it is already on the device, is not read from a file, or there is no
+    /// device to draw with.
     void ReadAhead();
 
     /// The device's copy, made or brought up to date. Needs a graphics context.
