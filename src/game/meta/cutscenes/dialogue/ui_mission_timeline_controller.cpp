@@ -82,7 +82,9 @@ void UIMissionTimelineController::Update() {
 
 void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
     const bool isReward = info.Mission->ReceiveAnEgg > 0;
-    _containerDragon->SetActive(static_cast<bool>(info.DragonType));
+    // A done goal shows neither the dragon that it needed nor the egg that it gave, so neither their backing nor
+    // their caption stays either.
+    _containerDragon->SetActive(static_cast<bool>(info.DragonType) && !info.Completed);
     _containerReward->SetActive(isReward && !info.Completed);
     _containerRequired->SetActive(!isReward && !info.Completed);
     if (!info.DragonType) {
