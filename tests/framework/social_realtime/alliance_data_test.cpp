@@ -11,7 +11,6 @@
 
 using namespace Tessaro::SocialFramework;
 using Tessaro::Attributes::AttrDic;
-using Tessaro::Attributes::AttrList;
 using Velder::Make;
 using Velder::Ref;
 
