@@ -3,13 +3,18 @@
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
 
-#include <string>
+#include <string_view>
 
 namespace Testing {
 
+/// The value that a JSON text holds, as the backend sends the configuration or the player's state.
+inline Velder::Ref<Tessaro::Attributes::Attr> JsonValue(std::string_view text) {
+    return Tessaro::Attributes::JsonAttrParser().ParseString(text);
+}
+
 /// The object that a JSON text holds.
-inline Velder::Ref<Tessaro::Attributes::AttrDic> Json(const std::string& text) {
-    return Tessaro::Attributes::JsonAttrParser().ParseString(text)->AsDic();
+inline Velder::Ref<Tessaro::Attributes::AttrDic> Json(std::string_view text) {
+    return JsonValue(text)->AsDic();
 }
 
 } // namespace Testing

@@ -2,11 +2,12 @@
 #include "game/meta/map/humans/human_characters_model.h"
 #include "game/meta/model/config_model.h"
 
-#include "attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -14,7 +15,7 @@ class HumanCharactersTest : public ::testing::Test {
 protected:
     HumanCharactersTest() {
         ConfigTables tables;
-        tables.HumanCharacters = HumanCharactersTypeModelParser().Parse(Json(R"([
+        tables.HumanCharacters = HumanCharactersTypeModelParser().Parse(JsonValue(R"([
             {"id": 1, "asset_name": "Characters/Mentor/mentor", "from_start": true, "map_position": "1.5,0,-2",
              "map_rotation": "0,90,0", "character_name": "LID_MENTOR"},
             {"id": 2, "asset_name": "Characters/girl", "from_start": false},
@@ -23,7 +24,7 @@ protected:
     }
 
     Ref<HumanCharactersModel> Load(std::string_view json) {
-        return HumanCharactersModelParser(_characters, _config).Parse(Json(json));
+        return HumanCharactersModelParser(_characters, _config).Parse(JsonValue(json));
     }
 
     Ref<ConfigModel> _config = Make<ConfigModel>();
@@ -72,5 +73,5 @@ TEST_F(HumanCharactersTest, ObtainingAPresentCharacterKeepsItWhereItIs) {
     const auto present = _characters->GetHumanCharacterById(1);
     EXPECT_EQ(_characters->ObtainHumanCharacterModel(present->TypeModel), present);
     EXPECT_FLOAT_EQ(present->Position.x, 4);
-    EXPECT_ANY_THROW(HumanCharactersTypeModelParser().Parse(Json(R"([{"id": 1}, {"id": 1}])")));
+    EXPECT_ANY_THROW(HumanCharactersTypeModelParser().Parse(JsonValue(R"([{"id": 1}, {"id": 1}])")));
 }

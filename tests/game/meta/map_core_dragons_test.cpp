@@ -8,9 +8,10 @@
 #include "game/meta/model/config_model.h"
 #include "support/engine_test.h"
 
-#include "attr_json.h"
+#include "support/json.h"
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -21,11 +22,12 @@ protected:
         ConfigTables tables;
         DragonsTypeModelParser dragons;
         dragons.DragonsTabName = "dragons";
-        tables.Dragons = dragons.Parse(Json(R"({"dragons": [
+        tables.Dragons = dragons.Parse(JsonValue(R"({"dragons": [
             {"id": 1, "elements": "Fire,Water", "asset_name": "Dragons/fire", "food_req": "none"},
             {"id": 2, "elements": "Water", "asset_name": "Dragons/none", "food_req": "none"}]})"));
         _config->Init(std::move(tables));
-        DragonsModelParser(_dragons, _config).Parse(Json(R"([{"id": 1, "name": "Ember"}, {"id": 2, "name": "Drop"}])"));
+        DragonsModelParser(_dragons, _config)
+            .Parse(JsonValue(R"([{"id": 1, "name": "Ember"}, {"id": 2, "name": "Drop"}])"));
         _manager = Make<DragonsManager>(_config->Dragons, _dragons, nullptr);
     }
 

@@ -17,7 +17,7 @@
 #include "engine/core/files.h"
 #include "game/meta/economy/rewards/reward_parsers.h"
 
-#include "attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 using namespace Velder;
 using Tessaro::Attributes::Attr;
 using Tessaro::Attributes::AttrDic;
+using Testing::JsonValue;
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     static Ref<Attr> ReadJson(const std::string& path) {
         std::ifstream file(path);
         EXPECT_TRUE(file) << path;
-        return Json(std::string(std::istreambuf_iterator<char>(file), {}));
+        return JsonValue(std::string(std::istreambuf_iterator<char>(file), {}));
     }
 
     Ref<Attr> Tab(const char* sheet, const char* tab) const { return _sheets->Get(sheet)->AsDic()->Get(tab); }

@@ -3,16 +3,17 @@
 #include "game/meta/map/buildings/model/building_production.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
 Ref<BuildingsCoreTypeModel> Rows() {
-    return BuildingsCoreTypeModelParser().Parse(Json(R"([
+    return BuildingsCoreTypeModelParser().Parse(JsonValue(R"([
         {"type": "habitat", "id": 10, "amount_owned": 1, "cost": 5, "element": "fire", "capacity": 120},
         {"type": "habitat", "id": 11, "amount_owned": 0, "cost": 3, "element": "Water", "capacity": 100},
         {"type": "habitat", "id": 12, "amount_owned": 0, "cost": 2, "element": "FIRE", "capacity": 80},
@@ -36,9 +37,10 @@ TEST(BuildingModelsTest, OnlyExactlyHabitatIsAHabitat) {
 }
 
 TEST(BuildingModelsTest, AHabitatRowNeedsAKnownElementAndIdsMustNotRepeat) {
-    EXPECT_ANY_THROW(BuildingsCoreTypeModelParser().Parse(Json(R"([{"type": "habitat", "id": 1}])")));
-    EXPECT_ANY_THROW(BuildingsCoreTypeModelParser().Parse(Json(R"([{"type": "habitat", "id": 1, "element": "Mud"}])")));
-    EXPECT_ANY_THROW(BuildingsCoreTypeModelParser().Parse(Json(R"([{"id": 1}, {"id": 1}])")));
+    EXPECT_ANY_THROW(BuildingsCoreTypeModelParser().Parse(JsonValue(R"([{"type": "habitat", "id": 1}])")));
+    EXPECT_ANY_THROW(
+        BuildingsCoreTypeModelParser().Parse(JsonValue(R"([{"type": "habitat", "id": 1, "element": "Mud"}])")));
+    EXPECT_ANY_THROW(BuildingsCoreTypeModelParser().Parse(JsonValue(R"([{"id": 1}, {"id": 1}])")));
 }
 
 TEST(BuildingModelsTest, MatchingRowsGoByAcquisitionOrder) {
@@ -58,7 +60,7 @@ TEST(BuildingModelsTest, MatchingRowsGoByAcquisitionOrder) {
 }
 
 TEST(BuildingModelsTest, NodesReadTheirElementAndPositions) {
-    const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(Json(R"([
+    const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(JsonValue(R"([
         {"id": 1, "island": 1, "type": "habitat", "element": "FIRE", "position": "1,0,2", "dragon_position": "3,0,4"},
         {"id": 2, "island": 2, "type": "farm", "element": ""},
         {"id": 3, "island": 1, "type": "habitat", "element": "fire"}])"));
@@ -71,16 +73,16 @@ TEST(BuildingModelsTest, NodesReadTheirElementAndPositions) {
     EXPECT_FALSE(farm->Element);
     EXPECT_FLOAT_EQ(farm->Position.x, 0);
     EXPECT_EQ(nodes->GetPlacementsForIsland(1).size(), 2u);
-    EXPECT_ANY_THROW(BuildingPlacementsCoreTypeModelParser().Parse(Json(R"([{"id": 1, "position": "1,2"}])")));
+    EXPECT_ANY_THROW(BuildingPlacementsCoreTypeModelParser().Parse(JsonValue(R"([{"id": 1, "position": "1,2"}])")));
 }
 
 TEST(BuildingModelsTest, OwnedBuildingsSurviveSavingInOrder) {
     auto owned = Make<BuildingsCoreModel>();
     BuildingsCoreModelParser parser(owned);
-    EXPECT_EQ(parser.Parse(Json("null"))->Buildings.size(), 0u);
+    EXPECT_EQ(parser.Parse(JsonValue("null"))->Buildings.size(), 0u);
     EXPECT_EQ(parser.Serialize(owned)->AsList()->Count(), 0);
 
-    parser.Parse(Json(R"([{"node_id": 5, "building_id": 10, "dragon": 3, "last_collection": 1700000000123},
+    parser.Parse(JsonValue(R"([{"node_id": 5, "building_id": 10, "dragon": 3, "last_collection": 1700000000123},
                           {"node_id": 2, "building_id": 10}])"));
     const auto saved = parser.Serialize(owned);
     auto reloaded = Make<BuildingsCoreModel>();
@@ -95,8 +97,8 @@ TEST(BuildingModelsTest, OwnedBuildingsSurviveSavingInOrder) {
 TEST(BuildingModelsTest, ARepeatedNodeLeavesTheBuildingsAsTheyWere) {
     auto owned = Make<BuildingsCoreModel>();
     BuildingsCoreModelParser parser(owned);
-    parser.Parse(Json(R"([{"node_id": 1, "building_id": 10}])"));
-    EXPECT_ANY_THROW(parser.Parse(Json(R"([{"node_id": 2}, {"node_id": 2}])")));
+    parser.Parse(JsonValue(R"([{"node_id": 1, "building_id": 10}])"));
+    EXPECT_ANY_THROW(parser.Parse(JsonValue(R"([{"node_id": 2}, {"node_id": 2}])")));
     EXPECT_TRUE(owned->GetBuildingByNodeId(1));
 }
 

@@ -8,11 +8,12 @@
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -30,7 +31,7 @@ Ref<BuildingPlacementCoreTypeModel> Node(int nodeId, int islandId, BuildingType 
 /// Farms offered at 0, 1 and 3 owned, fire habitats at 0 and 1; nodes 1 to 4 on the open island 1, node 9 on the
 /// closed island 2.
 struct Map {
-    Ref<BuildingsCoreTypeModel> rows = BuildingsCoreTypeModelParser().Parse(Json(R"([
+    Ref<BuildingsCoreTypeModel> rows = BuildingsCoreTypeModelParser().Parse(JsonValue(R"([
         {"type": "farm", "id": 1, "amount_owned": 0, "cost": 5},
         {"type": "farm", "id": 2, "amount_owned": 1, "cost": 10},
         {"type": "farm", "id": 3, "amount_owned": 3, "cost": 20},

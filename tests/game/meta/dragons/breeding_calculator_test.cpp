@@ -6,13 +6,14 @@
 
 #include "engine/core/random.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         ConfigTables tables;
         DragonsTypeModelParser dragons;
         dragons.DragonsTabName = "dragons";
-        tables.Dragons = dragons.Parse(Json(R"({"dragons": [
+        tables.Dragons = dragons.Parse(JsonValue(R"({"dragons": [
             {"id": 1, "elements": "Fire", "asset_name": "fire"},
             {"id": 2, "elements": "Water", "asset_name": "water"},
             {"id": 3, "elements": "Ice", "asset_name": "ice"},
@@ -39,12 +40,12 @@ protected:
             {"id": 134, "elements": "Fire,Ice,Light", "asset_name": "prism"},
             {"id": 1234, "elements": "Fire,Water,Ice", "asset_name": "second"},
             {"id": 11, "elements": "Fire,Fire", "asset_name": "twin"}]})"));
-        tables.Attempts = AttemptsTypeModelParser().Parse(Json(R"([{"dragons_owned": 2, "attempts_to_new": 3}])"));
+        tables.Attempts = AttemptsTypeModelParser().Parse(JsonValue(R"([{"dragons_owned": 2, "attempts_to_new": 3}])"));
         _config->Init(std::move(tables));
         Own("[]");
     }
 
-    void Own(std::string_view dragons) { DragonsModelParser(_player->Dragons, _config).Parse(Json(dragons)); }
+    void Own(std::string_view dragons) { DragonsModelParser(_player->Dragons, _config).Parse(JsonValue(dragons)); }
 
     std::vector<int> Outputs(int first, int second, bool withLevels = false) {
         _calculator->GeneratePermutations(first, second);

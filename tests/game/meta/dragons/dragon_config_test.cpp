@@ -1,17 +1,18 @@
 #include "game/meta/dragons/config/dragon_config_parsers.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
 Ref<DragonsTypeModel> ParseDragons(std::string_view rows, const std::string& tab = "dragons") {
     DragonsTypeModelParser parser;
     parser.DragonsTabName = tab;
-    return parser.Parse(Json(std::string(R"({")") + tab + "\": " + std::string(rows) + "}"));
+    return parser.Parse(JsonValue(std::string(R"({")") + tab + "\": " + std::string(rows) + "}"));
 }
 
 } // namespace
@@ -55,17 +56,17 @@ TEST(DragonConfigTest, TimedItemRewardsComeAsANumberATextOrAList) {
 
 TEST(DragonConfigTest, TheParserReadsTheTabOfItsMapVariant) {
     DragonsTypeModelParser parser;
-    const auto sheet = Json(R"({"dragons": [{"id": 1}], "dragons_core": [{"id": 2}, {"id": 3}]})");
+    const auto sheet = JsonValue(R"({"dragons": [{"id": 1}], "dragons_core": [{"id": 2}, {"id": 3}]})");
     EXPECT_EQ(parser.Parse(sheet)->Count(), 2);
     parser.DragonsTabName = "dragons";
     EXPECT_TRUE(parser.Parse(sheet)->GetDragonTypeById(1));
-    EXPECT_EQ(parser.Parse(Json(R"({})"))->Count(), 0);
+    EXPECT_EQ(parser.Parse(JsonValue(R"({})"))->Count(), 0);
 }
 
 TEST(DragonConfigTest, AnUnknownElementOrARepeatedIdFailsTheParse) {
     EXPECT_ANY_THROW(ParseDragons(R"([{"id": 1, "elements": "Fire,Mud"}])"));
     EXPECT_ANY_THROW(ParseDragons(R"([{"id": 1}, {"id": 1}])"));
-    EXPECT_ANY_THROW(ElementsTypeModelParser().Parse(Json(R"([{"element_name": "Smoke"}])")));
+    EXPECT_ANY_THROW(ElementsTypeModelParser().Parse(JsonValue(R"([{"element_name": "Smoke"}])")));
 }
 
 TEST(DragonConfigTest, ElementsMatchInOrderAndTheFirstRowWins) {
@@ -85,7 +86,7 @@ TEST(DragonConfigTest, ElementsMatchInOrderAndTheFirstRowWins) {
 }
 
 TEST(DragonConfigTest, FeedingAndGoldLookUpsByTheirSetAndLevel) {
-    const auto food = FoodRequirementsTypeModelParser().Parse(Json(R"([
+    const auto food = FoodRequirementsTypeModelParser().Parse(JsonValue(R"([
         {"id": 1, "set": "a", "level": 1, "food_per_step": 5}, {"id": 2, "set": "a", "level": 2, "food_per_step": 8},
         {"id": 3, "set": "a", "level": 4, "food_per_step": 9}, {"id": 4, "set": "b", "level": 1, "food_per_step": 1}])"));
     EXPECT_EQ(food->GetFoodStep("a", 2), 8);
@@ -94,7 +95,7 @@ TEST(DragonConfigTest, FeedingAndGoldLookUpsByTheirSetAndLevel) {
     EXPECT_EQ(food->GetMaxLevelPerSet("none"), 1);
 
     const auto gold = GoldProductionsTypeModelParser().Parse(
-        Json(R"([{"id": 1, "set": "g", "level": 1, "gold_per_hour": 40}, {"id": 2, "set": "g", "level": 1,
+        JsonValue(R"([{"id": 1, "set": "g", "level": 1, "gold_per_hour": 40}, {"id": 2, "set": "g", "level": 1,
                  "gold_per_hour": 99}])"));
     EXPECT_EQ(gold->GetProductionPerHour("g", 1), 40);
     EXPECT_EQ(gold->GetProductionPerHour("g", 2), 0);
@@ -102,11 +103,12 @@ TEST(DragonConfigTest, FeedingAndGoldLookUpsByTheirSetAndLevel) {
 
 TEST(DragonConfigTest, AttemptsAndElementsAreLookedUpExactly) {
     const auto attempts = AttemptsTypeModelParser().Parse(
-        Json(R"([{"dragons_owned": 5, "attempts_to_new": 3}, {"dragons_owned": 10, "attempts_to_new": 6}])"));
+        JsonValue(R"([{"dragons_owned": 5, "attempts_to_new": 3}, {"dragons_owned": 10, "attempts_to_new": 6}])"));
     EXPECT_EQ(attempts->GetAttempsByDragonAmount(10)->Attempts, 6);
     EXPECT_FALSE(attempts->GetAttempsByDragonAmount(7));
 
-    const auto elements = ElementsTypeModelParser().Parse(Json(R"([{"element_name": "iCe", "icon_name": "ice"}])"));
+    const auto elements =
+        ElementsTypeModelParser().Parse(JsonValue(R"([{"element_name": "iCe", "icon_name": "ice"}])"));
     EXPECT_EQ(elements->GetElementByType(Element::Ice)->IconName, "ice");
     EXPECT_FALSE(elements->GetElementByType(Element::Fire));
 }

@@ -14,7 +14,7 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/config/dragon_config_parsers.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <cstdlib>
 
@@ -24,7 +24,7 @@ namespace DragonGuiTests {
 class DragonGuiTest : public Testing::GuiTest {
 protected:
     explicit DragonGuiTest(std::string_view sheet) {
-        const auto parsed = Json(sheet);
+        const auto parsed = Testing::JsonValue(sheet);
         dragons = DragonsTypeModelParser().Parse(parsed);
         elements = ElementsTypeModelParser().Parse(parsed->AsDic()->Get("elements"));
     }

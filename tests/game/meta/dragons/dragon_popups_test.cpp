@@ -25,6 +25,7 @@
 #include "game/meta/navigation/popup_creation_utils.h"
 
 using namespace Velder;
+using Testing::JsonValue;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
 
@@ -78,7 +79,7 @@ TEST_F(DragonPopupsTest, APortraitShowsTheDragonItsElementsAndItsLevelOrAGreyLoo
     EXPECT_TRUE(EntityAt(portrait, "Tick")->IsActiveSelf());
 
     const auto three = DragonsTypeModelParser().Parse(
-        Json(R"({"dragons_core": [{"id": 9, "elements": "Fire,Water,Ice", "asset_name_portrait": "coral"},
+        JsonValue(R"({"dragons_core": [{"id": 9, "elements": "Fire,Water,Ice", "asset_name_portrait": "coral"},
                                     {"id": 10, "elements": "Fire,Water,Ice,Light", "asset_name_portrait": "coral"}]})"));
     portrait->InitDragonComponent(three->GetDragonTypeById(9), "", elements, true, false, false, 1);
     EXPECT_TRUE(EntityAt(portrait, "Elements/Third")->IsActiveSelf()) << "the shipped dragons have up to three";

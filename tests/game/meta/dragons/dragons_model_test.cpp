@@ -2,11 +2,12 @@
 #include "game/meta/dragons/owned/dragons_model_parser.h"
 #include "game/meta/model/config_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -16,18 +17,20 @@ protected:
         ConfigTables tables;
         DragonsTypeModelParser dragons;
         dragons.DragonsTabName = "dragons";
-        tables.Dragons = dragons.Parse(Json(R"({"dragons": [
+        tables.Dragons = dragons.Parse(JsonValue(R"({"dragons": [
             {"id": 1, "elements": "Fire", "asset_name": "Dragons/fire", "food_req": "four", "map_position": "1,2,3"},
             {"id": 2, "elements": "Water", "asset_name": "Dragons/water", "food_req": "none"},
             {"id": 3, "elements": "Ice", "asset_name": ""}]})"));
-        tables.FoodRequirements = FoodRequirementsTypeModelParser().Parse(Json(R"([
+        tables.FoodRequirements = FoodRequirementsTypeModelParser().Parse(JsonValue(R"([
             {"id": 1, "set": "four", "level": 1}, {"id": 2, "set": "four", "level": 2},
             {"id": 3, "set": "four", "level": 3}, {"id": 4, "set": "four", "level": 4}])"));
-        tables.Globals.Add("FEEDING_STEPS", Json("3"));
+        tables.Globals.Add("FEEDING_STEPS", JsonValue("3"));
         _config->Init(std::move(tables));
     }
 
-    Ref<DragonsModel> Load(std::string_view json) { return DragonsModelParser(_dragons, _config).Parse(Json(json)); }
+    Ref<DragonsModel> Load(std::string_view json) {
+        return DragonsModelParser(_dragons, _config).Parse(JsonValue(json));
+    }
 
     Ref<ConfigModel> _config = Make<ConfigModel>();
     Ref<DragonsModel> _dragons = Make<DragonsModel>();

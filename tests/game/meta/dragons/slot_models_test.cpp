@@ -5,12 +5,13 @@
 
 #include "framework/core/time/time_utils.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
 using Tessaro::Utils::TimeUtils::Timestamp;
+using Testing::JsonValue;
 using Breeding = BreedingModel::BreedingStateEnum;
 using Hatching = HatchingModel::HatchingStateEnum;
 using Tessaro::Attributes::AttrDic;
@@ -23,7 +24,7 @@ protected:
         ConfigTables tables;
         DragonsTypeModelParser dragons;
         dragons.DragonsTabName = "dragons";
-        tables.Dragons = dragons.Parse(Json(R"({"dragons": [{"id": 5, "asset_name": "five"}]})"));
+        tables.Dragons = dragons.Parse(JsonValue(R"({"dragons": [{"id": 5, "asset_name": "five"}]})"));
         _config->Init(std::move(tables));
     }
 

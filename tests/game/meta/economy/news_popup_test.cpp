@@ -10,19 +10,20 @@
 #include "host/desktop/url_opener.h"
 #include "support/engine_test.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gmock/gmock.h>
 
 using namespace Velder;
 using Tessaro::GUIControl::ZarnTextPro;
+using Testing::JsonValue;
 
 namespace {
 
 class NewsPopupTest : public Testing::EngineTest {
 protected:
     NewsPopupTest() {
-        NewsModelParser(news).Parse(Json(R"([
+        NewsModelParser(news).Parse(JsonValue(R"([
             {"message_id": "gift", "tags": [],
              "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
                          "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY", "icon": "../secret"}},

@@ -30,11 +30,12 @@
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <cstdlib>
 
 using namespace Velder;
+using Testing::JsonValue;
 using namespace Tessaro::GUIControl;
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(ShopPicturesTest, TheLivesPopupsAndTheStarsPopupAsTheyOpen) {
 
 TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
     const auto news = Make<NewsModel>();
-    NewsModelParser(news).Parse(Json(R"([
+    NewsModelParser(news).Parse(JsonValue(R"([
         {"message_id": "gift", "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "icon": "Icons/gift",
                                            "subject_key": "LID_STORE_STARTER_PACK", "body_key": "LID_HINT_LIVES"}},
         {"message_id": "site", "payload": {"message_type": "Link", "uri": "https://zarn.example", "icon": "Icons/book",

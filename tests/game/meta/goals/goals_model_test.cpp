@@ -8,12 +8,13 @@
 #include "game/meta/model/model_error.h"
 #include "game/meta/model/player_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
 using Tessaro::Attributes::Attr;
+using Testing::JsonValue;
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
 
     void Configure(std::string_view goals) {
         ConfigTables tables;
-        tables.Goals = GoalsTypeModelParser(_family, _rewards).Parse(Json(goals));
+        tables.Goals = GoalsTypeModelParser(_family, _rewards).Parse(JsonValue(goals));
         _config->Init(std::move(tables));
     }
 
@@ -65,7 +66,7 @@ protected:
         GoalsModelParser(_player->Goals, _config, _processor, _player).Parse(saved);
         _player->Init();
     }
-    void Read(std::string_view saved = "[]") { Read(Json(saved)); }
+    void Read(std::string_view saved = "[]") { Read(JsonValue(saved)); }
 
     Ref<Attr> Saved() {
         return GoalsModelParser(_player->Goals, _config, _processor, _player).Serialize(_player->Goals);
@@ -104,7 +105,7 @@ TEST_F(GoalsModelTest, AnEmptyAndCompletesAtTheFirstReadingAndRepetitionsCountRe
         EXPECT_EQ(_player->Goals->GetGoalById("thrice")->Completed(), reading == 3) << reading;
     }
     EXPECT_EQ(completed, (std::vector<std::string>{"once", "thrice"}));
-    EXPECT_EQ(Saved()->ToString(), Json(R"([{"id": "once", "completed": true, "claimed": false,
+    EXPECT_EQ(Saved()->ToString(), JsonValue(R"([{"id": "once", "completed": true, "claimed": false,
         "repetitions_validated": [1]}, {"id": "thrice", "completed": true, "claimed": false,
         "repetitions_validated": [3]}])")
                                        ->ToString());
@@ -119,9 +120,9 @@ TEST_F(GoalsModelTest, AnEmptyOrNeverHoldsAndStaysRegistered) {
 }
 
 TEST_F(GoalsModelTest, AContainerMayNotHoldMembersWithRepetitions) {
-    EXPECT_ANY_THROW(_family->Parse(Json(R"({"type": "and", "conditions": [{"type": "or", "repetitions": 2}]})")));
-    EXPECT_ANY_THROW(_family->Parse(Json(R"({"type": "xor"})")));
-    EXPECT_NO_THROW(_family->Parse(Json(R"({"type": "and", "conditions": [{"type": "or", "repetitions": 0}]})")));
+    EXPECT_ANY_THROW(_family->Parse(JsonValue(R"({"type": "and", "conditions": [{"type": "or", "repetitions": 2}]})")));
+    EXPECT_ANY_THROW(_family->Parse(JsonValue(R"({"type": "xor"})")));
+    EXPECT_NO_THROW(_family->Parse(JsonValue(R"({"type": "and", "conditions": [{"type": "or", "repetitions": 0}]})")));
 }
 
 TEST_F(GoalsModelTest, AnAndRemembersMembersThatHeldOnce) {

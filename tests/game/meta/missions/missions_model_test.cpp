@@ -1,11 +1,12 @@
 #include "game/meta/missions/model/mission_parsers.h"
 #include "game/meta/model/config_model.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 
 namespace {
 
@@ -23,12 +24,14 @@ protected:
     void Configure(std::string_view missions) {
         ConfigTables tables;
         tables.Missions = MissionsTypeModelParser().Parse(
-            Json(std::string(R"({"missions": )") + std::string(missions) + R"(, "groups": [
+            JsonValue(std::string(R"({"missions": )") + std::string(missions) + R"(, "groups": [
             {"id": 1, "name": "LID_ISLAND_1", "icon": "i1"}, {"id": 2}, {"id": 3}, {"id": 4}]})"));
         _config->Init(std::move(tables));
     }
 
-    Ref<MissionsModel> Load(std::string_view json) { return MissionsModelParser(_missions, _config).Parse(Json(json)); }
+    Ref<MissionsModel> Load(std::string_view json) {
+        return MissionsModelParser(_missions, _config).Parse(JsonValue(json));
+    }
 
     Ref<ConfigModel> _config = Make<ConfigModel>();
     Ref<MissionsModel> _missions = Make<MissionsModel>();
@@ -44,8 +47,8 @@ TEST_F(MissionsModelTest, ListsReadFromCommaSeparatedTexts) {
     EXPECT_EQ(config->GetMissionById(1)->Cutscenes, (std::vector<std::string>{"intro", "meet"}));
     EXPECT_EQ(config->GetGroupMissionsById(1).size(), 3u);
     EXPECT_EQ(config->GetGroupById(1)->Name, "LID_ISLAND_1");
-    EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(Json(R"({"missions": [{"id": 1}, {"id": 1}]})")));
-    EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(Json(R"({"missions": [{"id": 1, "requires": "2,x"}]})")));
+    EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(JsonValue(R"({"missions": [{"id": 1}, {"id": 1}]})")));
+    EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(JsonValue(R"({"missions": [{"id": 1, "requires": "2,x"}]})")));
 }
 
 TEST_F(MissionsModelTest, GroupProgressCountsCompletedWeights) {
@@ -90,7 +93,7 @@ TEST_F(MissionsModelTest, SavingKeepsOrderAndValuesAndDropsUnknownMissions) {
              "pending_progress": true}])");
     ASSERT_EQ(_missions->Count(), 2);
     const auto saved = MissionsModelParser(_missions, _config).Serialize(_missions);
-    EXPECT_EQ(saved->ToString(), Json(R"([{"id": 3, "current_step": 1, "pending_progress": false, "new": true},
+    EXPECT_EQ(saved->ToString(), JsonValue(R"([{"id": 3, "current_step": 1, "pending_progress": false, "new": true},
         {"id": 1, "current_step": 1, "pending_progress": true, "new": false}])")
                                      ->ToString());
 }

@@ -4,11 +4,12 @@
 #include "backend_support/answering_command_queue.h"
 #include "game/meta/economy/resources/resource_pool.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 using namespace Tessaro;
 
 namespace {
@@ -27,7 +28,7 @@ Ref<Testing::AnsweringCommandQueue> RecordingQueue() {
 class NewsManagerTest : public ::testing::Test {
 protected:
     NewsManagerTest() {
-        NewsModelParser(_news).Parse(Json(R"([
+        NewsModelParser(_news).Parse(JsonValue(R"([
             {"message_id": "gift", "creation_ts": 1700000000, "tags": [],
              "payload": {"message_type": "Rewards", "rewards": {"c": 50}, "subject_key": "LID_GIFT",
                          "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY", "icon": "gift"}},
@@ -105,8 +106,8 @@ TEST_F(NewsManagerTest, ResettingUnreadsWhatWasRead) {
 }
 
 TEST_F(NewsManagerTest, AnEmptyInboxHasNothingUnread) {
-    NewsModelParser(_news).Parse(Json("[]"));
+    NewsModelParser(_news).Parse(JsonValue("[]"));
     EXPECT_EQ(_manager->GetUnreadNewsCount(), 0);
-    NewsModelParser(_news).Parse(Json("null"));
+    NewsModelParser(_news).Parse(JsonValue("null"));
     EXPECT_EQ(_manager->GetUnreadNewsCount(), 0);
 }

@@ -1,17 +1,18 @@
 #include "game/meta/tutorials/model/tutorial_conditions.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Testing::JsonValue;
 using namespace Tessaro::ScriptEvents;
 
 namespace {
 
 Ref<TutorialTriggerTypeModel> Trigger(std::string_view row) {
-    return TutorialTriggerTypeModelParser().Parse(Json(row));
+    return TutorialTriggerTypeModelParser().Parse(JsonValue(row));
 }
 
 Ref<ConditionFamilyParser> TutorialConditions() {
@@ -53,19 +54,19 @@ TEST(TutorialModelsTest, TheFirstMomentInOrderDecidesTheTrigger) {
 }
 
 TEST(TutorialModelsTest, TriggerTablesRefuseARepeatedNameAndFindById) {
-    const auto table = TutorialsTriggerTypeModelParser().Parse(Json(R"([
+    const auto table = TutorialsTriggerTypeModelParser().Parse(JsonValue(R"([
         {"tutorial_step_tab": "a", "persist_id": 5, "enabled": true, "sync": true},
         {"tutorial_step_tab": "b", "persist_id": 5}])"));
     EXPECT_TRUE(table->GetTutorialByName("a")->Sync);
     EXPECT_TRUE(table->GetTutorialByName("a")->Enabled);
     EXPECT_EQ(table->GetTutorialById(5)->TutorialStepTab, "a");
     EXPECT_FALSE(table->GetTutorialByName("c"));
-    EXPECT_ANY_THROW(
-        TutorialsTriggerTypeModelParser().Parse(Json(R"([{"tutorial_step_tab": "a"}, {"tutorial_step_tab": "a"}])")));
+    EXPECT_ANY_THROW(TutorialsTriggerTypeModelParser().Parse(
+        JsonValue(R"([{"tutorial_step_tab": "a"}, {"tutorial_step_tab": "a"}])")));
 }
 
 TEST(TutorialModelsTest, StepsGroupByTutorialInTabOrder) {
-    const auto tutorials = TutorialsTypeModelParser(TutorialConditions()).Parse(Json(R"([
+    const auto tutorials = TutorialsTypeModelParser(TutorialConditions()).Parse(JsonValue(R"([
         {"id": 9, "tutorial_type": "a", "step_type": "mentor", "enabled": true, "position_offset_arrow": "1,2,3"},
         {"id": 1, "tutorial_type": "b", "step_type": "click_button", "pose_mentor": "Happy"},
         {"id": 3, "tutorial_type": "a", "step_type": "click_button", "type": "click", "element_to_point": "Play",
@@ -93,8 +94,8 @@ TEST(TutorialModelsTest, StepsGroupByTutorialInTabOrder) {
 TEST(TutorialModelsTest, OnlyIdsBelowAThousandAreRemembered) {
     auto model = Make<TutorialModel>();
     TutorialModelParser parser(model);
-    parser.Parse(Json("{}"));
-    EXPECT_EQ(parser.Serialize(model)->ToString(), Json(R"({"tutorialsCompleted": []})")->ToString());
+    parser.Parse(JsonValue("{}"));
+    EXPECT_EQ(parser.Serialize(model)->ToString(), JsonValue(R"({"tutorialsCompleted": []})")->ToString());
     model->CompleteTutorial(999);
     model->CompleteTutorial(1000);
     model->CompleteTutorial(999);
@@ -112,9 +113,9 @@ TEST(TutorialModelsTest, OnlyIdsBelowAThousandAreRemembered) {
 
 TEST(TutorialModelsTest, ClickAndFocusConditionsMatchTheirOwnEventAndElement) {
     const auto family = TutorialConditions();
-    const auto click = family->Parse(Json(R"({"type": "click", "element_to_point": "Play"})"));
-    const auto anyClick = family->Parse(Json(R"({"type": "click"})"));
-    const auto focus = family->Parse(Json(R"({"type": "focus", "element_to_point": "Play"})"));
+    const auto click = family->Parse(JsonValue(R"({"type": "click", "element_to_point": "Play"})"));
+    const auto anyClick = family->Parse(JsonValue(R"({"type": "click"})"));
+    const auto focus = family->Parse(JsonValue(R"({"type": "focus", "element_to_point": "Play"})"));
     const auto focused = Tessaro::Attributes::AttrDic::Of({{"object_id", "Play"}});
 
     EXPECT_TRUE(click->Matches("event_condition_click", Click("Play")));
@@ -122,7 +123,7 @@ TEST(TutorialModelsTest, ClickAndFocusConditionsMatchTheirOwnEventAndElement) {
     EXPECT_FALSE(click->Matches("event_condition_focus", focused));
     EXPECT_FALSE(click->Matches("event_condition_click", nullptr));
     EXPECT_TRUE(anyClick->Matches("event_condition_click", Click("")));
-    EXPECT_TRUE(anyClick->Matches("event_condition_click", Json("{}")));
+    EXPECT_TRUE(anyClick->Matches("event_condition_click", JsonValue("{}")));
     EXPECT_FALSE(anyClick->Matches("event_condition_click", Click("Play")));
     EXPECT_TRUE(focus->Matches("event_condition_focus", focused));
     EXPECT_FALSE(focus->Matches("event_condition_click", Click("Play")));
@@ -130,11 +131,11 @@ TEST(TutorialModelsTest, ClickAndFocusConditionsMatchTheirOwnEventAndElement) {
 
 TEST(TutorialModelsTest, AWaitConditionIsMetOnceItsTimeHasPassed) {
     const auto family = TutorialConditions();
-    const auto wait = family->Parse(Json(R"({"type": "wait", "waiting_time_before_tap": 1.5})"));
+    const auto wait = family->Parse(JsonValue(R"({"type": "wait", "waiting_time_before_tap": 1.5})"));
     const auto at = [](float seconds) { return Tessaro::Attributes::AttrDic::Of({{"current_time", seconds}}); };
     EXPECT_FALSE(wait->Matches("", at(1.4f)));
     EXPECT_TRUE(wait->Matches("", at(1.5f)));
     EXPECT_TRUE(wait->Matches("anything", at(3)));
     EXPECT_FALSE(wait->Matches("", nullptr));
-    EXPECT_TRUE(family->Parse(Json(R"({"type": "wait"})"))->Matches("", at(0)));
+    EXPECT_TRUE(family->Parse(JsonValue(R"({"type": "wait"})"))->Matches("", at(0)));
 }

@@ -10,9 +10,10 @@
 #include "game/meta/tutorials/steps/tutorial_timed_steps.h"
 #include "support/engine_test.h"
 
-#include "../attr_json.h"
+#include "support/json.h"
 
 using namespace Velder;
+using Testing::JsonValue;
 using namespace Tessaro::ScriptEvents;
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 Ref<TutorialStepTypeModel> Row(std::string_view json) {
     const auto conditions = Make<ConditionFamilyParser>(std::vector<Ref<IChildConditionParser>>{
         Make<ClickTutorialConditionParser>(), Make<WaitTutorialConditionParser>()});
-    return TutorialStepTypeModelParser(conditions).Parse(Json(json));
+    return TutorialStepTypeModelParser(conditions).Parse(JsonValue(json));
 }
 
 class TutorialStepsTest : public Testing::EngineTest {
