@@ -128,6 +128,21 @@ void Picture::MakeOpaque() {
 
 Picture Picture::Halved() const {
     Picture half(std::max(_width / 2, 1), std::max(_height / 2, 1));
+    if (_width % 2 == 0 && _height % 2 == 0) {
+        // The common case, in whole numbers: the same averages, rounded the same way, several times faster.
+        for (int y = 0; y < half._height; ++y) {
+            const Pixel* lower = &At(0, 2 * y);
+            const Pixel* upper = &At(0, 2 * y + 1);
+            for (int x = 0; x < half._width; ++x, lower += 2, upper += 2) {
+                const auto average = [&](std::uint8_t Pixel::* part) {
+                    return static_cast<std::uint8_t>(
+                        (lower[0].*part + lower[1].*part + upper[0].*part + upper[1].*part + 2) / 4);
+                };
+                half.At(x, y) = {average(&Pixel::r), average(&Pixel::g), average(&Pixel::b), average(&Pixel::a)};
+            }
+        }
+        return half;
+    }
     const std::vector<SampleSpot> columns = SampleSpots(_width, half._width);
     const std::vector<SampleSpot> rows = SampleSpots(_height, half._height);
     for (int y = 0; y < half._height; ++y) {
