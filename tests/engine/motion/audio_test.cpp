@@ -4,6 +4,7 @@
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/manager/playlist_controller.h"
 #include "engine/audio/manager/sound_table.h"
+#include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "support/engine_test.h"
 
@@ -94,6 +95,14 @@ TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
     const Ref<Voice> voice = Voice::Start(Resources::Load<AudioClip>("Sounds/torn"), {});
     RunFrames(1);
     EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(AudioTest, ASoundIsReadWhenItIsFirstMeasuredNotWhenItIsNamed) {
+    WriteAsset("sounds/late.wav", Files::Read(Application::FindAsset("sounds/bomb.wav")).value());
+    const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/late");
+    WriteAsset("sounds/late.wav", "RIFF....");
+    ExpectLoggedError("late.wav");
+    EXPECT_EQ(clip->Length(), 0);
 }
 
 TEST_F(AudioTest, NamedSoundsStopByNameAndAreMuted) {
