@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,7 +26,8 @@ struct LaunchOptions {
     std::string launchUrl;
 
     // Only a driven game has these.
-    std::uint32_t seed = 1;
+    /// 1 when none is given; a given one also reaches what the game seeds from the clock.
+    std::optional<std::uint32_t> seed;
     int framesPerSecond = 60;
     /// Draws each frame off screen, so that frame times count the drawing.
     bool drawEachFrame = false;

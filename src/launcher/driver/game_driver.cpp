@@ -15,6 +15,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/window/offscreen_context.h"
+#include "framework/core/random/random_utils.h"
 #include "host/entropy/entropy.h"
 #include "host/transfer/transfers.h"
 #include "launcher/driver/screen_reader.h"
@@ -47,8 +48,9 @@ GameDriver::GameDriver(LaunchOptions options)
 
     Time::UseSimulatedClock(ParseDouble(Files::Read(ClockFile()).value_or("")).value_or(FirstStart));
     Host::Transfers::RunInSteps(Time::RealtimeSinceStartup);
-    Host::SetEntropySeed(options.seed);
-    Random::Seed(options.seed);
+    Host::SetEntropySeed(options.seed.value_or(1));
+    Random::Seed(options.seed.value_or(1));
+    Tessaro::Utils::RandomUtils::SetFixedSeed(options.seed);
     Screen::SetResolution(options.width, options.height);
     Debug::MessageLogged().Add(static_cast<Object*>(this),
                                [this](const std::string& message, const std::string& stack, LogType type) {

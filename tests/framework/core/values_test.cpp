@@ -206,6 +206,27 @@ TEST_F(ClockTest, IdentitiesHaveTheirLayoutAndNoSeedRepeatsAToken) {
     EXPECT_THAT(token, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-8000-0000[0-9a-f]{8}"));
 }
 
+TEST_F(ClockTest, ASeedFromTheClockFollowsTheSecondAndAFixedSeed) {
+    const auto draws = [] {
+        RandomUtils::SeedFromClock();
+        return std::vector<std::uint32_t>{Random::Bits(), Random::Bits(), Random::Bits()};
+    };
+    const auto afterSeeding = [](std::uint64_t seed) {
+        Random::Seed(seed);
+        return std::vector<std::uint32_t>{Random::Bits(), Random::Bits(), Random::Bits()};
+    };
+    // A player's game takes the second alone.
+    EXPECT_EQ(draws(), afterSeeding(static_cast<std::uint64_t>(TimeUtils::Timestamp())));
+
+    RandomUtils::SetFixedSeed(7);
+    const std::vector<std::uint32_t> seven = draws();
+    EXPECT_EQ(draws(), seven);
+    RandomUtils::SetFixedSeed(8);
+    EXPECT_NE(draws(), seven);
+    RandomUtils::SetFixedSeed(std::nullopt);
+    EXPECT_EQ(draws(), afterSeeding(static_cast<std::uint64_t>(TimeUtils::Timestamp())));
+}
+
 TEST(EasingTest, EveryCurveJoinsItsEndsAndEachFamilyMirrorsItself) {
     for (int type = 0; type < 32; ++type) {
         const Easing::Function curve = Easing::ToFunction(EaseType{type});

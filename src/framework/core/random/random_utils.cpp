@@ -14,6 +14,8 @@ using namespace Velder;
 namespace Tessaro::Utils::RandomUtils {
 namespace {
 
+std::optional<std::uint32_t> fixedSeed;
+
 void Init() {
     static bool initialized = false;
     if (!std::exchange(initialized, true)) {
@@ -31,6 +33,15 @@ int Range(int minInclusive, int maxExclusive) {
 float Range(float minInclusive, float maxInclusive) {
     Init();
     return Random::Range(minInclusive, maxInclusive);
+}
+
+void SeedFromClock() {
+    const auto seconds = static_cast<std::uint64_t>(TimeUtils::Timestamp());
+    Random::Seed(fixedSeed ? seconds ^ static_cast<std::uint64_t>(*fixedSeed) << 32 : seconds);
+}
+
+void SetFixedSeed(std::optional<std::uint32_t> seed) {
+    fixedSeed = seed;
 }
 
 std::uint32_t GenerateUint() {

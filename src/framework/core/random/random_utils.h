@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace Tessaro::Utils::RandomUtils {
 int Range(int minInclusive, int maxExclusive);
 float Range(float minInclusive, float maxInclusive);
 std::uint32_t GenerateUint();
+
+/// Seeds the engine's generator from the wall clock, in whole seconds. A run with a fixed seed mixes it in, so that
+/// another seed changes what follows and the same one repeats it.
+void SeedFromClock();
+/// The fixed seed that a test run was started with; none for a player.
+void SetFixedSeed(std::optional<std::uint32_t> seed);
 
 /// A version 4 UUID: with hyphens in the format "D", without them in "N".
 std::string GetUuid(std::string_view format = "D");

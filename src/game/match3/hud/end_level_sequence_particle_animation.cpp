@@ -9,7 +9,7 @@
 #include "engine/tween/tween_path.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/core/time/time_utils.h"
+#include "framework/core/random/random_utils.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 
@@ -31,7 +31,7 @@ void EndLevelSequenceParticleAnimation::Describe(TypeBuilder<EndLevelSequencePar
 }
 
 void EndLevelSequenceParticleAnimation::InitSequence(Callback<> callbackEnd, Vector3 endPosition) {
-    Random::Seed(static_cast<std::uint64_t>(Tessaro::Utils::TimeUtils::Timestamp()));
+    Tessaro::Utils::RandomUtils::SeedFromClock();
     _endPosition = endPosition;
     _callbackEnd = std::move(callbackEnd);
     _initSequence = true;

@@ -3,7 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "framework/core/dependency/services.h"
-#include "framework/core/time/time_utils.h"
+#include "framework/core/random/random_utils.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -26,7 +26,7 @@ void TransitionHintsScreen::OnAppeared() {
         levels->GetPuzzleLevelById(Services::Resolve<PlayerModel>()->Level + (_showCurrentLevel ? 1 : 0));
     HintsSelected = level ? level->Hints : std::vector<int>();
 
-    Random::Seed(Tessaro::Utils::TimeUtils::Timestamp());
+    Tessaro::Utils::RandomUtils::SeedFromClock();
     const int chosen = ChooseHint();
     for (int i = 0; i < std::ssize(_hints); ++i) {
         _hints[i]->SetActive(i == chosen);

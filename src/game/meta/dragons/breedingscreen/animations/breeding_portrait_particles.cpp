@@ -10,7 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/collections/extensions/transform_extension.h"
-#include "framework/core/time/time_utils.h"
+#include "framework/core/random/random_utils.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
@@ -88,7 +88,7 @@ void BreedingPortraitParticles::InitBreedingParticles(std::vector<Ref<DragonType
         _ids.push_back(outcome->Id);
         _sprites[outcome->Id] = DragonUIUtils::CreateDragonPortrait(outcome->AssetNamePortrait);
     }
-    Random::Seed(static_cast<std::uint32_t>(Tessaro::Utils::TimeUtils::Timestamp()));
+    Tessaro::Utils::RandomUtils::SeedFromClock();
     for (int n = 1; n <= count; ++n) {
         CreateParticle(n, static_cast<int>(outcomes.size()));
     }
