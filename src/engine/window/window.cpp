@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include "engine/core/application.h"
+#include "engine/input/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/graphics.h"
@@ -59,6 +60,18 @@ Window::Window(const std::string& title, int width, int height)
     }
     AdoptSize();
     FrameLoop::On(FramePhase::Render).Add(this, &Window::Present);
+    Clipboard::Use(
+        [] {
+            char* const text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+}
+
+Window::~Window() {
+    Clipboard::Use({}, {});
 }
 
 void Window::Run() {

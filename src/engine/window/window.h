@@ -16,6 +16,7 @@ class Window final : public Object {
 public:
     /// Throws `IOException` with a message of one line when there is no display or no OpenGL ES 3.
     Window(const std::string& title, int width, int height);
+    ~Window() override;
 
     /// Runs frames in real time until the application is asked to quit.
     void Run();

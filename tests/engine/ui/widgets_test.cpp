@@ -1,3 +1,4 @@
+#include "engine/input/clipboard.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/recycling/recycling_list.h"
@@ -85,6 +86,51 @@ TEST_F(Widgets, ATextFieldEditsByCharacterWithinItsLimit) {
     }
     EXPECT_EQ(ended, "A<b>");
     EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(Widgets, ATextFieldSelectsCopiesCutsAndPastesWithTheUsualKeys) {
+    Show("\n  Name: { base: Widgets/TextField }");
+    const Ref<InputField> field = At<InputField>("Name");
+    field->SetText("Sprout");
+    Tap(Middle);
+    const auto chord = [&](KeyCode held, KeyCode key) {
+        input.SetKey(held, true);
+        Press(key);
+        input.SetKey(held, false);
+        Settle();
+    };
+
+    // Everything selected, and typing replaces it.
+    chord(KeyCode::LeftControl, KeyCode::A);
+    EXPECT_EQ(field->Selected().first, 0);
+    EXPECT_EQ(field->Selected().last, 6);
+    EXPECT_TRUE(At("Name/Text/Selection")->Entity()->IsActiveSelf());
+    EXPECT_GT(At("Name/Text/Selection")->GetRect().width, 20);
+    input.Type("Fern");
+    Settle();
+    EXPECT_EQ(field->Text(), "Fern");
+    EXPECT_FALSE(At("Name/Text/Selection")->Entity()->IsActiveSelf());
+
+    // Shift with the arrows and Home selects; a cut leaves the rest, and a paste puts it back where the caret is.
+    chord(KeyCode::LeftShift, KeyCode::LeftArrow);
+    chord(KeyCode::LeftShift, KeyCode::LeftArrow);
+    chord(KeyCode::RightControl, KeyCode::X);
+    EXPECT_EQ(field->Text(), "Fe");
+    Press(KeyCode::Home);
+    chord(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(field->Text(), "rnFe");
+
+    // Copying leaves the text; an arrow without Shift drops the selection at its end, and Backspace takes a selection
+    // as a whole.
+    chord(KeyCode::LeftShift, KeyCode::Home);
+    chord(KeyCode::LeftControl, KeyCode::C);
+    EXPECT_EQ(Clipboard::Text(), "rn");
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(field->Selected().first, 2);
+    EXPECT_EQ(field->Selected().last, 2);
+    chord(KeyCode::LeftShift, KeyCode::End);
+    Press(KeyCode::Backspace);
+    EXPECT_EQ(field->Text(), "rn");
 }
 
 TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {

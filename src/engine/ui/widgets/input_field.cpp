@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
 #include "engine/core/time.h"
+#include "engine/input/clipboard.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/modules/base_input_module.h"
@@ -36,6 +37,7 @@ void InputField::Describe(TypeBuilder<InputField>& type) {
     type.Field("textComponent", &InputField::textComponent);
     type.Field("placeholder", &InputField::placeholder);
     type.Field("caret", &InputField::caret);
+    type.Field("selection", &InputField::selection);
     type.Field("characterLimit", &InputField::characterLimit);
     type.Field("onValueChanged", &InputField::onValueChanged);
     type.Field("onEndEdit", &InputField::onEndEdit);
@@ -48,7 +50,12 @@ void InputField::SetText(const std::string& text) {
         characters = characters.substr(0, characterLimit);
     }
     _caretIndex = static_cast<int>(characters.size());
+    _anchorIndex = _caretIndex;
     Store(characters);
+}
+
+InputField::Selection InputField::Selected() const {
+    return {std::min(_caretIndex, _anchorIndex), std::max(_caretIndex, _anchorIndex)};
 }
 
 void InputField::DeactivateInputField() {
@@ -69,12 +76,14 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
     if (const std::optional<Vector2> point = RectTransformUtility::ScreenPointToLocalPoint(
             *textComponent->GetRectTransform(), eventData.position, eventData.PressEventCamera())) {
         _caretIndex = textComponent->Layout().IndexAt(*point);
+        _anchorIndex = _caretIndex;
     }
 }
 
 void InputField::OnSelect(BaseEventData& eventData) {
     Selectable::OnSelect(eventData);
     _caretIndex = static_cast<int>(Printable(_text).size());
+    _anchorIndex = _caretIndex;
     _blinkStart = Time::UnscaledNow();
     ShowCaret();
 }
@@ -104,28 +113,84 @@ void InputField::OnEnable() {
 
 void InputField::Edit(const InputSource& input) {
     const auto pressed = [&](KeyCode key) { return input.Key(key).wentDown; };
+    const auto held = [&](KeyCode left, KeyCode right) { return input.Key(left).held || input.Key(right).held; };
+    const bool control = held(KeyCode::LeftControl, KeyCode::RightControl);
+    const bool extending = held(KeyCode::LeftShift, KeyCode::RightShift);
     std::u32string characters = Printable(_text);
     std::size_t place = std::min<std::size_t>(_caretIndex, characters.size());
+    std::size_t anchor = std::min<std::size_t>(_anchorIndex, characters.size());
 
-    for (const char32_t typed : Printable(input.typedText)) {
-        if (characterLimit <= 0 || std::ssize(characters) < characterLimit) {
-            characters.insert(place++, 1, typed);
+    const auto selected = [&] {
+        const std::size_t first = std::min(place, anchor);
+        return characters.substr(first, std::max(place, anchor) - first);
+    };
+    // True when there was a selection to remove.
+    const auto eraseSelection = [&] {
+        if (place == anchor) {
+            return false;
         }
+        const std::size_t first = std::min(place, anchor);
+        characters.erase(first, std::max(place, anchor) - first);
+        place = anchor = first;
+        return true;
+    };
+    const auto insert = [&](const std::u32string& added) {
+        eraseSelection();
+        for (const char32_t character : added) {
+            if (characterLimit <= 0 || std::ssize(characters) < characterLimit) {
+                characters.insert(place++, 1, character);
+            }
+        }
+        anchor = place;
+    };
+    // Moves the caret, dragging the selection's far end along while Shift is held.
+    const auto moveTo = [&](std::size_t target) {
+        place = target;
+        if (!extending) {
+            anchor = place;
+        }
+    };
+
+    if (const std::u32string typed = Printable(input.typedText); !typed.empty()) {
+        insert(typed);
     }
-    if (pressed(KeyCode::Backspace) && place > 0) {
-        characters.erase(--place, 1);
-    } else if (pressed(KeyCode::Delete)) {
-        characters.erase(place, 1);
-    } else if (pressed(KeyCode::LeftArrow) && place > 0) {
-        --place;
-    } else if (pressed(KeyCode::RightArrow) && place < characters.size()) {
-        ++place;
-    } else if (pressed(KeyCode::Home)) {
-        place = 0;
-    } else if (pressed(KeyCode::End)) {
+    if (control && pressed(KeyCode::A)) {
+        anchor = 0;
         place = characters.size();
+    } else if (control && (pressed(KeyCode::C) || pressed(KeyCode::X))) {
+        if (place != anchor) {
+            std::string copied;
+            for (const char32_t character : selected()) {
+                Strings::AppendCodePoint(copied, character);
+            }
+            Clipboard::SetText(copied);
+            if (pressed(KeyCode::X)) {
+                eraseSelection();
+            }
+        }
+    } else if (control && pressed(KeyCode::V)) {
+        insert(Printable(Clipboard::Text()));
+    } else if (pressed(KeyCode::Backspace)) {
+        if (!eraseSelection() && place > 0) {
+            characters.erase(--place, 1);
+            anchor = place;
+        }
+    } else if (pressed(KeyCode::Delete)) {
+        if (!eraseSelection()) {
+            characters.erase(place, 1);
+        }
+    } else if (pressed(KeyCode::LeftArrow)) {
+        // Without Shift, a selection collapses to its start.
+        moveTo(place != anchor && !extending ? std::min(place, anchor) : place - (place > 0 ? 1 : 0));
+    } else if (pressed(KeyCode::RightArrow)) {
+        moveTo(place != anchor && !extending ? std::max(place, anchor) : place + (place < characters.size() ? 1 : 0));
+    } else if (pressed(KeyCode::Home)) {
+        moveTo(0);
+    } else if (pressed(KeyCode::End)) {
+        moveTo(characters.size());
     }
 
+    _anchorIndex = static_cast<int>(anchor);
     if (std::exchange(_caretIndex, static_cast<int>(place)) != static_cast<int>(place)) {
         _blinkStart = Time::UnscaledNow();
     }
@@ -158,6 +223,7 @@ void InputField::ShowText() {
 }
 
 void InputField::ShowCaret() {
+    ShowSelection();
     if (!caret || !textComponent) {
         return;
     }
@@ -167,6 +233,21 @@ void InputField::ShowCaret() {
         const Rect place = textComponent->Layout().Caret(_caretIndex);
         caret->SetSizeWithCurrentAnchors(1, place.height);
         caret->SetLocalPosition(place.Center());
+    }
+}
+
+void InputField::ShowSelection() {
+    if (!selection || !textComponent) {
+        return;
+    }
+    const Selection selected = Selected();
+    selection->Entity()->SetActive(IsFocused() && selected.first != selected.last);
+    if (selection->Entity()->IsActiveSelf()) {
+        const Rect first = textComponent->Layout().Caret(selected.first);
+        const Rect last = textComponent->Layout().Caret(selected.last);
+        selection->SetSizeWithCurrentAnchors(0, last.Center().x - first.Center().x);
+        selection->SetSizeWithCurrentAnchors(1, first.height);
+        selection->SetLocalPosition({(first.Center().x + last.Center().x) / 2, first.Center().y, 0});
     }
 }
 

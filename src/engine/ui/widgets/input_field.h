@@ -9,6 +9,8 @@ class InputSource;
 class Label;
 
 /// One line of text that the player edits while it is selected. Return, Escape or a press elsewhere ends the edit.
+/// It takes the keys of a desktop text field: the arrows, Home and End move the caret, with Shift they select, and
+/// Control with A, C, X or V selects everything, copies, cuts or pastes.
 class InputField : public Selectable, public IUpdateSelectedHandler {
 public:
     static void Describe(TypeBuilder<InputField>& type);
@@ -18,6 +20,12 @@ public:
     void SetText(const std::string& text);
 
     bool IsFocused() const { return IsSelected(); }
+    /// The selected characters, from `first` up to `last`; empty when only the caret shows.
+    struct Selection {
+        int first = 0;
+        int last = 0;
+    };
+    Selection Selected() const;
     void ActivateInputField() { Select(); }
     void DeactivateInputField();
 
@@ -33,6 +41,8 @@ public:
     Ref<VelderEntity> placeholder;
     /// A child of the label.
     Ref<RectTransform> caret;
+    /// A child of the label that covers the selected characters; none to show no selection.
+    Ref<RectTransform> selection;
     /// In characters; 0 for none.
     int characterLimit = 0;
 
@@ -44,10 +54,13 @@ private:
     void Store(const std::u32string& characters);
     void ShowText();
     void ShowCaret();
+    void ShowSelection();
 
     std::string _text;
     /// In characters.
     int _caretIndex = 0;
+    /// Where the selection began, in characters; at the caret when nothing is selected.
+    int _anchorIndex = 0;
     float _blinkStart = 0;
 };
 
