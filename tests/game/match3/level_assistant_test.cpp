@@ -36,6 +36,17 @@ TEST_F(LevelAssistantTest, APendingLevelIsReadFromItsFileOneFrameAfterTheSceneSt
     EXPECT_FALSE(Preferences::HasKey("TestLevel"));
 }
 
+TEST_F(LevelAssistantTest, AFileHoldingAnotherLevelPlaysAsTheLevelAskedFor) {
+    // A level's temporary stand-in, copied from level seven: its retry and goals must be those of level twelve.
+    WriteAsset("resources/Levels/level_12.xml", levelSeven);
+    LevelAssistant::PlayLevel(12, "Normal");
+    SpawnAssistant();
+    RunFrames(2);
+    ASSERT_TRUE(LevelDesign::selected);
+    EXPECT_EQ(LevelDesign::selected->number, 12);
+    EXPECT_EQ(LevelDesign::selected->movesCount, 12);
+}
+
 TEST_F(LevelAssistantTest, TheTestEntryMarksTheLevelAsOneFromTheEditor) {
     LevelAssistant::TestLevel(3);
     EXPECT_TRUE(LevelAssistant::testLevel);

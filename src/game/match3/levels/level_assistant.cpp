@@ -12,10 +12,8 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
-#include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/model/config_model.h"
-#include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
 using namespace Velder;
@@ -39,20 +37,15 @@ void PlayAutomatically() {
     session->rule->StartRoutine(player->Work(session));
 }
 
-/// The puzzle table, when the configuration has one with rows, names the file of the player's next level.
+/// The puzzle table, when the configuration has one with rows, names the file of a level. The game asks for the
+/// player's next level; a level asked for by another number is read from that level's own row, not the next one's.
 std::string LevelPath(int number) {
     std::string path = "Levels/level_" + std::to_string(number);
     const Ref<ConfigModel> config = Services::Resolve<ConfigModel>({}, nullptr);
     if (!config || !config->PuzzleLevels || config->PuzzleLevels->Count() < 1) {
         return path;
     }
-    const Ref<SessionAssistant> owner = SessionAssistant::main;
-    const Ref<PlayerManager> hub = owner ? Ref<PlayerManager>(owner->PlayerManager) : nullptr;
-    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
-    if (!player) {
-        return path;
-    }
-    if (const Ref<PuzzleLevelTypeModel> row = config->PuzzleLevels->GetPuzzleLevelById(player->Level + 1)) {
+    if (const Ref<PuzzleLevelTypeModel> row = config->PuzzleLevels->GetPuzzleLevelById(number)) {
         path = "Levels/" + row->LevelPath;
     }
     return path;
@@ -99,7 +92,11 @@ Routine LevelAssistant::Loading() {
         const std::string path = LevelPath(number);
         if (const Ref<TextAsset> document = Resources::Load<TextAsset>(path)) {
             try {
-                _levels.Set(number, LevelDesign::FromText(document->text));
+                const Ref<LevelDesign> design = LevelDesign::FromText(document->text);
+                // A file that holds another level, as a level's temporary stand-in does, plays as the level asked
+                // for: the retry after a loss, its goals and its booking all go by this number.
+                design->number = number;
+                _levels.Set(number, design);
             } catch (const std::exception& problem) {
                 Debug::LogError("The level \"" + path + "\" cannot be read: " + problem.what());
             }
