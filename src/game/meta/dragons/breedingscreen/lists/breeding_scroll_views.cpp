@@ -183,12 +183,17 @@ void ScrollViewBreedingPotentialResults::RefreshScrollView(int leftDragon, int r
     if (leftDragon == rightDragon) {
         results.clear();
     }
-    StartRoutine(ShowResults(leftDragon, rightDragon, std::move(results)));
+    // The list may be hidden while the screen sets itself up, so the routine runs on the services' object.
+    Services::Instance()->StartRoutine(ShowResults(leftDragon, rightDragon, std::move(results)));
 }
 
 Routine ScrollViewBreedingPotentialResults::ShowResults(int leftDragon, int rightDragon,
                                                         std::vector<Ref<DragonTypeModel>> results) {
+    const Weak<ScrollViewBreedingPotentialResults> self(this);
     co_yield NextFrame{};
+    if (!self) {
+        co_return;
+    }
     const Ref<PlayerManager> playerManager = _playerManager;
     std::vector<BreedingCellResultItemModel>& models = Params().Data;
     models.clear();
