@@ -55,8 +55,8 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     VelderEntityUtils::SpawnPrefabResource<HUDNotificationsController>("Components/HUDNotifications")
         ->ShowNotification("You have played every level. New ones are coming soon!");
     // Two dragons and a person where the configuration puts them, as a new player sees them.
-    for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-3, 0, -2}},
-                                         {"Dragons/Sprout", Vector3{1, 0, -2}},
+    for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-5, 0, -4.4f}},
+                                         {"Dragons/Sprout", Vector3{-1, 0, -4.6f}},
                                          {"Characters/Mira", Vector3{-1.2f, 0, -0.2f}}}) {
         const Ref<VelderEntity> figure = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(path);
         figure->GetTransform()->SetPosition(position);
