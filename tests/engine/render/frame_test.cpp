@@ -136,6 +136,18 @@ TEST_F(FrameTest, RenderersAndMaterialsColourASpriteAsTheySay) {
     }
 }
 
+TEST_F(FrameTest, ARendererWithAWorldClipShowsOnlyWhatLiesInside) {
+    AddCamera()->backgroundColor = Color::Blue;
+    const Ref<SpriteRenderer> red = Spawn("SpriteRenderer: { sprite: Test/red }")->GetComponent<SpriteRenderer>();
+    // Everything left of the world's vertical axis.
+    red->worldClip = Rect{-10, -10, 10, 20};
+    Picture shown = Capture();
+    EXPECT_TRUE(Shows(shown, 75, 50, Red));
+    EXPECT_TRUE(Shows(shown, 125, 50, Blue));
+    red->worldClip.reset();
+    EXPECT_TRUE(Shows(Capture(), 125, 50, Red));
+}
+
 TEST_F(FrameTest, TheSecondUvSetChoosesBetweenAreaAndBorderAndBothFacesShow) {
     AddCamera();
     Spawn(R"(

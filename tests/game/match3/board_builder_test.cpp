@@ -261,6 +261,20 @@ TEST_F(BoardBuilderTest, GeneratorsRefillFromAboveTheirCellAndThenQuickly) {
     EXPECT_TRUE(RunUntil([&] { return SlotGenerator::_currentGravityDelay == Rule()->gravity_delay; }, 4));
 }
 
+TEST_F(BoardBuilderTest, AGeneratedChipShowsOnlyBelowItsCellsTopEdgeUntilItLands) {
+    Play(Design({"-", "-"}, true, "Straight"));
+    ASSERT_TRUE(RunUntil([&] { return At(0, 1)->Chip() != nullptr; }, 3));
+    const Ref<IChip> chip = At(0, 1)->Chip();
+    const Ref<SpriteRenderer> sprite = chip->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_TRUE(sprite->worldClip);
+    EXPECT_NEAR(sprite->worldClip->y + sprite->worldClip->height,
+                At(0, 1)->GetTransform()->Position().y + Project::SlotOffset() / 2, 1e-3);
+    EXPECT_LT(sprite->worldClip->x, At(0, 1)->GetTransform()->Position().x - 10);
+
+    ASSERT_TRUE(RunUntil([&] { return std::ranges::find(landings, int2{0, 0}) != landings.end(); }, 5));
+    EXPECT_FALSE(At(0, 0)->Chip()->GetComponentInChildren<SpriteRenderer>()->worldClip);
+}
+
 TEST_F(BoardBuilderTest, AChargedGeneratorDropsItsPlainChipsRightOnItsCell) {
     Play(Design({"-"}, true));
     const Ref<SlotGenerator> generator = ILiveContent::GetAll<SlotGenerator>().front();

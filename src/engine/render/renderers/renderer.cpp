@@ -63,7 +63,8 @@ void Renderer::Submit(DrawList& list) {
     }
     const Ref<Material>& material = SharedMaterial();
     list.BeginGroup({sortingLayerId, sortingOrder, material->RenderQueue(), GetTransform()->Position()});
-    Draw(list, {.material = material});
+    Draw(list, {.material = material,
+                .clip = worldClip ? std::optional(list.ToPixels(*worldClip, Matrix4{})) : std::nullopt});
 }
 
 } // namespace Velder

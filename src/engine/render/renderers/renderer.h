@@ -37,6 +37,8 @@ public:
     int sortingOrder = 0;
     /// Set by whoever calls `Draw` among its own draws, as a canvas does; the cameras then leave it alone.
     bool drawnByOwner = false;
+    /// Only what falls inside this upright rectangle of the world's x and y is drawn; none draws all of it.
+    std::optional<Rect> worldClip;
 
 protected:
     /// Overrides must call these.

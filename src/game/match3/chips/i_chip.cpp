@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -184,6 +185,11 @@ void IChip::ImpulseStep() {
 void IChip::Land() {
     falling = false;
     velocity = 0;
+    if (std::exchange(hiddenBeyondEntry, false)) {
+        for (const Velder::Ref<Velder::Renderer>& renderer : GetComponentsInChildren<Velder::Renderer>(true)) {
+            renderer->worldClip.reset();
+        }
+    }
     if (!toLand) {
         return;
     }

@@ -44,6 +44,8 @@ public:
     float velocity = 0;
     Velder::Vector3 impuls;
     bool falling = false;
+    /// Made beyond the board by a generator, and shown only inside it until it lands.
+    bool hiddenBeyondEntry = false;
     /// The current fall has yet to end in a landing.
     bool toLand = true;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/scene/transform.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
@@ -13,6 +14,7 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/rules/playing_mode.h"
+#include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
 
@@ -157,13 +159,37 @@ void SlotGenerator::Generate(const Velder::Ref<IChip>& plainChip) {
     }
     for (const auto& [chip, controller] : generatedChips) {
         if (controller->CanItBeGenerated(slot->position)) {
-            field->CreateNewContent(chip, slot, Offset(), ItemColor::Unknown);
+            HideBeyondEntry(field->CreateNewContent(chip, slot, Offset(), ItemColor::Unknown));
             ResetDelays();
             return;
         }
     }
-    field->CreateNewContent(plainChip, slot, Offset(), ItemColor::Unknown);
+    HideBeyondEntry(field->CreateNewContent(plainChip, slot, Offset(), ItemColor::Unknown));
     ResetDelays();
+}
+
+void SlotGenerator::HideBeyondEntry(const Velder::Ref<ISlotContent>& content) const {
+    const Velder::Ref<IChip> chip = content.As<IChip>();
+    if (!chip || !slot) {
+        return;
+    }
+    constexpr float kFar = 1000;
+    const Velder::Vector3 centre = slot->GetTransform()->Position();
+    const float half = Project::SlotOffset() / 2;
+    const Velder::Vector3 entry = Offset();
+    Velder::Rect inside{centre.x - kFar, centre.y - kFar, 2 * kFar, 2 * kFar};
+    if (entry.y != 0) {
+        inside.y = entry.y > 0 ? centre.y - kFar : centre.y - half;
+        inside.height = kFar + half;
+    }
+    if (entry.x != 0) {
+        inside.x = entry.x > 0 ? centre.x - kFar : centre.x - half;
+        inside.width = kFar + half;
+    }
+    for (const Velder::Ref<Velder::Renderer>& renderer : chip->GetComponentsInChildren<Velder::Renderer>(true)) {
+        renderer->worldClip = inside;
+    }
+    chip->hiddenBeyondEntry = true;
 }
 
 void SlotGenerator::Serialize(pugi::xml_node& xContent) {

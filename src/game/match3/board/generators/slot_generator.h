@@ -53,4 +53,7 @@ private:
     /// Once the board's falls are known: the chute sits on the side that chips enter from and points along the fall.
     Velder::Routine PlaceChute();
     void Generate(const Velder::Ref<IChip>& plainChip);
+    /// A chip that starts beyond the board shows only from the cell's entry edge on, as if it came out from under
+    /// the board's frame; it shows whole again once it lands.
+    void HideBeyondEntry(const Velder::Ref<ISlotContent>& content) const;
 };
