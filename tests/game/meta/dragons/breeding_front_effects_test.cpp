@@ -1,3 +1,4 @@
+#include "engine/core/debug.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
 #include "game/meta/dragons/breedingscreen/animations/breeding_elements_dragons.h"
@@ -103,6 +104,20 @@ TEST_F(BreedingFrontEffectsTest, ANewEffectRemovesTheIconsStillInFlight) {
     BreedingElementsDragons::DestroyElementsInContainer(Find("LeftElements")->GetTransform());
     EXPECT_EQ(Children("LeftElements"), 0);
     RunSeconds(1);
+}
+
+TEST_F(BreedingFrontEffectsTest, AHiddenPanelSendsNoIconAndAsksForNoRoutine) {
+    std::vector<std::string> warnings;
+    Object listener;
+    Debug::MessageLogged().Add(&listener, [&](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Warning) {
+            warnings.push_back(message);
+        }
+    });
+    Find("Panel")->SetActive(false);
+    panel->ShowElementsEffect();
+    EXPECT_EQ(Children("LeftElements/Fire"), 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(BreedingFrontEffectsTest, PortraitsAreCappedByTheOutcomesAndFanOutFromTheStartLine) {

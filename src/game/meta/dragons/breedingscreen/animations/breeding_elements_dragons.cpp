@@ -117,6 +117,10 @@ void BreedingElementsDragons::ShowElementsEffect() {
         }
     }
     _elementsTravelling.clear();
+    // A hidden panel, as while its screen sets itself up, shows no flight, and could run none.
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
     SendIcons(_leftElements, _leftFlyingPrefab, true);
     SendIcons(_rightElements, _rightFlyingPrefab, false);
 }
