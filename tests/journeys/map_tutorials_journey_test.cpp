@@ -125,7 +125,7 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "wait BattleButton\n"
                                      "run 2\n"
                                      // Back in the missions, the finished mission is ticked off and gives its egg.
-                                     "tap DragonButton\n"
+                                     "tap WyrmhallButton\n"
                                      "wait Missions\n"
                                      "run 1\n"
                                      "tap Missions\n"

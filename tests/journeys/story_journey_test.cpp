@@ -27,12 +27,13 @@ std::string PlayerWithStars(const std::string& missions) {
  "music_active": true, "sound_active": true, "legal_version": 0, "buildings": [], "core_islands": [1]})";
 }
 
-/// Opens the missions and pays the first one, whose step has a cutscene.
+/// Opens the missions through the dragons' button, as the missions' own button shows only once the first mission is
+/// done, and pays the first one, whose step has a cutscene.
 const std::string kPayFirstMission = "wait Accept\n"
                                      "tap Accept\n"
-                                     "wait DragonButton\n"
+                                     "wait WyrmhallButton\n"
                                      "run 1\n"
-                                     "tap DragonButton\n"
+                                     "tap WyrmhallButton\n"
                                      "wait Missions\n"
                                      "run 1\n"
                                      "tap Missions\n"
@@ -114,9 +115,6 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
                                      "wait DragonButton\n"
                                      "run 1\n"
                                      "tap DragonButton\n"
-                                     "wait Missions\n"
-                                     "run 1\n"
-                                     "tap Missions\n"
                                      "wait mission_button_2\n"
                                      "tap mission_button_2\n"
                                      "wait Skip\n"
@@ -164,9 +162,6 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
                                    "wait DragonButton\n"
                                    "run 1\n"
                                    "tap DragonButton\n"
-                                   "wait Missions\n"
-                                   "run 1\n"
-                                   "tap Missions\n"
                                    "wait mission_button_2\n"
                                    "tap mission_button_2\n"
                                    // Two lines, each tapped once to finish typing and once to go on.

@@ -89,7 +89,8 @@ TEST_F(MapTemplatesTest, TheHUDRevealsItsButtonsByNameInAnyCaseAndRefusesOthers)
     hud->ShowButton("newsbutton");
     EXPECT_TRUE(buttons->Find("NewsButton")->Entity()->IsActiveSelf());
     EXPECT_THROW(hud->ShowButton("PlayButton"), ArgumentException);
-    for (const char* name : {"BattleButton", "DragonButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
+    for (const char* name :
+         {"BattleButton", "DragonButton", "WyrmhallButton", "BreedingButton", "HatchingButton", "NewsButton"}) {
         EXPECT_TRUE(buttons->Find(name)) << name;
     }
     // The missions button always opens the dragons map's popup, so this HUD has none.

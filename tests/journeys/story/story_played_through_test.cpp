@@ -243,8 +243,9 @@ protected:
         return false;
     }
 
+    /// Through the dragons, whose button is there from the start, and their popup's other tab.
     void OpenMissions() {
-        driver->Tap("DragonButton");
+        driver->Tap("WyrmhallButton");
         driver->Tap("Missions");
         driver->Run(1);
     }
@@ -355,7 +356,7 @@ TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNes
          "tap 640 300\n"
          "wait BattleButton\n"
          "run 2\n"
-         "tap DragonButton\n"
+         "tap WyrmhallButton\n"
          "wait Missions\n"
          "run 1\n"
          "tap Missions\n"
