@@ -15,6 +15,7 @@
 #include "game/meta/missions/mission_events.h"
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/missions_model.h"
+#include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_model.h"
@@ -155,6 +156,23 @@ TEST_F(NarrativeHUDButtonsTest, ALockedFeaturesButtonHidesUntilItsFeatureUnlocks
     EXPECT_TRUE(news->Entity()->IsActiveSelf());
     hub->UnlockFeaturesManager->OnResetFeatures.Raise();
     EXPECT_FALSE(news->Entity()->IsActiveSelf());
+}
+
+TEST_F(NarrativeHUDButtonsTest, TheMissionsButtonComesWithTheFirstMissionsEndWhileTheDragonsButtonIsAlwaysThere) {
+    OpenNarrativeMap(R"({"level": 0, "features_unlocked": {}})");
+    const Ref<Transform> buttons = hub->MapManager->HUDTileMap->GetTransform()->Find("Buttons");
+    const Ref<VelderEntity> missions = buttons->Find("DragonButton")->Entity();
+    EXPECT_FALSE(missions->IsActiveSelf());
+    EXPECT_TRUE(buttons->Find("WyrmhallButton")->Entity()->IsActiveSelf());
+
+    hub->UnlockFeaturesManager->OnUnlockFeature.Raise(FeatureUnlockType::MISSION_BUTTON);
+    ASSERT_TRUE(missions->IsActiveSelf());
+    missions->GetComponent<HUDDragonButton>()->OnClicked();
+    RunFrames(2);
+    EXPECT_TRUE(Services::Resolve<Tessaro::GUIControl::UIStackController>()->IsStacked<MissionsPopup>());
+    // It opens on the missions, not on the dragons.
+    EXPECT_TRUE(VelderEntity::Find("mission_button_1"));
+    EXPECT_FALSE(VelderEntity::Find("dragon_view_1"));
 }
 
 } // namespace
