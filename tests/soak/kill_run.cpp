@@ -318,7 +318,7 @@ long Unconsumed(const Paths& paths) {
             std::_Exit(EXIT_SUCCESS);
         }
 
-        RandomPlayer player(driver, options.seed);
+        RandomPlayer player(driver, options.seed.value_or(1));
         for (long step = 1; step <= run.stepsPerStart; ++step) {
             if (plan.moment == Moment::Step && step == plan.step) {
                 driver.Run(plan.frames / 60.f);

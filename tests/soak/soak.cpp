@@ -87,7 +87,7 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
     const auto note = [&] { std::ofstream(reached) << step; };
     try {
         GameDriver driver(options);
-        RandomPlayer player(driver, options.seed);
+        RandomPlayer player(driver, options.seed.value_or(1));
         if (!ReachMap(driver)) {
             fail("the map never showed");
         }
