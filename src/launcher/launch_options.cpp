@@ -33,7 +33,7 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   type TEXT
   run SECONDS
   skip SECONDS       move the wall clock
-  autoplay           play the running level until something waits for a tap
+  autoplay [SECONDS]  play the running level until something waits for a tap, or for that long at most
   tree [NAME]        print the active objects, with texts and where to tap
   shot FILE.png
   echo TEXT          print the text, which marks a place in what the script prints

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace Velder {
 class RenderTexture;
@@ -47,8 +48,9 @@ public:
     void Drag(Velder::Vector2 from, Velder::Vector2 to);
     void Press(Velder::KeyCode key);
     void Type(const std::string& text);
-    /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap.
-    void Autoplay();
+    /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap, or, given a time,
+    /// for at most that many seconds of game time; a later call goes on with the same player.
+    void Autoplay(std::optional<float> seconds = std::nullopt);
     void Shoot(const std::string& file);
     /// The real time since the start or the last call, and the median, 99th percentile and slowest of the frames in
     /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), and the

@@ -67,8 +67,10 @@ std::string GameDriver::Execute(std::string_view step) {
         Run(numbers(1)[0]);
     } else if (verb == "skip") {
         Skip(numbers(1)[0]);
-    } else if (verb == "autoplay") {
+    } else if (verb == "autoplay" && rest.empty()) {
         Autoplay();
+    } else if (verb == "autoplay") {
+        Autoplay(numbers(1)[0]);
     } else if (verb == "shot" && !rest.empty()) {
         Shoot(rest);
     } else if (verb == "times") {
@@ -97,7 +99,7 @@ bool AwaitsTap(const Ref<Tessaro::GUIControl::UIStackController>& stack, const R
 
 } // namespace
 
-void GameDriver::Autoplay() {
+void GameDriver::Autoplay(std::optional<float> seconds) {
     // A level that is being entered counts: its scene may still be loading. The level played here before does not
     // once it has ended, though it stays current until the next one starts, as after a retry.
     const auto running = [&] {
@@ -120,7 +122,8 @@ void GameDriver::Autoplay() {
     const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
     const auto top = stack ? stack->Top() : nullptr;
     const Ref<Object> before = top ? top->Controller.As<Object>() : nullptr;
-    if (!RunUntil([&] { return AwaitsTap(stack, before); }, AutoplaySeconds)) {
+    const bool asked = RunUntil([&] { return AwaitsTap(stack, before); }, seconds.value_or(AutoplaySeconds));
+    if (!asked && !seconds) {
         throw Failure("autoplay: nothing asked for a tap within 10 minutes of play");
     }
 }
