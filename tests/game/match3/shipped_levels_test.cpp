@@ -1,13 +1,24 @@
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/texture/sprite.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "game/match3/goals/color_collection_goal.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/levels/puzzle_level_parsers.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
 #include "shipped_board_fixture.h"
+
+#include <algorithm>
+#include <map>
 
 using namespace Velder;
 
@@ -16,8 +27,58 @@ namespace {
 /// The level set as it ships, on the board scene's own registry.
 class ShippedLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
-    static constexpr int levelCount = 40;
+    static constexpr int levelCount = 65;
+
+    /// The level table as the game configures it.
+    static Ref<PuzzleLevelsTypeModel> ConfiguredLevels() {
+        const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+        if (!game) {
+            return nullptr;
+        }
+        const auto config = Tessaro::Attributes::JsonAttrParser().ParseString(game->text)->AsDic();
+        return PuzzleLevelsTypeModelParser().Parse(config->Get("match3_levels")->AsDic()->Get("match3_levels"));
+    }
+
+    /// The name that the level file gives the goal's template.
+    static std::string GoalName(const Ref<LevelGoalInfo>& goal) { return goal->prefab ? goal->prefab->Name() : ""; }
 };
+
+/// The goal templates that a configured objective stands for in a level file.
+const std::map<Match3ObjectiveType, std::vector<std::string>>& ObjectiveGoals() {
+    using enum Match3ObjectiveType;
+    static const std::map<Match3ObjectiveType, std::vector<std::string>> goals = {
+        {COOKIE, {"CookieGoal", "WishCookieGoal"}},
+        {DIRT, {"DirtGoal"}},
+        {BOX, {"SandwichGoal"}},
+        {BOX_LINKED, {"LinkedSandwichGoal"}},
+        {OIL, {"OilGoal"}},
+        {BEARS, {"GummyBearGoal"}},
+        {APPLES, {"ApplesGoal"}},
+        {ARTIFACT, {"ExplodingTargetGoal"}},
+        {MUSIC_GENERATOR, {"MusicGoal"}},
+        {PINECONE, {"PineconeGoal"}},
+    };
+    return goals;
+}
+
+ItemColor OrderedColor(Match3ObjectiveType type) {
+    switch (type) {
+    case Match3ObjectiveType::ORDER_RED:
+        return ItemColor::Red;
+    case Match3ObjectiveType::ORDER_GREEN:
+        return ItemColor::Green;
+    case Match3ObjectiveType::ORDER_BLUE:
+        return ItemColor::Blue;
+    case Match3ObjectiveType::ORDER_YELLOW:
+        return ItemColor::Yellow;
+    case Match3ObjectiveType::ORDER_PURPLE:
+        return ItemColor::Purple;
+    case Match3ObjectiveType::ORDER_ORANGE:
+        return ItemColor::Orange;
+    default:
+        return ItemColor::Unknown;
+    }
+}
 
 } // namespace
 
@@ -36,12 +97,81 @@ TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
             EXPECT_TRUE(design->Area().IsItInclude(cell->position)) << "level " << number;
             for (const Ref<SlotContent>& content : cell->content) {
                 EXPECT_TRUE(Content::GetPrefab(content->name)) << "level " << number << ": " << content->name;
-                generators += content->name == "Generator";
+                // A part of the board without generators of its own is refilled through teleports.
+                generators += content->name == "Generator" || content->name == "Teleport";
             }
         }
-        EXPECT_GE(generators, design->fieldSize.x - 2) << "level " << number << " refills from the top";
+        EXPECT_GE(generators, design->fieldSize.x - 2) << "level " << number << " refills";
         EXPECT_GE(design->colorCount, 2);
         EXPECT_LE(design->colorCount, 6);
+    }
+}
+
+// A colour goal counts its entries by position: an entry named out of turn is never read, and the level asks for a
+// colour of nothing.
+TEST_F(ShippedLevelsTest, EveryColourGoalAsksForSomeOfEachOfItsColours) {
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design) << "level " << number;
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            if (GoalName(goal) != "ColorCollectionGoal") {
+                continue;
+            }
+            const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+            EXPECT_GE(entries, 1) << "level " << number;
+            for (int entry = 0; entry < entries; ++entry) {
+                const std::string name = ColorCollectionGoal::EntryName(entry);
+                ASSERT_TRUE(goal->HasParameter(name)) << "level " << number << " names no " << name;
+                EXPECT_GE(goal->Item(name)->Int(), 1) << "level " << number << ": " << name;
+            }
+        }
+    }
+}
+
+// The start popup and the goals screen show the configured objectives: each needs its icon and an amount, or it shows
+// as done before the first move, and it must be what the level itself asks for.
+TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfItsLevel) {
+    const Ref<PuzzleLevelsTypeModel> levels = ConfiguredLevels();
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->Count(), levelCount);
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<PuzzleLevelTypeModel> row = levels->GetPuzzleLevelById(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(row && design) << "level " << number;
+        const std::pair<Match3ObjectiveType, int> objectives[] = {{row->Objective1Type, row->Objective1Amount},
+                                                                  {row->Objective2Type, row->Objective2Amount},
+                                                                  {row->Objective3Type, row->Objective3Amount}};
+        for (const auto& [type, amount] : objectives) {
+            if (type == Match3ObjectiveType::NONE) {
+                continue;
+            }
+            const std::string what =
+                "level " + std::to_string(number) + ", objective " + std::to_string(static_cast<int>(type));
+            EXPECT_FALSE(GoalItemCell::SpriteName(type).empty()) << what;
+            EXPECT_TRUE(Resources::Load<Sprite>(GoalItemCell::SpriteName(type))) << what;
+            EXPECT_GE(amount, 1) << what;
+
+            bool asked = false;
+            for (const Ref<LevelGoalInfo>& goal : design->goals) {
+                const std::string name = GoalName(goal);
+                if (const ItemColor color = OrderedColor(type); color != ItemColor::Unknown) {
+                    if (name != "ColorCollectionGoal") {
+                        continue;
+                    }
+                    const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+                    for (int entry = 0; entry < entries; ++entry) {
+                        const Ref<LevelParameter>& asks = goal->Item(ColorCollectionGoal::EntryName(entry));
+                        asked = asked || (asks->ItemColor == color && asks->Int() == amount);
+                    }
+                } else if (std::ranges::find(ObjectiveGoals().at(type), name) != ObjectiveGoals().at(type).end()) {
+                    asked = !goal->HasParameter("count") || goal->Item("count")->Int() == amount;
+                }
+                if (asked) {
+                    break;
+                }
+            }
+            EXPECT_TRUE(asked) << what << ", amount " << amount << ", is not a goal of the level file";
+        }
     }
 }
 
@@ -113,4 +243,4 @@ TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinT
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Range(1, 41));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Range(1, 66));

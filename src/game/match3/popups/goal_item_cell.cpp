@@ -56,6 +56,11 @@ std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
         return "m3t_box1";
     case Match3ObjectiveType::COOKIE:
         return "m3t_cookie";
+    // Levels ask for these two; the template's icon, a red chip, would promise a colour goal.
+    case Match3ObjectiveType::BOX_LINKED:
+        return "Blockers/sandwich_linked_3";
+    case Match3ObjectiveType::MUSIC_GENERATOR:
+        return "Blockers/note";
     default:
         return {};
     }
