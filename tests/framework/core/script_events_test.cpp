@@ -1,9 +1,10 @@
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/scriptevents/conditions/basic_conditions.h"
 #include "framework/scriptevents/conditions/condition_parsers.h"
 #include "framework/scriptevents/processor/script_event_converter.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
 #include "framework/scriptevents/typed/event_dispatcher.h"
+
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,9 @@ using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::ScriptEvents;
+using Testing::JsonValue;
 
 namespace {
-
-Ref<Attr> Json(const std::string& text) {
-    return JsonAttrParser().ParseString(text);
-}
 
 struct Hatched {
     std::string dragon;
@@ -136,8 +134,8 @@ TEST_F(ScriptEventsTest, AHandlerHasOneRegistrationWhateverItsCondition) {
 }
 
 TEST_F(ScriptEventsTest, ActionsAreWrittenInThreeForms) {
-    EXPECT_EQ(processor.Parse(Json(R"({"name": "roar", "args": "a"})")).To<Roar>().sound, "loud a");
-    EXPECT_EQ(processor.Parse(Json(R"(["roar", "b"])")).To<Roar>().sound, "loud b");
+    EXPECT_EQ(processor.Parse(JsonValue(R"({"name": "roar", "args": "a"})")).To<Roar>().sound, "loud a");
+    EXPECT_EQ(processor.Parse(JsonValue(R"(["roar", "b"])")).To<Roar>().sound, "loud b");
     EXPECT_EQ(processor.Parse(Make<AttrString>("roar")).To<Roar>().sound, "loud ");
     EXPECT_EQ(processor.Parse(Make<AttrInt>(7)).To<ScriptEvent>().Name, "7");
 }
@@ -151,7 +149,7 @@ TEST_F(ScriptEventsTest, AConverterNamesTheEventsThatItParses) {
 
 TEST(ScriptConditionTest, TreesMatchAnEventAndSurviveANamelessOne) {
     const auto parser = ScriptConditions::BaseParser();
-    const auto arguments = Json(R"({"id": 1})");
+    const auto arguments = JsonValue(R"({"id": 1})");
     for (const auto& [tree, matchesClick, matchesNameless] : std::vector<std::tuple<std::string, bool, bool>>{
              {R"({"type": "all"})", true, true},
              {R"({"type": "fixed", "value": false})", false, false},
@@ -162,14 +160,14 @@ TEST(ScriptConditionTest, TreesMatchAnEventAndSurviveANamelessOne) {
              {R"({"type": "and", "value": [{"type": "all"}, {"type": "none"}]})", false, false},
              {R"({"type": "or", "value": [null, {"type": "name", "value": "CL?CK"}]})", true, false},
              {R"({"type": "not", "value": {"type": "name", "value": "click"}})", false, true}}) {
-        const auto condition = parser->Parse(Json(tree));
+        const auto condition = parser->Parse(JsonValue(tree));
         EXPECT_EQ(condition->Matches("click", arguments), matchesClick) << tree;
         EXPECT_EQ(condition->Matches("", nullptr), matchesNameless) << tree;
     }
-    EXPECT_EQ(parser->Parse(Json(R"({"type": "or", "value": [{"type": "all"}, {"type": "name", "value": "a"}]})"))
+    EXPECT_EQ(parser->Parse(JsonValue(R"({"type": "or", "value": [{"type": "all"}, {"type": "name", "value": "a"}]})"))
                   ->ToString(),
               "[OrCondition:[FixedCondition:True], [NameCondition:a]]");
-    EXPECT_THROW(parser->Parse(Json(R"({"type": "maybe"})")), InvalidOperationException);
+    EXPECT_THROW(parser->Parse(JsonValue(R"({"type": "maybe"})")), InvalidOperationException);
 }
 
 } // namespace

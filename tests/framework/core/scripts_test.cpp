@@ -1,23 +1,20 @@
 #include "engine/scene/velder_entity.h"
 #include "framework/core/scheduling/runners/velder_update_runner.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/scriptevents/bridges/alert_bridge.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
 #include "framework/scriptevents/scripts/script_bridge.h"
 #include "framework/scriptevents/scripts/script_step.h"
 #include "support/engine_test.h"
+#include "support/json.h"
 
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::ScriptEvents;
+using Testing::JsonValue;
 
 namespace {
-
-Ref<Attr> Json(const std::string& text) {
-    return JsonAttrParser().ParseString(text);
-}
 
 /// Answers with the button that the test chooses, and remembers what it was shown.
 class ScriptedAlert final : public Object, public Alert::IAlertView {
@@ -63,7 +60,8 @@ protected:
 };
 
 TEST_F(ScriptsTest, StepsWithoutConditionsRunOneAfterAnotherAndThenTheScriptEnds) {
-    const auto script = Make<Script>(processor, ScriptModelParser().Parse(Json(R"([{"name": "a"}, {"name": "b"}])")));
+    const auto script =
+        Make<Script>(processor, ScriptModelParser().Parse(JsonValue(R"([{"name": "a"}, {"name": "b"}])")));
     bool finished = false;
     int started = 0;
     script->StepStarted = {&owner, [&] { ++started; }};
@@ -77,7 +75,7 @@ TEST_F(ScriptsTest, StepsWithoutConditionsRunOneAfterAnotherAndThenTheScriptEnds
 }
 
 TEST_F(ScriptsTest, AStepWaitsForItsConditionAndGoingBackFromTheFirstRunsItAgain) {
-    const auto script = Make<Script>(processor, ScriptModelParser().Parse(Json(R"([
+    const auto script = Make<Script>(processor, ScriptModelParser().Parse(JsonValue(R"([
         {"name": "ask", "forward": {"type": "name", "value": "yes"}, "backward": {"type": "name", "value": "no"}},
         {"name": "thanks"}])")));
     std::vector<ScriptStep::Decision> decisions;
@@ -100,7 +98,7 @@ TEST_F(ScriptsTest, AStepWaitsForItsConditionAndGoingBackFromTheFirstRunsItAgain
 }
 
 TEST_F(ScriptsTest, ARunScriptActionLivesUntilItsLastStepAndAWaitActsAfterItsDelay) {
-    processor->Process("action.base.run_script", Json(R"([
+    processor->Process("action.base.run_script", JsonValue(R"([
         {"name": "hello", "forward": {"type": "name", "value": "go"}},
         {"name": "action.wait", "args": {"secs": 2, "action": {"name": "late"}}}])"));
     RunFrames(3);
@@ -115,7 +113,7 @@ TEST_F(ScriptsTest, ARunScriptActionLivesUntilItsLastStepAndAWaitActsAfterItsDel
 }
 
 TEST_F(ScriptsTest, AnAlertCarriesOutThePressedButtonsActionAndIsDisposedWhateverTheAnswer) {
-    const auto alertAction = Json(R"({"message": "Leave?", "buttons": ["Yes", "No"],
+    const auto alertAction = JsonValue(R"({"message": "Leave?", "buttons": ["Yes", "No"],
                                        "actions": [{"name": "left"}, ["stayed", 1]]})");
     const auto& shown = *alert->shown;
 

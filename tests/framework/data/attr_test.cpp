@@ -1,8 +1,9 @@
 #include "framework/data/attributes/attr_patcher.h"
 #include "framework/data/attributes/attr_utils.h"
 #include "framework/data/attributes/family_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
+
+#include "support/json.h"
 
 #include <gmock/gmock.h>
 
@@ -13,13 +14,10 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using testing::ElementsAre;
+using Testing::JsonValue;
 using testing::ThrowsMessage;
 
 namespace {
-
-Ref<Attr> Tree(std::string_view json) {
-    return JsonAttrParser().ParseString(json);
-}
 
 std::string Json(const Ref<Attr>& tree) {
     return JsonAttrSerializer().SerializeString(tree);
@@ -105,7 +103,7 @@ TEST(AttrContainerTest, FallbacksAreFreshAndCanBeWalked) {
     EXPECT_FALSE(Attr::IsNullOrEmpty(Attr::InvalidDic()));
 
     std::string walked;
-    for (const auto& [key, node] : Tree("[7,8]")->AsDic()) {
+    for (const auto& [key, node] : JsonValue("[7,8]")->AsDic()) {
         walked += key + "=" + node->ToString() + " ";
     }
     EXPECT_EQ(walked, "0=7 1=8 ");
@@ -137,7 +135,7 @@ TEST(AttrContainerTest, NodesAreSharedUntilCloned) {
     EXPECT_EQ(dic->ToString(), "{k = x, l = [1,2]}");
     EXPECT_EQ(snapshot->ToString(), "{k = x, l = [1]}");
     EXPECT_NE(snapshot->GetHashCode(), dic->GetHashCode());
-    EXPECT_TRUE(*dic == *Tree(R"({"l":[1,2],"k":"x"})"));
+    EXPECT_TRUE(*dic == *JsonValue(R"({"l":[1,2],"k":"x"})"));
     EXPECT_FALSE(*dic == *snapshot);
     EXPECT_TRUE(dic->ContainsValue("x"));
     EXPECT_THAT(inner->ToList<std::string>(), ElementsAre("1", "2"));
@@ -186,16 +184,17 @@ TEST(AttrPatcherTest, OperationsFollowTheBackendsRules) {
     };
     for (const auto& [operations, succeeds, result] : cases) {
         SCOPED_TRACE(operations);
-        const Ref<Attr> data = Tree(R"({"d":{},"l":[1,2]})");
-        EXPECT_EQ(AttrPatcher::Patch(Tree(std::string("[") + operations + "]")->AsList(), data), succeeds);
+        const Ref<Attr> data = JsonValue(R"({"d":{},"l":[1,2]})");
+        EXPECT_EQ(AttrPatcher::Patch(JsonValue(std::string("[") + operations + "]")->AsList(), data), succeeds);
         EXPECT_EQ(Json(data), result);
     }
-    EXPECT_THROW(AttrPatcher::Patch(Tree(R"([{"op":"add","path":"/-"}])")->AsList(), Tree("[]")), FormatException);
+    EXPECT_THROW(AttrPatcher::Patch(JsonValue(R"([{"op":"add","path":"/-"}])")->AsList(), JsonValue("[]")),
+                 FormatException);
 }
 
 TEST(AttrPatcherTest, ADiffTurnsOneTreeIntoTheOther) {
-    const Ref<Attr> origin = Tree(R"({"a/b":1,"t~":[1,2,3],"gone":0,"grow":[1],"kind":{"x":1}})");
-    const Ref<Attr> to = Tree(R"({"a/b":2,"t~":[1],"grow":[1,2,3],"kind":[1],"new":{"y":null}})");
+    const Ref<Attr> origin = JsonValue(R"({"a/b":1,"t~":[1,2,3],"gone":0,"grow":[1],"kind":{"x":1}})");
+    const Ref<Attr> to = JsonValue(R"({"a/b":2,"t~":[1],"grow":[1,2,3],"kind":[1],"new":{"y":null}})");
     EXPECT_TRUE(AttrPatcher::Patch(AttrPatcher::Diff(origin, to), origin));
     EXPECT_TRUE(*origin == *to) << Json(origin);
     EXPECT_EQ(AttrPatcher::Diff(origin, to)->Count(), 0);
@@ -216,21 +215,22 @@ struct NotParser final : Object, IChildParser<std::string> {
 
 TEST(FamilyParserTest, HandsATreeToTheChildOfItsType) {
     FamilyParser<std::string> family({Make<EchoParser>(), Make<NotParser>()});
-    EXPECT_EQ(family.Parse(Tree(R"({"type":"not","value":{"type":"echo","value":[1]}})")), "![1]");
-    EXPECT_EQ(family.Parse(Tree(R"({"type":"echo"})")), "{type = echo}");
-    EXPECT_EQ(family.Parse(Tree("null")), "");
-    EXPECT_THAT([&] { family.Parse(Tree(R"({"type":"x"})")); },
+    EXPECT_EQ(family.Parse(JsonValue(R"({"type":"not","value":{"type":"echo","value":[1]}})")), "![1]");
+    EXPECT_EQ(family.Parse(JsonValue(R"({"type":"echo"})")), "{type = echo}");
+    EXPECT_EQ(family.Parse(JsonValue("null")), "");
+    EXPECT_THAT([&] { family.Parse(JsonValue(R"({"type":"x"})")); },
                 ThrowsMessage<InvalidOperationException>("No parser for type 'x' found."));
 }
 
 TEST(AttrUtilsTest, ReadsTheErrorOfAnAnswer) {
-    const auto error = AttrUtils::GetError(Tree(R"({"error":{"code":"42","message":"x","client_localize":"KEY"}})"));
+    const auto error =
+        AttrUtils::GetError(JsonValue(R"({"error":{"code":"42","message":"x","client_localize":"KEY"}})"));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Code, 42);
     EXPECT_EQ(error->Msg, "x");
     EXPECT_EQ(error->ClientLocalize, "KEY");
-    EXPECT_TRUE(AttrUtils::GetError(Tree(R"({"error":1})")));
-    EXPECT_FALSE(AttrUtils::GetError(Tree(R"({"code":1})")));
+    EXPECT_TRUE(AttrUtils::GetError(JsonValue(R"({"error":1})")));
+    EXPECT_FALSE(AttrUtils::GetError(JsonValue(R"({"code":1})")));
     EXPECT_FALSE(AttrUtils::GetError(nullptr));
 }
 

@@ -1,11 +1,12 @@
 #include "framework/data/attributes/serialization_exception.h"
 #include "framework/data/json/config_stream_reader.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "framework/data/json/lumen_attr_parser.h"
 #include "framework/data/json/stream_reader_extensions.h"
 #include "framework/data/query/url_query_attr_parser.h"
 #include "framework/data/query/url_query_attr_serializer.h"
+
+#include "support/json.h"
 
 #include <gmock/gmock.h>
 
@@ -14,16 +15,13 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::Attributes::StreamReaderExtensions;
+using Testing::JsonValue;
 using testing::StartsWith;
 using testing::ThrowsMessage;
 
 namespace {
 
 using TextPair = std::pair<const char*, const char*>;
-
-Ref<Attr> Tree(std::string_view json) {
-    return JsonAttrParser().ParseString(json);
-}
 
 std::string Json(const Ref<Attr>& tree) {
     return JsonAttrSerializer().SerializeString(tree);
@@ -37,37 +35,38 @@ TEST(JsonTest, ScalarsGetTheirKinds) {
         {"false", BOOL},     {"null", EMPTY},      {" \n", EMPTY}, {"\"\"", STRING},
     };
     for (const auto& [text, kind] : cases) {
-        EXPECT_EQ(Tree(text)->AsValue()->AttrValueType, kind) << text;
+        EXPECT_EQ(JsonValue(text)->AsValue()->AttrValueType, kind) << text;
     }
 }
 
 TEST(JsonTest, WritesCompactAsciiThatReadsBack) {
     const Ref<Attr> texts = AttrDic::Of({{"s", "a\"b\\c\n/\u00E9\U0001F409\x7F"}});
     EXPECT_EQ(Json(texts), R"({"s":"a\"b\\c\n/\u00E9\uD83D\uDC09\u007F"})");
-    EXPECT_TRUE(*Tree(Json(texts)) == *texts);
+    EXPECT_TRUE(*JsonValue(Json(texts)) == *texts);
     EXPECT_EQ(Json(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, true, std::nan("")})),
               "[0.100000001490116,2.0,-5,null,1E+20,true,null]");
-    EXPECT_EQ(Json(Tree(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
+    EXPECT_EQ(Json(JsonValue(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
 }
 
 TEST(JsonTest, BareLeavesSurviveAWriteAndARead) {
     EXPECT_EQ(Json(Make<AttrBool>(true)), "True");
     const Ref<Attr> path = Make<AttrString>("C:\\new\n\"x\"\\");
     EXPECT_EQ(Json(path), "\"C:\\\\new\n\\\"x\\\"\\\\\"");
-    EXPECT_TRUE(*Tree(Json(path)) == *path);
+    EXPECT_TRUE(*JsonValue(Json(path)) == *path);
 }
 
 TEST(JsonTest, TheIndentedLayoutAlignsValues) {
     JsonAttrSerializer serializer;
     serializer.PrettyPrint = true;
-    EXPECT_EQ(serializer.SerializeString(Tree(R"({"abc":1,"d":[2]})")),
+    EXPECT_EQ(serializer.SerializeString(JsonValue(R"({"abc":1,"d":[2]})")),
               "\n{\n    \"abc\" : 1,\n    \"d\"   : [\n        2\n    ]\n}");
 }
 
 TEST(JsonTest, NoCutOffDocumentPassesForAValidOne) {
     const std::string saved = R"({"a":[1,{"b":"\u00E9x"}],"c":{"d":true},"e":null})";
     for (std::size_t length = 1; length < saved.size(); ++length) {
-        EXPECT_THAT([&] { Tree(saved.substr(0, length)); }, ThrowsMessage<SerializationException>("Error reading data"))
+        EXPECT_THAT([&] { JsonValue(saved.substr(0, length)); },
+                    ThrowsMessage<SerializationException>("Error reading data"))
             << length;
     }
 }
@@ -75,9 +74,9 @@ TEST(JsonTest, NoCutOffDocumentPassesForAValidOne) {
 TEST(JsonTest, MalformedTextsRaiseAndASecondDocumentGivesNoTree) {
     for (const std::string& text : std::vector<std::string>{R"({"a":1]})", "]", "{1:2}", "[NULL]", R"(["\x"])", "[1-2]",
                                                             std::string(100'000, '[')}) {
-        EXPECT_THROW(Tree(text), SerializationException) << text.substr(0, 20);
+        EXPECT_THROW(JsonValue(text), SerializationException) << text.substr(0, 20);
     }
-    EXPECT_FALSE(Tree(R"({"a":1} {"b":2})"));
+    EXPECT_FALSE(JsonValue(R"({"a":1} {"b":2})"));
 }
 
 TEST(JsonStreamTest, MembersCanBeSkippedOrPicked) {
@@ -132,7 +131,7 @@ TEST(UrlQueryTest, WritesBracketedNames) {
                                       {R"({"a":[],"b":1})", "&b=1"},
                                       {R"([1,"a&b"])", "1&a%26b"},
                                       {R"({"k k":"\u00E9"})", "k%20k=%C3%A9"}}) {
-        EXPECT_EQ(UrlQueryAttrSerializer().SerializeString(Tree(json)), query);
+        EXPECT_EQ(UrlQueryAttrSerializer().SerializeString(JsonValue(json)), query);
     }
 }
 

@@ -1,20 +1,18 @@
 #include "framework/backend/login/answer/generic_data.h"
 #include "framework/backend/login/users/step_chain.h"
 #include "framework/backend/login/users/user_forms.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_stream_reader.h"
+
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
+using Testing::JsonValue;
 
 namespace Tessaro::Login {
 namespace {
-
-Ref<Attr> Tree(std::string_view json) {
-    return JsonAttrParser().ParseString(json);
-}
 
 TEST(UserTest, UsersAreEqualByIdOrByASharedAccount) {
     const User nobody;
@@ -45,21 +43,22 @@ TEST(UserTest, ACopySharesOnlyTheNamesAndCombiningSharesNothing) {
 
 TEST(UserTest, AUserNeedsAnIdAndTakesItsAccountsInEitherForm) {
     for (const char* json : {"{}", R"({"user_id":0})", R"({"user_id":"abc"})", "3"}) {
-        EXPECT_FALSE(UserForms::ReadUser(Tree(json))) << json;
+        EXPECT_FALSE(UserForms::ReadUser(JsonValue(json))) << json;
     }
     const std::vector<UserMapping> links{{"1", "fb"}};
-    EXPECT_EQ(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":{"fb":1}})"))->Links, links);
-    EXPECT_EQ(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":[{"provider_type":"fb","external_id":"1"}]})"))
-                  ->Links,
-              links);
-    EXPECT_TRUE(UserForms::ReadUser(Tree(R"({"user_id":5,"linked_accounts":3})"))->Links.empty());
+    EXPECT_EQ(UserForms::ReadUser(JsonValue(R"({"user_id":5,"linked_accounts":{"fb":1}})"))->Links, links);
+    EXPECT_EQ(
+        UserForms::ReadUser(JsonValue(R"({"user_id":5,"linked_accounts":[{"provider_type":"fb","external_id":"1"}]})"))
+            ->Links,
+        links);
+    EXPECT_TRUE(UserForms::ReadUser(JsonValue(R"({"user_id":5,"linked_accounts":3})"))->Links.empty());
 }
 
 TEST(GenericDataTest, TreeAndStreamDifferOnlyOverUpgradesAndMissingKeys) {
     constexpr std::string_view Json = R"({"forced_upgrade":{"message":"must"},"suggested_upgrade":{"x":{"y":[1]}},
         "maintenance_data":3,"social":{},"active_match":{"id":1},"store":"shop","cheat":true})";
     GenericData tree;
-    tree.Load(Tree(Json));
+    tree.Load(JsonValue(Json));
     GenericData stream;
     JsonStreamReader reader(Json);
     reader.Read();
@@ -80,7 +79,7 @@ TEST(GenericDataTest, TreeAndStreamDifferOnlyOverUpgradesAndMissingKeys) {
         EXPECT_TRUE(data->Cheat);
     }
 
-    tree.Load(Tree(R"({"social":{"websocket_endpoints":["a","b"]}})"));
+    tree.Load(JsonValue(R"({"social":{"websocket_endpoints":["a","b"]}})"));
     EXPECT_EQ(tree.Upgrade->Type, UpgradeType::None);
     EXPECT_TRUE(tree.Maintenance);
     EXPECT_EQ(tree.Social->WebSocketUrls, (std::vector<std::string>{"a", "b"}));

@@ -6,13 +6,14 @@
 #include "framework/backend/sync/server/stc_command.h"
 #include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/core/scheduling/update_scheduler.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/scriptevents/bridges/alert_bridge.h"
 #include "framework/scriptevents/bridges/server_bridges.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
 #include "framework/scriptevents/scripts/script_bridge.h"
 #include "framework/scriptevents/scripts/script_step.h"
+
+#include "support/json.h"
 
 #include <gmock/gmock.h>
 
@@ -23,13 +24,10 @@ using namespace Tessaro::ServerSync;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using Testing::JsonValue;
 using testing::SizeIs;
 
 namespace {
-
-Ref<Attr> Parse(const std::string& json) {
-    return JsonAttrParser().ParseString(json);
-}
 
 /// A logged-in device whose queue talks to the local server over a real socket.
 class CommandQueueTest : public Login::LoginFixture {
@@ -47,7 +45,7 @@ protected:
     std::vector<Ref<AttrDic>> Packets() {
         std::vector<Ref<AttrDic>> packets;
         for (const LocalServer::Exchange& exchange : server.Requests().To("packet")) {
-            packets.push_back(Parse(exchange.body)->AsDic());
+            packets.push_back(JsonValue(exchange.body)->AsDic());
         }
         return packets;
     }
@@ -59,7 +57,7 @@ protected:
 };
 
 TEST_F(CommandQueueTest, ASendCarriesTheChangedStateAndTheCommandsAndTheNextPacketAcknowledgesTheServer) {
-    Ref<Attr> state = Parse(R"({"level": 3})");
+    Ref<Attr> state = JsonValue(R"({"level": 3})");
     queue->SetAutoSync({&owner, [&] { return state; }});
     std::vector<std::string> answers;
     queue->Add(Make<EventCommand>("level.end", AttrDic::Of({{"result", "win"}})),
@@ -151,8 +149,8 @@ TEST_F(CommandQueueTest, ARecoverableFailureRepostsTheSamePacketUntilTheBackendT
 TEST_F(CommandQueueTest, ALostSessionIsReportedAndAUniqueCommandReplacesTheOlderOne) {
     queue->Start();
     std::vector<int> calls;
-    queue->Add(Make<SyncCommand>(Parse(R"({"a": 1})")), {&owner, [&](auto&&...) { calls.push_back(1); }});
-    queue->Add(Make<SyncCommand>(Parse(R"({"a": 2})")), {&owner, [&](auto&&...) { calls.push_back(2); }});
+    queue->Add(Make<SyncCommand>(JsonValue(R"({"a": 1})")), {&owner, [&](auto&&...) { calls.push_back(1); }});
+    queue->Add(Make<SyncCommand>(JsonValue(R"({"a": 2})")), {&owner, [&](auto&&...) { calls.push_back(2); }});
     server.Intervene().Fail("packet", 482);
     queue->Send();
     Settle();
@@ -243,7 +241,7 @@ TEST_F(CommandQueueTest, AScriptWaitsShowsAnAlertAndItsButtonSendsTheCommandWhos
                                             }});
     queue->Start();
 
-    processor->Process("action.base.run_script", Parse(R"([
+    processor->Process("action.base.run_script", JsonValue(R"([
         {"name": "action.wait", "args": {"secs": 2, "action": {"name": "action.alert", "args": {
             "message": "Ask for news?", "buttons": ["Ask"],
             "actions": [{"name": "action.server.command", "args": {"name": "messages.get", "args": {"from": "script"}}}]
