@@ -1,7 +1,10 @@
 #include "host/desktop/desktop.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Host::Desktop {
@@ -10,13 +13,29 @@ namespace {
 bool isEnabled = false;
 std::vector<pid_t> children;
 
+/// Whether the child is still running or ended well after the wait; it is reaped when it has ended.
+bool EndsWell(pid_t child, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended != 0 || std::chrono::steady_clock::now() >= deadline) {
+            return ended == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 } // namespace
 
 void SetEnabled(bool enabled) {
     isEnabled = enabled;
 }
 
-bool Launch(std::vector<std::string> command) {
+bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait) {
     if (!isEnabled) {
         return false;
     }
@@ -28,17 +47,24 @@ bool Launch(std::vector<std::string> command) {
     }
     arguments.push_back(nullptr);
 
-    // A browser may outlive the game and must not hold on to its sockets and files.
+    // A browser may outlive the game and must not hold on to its sockets and files, nor talk on the game's terminal.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t child = 0;
     const bool started = posix_spawnp(&child, arguments.front(), &actions, nullptr, arguments.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (started) {
-        children.push_back(child);
+    if (!started) {
+        return false;
     }
-    return started;
+    if (wait.count() > 0 && !EndsWell(child, wait)) {
+        return false;
+    }
+    children.push_back(child);
+    return true;
 }
 
 } // namespace Host::Desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace Host::Desktop {
 /// Off until the game has a window of its own, so that tests and tools never disturb the desktop.
 void SetEnabled(bool enabled);
 
-/// Starts the program, found on the search path, without a shell and without waiting. Returns whether it started.
-bool Launch(std::vector<std::string> command);
+/// Starts the program, found on the search path, without a shell and with its output thrown away. Returns whether it
+/// started and, within the wait, did not end with a failure: a program still running after the wait counts as started.
+bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait = {});
 
 } // namespace Host::Desktop

@@ -12,6 +12,10 @@ namespace {
 
 std::function<void(const std::string&)> urlHandler;
 
+/// The desktop's link opener fails within a few hundredths of a second when no program takes the link; one that
+/// found its program may wait for it, so it is not waited for longer.
+constexpr std::chrono::milliseconds LinkOpenerWait{500};
+
 /// Empty when there is none. Anything else could be taken for an option or for a local file.
 std::string SchemeOf(const std::string& url) {
     const auto end = url.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
@@ -29,8 +33,8 @@ void OpenUrl(const std::string& url) {
         Debug::LogWarning("A link without a scheme cannot be opened");
     } else if (urlHandler) {
         urlHandler(url);
-    } else if (!Desktop::Launch({"xdg-open", url})) {
-        Debug::LogWarning("There is no desktop to open the " + scheme + " link");
+    } else if (!Desktop::Launch({"xdg-open", url}, LinkOpenerWait)) {
+        Debug::LogWarning("There is no program to open the " + scheme + " link");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host_test.h"
 
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/files.h"
 #include "engine/core/time.h"
 #include "host/android/java_classes.h"
@@ -91,6 +92,36 @@ TEST_F(HostTest, ALinkReachesTheDesktopAsOneUntouchedArgument) {
 
     EXPECT_TRUE(RunUntilReally([&] { return !Files::Read(opener + ".log").value_or("").empty(); }));
     EXPECT_EQ(Files::Read(opener + ".log"), "1|https://example.invalid/a b;$(id)\n");
+}
+
+TEST_F(HostTest, ALinkThatNoProgramTakesIsWarnedOfAndTheOpenerKeepsOffTheTerminal) {
+    const std::string opener = DataDirectory() + "/xdg-open";
+    setenv("PATH", DataDirectory().c_str(), 1);
+    Desktop::SetEnabled(true);
+    std::vector<std::string> warnings;
+    Object owner;
+    Debug::MessageLogged().Add(&owner, [&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Warning) {
+            warnings.push_back(text);
+        }
+    });
+
+    for (const auto& [script, warned] :
+         {std::pair{"echo no browser; echo no browser >&2; exit 3", true}, std::pair{"echo opened; exit 0", false},
+          std::pair{"exec /bin/sleep 2", false}}) {
+        SCOPED_TRACE(script);
+        Files::WriteAtomically(opener, std::string("#!/bin/sh\n") + script + "\n");
+        fs::permissions(opener, fs::perms::owner_all);
+        warnings.clear();
+        internal::CaptureStdout();
+        internal::CaptureStderr();
+        OpenUrl("https://example.invalid/privacy/");
+        const std::string printed = internal::GetCapturedStdout() + internal::GetCapturedStderr();
+
+        EXPECT_THAT(printed, Not(AnyOf(HasSubstr("no browser"), HasSubstr("opened"))));
+        EXPECT_EQ(warnings, warned ? std::vector<std::string>{"There is no program to open the https link"}
+                                   : std::vector<std::string>{});
+    }
 }
 
 TEST_F(HostTest, ANotificationIsDeliveredOnceWhenItsTimeComes) {
