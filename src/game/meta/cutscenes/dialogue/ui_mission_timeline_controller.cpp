@@ -82,20 +82,24 @@ void UIMissionTimelineController::Update() {
 
 void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
     const bool isReward = info.Mission->ReceiveAnEgg > 0;
+    const bool involvesDragon = isReward || !info.Mission->DragonsRequired.empty();
     // A done goal shows neither the dragon that it needed nor the egg that it gave, so neither their backing nor
-    // their caption stays either.
-    _containerDragon->SetActive(static_cast<bool>(info.DragonType) && !info.Completed);
-    _containerReward->SetActive(isReward && !info.Completed);
-    _containerRequired->SetActive(!isReward && !info.Completed);
-    if (!info.DragonType) {
+    // their caption stays either. A dragon that the configuration does not know still gets its place, with an empty
+    // portrait.
+    _containerDragon->SetActive(involvesDragon && !info.Completed);
+    _containerReward->SetActive(involvesDragon && isReward && !info.Completed);
+    _containerRequired->SetActive(involvesDragon && !isReward && !info.Completed);
+    _dragonIcon->SetMaterial(nullptr);
+    if (!involvesDragon) {
         return;
     }
     if (isReward) {
-        _eggPortrait->SetSprite(DragonUIUtils::CreateEggDragonPortrait(info.DragonType));
+        _eggPortrait->SetSprite(info.DragonType ? DragonUIUtils::CreateEggDragonPortrait(info.DragonType) : nullptr);
     } else {
-        _dragonIcon->SetSprite(DragonUIUtils::CreateDragonPortrait(info.DragonType->AssetNamePortrait));
+        _dragonIcon->SetSprite(info.DragonType ? DragonUIUtils::CreateDragonPortrait(info.DragonType->AssetNamePortrait)
+                                               : nullptr);
+        _dragonIcon->SetMaterial(info.IsDragonObtained || info.Completed ? nullptr : _greyMaterial);
     }
-    _dragonIcon->SetMaterial(info.IsDragonObtained || info.Completed ? nullptr : _greyMaterial);
     _requiredLabel->SetText(GetText(isReward ? "LID_MISSION_REWARD_DRAGON" : "LID_MISSION_REQUIRES_DRAGON"));
     _rewardBackgroundAsset->SetSprite(
         Resources::Load<Sprite>(isReward ? _nameRewardBackgroundAsset : _nameRequiredBackgroundAsset));
