@@ -168,6 +168,36 @@ TEST_F(ResourceBarTemplateTest, ThrownStarsCallBackOnceAfterTheLastHasLanded) {
     EXPECT_FALSE(bar->HUDPlayerResources->Entity()->GetComponent<ResourceParticleAnimation>());
 }
 
+TEST_F(ResourceBarTemplateTest, BoughtCoinsArcFromTheOfferToTheCounterWithoutSweepingPastIt) {
+    const Ref<ResourceTopBarComponent> bar =
+        Instantiate(Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent));
+    RunFrames(1);
+    const Vector3 counter = bar->CoinsResource->GetTransform()->Position();
+    const Ref<Transform> flights = bar->CoinRotating->GetTransform()->Parent();
+    // An offer far to the right of the counter and one a little to its left, both well below it.
+    for (const Vector3 offer : {counter + Vector3{6, -3.2f, 0}, counter + Vector3{-1.6f, -3.2f, 0}}) {
+        SCOPED_TRACE(offer.x - counter.x);
+        bar->HUDPlayerResources->ShowGoldParticles(offer);
+        float left = offer.x;
+        float right = offer.x;
+        int seen = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            RunFrames(1);
+            for (const Ref<Transform>& child : flights->Children()) {
+                if (child != bar->CoinRotating->GetTransform() && child->Entity()->IsActiveSelf() &&
+                    child->Entity()->Name() == bar->CoinRotating->Name() + "(Clone)") {
+                    left = std::min(left, child->Position().x);
+                    right = std::max(right, child->Position().x);
+                    ++seen;
+                }
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_GE(left, std::min(offer.x, counter.x) - 2.5f);
+        EXPECT_LE(right, std::max(offer.x, counter.x) + 0.5f);
+    }
+}
+
 } // namespace
 
 namespace {

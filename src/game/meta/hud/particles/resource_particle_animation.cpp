@@ -22,6 +22,10 @@ namespace {
 
 // Flights bulge this far to the left of their straight line, in world units.
 constexpr float kFlightBulge = 6;
+// Collected resources fly from somewhere on the screen, often below and right of their counter at the top left; with
+// the wider bulge they swept past the counter and off the screen before turning back to it. The screen is 7.2 units
+// high.
+constexpr float kCollectedFlightBulge = 1.5f;
 // Boosters rise this far above their straight line, in canvas units.
 constexpr float kBoosterBulge = 100;
 constexpr float kTimeBetweenStars = 0.3f;
@@ -173,7 +177,7 @@ void ResourceParticleAnimation::LaunchInstance() {
     copy->SetLayerRecursively(_templateToInstantiate->Layer());
     copy->GetTransform()->SetPosition(_startPosition);
     const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
-        _startPosition, _target->GetTransform()->Position(), Vector3::Right * kFlightBulge, true);
+        _startPosition, _target->GetTransform()->Position(), Vector3::Right * kCollectedFlightBulge, true);
     if (_numCurrentInstances == 0 && _showTrail && parent) {
         CreateTrailParticle(parent, _maxTime * static_cast<float>(_numInstancesMax) * 0.5f, _maxTime, _startPosition,
                             path);
