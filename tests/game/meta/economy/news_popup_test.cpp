@@ -15,7 +15,6 @@
 #include <gmock/gmock.h>
 
 using namespace Velder;
-using Tessaro::GUIControl::ZarnTextPro;
 using Testing::JsonValue;
 
 namespace {
