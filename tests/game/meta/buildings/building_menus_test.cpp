@@ -1,7 +1,9 @@
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -11,6 +13,8 @@
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/widgets/upgrade_slider_controller.h"
@@ -133,6 +137,32 @@ TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(3)->AssignedDragon, 1);
     EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 0);
     EXPECT_EQ(ShownPanel(), "HabitatSelected");
+}
+
+TEST_F(BuildingMenusTest, TheMenuLeavesTheBuildingItOpensForInView) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    const Ref<BaseCameraController> controller = Map()->CameraManager->CurrentCamera();
+    const Ref<Camera> camera = controller->Camera();
+    const Vector3 habitat = Building(1)->GetTransform()->Position();
+    const auto height = [&] { return camera->WorldToViewportPoint(habitat).y; };
+
+    // In the middle of the screen the habitat stands clear of the menu, and the camera stays.
+    PanZoomRotationCameraControllerTileMapExtension::CenterCameraOnPosition(controller, habitat);
+    const Vector3 centred = controller->GetTransform()->Position();
+    Select(1);
+    RunSeconds(1);
+    EXPECT_EQ(controller->GetTransform()->Position(), centred);
+
+    // Low on the screen, where the menu rises, the camera pans until the habitat stands above the menu's top.
+    Map()->BuildingsManager->DeselectBuilding();
+    for (int step = 0; step < 100 && height() > 0.15f; ++step) {
+        controller->DoPan({0, -10});
+    }
+    ASSERT_LT(height(), 0.2f);
+    Select(1);
+    RunSeconds(1);
+    const auto panel = Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected)->GetComponent<RectTransform>();
+    EXPECT_GT(height(), panel->OffsetMax().y / Menu()->GetComponent<RectTransform>()->Size().y + 0.1f);
 }
 
 class UpgradeSliderTest : public Testing::EngineTest {};

@@ -1,5 +1,6 @@
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
@@ -13,6 +14,7 @@
 #include "game/meta/map/buildings/habitat_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
@@ -81,6 +83,7 @@ void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& 
             other->Entity()->SetActive(false);
         }
     }
+    KeepAboveMenu(building, panel);
 }
 
 void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseBuilding>>& buildings) {
@@ -162,4 +165,36 @@ Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& bui
     const Vector2 size = _canvasRect->Size();
     _canvasCentre = {size.x * 0.5f, size.y * 0.5f};
     return {viewport.x * size.x - _canvasCentre.x, viewport.y * size.y - _canvasCentre.y, 0};
+}
+
+void HUDBuildingActionsController::KeepAboveMenu(const Ref<BaseBuilding>& building,
+                                                 const Ref<HUDBaseBuildingContext>& panel) {
+    const Ref<CameraManager> cameras = _cameraManager;
+    const Ref<BaseCameraController> controller = cameras ? cameras->CurrentCamera() : nullptr;
+    const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
+    const Ref<RectTransform> panelRect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    // A flight under way, to this building or elsewhere, is left to end where it was sent.
+    if (!camera || !panelRect || !_canvasRect || !building || cameras->InTransition()) {
+        return;
+    }
+    const float canvasHeight = _canvasRect->Size().y;
+    if (canvasHeight <= 0) {
+        return;
+    }
+    const float panelTop = panelRect->AnchorMax().y + panelRect->OffsetMax().y / canvasHeight;
+    const float lowest = panelTop + kMenuClearance;
+    const Vector3 at = building->GetTransform()->Position();
+    const Vector3 seen = camera->WorldToViewportPoint(at);
+    if (seen.z <= 0 || seen.y >= lowest) {
+        return;
+    }
+    // The point of the building's level that the camera must centre for the building to stand just above the menu.
+    const Ray through = camera->ViewportPointToRay({0.5f, 0.5f + seen.y - lowest, 0});
+    const auto distance = Plane::Through(Vector3::Up, at).Raycast(through);
+    if (!distance) {
+        return;
+    }
+    const Vector3 centre = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
+        controller, through.GetPoint(*distance));
+    cameras->CreateTransitionToWorldObject(centre, kMenuPanTime, 0, camera->orthographicSize, false, {});
 }

@@ -42,6 +42,12 @@ private:
     void Update() override;
     /// Over the building on the canvas, measured from the canvas centre.
     Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
+    /// Pans the camera up when the panel would cover the building it was opened for.
+    void KeepAboveMenu(const Velder::Ref<BaseBuilding>& building, const Velder::Ref<HUDBaseBuildingContext>& panel);
+
+    /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
+    static constexpr float kMenuClearance = 0.12f;
+    static constexpr float kMenuPanTime = 0.35f;
 
     Velder::Ref<HUDBaseBuildingContext> _habitatBuildPanel;
     Velder::Ref<HUDBaseBuildingContext> _habitatEmptyPanel;

@@ -53,6 +53,7 @@ public:
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
     void SkipTransition() { OnEndTransition(true); }
+    bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
     void StopTransition() { OnEndTransition(false); }
 
