@@ -61,6 +61,8 @@ public:
         /// chosen. Sampling without mip levels is much cheaper where drawing is done in software, and looks the same
         /// where none would be chosen.
         bool shrinksTexture = true;
+        /// Whether every vertex colour is opaque.
+        bool opaqueColors = true;
     };
 
     static Pixel Premultiplied(const Color& color);
@@ -96,7 +98,8 @@ private:
         std::uint32_t drawCount = 0;
     };
 
-    void AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint);
+    /// Returns whether all their colours are opaque.
+    bool AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint);
     bool Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const;
     void AppendToBatches(const Batch& draw);
 
@@ -121,6 +124,8 @@ public:
     /// Called for each camera that draws, and then for the overlay. Begins a group and adds geometry to the lists
     /// it belongs in. Runs without a window never call it, so nothing but the picture may depend on it.
     virtual void Submit(DrawList& list) = 0;
+    /// False for what only cameras show: the overlay then never asks it.
+    virtual bool ShowsOnOverlay() const { return true; }
 };
 
 } // namespace Velder

@@ -58,8 +58,15 @@ private:
     int _walks = 0;
 };
 
-/// Never freed: drawables may leave it while the program's statics are being destroyed.
+/// Never freed: drawables may leave them while the program's statics are being destroyed.
 DrawableSet& Drawables() {
+    static auto* const drawables = new DrawableSet;
+    return *drawables;
+}
+
+/// Those of `Drawables` that may show on the overlay. Most drawables are renderers, which never do, and a walk
+/// over thousands of them costs a noticeable part of a frame.
+DrawableSet& OverlayDrawables() {
     static auto* const drawables = new DrawableSet;
     return *drawables;
 }
@@ -72,7 +79,7 @@ Ref<RenderTexture> effectSource;
 void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
     DrawList list = std::exchange(spareList, {});
     list.Reset(camera);
-    Drawables().SubmitAll(list);
+    (camera ? Drawables() : OverlayDrawables()).SubmitAll(list);
     list.Finish();
     statistics.drawCalls += device.Draw(target, list);
     statistics.triangles += static_cast<int>(list.Indices().size() / 3);
@@ -116,10 +123,14 @@ void DrawCameraInto(GraphicsDevice& device, const Ref<Camera>& camera, const Ref
 
 void Add(IDrawable& drawable) {
     Drawables().Add(drawable);
+    if (drawable.ShowsOnOverlay()) {
+        OverlayDrawables().Add(drawable);
+    }
 }
 
 void Remove(IDrawable& drawable) {
     Drawables().Remove(drawable);
+    OverlayDrawables().Remove(drawable);
 }
 
 bool IsAvailable() {

@@ -47,6 +47,8 @@ protected:
 
 private:
     void Submit(DrawList& list) final;
+    /// The overlay sees no layer.
+    bool ShowsOnOverlay() const final { return false; }
 
     Ref<Material> _material;
     bool _ownsMaterial = false;
