@@ -91,8 +91,9 @@ void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const 
     for (const std::uint32_t index : geometry.indices) {
         _indices.push_back(firstVertex + index);
     }
-    AddVertices(geometry, localToWorld, tint);
+    const bool opaqueColors = AddVertices(geometry, localToWorld, tint);
     Batch& draw = _draws.back();
+    draw.opaqueColors = opaqueColors;
     draw.shrinksTexture =
         !draw.material->GetShader().samplesMainAtUv || Shrinks(firstVertex, geometry, draw.texture.Get());
 }
@@ -105,14 +106,16 @@ void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorl
     }
 }
 
-void DrawList::AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint) {
+bool DrawList::AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint) {
+    std::uint8_t leastAlpha = 255;
     for (const Vertex& vertex : geometry.vertices) {
         const Vector3 world = localToWorld.TransformPoint(vertex.position);
-        _vertices.push_back({{world.x, world.y, world.z},
-                             {vertex.uv.x, vertex.uv.y},
-                             {vertex.uv2.x, vertex.uv2.y},
-                             Premultiplied(vertex.color * tint)});
+        const Pixel color = Premultiplied(vertex.color * tint);
+        _vertices.push_back(
+            {{world.x, world.y, world.z}, {vertex.uv.x, vertex.uv.y}, {vertex.uv2.x, vertex.uv2.y}, color});
+        leastAlpha = std::min(leastAlpha, color.a);
     }
+    return leastAlpha == 255;
 }
 
 bool DrawList::Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const {
@@ -189,6 +192,7 @@ void DrawList::AppendToBatches(const Batch& draw) {
     _sortedIndices.insert(_sortedIndices.end(), first, first + draw.indexCount);
     _batches.back().indexCount += draw.indexCount;
     _batches.back().shrinksTexture |= draw.shrinksTexture;
+    _batches.back().opaqueColors &= draw.opaqueColors;
 }
 
 } // namespace Velder

@@ -148,6 +148,28 @@ TEST_F(FrameTest, ARendererWithAWorldClipShowsOnlyWhatLiesInside) {
     EXPECT_TRUE(Shows(Capture(), 125, 50, Red));
 }
 
+TEST_F(FrameTest, WhatShowsThroughASpriteDependsOnItsOwnPixelsAndTint) {
+    // Opaque pictures are drawn without blending; the blue behind must still show wherever a sprite is not opaque.
+    Picture opaque(100, 100, Red);
+    Picture halfClear(100, 100, Red);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 50; x < 100; ++x) {
+            halfClear.At(x, y) = {};
+        }
+    }
+    AddCamera()->backgroundColor = Color::Blue;
+    const Ref<SpriteRenderer> sprite = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+    sprite->sprite = Make<Sprite>(Make<Texture>(std::move(opaque)), Rect{0, 0, 100, 100});
+    EXPECT_TRUE(Shows(Capture(), 75, 50, Red));
+    sprite->SetAlpha(0.5f);
+    EXPECT_TRUE(Shows(Capture(), 75, 50, {128, 0, 127, 255}));
+    sprite->SetAlpha(1);
+    sprite->sprite = Make<Sprite>(Make<Texture>(std::move(halfClear)), Rect{0, 0, 100, 100});
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 75, 50, Red));
+    EXPECT_TRUE(Shows(frame, 125, 50, Blue));
+}
+
 TEST_F(FrameTest, TheSecondUvSetChoosesBetweenAreaAndBorderAndBothFacesShow) {
     AddCamera();
     Spawn(R"(

@@ -51,6 +51,7 @@ void GpuTexture::StoreColors(const Picture& picture, std::span<const Picture> sm
     _height = picture.Height();
     BindForUpload(_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
+    _isOpaque = std::ranges::all_of(picture.Pixels(), [](const Pixel& pixel) { return pixel.a == 255; });
     // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
     // main thread, and whose shader it compiles at its first use.
     _hasMipLevels = !smallerLevels.empty();

@@ -31,6 +31,8 @@ public:
 
     void Bind(int unit);
     bool HasMipLevels() const { return _hasMipLevels; }
+    /// Whether every pixel is opaque; false for a target.
+    bool IsOpaque() const { return _isOpaque; }
     /// Gives a target its depth buffer, which most never need.
     void EnsureDepthBuffer();
     unsigned Framebuffer() const { return _framebuffer; }
@@ -43,6 +45,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _hasMipLevels = false;
+    bool _isOpaque = false;
 };
 
 } // namespace Velder

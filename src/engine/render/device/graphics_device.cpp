@@ -5,6 +5,7 @@
 #include "engine/render/material/shader.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/render/texture/texture.h"
 
 #include <GLES3/gl3.h>
 
@@ -64,6 +65,15 @@ void ApplyBlend(BlendMode mode) {
     } else {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
+}
+
+/// Blending what is opaque gives what it blends, at a cost to every pixel where drawing is done in software. Such a
+/// batch still writes no depth: that follows its material.
+bool HidesWhatIsBehind(const DrawList::Batch& batch) {
+    const Shader& shader = batch.material->GetShader();
+    Texture& texture = batch.texture ? *batch.texture : *Texture::White();
+    return shader.blend == BlendMode::Alpha && shader.keepsTextureAlpha && batch.opaqueColors &&
+           texture.OnDevice().IsOpaque();
 }
 
 void ApplyClip(const std::optional<Rect>& clip) {
@@ -150,7 +160,7 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
         if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip(), batch.shrinksTexture)) {
             continue;
         }
-        ApplyBlend(batch.material->GetShader().blend);
+        ApplyBlend(HidesWhatIsBehind(batch) ? BlendMode::Opaque : batch.material->GetShader().blend);
         ApplyDepth(target, batch);
         ApplyClip(batch.clip);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,

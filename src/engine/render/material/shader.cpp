@@ -54,12 +54,13 @@ constexpr const char* kScreenTransition = R"(
 
 const std::vector<Shader>& Shader::All() {
     static const std::vector<Shader> shaders = {
-        {.name = "Sprites/Default", .source = kTextured},
+        {.name = "Sprites/Default", .source = kTextured, .keepsTextureAlpha = true},
         {.name = "Sprites/Additive", .source = kTextured, .blend = BlendMode::Additive},
-        {.name = "Sprites/Grey", .source = kGrey, .properties = {{"_Blend", {1, 0, 0, 0}}}},
+        {.name = "Sprites/Grey", .source = kGrey, .properties = {{"_Blend", {1, 0, 0, 0}}}, .keepsTextureAlpha = true},
         {.name = "Sprites/HSV",
          .source = kHueSaturationValue,
-         .properties = {{"_Hue", {}}, {"_Saturation", {1, 0, 0, 0}}, {"_Value", {1, 0, 0, 0}}}},
+         .properties = {{"_Hue", {}}, {"_Saturation", {1, 0, 0, 0}}, {"_Value", {1, 0, 0, 0}}},
+         .keepsTextureAlpha = true},
         {.name = "Mesh/Opaque", .source = kTextured, .blend = BlendMode::Opaque},
         {.name = "Mesh/Shaded", .source = kTextured, .blend = BlendMode::Opaque, .shaded = true},
         {.name = "Mesh/Cells",

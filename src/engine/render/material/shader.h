@@ -38,6 +38,9 @@ struct Shader {
     bool tiles = false;
     /// Whether the main texture is read only at `uv`, so that the vertices tell how small it is drawn.
     bool samplesMainAtUv = true;
+    /// Whether the alpha it returns is the main texture's times the vertex colour's, so that an opaque texture under
+    /// opaque colours hides what is behind it and needs no blending.
+    bool keepsTextureAlpha = false;
 };
 
 } // namespace Velder
