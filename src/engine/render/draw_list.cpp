@@ -71,12 +71,12 @@ void DrawList::BeginGroup(const DrawOrder& order) {
     _groups.push_back({order, std::isnan(distance) ? 0 : distance, static_cast<std::uint32_t>(_draws.size()), 0});
 }
 
-void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const Paint& paint) {
+DrawList::Batch* DrawList::BeginDraw(const Paint& paint, std::size_t indexCount, Color& tint) {
     const Ref<Material>& material = paint.material ? paint.material : Material::Default();
-    const Color tint = paint.tint * material->Tint();
+    tint = paint.tint * material->Tint();
     const bool clippedAway = paint.clip && (paint.clip->width <= 0 || paint.clip->height <= 0);
-    if (geometry.IsEmpty() || tint.a <= 0 || clippedAway) {
-        return;
+    if (indexCount == 0 || tint.a <= 0 || clippedAway) {
+        return nullptr;
     }
     if (_groups.empty()) {
         BeginGroup({});
@@ -85,17 +85,54 @@ void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const 
     ++group.drawCount;
     _draws.push_back({material, paint.texture ? paint.texture : material->MainTexture(), paint.clip,
                       group.order.depthTest && material->depthTest, static_cast<std::uint32_t>(_indices.size()),
-                      static_cast<std::uint32_t>(geometry.indices.size())});
+                      static_cast<std::uint32_t>(indexCount)});
+    return &_draws.back();
+}
 
+void DrawList::EndDraw(Batch& draw, std::uint32_t firstVertex) {
+    const std::span indices = std::span(_indices).subspan(draw.firstIndex, draw.indexCount);
+    draw.shrinksTexture = !draw.material->GetShader().samplesMainAtUv || Shrinks(indices, draw.texture.Get());
+    draw.opaqueColors = std::ranges::all_of(std::span(_vertices).subspan(firstVertex),
+                                            [](const PackedVertex& vertex) { return vertex.color.a == 255; });
+}
+
+void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const Paint& paint) {
+    Color tint;
+    Batch* draw = BeginDraw(paint, geometry.indices.size(), tint);
+    if (!draw) {
+        return;
+    }
     const auto firstVertex = static_cast<std::uint32_t>(_vertices.size());
     for (const std::uint32_t index : geometry.indices) {
         _indices.push_back(firstVertex + index);
     }
-    const bool opaqueColors = AddVertices(geometry, localToWorld, tint);
-    Batch& draw = _draws.back();
-    draw.opaqueColors = opaqueColors;
-    draw.shrinksTexture =
-        !draw.material->GetShader().samplesMainAtUv || Shrinks(firstVertex, geometry, draw.texture.Get());
+    for (const Vertex& vertex : geometry.vertices) {
+        const Vector3 world = localToWorld.TransformPoint(vertex.position);
+        _vertices.push_back({{world.x, world.y, world.z},
+                             {vertex.uv.x, vertex.uv.y},
+                             {vertex.uv2.x, vertex.uv2.y},
+                             Premultiplied(vertex.color * tint)});
+    }
+    EndDraw(*draw, firstVertex);
+}
+
+void DrawList::AddQuad(const Rect& area, const Rect& uv, const Color& color, const Matrix4& localToWorld,
+                       const Paint& paint) {
+    Color tint;
+    Batch* draw = BeginDraw(paint, 6, tint);
+    if (!draw) {
+        return;
+    }
+    const auto first = static_cast<std::uint32_t>(_vertices.size());
+    _indices.insert(_indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    const Pixel packed = Premultiplied(color * tint);
+    // The corners in the order of `Geometry::AddQuad`.
+    for (const auto [across, up] : {std::pair(0.0f, 0.0f), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
+        const Vector3 world = localToWorld.TransformPoint({area.x + area.width * across, area.y + area.height * up, 0});
+        _vertices.push_back(
+            {{world.x, world.y, world.z}, {uv.x + uv.width * across, uv.y + uv.height * up}, {0, 0}, packed});
+    }
+    EndDraw(*draw, first);
 }
 
 void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint) {
@@ -106,19 +143,7 @@ void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorl
     }
 }
 
-bool DrawList::AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint) {
-    std::uint8_t leastAlpha = 255;
-    for (const Vertex& vertex : geometry.vertices) {
-        const Vector3 world = localToWorld.TransformPoint(vertex.position);
-        const Pixel color = Premultiplied(vertex.color * tint);
-        _vertices.push_back(
-            {{world.x, world.y, world.z}, {vertex.uv.x, vertex.uv.y}, {vertex.uv2.x, vertex.uv2.y}, color});
-        leastAlpha = std::min(leastAlpha, color.a);
-    }
-    return leastAlpha == 255;
-}
-
-bool DrawList::Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const {
+bool DrawList::Shrinks(std::span<const std::uint32_t> indices, const Texture* texture) const {
     const Vector4* clip = _worldToClip.columns;
     // Under perspective the texels in a pixel vary across a triangle.
     if (!texture || clip[0].w != 0 || clip[1].w != 0 || clip[2].w != 0) {
@@ -137,11 +162,10 @@ bool DrawList::Shrinks(std::uint32_t firstVertex, const Geometry& geometry, cons
     const auto inTexels = [&](const float* from, const float* to) {
         return Vector2{(to[0] - from[0]) * texels.x, (to[1] - from[1]) * texels.y};
     };
-    const std::vector<std::uint32_t>& indices = geometry.indices;
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
-        const PackedVertex& a = _vertices[firstVertex + indices[first]];
-        const PackedVertex& b = _vertices[firstVertex + indices[first + 1]];
-        const PackedVertex& c = _vertices[firstVertex + indices[first + 2]];
+        const PackedVertex& a = _vertices[indices[first]];
+        const PackedVertex& b = _vertices[indices[first + 1]];
+        const PackedVertex& c = _vertices[indices[first + 2]];
         const Vector2 ab = onTarget(a.position, b.position);
         const Vector2 ac = onTarget(a.position, c.position);
         const float area = ab.x * ac.y - ab.y * ac.x;

@@ -80,6 +80,8 @@ public:
     void BeginGroup(const DrawOrder& order);
     /// Copies the geometry into the current group.
     void Add(const Geometry& geometry, const Matrix4& localToWorld, const Paint& paint);
+    /// The same as adding the geometry that `Geometry::AddQuad` makes of these, without building it.
+    void AddQuad(const Rect& area, const Rect& uv, const Color& color, const Matrix4& localToWorld, const Paint& paint);
     /// Each surface brings its own material and texture.
     void Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint);
 
@@ -98,9 +100,11 @@ private:
         std::uint32_t drawCount = 0;
     };
 
-    /// Returns whether all their colours are opaque.
-    bool AddVertices(const Geometry& geometry, const Matrix4& localToWorld, const Color& tint);
-    bool Shrinks(std::uint32_t firstVertex, const Geometry& geometry, const Texture* texture) const;
+    /// Starts a draw in the current group, and gives the tint its vertices take; none when nothing would show.
+    Batch* BeginDraw(const Paint& paint, std::size_t indexCount, Color& tint);
+    /// Notes what the draw's vertices, from the first, tell about it.
+    void EndDraw(Batch& draw, std::uint32_t firstVertex);
+    bool Shrinks(std::span<const std::uint32_t> indices, const Texture* texture) const;
     void AppendToBatches(const Batch& draw);
 
     Ref<Camera> _camera;

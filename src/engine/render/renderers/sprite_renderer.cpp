@@ -39,14 +39,14 @@ void SpriteRenderer::Draw(DrawList& list, Paint paint) {
     if (!sprite) {
         return;
     }
+    paint.texture = sprite->GetTexture();
+    if (size == Vector2::Zero) {
+        list.AddQuad(LocalRect(), sprite->Uv(), color, GetTransform()->LocalToWorld(), paint);
+        return;
+    }
     static Geometry quads;
     quads.Clear();
-    if (size == Vector2::Zero) {
-        quads.AddQuad(LocalRect(), sprite->Uv(), color);
-    } else {
-        sprite->AddSliced(quads, LocalRect(), 1 / sprite->PixelsPerUnit(), color);
-    }
-    paint.texture = sprite->GetTexture();
+    sprite->AddSliced(quads, LocalRect(), 1 / sprite->PixelsPerUnit(), color);
     list.Add(quads, GetTransform()->LocalToWorld(), paint);
 }
 
