@@ -245,7 +245,10 @@ TEST_F(LockstepMatch, EightPlayersOnASlowInterruptedNetworkPlayTenThousandTurnsT
         10000 * 0.1f + 120, dt);
     ASSERT_TRUE(ended);
     ExpectOneStateAndOneEndEach(*host);
-    EXPECT_GT(host->Players.front()->Lockstep->Disconnects, 0);
+    // The server paces its turns by the wall clock and the players by the frames, so on a busy machine it runs ahead
+    // and a player's buffer can outlast a short block: some player, not a given one, has had to wait.
+    EXPECT_TRUE(std::ranges::any_of(host->Players,
+                                    [](const Ref<TinyPlayer>& player) { return player->Lockstep->Disconnects > 0; }));
 }
 
 TEST_F(LockstepMatch, GarbageFromOneClientEndsNoOtherPlayersMatch) {
