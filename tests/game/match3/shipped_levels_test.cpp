@@ -172,6 +172,19 @@ TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfI
             }
             EXPECT_TRUE(asked) << what << ", amount " << amount << ", is not a goal of the level file";
         }
+        // The start popup shows only the configured objectives, so each colour that a level asks for is one of them.
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            if (GoalName(goal) != "ColorCollectionGoal") {
+                continue;
+            }
+            const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+            for (int entry = 0; entry < entries; ++entry) {
+                const ItemColor color = goal->Item(ColorCollectionGoal::EntryName(entry))->ItemColor;
+                EXPECT_TRUE(std::ranges::any_of(
+                    objectives, [&](const auto& objective) { return OrderedColor(objective.first) == color; }))
+                    << "level " << number << " asks for colour " << static_cast<int>(color) << " without an objective";
+            }
+        }
     }
 }
 
