@@ -188,6 +188,27 @@ TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfI
     }
 }
 
+TEST_F(ShippedLevelsTest, AnObjectivesIconIsThePieceThatItsLevelCollects) {
+    const struct {
+        int Level;
+        Match3ObjectiveType Type;
+        std::string Sprite;
+    } cases[] = {
+        {11, Match3ObjectiveType::COOKIE, "Pieces/stone"},
+        {15, Match3ObjectiveType::COOKIE, "m3t_cookie"},
+        {60, Match3ObjectiveType::ARTIFACT, "Pieces/target_chip"},
+        {61, Match3ObjectiveType::ARTIFACT, "Pieces/target_chip"},
+        {40, Match3ObjectiveType::DIRT, "m3t_dirt"},
+    };
+    for (const auto& [level, type, sprite] : cases) {
+        const std::vector<std::string> goals = GoalItemCell::LevelGoals("Levels/level_" + std::to_string(level));
+        EXPECT_FALSE(goals.empty()) << "level " << level;
+        EXPECT_EQ(GoalItemCell::SpriteName(type, goals), sprite) << "level " << level;
+        EXPECT_TRUE(Resources::Load<Sprite>(sprite)) << sprite;
+    }
+    EXPECT_TRUE(GoalItemCell::LevelGoals("Levels/level_0").empty());
+}
+
 TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
     for (int number = 1; number <= 10; ++number) {
         const Ref<LevelDesign> design = LoadShipped(number);

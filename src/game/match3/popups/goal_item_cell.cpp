@@ -1,6 +1,7 @@
 #include "game/match3/popups/goal_item_cell.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/render/texture/sprite.h"
@@ -10,6 +11,7 @@
 #include "game/meta/hub/player_manager.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 using namespace Velder;
 
@@ -66,7 +68,39 @@ std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
     }
 }
 
-void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail) {
+std::string GoalItemCell::SpriteName(Match3ObjectiveType type, const std::vector<std::string>& levelGoals) {
+    // Cookie goals collect the grey stones (wish-cookie goals the cookies), and the objective that stands for
+    // targets is named after ingredients.
+    struct Piece {
+        Match3ObjectiveType Type;
+        std::string_view Goal;
+        const char* Sprite;
+    };
+    static constexpr Piece kPieces[] = {{Match3ObjectiveType::COOKIE, "CookieGoal", "Pieces/stone"},
+                                        {Match3ObjectiveType::ARTIFACT, "ExplodingTargetGoal", "Pieces/target_chip"}};
+    for (const Piece& piece : kPieces) {
+        if (piece.Type == type && std::ranges::find(levelGoals, piece.Goal) != levelGoals.end()) {
+            return piece.Sprite;
+        }
+    }
+    return SpriteName(type);
+}
+
+std::vector<std::string> GoalItemCell::LevelGoals(const std::string& path) {
+    std::vector<std::string> goals;
+    const Ref<TextAsset> text = Resources::Load<TextAsset>(path);
+    pugi::xml_document document;
+    if (!text || !document.load_string(text->text.c_str())) {
+        return goals;
+    }
+    for (const pugi::xml_node goal : document.document_element().child("goals").children("goal")) {
+        goals.emplace_back(goal.attribute("type").value());
+    }
+    return goals;
+}
+
+void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail,
+                        const std::vector<std::string>& levelGoals) {
     const auto show = [](const Ref<Image>& image, bool shown) {
         if (image) {
             image->Entity()->SetActive(shown);
@@ -82,7 +116,7 @@ void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail) {
         _collectionAmount->Entity()->SetActive(!showFail);
         show(_tickSprite, false);
     }
-    const std::string spriteName = SpriteName(type);
+    const std::string spriteName = SpriteName(type, levelGoals);
     if (!spriteName.empty()) {
         if (const Ref<Sprite> sprite = Resources::Load<Sprite>(spriteName)) {
             _imageResource->SetSprite(sprite);

@@ -3,6 +3,9 @@
 #include "engine/scene/velder_behaviour.h"
 #include "game/meta/levels/match3_objective_type.h"
 
+#include <string>
+#include <vector>
+
 namespace Velder {
 class Image;
 }
@@ -17,6 +20,11 @@ public:
 
     /// The icon of a kind of goal; empty where the template's icon stays.
     static std::string SpriteName(Match3ObjectiveType type);
+    /// The icon of a kind of goal in a level whose file names the goal templates `levelGoals`. Where the level's goal
+    /// of that kind collects another piece than the kind's own icon shows, the icon is that piece, as on the board.
+    static std::string SpriteName(Match3ObjectiveType type, const std::vector<std::string>& levelGoals);
+    /// The goal templates that the level file at `path` names, in order; none where it cannot be read.
+    static std::vector<std::string> LevelGoals(const std::string& path);
 
     /// The goals of the running level that have a kind, with what is left of each. Goals without a kind still
     /// have an amount in the hub's status, so the two lists are read together, goal by goal.
@@ -29,7 +37,7 @@ public:
                          bool showFail);
 
     /// A goal with nothing left shows its tick. Otherwise `showFail` shows the cross in place of the amount.
-    void Init(Match3ObjectiveType type, int amount, bool showFail);
+    void Init(Match3ObjectiveType type, int amount, bool showFail, const std::vector<std::string>& levelGoals = {});
 
 private:
     Velder::Ref<Velder::Image> _tickSprite;

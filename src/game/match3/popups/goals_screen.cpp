@@ -47,20 +47,21 @@ void GoalsScreen::InitGoals(const Ref<PuzzleLevelTypeModel>& level) {
     const std::pair<Match3ObjectiveType, int> objectives[] = {{level->Objective1Type, level->Objective1Amount},
                                                               {level->Objective2Type, level->Objective2Amount},
                                                               {level->Objective3Type, level->Objective3Amount}};
+    const std::vector<std::string> levelGoals = GoalItemCell::LevelGoals("Levels/" + level->LevelPath);
     for (int i = 0; i < 3; ++i) {
         if (objectives[i].first != Match3ObjectiveType::NONE) {
-            AddGoal(objectives[i].first, objectives[i].second, i + 1);
+            AddGoal(objectives[i].first, objectives[i].second, i + 1, levelGoals);
         }
     }
     _containerHardLevel->SetActive(level->IsHardLevel);
     _containerNormalLevel->SetActive(!level->IsHardLevel);
 }
 
-void GoalsScreen::AddGoal(Match3ObjectiveType type, int amount, int index) {
+void GoalsScreen::AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals) {
     const Ref<GoalItemCell> cell = Velder::Instantiate(_goalItem);
     cell->Entity()->SetActive(true);
     cell->Entity()->SetName(Strings::Replace(cell->Entity()->Name(), "(Clone)", std::to_string(index)));
-    cell->Init(type, amount, false);
+    cell->Init(type, amount, false, levelGoals);
     cell->GetTransform()->SetParent(_containerGoalItems->GetTransform(), false);
 }
 

@@ -21,7 +21,7 @@ public:
     void Init(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack,
               const Velder::Ref<PlayerManager>& playerManager);
     void InitGoals(const Velder::Ref<PuzzleLevelTypeModel>& level);
-    void AddGoal(Match3ObjectiveType type, int amount, int index);
+    void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void FinishAnimation();
 
     /// Only its animation closes it.

@@ -121,9 +121,10 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
             const std::pair<Match3ObjectiveType, int> objectives[] = {{row->Objective1Type, row->Objective1Amount},
                                                                       {row->Objective2Type, row->Objective2Amount},
                                                                       {row->Objective3Type, row->Objective3Amount}};
+            const std::vector<std::string> levelGoals = GoalItemCell::LevelGoals("Levels/" + row->LevelPath);
             for (int i = 0; i < 3; ++i) {
                 if (objectives[i].first != Match3ObjectiveType::NONE) {
-                    AddGoal(objectives[i].first, objectives[i].second, i + 1);
+                    AddGoal(objectives[i].first, objectives[i].second, i + 1, levelGoals);
                 }
             }
             if (row->IsHardLevel) {
@@ -149,8 +150,9 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
     }
 }
 
-void PopupLevelStart::AddGoal(Match3ObjectiveType type, int amount, int index) {
-    AddCell(_goalItem, _containerGoalItems, index)->Init(type, amount, false);
+void PopupLevelStart::AddGoal(Match3ObjectiveType type, int amount, int index,
+                              const std::vector<std::string>& levelGoals) {
+    AddCell(_goalItem, _containerGoalItems, index)->Init(type, amount, false, levelGoals);
 }
 
 void PopupLevelStart::OnBoosterClicked(const std::string& boosterId) {

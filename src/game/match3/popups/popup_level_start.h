@@ -61,7 +61,7 @@ public:
     const std::vector<Velder::Ref<BoosterItemCell>>& BoosterCells() const { return _boosterItemList; }
 
 private:
-    void AddGoal(Match3ObjectiveType type, int amount, int index);
+    void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
     void SendFunnel() const;
 
