@@ -61,25 +61,6 @@ const std::map<Match3ObjectiveType, std::vector<std::string>>& ObjectiveGoals() 
     return goals;
 }
 
-ItemColor OrderedColor(Match3ObjectiveType type) {
-    switch (type) {
-    case Match3ObjectiveType::ORDER_RED:
-        return ItemColor::Red;
-    case Match3ObjectiveType::ORDER_GREEN:
-        return ItemColor::Green;
-    case Match3ObjectiveType::ORDER_BLUE:
-        return ItemColor::Blue;
-    case Match3ObjectiveType::ORDER_YELLOW:
-        return ItemColor::Yellow;
-    case Match3ObjectiveType::ORDER_PURPLE:
-        return ItemColor::Purple;
-    case Match3ObjectiveType::ORDER_ORANGE:
-        return ItemColor::Orange;
-    default:
-        return ItemColor::Unknown;
-    }
-}
-
 } // namespace
 
 TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
@@ -154,7 +135,7 @@ TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfI
             bool asked = false;
             for (const Ref<LevelGoalInfo>& goal : design->goals) {
                 const std::string name = GoalName(goal);
-                if (const ItemColor color = OrderedColor(type); color != ItemColor::Unknown) {
+                if (const ItemColor color = ObjectiveColor(type); color != ItemColor::Unknown) {
                     if (name != "ColorCollectionGoal") {
                         continue;
                     }
@@ -181,7 +162,7 @@ TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfI
             for (int entry = 0; entry < entries; ++entry) {
                 const ItemColor color = goal->Item(ColorCollectionGoal::EntryName(entry))->ItemColor;
                 EXPECT_TRUE(std::ranges::any_of(
-                    objectives, [&](const auto& objective) { return OrderedColor(objective.first) == color; }))
+                    objectives, [&](const auto& objective) { return ObjectiveColor(objective.first) == color; }))
                     << "level " << number << " asks for colour " << static_cast<int>(color) << " without an objective";
             }
         }

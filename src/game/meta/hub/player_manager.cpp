@@ -105,26 +105,6 @@ std::string CounterText(const Ref<ILevelGoal>& goal) {
     return counter && counter->counter ? counter->counter->Text() : std::string();
 }
 
-/// The objective type of a colour that a colour goal asks for; `NONE` for the others.
-Match3ObjectiveType ColorObjective(ItemColor color) {
-    switch (color) {
-    case ItemColor::Red:
-        return Match3ObjectiveType::ORDER_RED;
-    case ItemColor::Blue:
-        return Match3ObjectiveType::ORDER_BLUE;
-    case ItemColor::Green:
-        return Match3ObjectiveType::ORDER_GREEN;
-    case ItemColor::Yellow:
-        return Match3ObjectiveType::ORDER_YELLOW;
-    case ItemColor::Purple:
-        return Match3ObjectiveType::ORDER_PURPLE;
-    case ItemColor::Orange:
-        return Match3ObjectiveType::ORDER_ORANGE;
-    default:
-        return Match3ObjectiveType::NONE;
-    }
-}
-
 int GummyBearsOnTheBoard() {
     int bears = 0;
     for (const auto& [position, slot] : Slot::allActive) {
