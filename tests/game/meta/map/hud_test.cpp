@@ -1,4 +1,4 @@
-#include "../gui_test.h"
+#include "../../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
