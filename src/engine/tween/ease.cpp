@@ -2,51 +2,26 @@
 
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/values.h"
+#include "engine/tween/ease_curves.h"
 
-#include <cmath>
+#include <array>
 
 namespace Velder {
 namespace {
 
-/// In the order of `Ease`, where each has an in, an out and an in-out form.
-enum class Family { Sine, Quad, Cubic, Quart, Quint, Expo, Circ, Elastic, Back, Bounce };
-
-float Bounce(float t) {
-    constexpr float gravity = 7.5625f;
-    constexpr float beat = 1 / 2.75f;
-    const auto arc = [&](float apex, float height) { return gravity * (t - apex) * (t - apex) + height; };
-    return t < beat          ? arc(0, 0)
-           : t < 2 * beat    ? arc(1.5f * beat, 0.75f)
-           : t < 2.5f * beat ? arc(2.25f * beat, 0.9375f)
-                             : arc(2.625f * beat, 0.984375f);
-}
-
-float EaseIn(Family family, float t) {
-    constexpr float overshoot = 1.70158f;
-    switch (family) {
-    case Family::Sine:
-        return 1 - std::cos(t * Maths::Pi / 2);
-    case Family::Quad:
-        return t * t;
-    case Family::Cubic:
-        return t * t * t;
-    case Family::Quart:
-        return t * t * t * t;
-    case Family::Quint:
-        return t * t * t * t * t;
-    case Family::Expo:
-        return std::exp2(10 * (t - 1));
-    case Family::Circ:
-        return 1 - std::sqrt(1 - t * t);
-    case Family::Elastic:
-        return std::exp2(10 * (t - 1)) * std::cos((t - 1) * 2 * Maths::Pi / 0.3f);
-    case Family::Back:
-        return t * t * ((overshoot + 1) * t - overshoot);
-    case Family::Bounce:
-        return 1 - Bounce(1 - t);
-    }
-    return t;
-}
+/// In the order of `Ease`, from `Linear` to `InOutBounce`.
+constexpr std::array<EaseCurves::Curve, 31> Curves{
+    EaseCurves::Linear,       EaseCurves::InSine,     EaseCurves::OutSine,     EaseCurves::InOutSine,
+    EaseCurves::InQuad,       EaseCurves::OutQuad,    EaseCurves::InOutQuad,   EaseCurves::InCubic,
+    EaseCurves::OutCubic,     EaseCurves::InOutCubic, EaseCurves::InQuart,     EaseCurves::OutQuart,
+    EaseCurves::InOutQuart,   EaseCurves::InQuint,    EaseCurves::OutQuint,    EaseCurves::InOutQuint,
+    EaseCurves::InExpo,       EaseCurves::OutExpo,    EaseCurves::InOutExpo,   EaseCurves::InCirc,
+    EaseCurves::OutCirc,      EaseCurves::InOutCirc,  EaseCurves::InElastic,   EaseCurves::OutElastic,
+    EaseCurves::InOutElastic, EaseCurves::InBack,     EaseCurves::OutBack,     EaseCurves::InOutBack,
+    EaseCurves::InBounce,     EaseCurves::OutBounce,  EaseCurves::InOutBounce,
+};
+static_assert(Curves.size() ==
+              static_cast<std::size_t>(Ease::InOutBounce) - static_cast<std::size_t>(Ease::Linear) + 1);
 
 } // namespace
 
@@ -54,19 +29,11 @@ float EvaluateEase(Ease ease, float progress) {
     if (progress <= 0 || progress >= 1) {
         return Maths::Clamp01(progress);
     }
-    if (ease == Ease::Linear || ease == Ease::Step) {
-        return ease == Ease::Linear ? progress : 0;
+    if (ease == Ease::Step) {
+        return 0;
     }
-    const int index = static_cast<int>(ease == Ease::Default ? Ease::OutQuad : ease) - static_cast<int>(Ease::InSine);
-    const auto family = static_cast<Family>(index / 3);
-    switch (index % 3) {
-    case 0:
-        return EaseIn(family, progress);
-    case 1:
-        return 1 - EaseIn(family, 1 - progress);
-    default:
-        return progress < 0.5f ? EaseIn(family, 2 * progress) / 2 : 1 - EaseIn(family, 2 - 2 * progress) / 2;
-    }
+    const Ease curve = ease == Ease::Default ? Ease::OutQuad : ease;
+    return Curves.at(static_cast<std::size_t>(curve) - static_cast<std::size_t>(Ease::Linear))(progress, 0, 1, 1);
 }
 
 void EaseFunction::ReadData(const DataNode& node, LoadContext& context) {

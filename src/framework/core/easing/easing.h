@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/tween/ease_curves.h"
+
 #include <vector>
 
 namespace Velder {
@@ -52,10 +54,11 @@ struct EasePoint {
     float y = 0;
 };
 
-/// Easing curves. Each takes the elapsed time `t`, the start value `b`, the change `c` and the duration `d`.
+/// Easing curves. Each takes the elapsed time `t`, the start value `b`, the change `c` and the duration `d`. They are
+/// the engine's own curves, so that a tween and an animation that name the same ease move alike.
 namespace Easing {
 
-using Function = float (*)(float t, float b, float c, float d);
+using Function = Velder::EaseCurves::Curve;
 
 /// Null for a value that names no curve.
 Function ToFunction(EaseType type);
@@ -65,38 +68,40 @@ float Custom(float t, float d, const std::vector<EasePoint>& points);
 /// Turns the curve half round its centre, so that easing in becomes easing out.
 void InvertCustom(std::vector<EasePoint>& points);
 
-float LinearEase(float t, float b, float c, float d);
-float SineEaseIn(float t, float b, float c, float d);
-float SineEaseOut(float t, float b, float c, float d);
-float SineEaseInOut(float t, float b, float c, float d);
-float QuadEaseIn(float t, float b, float c, float d);
-float QuadEaseOut(float t, float b, float c, float d);
-float QuadEaseInOut(float t, float b, float c, float d);
-float CubicEaseIn(float t, float b, float c, float d);
-float CubicEaseOut(float t, float b, float c, float d);
-float CubicEaseInOut(float t, float b, float c, float d);
-float QuartEaseIn(float t, float b, float c, float d);
-float QuartEaseOut(float t, float b, float c, float d);
-float QuartEaseInOut(float t, float b, float c, float d);
-float QuintEaseIn(float t, float b, float c, float d);
-float QuintEaseOut(float t, float b, float c, float d);
-float QuintEaseInOut(float t, float b, float c, float d);
-float ExpoEaseIn(float t, float b, float c, float d);
-float ExpoEaseOut(float t, float b, float c, float d);
-float ExpoEaseInOut(float t, float b, float c, float d);
-float CircleEaseIn(float t, float b, float c, float d);
-float CircleEaseOut(float t, float b, float c, float d);
-float CircleEaseInOut(float t, float b, float c, float d);
-float ElasticEaseIn(float t, float b, float c, float d);
-float ElasticEaseOut(float t, float b, float c, float d);
-float ElasticEaseInOut(float t, float b, float c, float d);
-float BackEaseIn(float t, float b, float c, float d);
-float BackEaseOut(float t, float b, float c, float d);
-float BackEaseInOut(float t, float b, float c, float d);
-float BounceEaseIn(float t, float b, float c, float d);
-float BounceEaseOut(float t, float b, float c, float d);
-float BounceEaseInOut(float t, float b, float c, float d);
+/// Leaves the start steeply, overshoots by half the change and settles on the end without a bounce.
 float OutCorvanBounce(float t, float b, float c, float d);
+
+inline constexpr Function LinearEase = Velder::EaseCurves::Linear;
+inline constexpr Function SineEaseIn = Velder::EaseCurves::InSine;
+inline constexpr Function SineEaseOut = Velder::EaseCurves::OutSine;
+inline constexpr Function SineEaseInOut = Velder::EaseCurves::InOutSine;
+inline constexpr Function QuadEaseIn = Velder::EaseCurves::InQuad;
+inline constexpr Function QuadEaseOut = Velder::EaseCurves::OutQuad;
+inline constexpr Function QuadEaseInOut = Velder::EaseCurves::InOutQuad;
+inline constexpr Function CubicEaseIn = Velder::EaseCurves::InCubic;
+inline constexpr Function CubicEaseOut = Velder::EaseCurves::OutCubic;
+inline constexpr Function CubicEaseInOut = Velder::EaseCurves::InOutCubic;
+inline constexpr Function QuartEaseIn = Velder::EaseCurves::InQuart;
+inline constexpr Function QuartEaseOut = Velder::EaseCurves::OutQuart;
+inline constexpr Function QuartEaseInOut = Velder::EaseCurves::InOutQuart;
+inline constexpr Function QuintEaseIn = Velder::EaseCurves::InQuint;
+inline constexpr Function QuintEaseOut = Velder::EaseCurves::OutQuint;
+inline constexpr Function QuintEaseInOut = Velder::EaseCurves::InOutQuint;
+inline constexpr Function ExpoEaseIn = Velder::EaseCurves::InExpo;
+inline constexpr Function ExpoEaseOut = Velder::EaseCurves::OutExpo;
+inline constexpr Function ExpoEaseInOut = Velder::EaseCurves::InOutExpo;
+inline constexpr Function CircleEaseIn = Velder::EaseCurves::InCirc;
+inline constexpr Function CircleEaseOut = Velder::EaseCurves::OutCirc;
+inline constexpr Function CircleEaseInOut = Velder::EaseCurves::InOutCirc;
+inline constexpr Function ElasticEaseIn = Velder::EaseCurves::InElastic;
+inline constexpr Function ElasticEaseOut = Velder::EaseCurves::OutElastic;
+inline constexpr Function ElasticEaseInOut = Velder::EaseCurves::InOutElastic;
+inline constexpr Function BackEaseIn = Velder::EaseCurves::InBack;
+inline constexpr Function BackEaseOut = Velder::EaseCurves::OutBack;
+inline constexpr Function BackEaseInOut = Velder::EaseCurves::InOutBack;
+inline constexpr Function BounceEaseIn = Velder::EaseCurves::InBounce;
+inline constexpr Function BounceEaseOut = Velder::EaseCurves::OutBounce;
+inline constexpr Function BounceEaseInOut = Velder::EaseCurves::InOutBounce;
 
 // The same curves under the names that they have in `EaseType`.
 inline constexpr Function Linear = LinearEase;
