@@ -73,6 +73,21 @@ TEST_F(NewsPopupTest, OpeningTheInboxMarksEveryMessageReadButShowsTheNewOnesOnce
     EXPECT_FALSE(BadgeShown(again, 1));
 }
 
+TEST_F(NewsPopupTest, AnEmptyInboxSaysSoAndAFullOneDoesNot) {
+    const auto emptyLabel = [](const Ref<ScrollViewNews>& list) {
+        const Ref<Transform> label = list->GetTransform()->Parent()->Find("Empty");
+        return label ? label->Entity()->IsActiveSelf() : false;
+    };
+    EXPECT_FALSE(emptyLabel(Open()));
+
+    for (const char* id : {"gift", "site", "bad", "update"}) {
+        manager->RemoveMessageSync(id);
+    }
+    const Ref<ScrollViewNews> list = Open();
+    EXPECT_FALSE(Row(list, 0));
+    EXPECT_TRUE(emptyLabel(list));
+}
+
 TEST_F(NewsPopupTest, ALinkOpensOnlyAsAWebAddressAndLeavesTheInboxOpen) {
     const Ref<ScrollViewNews> list = Open();
     int rewards = 0;

@@ -87,7 +87,9 @@ void ScrollViewNewsCellItem::CollectViews() {
 
 VELDER_REGISTER(ScrollViewNews);
 
-void ScrollViewNews::Describe(TypeBuilder<ScrollViewNews>&) {}
+void ScrollViewNews::Describe(TypeBuilder<ScrollViewNews>& type) {
+    type.Field("_emptyLabel", &ScrollViewNews::_emptyLabel);
+}
 
 bool ScrollViewNews::IsOpenableUrl(const std::string& url) {
     const auto colon = url.find("://");
@@ -142,6 +144,9 @@ void ScrollViewNews::BuildList(const Ref<NewsManager>& newsManager, const Ref<Pl
             toMark.push_back(message->Id);
         }
         _newsManager->AddReadNewsList(toMark);
+    }
+    if (_emptyLabel) {
+        _emptyLabel->SetActive(Params().Data.empty());
     }
     ResetItems(static_cast<int>(Params().Data.size()));
 }

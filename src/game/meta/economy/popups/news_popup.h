@@ -111,6 +111,8 @@ private:
     Velder::Ref<Tessaro::Locale::ILocalizationManager> _localizationManager;
     Velder::Ref<PlayerManager> _playerManager;
     Velder::Ref<HUDPlayerResources> _hudPlayerResources;
+    /// Says so when the inbox holds nothing; set in the template, may be absent.
+    Velder::Ref<Velder::VelderEntity> _emptyLabel;
     bool _built = false;
 };
 
