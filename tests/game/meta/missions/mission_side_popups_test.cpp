@@ -152,6 +152,37 @@ protected:
         return row->Entity()->IsActiveSelf() ? row->ChildCount() - 1 : 0;
     }
 
+    /// A done mission's cell hides its button, pops the tick up after the delay, then slides out to the left and, once
+    /// there, stands again at its place with its button for the row that it shows next.
+    template <class Cell>
+    void PlayTheCompletionOfAMission(const char* prefab) {
+        const Ref<Cell> played = VelderEntityUtils::SpawnPrefabResource<Cell>(prefab);
+        played->InitData({}, nullptr);
+        RunFrames(1);
+        const Ref<VelderEntity> button = played->GetTransform()->Find("Button")->Entity();
+        const Ref<VelderEntity> tick = played->GetTransform()->Find("Check")->Entity();
+        const float y = played->GetTransform()->LocalPosition().y;
+
+        played->ShowCellCompletionCheck(0, 0.5f);
+        RunSeconds(0.25f);
+        EXPECT_FALSE(button->IsActiveSelf());
+        EXPECT_FALSE(tick->IsActiveSelf());
+        RunSeconds(0.5f);
+        EXPECT_TRUE(tick->IsActiveSelf());
+
+        int finished = 0;
+        played->TriggerCompletedAnimation(Callback<>::Unowned([&finished] { ++finished; }));
+        RunSeconds(0.25f);
+        EXPECT_LT(played->GetTransform()->LocalPosition().x, -100);
+        EXPECT_EQ(finished, 0);
+        RunSeconds(0.5f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(played->GetTransform()->LocalPosition().x, 0);
+        EXPECT_EQ(played->GetTransform()->LocalPosition().y, y);
+        EXPECT_TRUE(button->IsActiveSelf());
+        EXPECT_FALSE(tick->IsActiveSelf());
+    }
+
     Ref<MissionCell> cell;
 };
 
@@ -250,6 +281,11 @@ TEST_F(MissionCellTest, TheCoreCellSaysWhatToDoFirstAndMarksNewMissions) {
     EXPECT_EQ(pressed, 0);
     RunFrames(2);
     EXPECT_EQ(pressed, 101);
+}
+
+TEST_F(MissionCellTest, BothCellsTickADoneMissionThenSlideOutAndComeBackForTheNextRow) {
+    PlayTheCompletionOfAMission<MissionCell>("Missions/MissionCell");
+    PlayTheCompletionOfAMission<MissionCoreCell>("Missions/MissionCoreCell");
 }
 
 } // namespace

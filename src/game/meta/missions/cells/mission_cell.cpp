@@ -7,8 +7,6 @@
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
-#include "engine/tween/sequence.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -16,6 +14,7 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/cells/mission_cell_moves.h"
 #include "game/meta/missions/popups/mission_scroll_view.h"
 #include "game/meta/text/localization_keys.h"
 
@@ -65,18 +64,10 @@ void SetShown(const Ref<VelderEntity>& entity, bool shown) {
     }
 }
 
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (component) {
-        component->Entity()->SetActive(shown);
-    }
-}
-
-bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
-    return hatching && hatching->HatchingState() != HatchingModel::HatchingStateEnum::EMPTY;
-}
-
 } // namespace
+
+using MissionCellMoves::IsHatcheryBusy;
+using MissionCellMoves::SetShown;
 
 std::string MissionCell::Text(const std::string& key) const {
     const Ref<Tessaro::Locale::Localization> localization = _localization;
@@ -255,40 +246,16 @@ Routine MissionCell::OnButtonPressedDelayed(Weak<MissionCell> cell, int missionI
 }
 
 void MissionCell::ShowCellCompletionCheck(float, float delay) {
-    SetShown(_button, false);
-    SetShown(_completedCheck, false);
-    if (!_completedCheck) {
-        return;
-    }
-    const Ref<Transform> tick = _completedCheck->GetTransform();
-    const Vector3 scale = tick->LocalScale();
-    const Ref<Sequence> sequence = Tweens::NewSequence();
-    sequence->AppendInterval(delay);
-    sequence->AppendCallback(Callback<>(this, [this] { SetShown(_completedCheck, true); }));
-    sequence->Append(Tweens::Scale(tick, scale * 1.15f, kTickScaleDuration * 0.7f));
-    sequence->Append(Tweens::Scale(tick, scale, kTickScaleDuration * 0.3f));
-    sequence->SetTarget(Weak<Object>(this));
+    MissionCellMoves::PopCompletionTick(*this, _button, _completedCheck, delay, kTickScaleDuration);
 }
 
 void MissionCell::TriggerCompletedAnimation(Callback<> completedCallback) {
     _tweenAnimationFinishedCallback = std::move(completedCallback);
-    const Ref<RectTransform> rect = GetTransform().As<RectTransform>();
-    const float width = rect ? rect->GetRect().width : 0;
-    Tweens::LocalMoveAxis(GetTransform(), 0, -(width * 1.1f), kCompleteMoveDuration)
-        ->OnComplete({this, &MissionCell::OnMoveCompleted});
+    MissionCellMoves::SlideOut(*this, kCompleteMoveDuration, {this, &MissionCell::OnMoveCompleted});
 }
 
 void MissionCell::OnMoveCompleted() {
-    SetShown(_button, true);
-    SetShown(_completedCheck, false);
-    // The row is rebuilt right after; the cell comes back to its place for whatever it shows next.
-    const Vector3 at = GetTransform()->LocalPosition();
-    GetTransform()->SetLocalPosition({0, at.y, at.z});
-    const Callback<> callback = std::move(_tweenAnimationFinishedCallback);
-    _tweenAnimationFinishedCallback = nullptr;
-    if (callback) {
-        callback();
-    }
+    MissionCellMoves::ComeBack(*this, _button, _completedCheck, _tweenAnimationFinishedCallback);
 }
 
 int MissionCell::MissionId() const {

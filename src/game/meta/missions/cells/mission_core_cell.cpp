@@ -5,14 +5,13 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
-#include "engine/tween/sequence.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/cells/mission_cell_moves.h"
 #include "game/meta/text/localization_keys.h"
 
 using namespace Velder;
@@ -41,25 +40,8 @@ void MissionCoreCell::Describe(TypeBuilder<MissionCoreCell>& type) {
 }
 VELDER_REGISTER(MissionCoreCell);
 
-namespace {
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (component) {
-        component->Entity()->SetActive(shown);
-    }
-}
-
-bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
-    if (!hatching) {
-        return false;
-    }
-    const auto state = hatching->HatchingState();
-    return state == HatchingModel::HatchingStateEnum::HATCHING ||
-           state == HatchingModel::HatchingStateEnum::PENDING_TO_COLLECT;
-}
-
-} // namespace
+using MissionCellMoves::IsHatcheryBusy;
+using MissionCellMoves::SetShown;
 
 std::string MissionCoreCell::Text(const std::string& key) const {
     const Ref<Tessaro::Locale::Localization> localization = _localization;
@@ -154,39 +136,16 @@ Routine MissionCoreCell::OnButtonPressedDelayed(Weak<MissionCoreCell> cell, int 
 }
 
 void MissionCoreCell::ShowCellCompletionCheck(float, float delay) {
-    SetShown(_button, false);
-    SetShown(_completedCheck, false);
-    if (!_completedCheck) {
-        return;
-    }
-    const Ref<Transform> tick = _completedCheck->GetTransform();
-    const Vector3 scale = tick->LocalScale();
-    const Ref<Sequence> sequence = Tweens::NewSequence();
-    sequence->AppendInterval(delay);
-    sequence->AppendCallback(Callback<>(this, [this] { SetShown(_completedCheck, true); }));
-    sequence->Append(Tweens::Scale(tick, scale * 1.15f, kTickScaleDuration * 0.7f));
-    sequence->Append(Tweens::Scale(tick, scale, kTickScaleDuration * 0.3f));
-    sequence->SetTarget(Weak<Object>(this));
+    MissionCellMoves::PopCompletionTick(*this, _button, _completedCheck, delay, kTickScaleDuration);
 }
 
 void MissionCoreCell::TriggerCompletedAnimation(Callback<> completedCallback) {
     _tweenAnimationFinishedCallback = std::move(completedCallback);
-    const float width = _rectTransform ? _rectTransform->GetRect().width : 0;
-    Tweens::LocalMoveAxis(GetTransform(), 0, -(width * 1.1f), kCompleteMoveDuration)
-        ->OnComplete({this, &MissionCoreCell::OnMoveCompleted});
+    MissionCellMoves::SlideOut(*this, kCompleteMoveDuration, {this, &MissionCoreCell::OnMoveCompleted});
 }
 
 void MissionCoreCell::OnMoveCompleted() {
-    SetShown(_button, true);
-    SetShown(_completedCheck, false);
-    // The rows are rebuilt right after; the cell comes back to its place for whatever it shows next.
-    const Vector3 at = GetTransform()->LocalPosition();
-    GetTransform()->SetLocalPosition({0, at.y, at.z});
-    const Callback<> callback = std::move(_tweenAnimationFinishedCallback);
-    _tweenAnimationFinishedCallback = nullptr;
-    if (callback) {
-        callback();
-    }
+    MissionCellMoves::ComeBack(*this, _button, _completedCheck, _tweenAnimationFinishedCallback);
 }
 
 int MissionCoreCell::MissionId() const {

@@ -1,0 +1,59 @@
+#include "game/meta/missions/cells/mission_cell_moves.h"
+
+#include "engine/scene/velder_behaviour.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+
+using namespace Velder;
+
+namespace MissionCellMoves {
+
+bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
+    if (!hatching) {
+        return false;
+    }
+    const auto state = hatching->HatchingState();
+    return state == HatchingModel::HatchingStateEnum::HATCHING ||
+           state == HatchingModel::HatchingStateEnum::PENDING_TO_COLLECT;
+}
+
+void PopCompletionTick(VelderBehaviour& cell, const Ref<VelderBehaviour>& button, const Ref<Image>& tick, float delay,
+                       float seconds) {
+    SetShown(button, false);
+    SetShown(tick, false);
+    if (!tick) {
+        return;
+    }
+    const Ref<Transform> tickTransform = tick->GetTransform();
+    const Vector3 scale = tickTransform->LocalScale();
+    const Ref<Sequence> sequence = Tweens::NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->AppendCallback(Callback<>(Weak<Object>(&cell), [tick] { SetShown(tick, true); }));
+    sequence->Append(Tweens::Scale(tickTransform, scale * 1.15f, seconds * 0.7f));
+    sequence->Append(Tweens::Scale(tickTransform, scale, seconds * 0.3f));
+    sequence->SetTarget(Weak<Object>(&cell));
+}
+
+void SlideOut(VelderBehaviour& cell, float seconds, Callback<> moved) {
+    const Ref<RectTransform> rect = cell.GetTransform().As<RectTransform>();
+    const float width = rect ? rect->GetRect().width : 0;
+    Tweens::LocalMoveAxis(cell.GetTransform(), 0, -(width * 1.1f), seconds)->OnComplete(std::move(moved));
+}
+
+void ComeBack(VelderBehaviour& cell, const Ref<VelderBehaviour>& button, const Ref<Image>& tick, Callback<>& finished) {
+    SetShown(button, true);
+    SetShown(tick, false);
+    const Vector3 at = cell.GetTransform()->LocalPosition();
+    cell.GetTransform()->SetLocalPosition({0, at.y, at.z});
+    const Callback<> callback = std::move(finished);
+    finished = nullptr;
+    if (callback) {
+        callback();
+    }
+}
+
+} // namespace MissionCellMoves

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/delegate.h"
+
+class HatchingManager;
+
+namespace Velder {
+class Image;
+class VelderBehaviour;
+}
+
+/// What the cells of both missions lists do alike: the tick that pops up where the button stood once the mission is
+/// done, and the slide-out that makes room for the rows below.
+namespace MissionCellMoves {
+
+/// Shows or hides the object of a part that the cell's template may lack.
+template <class T>
+void SetShown(const Velder::Ref<T>& part, bool shown) {
+    if (part) {
+        part->Entity()->SetActive(shown);
+    }
+}
+
+/// An egg is hatching or waits to be collected.
+bool IsHatcheryBusy(const Velder::Ref<HatchingManager>& hatching);
+
+/// Hides the button and the tick, then after `delay` seconds pops the tick up, taking `seconds` in all.
+void PopCompletionTick(Velder::VelderBehaviour& cell, const Velder::Ref<Velder::VelderBehaviour>& button,
+                       const Velder::Ref<Velder::Image>& tick, float delay, float seconds);
+
+/// Moves the cell to the left by a little more than its width over `seconds`; `moved` follows.
+void SlideOut(Velder::VelderBehaviour& cell, float seconds, Velder::Callback<> moved);
+
+/// Shows the button again, hides the tick and puts the cell back in its place, since the rows are rebuilt right after
+/// a slide-out and the cell goes on to show another mission. Then calls `finished`, which is left empty.
+void ComeBack(Velder::VelderBehaviour& cell, const Velder::Ref<Velder::VelderBehaviour>& button,
+              const Velder::Ref<Velder::Image>& tick, Velder::Callback<>& finished);
+
+} // namespace MissionCellMoves
