@@ -194,4 +194,35 @@ protected:
     const std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
 };
 
+/// A client factory of a transport that polls on the update scheduler: it keeps a copy of its installer's settings,
+/// since it may be made after the installer has gone.
+template <class T, class Config>
+class ScheduledNetworkClientFactory : public BaseNetworkClientFactory<T> {
+public:
+    ScheduledNetworkClientFactory(Config config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
+                                  std::vector<Velder::Ref<INetworkClientDelegate>> delegates = {})
+        : BaseNetworkClientFactory<T>(std::move(delegates)),
+          _config(std::move(config)),
+          _scheduler(std::move(scheduler)) {}
+
+protected:
+    const Config _config;
+    const Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+};
+
+/// The server side of `ScheduledNetworkClientFactory`.
+template <class T, class Config>
+class ScheduledNetworkServerFactory : public BaseNetworkServerFactory<T> {
+public:
+    ScheduledNetworkServerFactory(Config config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
+                                  std::vector<Velder::Ref<INetworkServerDelegate>> delegates = {})
+        : BaseNetworkServerFactory<T>(std::move(delegates)),
+          _config(std::move(config)),
+          _scheduler(std::move(scheduler)) {}
+
+protected:
+    const Config _config;
+    const Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+};
+
 } // namespace Tessaro::Network

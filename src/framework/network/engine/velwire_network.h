@@ -199,20 +199,13 @@ private:
     VelwireNetworkConfig _config;
 };
 
-class VelwireNetworkServerFactory final : public BaseNetworkServerFactory<VelwireNetworkServer> {
+class VelwireNetworkServerFactory final
+    : public ScheduledNetworkServerFactory<VelwireNetworkServer, VelwireNetworkConfig> {
 public:
-    VelwireNetworkServerFactory(VelwireNetworkConfig config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
-                                std::vector<Velder::Ref<INetworkServerDelegate>> delegates = {})
-        : BaseNetworkServerFactory(std::move(delegates)),
-          _config(std::move(config)),
-          _scheduler(std::move(scheduler)) {}
+    using ScheduledNetworkServerFactory::ScheduledNetworkServerFactory;
 
 protected:
     Velder::Ref<VelwireNetworkServer> DoCreate() override;
-
-private:
-    VelwireNetworkConfig _config;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
 };
 
 /// Binds the engine-networking transport's factories.

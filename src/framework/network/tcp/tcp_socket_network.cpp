@@ -7,6 +7,7 @@
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
+#include "framework/network/network_installer.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -612,18 +613,8 @@ Ref<TcpSocketNetworkServer> TcpSocketNetworkServerFactory::DoCreate() {
 }
 
 void TcpSocketNetworkInstaller::InstallBindings(Dependency::IBindingContainer& container) {
-    using Dependency::IResolutionContainer;
-    // The factories may be made after the installer has gone, so they take a copy of its settings.
-    container.Bind<TcpSocketNetworkServerFactory>().ToMethod([config = Settings.Config](IResolutionContainer& r) {
-        return Make<TcpSocketNetworkServerFactory>(config, r.Resolve<Utils::IUpdateScheduler>(),
-                                                   r.ResolveList<INetworkServerDelegate>());
-    });
-    container.Bind<INetworkServerFactory>().ToLookup<TcpSocketNetworkServerFactory>();
-    container.Bind<TcpSocketNetworkClientFactory>().ToMethod([config = Settings.Config](IResolutionContainer& r) {
-        return Make<TcpSocketNetworkClientFactory>(config, r.Resolve<Utils::IUpdateScheduler>(),
-                                                   r.ResolveList<INetworkClientDelegate>());
-    });
-    container.Bind<INetworkClientFactory>().ToLookup<TcpSocketNetworkClientFactory>();
+    BindScheduledNetworkFactories<TcpSocketNetworkServerFactory, TcpSocketNetworkClientFactory>(container,
+                                                                                                Settings.Config);
 }
 
 } // namespace Tessaro::Network

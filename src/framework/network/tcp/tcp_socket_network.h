@@ -192,36 +192,22 @@ struct TcpSocketNetworkConfig {
     int ServerPort = 8888;
 };
 
-class TcpSocketNetworkClientFactory final : public BaseNetworkClientFactory<TcpSocketNetworkClient> {
+class TcpSocketNetworkClientFactory final
+    : public ScheduledNetworkClientFactory<TcpSocketNetworkClient, TcpSocketNetworkConfig> {
 public:
-    TcpSocketNetworkClientFactory(TcpSocketNetworkConfig config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
-                                  std::vector<Velder::Ref<INetworkClientDelegate>> delegates = {})
-        : BaseNetworkClientFactory(std::move(delegates)),
-          _config(std::move(config)),
-          _scheduler(std::move(scheduler)) {}
+    using ScheduledNetworkClientFactory::ScheduledNetworkClientFactory;
 
 protected:
     Velder::Ref<TcpSocketNetworkClient> DoCreate() override;
-
-private:
-    TcpSocketNetworkConfig _config;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
 };
 
-class TcpSocketNetworkServerFactory final : public BaseNetworkServerFactory<TcpSocketNetworkServer> {
+class TcpSocketNetworkServerFactory final
+    : public ScheduledNetworkServerFactory<TcpSocketNetworkServer, TcpSocketNetworkConfig> {
 public:
-    TcpSocketNetworkServerFactory(TcpSocketNetworkConfig config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
-                                  std::vector<Velder::Ref<INetworkServerDelegate>> delegates = {})
-        : BaseNetworkServerFactory(std::move(delegates)),
-          _config(std::move(config)),
-          _scheduler(std::move(scheduler)) {}
+    using ScheduledNetworkServerFactory::ScheduledNetworkServerFactory;
 
 protected:
     Velder::Ref<TcpSocketNetworkServer> DoCreate() override;
-
-private:
-    TcpSocketNetworkConfig _config;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
 };
 
 /// Binds the TCP transport's factories.

@@ -7,6 +7,7 @@
 #include "framework/data/binary/system_binary_reader.h"
 #include "framework/data/binary/system_binary_writer.h"
 #include "framework/data/streams/memory_stream.h"
+#include "framework/network/network_installer.h"
 
 #include <algorithm>
 
@@ -366,18 +367,8 @@ Ref<UdpSocketNetworkServer> UdpSocketNetworkServerFactory::DoCreate() {
 }
 
 void UdpSocketNetworkInstaller::InstallBindings(Dependency::IBindingContainer& container) {
-    using Dependency::IResolutionContainer;
-    // The factories may be made after the installer has gone, so they take a copy of its settings.
-    container.Bind<UdpSocketNetworkServerFactory>().ToMethod([config = Settings.Config](IResolutionContainer& r) {
-        return Make<UdpSocketNetworkServerFactory>(config, r.Resolve<Utils::IUpdateScheduler>(),
-                                                   r.ResolveList<INetworkServerDelegate>());
-    });
-    container.Bind<INetworkServerFactory>().ToLookup<UdpSocketNetworkServerFactory>();
-    container.Bind<UdpSocketNetworkClientFactory>().ToMethod([config = Settings.Config](IResolutionContainer& r) {
-        return Make<UdpSocketNetworkClientFactory>(config, r.Resolve<Utils::IUpdateScheduler>(),
-                                                   r.ResolveList<INetworkClientDelegate>());
-    });
-    container.Bind<INetworkClientFactory>().ToLookup<UdpSocketNetworkClientFactory>();
+    BindScheduledNetworkFactories<UdpSocketNetworkServerFactory, UdpSocketNetworkClientFactory>(container,
+                                                                                                Settings.Config);
 }
 
 } // namespace Tessaro::Network

@@ -175,36 +175,22 @@ struct UdpSocketNetworkConfig {
     int UpdateTime = 10;
 };
 
-class UdpSocketNetworkClientFactory final : public BaseNetworkClientFactory<UdpSocketNetworkClient> {
+class UdpSocketNetworkClientFactory final
+    : public ScheduledNetworkClientFactory<UdpSocketNetworkClient, UdpSocketNetworkConfig> {
 public:
-    UdpSocketNetworkClientFactory(UdpSocketNetworkConfig config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
-                                  std::vector<Velder::Ref<INetworkClientDelegate>> delegates = {})
-        : BaseNetworkClientFactory(std::move(delegates)),
-          _config(std::move(config)),
-          _scheduler(std::move(scheduler)) {}
+    using ScheduledNetworkClientFactory::ScheduledNetworkClientFactory;
 
 protected:
     Velder::Ref<UdpSocketNetworkClient> DoCreate() override;
-
-private:
-    UdpSocketNetworkConfig _config;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
 };
 
-class UdpSocketNetworkServerFactory final : public BaseNetworkServerFactory<UdpSocketNetworkServer> {
+class UdpSocketNetworkServerFactory final
+    : public ScheduledNetworkServerFactory<UdpSocketNetworkServer, UdpSocketNetworkConfig> {
 public:
-    UdpSocketNetworkServerFactory(UdpSocketNetworkConfig config, Velder::Ref<Utils::IUpdateScheduler> scheduler,
-                                  std::vector<Velder::Ref<INetworkServerDelegate>> delegates = {})
-        : BaseNetworkServerFactory(std::move(delegates)),
-          _config(std::move(config)),
-          _scheduler(std::move(scheduler)) {}
+    using ScheduledNetworkServerFactory::ScheduledNetworkServerFactory;
 
 protected:
     Velder::Ref<UdpSocketNetworkServer> DoCreate() override;
-
-private:
-    UdpSocketNetworkConfig _config;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
 };
 
 /// Binds the UDP transport's factories.
