@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace Velder;
 
 namespace {
@@ -16,6 +18,12 @@ namespace {
 constexpr int kSpriteCount = 10'000;
 constexpr int kSide = 16;
 constexpr int kSpritesInARow = 8;
+
+double CpuSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::vector<Ref<Sprite>> MakeAtlas() {
     Picture page(kSide * kSpritesInARow, kSide);
@@ -49,11 +57,20 @@ void Sprites(benchmark::State& state) {
     Graphics::DrawFrame(target);
     GraphicsDevice::Current()->Finish();
 
+    // The driver's threads colour the frame while this one waits, so the real time of a frame on a busy machine says
+    // little; the CPU time of each side does not depend on the load.
+    const double processBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         Graphics::DrawFrame(target);
         GraphicsDevice::Current()->Finish();
     }
+    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+    const double others = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore - thread;
+    const auto frames = static_cast<double>(state.iterations());
     state.counters["drawCalls"] = Graphics::Statistics().drawCalls;
+    state.counters["engineThreadMs"] = thread * 1e3 / frames;
+    state.counters["driverThreadsMs"] = others * 1e3 / frames;
     DestroyImmediate(root);
 }
 BENCHMARK(Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
