@@ -17,6 +17,19 @@ std::uint8_t ToByte(float value) {
     return value >= 1 ? 255 : value > 0 ? static_cast<std::uint8_t>(value * 255 + 0.5f) : 0;
 }
 
+/// Fills a vertex field by field where it lies: building it elsewhere and copying it stalls on every vertex.
+void Pack(DrawList::PackedVertex& packed, const Vector3& position, const Vector2& uv, const Vector2& uv2,
+          const Pixel& color) {
+    packed.position[0] = position.x;
+    packed.position[1] = position.y;
+    packed.position[2] = position.z;
+    packed.uv[0] = uv.x;
+    packed.uv[1] = uv.y;
+    packed.uv2[0] = uv2.x;
+    packed.uv2[1] = uv2.y;
+    packed.color = color;
+}
+
 bool CanShareACall(const DrawList::Batch& a, const DrawList::Batch& b) {
     return a.texture == b.texture && a.clip == b.clip && a.depthTest == b.depthTest &&
            (a.material == b.material || a.material->DrawsLike(*b.material));
@@ -46,6 +59,7 @@ void DrawList::Reset(const Ref<Camera>& camera) {
     _vertices.clear();
     _indices.clear();
     _sortedIndices.clear();
+    _reordered = false;
     _groups.clear();
     _draws.clear();
     _batches.clear();
@@ -94,6 +108,17 @@ void DrawList::EndDraw(Batch& draw, std::uint32_t firstVertex) {
     draw.shrinksTexture = !draw.material->GetShader().samplesMainAtUv || Shrinks(indices, draw.texture.Get());
     draw.opaqueColors = std::ranges::all_of(std::span(_vertices).subspan(firstVertex),
                                             [](const PackedVertex& vertex) { return vertex.color.a == 255; });
+    draw.evenColors = HasEvenColors(indices);
+}
+
+bool DrawList::HasEvenColors(std::span<const std::uint32_t> indices) const {
+    for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+        const Pixel& color = _vertices[indices[first]].color;
+        if (_vertices[indices[first + 1]].color != color || _vertices[indices[first + 2]].color != color) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const Paint& paint) {
@@ -106,12 +131,11 @@ void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const 
     for (const std::uint32_t index : geometry.indices) {
         _indices.push_back(firstVertex + index);
     }
+    _vertices.resize(firstVertex + geometry.vertices.size());
+    PackedVertex* packed = &_vertices[firstVertex];
     for (const Vertex& vertex : geometry.vertices) {
-        const Vector3 world = localToWorld.TransformPoint(vertex.position);
-        _vertices.push_back({{world.x, world.y, world.z},
-                             {vertex.uv.x, vertex.uv.y},
-                             {vertex.uv2.x, vertex.uv2.y},
-                             Premultiplied(vertex.color * tint)});
+        Pack(*packed++, localToWorld.TransformPoint(vertex.position), vertex.uv, vertex.uv2,
+             Premultiplied(vertex.color * tint));
     }
     EndDraw(*draw, firstVertex);
 }
@@ -124,15 +148,21 @@ void DrawList::AddQuad(const Rect& area, const Rect& uv, const Color& color, con
         return;
     }
     const auto first = static_cast<std::uint32_t>(_vertices.size());
-    _indices.insert(_indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
-    const Pixel packed = Premultiplied(color * tint);
+    const std::uint32_t corners[] = {first, first + 1, first + 2, first + 2, first + 3, first};
+    _indices.insert(_indices.end(), std::begin(corners), std::end(corners));
+    const Pixel tinted = Premultiplied(color * tint);
+    _vertices.resize(first + 4);
+    PackedVertex* packed = &_vertices[first];
     // The corners in the order of `Geometry::AddQuad`.
     for (const auto [across, up] : {std::pair(0.0f, 0.0f), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
-        const Vector3 world = localToWorld.TransformPoint({area.x + area.width * across, area.y + area.height * up, 0});
-        _vertices.push_back(
-            {{world.x, world.y, world.z}, {uv.x + uv.width * across, uv.y + uv.height * up}, {0, 0}, packed});
+        Pack(*packed++, localToWorld.TransformPoint({area.x + area.width * across, area.y + area.height * up, 0}),
+             {uv.x + uv.width * across, uv.y + uv.height * up}, {}, tinted);
     }
-    EndDraw(*draw, first);
+    // Both triangles of the quad map texels to pixels alike, and have its one colour.
+    draw->shrinksTexture =
+        !draw->material->GetShader().samplesMainAtUv || Shrinks(std::span(corners).first(3), draw->texture.Get());
+    draw->opaqueColors = tinted.a == 255;
+    draw->evenColors = true;
 }
 
 void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint) {
@@ -194,7 +224,9 @@ void DrawList::Finish() {
         };
         return key(a) < key(b);
     };
-    if (!std::ranges::is_sorted(_groups, drawsBefore)) {
+    // Draws lie in the index list in the order they were added, so groups that need no sorting keep it as it is.
+    _reordered = !std::ranges::is_sorted(_groups, drawsBefore);
+    if (_reordered) {
         std::ranges::stable_sort(_groups, drawsBefore);
     }
     _sortedIndices.clear();
@@ -207,16 +239,21 @@ void DrawList::Finish() {
 }
 
 void DrawList::AppendToBatches(const Batch& draw) {
+    const auto nextIndex = static_cast<std::uint32_t>(_reordered ? _sortedIndices.size() : draw.firstIndex);
     if (_batches.empty() || !CanShareACall(_batches.back(), draw)) {
         Batch& batch = _batches.emplace_back(draw);
-        batch.firstIndex = static_cast<std::uint32_t>(_sortedIndices.size());
+        batch.firstIndex = nextIndex;
         batch.indexCount = 0;
     }
-    const auto first = _indices.begin() + draw.firstIndex;
-    _sortedIndices.insert(_sortedIndices.end(), first, first + draw.indexCount);
-    _batches.back().indexCount += draw.indexCount;
-    _batches.back().shrinksTexture |= draw.shrinksTexture;
-    _batches.back().opaqueColors &= draw.opaqueColors;
+    if (_reordered) {
+        const auto first = _indices.begin() + draw.firstIndex;
+        _sortedIndices.insert(_sortedIndices.end(), first, first + draw.indexCount);
+    }
+    Batch& batch = _batches.back();
+    batch.indexCount += draw.indexCount;
+    batch.shrinksTexture |= draw.shrinksTexture;
+    batch.opaqueColors &= draw.opaqueColors;
+    batch.evenColors &= draw.evenColors;
 }
 
 } // namespace Velder

@@ -63,6 +63,8 @@ public:
         bool shrinksTexture = true;
         /// Whether every vertex colour is opaque.
         bool opaqueColors = true;
+        /// Whether the three corners of each triangle have one colour.
+        bool evenColors = true;
     };
 
     static Pixel Premultiplied(const Color& color);
@@ -89,7 +91,7 @@ public:
     void Finish();
     const Matrix4& WorldToClip() const { return _worldToClip; }
     std::span<const PackedVertex> Vertices() const { return _vertices; }
-    std::span<const std::uint32_t> Indices() const { return _sortedIndices; }
+    std::span<const std::uint32_t> Indices() const { return _reordered ? _sortedIndices : _indices; }
     std::span<const Batch> Batches() const { return _batches; }
 
 private:
@@ -105,6 +107,7 @@ private:
     /// Notes what the draw's vertices, from the first, tell about it.
     void EndDraw(Batch& draw, std::uint32_t firstVertex);
     bool Shrinks(std::span<const std::uint32_t> indices, const Texture* texture) const;
+    bool HasEvenColors(std::span<const std::uint32_t> indices) const;
     void AppendToBatches(const Batch& draw);
 
     Ref<Camera> _camera;
@@ -114,7 +117,9 @@ private:
     Vector3 _viewDirection;
     std::vector<PackedVertex> _vertices;
     std::vector<std::uint32_t> _indices;
+    /// The indices in the order of the sorted groups, when that differs from the order they were added in.
     std::vector<std::uint32_t> _sortedIndices;
+    bool _reordered = false;
     std::vector<Group> _groups;
     std::vector<Batch> _draws;
     std::vector<Batch> _batches;

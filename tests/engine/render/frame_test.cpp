@@ -39,6 +39,40 @@ public:
     }
 };
 
+/// On the left a quad that fades from red to green; on the right, in a call of its own, a red and a green triangle.
+class ColouredOverlay final : public IDrawable {
+public:
+    ColouredOverlay() { Graphics::Add(*this); }
+    ~ColouredOverlay() override { Graphics::Remove(*this); }
+
+    void Submit(DrawList& list) override {
+        if (!list.IsOverlay()) {
+            return;
+        }
+        Geometry fade;
+        fade.AddQuad({0, 0, 100, 100}, {}, Color::Red);
+        fade.vertices[2].color = fade.vertices[3].color = Color::Green;
+        Geometry halves;
+        const auto corner = [](float x, float y, Color color) { return Vertex{.position = {x, y, 0}, .color = color}; };
+        halves.AddTriangle(corner(100, 0, Color::Red), corner(100, 100, Color::Red), corner(150, 50, Color::Red));
+        halves.AddTriangle(corner(200, 0, Color::Green), corner(200, 100, Color::Green), corner(150, 50, Color::Green));
+        list.BeginGroup({});
+        list.Add(fade, {}, {});
+        list.Add(halves, {}, {.clip = Rect{100, 0, 100, 100}});
+    }
+};
+
+TEST_F(FrameTest, ColoursBlendAcrossATriangleOnlyWhereItsCornersDiffer) {
+    const ColouredOverlay overlay;
+    const Picture frame = Capture();
+    const Pixel middle = frame.At(50, 50);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.g, 128, 8);
+    EXPECT_GT(frame.At(5, 50).r, 240);
+    EXPECT_TRUE(Shows(frame, 110, 50, Red));
+    EXPECT_TRUE(Shows(frame, 190, 50, Green));
+}
+
 TEST_F(FrameTest, SpritesSortByLayerThenOrderThenDistance) {
     AddCamera();
     const Ref<SpriteRenderer> red = Spawn("SpriteRenderer: { sprite: Test/red }")->GetComponent<SpriteRenderer>();

@@ -157,7 +157,8 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     for (const DrawList::Batch& batch : list.Batches()) {
         // A texture cannot be read while it is being drawn into.
         const bool readsTarget = target && batch.texture == target;
-        if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip(), batch.shrinksTexture)) {
+        if (readsTarget ||
+            !UseMaterial(*batch.material, batch.texture, list.WorldToClip(), batch.shrinksTexture, batch.evenColors)) {
             continue;
         }
         ApplyBlend(HidesWhatIsBehind(batch) ? BlendMode::Opaque : batch.material->GetShader().blend);
@@ -192,9 +193,9 @@ void GraphicsDevice::UploadGeometry(std::span<const PackedVertex> vertices, std:
 }
 
 bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
-                                 bool shrinks) {
+                                 bool shrinks, bool evenColors) {
     const Shader& shader = material.GetShader();
-    const ShaderProgram& program = _programs.try_emplace(&shader, shader).first->second;
+    const ShaderProgram& program = _programs.try_emplace({&shader, evenColors}, shader, evenColors).first->second;
     if (!program.IsUsable()) {
         return false;
     }
@@ -231,7 +232,7 @@ void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& 
                                     {{1, -1, 0}, {1, 0}, {}, tint}};
     const std::uint32_t indices[] = {0, 1, 2, 2, 3, 0};
     BindTarget(target);
-    if (UseMaterial(material, source, Matrix4{})) {
+    if (UseMaterial(material, source, Matrix4{}, true, true)) {
         UploadGeometry(corners, indices);
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);

@@ -53,14 +53,16 @@ public:
 private:
     void BindTarget(const Ref<RenderTexture>& target);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
-    /// `shrinks` says whether the main texture may be drawn smaller than it is.
+    /// `shrinks` says whether the main texture may be drawn smaller than it is, `evenColors` whether each triangle
+    /// has one colour at all its corners.
     bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
-                     bool shrinks = true);
+                     bool shrinks = true, bool evenColors = false);
     void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, bool shrinks = true);
     void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
 
     GraphicsDeviceInfo _info;
-    std::map<const Shader*, ShaderProgram> _programs;
+    /// By shader, and whether colours are flat.
+    std::map<std::pair<const Shader*, bool>, ShaderProgram> _programs;
     /// By filter and wrap mode.
     std::map<std::pair<int, int>, unsigned> _samplers;
     unsigned _vertexArray = 0;

@@ -10,7 +10,9 @@
 namespace Velder {
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 300 es
+// COLOR is "flat" where every triangle has one colour: a software rasteriser then spares interpolating it at every
+// pixel, and the colour is the same.
+constexpr const char* kVertexSource = R"(
 uniform mat4 worldToClip;
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec2 inUv;
@@ -18,7 +20,7 @@ layout(location = 2) in vec2 inUv2;
 layout(location = 3) in vec4 inColor;
 out vec2 uv;
 out vec2 uv2;
-out vec4 color;
+COLOR out vec4 color;
 void main() {
     gl_Position = worldToClip * vec4(inPosition, 1.0);
     uv = inUv;
@@ -28,19 +30,23 @@ void main() {
 )";
 
 // The bias keeps the larger mip level until the smaller one would no longer be enlarged.
-constexpr const char* kFragmentPrelude = R"(#version 300 es
+constexpr const char* kFragmentPrelude = R"(
 precision highp float;
 precision highp sampler2D;
 in vec2 uv;
 in vec2 uv2;
-in vec4 color;
+COLOR in vec4 color;
 out vec4 outColor;
 uniform sampler2D _MainTex;
 #define Sample(image, at) texture(image, at, -0.45)
 )";
 
-std::string FragmentSource(const Shader& shader) {
-    std::string source = kFragmentPrelude;
+std::string Version(bool flatColors) {
+    return flatColors ? "#version 300 es\n#define COLOR flat\n" : "#version 300 es\n#define COLOR\n";
+}
+
+std::string FragmentSource(const Shader& shader, bool flatColors) {
+    std::string source = Version(flatColors) + kFragmentPrelude;
     for (const Shader::Property& property : shader.properties) {
         source += "uniform vec4 " + property.name + ";\n";
     }
@@ -67,9 +73,9 @@ std::string AttachStage(GLuint program, GLenum stage, const char* source) {
 
 } // namespace
 
-ShaderProgram::ShaderProgram(const Shader& shader) : _shader(shader), _program(glCreateProgram()) {
-    std::string remarks = AttachStage(_program, GL_VERTEX_SHADER, kVertexSource);
-    remarks += AttachStage(_program, GL_FRAGMENT_SHADER, FragmentSource(shader).c_str());
+ShaderProgram::ShaderProgram(const Shader& shader, bool flatColors) : _shader(shader), _program(glCreateProgram()) {
+    std::string remarks = AttachStage(_program, GL_VERTEX_SHADER, (Version(flatColors) + kVertexSource).c_str());
+    remarks += AttachStage(_program, GL_FRAGMENT_SHADER, FragmentSource(shader, flatColors).c_str());
     glLinkProgram(_program);
     GLint linked = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &linked);

@@ -11,8 +11,9 @@ struct Shader;
 /// A shader compiled for the current context.
 class ShaderProgram {
 public:
-    /// A shader that does not compile is logged, and its program draws nothing.
-    explicit ShaderProgram(const Shader& shader);
+    /// A shader that does not compile is logged, and its program draws nothing. `flatColors` takes the colour of a
+    /// triangle from its last corner, for geometry whose triangles each have one colour.
+    ShaderProgram(const Shader& shader, bool flatColors);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
