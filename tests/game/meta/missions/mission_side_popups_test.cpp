@@ -8,6 +8,7 @@
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
@@ -120,6 +121,19 @@ TEST_F(MissionSidePopupsTest, BothMissionsPopupsOpenAndCloseWithoutAPlayer) {
     core->OnCloseButtonPressed();
     RunFrames(5);
     EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(MissionSidePopupsTest, TheRibbonNamesTheTabShown) {
+    const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
+    const Ref<Tessaro::GUIControl::TQText> title =
+        core->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<Tessaro::GUIControl::TQText>();
+    core->Init(nullptr, {}, stack, {}, MissionsCorePopup::MissionTab::DRAGONS);
+    RunFrames(30);
+    EXPECT_EQ(title->Key, "LID_DRAGONS_TITLE");
+    core->OnMissionsButtonPressed();
+    EXPECT_EQ(title->Key, "LID_MISSIONS_TITLE");
+    core->OnDragonsPressed();
+    EXPECT_EQ(title->Key, "LID_DRAGONS_TITLE");
 }
 
 TEST_F(MissionSidePopupsTest, ClosingTheMissionsPopupLeavesAPopupAboveItInPlace) {

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/audio/audio_manager.h"
@@ -36,6 +37,7 @@ void BaseMissionsPopup::Describe(TypeBuilder<BaseMissionsPopup>& type) {
     type.Field("missionsThubnail", &BaseMissionsPopup::_missionsThubnail);
     type.Field("tabBar", &BaseMissionsPopup::_tabBar);
     type.Field("emptyContentText", &BaseMissionsPopup::_emptyContentText);
+    type.Field("title", &BaseMissionsPopup::_title);
     type.Field("checkSpawnDuration", &BaseMissionsPopup::checkSpawnDuration);
     type.Field("checkSpawnDelay", &BaseMissionsPopup::checkSpawnDelay);
     type.Field("progressAnimDuration", &BaseMissionsPopup::progressAnimDuration);
@@ -109,6 +111,7 @@ void BaseMissionsPopup::OnMissionsButtonPressed() {
     if (_tabBar) {
         _tabBar->SelectTab(kIndexTabBarMissionButton);
     }
+    ShowTitleOf(MissionTab::MISSIONS);
     PlayButtonSound();
     // A completion that waits for the player is played here too: the story map opens this popup on its dragons.
     if (!_progressPending && _missions && _missions->PendingMission()) {
@@ -125,6 +128,7 @@ void BaseMissionsPopup::OnDragonsPressed() {
     if (_tabBar) {
         _tabBar->SelectTab(kIndexTabBarDragonsButton);
     }
+    ShowTitleOf(MissionTab::DRAGONS);
     RefreshMissions();
     RefreshDragons();
     if (_dragonsContainer) {
@@ -147,6 +151,12 @@ void BaseMissionsPopup::OnClose() {
     }
     LeaveStack();
     EnsureActiveMissionCompletion();
+}
+
+void BaseMissionsPopup::ShowTitleOf(MissionTab tab) {
+    if (_title) {
+        _title->SetKey(tab == MissionTab::DRAGONS ? "LID_DRAGONS_TITLE" : "LID_MISSIONS_TITLE");
+    }
 }
 
 void BaseMissionsPopup::LeaveStack() {
@@ -184,6 +194,7 @@ void BaseMissionsPopup::ReloadMissionsPanel() {
     if (_tabBar) {
         _tabBar->SelectTab(kIndexTabBarMissionButton);
     }
+    ShowTitleOf(MissionTab::MISSIONS);
     EnableMissionsPanel();
     RefreshMissions();
     const Ref<MissionModel> pending = _missions ? _missions->PendingMission() : nullptr;

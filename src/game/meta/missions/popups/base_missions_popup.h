@@ -12,6 +12,7 @@ class PlayerManager;
 class TabBar;
 
 namespace Tessaro::GUIControl {
+class TQText;
 class UIStackController;
 class ZarnTextPro;
 }
@@ -85,11 +86,15 @@ private:
     void EnableMissionsPanel();
     void LeaveStack();
     void PlayButtonSound() const;
+    /// The ribbon names the tab shown, so that the dragon button's way in reads as the dragons.
+    void ShowTitleOf(MissionTab tab);
 
     Velder::Ref<DragonGridView> _dragonsContainer;
     Velder::Ref<Velder::Image> _missionsThubnail;
     Velder::Ref<TabBar> _tabBar;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _emptyContentText;
+    /// The ribbon's title; set in the template, may be absent.
+    Velder::Ref<Tessaro::GUIControl::TQText> _title;
     float checkSpawnDuration = 0.2f;
     float checkSpawnDelay = 1.5f;
     float progressAnimDelay = 1.5f;
