@@ -216,4 +216,22 @@ TEST_F(BreedingScreenTest, TheDetailScreensBreedButtonOpensOnTheParentsOfItsDrag
     EXPECT_TRUE(Shown("Breeding/Breed"));
 }
 
+TEST_F(BreedingScreenTest, AProposedParentFarDownItsListIsBroughtIntoView) {
+    // Sprout comes last of five on the right, below what the list shows at first.
+    hub = Hub(R"({"resources": {"c": 500, "f": 50},
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0},
+                    {"id": 7, "level": 1, "feed_step": 0}, {"id": 8, "level": 1, "feed_step": 0},
+                    {"id": 3, "level": 1, "feed_step": 0}],
+        "core_islands": [1, 2]})");
+    Open(Type(9));
+    RunFrames(30);
+    const auto left = At("Breeding/Left")->GetComponent<ScrollViewBreedingView>();
+    const auto right = At("Breeding/Right")->GetComponent<ScrollViewBreedingView>();
+    ASSERT_EQ(left->DragonSelectedId(), 2);
+    ASSERT_EQ(right->DragonSelectedId(), 3);
+    EXPECT_TRUE(left->GetItemViewsHolderIfVisible(1));
+    EXPECT_TRUE(right->GetItemViewsHolderIfVisible(4));
+    EXPECT_TRUE(Shown("Breeding/Breed"));
+}
+
 } // namespace

@@ -73,6 +73,11 @@ void ScrollViewBreedingView::Start() {
     RefreshData();
     ResetItems(static_cast<int>(Params().Data.size()));
     ScrollTo(InitialFocus);
+    // A proposed parent is brought into view by its cell's first showing; one further down than the list shows at
+    // first would never show, so the list goes to it here.
+    if (_isFromDragonRequired) {
+        StartRoutine(RefreshSelection());
+    }
 }
 
 void ScrollViewBreedingView::RefreshData() {
