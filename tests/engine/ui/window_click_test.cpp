@@ -7,29 +7,14 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
+#include "support/program_output.h"
 #include "support/virtual_display.h"
 
-#include <cstdio>
 #include <fmt/core.h>
 
 using namespace Velder;
 
 namespace {
-
-/// Runs a command and gives back what it printed.
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        output += buffer;
-    }
-    pclose(pipe);
-    return output;
-}
 
 using WindowClick = Testing::EngineTest;
 
@@ -58,16 +43,16 @@ children:
     EXPECT_EQ(Screen::Size(), (Vector2{640, 360}));
 
     const std::string prefix = "DISPLAY=" + display.Name() + " xdotool ";
-    const std::string id = Output(prefix + "search --sync --name '^Press test$' | head -n 1");
+    const std::string id = Testing::RunCommand(prefix + "search --sync --name '^Press test$' | head -n 1").printed;
     ASSERT_FALSE(id.empty()) << "xdotool found no window";
     // The button's centre is 200 units from the left and 120 from the bottom of a 1280x720 canvas shown at half size.
-    Output(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 100 300 click 1");
+    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 100 300 click 1");
     for (int frame = 0; frame < 120 && clicks == 0; ++frame) {
         window.RunFrame();
     }
     EXPECT_EQ(clicks, 1);
 
-    Output(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 500 60 click 1");
+    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 500 60 click 1");
     for (int frame = 0; frame < 30; ++frame) {
         window.RunFrame();
     }

@@ -1,10 +1,9 @@
 #include "framework/console/console_application.h"
 #include "framework/console/console_exception.h"
 #include "framework/console/console_utils.h"
+#include "support/program_output.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 using namespace Tessaro::Console;
 using Velder::Make;
@@ -195,14 +194,9 @@ TEST(ConsoleUtils, AnExceptionIsWrittenAsPlainText) {
 }
 
 std::string RunTool(const std::string& arguments, int& status) {
-    FILE* pipe = popen((ZARN_TOOL_PROGRAM " " + arguments).c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, read);
-    }
-    status = pclose(pipe);
-    return output;
+    const Testing::ProgramOutput run = Testing::RunCommand(ZARN_TOOL_PROGRAM " " + arguments);
+    status = run.status;
+    return run.printed;
 }
 
 TEST(ConsoleProgram, RunsATwoWordCommandAndPrintsHelp) {

@@ -14,6 +14,7 @@
 #include "framework/network/local/local_network.h"
 #include "framework/network/simulated/simulate_network.h"
 #include "support/engine_test.h"
+#include "support/program_output.h"
 #include "support/written.h"
 
 #include <cstdio>
@@ -31,19 +32,6 @@ namespace {
 
 std::string JsonText(const Ref<Attr>& data) {
     return JsonAttrSerializer().SerializeString(data);
-}
-
-/// Runs a program and gives what it printed.
-std::string Output(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
 }
 
 class LockstepMatch : public EngineTest {
@@ -120,7 +108,7 @@ TEST_F(LockstepMatch, AReplayFileReproducesTheFinalStateInAFreshProcess) {
     const std::string file = DataDirectory() + "/match.replay";
     SaveReplay(*player, file);
     const std::string printed =
-        Output(Application::InstallDirectory() + "/bin/lockstep-match-host --turns 200 --replay " + file);
+        RunCommand(Application::InstallDirectory() + "/bin/lockstep-match-host --turns 200 --replay " + file).printed;
     EXPECT_EQ(printed, fmt::format("hash {:016x}\n", player->Game->FinishHash()));
     // A replay that stops early does not reach the state.
     EXPECT_EQ(ReplayHash(file, 200), player->Game->FinishHash());
@@ -136,7 +124,8 @@ TEST_F(LockstepMatch, AServerAndTwoClientProcessesOverTcpEndWithOneStateAndAnEnd
     const std::string port = std::string(line).substr(5, std::string(line).find('\n') - 5);
     ASSERT_FALSE(port.empty()) << line;
     const std::string players =
-        Output("(" + side + "--join " + port + " --seed 2 & " + side + "--join " + port + " --seed 3 & wait)");
+        RunCommand("(" + side + "--join " + port + " --seed 2 & " + side + "--join " + port + " --seed 3 & wait)")
+            .printed;
     std::string printed = players;
     while (std::fgets(line, sizeof line, server)) {
         printed += line;

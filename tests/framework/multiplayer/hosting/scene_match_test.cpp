@@ -12,8 +12,7 @@
 #include "framework/network/local/local_network.h"
 #include "framework/network/simulated/local_network_installer.h"
 #include "support/engine_test.h"
-
-#include <cstdio>
+#include "support/program_output.h"
 
 using namespace Tessaro::Multiplayer;
 using Host::JVector;
@@ -22,19 +21,6 @@ using Velder::Ref;
 
 namespace Testing {
 namespace {
-
-/// Runs a program and gives what it printed.
-std::string Output(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 class SceneMatch : public EngineTest {
 protected:
@@ -199,10 +185,10 @@ TEST_F(SceneMatch, ClientSceneBehavioursJoinEveryNewClientScene) {
 
 TEST_F(SceneMatch, TheHostingProgramSeatsLatePlayersInTheSameScene) {
     const std::string program = Velder::Application::InstallDirectory() + "/bin/multiplayer-scene-host";
-    EXPECT_EQ(Output(program + " --players 3"),
+    EXPECT_EQ(RunCommand(program + " --players 3").printed,
               "player 1 objects 3 same yes\nplayer 2 objects 3 same yes\nplayer 3 objects 3 same yes\n"
               "crate 2.00 nudges 2\n");
-    EXPECT_EQ(Output(program + " --slow"),
+    EXPECT_EQ(RunCommand(program + " --slow").printed,
               "player 1 objects 3 same yes\nplayer 2 objects 3 same yes\ncrate 1.00 nudges 1\n");
 }
 

@@ -1,4 +1,5 @@
 #include "scripted_run.h"
+#include "support/program_output.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -19,20 +20,12 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string OutputOf(const std::string& program) {
-    std::string output;
-    FILE* pipe = popen((program + " " + std::to_string(Steps)).c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
+    Testing::ProgramOutput run = Testing::RunCommand(program + " " + std::to_string(Steps));
+    EXPECT_EQ(run.status, 0) << program;
+    if (!run.printed.empty() && run.printed.back() == '\n') {
+        run.printed.pop_back();
     }
-    char chunk[65536];
-    for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-        output.append(chunk, read);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << program;
-    if (!output.empty() && output.back() == '\n') {
-        output.pop_back();
-    }
-    return output;
+    return run.printed;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/core/exception.h"
 #include "framework/simulation/navigation/navmesh_area_settings.h"
+#include "support/program_output.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -70,14 +70,9 @@ TEST(Pathfinder, ASavedMeshLoadedInAnotherProcessGivesTheSamePathAndTheSameBytes
 
     const std::string command = fmt::format("{} {} {} {} {} {} {} {} {}", NAVMESH_PROBE, file, rewritten, west.X,
                                             west.Y, west.Z, east.X, east.Y, east.Z);
-    FILE* probe = popen(command.c_str(), "r");
-    ASSERT_NE(probe, nullptr);
-    std::string printed;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, probe) != nullptr) {
-        printed += buffer;
-    }
-    ASSERT_EQ(pclose(probe), 0);
+    const Testing::ProgramOutput probe = Testing::RunCommand(command);
+    ASSERT_EQ(probe.status, 0);
+    const std::string& printed = probe.printed;
 
     StraightPath path;
     ASSERT_TRUE(Make<Pathfinder>(mesh, searchBox, 2048)->TryGetPath(west, east, path));
