@@ -51,7 +51,7 @@ protected:
     std::string Note(const Ref<AssetBundleManager>& from, const std::string& package) {
         std::optional<std::string> result;
         runner->StartRoutine(
-            from->LoadAssetAsyncRequest(package, "notes/hello", TypeOf<TextAsset>(),
+            from->LoadAssetAsyncRequest(package, "notes/hello", &TypeOf<TextAsset>(),
                                         {&owner, [&](const Ref<AssetBundleLoadAssetOperation>& operation) {
                                              const Ref<TextAsset> note = operation->GetAsset<TextAsset>();
                                              result = note ? note->text : "error: " + operation->Error;

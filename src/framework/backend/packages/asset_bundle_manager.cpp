@@ -320,7 +320,7 @@ Routine AssetBundleManager::WaitForReady() {
     }
 }
 
-Routine AssetBundleManager::LoadAssetAsyncRequest(std::string assetBundleName, std::string assetName, const Type& type,
+Routine AssetBundleManager::LoadAssetAsyncRequest(std::string assetBundleName, std::string assetName, const Type* type,
                                                   AssetCallback callback) {
     if (Data.TransformNamesToLowercase) {
         assetBundleName = Strings::ToLower(assetBundleName);
@@ -328,7 +328,7 @@ Routine AssetBundleManager::LoadAssetAsyncRequest(std::string assetBundleName, s
     }
     co_yield WaitForReady();
     LoadAssetBundle(assetBundleName);
-    const auto operation = Make<AssetBundleLoadAssetOperationFull>(assetBundleName, assetName, type);
+    const auto operation = Make<AssetBundleLoadAssetOperationFull>(assetBundleName, assetName, *type);
     State().inProgressOperations.push_back(operation);
     co_yield Ref<KeepWaiting>(operation);
     if (callback) {

@@ -35,7 +35,7 @@ public:
     void Init(const Velder::Ref<Attributes::Attr>& data);
 
     /// The callbacks also run after a failure, which the operation's `Error` then describes.
-    Velder::Routine LoadAssetAsyncRequest(std::string assetBundleName, std::string assetName, const Velder::Type& type,
+    Velder::Routine LoadAssetAsyncRequest(std::string assetBundleName, std::string assetName, const Velder::Type* type,
                                           AssetCallback callback);
     Velder::Routine LoadLevelAsyncRequest(std::string assetBundleName, std::string levelName, LoadSceneBundleMode mode,
                                           LevelCallback callback);

@@ -36,16 +36,23 @@ std::string RangeText(const UriTextRangeA& range) {
     return range.first ? std::string(range.first, range.afterLast) : std::string();
 }
 
+/// One message as it came in.
+struct Received {
+    std::string payload;
+    /// False for a binary message.
+    bool text = true;
+};
+
 /// The opening of one connection: everything that differs between a plain and an encrypted websocket.
 class Channel {
 public:
     virtual ~Channel() = default;
     virtual beast::tcp_stream& Tcp() = 0;
-    virtual awaitable<void> Handshake(const WebSocketEndpoint& endpoint, const std::string& protocols,
+    virtual awaitable<void> Handshake(WebSocketEndpoint endpoint, std::string protocols,
                                       std::function<void()> pong) = 0;
-    /// The next message; false in `text` for a binary one.
-    virtual awaitable<std::string> Read(bool& text) = 0;
-    virtual awaitable<void> Write(const std::string& text) = 0;
+    virtual awaitable<Received> Read() = 0;
+    /// The text is the routine's own, since the write goes on while the caller's queue may change.
+    virtual awaitable<void> Write(std::string text) = 0;
     virtual awaitable<void> Ping() = 0;
     virtual awaitable<void> Close() = 0;
 
@@ -64,8 +71,7 @@ public:
 
     beast::tcp_stream& Tcp() override { return beast::get_lowest_layer(_ws); }
 
-    awaitable<void> Handshake(const WebSocketEndpoint& endpoint, const std::string& protocols,
-                              std::function<void()> pong) override {
+    awaitable<void> Handshake(WebSocketEndpoint endpoint, std::string protocols, std::function<void()> pong) override {
         if constexpr (!std::is_same_v<Stream, beast::tcp_stream>) {
             auto& tls = _ws.next_layer();
             if (!SSL_set_tlsext_host_name(tls.native_handle(), endpoint.Host.c_str())) {
@@ -100,16 +106,13 @@ public:
         _ws.auto_fragment(true);
     }
 
-    awaitable<std::string> Read(bool& text) override {
+    awaitable<Received> Read() override {
         beast::flat_buffer buffer;
         co_await _ws.async_read(buffer, use_awaitable);
-        text = _ws.got_text();
-        co_return beast::buffers_to_string(buffer.data());
+        co_return Received{beast::buffers_to_string(buffer.data()), _ws.got_text()};
     }
 
-    awaitable<void> Write(const std::string& text) override {
-        co_await _ws.async_write(asio::buffer(text), use_awaitable);
-    }
+    awaitable<void> Write(std::string text) override { co_await _ws.async_write(asio::buffer(text), use_awaitable); }
 
     awaitable<void> Ping() override { co_await _ws.async_ping({}, use_awaitable); }
 
@@ -207,7 +210,7 @@ struct WebSocketLink::Worker {
         Finish();
     }
 
-    awaitable<void> Open(const WebSocketEndpoint& endpoint) {
+    awaitable<void> Open(WebSocketEndpoint endpoint) {
         std::shared_ptr<Channel> opening;
         if (endpoint.Scheme == "wss") {
             opening = std::make_shared<TlsChannel>(io, sslContext);
@@ -224,7 +227,7 @@ struct WebSocketLink::Worker {
         opening->Tcp().expires_after(ConnectTimeout);
         co_await opening->Tcp().async_connect(addresses, use_awaitable);
         if (tunnel) {
-            co_await Tunnel(*opening, endpoint);
+            co_await Tunnel(opening, endpoint);
         }
         std::weak_ptr<bool> alive = aliveToken;
         co_await opening->Handshake(endpoint, protocols, [this, alive] {
@@ -235,15 +238,15 @@ struct WebSocketLink::Worker {
     }
 
     /// Asks the proxy for a tunnel to the endpoint; the websocket then speaks through it.
-    awaitable<void> Tunnel(Channel& opening, const WebSocketEndpoint& endpoint) {
+    awaitable<void> Tunnel(std::shared_ptr<Channel> opening, WebSocketEndpoint endpoint) {
         const std::string authority = endpoint.Host + ":" + std::to_string(endpoint.Port);
         http::request<http::empty_body> request(http::verb::connect, authority, 11);
         request.set(http::field::host, authority);
-        co_await http::async_write(opening.Tcp(), request, use_awaitable);
+        co_await http::async_write(opening->Tcp(), request, use_awaitable);
         beast::flat_buffer buffer;
         http::response_parser<http::empty_body> parser;
         parser.skip(true);
-        co_await http::async_read_header(opening.Tcp(), buffer, parser, use_awaitable);
+        co_await http::async_read_header(opening->Tcp(), buffer, parser, use_awaitable);
         if (parser.get().result_int() / 100 != 2) {
             throw std::runtime_error("The proxy refused the tunnel with status " +
                                      std::to_string(parser.get().result_int()) + ".");
@@ -265,10 +268,9 @@ struct WebSocketLink::Worker {
         }
         try {
             for (;;) {
-                bool text = true;
-                std::string message = co_await open->Read(text);
-                if (text && handlers.Message) {
-                    handlers.Message(std::move(message));
+                Received message = co_await open->Read();
+                if (message.text && handlers.Message) {
+                    handlers.Message(std::move(message.payload));
                 }
             }
         } catch (const beast::system_error& error) {

@@ -116,8 +116,8 @@ Routine UIStackController::PopCoroutine() {
     co_yield WaitForAction(StartActionCoroutine(DoPopCoroutine(), ActionType::Pop));
 }
 
-Routine UIStackController::PopUntilCoroutine(const Type& type) {
-    PopUntil(type);
+Routine UIStackController::PopUntilCoroutine(const Type* type) {
+    PopUntil(*type);
     co_yield WaitForAction(_actionNumber);
 }
 

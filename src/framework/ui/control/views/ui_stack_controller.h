@@ -127,11 +127,11 @@ public:
     Velder::Routine PushCoroutine(ControllerRef controller, bool hideControllersBelow = true);
     Velder::Routine ReplaceCoroutine(ControllerRef controller, bool hideControllersBelow = true);
     Velder::Routine PopCoroutine();
-    Velder::Routine PopUntilCoroutine(const Velder::Type& type);
+    Velder::Routine PopUntilCoroutine(const Velder::Type* type);
     Velder::Routine PopUntilCoroutine(int position);
     template <class T>
     Velder::Routine PopUntilCoroutine() {
-        return PopUntilCoroutine(Velder::TypeOf<T>());
+        return PopUntilCoroutine(&Velder::TypeOf<T>());
     }
     Velder::Routine PopUntilCheckPointCoroutine(std::string name);
 
