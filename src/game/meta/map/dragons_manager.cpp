@@ -14,6 +14,7 @@
 #include "game/meta/dragons/owned/dragon_model.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/flying_cut_out.h"
 #include "game/meta/map/map_scene.h"
 #include "game/meta/text/zarn_text_utils.h"
 
@@ -97,6 +98,8 @@ void DragonsManager::PlaceInMap(int dragonId, Vector3 position, bool spawnPartic
         flight->Kill(true);
     }
     placement->SetPosition(position + _dragonPathStart);
+    // The flight turns the whole view along the path; a flat cut-out would show its edge half the way round.
+    view->GetOrAddComponent<FlyingCutOut>()->SetGround(position.y);
     StartFlight(dragonId, placement, position);
     if (const Ref<Animator> animator = view->GetComponentInChildren<Animator>(true)) {
         animator->SetFloat(kSpeedParameter, 1);

@@ -1,0 +1,58 @@
+#include "game/meta/map/flying_cut_out.h"
+
+#include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/scene/transform.h"
+
+#include <cmath>
+
+using namespace Velder;
+
+namespace {
+
+constexpr float kLookingRight = 0;
+constexpr float kLookingLeft = 180;
+
+} // namespace
+
+void FlyingCutOut::Describe(TypeBuilder<FlyingCutOut>& type) {
+    type.Field("_turnSeconds", &FlyingCutOut::_turnSeconds);
+    type.Field("_sidewaysShare", &FlyingCutOut::_sidewaysShare);
+}
+VELDER_REGISTER(FlyingCutOut);
+
+void FlyingCutOut::Awake() {
+    const Ref<Transform> transform = GetTransform();
+    _lastPosition = transform->Position();
+    if ((_body = transform->Find("Body"))) {
+        _bodyRest = _body->LocalRotation();
+        // However the entity stands now, the picture goes on looking the way it looks.
+        const float yaw = Maths::Repeat(_body->EulerAngles().y, 360);
+        _heading = _targetHeading = std::abs(Maths::DeltaAngle(yaw, kLookingLeft)) < 90 ? kLookingLeft : kLookingRight;
+    }
+    if ((_shadow = transform->Find("Shadow"))) {
+        _shadowRest = _shadow->LocalRotation();
+        _shadowOffset = _shadow->LocalPosition();
+    }
+}
+
+void FlyingCutOut::LateUpdate() {
+    const Vector3 position = GetTransform()->Position();
+    const Vector3 step = position - _lastPosition;
+    _lastPosition = position;
+    const float sideways = std::abs(step.x);
+    if (sideways > 0 && sideways >= _sidewaysShare * Vector3(step.x, 0, step.z).Magnitude()) {
+        _targetHeading = step.x > 0 ? kLookingRight : kLookingLeft;
+    }
+    const float turn = _turnSeconds > 0 ? (kLookingLeft - kLookingRight) / _turnSeconds * Time::DeltaTime()
+                                        : kLookingLeft - kLookingRight;
+    _heading = Maths::MoveTowards(_heading, _targetHeading, turn);
+    if (_body) {
+        _body->SetRotation(Quaternion::Euler(0, _heading, 0) * _bodyRest);
+    }
+    if (_shadow) {
+        _shadow->SetPosition({position.x + _shadowOffset.x, _ground + _shadowOffset.y, position.z + _shadowOffset.z});
+        _shadow->SetRotation(_shadowRest);
+    }
+}
