@@ -422,12 +422,13 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         EXPECT_EQ(game.Tree("TutorialScreenView_Core"), "");
     }
     {
-        // A later start: the welcome gift waits in the news. A star builds the fire habitat that the next mission
-        // asks for, and Ember and Ripple breed Coral, who moves into it and opens the second island with its egg.
+        // A later start: the welcome gift waits in the news. Ember and Ripple came with a habitat each; three stars
+        // build the second fire habitat that the next mission asks for, and the two breed Coral, who moves into it
+        // and opens the second island with its egg.
         Game& game = Start();
         Keeper keeper(game);
         keeper.ReachMap();
-        keeper.EarnStars(1);
+        keeper.EarnStars(3);
         keeper.TapMission(102);
         game.Do("tap Buy");
         game.Do("run 4");
@@ -443,8 +444,8 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         keeper.Name();
         keeper.ClaimIslandEgg("Mossy Glade is open!");
         game.Do("run 1");
-        // The water habitat of the next mission, then a nature habitat for the island's egg.
-        keeper.EarnStars(1);
+        // The second water habitat of the next mission, then a nature habitat for the island's egg.
+        keeper.EarnStars(3);
         keeper.TapMission(104);
         game.Do("tap Buy");
         game.Do("run 4");

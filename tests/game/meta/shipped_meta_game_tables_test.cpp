@@ -4,6 +4,8 @@
 #include "game/meta/goals/goal_parsers.h"
 #include "game/meta/map/buildings/model/building_parsers.h"
 #include "game/meta/map/buildings/model/building_placements_core_type_model.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/humans/human_character_parsers.h"
 #include "game/meta/map/humans/human_characters_type_model.h"
 #include "game/meta/missions/model/mission_parsers.h"
@@ -182,6 +184,42 @@ TEST_F(ShippedMetaGameTablesTest, MissionsReferToWhatExists) {
     const auto narrative = Missions("missions");
     for (const auto& [id, group] : narrative->Groups()) {
         EXPECT_TRUE(HasText(group->Name)) << id;
+    }
+}
+
+// Only a hatched dragon is given a habitat in play, so a new keeper's dragons come with theirs; the missions that ask
+// for a building then ask for one that is still to be built.
+TEST_F(ShippedMetaGameTablesTest, ANewKeepersDragonsLiveInHabitatsOfTheirElementOnAnOpenIsland) {
+    const auto player = ReadJson(Application::InstallDirectory() + "/source-assets/resources/player.json")->AsDic();
+    const auto owned = BuildingsCoreModelParser(Make<BuildingsCoreModel>()).Parse(player->Get("buildings"));
+    const auto rows = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
+    const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(Tab("buildings", "positions"));
+    const auto dragons = Dragons("dragons_core");
+    std::set<int> islands;
+    const auto unlocked = player->Get("core_islands")->AsList();
+    for (int index = 0; index < unlocked->Count(); ++index) {
+        islands.insert(unlocked->Get(index)->AsValue()->ToInt());
+    }
+    const auto starters = player->Get("dragons")->AsList();
+    ASSERT_GE(starters->Count(), 2);
+    for (int index = 0; index < starters->Count(); ++index) {
+        const int id = starters->Get(index)->AsDic()->GetValue("id")->ToInt();
+        const auto home = owned->GetBuildingByDragonAssignment(id);
+        ASSERT_TRUE(home) << id;
+        const auto node = nodes->GetBuildingPlacementByNodeId(home->NodeId);
+        const auto row = rows->GetBuildingType(home->BuildingId);
+        ASSERT_TRUE(node && row && node->Element) << id;
+        EXPECT_TRUE(row->Matches(BuildingType::Habitat, node->Element)) << id;
+        EXPECT_TRUE(node->BuildingType == BuildingType::Habitat) << id;
+        const std::vector<Element>& elements = dragons->GetDragonTypeById(id)->Elements;
+        EXPECT_NE(std::ranges::find(elements, *node->Element), elements.end()) << id;
+        EXPECT_TRUE(islands.contains(node->IslandId)) << id;
+    }
+    const auto missions = Missions("missions_core");
+    for (const auto& [id, mission] : *missions) {
+        if (mission->BuildingRequired) {
+            EXPECT_FALSE(owned->GetBuildingById(mission->BuildingRequired)) << id;
+        }
     }
 }
 
