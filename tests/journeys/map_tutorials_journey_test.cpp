@@ -88,7 +88,8 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
 }
 
 // On the story map the first star leads into the missions popup, which the lesson opens itself, and the mission
-// that it points at is paid, plays its cutscene and, once ticked off, gives its egg with the hatching lesson.
+// that it points at is paid and plays its cutscene; then the mentor shows the way back to the missions, where the
+// mission, once ticked off, gives its egg with the hatching lesson.
 TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
     const std::string printed = Play("wait Accept\n"
                                      "tap Accept\n"
@@ -123,8 +124,13 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "run 4\n"
                                      "tap 640 300\n"
                                      "wait BattleButton\n"
-                                     "run 2\n"
-                                     // Back in the missions, the finished mission is ticked off and gives its egg.
+                                     // Back on the map, the mentor shows where the missions are.
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tree Mentor/Bubble\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     // In the missions, the finished mission is ticked off and gives its egg.
                                      "tap WyrmhallButton\n"
                                      "wait Missions\n"
                                      "run 1\n"
@@ -133,7 +139,8 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "run 2\n"
                                      "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Look, an egg!"});
+    ExpectInOrder(printed,
+                  {"Let us put it to work", "Tap the mission", "GUI_Timeline", "then Missions", "Look, an egg!"});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }

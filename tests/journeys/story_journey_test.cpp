@@ -86,6 +86,7 @@ const std::string kWatchFirstMission = kPayFirstMission +
                                        "tree GUI_Timeline\n"
                                        "tap 640 300\n"
                                        "wait BattleButton\n"
+                                       // The mentor's hint at the missions follows; the step is saved under it.
                                        "run 1\n";
 
 TEST_F(StoryJourney, AMissionStepPlaysItsCutsceneToTheEndAndTheIslandKeepsItsChangesAfterARestart) {

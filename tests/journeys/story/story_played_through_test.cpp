@@ -324,7 +324,8 @@ protected:
 };
 
 TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNestMended) {
-    // The first start: the terms, the mentor's welcome, the first level and the first mission's cutscene.
+    // The first start: the terms, the mentor's welcome, the first level, the first mission's cutscene and the
+    // mentor's hint at the missions.
     Play("wait Accept\n"
          "tap Accept\n"
          "wait Mentor/Bubble/Text\n"
@@ -355,7 +356,10 @@ TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNes
          "run 4\n"
          "tap 640 300\n"
          "wait BattleButton\n"
-         "run 2\n"
+         "wait Mentor/Bubble/Text\n"
+         "run 1\n"
+         "tap TapArea\n"
+         "run 1\n"
          "tap WyrmhallButton\n"
          "wait Missions\n"
          "run 1\n"

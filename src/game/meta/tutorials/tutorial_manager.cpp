@@ -25,6 +25,8 @@
 #include "game/meta/tutorials/steps/tutorial_step_base.h"
 #include "game/meta/tutorials/steps/tutorial_steps_manager.h"
 
+#include <utility>
+
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
 
@@ -119,7 +121,16 @@ bool TutorialManager::CheckTutorialsToThrow() {
 
 bool TutorialManager::CheckTutorialsAfterCutscene(const std::string& cutsceneName) {
     _cutSceneExecuted = cutsceneName;
-    return CheckTutorials(TriggerType::TRIGGER_AFTER_CUTSCENE);
+    if (!_tutorialsConfig) {
+        return false;
+    }
+    for (const auto& [name, trigger] : *_tutorialsConfig) {
+        if (CanThrowGenericTutorial(TriggerType::TRIGGER_AFTER_CUTSCENE, *trigger)) {
+            _afterCutsceneCheckDue = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TutorialManager::CheckSpecificTutorial(const std::string& tutorialName) {
@@ -259,6 +270,9 @@ void TutorialManager::InitStep() {
 }
 
 void TutorialManager::Update(float frameTime) {
+    if (std::exchange(_afterCutsceneCheckDue, false)) {
+        CheckTutorials(TriggerType::TRIGGER_AFTER_CUTSCENE);
+    }
     const Ref<TutorialStepBase> step = _currentStep;
     if (!step) {
         return;

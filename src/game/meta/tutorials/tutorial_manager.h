@@ -67,6 +67,8 @@ public:
     bool CheckTutorialsInMap() { return CheckTutorials(TriggerType::IN_MAP); }
     bool CheckTutorialsAfterMission() { return CheckTutorials(TriggerType::AFTER_MISSION); }
     bool CheckTutorialsStartLevelPopup() { return CheckTutorials(TriggerType::STARTLEVEL_POPUP); }
+    /// Says whether a tutorial is due: it starts at the next update, after the other listeners of the cutscene's end
+    /// have counted its step. A tutorial stops the saving of the player's state, which must not hold back that step.
     bool CheckTutorialsAfterCutscene(const std::string& cutsceneName);
     /// Leaves that tutorial alone when it is running already.
     bool CheckSpecificTutorial(const std::string& tutorialName);
@@ -118,6 +120,7 @@ private:
     Velder::Ref<TutorialStepBase> _currentStep;
     int _currentStepId = 0;
     std::string _cutSceneExecuted;
+    bool _afterCutsceneCheckDue = false;
     /// These go with their scene, and are made again when needed. Only the core map has the second.
     Velder::Ref<TutorialScreenView> _tutorialScreenView;
     Velder::Ref<TutorialScreenView> _tutorialCutscenesView;
