@@ -10,6 +10,7 @@
 #include "framework/core/dependency/services.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/loading/game_loader.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -415,8 +417,11 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 
 } // namespace
 
-/// A level won while every write of the game fails with the error: the player is told why nothing is saved, and the
-/// old save stays whole.
+const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. The server "
+                                 "keeps it while you are online.";
+
+/// A level won while every write of the game fails with the error: the player is told that nothing is saved, the log
+/// says why, and the old save stays whole.
 void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::string& reason) {
     journey.PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + journey.PastTheTutorials());
     GameDriver& game = journey.Start();
@@ -426,8 +431,15 @@ void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::st
     ASSERT_NE(saved.find("\"level\":0"), std::string::npos) << saved;
     {
         const FailingWrites failing(journey.GameDirectory(), error);
+        journey.toasts.clear();
+        // The save that a tutorial step or a level's first move makes.
+        Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->SyncHeldBack();
+        journey.RunWatching([] { return false; }, 3);
+        EXPECT_EQ(journey.toasts, std::vector<std::string>{SavingFailed});
         MetaGameJourney::WinTheNextLevel(game);
-        game.Run(3);
+        journey.RunWatching([] { return false; }, 3);
+        // Told once, however many writes fail.
+        EXPECT_EQ(std::ranges::count(journey.toasts, SavingFailed), 1) << ::testing::PrintToString(journey.toasts);
         // The won level is on the map and has reached the server, but the device could not keep it.
         EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
             << ScreenReader::Tree("BattleButton");

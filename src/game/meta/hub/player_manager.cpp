@@ -44,6 +44,7 @@
 #include "game/meta/notifications/game_notification_manager.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/semidurables/semidurables_manager.h"
+#include "game/meta/text/localization_keys.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
@@ -142,12 +143,20 @@ PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
 
     _scheduler = services.Resolve<Utils::IUpdateScheduler>();
     _appEvents = services.Resolve<AppEvents::IAppEvents>();
+    _localization = services.Resolve<Locale::Localization>();
     CheckPreviousMatch3();
     if (_scheduler) {
         _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
     if (_appEvents) {
         _appEvents->WillGoBackground().Add(0, {this, &PlayerManager::OnWillGoBackground});
+    }
+    if (const Ref<::GameLoader> loader = GameLoader) {
+        loader->SavingFailed.Add(this, &PlayerManager::OnSavingFailed);
+        // The load has tried to keep its copy already.
+        if (loader->IsSavingFailing()) {
+            OnSavingFailed();
+        }
     }
     if (PlayerModel->IsFirstLoading && TrackManager) {
         TrackManager->SendInitialData();
@@ -215,6 +224,16 @@ void PlayerManager::Dispose() {
     }
     if (_appEvents) {
         _appEvents->WillGoBackground().Remove({this, &PlayerManager::OnWillGoBackground});
+    }
+    if (const Ref<::GameLoader> loader = GameLoader) {
+        loader->SavingFailed.Remove(this, &PlayerManager::OnSavingFailed);
+    }
+}
+
+void PlayerManager::OnSavingFailed() {
+    // The log says why; the player must know too, or a restart offline loses what seemed kept.
+    if (const Ref<Locale::Localization> localization = _localization) {
+        NotificationInGameManager->ShowNotification(localization->Get(LocalizationKeys::kSavingFailedKey));
     }
 }
 

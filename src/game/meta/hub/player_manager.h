@@ -33,6 +33,9 @@ class IAppEvents;
 namespace Tessaro::Dependency {
 class IResolutionContainer;
 }
+namespace Tessaro::Locale {
+class Localization;
+}
 namespace Tessaro::Utils {
 class IUpdateScheduler;
 }
@@ -101,9 +104,11 @@ private:
     void StartLevel(int level, const std::string& origin);
     void TrackLevelEnd(int level, const std::string& result);
     void OnWillGoBackground();
+    void OnSavingFailed();
 
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
     Velder::Weak<Tessaro::AppEvents::IAppEvents> _appEvents;
+    Velder::Weak<Tessaro::Locale::Localization> _localization;
     /// When the application last went to the background.
     std::int64_t _backgroundTimestamp = 0;
     Velder::Ref<PrivateSemidurableManager> _semidurables;

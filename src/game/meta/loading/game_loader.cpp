@@ -13,6 +13,8 @@
 #include "game/meta/model/parsing/game_parser.h"
 #include "game/meta/model/player_model.h"
 
+#include <utility>
+
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::IO;
@@ -34,15 +36,6 @@ Ref<Attr> ReadDocument(const std::string& path) {
     } catch (const Exception& problem) {
         Debug::LogWarning(Format("Ignored the damaged file {0}: {1}", path, problem.what()));
         return nullptr;
-    }
-}
-
-/// A full disk must not keep the player's state from the backend, nor the game from starting.
-void WriteDocument(const std::string& path, const Ref<Attr>& document) {
-    try {
-        FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
-    } catch (const IOException& problem) {
-        Debug::LogError(Format("Progress could not be saved on this device. {0}", problem.what()));
     }
 }
 
@@ -88,6 +81,19 @@ std::string GameLoader::GameJsonPath() const {
 
 std::string GameLoader::ResolutionsJsonPath() const {
     return PathOf(GameParser::AttrKeyABResolutions);
+}
+
+/// A full disk must not keep the player's state from the backend, nor the game from starting.
+void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& document) {
+    try {
+        FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
+        _savingFails = false;
+    } catch (const IOException& problem) {
+        Debug::LogError(Format("Progress could not be saved on this device. {0}", problem.what()));
+        if (!std::exchange(_savingFails, true)) {
+            SavingFailed.Raise();
+        }
+    }
 }
 
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {

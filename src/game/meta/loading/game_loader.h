@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 
@@ -57,6 +58,11 @@ public:
     /// For when the device moves to another account, into which the old player must not be merged.
     void SetLocalPlayerAside();
 
+    /// Whether the last write of the device's copy failed, as on a full disk or a read-only folder.
+    bool IsSavingFailing() const { return _savingFails; }
+    /// Raised when the device starts refusing to keep the copy; again only after a write has worked in between.
+    Velder::Event<> SavingFailed;
+
     /// Sends the player's state now, if auto-sync is on.
     void Sync();
     /// Sends the player's state now, also while a tutorial holds auto-sync off, which stays off.
@@ -66,6 +72,7 @@ public:
 
 private:
     std::string ResolutionsJsonPath() const;
+    void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
 
     std::string _jsonGameResource;
     std::string _jsonPlayerResource;
@@ -78,4 +85,5 @@ private:
     Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
     /// In a support session, and between a change of account and the next load, the player file is left alone.
     bool _holdsAnotherPlayer = false;
+    bool _savingFails = false;
 };
