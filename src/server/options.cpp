@@ -11,6 +11,7 @@ Options ShippedOptions() {
     options.newPlayerPath = root / "source-assets/resources/player.json";
     options.translationsDirectory = root / "assets/streaming/localization";
     options.packagesDirectory = root / "assets/packages";
+    options.legalDirectory = root / "source-assets/legal";
     return options;
 }
 

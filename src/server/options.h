@@ -26,6 +26,9 @@ struct Options {
     std::string translationsKey;
     /// Holds `<game>/<platform>/<version>/<package>`.
     std::string packagesDirectory;
+    /// Holds the legal pages that the game links to, `privacy.html`, `legal.html` and `eula.html`, and the
+    /// `frame.html` that each is shown in, at its `<!-- page -->`.
+    std::string legalDirectory;
     /// The A/B answer: "narrative" or "dragons".
     std::string variant = "narrative";
     /// The token that opens support sessions. Empty refuses them all.

@@ -1,5 +1,6 @@
 #include "server/command_line.h"
 #include "server/http/json.h"
+#include "server/options.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
         options.newPlayerPath = WriteFile("player.json", R"({"level":0})");
         options.translationsDirectory = folder / "texts";
         options.packagesDirectory = folder / "packages";
+        options.legalDirectory = folder / "legal";
         options.supportToken = "support";
         options.clock = [] { return 1000; };
         Reopen();
@@ -249,9 +251,26 @@ TEST_F(ServerTest, FilesAreServedWithEntityTagsAndOnlyFromTheirFolders) {
     EXPECT_EQ(Client().Get(spanish, {{"If-None-Match", tag}})->body, R"([{"a":"b"}])");
 
     EXPECT_EQ(Client().Get("/packages/basegame/ios/2/a")->body, "bundle");
-    for (const char* path : {"/packages/../game.json", "/packages/%2e%2e%2fgame.json", "/packages/basegame",
-                             "/deploy/qim/ios/prod/qim_ios_..%2fgame_prod_key.json"}) {
+    WriteFile("legal/frame.html", "<main><!-- page --></main>");
+    WriteFile("legal/privacy.html", "<p>kept</p>");
+    WriteFile("legal/other.html", "<p>not linked</p>");
+    const httplib::Result privacy = Client().Get("/privacy/");
+    EXPECT_EQ(privacy->body, "<main><p>kept</p></main>");
+    EXPECT_EQ(privacy->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    for (const char* path :
+         {"/packages/../game.json", "/packages/%2e%2e%2fgame.json", "/packages/basegame",
+          "/deploy/qim/ios/prod/qim_ios_..%2fgame_prod_key.json", "/other/", "/eula/", "/privacy/../game.json"}) {
         EXPECT_EQ(Client().Get(path)->status, 404) << path;
+    }
+}
+
+TEST_F(ServerTest, TheGameShipsThePagesOfItsLegalTerms) {
+    options.legalDirectory = ShippedOptions().legalDirectory;
+    Reopen();
+    for (const char* path : {"/privacy/", "/legal/", "/eula/"}) {
+        const httplib::Result page = Client().Get(path);
+        EXPECT_EQ(page->status, 200) << path;
+        EXPECT_NE(page->body.find("</main>"), std::string::npos) << path;
     }
 }
 

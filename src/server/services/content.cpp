@@ -3,6 +3,8 @@
 #include "server/options.h"
 #include "server/storage/secrets.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +14,8 @@ namespace LocalServer {
 namespace {
 
 constexpr std::size_t EntityTagLength = 24;
+constexpr std::array<std::string_view, 3> LegalPages = {"privacy", "legal", "eula"};
+constexpr std::string_view LegalPagePlace = "<!-- page -->";
 
 [[noreturn]] void NotFound() {
     throw Refusal(Status::NotFound, "There is no such file.");
@@ -57,17 +61,36 @@ std::vector<std::string> SafeSegments(const std::string& path) {
     return segments;
 }
 
-Response ServeFile(const Request& request, const std::string& directory, const std::string& name,
-                   const char* contentType) {
+std::string ReadServedFile(const std::string& directory, const std::string& name) {
     std::optional<std::string> content = directory.empty() ? std::nullopt : ReadFile(directory + "/" + name);
     if (!content) {
         NotFound();
     }
-    const std::string tag = '"' + Digest(*content).substr(0, EntityTagLength) + '"';
+    return std::move(*content);
+}
+
+Response Served(const Request& request, std::string content, const char* contentType) {
+    const std::string tag = '"' + Digest(content).substr(0, EntityTagLength) + '"';
     if (request.Header("if-none-match") == tag) {
         return {.status = Status::NotModified, .headers = {{"Etag", tag}}};
     }
-    return {.body = std::move(*content), .contentType = contentType, .headers = {{"Etag", tag}}};
+    return {.body = std::move(content), .contentType = contentType, .headers = {{"Etag", tag}}};
+}
+
+Response ServeFile(const Request& request, const std::string& directory, const std::string& name,
+                   const char* contentType) {
+    return Served(request, ReadServedFile(directory, name), contentType);
+}
+
+/// Each page holds its own text; the frame around it is shared.
+Response ServeLegalPage(const Request& request, const std::string& directory, const std::string& name) {
+    std::string frame = ReadServedFile(directory, "frame.html");
+    const std::size_t place = frame.find(LegalPagePlace);
+    if (place == std::string::npos) {
+        NotFound();
+    }
+    frame.replace(place, LegalPagePlace.size(), ReadServedFile(directory, name + ".html"));
+    return Served(request, std::move(frame), "text/html; charset=utf-8");
 }
 
 } // namespace
@@ -87,6 +110,9 @@ Response Content::Serve(const Request& request) const {
     const std::vector<std::string> segments = SafeSegments(request.path);
     if (request.path.starts_with(std::string(PackagesRoot) + "/")) {
         return Package(request);
+    }
+    if (segments.size() == 1 && std::ranges::find(LegalPages, segments[0]) != LegalPages.end()) {
+        return ServeLegalPage(request, _options.legalDirectory, segments[0]);
     }
     if (segments.size() == 5 && segments[0] == "deploy") {
         return Translation(request, segments);

@@ -337,6 +337,20 @@ TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfThe
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+TEST_F(MetaGameJourney, TheTermsLinkToTheLegalPagesOfTheServerThatTheGameLogsInTo) {
+    std::vector<std::string> opened;
+    Host::SetUrlHandler([&opened](const std::string& url) { opened.push_back(url); });
+    GameDriver& game = Start();
+    for (const char* link : {"Privacy", "Terms", "Agreement"}) {
+        game.Tap(std::string("Terms/Panel/Content/Links/") + link);
+    }
+    game.Run(1);
+    const std::string site = Server().Origin();
+    EXPECT_EQ(opened, (std::vector<std::string>{site + "/privacy/", site + "/legal/", site + "/eula/"}));
+    Host::SetUrlHandler(nullptr);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, TheSettingsRateButtonAsksForARatingAndTheHelpButtonOpensTheDesk) {
     std::vector<std::string> opened;
     Host::SetUrlHandler([&opened](const std::string& url) { opened.push_back(url); });

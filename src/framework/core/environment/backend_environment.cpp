@@ -9,6 +9,28 @@
 using namespace Velder;
 
 namespace Tessaro::Base {
+namespace {
+
+bool IsLoopback(const std::string& authority) {
+    for (const std::string host : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (authority == host || authority.starts_with(host + ":")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string SecureOriginOf(const std::string& url) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = schemeEnd + 3;
+    const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    return (IsLoopback(authority) ? url.substr(0, start) : "https://") + authority;
+}
 
 void Environment::Describe(TypeBuilder<Environment>& type) {
     type.Field("Name", &Environment::Name);

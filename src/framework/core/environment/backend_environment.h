@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type.h"
 
 #include <optional>
+#include <string>
 
 namespace Tessaro::Base {
 
@@ -50,5 +51,8 @@ private:
     std::vector<Environment> _environments;
     Velder::Ref<IBackendEnvironmentStorage> _storage;
 };
+
+/// The scheme and the authority of the URL, with https for any host off this machine; empty when it has none.
+std::string SecureOriginOf(const std::string& url);
 
 } // namespace Tessaro::Base

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
+#include "framework/core/environment/backend_environment.h"
 
 using namespace Velder;
 
@@ -10,26 +11,6 @@ namespace {
 
 constexpr const char* PathFormat = "/deploy/<PROJ>/<PLAT>/<ENV>/<PROJ>_<PLAT>_<LANG>_<ENV>_<KEY>.json";
 constexpr const char* FilePrefixFormat = "<PROJ>_localization_<PLAT>_<ENV>_<LANG>_";
-
-bool IsLoopback(const std::string& authority) {
-    for (const std::string host : {"127.0.0.1", "localhost", "[::1]"}) {
-        if (authority == host || authority.starts_with(host + ":")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// The scheme and the authority of the URL; empty when it has none.
-std::string SecureOriginOf(const std::string& url) {
-    const std::size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) {
-        return {};
-    }
-    const std::size_t start = schemeEnd + 3;
-    const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
-    return (IsLoopback(authority) ? url.substr(0, start) : "https://") + authority;
-}
 
 } // namespace
 
@@ -52,7 +33,7 @@ std::string LocationData::Format(std::string pattern, const std::string& languag
 }
 
 std::string LocationData::GetUrl(const std::string& language, const Base::Environment& environment) const {
-    const std::string origin = SecureOriginOf(ServerUrl.empty() ? environment.Url : ServerUrl);
+    const std::string origin = Base::SecureOriginOf(ServerUrl.empty() ? environment.Url : ServerUrl);
     return origin.empty() ? origin : origin + Format(PathFormat, language, environment.Type);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/backend/packages/asset_bundle_manager.h"
 #include "framework/collections/native/native_utils.h"
 #include "framework/core/dependency/services.h"
+#include "framework/core/environment/backend_environment.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "framework/core/scheduling/runners/scene_loading.h"
 #include "framework/data/json/stream_reader_extensions.h"
@@ -188,16 +189,24 @@ void GameLoadingController::AcceptButton() {
     _loadAcceptTermConditions->Finish();
 }
 
+std::string GameLoadingController::LegalSite() const {
+    if (!_legalSite.empty()) {
+        return _legalSite;
+    }
+    const auto backends = Services::Resolve<Tessaro::Base::IBackendEnvironment>();
+    return backends ? Tessaro::Base::SecureOriginOf(backends->GetUrl()) : "";
+}
+
 void GameLoadingController::PrivacyPolicy() {
-    Host::OpenUrl(_legalSite + "/privacy/");
+    Host::OpenUrl(LegalSite() + "/privacy/");
 }
 
 void GameLoadingController::TermsOfService() {
-    Host::OpenUrl(_legalSite + "/legal/");
+    Host::OpenUrl(LegalSite() + "/legal/");
 }
 
 void GameLoadingController::UserAgreement() {
-    Host::OpenUrl(_legalSite + "/eula/");
+    Host::OpenUrl(LegalSite() + "/eula/");
 }
 
 Routine GameLoadingController::FinishAndHide() {

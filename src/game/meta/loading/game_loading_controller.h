@@ -22,6 +22,8 @@ public:
     bool OnBeforeClose() override { return false; }
 
     void AcceptButton();
+    /// Where the legal pages are: the template's site, or else the backend's.
+    std::string LegalSite() const;
     void PrivacyPolicy();
     void TermsOfService();
     void UserAgreement();
