@@ -425,4 +425,27 @@ TEST_F(StoryPlayedThrough, TheLastIslandIsRestoredWithADragonOfThreeElements) {
     EndLeg("at_the_end.json");
 }
 
+/// What the missions after the nest restore, one of each island's structures to a line.
+const std::vector<std::string> kStructures = {"i01_lighthouse", "i02_bridge",      "i02_garden", "i02_fountain",
+                                              "i03_tower",      "i03_observatory", "i03_portal"};
+
+TEST_F(StoryPlayedThrough, AfterTheNestEveryStructureStillStandsInRuins) {
+    StartLeg("after_the_nest.json");
+    for (const std::string& structure : kStructures) {
+        EXPECT_TRUE(Shows("Islands Matrix/" + structure + "_ruined")) << structure;
+        EXPECT_FALSE(Shows("Islands Matrix/" + structure + "_works")) << structure;
+        EXPECT_FALSE(Shows("Islands Matrix/" + structure)) << structure;
+    }
+}
+
+TEST_F(StoryPlayedThrough, AtTheEndEveryStructureStandsWholeAgainAfterARestart) {
+    StartLeg("at_the_end.json");
+    for (const std::string& structure : kStructures) {
+        EXPECT_TRUE(Shows("Islands Matrix/" + structure)) << structure;
+        EXPECT_FALSE(Shows("Islands Matrix/" + structure + "_ruined")) << structure;
+        EXPECT_FALSE(Shows("Islands Matrix/" + structure + "_works")) << structure;
+    }
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
 } // namespace
