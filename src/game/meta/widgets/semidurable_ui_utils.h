@@ -2,6 +2,8 @@
 
 #include "engine/core/object.h"
 
+#include <string>
+
 class ConfigModel;
 class SemidurableItemTypeModel;
 
@@ -11,6 +13,9 @@ class SpriteAtlas;
 }
 
 namespace SemidurableUIUtils {
+
+/// The atlas's sprite of that name, or else the application's: the resources' own pictures lie in no named atlas.
+Velder::Ref<Velder::Sprite> SpriteNamed(const Velder::Ref<Velder::SpriteAtlas>& atlas, const std::string& name);
 
 /// The picture of the resource that the timed item stands for; empty when that resource is not configured.
 Velder::Ref<Velder::Sprite> GetImageFromSemidurable(const Velder::Ref<ConfigModel>& configModel,

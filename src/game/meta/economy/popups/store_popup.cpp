@@ -57,16 +57,6 @@ Ref<SemidurableItemTypeModel> SemidurableType(const Ref<ConfigModel>& config, in
     return config->SemidurableItemCollectionTypeModel->GetSemidurableItemById(id);
 }
 
-/// The atlas's sprite of that name, or else the application's.
-Ref<Sprite> SpriteNamed(const Ref<SpriteAtlas>& atlas, const std::string& name) {
-    if (atlas) {
-        if (const Ref<Sprite> sprite = atlas->GetSprite(name)) {
-            return sprite;
-        }
-    }
-    return Resources::Load<Sprite>(name);
-}
-
 /// The picture of a timed item: its resource's icon.
 Ref<Sprite> SemidurableImage(const Ref<ConfigModel>& config, const Ref<SpriteAtlas>& atlas,
                              const Ref<SemidurableItemTypeModel>& semidurable) {
@@ -176,7 +166,7 @@ void StoreItemBundleCell::InitExtraData(const StoreItem& storeItem, const Ref<Bo
             _powerUpInstances.push_back(icon->ResourceVelderEntity());
             const std::string amount =
                 localization ? localization->GetWithParams("LID_AMOUNT_KEY", value) : std::to_string(value);
-            icon->Init(amount, SpriteNamed(_spriteAtlas, booster->ResourceImageName));
+            icon->Init(amount, SemidurableUIUtils::SpriteNamed(_spriteAtlas, booster->ResourceImageName));
             Place(icon->Entity());
         }
     }

@@ -23,8 +23,8 @@ void RewardIslandCompleteCell::Describe(TypeBuilder<RewardIslandCompleteCell>& t
 VELDER_REGISTER(RewardIslandCompleteCell);
 
 void RewardIslandCompleteCell::InitResource(const Ref<ResourceType>& resourceType, int amount) {
-    if (_rewardImage && _spriteAtlas && resourceType) {
-        _rewardImage->SetSprite(_spriteAtlas->GetSprite(resourceType->ImageResource));
+    if (_rewardImage && resourceType) {
+        _rewardImage->SetSprite(SemidurableUIUtils::SpriteNamed(_spriteAtlas, resourceType->ImageResource));
     }
     if (_infiniteText) {
         _infiniteText->Entity()->SetActive(false);
