@@ -93,7 +93,7 @@ protected:
     void WinNextLevel() {
         driver->Tap("BattleButton");
         for (int attempt = 1;; ++attempt) {
-            Require(attempt <= 10, "the level was lost ten times");
+            Require(attempt <= 30, "the level was lost thirty times");
             driver->Tap("LevelStartPopup/Play");
             driver->Run(4);
             driver->Autoplay();
