@@ -133,11 +133,18 @@ TEST_F(LevelPopupsTest, AGoalCellShowsItsTickItsCrossOrWhatIsLeft) {
         EXPECT_EQ(shown(cell, "Amount"), test.amountShown) << test.amount << test.showFail;
     }
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::ORDER_ORANGE), "m3t_cyan");
-    // A goal without a kind keeps its amount in the status; the goals after it still get their own.
+    // A goal without a kind keeps its amount in the status and shows its counter's icon; the goals after it still
+    // get their own amounts, and one whose counter has no icon is left out.
     using enum Match3ObjectiveType;
+    using Goal = GoalItemCell::OpenGoal;
+    const Ref<Sprite> stone = Resources::Load<Sprite>("Pieces/stone");
+    const Ref<Sprite> dirt = Resources::Load<Sprite>("m3t_dirt");
     EXPECT_EQ(GoalItemCell::PairGoals({"ColorCollectionGoal", "CookieGoal", "ColorCollectionGoal", "GoldBarGoal"},
-                                      {"5", "9", "0", "2"}, {ORDER_RED, ORDER_BLUE, GOLD}),
-              (std::vector<std::pair<Match3ObjectiveType, int>>{{ORDER_RED, 5}, {ORDER_BLUE, 0}, {GOLD, 2}}));
+                                      {"5", "9", "0", "2"}, {ORDER_RED, ORDER_BLUE, GOLD}, {stone}),
+              (std::vector<Goal>{{ORDER_RED, 5}, {NONE, 9, stone}, {ORDER_BLUE, 0}, {GOLD, 2}}));
+    EXPECT_EQ(GoalItemCell::PairGoals({"CollectionGoal", "WishCookieGoal", "CookieGoal"}, {"54", "2", "8"}, {},
+                                      {dirt, nullptr, stone}),
+              (std::vector<Goal>{{NONE, 54, dirt}, {NONE, 8, stone}}));
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::LIQUORICE_LOCK), "");
     EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::GROUND), "");
 }
@@ -430,6 +437,24 @@ TEST_F(LevelPopupsTest, TheGoalsScreenShowsTheRowsGoalsAndItsHardLook) {
     EXPECT_EQ(goals->Child(1)->Entity()->Name(), "GoalItem3");
     EXPECT_FALSE(shown("Panel/Normal"));
     EXPECT_TRUE(shown("Panel/Hard"));
+}
+
+TEST_F(LevelPopupsTest, ATimedLevelShowsItsTimeAfterWhatItAsksToCollect) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    const Ref<Transform> goals = screen->GetTransform()->Find("Panel/Goals");
+    const Ref<PuzzleLevelTypeModel> row = Make<PuzzleLevelTypeModel>();
+    row->LevelPath = "level_21";
+    row->Objective1Type = Match3ObjectiveType::ORDER_RED;
+    row->Objective1Amount = 15;
+    screen->InitGoals(row);
+    ASSERT_EQ(goals->ChildCount(), 2);
+    const Ref<Transform> time = goals->Child(1);
+    EXPECT_EQ(time->Find("Amount")->Entity()->GetComponent<TQText>()->Text(), "2:00");
+    EXPECT_EQ(time->Find("Icon")->Entity()->GetComponent<Image>()->GetSprite(), Resources::Load<Sprite>("Icons/clock"));
+
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_21"), 120);
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_1"), 0);
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_0"), 0);
 }
 
 TEST_F(LevelPopupsTest, EveryTemplateOfTheLevelLoadsWithTheComponentItIsMadeFor) {

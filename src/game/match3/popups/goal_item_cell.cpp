@@ -4,13 +4,19 @@
 #include "engine/core/asset.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "game/match3/goals/collection_goal.h"
+#include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/goals/special_goals.h"
+#include "game/match3/session/session_info.h"
 #include "game/meta/hub/player_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pugixml.hpp>
 
 using namespace Velder;
@@ -86,17 +92,53 @@ std::string GoalItemCell::SpriteName(Match3ObjectiveType type, const std::vector
     return SpriteName(type);
 }
 
+namespace {
+
+constexpr std::string_view kWithoutKind[] = {"CollectionGoal", "CookieGoal", "WishCookieGoal"};
+
+bool HasNoKind(std::string_view goalClass) {
+    return std::ranges::find(kWithoutKind, goalClass) != std::end(kWithoutKind);
+}
+
+/// The goals element of a level file; empty where the file cannot be read.
+pugi::xml_node LevelFileGoals(const std::string& path, pugi::xml_document& document) {
+    const Ref<TextAsset> text = Resources::Load<TextAsset>(path);
+    if (!text || !document.load_string(text->text.c_str())) {
+        return {};
+    }
+    return document.document_element().child("goals");
+}
+
+/// The icon that a goal's counter shows on the level's panel.
+Ref<Sprite> CounterIcon(const Ref<ILevelGoal>& goal) {
+    const Ref<CollectionGoal> collection = goal.As<CollectionGoal>();
+    const Ref<TargetCounter> counter = collection ? collection->TargetCounter() : nullptr;
+    const Ref<Image> icon =
+        counter && counter->nodeTarget ? counter->nodeTarget->Entity()->GetComponent<Image>() : nullptr;
+    return icon ? icon->GetSprite() : nullptr;
+}
+
+} // namespace
+
 std::vector<std::string> GoalItemCell::LevelGoals(const std::string& path) {
     std::vector<std::string> goals;
-    const Ref<TextAsset> text = Resources::Load<TextAsset>(path);
     pugi::xml_document document;
-    if (!text || !document.load_string(text->text.c_str())) {
-        return goals;
-    }
-    for (const pugi::xml_node goal : document.document_element().child("goals").children("goal")) {
+    for (const pugi::xml_node goal : LevelFileGoals(path, document).children("goal")) {
         goals.emplace_back(goal.attribute("type").value());
     }
     return goals;
+}
+
+int GoalItemCell::LevelSeconds(const std::string& path) {
+    pugi::xml_document document;
+    for (const pugi::xml_node goal : LevelFileGoals(path, document).children("goal")) {
+        if (std::string_view(goal.attribute("type").value()) != "TimerGoal") {
+            continue;
+        }
+        const pugi::xml_node timer = goal.find_child_by_attribute("param", "name", TimerGoal::timer_parameter);
+        return static_cast<int>(std::lround(ParseDouble(timer.attribute("value").value()).value_or(0)));
+    }
+    return 0;
 }
 
 void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail,
@@ -124,31 +166,73 @@ void GoalItemCell::Init(Match3ObjectiveType type, int amount, bool showFail,
     }
 }
 
-std::vector<std::pair<Match3ObjectiveType, int>> GoalItemCell::OpenGoals() {
-    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
-    return PairGoals(status.Names, status.Requirements, status.Types);
+void GoalItemCell::Init(const OpenGoal& goal, bool showFail) {
+    Init(goal.type, goal.amount, showFail);
+    if (goal.icon) {
+        _imageResource->SetSprite(goal.icon);
+    }
 }
 
-std::vector<std::pair<Match3ObjectiveType, int>>
-GoalItemCell::PairGoals(const std::vector<std::string>& names, const std::vector<std::string>& requirements,
-                        const std::vector<Match3ObjectiveType>& types) {
-    static constexpr std::string_view kWithoutKind[] = {"CollectionGoal", "CookieGoal", "WishCookieGoal"};
-    std::vector<std::pair<Match3ObjectiveType, int>> goals;
-    std::size_t typeIndex = 0;
-    for (std::size_t i = 0; i < requirements.size() && typeIndex < types.size(); ++i) {
-        if (i < names.size() && std::ranges::find(kWithoutKind, names[i]) != std::end(kWithoutKind)) {
-            continue;
+void GoalItemCell::InitTime(int seconds) {
+    Init(Match3ObjectiveType::NONE, seconds, false);
+    _collectionAmount->SetText(TimerGoal::TimerFormat(seconds));
+    if (const Ref<Sprite> clock = Resources::Load<Sprite>("Icons/clock")) {
+        _imageResource->SetSprite(clock);
+    }
+}
+
+std::vector<GoalItemCell::OpenGoal> GoalItemCell::OpenGoals() {
+    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    std::vector<Ref<Sprite>> kindlessIcons;
+    if (const Ref<SessionInfo> session = SessionInfo::current) {
+        for (const Ref<ILevelGoal>& goal : session->GetGoals()) {
+            if (goal && HasNoKind(goal->GetType().Name())) {
+                kindlessIcons.push_back(CounterIcon(goal));
+            }
         }
-        goals.emplace_back(types[typeIndex++], ParseInt(requirements[i]).value_or(0));
+    }
+    return PairGoals(status.Names, status.Requirements, status.Types, kindlessIcons);
+}
+
+std::vector<GoalItemCell::OpenGoal> GoalItemCell::PairGoals(const std::vector<std::string>& names,
+                                                            const std::vector<std::string>& requirements,
+                                                            const std::vector<Match3ObjectiveType>& types,
+                                                            const std::vector<Ref<Sprite>>& kindlessIcons) {
+    std::vector<OpenGoal> goals;
+    std::size_t typeIndex = 0;
+    std::size_t iconIndex = 0;
+    for (std::size_t i = 0; i < requirements.size(); ++i) {
+        const int amount = ParseInt(requirements[i]).value_or(0);
+        if (i < names.size() && HasNoKind(names[i])) {
+            if (iconIndex < kindlessIcons.size() && kindlessIcons[iconIndex]) {
+                goals.push_back({Match3ObjectiveType::NONE, amount, kindlessIcons[iconIndex]});
+            }
+            ++iconIndex;
+        } else if (typeIndex < types.size()) {
+            goals.push_back({types[typeIndex++], amount, nullptr});
+        }
     }
     return goals;
 }
 
 void GoalItemCell::AddCells(const Ref<GoalItemCell>& prefab, const Ref<Transform>& container, bool showFail) {
-    for (const auto& [type, amount] : OpenGoals()) {
+    for (const OpenGoal& goal : OpenGoals()) {
         const Ref<GoalItemCell> cell = Velder::Instantiate(prefab);
         cell->Entity()->SetActive(true);
-        cell->Init(type, amount, showFail);
+        cell->Init(goal, showFail);
         cell->GetTransform()->SetParent(container, false);
     }
+}
+
+void GoalItemCell::AddTimeCell(const Ref<GoalItemCell>& prefab, const Ref<Transform>& container,
+                               const std::string& path) {
+    const int seconds = LevelSeconds(path);
+    if (seconds < 1) {
+        return;
+    }
+    const Ref<GoalItemCell> cell = Velder::Instantiate(prefab);
+    cell->Entity()->SetActive(true);
+    cell->Entity()->SetName(Strings::Replace(cell->Entity()->Name(), "(Clone)", "Time"));
+    cell->InitTime(seconds);
+    cell->GetTransform()->SetParent(container, false);
 }

@@ -53,6 +53,7 @@ void GoalsScreen::InitGoals(const Ref<PuzzleLevelTypeModel>& level) {
             AddGoal(objectives[i].first, objectives[i].second, i + 1, levelGoals);
         }
     }
+    GoalItemCell::AddTimeCell(_goalItem, _containerGoalItems->GetTransform(), "Levels/" + level->LevelPath);
     _containerHardLevel->SetActive(level->IsHardLevel);
     _containerNormalLevel->SetActive(!level->IsHardLevel);
 }

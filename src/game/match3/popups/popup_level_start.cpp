@@ -127,6 +127,7 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
                     AddGoal(objectives[i].first, objectives[i].second, i + 1, levelGoals);
                 }
             }
+            GoalItemCell::AddTimeCell(_goalItem, _containerGoalItems, "Levels/" + row->LevelPath);
             if (row->IsHardLevel) {
                 _text = _textHard;
             }
