@@ -61,15 +61,16 @@ void LivesPlayerView::OnDestroy() {
 
 void LivesPlayerView::Refresh(bool instant) {
     const Ref<LivesManager> lives = _livesManager;
-    const Ref<Localization> texts = _localization;
-    if (lives && lives->HasMaxLives() && _fullLabel && texts) {
-        _fullLabel->SetText(texts->Get(kLivesFull));
-    }
     const int amount = lives ? lives->LivesAmount() : LivesManager::kMaxLives;
     if (instant) {
         SetAmountImmediate(amount);
     } else {
         SetAmount(amount);
+    }
+    // A counter that is still counting up says "full" only once it shows the last life.
+    _fullPending = lives && lives->HasMaxLives();
+    if (_fullPending && ShownAmount() == Amount()) {
+        ShowFull();
     }
     const Ref<SemidurablesManager> items = lives ? lives->SemidurablesManager : nullptr;
     _isSemidurableEnabled = items && items->IsSemidurableItemActive(ResourcePool::kLiveResource);
@@ -96,14 +97,25 @@ void LivesPlayerView::ShowCountdown(std::int64_t seconds) {
     }
 }
 
+void LivesPlayerView::ShowFull() {
+    _fullPending = false;
+    const Ref<Localization> texts = _localization;
+    if (_fullLabel && texts) {
+        _fullLabel->SetText(texts->Get(kLivesFull));
+    }
+}
+
 void LivesPlayerView::OnUpdate() {
     PlayerResourceView::OnUpdate();
     const Ref<LivesManager> lives = _livesManager;
     if (_isSemidurableEnabled) {
         ShowCountdown(_timestampFinish - Tessaro::Utils::TimeUtils::Timestamp());
     } else if (lives && !lives->HasMaxLives()) {
+        _fullPending = false;
         ShowCountdown(lives->CooldownNextLife());
         SetAmount(lives->LivesAmount());
+    } else if (_fullPending && ShownAmount() == Amount()) {
+        ShowFull();
     }
 }
 

@@ -30,6 +30,7 @@ private:
     void Refresh(bool instant);
     void ShowInfiniteLives(bool infinite);
     void ShowCountdown(std::int64_t seconds);
+    void ShowFull();
     void OnUpdateLives() { Refresh(false); }
     void OnSemidurableItemStarted(const std::string& key);
     void OnSemidurableItemUpdated(const std::string& key);
@@ -41,5 +42,7 @@ private:
     Velder::Weak<LivesManager> _livesManager;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     bool _isSemidurableEnabled = false;
+    /// Full lives that the counter has still to count up to before it says so.
+    bool _fullPending = false;
     std::int64_t _timestampFinish = 0;
 };

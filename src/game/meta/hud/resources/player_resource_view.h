@@ -24,6 +24,8 @@ public:
     static void Describe(Velder::TypeBuilder<PlayerResourceView>& type);
 
     std::int64_t Amount() const override { return _amount; }
+    /// The number on screen, which counts towards `Amount` and is held back while particles fly to the counter.
+    std::int64_t ShownAmount() const { return _visualAmount; }
     void SetAmount(std::int64_t amount) override;
     Velder::Ref<ResourceType> Type() const override { return _type; }
     void SetType(Velder::Ref<ResourceType> type) override { _type = std::move(type); }
