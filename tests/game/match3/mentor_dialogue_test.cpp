@@ -415,8 +415,14 @@ TEST_F(MentorTest, TheBubbleWaitsForATapAndPointsAtTheSpeakersCorner) {
     const Vector2 authoredPosition = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
                                          ->GetComponent<SpeechBubble>()
                                          ->spike->AnchoredPosition();
+    // The bubble stands on the speaker's side of the screen too.
+    const Vector2 authoredFrame = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
+                                      ->GetComponent<SpeechBubble>()
+                                      ->frame->AnchoredPosition();
+    ASSERT_LT(authoredFrame.x, 0);
     EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, -authored.x);
     EXPECT_FLOAT_EQ(bubble->spike->AnchoredPosition().x, -authoredPosition.x);
+    EXPECT_FLOAT_EQ(bubble->frame->AnchoredPosition().x, -authoredFrame.x);
     RunSeconds(2);
     EXPECT_EQ(bubble->label->Text(), "From the right");
 
@@ -432,6 +438,7 @@ TEST_F(MentorTest, TheBubbleWaitsForATapAndPointsAtTheSpeakersCorner) {
     ASSERT_TRUE(RunUntil([&] { return bubble->label->Text() == "From the left"; }));
     EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, authored.x);
     EXPECT_FLOAT_EQ(bubble->spike->AnchoredPosition().x, authoredPosition.x);
+    EXPECT_FLOAT_EQ(bubble->frame->AnchoredPosition().x, authoredFrame.x);
     bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
     EXPECT_FALSE(bubble->Entity());

@@ -13,6 +13,7 @@ VELDER_REGISTER(SpeechBubble);
 
 void SpeechBubble::Describe(TypeBuilder<SpeechBubble>& type) {
     type.Field("spike", &SpeechBubble::spike);
+    type.Field("frame", &SpeechBubble::frame);
     type.Field("label", &SpeechBubble::label);
     type.Field("clickHandler", &SpeechBubble::clickHandler);
 }
@@ -23,6 +24,9 @@ void SpeechBubble::Initialize() {
     if (spike) {
         _spikeScale = spike->LocalScale();
         _spikePosition = spike->AnchoredPosition();
+    }
+    if (frame) {
+        _framePosition = frame->AnchoredPosition();
     }
     if (clickHandler) {
         clickHandler->Entity()->SetActive(false);
@@ -38,10 +42,13 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>&, ActionCha
     if (label) {
         label->SetText(text);
     }
+    const bool right = corner == ActionCharacter::Corner::Right;
     if (spike) {
-        const bool right = corner == ActionCharacter::Corner::Right;
         spike->SetLocalScale(right ? Vector3{-_spikeScale.x, _spikeScale.y, 1} : _spikeScale);
         spike->SetAnchoredPosition(right ? Vector2{-_spikePosition.x, _spikePosition.y} : _spikePosition);
+    }
+    if (frame) {
+        frame->SetAnchoredPosition(right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition);
     }
     clicked = false;
     if (clickHandler) {

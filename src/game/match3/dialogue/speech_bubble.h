@@ -13,8 +13,8 @@ class RectTransform;
 class Character;
 class ContentAnimator;
 
-/// The bubble in which the mentor's characters speak. Its spike points at the corner of the speaker, and a tap on
-/// it tells the dialogue to go on.
+/// The bubble in which the mentor's characters speak. It stands on the side of the speaker, its spike pointing at the
+/// speaker's corner, and a tap on it tells the dialogue to go on.
 class SpeechBubble final : public ILiveContent, public IAnimated {
 public:
     static void Describe(Velder::TypeBuilder<SpeechBubble>& type);
@@ -30,6 +30,9 @@ public:
 
     Velder::Ref<ContentAnimator> animator;
     Velder::Ref<Velder::RectTransform> spike;
+    /// What holds the text and the spike. Like the spike it is authored for a speaker in the left corner and
+    /// mirrored for one in the right, so that a speaker never talks from across the board.
+    Velder::Ref<Velder::RectTransform> frame;
     Velder::Ref<Velder::Label> label;
     Velder::Ref<Velder::Button> clickHandler;
     bool clicked = false;
@@ -38,4 +41,5 @@ private:
     Velder::Vector3 _spikeScale{1, 1, 1};
     /// Its anchored position, which stays clear of the layout.
     Velder::Vector2 _spikePosition;
+    Velder::Vector2 _framePosition;
 };
