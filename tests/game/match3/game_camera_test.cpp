@@ -1,7 +1,9 @@
 #include "engine/render/camera.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/match3/kit/grid/area.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/field_area.h"
@@ -84,6 +86,30 @@ TEST_F(GameCameraTest, OutsideADeepLevelEveryMaskIsSwitchedOff) {
     camera->OnScreenResize();
     EXPECT_FALSE(maskEntity->IsActiveInHierarchy());
     EXPECT_EQ(maskEntity->GetTransform()->LocalScale(), Vector3::One);
+}
+
+TEST_F(GameCameraTest, EachEdgeMaskReachesFromItsEdgeToTheCellsInPlay) {
+    // Eight rows in play of a board sixteen high, seen by a camera 4.6 units high each way and twice as wide.
+    const area cells{{0, 8}, {8, 8}};
+    const Vector3 camera{2.8f, 9.2f, -10};
+    using enum CameraMask::CameraCorner;
+    struct Case {
+        CameraMask::CameraCorner corner;
+        float reach;
+    };
+    for (const Case& test : {Case{TOP, 9.2f + 4.6f - 16 * 0.7f}, Case{BOTTOM, 8 * 0.7f - (9.2f - 4.6f)},
+                             Case{LEFT, 0 - (2.8f - 9.2f)}, Case{RIGHT, 2.8f + 9.2f - 8 * 0.7f}}) {
+        EXPECT_NEAR(CameraMask::Reach(test.corner, cells, 0.7f, camera, 4.6f, 2), test.reach, 1e-5f)
+            << static_cast<int>(test.corner);
+    }
+    // Cells that fill the view and more need no mask.
+    EXPECT_EQ(CameraMask::Reach(TOP, {{0, 0}, {8, 30}}, 0.7f, camera, 4.6f, 2), 0);
+
+    const Ref<VelderEntity> maskEntity = VelderEntity::Create("TopMask");
+    const Ref<SpriteRenderer> renderer = maskEntity->AddComponent<SpriteRenderer>();
+    renderer->size = {3, 40};
+    maskEntity->AddComponent<CameraMask>()->Fit(1.25f);
+    EXPECT_EQ(renderer->size, (Vector2{2.5f, 40}));
 }
 
 TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAboveTheFloor) {

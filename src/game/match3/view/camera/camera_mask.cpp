@@ -2,8 +2,11 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/session_info.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
@@ -49,4 +52,31 @@ void CameraMask::UpdatePosition(bool iphoneX) {
     corner = point;
     const Vector3 world = cam->ViewportToWorldPoint({point.x, point.y, 0});
     GetTransform()->SetPosition({world.x, world.y, kOffsetZ});
+}
+
+float CameraMask::Reach(CameraCorner corner, const area& cells, float slotOffset, Vector3 cameraPosition,
+                        float halfHeight, float aspect) {
+    const float halfWidth = halfHeight * aspect;
+    float reach = 0;
+    switch (corner) {
+    case CameraCorner::LEFT:
+        reach = static_cast<float>(cells.position.x) * slotOffset - (cameraPosition.x - halfWidth);
+        break;
+    case CameraCorner::RIGHT:
+        reach = cameraPosition.x + halfWidth - static_cast<float>(cells.position.x + cells.size.x) * slotOffset;
+        break;
+    case CameraCorner::BOTTOM:
+        reach = static_cast<float>(cells.position.y) * slotOffset - (cameraPosition.y - halfHeight);
+        break;
+    case CameraCorner::TOP:
+        reach = cameraPosition.y + halfHeight - static_cast<float>(cells.position.y + cells.size.y) * slotOffset;
+        break;
+    }
+    return std::max(reach, 0.f);
+}
+
+void CameraMask::Fit(float reach) {
+    if (const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>()) {
+        renderer->size.x = 2 * reach;
+    }
 }

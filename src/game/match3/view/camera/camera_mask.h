@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
+#include "game/match3/kit/grid/area.h"
 
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace Velder {
 class Camera;
 }
 
-/// Covers a screen edge that a deep level scrolls across.
+/// Covers a screen edge that a deep level scrolls across, from the edge to where the cells in play begin, so that what
+/// lies beyond them shows only faintly and nothing of it is taken for part of the board.
 class CameraMask final : public Velder::VelderBehaviour {
 public:
     enum class CameraCorner { LEFT, RIGHT, BOTTOM, TOP };
@@ -20,6 +22,14 @@ public:
 
     /// Switches the mask off when the level does not scroll that way.
     void UpdatePosition(bool iphoneX);
+    /// How far in from its edge a mask must reach, in world units, to end where `cells` begin, for a camera at
+    /// `cameraPosition` that sees `halfHeight` above and below its centre and `aspect` times as far to each side;
+    /// never below 0.
+    static float Reach(CameraCorner corner, const area& cells, float slotOffset, Velder::Vector3 cameraPosition,
+                       float halfHeight, float aspect);
+    /// Makes the mask reach that far in from its edge: it is centred on the edge and its picture fades out at both
+    /// ends, so its width is twice the reach.
+    void Fit(float reach);
 
     CameraCorner cameraCorner = CameraCorner::LEFT;
     Velder::Ref<Velder::Camera> cam;

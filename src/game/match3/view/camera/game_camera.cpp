@@ -184,6 +184,7 @@ void GameCamera::ShowField(bool force, float speed) {
                              so;
     // Here the constant is a floor: the board never sinks below it.
     targetPosition.y = std::max(targetPosition.y, kMaxYPosition);
+    FitMasks();
     if (!deepLevel) {
         MoveTo(targetPosition);
         RefreshFieldArea();
@@ -268,6 +269,19 @@ void GameCamera::OnScreenResize() {
 
 void GameCamera::MoveTo(Vector3 position) const {
     GetTransform()->SetPosition(position);
+}
+
+void GameCamera::FitMasks() const {
+    const Ref<Camera> own = Entity()->GetComponent<Camera>();
+    if (!own) {
+        return;
+    }
+    for (const Ref<CameraMask>& mask : cameraMaskList) {
+        if (mask) {
+            mask->Fit(CameraMask::Reach(mask->cameraCorner, ActiveArea(), SlotOffset(), targetPosition,
+                                        own->orthographicSize, own->Aspect()));
+        }
+    }
 }
 
 void GameCamera::RefreshFieldArea() const {

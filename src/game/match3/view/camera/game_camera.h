@@ -87,6 +87,9 @@ private:
     void BasePlacement();
     void MoveTo(Velder::Vector3 position) const;
     void RefreshFieldArea() const;
+    /// Makes the edge masks end where the cells in play begin once the camera stands at `targetPosition`; riding
+    /// with the camera, they then cover the rows that leave play as it glides.
+    void FitMasks() const;
     void SlideAway(const Velder::Ref<Velder::VelderEntity>& panel) const;
     Velder::Ref<ConfigModel> Config() const;
 
