@@ -310,6 +310,11 @@ TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldC
     EXPECT_FALSE(hud->panelGoals->IsActiveSelf());
     EXPECT_TRUE(hud->containerGold->IsActiveSelf());
     EXPECT_EQ(hud->gold->Text(), "0");
+    // The gold counter takes the goals' place and size, so the bar stands still as the level's end begins.
+    const Ref<RectTransform> goals = hud->panelGoals->GetComponent<RectTransform>();
+    const Ref<RectTransform> gold = hud->containerGold->GetComponent<RectTransform>();
+    EXPECT_EQ(gold->AnchoredPosition(), goals->AnchoredPosition());
+    EXPECT_EQ(gold->SizeDelta(), goals->SizeDelta());
     const Ref<VelderEntity> airplanes = hud->CreateDoubleAirplaneBooster();
     EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
     EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
