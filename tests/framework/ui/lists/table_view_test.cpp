@@ -1,9 +1,9 @@
+#include "../ui_test.h"
 #include "engine/core/text/format.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "lists_demo.h"
-#include "ui_test.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+#include "../input_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/text/format.h"
 #include "engine/render/screen.h"
@@ -9,7 +10,6 @@
 #include "engine/window/offscreen_context.h"
 #include "framework/ui/eventsystems/tq_standalone_input_module.h"
 #include "framework/ui/lists/ui_scroll_rect_pagination.h"
-#include "input_test.h"
 #include "lists_demo.h"
 
 #include <cstdlib>

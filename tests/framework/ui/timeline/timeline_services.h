@@ -1,9 +1,9 @@
 #pragma once
 
+#include "../test_localization.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/ui/timeline/i_sound_manager.h"
-#include "test_localization.h"
 
 namespace UiTests {
 

@@ -1,3 +1,4 @@
+#include "../ui_test.h"
 #include "animation_test.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/layers.h"
@@ -5,7 +6,6 @@
 #include "framework/ui/animation/utilities/gui_animation_utility.h"
 #include "framework/ui/animation/utilities/velder_entity_utility.h"
 #include "framework/ui/control/transitions/ui_tool_animation.h"
-#include "ui_test.h"
 
 using namespace Velder;
 using namespace Tessaro::GUIAnimation;

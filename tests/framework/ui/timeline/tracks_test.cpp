@@ -1,3 +1,4 @@
+#include "../ui_test.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/timeline/playable_director.h"
@@ -9,7 +10,6 @@
 #include "framework/ui/control/text/tq_text.h"
 #include "support/engine_test.h"
 #include "timeline_services.h"
-#include "ui_test.h"
 
 using namespace Velder;
 using namespace Tessaro;

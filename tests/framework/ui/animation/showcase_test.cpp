@@ -1,3 +1,4 @@
+#include "../timeline/timeline_services.h"
 #include "engine/animation/animator.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -16,7 +17,6 @@
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "support/engine_test.h"
-#include "timeline_services.h"
 
 #include <cstdlib>
 
