@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Testing {
 
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 /// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
 class Journey : public ::testing::Test {
 protected:
-    Journey() : _directory(fs::temp_directory_path() / ("zarn-journey-" + std::to_string(::getpid()))) {
-        fs::remove_all(_directory);
-        fs::create_directories(_directory);
-    }
-    ~Journey() override { fs::remove_all(_directory); }
-
     /// A file beside the game's data that lives as long as the test.
     fs::path FileNamed(const std::string& name) const { return _directory / name; }
 
@@ -42,7 +37,7 @@ protected:
     }
 
 private:
-    fs::path _directory;
+    ScratchDirectory _directory{"journey"};
 };
 
 } // namespace Testing

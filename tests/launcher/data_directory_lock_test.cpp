@@ -1,5 +1,6 @@
 #include "engine/core/exception.h"
 #include "launcher/data_directory_lock.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ namespace {
 
 class DataDirectoryLockTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "zarn-lock-XXXXXX";
-        root = mkdtemp(pattern.data());
-        directory = (root / "player").string();
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { directory = (root / "player").string(); }
 
     /// A process that holds the directory until it is killed.
     pid_t HoldInAnotherProcess() {
@@ -42,7 +38,7 @@ protected:
         return child;
     }
 
-    fs::path root;
+    Testing::ScratchDirectory root{"lock"};
     std::string directory;
 };
 

@@ -2,6 +2,7 @@
 #include "server/http/json.h"
 #include "server/options.h"
 #include "server/server.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -24,8 +25,6 @@ constexpr std::uint64_t Bo = 7;
 class ServerTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "zarn-server-XXXXXX";
-        folder = mkdtemp(pattern.data());
         options.databasePath = folder / "server.db";
         options.configPath = WriteFile("game.json", R"({"zebra":1,"apple":2.0})");
         options.newPlayerPath = WriteFile("player.json", R"({"level":0})");
@@ -37,10 +36,7 @@ protected:
         Reopen();
     }
 
-    void TearDown() override {
-        server.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { server.reset(); }
 
     void Reopen() {
         server.reset();
@@ -99,7 +95,7 @@ protected:
                      {"decision", decision}});
     }
 
-    fs::path folder;
+    Testing::ScratchDirectory folder{"server"};
     Options options;
     std::optional<Server> server;
     std::map<std::uint64_t, std::string> sessions;

@@ -4,6 +4,7 @@
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 /// it are runs of `playtest` on the same data directory.
 class MetaGameJourney : public ::testing::Test {
 public:
-    MetaGameJourney() : _directory(fs::temp_directory_path() / ("zarn-meta-journey-" + std::to_string(::getpid()))) {
-        fs::remove_all(_directory);
-        fs::create_directories(_directory);
-    }
-    ~MetaGameJourney() override {
-        driver.reset();
-        fs::remove_all(_directory);
-    }
+    ~MetaGameJourney() override { driver.reset(); }
 
     fs::path GameDirectory() const { return _directory / "game"; }
 
@@ -151,7 +145,7 @@ public:
     std::unique_ptr<GameDriver> driver;
 
 private:
-    fs::path _directory;
+    ScratchDirectory _directory{"meta-journey"};
 };
 
 } // namespace Testing
