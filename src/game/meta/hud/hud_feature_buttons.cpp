@@ -34,6 +34,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/news/news_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/tutorials/tutorial_events.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
@@ -47,6 +48,7 @@ using Tessaro::Locale::Localization;
 using Tessaro::ScriptEvents::IEventDispatcher;
 using Tessaro::Utils::TimeUtils::FormatTime;
 using Tessaro::Utils::TimeUtils::Timestamp;
+using VelderEntityUtils::SetActive;
 using BreedingState = BreedingModel::BreedingStateEnum;
 using HatchingState = HatchingModel::HatchingStateEnum;
 
@@ -56,12 +58,6 @@ constexpr const char* kBreedingWaiting = "LID_HUD_BREEDING_WAITING";
 constexpr const char* kReadyToCollect = "LID_HUD_BREEDING_COLLECT";
 constexpr const char* kBadge = "Badge";
 constexpr const char* kBadgeText = "BadgeText";
-
-void SetActive(const Ref<VelderEntity>& entity, bool active) {
-    if (entity) {
-        entity->SetActive(active);
-    }
-}
 
 std::string Localized(const Weak<Localization>& localization, const std::string& key) {
     const Ref<Localization> texts = localization;

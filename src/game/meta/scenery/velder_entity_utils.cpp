@@ -47,6 +47,12 @@ void VelderEntityUtils::ReparentNodesByName(const std::string& nodeName, const s
     }
 }
 
+void VelderEntityUtils::SetActive(const Ref<VelderEntity>& entity, bool active) {
+    if (entity) {
+        entity->SetActive(active);
+    }
+}
+
 bool AnimatorExtensions::ContainsParam(const Ref<Animator>& animator, const std::string& name) {
     return animator->IsActiveAndEnabled() &&
            std::ranges::count(animator->Parameters(), name, &AnimatorParameter::name) > 0;

@@ -26,6 +26,17 @@ void ChangeMaterialRecursively(const Velder::Ref<Velder::VelderEntity>& parent,
 /// Without an entity named `parentName` the node moves to the top of its scene.
 void ReparentNodesByName(const std::string& nodeName, const std::string& parentName, bool keepInWorldSpace);
 
+/// Shows or hides an object that a template may lack.
+void SetActive(const Velder::Ref<Velder::VelderEntity>& entity, bool active);
+
+/// Shows or hides the object of a component that a template may lack.
+template <class C>
+void SetActive(const Velder::Ref<C>& component, bool active) {
+    if (component) {
+        component->Entity()->SetActive(active);
+    }
+}
+
 } // namespace VelderEntityUtils
 
 namespace AnimatorExtensions {

@@ -28,6 +28,7 @@
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/localization_keys.h"
 #include "game/meta/text/zarn_text_utils.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
@@ -38,6 +39,7 @@
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
 using Tessaro::Locale::Localization;
+using VelderEntityUtils::SetActive;
 using namespace LocalizationKeys;
 using Stage = BreedingModel::BreedingStateEnum;
 namespace TimeUtils = Tessaro::Utils::TimeUtils;
@@ -56,19 +58,6 @@ constexpr float kExplosionLifetime = 3.5f;
 constexpr const char* kSoundEggReady = "sfx_hatch_02";
 constexpr const char* kSoundBreedingFinished = "sfx_hatch_01";
 constexpr const char* kSpeedUpCategory = "SpeedUpBreeding";
-
-void SetActive(const Ref<VelderEntity>& entity, bool active) {
-    if (entity) {
-        entity->SetActive(active);
-    }
-}
-
-template <class C>
-void SetActive(const Ref<C>& component, bool active) {
-    if (component) {
-        component->Entity()->SetActive(active);
-    }
-}
 
 } // namespace
 

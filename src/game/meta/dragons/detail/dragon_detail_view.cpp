@@ -48,6 +48,7 @@
 #include "game/meta/widgets/progress_bar.h"
 
 using namespace Velder;
+using VelderEntityUtils::SetActive;
 using namespace LocalizationKeys;
 using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UILayersController;
@@ -68,19 +69,6 @@ constexpr const char* kFoodResource = "f";
 /// The tracking of a feeding names no category or item of its own yet.
 constexpr const char* kFeedTracking = "TODO";
 constexpr float kLeastFeedValue = 0;
-
-template <class C>
-void SetShown(const Ref<C>& component, bool shown) {
-    if (component) {
-        component->Entity()->SetActive(shown);
-    }
-}
-
-void SetShown(const Ref<VelderEntity>& entity, bool shown) {
-    if (entity) {
-        entity->SetActive(shown);
-    }
-}
 
 void SetText(const Ref<Tessaro::GUIControl::ZarnTextPro>& label, std::string text) {
     if (label) {
@@ -176,7 +164,7 @@ void DragonDetailView::Init(const Ref<UIViewController>& missionsPopup, const Re
         stack->Push(Ref<UIViewController>(this), true);
     }
     const bool tutorialRunning = playerManager->TutorialManager && playerManager->TutorialManager->IsTutorialStarted();
-    SetShown(_backgroundBlocker, !tutorialRunning);
+    SetActive(_backgroundBlocker, !tutorialRunning);
 }
 
 void DragonDetailView::CreateBackdrop() {
@@ -219,15 +207,15 @@ void DragonDetailView::CreateDragon() {
 void DragonDetailView::UpdateUI() {
     for (const EntityRef& group :
          {DragonFoundGroup, DragonMaxLevel, DragonLockedByIsland, DragonParentsNotFound, DragonReadyToBreed}) {
-        SetShown(group, false);
+        SetActive(group, false);
     }
     if (_state == State::MaxLevel) {
         SetText(_specialNameLabel, _dragonModel ? _dragonModel->DragonName : std::string());
-        SetShown(_specialNameLabel, true);
-        SetShown(_defaultNameLabel, false);
+        SetActive(_specialNameLabel, true);
+        SetActive(_defaultNameLabel, false);
         ShowProduction();
-        SetShown(_coinsPerHourLabel, true);
-        SetShown(DragonMaxLevel, true);
+        SetActive(_coinsPerHourLabel, true);
+        SetActive(DragonMaxLevel, true);
     } else if (_state == State::Obtained) {
         ShowOwned();
     } else {
@@ -237,25 +225,25 @@ void DragonDetailView::UpdateUI() {
 
 void DragonDetailView::ShowOwned() {
     SetText(_specialNameLabel, _dragonModel ? _dragonModel->DragonName : std::string());
-    SetShown(_specialNameLabel, true);
-    SetShown(_defaultNameLabel, false);
+    SetActive(_specialNameLabel, true);
+    SetActive(_defaultNameLabel, false);
     ShowProduction();
     ShowLevelAndFoodPrice();
     if (_feedProgressBar) {
         _feedProgressBar->SetValueInmediate(GetFeedStepValue(_dragonModel ? _dragonModel->FeedStep : 0),
                                             kLeastFeedValue);
     }
-    SetShown(_coinsPerHourLabel, true);
-    SetShown(DragonFoundGroup, true);
+    SetActive(_coinsPerHourLabel, true);
+    SetActive(DragonFoundGroup, true);
 }
 
 void DragonDetailView::ShowLocked() {
     if (_dragon && _greyMaterialDragon) {
         VelderEntityUtils::ChangeMaterialRecursively(_dragon, _greyMaterialDragon);
     }
-    SetShown(_specialNameLabel, false);
-    SetShown(_coinsPerHourLabel, false);
-    SetShown(_lockImage, true);
+    SetActive(_specialNameLabel, false);
+    SetActive(_coinsPerHourLabel, false);
+    SetActive(_lockImage, true);
     if (_state == State::LockedByParents) {
         ShowParents();
     } else if (_state == State::LockedByIsland) {
@@ -279,13 +267,13 @@ void DragonDetailView::ShowParents() {
     if (left && right && leftReady && rightReady) {
         fill(_readyLeftPortrait, left, leftLevel, true);
         fill(_readyRightPortrait, right, rightLevel, true);
-        SetShown(DragonReadyToBreed, true);
+        SetActive(DragonReadyToBreed, true);
         return;
     }
     fill(_notFoundLeftPortrait, left, leftLevel, leftReady);
     fill(_notFoundRightPortrait, right, rightLevel, rightReady);
     SetText(_parentsRequiredLabel, ZarnTextUtils::GetParentLevelRequired(_dragonType));
-    SetShown(DragonParentsNotFound, true);
+    SetActive(DragonParentsNotFound, true);
 }
 
 void DragonDetailView::ShowLockingIsland() {
@@ -298,7 +286,7 @@ void DragonDetailView::ShowLockingIsland() {
             SetText(_lockedByIslandLabel, localization->GetWithParams(kDragonLockedByIsland, EnumName(element)));
         }
     }
-    SetShown(DragonLockedByIsland, true);
+    SetActive(DragonLockedByIsland, true);
 }
 
 int DragonDetailView::LevelOf(const Ref<DragonTypeModel>& type) const {
@@ -347,7 +335,7 @@ void DragonDetailView::InitializeCommonUI() {
     }
     SetText(_defaultNameLabel, ZarnTextUtils::GetDefaultDragonName(_dragonType));
     // Only the food of a dragon that can be fed matters here.
-    SetShown(_foodBar, _state == State::Obtained);
+    SetActive(_foodBar, _state == State::Obtained);
     if (_state == State::Obtained && _foodBar) {
         _foodBar->Init(_playerManager.Get(), _stackController.Get(), localization, false, kFoodResource);
     }

@@ -17,29 +17,19 @@
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "game/meta/semidurables/semidurables_manager.h"
 
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
 using Tessaro::Locale::Localization;
+using VelderEntityUtils::SetActive;
 namespace TimeUtils = Tessaro::Utils::TimeUtils;
 
 namespace {
 
 constexpr const char* kLivesKey = "l";
-
-void SetActive(const Ref<VelderEntity>& entity, bool active) {
-    if (entity) {
-        entity->SetActive(active);
-    }
-}
-
-void SetActive(const Ref<Transform>& transform, bool active) {
-    if (transform) {
-        transform->Entity()->SetActive(active);
-    }
-}
 
 /// Puts a block where its placeholder in the current layout stands.
 void MoveTo(const Ref<Transform>& block, const Ref<Transform>& placeholder) {

@@ -16,9 +16,11 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/cells/mission_cell_moves.h"
 #include "game/meta/missions/popups/mission_scroll_view.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/localization_keys.h"
 
 using namespace Velder;
+using VelderEntityUtils::SetActive;
 
 void ScrollViewMissionCellButton::Describe(TypeBuilder<ScrollViewMissionCellButton>& type) {
     type.Method("OnClick", &ScrollViewMissionCellButton::OnClick);
@@ -56,18 +58,7 @@ void MissionCell::Describe(TypeBuilder<MissionCell>& type) {
 }
 VELDER_REGISTER(MissionCell);
 
-namespace {
-
-void SetShown(const Ref<VelderEntity>& entity, bool shown) {
-    if (entity) {
-        entity->SetActive(shown);
-    }
-}
-
-} // namespace
-
 using MissionCellMoves::IsHatcheryBusy;
-using MissionCellMoves::SetShown;
 
 std::string MissionCell::Text(const std::string& key) const {
     const Ref<Tessaro::Locale::Localization> localization = _localization;
@@ -83,7 +74,7 @@ void MissionCell::InitData(Weak<Tessaro::Locale::Localization> localization, con
     if (_button) {
         _startPositionRequireDragon = _button->GetTransform()->LocalPosition();
     }
-    SetShown(_completedCheck, false);
+    SetActive(_completedCheck, false);
 }
 
 void MissionCell::UpdateView(const MissionCellItemModel& model) {
@@ -108,14 +99,14 @@ void MissionCell::UpdateView(const MissionCellItemModel& model) {
     if (requiredMissing) {
         CreateDragonRequired(model);
         SetOffsetPositionByDragon();
-        SetShown(_containerMissionDragon, true);
+        SetActive(_containerMissionDragon, true);
     } else if (model.DragonTypeModelReward) {
         CreateDragonReward(model);
         SetOffsetPositionByDragon();
-        SetShown(_containerMissionDragon, true);
+        SetActive(_containerMissionDragon, true);
     } else {
         ResetOffsetPositionByDragon();
-        SetShown(_containerMissionDragon, false);
+        SetActive(_containerMissionDragon, false);
     }
     ConfigureMissionItem(model);
 }
@@ -204,12 +195,12 @@ void MissionCell::ShowActionLabel(const char* key) {
         _textButtonAction->Entity()->SetActive(true);
         _textButtonAction->SetText(Text(key));
     }
-    SetShown(_containerStarRequirement, false);
+    SetActive(_containerStarRequirement, false);
 }
 
 void MissionCell::ConfigureMissionItem(const MissionCellItemModel& model) {
-    SetShown(_textButtonAction, false);
-    SetShown(_containerStarRequirement, true);
+    SetActive(_textButtonAction, false);
+    SetActive(_containerStarRequirement, true);
     const Ref<HatchingManager> hatching = _hatchingManager;
     if (model.DragonTypeModelRequirement) {
         if (model.MissingRequirement) {

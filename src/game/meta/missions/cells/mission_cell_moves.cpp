@@ -7,8 +7,10 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 
 using namespace Velder;
+using VelderEntityUtils::SetActive;
 
 namespace MissionCellMoves {
 
@@ -23,8 +25,8 @@ bool IsHatcheryBusy(const Ref<HatchingManager>& hatching) {
 
 void PopCompletionTick(VelderBehaviour& cell, const Ref<VelderBehaviour>& button, const Ref<Image>& tick, float delay,
                        float seconds) {
-    SetShown(button, false);
-    SetShown(tick, false);
+    SetActive(button, false);
+    SetActive(tick, false);
     if (!tick) {
         return;
     }
@@ -32,7 +34,7 @@ void PopCompletionTick(VelderBehaviour& cell, const Ref<VelderBehaviour>& button
     const Vector3 scale = tickTransform->LocalScale();
     const Ref<Sequence> sequence = Tweens::NewSequence();
     sequence->AppendInterval(delay);
-    sequence->AppendCallback(Callback<>(Weak<Object>(&cell), [tick] { SetShown(tick, true); }));
+    sequence->AppendCallback(Callback<>(Weak<Object>(&cell), [tick] { SetActive(tick, true); }));
     sequence->Append(Tweens::Scale(tickTransform, scale * 1.15f, seconds * 0.7f));
     sequence->Append(Tweens::Scale(tickTransform, scale, seconds * 0.3f));
     sequence->SetTarget(Weak<Object>(&cell));
@@ -45,8 +47,8 @@ void SlideOut(VelderBehaviour& cell, float seconds, Callback<> moved) {
 }
 
 void ComeBack(VelderBehaviour& cell, const Ref<VelderBehaviour>& button, const Ref<Image>& tick, Callback<>& finished) {
-    SetShown(button, true);
-    SetShown(tick, false);
+    SetActive(button, true);
+    SetActive(tick, false);
     const Vector3 at = cell.GetTransform()->LocalPosition();
     cell.GetTransform()->SetLocalPosition({0, at.y, at.z});
     const Callback<> callback = std::move(finished);

@@ -13,14 +13,6 @@ class VelderBehaviour;
 /// done, and the slide-out that makes room for the rows below.
 namespace MissionCellMoves {
 
-/// Shows or hides the object of a part that the cell's template may lack.
-template <class T>
-void SetShown(const Velder::Ref<T>& part, bool shown) {
-    if (part) {
-        part->Entity()->SetActive(shown);
-    }
-}
-
 /// An egg is hatching or waits to be collected.
 bool IsHatcheryBusy(const Velder::Ref<HatchingManager>& hatching);
 

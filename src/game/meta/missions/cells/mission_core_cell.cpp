@@ -12,9 +12,11 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/cells/mission_cell_moves.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/localization_keys.h"
 
 using namespace Velder;
+using VelderEntityUtils::SetActive;
 
 void ScrollViewMissionCoreCellButton::Describe(TypeBuilder<ScrollViewMissionCoreCellButton>& type) {
     type.Method("OnClick", &ScrollViewMissionCoreCellButton::OnClick);
@@ -41,7 +43,6 @@ void MissionCoreCell::Describe(TypeBuilder<MissionCoreCell>& type) {
 VELDER_REGISTER(MissionCoreCell);
 
 using MissionCellMoves::IsHatcheryBusy;
-using MissionCellMoves::SetShown;
 
 std::string MissionCoreCell::Text(const std::string& key) const {
     const Ref<Tessaro::Locale::Localization> localization = _localization;
@@ -56,7 +57,7 @@ void MissionCoreCell::InitData(Weak<Tessaro::Locale::Localization> localization,
         _breedingManager = playerManager->BreedingManager;
     }
     _rectTransform = GetTransform().As<RectTransform>();
-    SetShown(_completedCheck, false);
+    SetActive(_completedCheck, false);
 }
 
 void MissionCoreCell::UpdateView(const MissionCoreCellItemModel& model) {
@@ -77,7 +78,7 @@ void MissionCoreCell::UpdateView(const MissionCoreCellItemModel& model) {
 }
 
 void MissionCoreCell::CreateNewRibbon() {
-    SetShown(_rewardBackgroundAsset, true);
+    SetActive(_rewardBackgroundAsset, true);
     if (_newLabel) {
         _newLabel->SetText(Text(LocalizationKeys::kMissionButtonNewKey));
     }
@@ -87,7 +88,7 @@ void MissionCoreCell::CreateNewRibbon() {
 }
 
 void MissionCoreCell::HideNewRibbon() {
-    SetShown(_rewardBackgroundAsset, false);
+    SetActive(_rewardBackgroundAsset, false);
 }
 
 void MissionCoreCell::ShowActionLabel(const char* key) {
@@ -98,7 +99,7 @@ void MissionCoreCell::ShowActionLabel(const char* key) {
 }
 
 void MissionCoreCell::ConfigureMissionItem(const MissionCoreCellItemModel& model) {
-    SetShown(_textButtonAction, false);
+    SetActive(_textButtonAction, false);
     const Ref<HatchingManager> hatching = _hatchingManager;
     if (model.DragonTypeModelRequirement) {
         if (model.MissingRequirement) {

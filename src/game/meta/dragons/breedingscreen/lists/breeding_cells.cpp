@@ -9,9 +9,11 @@
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
 
 using namespace Velder;
+using VelderEntityUtils::SetActive;
 
 VELDER_REGISTER(BreedingCellButton);
 VELDER_REGISTER(BreedingCell);
@@ -19,12 +21,6 @@ VELDER_REGISTER(BreedingPossibleResultButton);
 VELDER_REGISTER(BreedingResultCell);
 
 namespace {
-
-void SetActive(const Ref<VelderEntity>& entity, bool active) {
-    if (entity) {
-        entity->SetActive(active);
-    }
-}
 
 /// The level to show on a child's portrait: the one its parents need, when one of them is owned below it.
 int LevelShortOf(const Ref<PlayerManager>& playerManager, const BreedingCellResultItemModel& model) {

@@ -11,24 +11,20 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using VelderEntityUtils::SetActive;
 using Side = ScreenControllerBreedingView::SidePosition;
 
 VELDER_REGISTER(ScrollViewBreedingView);
 VELDER_REGISTER(ScrollViewBreedingPotentialResults);
 
 namespace {
-
-void SetActive(const Ref<VelderEntity>& entity, bool active) {
-    if (entity) {
-        entity->SetActive(active);
-    }
-}
 
 const char* SideName(Side side) {
     return side == Side::LEFT ? "LEFT" : "RIGHT";
