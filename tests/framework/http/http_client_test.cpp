@@ -16,7 +16,6 @@ namespace Tessaro::Network {
 namespace {
 
 using enum HttpRequest::MethodType;
-using LocalServer::Interventions;
 
 class HttpClientTest : public Testing::BackendTest {
 protected:

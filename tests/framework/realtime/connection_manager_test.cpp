@@ -16,7 +16,6 @@ namespace Testing {
 namespace {
 
 using Tessaro::Attributes::AttrDic;
-using Tessaro::Attributes::AttrList;
 using Tessaro::Connection::ConnectionInstaller;
 using Tessaro::Connection::ConnectionManager;
 using Tessaro::Connection::ConnectionManagerConfig;

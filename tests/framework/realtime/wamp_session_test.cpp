@@ -8,8 +8,6 @@
 namespace Testing {
 namespace {
 
-using Tessaro::Attributes::AttrDic;
-using Tessaro::Attributes::AttrList;
 using Tessaro::Base::Error;
 using Velder::Make;
 using Velder::Ref;

@@ -15,7 +15,6 @@ using namespace Tessaro;
 using namespace Tessaro::Crash;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::SizeIs;
 
 namespace {

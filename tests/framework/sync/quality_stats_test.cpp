@@ -8,7 +8,6 @@
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::QualityStats;
-using testing::ElementsAre;
 using testing::SizeIs;
 
 namespace {

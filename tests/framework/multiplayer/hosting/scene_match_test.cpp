@@ -15,7 +15,6 @@
 #include "support/program_output.h"
 
 using namespace Tessaro::Multiplayer;
-using Host::JVector;
 using Velder::Make;
 using Velder::Ref;
 

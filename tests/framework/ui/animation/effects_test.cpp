@@ -11,7 +11,6 @@
 using namespace Velder;
 using namespace Tessaro::GUIAnimation;
 using namespace AnimationTests;
-using Tessaro::Utils::EaseType;
 
 namespace {
 

@@ -22,7 +22,6 @@
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
-using Tessaro::Dependency::Services;
 
 namespace {
 

@@ -26,7 +26,6 @@
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
-using Tessaro::Dependency::Services;
 
 namespace {
 
