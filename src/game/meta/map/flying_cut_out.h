@@ -9,8 +9,9 @@ class Transform;
 }
 
 /// Keeps a dragon's cut-out readable while its flight turns the whole entity along the path: the picture stays
-/// upright and side-on to the map's camera, looking to the side it flies to, and turns over briskly when that side
-/// changes; its shadow stays on the ground below it. The cut-out is the child "Body", the shadow the child "Shadow".
+/// upright and faces across the map as the buildings do, looking to the side it flies to, and turns over briskly
+/// when that side changes; its shadow stays on the ground below it. The cut-out is the child "Body", the shadow the
+/// child "Shadow".
 class FlyingCutOut final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FlyingCutOut>& type);
