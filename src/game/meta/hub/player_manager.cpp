@@ -231,10 +231,13 @@ void PlayerManager::Dispose() {
 }
 
 void PlayerManager::OnSavingFailed() {
-    // The log says why; the player must know too, or a restart offline loses what seemed kept.
-    if (const Ref<Locale::Localization> localization = _localization) {
-        NotificationInGameManager->ShowNotification(localization->Get(LocalizationKeys::kSavingFailedKey));
-    }
+    // The log says why; the player must know too, or a restart offline loses what seemed kept. The texts kept on the
+    // device may be too old to hold this one, and a full disk keeps newer ones out.
+    const char* const fallback = "This device cannot keep your progress: its storage is full or locked. The server "
+                                 "keeps it while you are online.";
+    const Ref<Locale::Localization> localization = _localization;
+    NotificationInGameManager->ShowNotification(
+        localization ? localization->Get(LocalizationKeys::kSavingFailedKey, std::string(fallback)) : fallback);
 }
 
 void PlayerManager::OnWillGoBackground() {
