@@ -2,6 +2,8 @@
 
 #include "host/dialog/dialogs.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace Host::SupportDesk {
@@ -17,12 +19,12 @@ Desk& TheDesk() {
     return desk;
 }
 
-std::string ContactLine(const SupportMap& configuration) {
+std::string ContactLine(const SupportMap& configuration, Screen screen) {
     const std::string mode = configuration.Text("enableContactUs");
     if (mode == "never") {
         return "The support team takes no messages from here.";
     }
-    if (mode == "after_viewing_faqs") {
+    if (mode == "after_viewing_faqs" && screen != Screen::Question) {
         return "Read a question first to write to the support team.";
     }
     return "You can write to the support team at any time.";
@@ -50,22 +52,72 @@ std::string Language() {
     return desk.state.Language.empty() ? std::string("en") : desk.state.Language;
 }
 
+struct Text {
+    const char* English;
+    const char* Spanish;
+
+    std::string In(const std::string& language) const { return language == "es" ? Spanish : English; }
+};
+
+struct Question {
+    const char* Id;
+    Text Title;
+    Text Answer;
+};
+
+/// The questions that the game was published with, in the languages that it speaks.
+constexpr std::array<Question, 3> Questions{{
+    {"lives",
+     {"How do lives come back?", "¿Cómo se recuperan las vidas?"},
+     {"One life comes back every half hour, up to five. A level costs a life when you lose it, or when you leave it "
+      "after your first move.",
+      "Recuperas una vida cada media hora, hasta cinco. Un nivel cuesta una vida si lo pierdes o si lo dejas tras tu "
+      "primer movimiento."}},
+    {"purchases",
+     {"Where is my purchase?", "¿Dónde está mi compra?"},
+     {"A purchase arrives as soon as the game's server has checked it. If the game closed before that, it arrives at "
+      "the next start.",
+      "Una compra llega en cuanto el servidor del juego la comprueba. Si el juego se cerró antes, llega la próxima vez "
+      "que lo abras."}},
+    {"progress",
+     {"Is my progress kept?", "¿Se guarda mi progreso?"},
+     {"Your progress is kept on this device and on the game's server, which keeps it whenever you are online.",
+      "Tu progreso se guarda en este dispositivo y en el servidor del juego, que lo guarda siempre que estés en "
+      "línea."}},
+}};
+
+const Question* FindQuestion(const std::string& id) {
+    const auto found =
+        std::ranges::find(Questions, id, [](const Question& question) { return std::string(question.Id); });
+    return found == Questions.end() ? nullptr : &*found;
+}
+
 void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& configuration) {
     Remember(screen, questionId, configuration);
+    const std::string language = Language();
     Dialog dialog;
     std::vector<std::string> buttons{"Close"};
+    // The buttons after Close that open a question, in order.
+    std::vector<std::string> listed;
     switch (screen) {
     case Screen::AllQuestions:
         dialog.Title = "Help centre";
-        dialog.Message = "Frequently asked questions (" + Language() + ").\n" + ContactLine(configuration);
+        dialog.Message = ContactLine(configuration, screen);
+        for (const Question& question : Questions) {
+            buttons.push_back(question.Title.In(language));
+            listed.emplace_back(question.Id);
+        }
         break;
-    case Screen::Question:
-        dialog.Title = "Help centre";
-        dialog.Message = "Question " + questionId + " (" + Language() + ").\n" + ContactLine(configuration);
+    case Screen::Question: {
+        const Question* question = FindQuestion(questionId);
+        dialog.Title = question ? question->Title.In(language) : "Help centre";
+        dialog.Message = (question ? question->Answer.In(language) : "This question is no longer published.") +
+                         std::string("\n") + ContactLine(configuration, screen);
         break;
+    }
     case Screen::Conversation:
         dialog.Title = "Support";
-        dialog.Message = "Write to the support team (" + Language() + ").";
+        dialog.Message = "Write to the support team.";
         break;
     case Screen::None:
         return;
@@ -75,8 +127,11 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
         buttons.emplace_back("Contact us");
     }
     dialog.Buttons = std::move(buttons);
-    Dialogs::Show(std::move(dialog), [contact, configuration](int button, const std::string&) {
-        if (contact && button == 1) {
+    Dialogs::Show(std::move(dialog), [contact, listed, configuration](int button, const std::string&) {
+        const auto index = static_cast<std::size_t>(button);
+        if (button >= 1 && index <= listed.size()) {
+            ShowSingleFAQ(listed[index - 1], configuration);
+        } else if (contact && index == listed.size() + 1) {
             ShowConversation(configuration);
         }
     });

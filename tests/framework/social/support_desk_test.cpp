@@ -75,7 +75,15 @@ TEST_F(SupportDeskTest, HelpOpensTheQuestionsInTheGamesLanguageWithTheContactSet
     EXPECT_EQ(desk.LastConfiguration.Text("enableContactUs"), "after_viewing_faqs");
     EXPECT_EQ(desk.LastConfiguration.Text("showSearchOnNewConversation"), "yes");
     EXPECT_EQ(desk.LastConfiguration.Text("showConversationResolutionQuestion"), "no");
-    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Close"});
+    // Its questions, and no way to write before one is read.
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "¿Cómo se recuperan las vidas?",
+                                                         "¿Dónde está mi compra?", "¿Se guarda mi progreso?"}));
+    Dialogs::Answer(2);
+    EXPECT_EQ(desk.LastScreen, Desk::Screen::Question);
+    EXPECT_EQ(desk.LastQuestionId, "purchases");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "¿Dónde está mi compra?");
+    EXPECT_TRUE(Dialogs::Top()->Message.starts_with("Una compra llega")) << Dialogs::Top()->Message;
     Dialogs::Answer(0);
 
     helpshift->ShowFAQ("lives");
@@ -117,7 +125,10 @@ TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
     RunFrames(1);
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::AllQuestions);
     EXPECT_EQ(Desk::Current().Language, "es");
-    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "Contact us"}));
+    ASSERT_EQ(DialogButtons().size(), 5u);
+    EXPECT_EQ(DialogButtons().back(), "Contact us");
+    Dialogs::Answer(4);
+    EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::Conversation);
 }
 
 TEST_F(SupportDeskTest, ACustomerWithoutTagsHasNoTagEntry) {
