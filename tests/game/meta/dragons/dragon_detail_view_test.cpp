@@ -160,7 +160,7 @@ TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {
     const Ref<DragonDetailView> view = Open(15);
     Shoot("dragon_detail_locked_by_island");
     EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf());
-    EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the island of Ice to meet this dragon");
+    EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the Ice island to meet this dragon");
 }
 
 TEST_F(DragonDetailViewTest, AFullyGrownDragonShowsItsProductionAndCannotBeFed) {
