@@ -13,8 +13,10 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/economy/resources/resource_type.h"
 #include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/cells/mission_core_cell.h"
+#include "game/meta/missions/cells/mission_side_cells.h"
 #include "game/meta/missions/model/mission_group_type_model.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
@@ -72,6 +74,19 @@ TEST_F(MissionSidePopupsTest, TheBackButtonPaysTheIslandTooButOnlyOnce) {
     stack->OnSpecialButtonClickedEvent();
     RunFrames(30);
     EXPECT_EQ(payments.size(), 1u);
+}
+
+TEST_F(MissionSidePopupsTest, AnIslandsRewardsShowTheirResourcesPictures) {
+    const Ref<PopupIslandComplete> popup = OpenIslandPopup();
+    const Ref<VelderEntity> cellTemplate = popup->GetTransform()->Find("Frame/Content/RewardCell")->Entity();
+    for (const char* key : {"c", "f", "h"}) {
+        const Ref<VelderEntity> copy = Instantiate(cellTemplate);
+        const Ref<ResourceType> resource = Make<ResourceType>();
+        resource->Id = key;
+        resource->ImageResource = std::string("RES_") + key;
+        copy->GetComponent<RewardIslandCompleteCell>()->InitResource(resource, 3);
+        EXPECT_TRUE(copy->GetTransform()->Find("Icon")->Entity()->GetComponent<Image>()->GetSprite()) << key;
+    }
 }
 
 TEST_F(MissionSidePopupsTest, TheStarsPopupOpensAndCloses) {
