@@ -153,6 +153,33 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
     }
 }
 
+TEST_F(StoryJourney, AGameClosedDuringAPaidStepsCutsceneKeepsItsStarsAndPlaysTheStepAgain) {
+    // The first mission is done; the second's first step costs a star and opens with a walk.
+    const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false}])");
+    const std::string openMission = "wait DragonButton\n"
+                                    "run 1\n"
+                                    "tap DragonButton\n"
+                                    "wait mission_button_2\n"
+                                    "tap mission_button_2\n"
+                                    "wait Skip\n"
+                                    "run 1\n";
+    Play("wait Accept\n"
+         "tap Accept\n" +
+             openMission,
+         options);
+    const std::string closed = SavedPlayer();
+    EXPECT_NE(closed.find(R"("s":6,)"), std::string::npos) << closed;
+    EXPECT_NE(closed.find(R"("id":2,"current_step":0,)"), std::string::npos) << closed;
+
+    Play(openMission + "tap Skip\n"
+                       "wait BattleButton\n"
+                       "run 2\n",
+         options);
+    const std::string played = SavedPlayer();
+    EXPECT_NE(played.find(R"("s":5,)"), std::string::npos) << played;
+    EXPECT_NE(played.find(R"("id":2,"current_step":1,)"), std::string::npos) << played;
+}
+
 TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
     // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
     const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"

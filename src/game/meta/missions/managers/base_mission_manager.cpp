@@ -137,10 +137,17 @@ void BaseMissionManager::TryStepMissionById(int missionId, Vector3 positionButto
 
 void BaseMissionManager::OnFinishAnimationStart(const Ref<MissionModel>& mission, const ResourcePool& missionStep,
                                                 int missionId, const Ref<VelderEntity>& blockScreen) {
+    PayStep(missionStep, missionId, mission->CurrentStep + 1);
+    AnnounceStep(mission, blockScreen);
+}
+
+void BaseMissionManager::PayStep(const ResourcePool& missionStep, int missionId, int step) const {
     if (const Ref<PlayerManager> hub = _playerManager) {
-        hub->RemoveResources(missionStep, "CompleteMission", std::to_string(missionId),
-                             std::to_string(mission->CurrentStep + 1));
+        hub->RemoveResources(missionStep, "CompleteMission", std::to_string(missionId), std::to_string(step));
     }
+}
+
+void BaseMissionManager::AnnounceStep(const Ref<MissionModel>& mission, const Ref<VelderEntity>& blockScreen) {
     if (OnCompleteMissionSuccess.HasListeners()) {
         OnCompleteMissionSuccess.Raise(!mission->CurrentCutsceneName().empty());
     }

@@ -88,6 +88,11 @@ protected:
     /// Where missions wait for tutorials: counts the mission's as completed.
     virtual void ForceRequiredTutorial(const Velder::Ref<MissionTypeModel>& missionConfig) {}
 
+    /// Spends what the mission's step costs, tracked with the number of that step.
+    void PayStep(const ResourcePool& missionStep, int missionId, int step) const;
+    /// Tells that a paid step goes on, and takes away the screen that held the taps meanwhile.
+    void AnnounceStep(const Velder::Ref<MissionModel>& mission, const Velder::Ref<Velder::VelderEntity>& blockScreen);
+
     bool AreRequiredMissionsCompleted(const MissionTypeModel& missionConfig) const;
     bool OwnsDragon(int dragonId) const;
     void Sync() const;

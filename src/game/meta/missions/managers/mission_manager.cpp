@@ -143,7 +143,9 @@ void MissionManager::StartCinematic(int missionId) {
 
 void MissionManager::OnFinishAnimationStart(const Ref<MissionModel>& mission, const ResourcePool& missionStep,
                                             int missionId, const Ref<VelderEntity>& blockScreen) {
-    BaseMissionManager::OnFinishAnimationStart(mission, missionStep, missionId, blockScreen);
+    // The stars go when the step counts, so a game closed during the cutscene keeps them for the next try.
+    _unpaidStep = missionStep;
+    AnnounceStep(mission, blockScreen);
     StartCinematic(missionId);
 }
 
@@ -156,6 +158,10 @@ void MissionManager::OnCompleteMission(const std::string& cutsceneComplete, bool
 }
 
 void MissionManager::OnStepCounted(const Ref<MissionModel>& mission) {
+    if (_unpaidStep) {
+        PayStep(*_unpaidStep, mission->TypeModel->Id, mission->CurrentStep);
+        _unpaidStep.reset();
+    }
     if (mission->TypeModel->Cost != 0) {
         if (const Ref<MissionTypeModel> next = GetNextActiveZeroCostMission()) {
             StartMission(next);

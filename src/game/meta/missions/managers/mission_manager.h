@@ -1,6 +1,9 @@
 #pragma once
 
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/missions/managers/base_mission_manager.h"
+
+#include <optional>
 
 class TimelineController;
 
@@ -45,5 +48,7 @@ private:
 
     Velder::Weak<TimelineController> _playTimeline;
     std::unordered_set<int> _queuedMissions;
+    /// What the step being played costs; it is spent when the step counts.
+    std::optional<ResourcePool> _unpaidStep;
     bool _isPlaying = false;
 };
