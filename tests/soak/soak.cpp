@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,8 +37,11 @@ struct SoakOptions {
 
 SoakOptions ParseSoakOptions(int argc, char** argv) {
     SoakOptions options;
-    for (int at = 1; at + 1 < argc; at += 2) {
+    for (int at = 1; at < argc; at += 2) {
         const std::string name = argv[at];
+        if (at + 1 == argc) {
+            throw std::invalid_argument(name + " needs a value");
+        }
         const std::string value = argv[at + 1];
         if (name == "--variant") {
             options.variant = value;
@@ -133,14 +137,19 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* Usage =
+        "usage: soak [--variant narrative|dragons] [--steps N] [--seed S] [--check-every N]\n"
+        "            [--keep DIR] [--replay DIR/start-K --start K --from STEP]\n"
+        "       soak [--variant narrative|dragons] [--seed S] --kills N [--steps-per-start N]\n";
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << Usage;
+        return EXIT_SUCCESS;
+    }
     SoakOptions soak;
     try {
         soak = ParseSoakOptions(argc, argv);
     } catch (const std::exception& failure) {
-        std::cerr << "soak: " << failure.what()
-                  << "\nusage: soak [--variant narrative|dragons] [--steps N] [--seed S] [--check-every N]\n"
-                     "            [--keep DIR] [--replay DIR/start-K --start K --from STEP]\n"
-                     "       soak [--variant narrative|dragons] [--seed S] --kills N [--steps-per-start N]\n";
+        std::cerr << "soak: " << failure.what() << "\n" << Usage;
         return EXIT_FAILURE;
     }
     if (soak.kills > 0) {
