@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 using namespace Velder;
 
 namespace {
@@ -37,6 +39,20 @@ TEST_F(WindowTest, ItDrawsEachFrameAndPassesOnClicksKeysAndClosing) {
     window.RunFrame();
     EXPECT_TRUE(Input::Source().MouseButton(1).wentDown);
     EXPECT_LT(Vector2::Distance(Input::Source().mousePosition, {10.5f, 339.5f}), 0.01f);
+
+    // A press ends the frame, so what comes before it is seen with it.
+    event.wheel = {.type = SDL_MOUSEWHEEL, .preciseX = 0, .preciseY = -2};
+    SDL_PushEvent(&event);
+    event.text = {.type = SDL_TEXTINPUT};
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", "ä!");
+    SDL_PushEvent(&event);
+    event.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_MIDDLE, .state = SDL_PRESSED, .x = 630, .y = 0};
+    SDL_PushEvent(&event);
+    window.RunFrame();
+    EXPECT_TRUE(Input::Source().MouseButton(2).wentDown);
+    EXPECT_LT(Vector2::Distance(Input::Source().mousePosition, {630.5f, 359.5f}), 0.01f);
+    EXPECT_EQ(Input::Source().mouseScrollDelta, (Vector2{0, -2}));
+    EXPECT_EQ(Input::Source().typedText, "ä!");
 
     event.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_ESCAPE}};
     SDL_PushEvent(&event);
