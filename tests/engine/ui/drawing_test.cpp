@@ -66,6 +66,9 @@ TEST_F(Drawing, EmbeddedParticlesLieBetweenGraphicsOnAnOverlayAndThroughACamera)
         EXPECT_EQ(ColorAt(640, 360), "FFFFFF");
         EXPECT_EQ(ColorAt(740, 360), "FF0000");
         EXPECT_EQ(ColorAt(840, 360), "0000FF");
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            SaveScreenshot(Format("{0}/embedded_particles_{1}.png", folder, viewer ? "camera" : "overlay"));
+        }
     }
 }
 
