@@ -44,8 +44,12 @@ Ref<Object> LoadClip(const std::string& path) {
         const std::string name = path.substr(prefix.size());
         if (const std::string file = Application::FindAsset("sounds/" + name + ".wav"); !file.empty()) {
             clip = AudioClip::FromFile(file);
-            clip->SetName(name);
+        } else {
+            // One lost file silences its own sound, not every sound named beside it.
+            Debug::LogError("There is no sound file sounds/" + name + ".wav");
+            clip = Make<AudioClip>();
         }
+        clip->SetName(name);
     }
     return clip;
 }

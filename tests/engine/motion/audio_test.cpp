@@ -97,6 +97,19 @@ TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
     EXPECT_FALSE(voice->IsPlaying());
 }
 
+TEST_F(AudioTest, AMissingSoundIsLoggedAndSilentWhileTheOthersPlay) {
+    WriteAsset("resources/Audio/SoundTable.yaml",
+               "{ type: SoundTable, sounds: { win: [Sounds/win], gone: [Sounds/gone] } }");
+    ExpectLoggedError("gone");
+    for (int time = 0; time < 2; ++time) {
+        const Ref<Voice> gone = NamedSounds::Play("gone");
+        const Ref<Voice> win = NamedSounds::Play("win");
+        RunFrames(1);
+        EXPECT_FALSE(gone->IsPlaying());
+        EXPECT_TRUE(win->IsPlaying());
+    }
+}
+
 TEST_F(AudioTest, ASoundIsReadWhenItIsFirstMeasuredNotWhenItIsNamed) {
     WriteAsset("sounds/late.wav", Files::Read(Application::FindAsset("sounds/bomb.wav")).value());
     const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/late");

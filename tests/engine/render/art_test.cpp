@@ -92,6 +92,15 @@ TEST_F(ArtTest, ADamagedPageIsLoggedAndShowsAPlaceholder) {
     EXPECT_GT(std::ranges::count(frame.Pixels(), Pixel{255, 0, 255, 255}), 1000);
 }
 
+TEST_F(ArtTest, AMissingPageIsLoggedAndShowsAPlaceholder) {
+    std::filesystem::remove(AtlasFolder("Test") + "/atlas.0.png");
+    ExpectLoggedError("atlas.0.png is missing or damaged");
+    AddCamera();
+    Spawn("SpriteRenderer: { sprite: Test/green }");
+    const Picture frame = Capture();
+    EXPECT_GT(std::ranges::count(frame.Pixels(), Pixel{255, 0, 255, 255}), 1000);
+}
+
 TEST(Pictures, HalvingAveragesEachTwoByTwoAndSamplesOddSidesAtTheCentresOfTheSmallerPixels) {
     struct Case {
         int width, height, halfWidth, halfHeight;
