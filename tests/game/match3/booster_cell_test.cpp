@@ -4,6 +4,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "game/match3/hud/boosters/booster_button.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/hud/boosters/glove_booster.h"
@@ -12,6 +13,7 @@
 #include "support/engine_test.h"
 
 using namespace Velder;
+using Tessaro::GUIControl::TQText;
 
 namespace {
 
@@ -70,6 +72,17 @@ TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelectio
     cell->UpdateSelectedState(true);
     EXPECT_FALSE(cell->IsSelected());
     EXPECT_FALSE(Shown("Selected"));
+}
+
+TEST_F(BoosterCellTest, ALockedButtonStillCountsTheBoostersItHoldsAndStaysLocked) {
+    const Ref<BoosterButton> button = VelderEntity::Create("Button")->AddComponent<BoosterButton>();
+    button->boosterItemCell = cell;
+    button->prefab = VelderEntity::Create("Hammer")->AddComponent<GloveBooster>();
+    button->SetPrefab(nullptr, offer, true);
+    // Without the player's boosters the button counts as holding plenty.
+    EXPECT_EQ(Child("Amount/Label")->GetComponent<TQText>()->Text(), "99");
+    EXPECT_TRUE(Shown("Inactive"));
+    EXPECT_FALSE(Shown("Hammer"));
 }
 
 TEST_F(BoosterCellTest, AHiddenButtonCatchesUpWithTheRefreshesItMissedWhenShownAgain) {

@@ -96,6 +96,10 @@ void BoosterItemCell::UpdateBoosterState(int amount) {
     _imageResource->GetTransform()->SetParent(_boosterActive->GetTransform(), false);
 }
 
+void BoosterItemCell::ShowAmount(int amount) {
+    _boosterAmount->SetText(std::to_string(amount));
+}
+
 void BoosterItemCell::SetDisableState() {
     _inactive = true;
     _boosterInactive->SetActive(true);

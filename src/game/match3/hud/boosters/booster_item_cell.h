@@ -30,6 +30,8 @@ public:
                         int amount);
     void UpdateBoosterState(int amount);
     void SetDisableState();
+    /// Writes the amount on the badge and changes nothing else.
+    void ShowAmount(int amount);
     void UpdateSelectedState(bool selected);
     void OnBoosterClick();
 

@@ -87,12 +87,18 @@ void BoosterButton::SetPrefab(const Ref<PlayerManager>& playerManager, const Ref
 }
 
 void BoosterButton::Refresh() {
-    if (_boosterInactive || !prefab) {
+    if (!prefab) {
         return;
     }
     const Ref<BoostersManager> boosters = Boosters();
     const bool unlimited = LevelAssistant::fromLevelEditor || !boosters;
-    boosterItemCell->UpdateBoosterState(unlimited ? 99 : boosters->GetBoosterAmountByType(BoosterType::HAMMER));
+    const int amount = unlimited ? 99 : boosters->GetBoosterAmountByType(BoosterType::HAMMER);
+    if (_boosterInactive) {
+        // A locked hammer still counts those that wait for its level, such as the one a lesson gives.
+        boosterItemCell->ShowAmount(amount);
+        return;
+    }
+    boosterItemCell->UpdateBoosterState(amount);
 }
 
 void BoosterButton::UpdateButton() {
