@@ -56,23 +56,14 @@ void CameraMask::UpdatePosition(bool iphoneX) {
 
 float CameraMask::Reach(CameraCorner corner, const area& cells, float slotOffset, Vector3 cameraPosition,
                         float halfHeight, float aspect) {
-    const float halfWidth = halfHeight * aspect;
-    float reach = 0;
-    switch (corner) {
-    case CameraCorner::LEFT:
-        reach = static_cast<float>(cells.position.x) * slotOffset - (cameraPosition.x - halfWidth);
-        break;
-    case CameraCorner::RIGHT:
-        reach = cameraPosition.x + halfWidth - static_cast<float>(cells.position.x + cells.size.x) * slotOffset;
-        break;
-    case CameraCorner::BOTTOM:
-        reach = static_cast<float>(cells.position.y) * slotOffset - (cameraPosition.y - halfHeight);
-        break;
-    case CameraCorner::TOP:
-        reach = cameraPosition.y + halfHeight - static_cast<float>(cells.position.y + cells.size.y) * slotOffset;
-        break;
-    }
-    return std::max(reach, 0.f);
+    // Along the axis across the mask's edge: where the view's middle lies, and where the cells begin and end.
+    const bool across = corner == CameraCorner::BOTTOM || corner == CameraCorner::TOP;
+    const float middle = across ? cameraPosition.y : cameraPosition.x;
+    const float half = across ? halfHeight : halfHeight * aspect;
+    const float first = static_cast<float>(across ? cells.position.y : cells.position.x) * slotOffset;
+    const float last = first + static_cast<float>(across ? cells.size.y : cells.size.x) * slotOffset;
+    const bool lowEdge = corner == CameraCorner::LEFT || corner == CameraCorner::BOTTOM;
+    return std::max(lowEdge ? first - (middle - half) : middle + half - last, 0.f);
 }
 
 void CameraMask::Fit(float reach) {
