@@ -1,0 +1,114 @@
+#include "meta_game_journey.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/mesh_renderer.h"
+#include "engine/render/renderers/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+
+/// Grows to take in every point it is given.
+struct Extent {
+    Vector2 min{1e9f, 1e9f};
+    Vector2 max{-1e9f, -1e9f};
+
+    void Add(Vector3 world) {
+        const Vector2 point = Camera::Main()->WorldToScreenPoint(world).XY();
+        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
+        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+    }
+    void Add(const Bounds& bounds) {
+        for (const Vector3& corner : BoxCorners(bounds)) {
+            Add(corner);
+        }
+    }
+    Rect Area() const { return Rect::MinMax(min, max); }
+};
+
+Ref<VelderEntity> Only(std::string_view path) {
+    const std::vector<Ref<VelderEntity>> found = ScreenReader::FindAll(path);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+/// The top of the first island with its buildings and the dragons over it; the rock below the top may fall behind
+/// the lesson.
+Rect FirstIslandOnScreen() {
+    Extent extent;
+    const Ref<VelderEntity> island = Only("Islands Matrix/IslandLarge");
+    const Ref<MeshRenderer> ground = island->GetComponent<MeshRenderer>();
+    const Bounds rock = ground->WorldBounds();
+    const Vector3 middle = island->GetTransform()->Position();
+    const float radius = std::max(rock.size.x, rock.size.z) / 2;
+    for (int step = 0; step < 16; ++step) {
+        const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 8;
+        extent.Add(middle + Vector3{std::cos(angle) * radius, 0, std::sin(angle) * radius});
+    }
+    for (const Ref<Renderer>& part : island->GetComponentsInChildren<Renderer>()) {
+        if (part != ground.As<Renderer>()) {
+            extent.Add(part->WorldBounds());
+        }
+    }
+    for (const char* dragon : {"3D/Ember", "3D/Ripple"}) {
+        for (const Ref<Renderer>& part : Only(dragon)->GetComponentsInChildren<Renderer>()) {
+            extent.Add(part->WorldBounds());
+        }
+    }
+    return extent.Area();
+}
+
+Rect OnScreen(const Ref<VelderEntity>& widget) {
+    return RectTransformUtility::ScreenRect(*widget->GetComponent<RectTransform>());
+}
+
+/// The locked islands' signs, which stand beside the first island, must not slip under the HUD either.
+void ExpectTheFirstIslandInTheClear(int width, int height) {
+    const Rect island = FirstIslandOnScreen();
+    EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(island.Min())) << width;
+    EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(island.Max())) << width;
+    const std::vector<Ref<VelderEntity>> signs = ScreenReader::FindAll("GUI_IslandLock_Core/Name");
+    ASSERT_EQ(signs.size(), 2u);
+    for (const char* cover :
+         {"Mentor/Character", "Mentor/Bubble", "GUI_HUDCore/ResourceBar", "SettingsButton", "BattleButton"}) {
+        const Ref<VelderEntity> widget = Only(cover);
+        ASSERT_TRUE(widget) << cover;
+        EXPECT_FALSE(OnScreen(widget).Overlaps(island)) << cover << " at " << width << "x" << height;
+        for (const Ref<VelderEntity>& sign : signs) {
+            EXPECT_FALSE(OnScreen(widget).Overlaps(OnScreen(sign)))
+                << ScreenReader::TextOf(sign) << " under " << cover << " at " << width << "x" << height;
+        }
+    }
+}
+
+// A new keeper's first look at the dragons map, while the mentor greets them, shows the first island with its
+// habitats and its dragons whole, clear of the mentor and of the HUD, on a common and on a long phone screen, with
+// the names of the islands still to open in view beside it.
+TEST_F(MetaGameJourney, TheDragonsMapOpensOnTheFirstIslandClearOfTheMentorAndTheHUD) {
+    GameDriver& game = Start("dragons");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    ExpectTheFirstIslandInTheClear(1280, 720);
+
+    Screen::SetResolution(2436, 1125);
+    game.Run(1);
+    ExpectTheFirstIslandInTheClear(2436, 1125);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+} // namespace
