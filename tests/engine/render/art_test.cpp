@@ -1,14 +1,10 @@
 #include "drawing_test.h"
 
 #include "engine/assets/resources.h"
-#include "engine/assets/scene_manager.h"
 #include "engine/core/files.h"
-#include "engine/render/texture/art_cache.h"
 #include "engine/render/texture/sprite_atlas.h"
 
 #include <gmock/gmock.h>
-
-#include <fmt/core.h>
 
 #include <set>
 
@@ -136,77 +132,3 @@ TEST_F(ArtTest, TexturesAreMadeFromPngBytesUnlessTheyAreDamaged) {
 }
 
 } // namespace
-
-class ArtResidencyTest : public DrawingTest {
-protected:
-    ArtResidencyTest() {
-        BuildAtlas("Own", {{"red", Square(100, "#f00")}});
-        BuildAtlas("Shared", {{"green", Square(100, "#0f0")}});
-        BuildAtlas("Next", {{"blue", Square(100, "#00f")}});
-    }
-
-    static bool IsOnDevice(const std::string& sprite) {
-        return Resources::Load<Sprite>(sprite)->GetTexture()->IsOnDevice();
-    }
-
-    static std::string Scene(const std::vector<std::pair<std::string, float>>& sprites) {
-        std::string yaml = "children:\n  Camera: { tag: MainCamera, position: [0, 0, -10], Camera: { orthographic: "
-                           "true, orthographicSize: 0.5 } }\n";
-        for (const auto& [sprite, x] : sprites) {
-            yaml += fmt::format("  {}: {{ position: [{}, 0], SpriteRenderer: {{ sprite: {} }} }}\n",
-                                sprite.substr(sprite.rfind('/') + 1), x, sprite);
-        }
-        return yaml;
-    }
-
-    void Load(const std::string& scene) {
-        SceneManager::LoadScene(scene);
-        RunFrames(1);
-        Capture();
-    }
-};
-
-TEST_F(ArtResidencyTest, AClosedScreensPicturesLeaveTheDeviceOnceTwoFramesHaveShownThemUnusedButThoseKept) {
-    AddCamera();
-    const Ref<VelderEntity> red = Spawn("{ position: [-0.5, 0], SpriteRenderer: { sprite: Own/red } }");
-    const Ref<VelderEntity> blue = Spawn("{ position: [-0.5, 0], SpriteRenderer: { sprite: Next/blue } }");
-    Spawn("{ position: [0.5, 0], SpriteRenderer: { sprite: Shared/green } }");
-    Capture();
-    Destroy(red);
-    Destroy(blue);
-    RunFrames(1);
-
-    ArtCache::ReleaseUnusedAfter(2, {Resources::Load<Sprite>("Next/blue")->GetTexture()});
-    for (int frame = 0; frame < 2; ++frame) {
-        EXPECT_TRUE(IsOnDevice("Own/red")) << frame;
-        Capture();
-        RunFrames(1);
-    }
-    EXPECT_FALSE(IsOnDevice("Own/red"));
-    EXPECT_TRUE(IsOnDevice("Next/blue")) << "kept";
-    EXPECT_TRUE(IsOnDevice("Shared/green")) << "still drawn";
-
-    Spawn("{ position: [-0.5, 0], SpriteRenderer: { sprite: Own/red } }");
-    const Picture frame = Capture();
-    EXPECT_TRUE(Shows(frame, 50, 50, Red)) << "read again";
-    EXPECT_TRUE(Shows(frame, 150, 50, Green));
-    EXPECT_TRUE(IsOnDevice("Own/red"));
-}
-
-TEST_F(ArtResidencyTest, ASceneReachedThroughAnEmptyOneLetsGoOfTheOldScenesPicturesAndKeepsThoseItShows) {
-    WriteAsset("scenes/First.yaml", Scene({{"Own/red", -0.5f}, {"Shared/green", 0.5f}}));
-    WriteAsset("scenes/Between.yaml", "children: {}\n");
-    WriteAsset("scenes/Second.yaml", Scene({{"Next/blue", -0.5f}, {"Shared/green", 0.5f}}));
-    Load("First");
-    Load("Between");
-    Capture();
-    EXPECT_TRUE(IsOnDevice("Own/red")) << "an empty scene lets nothing go";
-
-    SceneManager::LoadScene("Second");
-    RunFrames(1);
-    EXPECT_FALSE(IsOnDevice("Own/red"));
-    EXPECT_TRUE(IsOnDevice("Shared/green"));
-    const Picture frame = Capture();
-    EXPECT_TRUE(Shows(frame, 50, 50, Blue));
-    EXPECT_TRUE(Shows(frame, 150, 50, Green));
-}

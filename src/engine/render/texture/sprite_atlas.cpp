@@ -1,7 +1,5 @@
 #include "engine/render/texture/sprite_atlas.h"
 
-#include <algorithm>
-
 namespace Velder {
 
 SpriteAtlas::SpriteAtlas(std::string folder, const std::vector<AtlasEntry>& entries) : _folder(std::move(folder)) {
@@ -39,23 +37,6 @@ std::vector<Ref<Sprite>> SpriteAtlas::Sprites() const {
         sprites.push_back(sprite);
     }
     return sprites;
-}
-
-int SpriteAtlas::ReleaseUnusedSince(int frame, const std::vector<Ref<Texture>>& kept) {
-    int released = 0;
-    for (const auto& [file, texture] : _texturesByFile) {
-        const bool isKept = std::ranges::find(kept, texture) != kept.end();
-        released += !isKept && texture->ReleaseIfUnusedSince(frame) ? 1 : 0;
-    }
-    return released;
-}
-
-int SpriteAtlas::LastUsedFrame() const {
-    int last = 0;
-    for (const auto& [file, texture] : _texturesByFile) {
-        last = std::max(last, texture->LastUsedFrame());
-    }
-    return last;
 }
 
 Ref<Texture> SpriteAtlas::TextureOf(const std::string& file, int width, int height) {

@@ -22,12 +22,6 @@ public:
     std::vector<Ref<Sprite>> Sprites() const;
     int SpriteCount() const { return static_cast<int>(_sprites.size()); }
 
-    /// Lets go of the pictures of its textures that nothing has drawn or asked for since `frame`, but those `kept`,
-    /// and says how many.
-    int ReleaseUnusedSince(int frame, const std::vector<Ref<Texture>>& kept = {});
-    /// The last frame that drew one of its textures or asked for one.
-    int LastUsedFrame() const;
-
 private:
     Ref<Texture> TextureOf(const std::string& file, int width, int height);
 

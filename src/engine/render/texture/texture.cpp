@@ -1,7 +1,6 @@
 #include "engine/render/texture/texture.h"
 
 #include "engine/core/debug.h"
-#include "engine/core/time.h"
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/device/graphics_device.h"
 
@@ -84,7 +83,6 @@ void Texture::SetPixels(Picture picture) {
 }
 
 void Texture::ReadAhead() {
-    _lastUsedFrame = Time::FrameCount();
     // Without a device nothing is drawn, and the pictures would only fill the memory.
     if (!_file.empty() && !_readAhead && !IsOnDevice() && GraphicsDevice::Current()) {
         _readAhead =
@@ -92,17 +90,7 @@ void Texture::ReadAhead() {
     }
 }
 
-bool Texture::ReleaseIfUnusedSince(int frame) {
-    if (_file.empty() || _lastUsedFrame >= frame || (!IsOnDevice() && !_readAhead)) {
-        return false;
-    }
-    _readAhead = {};
-    ReleaseFromDevice();
-    return true;
-}
-
 GpuTexture& Texture::OnDevice() {
-    _lastUsedFrame = Time::FrameCount();
     if (!IsOnDevice()) {
         _onDevice = std::make_unique<GpuTexture>();
         Upload(*_onDevice);

@@ -40,16 +40,9 @@ public:
     /// finds it done. Nothing happens when it is already on the device, is not read from a file, or there is no
     /// device to draw with.
     void ReadAhead();
-    /// Gives back the device's copy, and a picture read ahead for it, when nothing has drawn the texture or asked for
-    /// it (`ReadAhead`) since `frame`; its next drawing reads the file again. Says whether it let go of anything.
-    /// Only a texture read from a file can let go: the pixels of any other one exist nowhere else.
-    bool ReleaseIfUnusedSince(int frame);
-    int LastUsedFrame() const { return _lastUsedFrame; }
 
     /// The device's copy, made or brought up to date. Needs a graphics context.
     GpuTexture& OnDevice();
-    /// Whether the device holds its pixels.
-    bool IsOnDevice() const;
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -61,6 +54,7 @@ protected:
     virtual void Upload(GpuTexture& target);
     /// Brings the device's copy up to date before each use.
     virtual void Refresh(GpuTexture&) {}
+    bool IsOnDevice() const;
     void ReleaseFromDevice();
 
 private:
@@ -73,8 +67,6 @@ private:
     /// The premultiplied picture of the file and its smaller levels, or none when the file is missing or damaged.
     BackgroundWork::Result<std::optional<std::vector<Picture>>> _readAhead;
     std::unique_ptr<GpuTexture> _onDevice;
-    /// The last frame that drew the texture or asked for it.
-    int _lastUsedFrame = 0;
 };
 
 } // namespace Velder

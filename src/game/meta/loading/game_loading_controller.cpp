@@ -3,8 +3,6 @@
 #include "engine/animation/animation_player.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
-#include "engine/render/texture/art_cache.h"
-#include "engine/render/texture/sprite.h"
 #include "framework/backend/crash/i_crash_reporter.h"
 #include "framework/backend/loading/i_game_error_handler.h"
 #include "framework/backend/login/i_login.h"
@@ -47,7 +45,6 @@ void GameLoadingController::Describe(TypeBuilder<GameLoadingController>& type) {
     type.Field("_containerConditions", &GameLoadingController::_containerConditions);
     type.Field("_loadingBar", &GameLoadingController::_loadingBar);
     type.Field("_tweenAnimation", &GameLoadingController::_tweenAnimation);
-    type.Field("_keptAfterHiding", &GameLoadingController::_keptAfterHiding);
     type.Method("AcceptButton", &GameLoadingController::AcceptButton);
     type.Method("PrivacyPolicy", &GameLoadingController::PrivacyPolicy);
     type.Method("TermsOfService", &GameLoadingController::TermsOfService);
@@ -221,12 +218,4 @@ Routine GameLoadingController::FinishAndHide() {
     co_yield NextFrame{};
     co_yield NextFrame{};
     HideImmediate();
-    // The map shows none of this screen's other pictures, nor the match-3 scene's that were loaded before it.
-    std::vector<Ref<Texture>> kept;
-    for (const Ref<Sprite>& sprite : _keptAfterHiding) {
-        if (sprite) {
-            kept.push_back(sprite->GetTexture());
-        }
-    }
-    ArtCache::ReleaseUnusedAfter(2, std::move(kept));
 }

@@ -9,7 +9,6 @@ class IStreamReader;
 
 namespace Velder {
 class AnimationPlayer;
-class Sprite;
 }
 
 /// The first screen. After the login it builds the game model, loads the level's scene and the map, and has the player
@@ -63,9 +62,6 @@ private:
     Velder::Ref<Velder::VelderEntity> _containerConditions;
     Velder::Ref<Velder::VelderEntity> _loadingBar;
     Velder::Ref<Velder::AnimationPlayer> _tweenAnimation;
-    /// Pictures of this screen that stay on the device once it has gone, because another screen soon shows them
-    /// again: reading them anew would slow that screen down.
-    std::vector<Velder::Ref<Velder::Sprite>> _keptAfterHiding;
 
     Operation _loadModelOperation;
     Operation _loadSceneOperation1;
