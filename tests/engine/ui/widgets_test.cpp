@@ -35,6 +35,17 @@ class Numbered final : public Base {
 using NumberList = Numbered<RecyclingList<RecyclingParams, NumberHolder>>;
 using NumberGrid = Numbered<RecyclingGrid<RecyclingParams, NumberHolder>>;
 
+/// Every third cell is twice as long as its template.
+class UnevenList final : public RecyclingList<RecyclingParams, NumberHolder> {
+    Ref<NumberHolder> CreateViewsHolder(int index) override {
+        return this->InitViewsHolder(Make<NumberHolder>(), index);
+    }
+    void UpdateViewsHolder(NumberHolder& holder) override { holder.label->SetText(std::to_string(holder.itemIndex)); }
+    float CellLength(int index, float templateLength) const override {
+        return index % 3 == 0 ? 2 * templateLength : templateLength;
+    }
+};
+
 TEST_F(Widgets, AButtonClicksOnlyWhenReleasedOverItAndInteractable) {
     Show("\n  Play: { base: Widgets/GreenButton }");
     int clicks = 0;
@@ -181,6 +192,33 @@ TEST_F(Widgets, AThousandRowsNeedOnlyTheVisibleCells) {
     list->RemoveItems(0, 998);
     EXPECT_EQ(list->VisibleItemsCount(), 2);
     EXPECT_THROW(list->RemoveItems(1, 2), OutOfRangeException);
+}
+
+TEST_F(Widgets, CellsOfDifferentLengthsStandTheSpacingApart) {
+    Show(R"(
+  View: { base: Widgets/ScrollView, ScrollRect: { horizontal: true, vertical: false } }
+  Cell: { base: Widgets/Body, RectTransform: { size: [100, 100] } })");
+    const Ref<UnevenList> list = At("View")->Entity()->AddComponent<UnevenList>();
+    list->Params().itemTemplate = At("Cell");
+    list->Params().contentSpacing = 10;
+    list->ResetItems(50);
+    const auto rectOf = [&](int index) {
+        return RectTransformUtility::ScreenRect(*list->GetItemViewsHolderIfVisible(index)->root);
+    };
+    for (int index = 1; index < list->VisibleItemsCount(); ++index) {
+        EXPECT_FLOAT_EQ(rectOf(index).x, rectOf(index - 1).x + rectOf(index - 1).width + 10) << index;
+        EXPECT_FLOAT_EQ(rectOf(index).width, index % 3 == 0 ? 200 : 100) << index;
+    }
+
+    // Scrolled to, a long cell far down the list starts where the view does.
+    const float viewStart = rectOf(0).x;
+    list->ScrollTo(30);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(rectOf(30).x, viewStart);
+    EXPECT_FALSE(list->GetItemViewsHolderIfVisible(29));
+    list->ScrollTo(50);
+    RunFrames(2);
+    EXPECT_TRUE(list->GetItemViewsHolderIfVisible(49));
 }
 
 TEST_F(Widgets, ASidewaysGridFillsItsLanes) {

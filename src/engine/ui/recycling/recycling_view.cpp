@@ -93,7 +93,7 @@ void RecyclingView::ScrollTo(int itemIndex) {
     ApplyMetrics();
     const int line = std::max(itemIndex, 0) / _metrics.lanes;
     _scroll->StopMovement();
-    SetScrollOffset(static_cast<float>(line) * (_metrics.cell[_metrics.along] + BaseParams().contentSpacing));
+    SetScrollOffset(_metrics.lineStarts[std::min(line, static_cast<int>(_metrics.lineStarts.size()) - 1)]);
     UpdateCells();
 }
 
@@ -137,7 +137,13 @@ RecyclingView::Metrics RecyclingView::Measure() {
     }
 
     const int lines = _itemCount > 0 ? (_itemCount - 1) / metrics.lanes + 1 : 0;
-    const float used = Span(lines, metrics.cell[along], params.contentSpacing) + params.contentPadding.Total(along);
+    metrics.lineStarts.assign(1, 0.f);
+    for (int line = 0; line < lines; ++line) {
+        const float length = _isGrid ? metrics.cell[along] : CellLength(line, metrics.cell[along]);
+        metrics.lineStarts.push_back(metrics.lineStarts.back() + length + params.contentSpacing);
+    }
+    const float span = lines > 0 ? metrics.lineStarts.back() - params.contentSpacing : 0;
+    const float used = span + params.contentPadding.Total(along);
     metrics.length = std::max(used, metrics.view[along]);
     metrics.start = params.contentPadding.Start(along) + (params.centerWhenFew ? (metrics.length - used) / 2 : 0);
     return metrics;
@@ -151,8 +157,11 @@ void RecyclingView::ApplyMetrics() {
     const float offset = ScrollOffset();
     _scroll->content->SetInsetAndSizeFromParentEdge(StartEdge(metrics.along), 0, metrics.length);
     SetScrollOffset(offset);
+    // Cells of items that are gone are put aside by the next update, unplaced.
     for (const Ref<ItemViewsHolder>& holder : _visible) {
-        PlaceCell(*holder);
+        if (holder->itemIndex < _itemCount) {
+            PlaceCell(*holder);
+        }
     }
 }
 
@@ -180,13 +189,13 @@ void RecyclingView::UpdateCells() {
 
 void RecyclingView::ShowVisibleRange(bool rebindAll) {
     const float spacing = BaseParams().contentSpacing;
-    const float pitch = _metrics.cell[_metrics.along] + spacing;
     const float viewStart = ScrollOffset() - _metrics.start;
     const auto firstItemOf = [&](int line) {
         return Maths::Clamp(Maths::ToInt(static_cast<double>(line) * _metrics.lanes), 0, _itemCount);
     };
-    const int first = firstItemOf(Maths::FloorToInt((viewStart + spacing) / pitch));
-    const int end = firstItemOf(Maths::CeilToInt((viewStart + _metrics.view[_metrics.along]) / pitch));
+    // A line is seen once its cell, not the gap after it, reaches into the view.
+    const int first = firstItemOf(LineAt(viewStart + spacing));
+    const int end = firstItemOf(LineAt(viewStart + _metrics.view[_metrics.along] - 0.001f) + 1);
 
     std::erase_if(_visible, [&](const Ref<ItemViewsHolder>& holder) {
         const bool hidden = holder->itemIndex < first || holder->itemIndex >= end;
@@ -231,13 +240,22 @@ void RecyclingView::PlaceCell(const ItemViewsHolder& holder) {
     const float surplus = _metrics.view[across] - params.contentPadding.Total(across) -
                           Span(_metrics.lanes, _metrics.cell[across], params.contentSpacing);
 
+    const auto line = static_cast<std::size_t>(holder.itemIndex / _metrics.lanes);
     Vector2 inset;
-    inset[along] = _metrics.start + static_cast<float>(holder.itemIndex / _metrics.lanes) * pitch[along];
+    Vector2 size = _metrics.cell;
+    inset[along] = _metrics.start + _metrics.lineStarts.at(line);
+    size[along] = _metrics.lineStarts.at(line + 1) - _metrics.lineStarts.at(line) - params.contentSpacing;
     inset[across] = params.contentPadding.Start(across) + surplus / 2 +
                     static_cast<float>(holder.itemIndex % _metrics.lanes) * pitch[across];
     for (int axis = 0; axis < 2; ++axis) {
-        holder.root->SetInsetAndSizeFromParentEdge(StartEdge(axis), inset[axis], _metrics.cell[axis]);
+        holder.root->SetInsetAndSizeFromParentEdge(StartEdge(axis), inset[axis], size[axis]);
     }
+}
+
+int RecyclingView::LineAt(float offset) const {
+    // The last line whose start is at or before the offset; before the first line counts as the first.
+    const auto after = std::ranges::upper_bound(_metrics.lineStarts, offset);
+    return std::max(static_cast<int>(after - _metrics.lineStarts.begin()) - 1, 0);
 }
 
 } // namespace Velder

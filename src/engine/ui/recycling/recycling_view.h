@@ -63,11 +63,15 @@ private:
         Vector2 cell;
         float start = 0;
         float length = 0;
+        /// Where each line begins from `start`, and one more where the last ends, gap included.
+        std::vector<float> lineStarts;
 
         bool operator==(const Metrics&) const = default;
     };
 
     virtual RecyclingParams& BaseParams() = 0;
+    /// A list's cell may be longer or shorter along the list than its template; a grid's cells are all alike.
+    virtual float CellLength(int itemIndex, float templateLength) const { return templateLength; }
     virtual Ref<ItemViewsHolder> CreateHolder(int itemIndex) = 0;
     virtual void BindHolder(const Ref<ItemViewsHolder>& holder) = 0;
 
@@ -90,6 +94,7 @@ private:
     void ShowVisibleRange(bool rebindAll);
     Ref<ItemViewsHolder> TakeHolder(int itemIndex);
     void PlaceCell(const ItemViewsHolder& holder);
+    int LineAt(float offset) const;
 
     bool _isGrid;
     Ref<ScrollRect> _scroll;

@@ -365,6 +365,18 @@ void StoreScrollView::UpdateViewsHolder(StoreScrollViewCellItem& holder) {
     }
 }
 
+float StoreScrollView::CellLength(int itemIndex, float templateLength) const {
+    // A bundle's card is wider than a column of two coin packs; each cell keeps its own width, so that the gaps
+    // between the cards stay even.
+    const Ref<RectTransform>& itemTemplate = Params().itemTemplate;
+    const Ref<StoreScrollViewCell> cell =
+        itemTemplate ? itemTemplate->Entity()->GetComponent<StoreScrollViewCell>() : nullptr;
+    if (!cell || itemIndex < 0 || itemIndex >= static_cast<int>(Params().Data.size())) {
+        return templateLength;
+    }
+    return cell->WidthOf(Params().Data[itemIndex].IsBundle);
+}
+
 Routine StoreScrollView::SecondLayoutPass(Ref<StoreScrollViewCellItem> holder) {
     co_yield NextFrame{};
     if (holder->itemIndex >= 0 && holder->itemIndex < static_cast<int>(Params().Data.size())) {

@@ -116,6 +116,8 @@ public:
 
     void UpdateView(StoreScrollViewCellItemModel& model);
     const Velder::Ref<Velder::ContentSizeFitter>& SizeFitter() const { return _contentSizeFitter; }
+    /// How wide a cell of that kind stands in the list.
+    float WidthOf(bool isBundle) const { return isBundle ? _widthBigBundle : _widthGoldBundle; }
 
 private:
     Velder::Ref<Velder::Transform> _containerBundle;
@@ -160,6 +162,7 @@ public:
 private:
     Velder::Ref<StoreScrollViewCellItem> CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(StoreScrollViewCellItem& holder) override;
+    float CellLength(int itemIndex, float templateLength) const override;
     Velder::Routine BuildCellsNextFrame();
     Velder::Routine SecondLayoutPass(Velder::Ref<StoreScrollViewCellItem> holder);
 
