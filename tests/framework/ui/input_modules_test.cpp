@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/input/input.h"
 #include "engine/render/colliders/collider.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/events/event_handlers.h"
@@ -9,6 +10,7 @@
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/dependency/initializable_manager.h"
 #include "framework/ui/eventsystems/action_event_system.h"
+#include "framework/ui/eventsystems/action_standalone_input_module.h"
 #include "framework/ui/eventsystems/event_systems_intaller.h"
 #include "framework/ui/eventsystems/raycasters.h"
 #include "framework/ui/eventsystems/tq_standalone_input_module.h"
@@ -215,6 +217,29 @@ TEST_F(World, ScrollingNeedsTheFocus) {
     Settle();
     Application::SetFocused(true);
     EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(World, OnlyTheUIsModuleWakesForAFingerThatIsBeingLifted) {
+    const auto world = this->world->GetComponent<ActionStandaloneInputModule>();
+    const auto source = Make<InputSource>();
+    Input::SetSource(source);
+    module->inputOverride = source;
+    world->UpdateModule();
+    module->UpdateModule();
+
+    const std::pair<TouchPhase, bool> cases[] = {{TouchPhase::Began, true},
+                                                 {TouchPhase::Stationary, true},
+                                                 {TouchPhase::Ended, false},
+                                                 {TouchPhase::Canceled, false}};
+    for (const auto& [phase, wakesTheWorld] : cases) {
+        source->touches = {Velder::Touch{.fingerId = 1, .position = OnButton, .phase = phase}};
+        EXPECT_EQ(world->ShouldActivateModule(), wakesTheWorld) << static_cast<int>(phase);
+        EXPECT_TRUE(module->ShouldActivateModule()) << static_cast<int>(phase);
+    }
+    source->touches.clear();
+    EXPECT_FALSE(world->ShouldActivateModule());
+    EXPECT_FALSE(module->ShouldActivateModule());
+    Input::SetSource(nullptr);
 }
 
 class Prioritized final : public VelderBehaviour, public ITouchPrioritizable {

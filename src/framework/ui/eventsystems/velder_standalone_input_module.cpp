@@ -33,4 +33,9 @@ void VelderStandaloneInputModule::ActivateModule() {
     }
 }
 
+bool VelderStandaloneInputModule::ShouldActivateModule() const {
+    return StandaloneInputModule::ShouldActivateModule() ||
+           (PointerInputModule::ShouldActivateModule() && !GetInput().touches.empty());
+}
+
 } // namespace Tessaro::EventSystems

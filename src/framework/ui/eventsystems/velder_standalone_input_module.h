@@ -17,6 +17,8 @@ public:
     void Process() override;
     void UpdateModule() override;
     void ActivateModule() override;
+    /// Also wakes for a finger that is being lifted.
+    bool ShouldActivateModule() const override;
     virtual bool ForceAutoSelect() const { return false; }
 
 protected:

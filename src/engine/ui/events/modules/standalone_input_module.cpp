@@ -5,6 +5,8 @@
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/execute_events.h"
 
+#include <algorithm>
+
 namespace Velder {
 
 using ExecuteEvents::GetEventHandler;
@@ -55,8 +57,8 @@ bool StandaloneInputModule::ShouldActivateModule() const {
     const InputSource& input = GetInput();
     const bool keys =
         input.Button(submitButton).wentDown || input.Button(cancelButton).wentDown || RawMoveVector() != Vector2::Zero;
-    const bool pointers =
-        _mousePosition != _lastMousePosition || input.MouseButton(0).wentDown || !input.touches.empty();
+    const bool pointers = _mousePosition != _lastMousePosition || input.MouseButton(0).wentDown ||
+                          std::ranges::any_of(input.touches, [](const Touch& touch) { return !touch.IsLifted(); });
     return PointerInputModule::ShouldActivateModule() && (forceModuleActive || keys || pointers);
 }
 
