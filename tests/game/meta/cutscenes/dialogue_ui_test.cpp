@@ -1,0 +1,205 @@
+#include "engine/assets/resources.h"
+#include "engine/render/material/material.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/cutscenes/dialogue/dialogue_character.h"
+#include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/missions/model/missions_type_model.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/text/zarn_text_utils.h"
+
+#include "../buildings/core_map_fixture.h"
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+/// The narrative map's cutscene layer, driven as the dialogue track drives it.
+class DialogueUITest : public Testing::CoreMapTest {
+protected:
+    DialogueUITest() {
+        OpenNarrativeMap(R"({"level": 0, "features_unlocked": {}})");
+        ui = hub->MapManager->UITimeline;
+    }
+
+    static Dialogue2DCharacter Entry(const std::string& name, Corner corner, std::string text = "") {
+        Dialogue2DCharacter entry;
+        entry.character = Resources::Load<DialogueCharacter>("Cutscenes/Portraits/" + name);
+        entry.corner = corner;
+        entry.text = std::move(text);
+        return entry;
+    }
+
+    Ref<Transform> At(const std::string& path) const { return ui->GetTransform()->Find(path); }
+    std::string LabelAt(const std::string& path) const { return At(path)->Entity()->GetComponent<Label>()->Text(); }
+    Ref<VelderEntity> Portrait(const std::string& anchor, const std::string& name) const {
+        const Ref<Transform> found = At("Characters/" + anchor + "/" + name);
+        return found ? Ref<VelderEntity>(found->Entity()) : nullptr;
+    }
+    static bool IsGrey(const Ref<VelderEntity>& portrait) {
+        return portrait->GetTransform()->Find("Pivot/Neutral")->Entity()->GetComponent<Image>()->GetMaterial() ==
+               Resources::Load<Material>("Materials/Grey");
+    }
+
+    Ref<UITimelineController> ui;
+};
+
+TEST_F(DialogueUITest, TheFirstEntryWithALineSpeaksFromItsCornerAndTheOthersListenInGrey) {
+    ui->SetDialogue({Entry("Orin", Corner::LeftLeft), Entry("Mira", Corner::LeftCenter),
+                     Entry("Bram", Corner::RightRight, "LID_CS_CAMP_1"), Entry("Orin", Corner::LeftLeft, "LID_X")});
+    RunSeconds(4);
+    EXPECT_TRUE(At("Dialogue")->Entity()->IsActiveSelf());
+    EXPECT_EQ(LabelAt("Characters/RightRight/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_BRAM_NAME"));
+    EXPECT_EQ(LabelAt("Dialogue/Bubble/Text"), ZarnTextUtils::GetText("LID_CS_CAMP_1"));
+    // A speaker on the right turns the bubble round, and its name stands on its inner side.
+    EXPECT_EQ(At("Dialogue/Bubble")->LocalScale(), Vector3(-1, 1, 1));
+    EXPECT_EQ(At("Dialogue/Bubble/Text")->LocalScale(), Vector3(-1, 1, 1));
+    const Ref<Transform> namePlate = ui->GetTransform()->Find("Characters/RightRight/NamePlate");
+    ASSERT_TRUE(namePlate);
+    EXPECT_FLOAT_EQ(namePlate->LocalPosition().x, -UITimelineController::kCharacterNamePivotXPos);
+
+    const Ref<VelderEntity> orin = Portrait("LeftLeft", "Orin");
+    ASSERT_TRUE(orin && Portrait("LeftCenter", "Mira") && Portrait("RightRight", "Bram"));
+    EXPECT_TRUE(IsGrey(orin));
+    EXPECT_TRUE(IsGrey(Portrait("LeftCenter", "Mira")));
+    EXPECT_FALSE(IsGrey(Portrait("RightRight", "Bram")));
+
+    // The next clip drops Bram, keeps Orin's portrait and moves Mira.
+    ui->SetDialogue({Entry("Orin", Corner::LeftLeft, "LID_CS_CAMP_2"), Entry("Mira", Corner::RightCenter)});
+    RunFrames(1);
+    EXPECT_FALSE(Portrait("RightRight", "Bram"));
+    EXPECT_EQ(Portrait("LeftLeft", "Orin"), orin);
+    EXPECT_FALSE(IsGrey(orin));
+    ASSERT_TRUE(Portrait("RightCenter", "Mira"));
+    EXPECT_TRUE(IsGrey(Portrait("RightCenter", "Mira")));
+    EXPECT_EQ(At("Dialogue/Bubble")->LocalScale(), Vector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(ui->GetTransform()->Find("Characters/LeftLeft/NamePlate")->LocalPosition().x,
+                    UITimelineController::kCharacterNamePivotXPos);
+    EXPECT_EQ(LabelAt("Characters/LeftLeft/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
+
+    // A clip in which nobody speaks greys everyone and leaves the panel where it was.
+    ui->SetDialogue({Entry("Orin", Corner::LeftLeft), Entry("Mira", Corner::RightCenter)});
+    EXPECT_TRUE(IsGrey(orin));
+    EXPECT_TRUE(ui->GetTransform()->Find("Characters/LeftLeft/NamePlate"));
+    EXPECT_EQ(LabelAt("Characters/LeftLeft/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
+}
+
+TEST_F(DialogueUITest, HidingThePanelHidesThePortraitsAndShowingItAgainTouchesThemOnlyWhenItWasHidden) {
+    ui->SetDialogue({Entry("Orin", Corner::LeftLeft, "LID_CS_CAMP_1"), Entry("Mira", Corner::RightRight)});
+    const Ref<VelderEntity> orin = Portrait("LeftLeft", "Orin");
+    const Ref<VelderEntity> mira = Portrait("RightRight", "Mira");
+    ASSERT_TRUE(orin && mira);
+
+    mira->SetActive(false);
+    ui->SetActiveDialoguePanel(true);
+    EXPECT_FALSE(mira->IsActiveSelf());
+
+    ui->SetActiveDialoguePanel(false);
+    EXPECT_FALSE(At("Dialogue")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(orin->IsActiveSelf());
+    EXPECT_TRUE(At("Dialogue/NamePlate"));
+
+    ui->SetActiveDialoguePanel(true);
+    EXPECT_TRUE(orin->IsActiveSelf());
+    EXPECT_TRUE(mira->IsActiveSelf());
+}
+
+TEST_F(DialogueUITest, TheSkipButtonWaitsForItsUnlockAndForgetsItsActionWhenDisabled) {
+    int skipped = 0;
+    ui->SetSkipButton(Callback<>::Unowned([&] { ++skipped; }));
+    EXPECT_FALSE(At("Skip")->Entity()->IsActiveSelf());
+    ui->OnSkipCutsceneClicked();
+    EXPECT_EQ(skipped, 1);
+    ui->DisableSkipButton();
+    ui->OnSkipCutsceneClicked();
+    EXPECT_EQ(skipped, 1);
+}
+
+TEST_F(DialogueUITest, MissionBannersTakeTheirTurnsAndShowTheDragonThatEachMissionInvolves) {
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const Ref<RectTransform> banner = At("Mission").As<RectTransform>();
+    const float rest = banner->AnchoredPosition().y;
+    // The first gives an egg; the third needs dragon 9, which the player does not have.
+    for (const int id : {1, 3}) {
+        ui->SetMission(missions->GetMissionById(id));
+    }
+    RunFrames(1);
+    EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_1_NAME"));
+    EXPECT_EQ(LabelAt("Mission/Heading/Text"), ZarnTextUtils::GetText("LID_NEW_GOAL"));
+    EXPECT_TRUE(At("Mission/Dragon/Reward")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
+    EXPECT_EQ(LabelAt("Mission/Dragon/Label"), ZarnTextUtils::GetText("LID_MISSION_REWARD_DRAGON"));
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest - 350);
+
+    // Shown for 1.5 s, half a second to leave and half a second's pause: the next one comes 2.5 s after the first.
+    RunSeconds(1.4f);
+    EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_1_NAME"));
+    RunSeconds(0.2f);
+    EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_3_NAME"));
+    EXPECT_FALSE(At("Mission/Dragon/Reward")->Entity()->IsActiveSelf());
+    EXPECT_TRUE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
+    EXPECT_EQ(LabelAt("Mission/Dragon/Label"), ZarnTextUtils::GetText("LID_MISSION_REQUIRES_DRAGON"));
+    EXPECT_EQ(At("Mission/Dragon/Required/Portrait")->Entity()->GetComponent<Image>()->GetMaterial(),
+              Resources::Load<Material>("Materials/Grey"));
+
+    // The end of the cutscene takes a banner that is still coming down straight back.
+    RunSeconds(0.2f);
+    ui->FinishCinematic();
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+}
+
+TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoalTheRibbonAgain) {
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    ui->SetCoreMission(missions->GetMissionById(2), true);
+    ui->SetMission(missions->GetMissionById(4));
+    RunFrames(1);
+    EXPECT_EQ(LabelAt("Mission/Heading/Text"), ZarnTextUtils::GetText("LID_GOAL_COMPLETE_TITLE"));
+    EXPECT_TRUE(At("Mission/Tick")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(At("Mission/Ribbon")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(At("Mission/Dragon/Reward")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
+    const Ref<Image> background = At("Mission")->Entity()->GetComponent<Image>();
+    EXPECT_EQ(background->GetColor(), *Color::Parse("#e4f5c8"));
+
+    RunSeconds(2.6f);
+    EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_4_NAME"));
+    EXPECT_EQ(LabelAt("Mission/Heading/Text"), ZarnTextUtils::GetText("LID_NEW_GOAL"));
+    EXPECT_FALSE(At("Mission/Tick")->Entity()->IsActiveSelf());
+    EXPECT_TRUE(At("Mission/Ribbon")->Entity()->IsActiveSelf());
+    EXPECT_EQ(background->GetColor(), Color::FromBytes(255, 252, 236));
+}
+
+/// The dragons map announces each step of its missions, and keeps no more than two banners waiting.
+class CoreMissionBannerTest : public Testing::CoreMapTest {};
+
+TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
+    OpenMap(Player(""));
+    const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    // Before its start the layer has nothing to show a mission with.
+    ui->SetCoreMission(missions->GetMissionById(101), false);
+    RunFrames(1);
+    for (const int id : {102, 103, 104}) {
+        ui->SetCoreMission(missions->GetMissionById(id), false);
+    }
+    const auto shown = [&] {
+        return ui->GetTransform()->Find("Mission/Text")->Entity()->GetComponent<Label>()->Text();
+    };
+    RunFrames(1);
+    EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_HABITAT_FIRE_NAME"));
+    RunSeconds(2.6f);
+    EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_CORAL_NAME"));
+    RunSeconds(2.6f);
+    EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_CORAL_NAME"));
+}
+
+} // namespace
