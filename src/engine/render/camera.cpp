@@ -27,6 +27,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("cullingMask", &Camera::cullingMask);
     type.Field("clearFlags", &Camera::clearFlags);
     type.Field("backgroundColor", &Camera::backgroundColor);
+    type.Field("coversScreen", &Camera::coversScreen);
 }
 VELDER_REGISTER(Camera);
 
@@ -59,6 +60,35 @@ std::vector<Ref<Camera>> Camera::All() {
 void Camera::All(std::vector<Ref<Camera>>& cameras) {
     cameras.assign(enabledCameras.begin(), enabledCameras.end());
     StableSortInPlace(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
+}
+
+bool Camera::IsCovered() const {
+    if (targetTexture) {
+        return false;
+    }
+    // Cameras of one depth draw in the order in which they were enabled.
+    bool drawsLater = false;
+    for (const Weak<Camera>& camera : enabledCameras) {
+        drawsLater |= camera.Get() == this;
+        if (camera.Get() != this && camera->coversScreen && !camera->targetTexture &&
+            (camera->depth > depth || (camera->depth == depth && drawsLater))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Camera::IsLayerCovered(int layer) {
+    bool seen = false;
+    for (const Weak<Camera>& camera : enabledCameras) {
+        if (camera->cullingMask.Contains(layer)) {
+            if (!camera->IsCovered()) {
+                return false;
+            }
+            seen = true;
+        }
+    }
+    return seen;
 }
 
 Vector2 Camera::PixelSize() const {

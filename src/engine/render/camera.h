@@ -59,6 +59,12 @@ public:
     /// Whether some of a box may lie in its view.
     bool CanSee(const Bounds& bounds) const;
 
+    /// Whether an enabled camera that draws on the screen after it covers the screen: it then draws nothing.
+    bool IsCovered() const;
+    /// Whether the layer is seen by enabled cameras, all of them covered. The pictures of what lies on it then need
+    /// not be read until one of them is uncovered.
+    static bool IsLayerCovered(int layer);
+
     /// Draws into its target now, enabled or not.
     void Render();
 
@@ -75,6 +81,9 @@ public:
     Color backgroundColor = Color::Black;
     /// None draws on the screen.
     Ref<RenderTexture> targetTexture;
+    /// Set while what it draws hides the whole screen behind opaque pixels, as a loading screen does. The cameras that
+    /// draw on the screen before it are then covered.
+    bool coversScreen = false;
 
 private:
     void OnEnable() override;

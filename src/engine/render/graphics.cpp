@@ -150,7 +150,7 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     Camera::All(*cameras);
     for (const Ref<Camera>& camera : *cameras) {
         // The hooks of one camera may switch off the next.
-        if (camera && camera->IsActiveAndEnabled()) {
+        if (camera && camera->IsActiveAndEnabled() && !camera->IsCovered()) {
             DrawCameraInto(*device, camera, target);
         }
     }

@@ -8,6 +8,8 @@
 #include "engine/render/renderers/trail_renderer.h"
 #include "engine/render/texture/render_texture.h"
 
+#include <filesystem>
+
 using namespace Velder;
 using namespace Testing;
 
@@ -121,6 +123,88 @@ TEST_F(FrameTest, CamerasStackByDepthAndSeeOnlyTheirLayers) {
     EXPECT_TRUE(Shows(frame, 25, 50, Blue));
     EXPECT_TRUE(Shows(frame, 75, 50, Red));
     EXPECT_TRUE(Shows(frame, 125, 50, Green));
+}
+
+/// Puts the pictures of an atlas out of reach while it lives, and back when it goes.
+class PicturesAway {
+public:
+    explicit PicturesAway(const std::string& folder) {
+        for (const std::filesystem::directory_entry& item : std::filesystem::directory_iterator(folder)) {
+            if (item.path().extension() == ".png") {
+                _moved.push_back(item.path());
+                std::filesystem::rename(item.path(), item.path().string() + ".away");
+            }
+        }
+    }
+    ~PicturesAway() {
+        for (const std::filesystem::path& picture : _moved) {
+            std::filesystem::rename(picture.string() + ".away", picture);
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> _moved;
+};
+
+TEST_F(FrameTest, ACameraUnderOneThatCoversTheScreenDrawsAndReadsNothingUntilItIsUncovered) {
+    const Ref<Camera> cover = AddCamera();
+    cover->depth = 1;
+    cover->clearFlags = CameraClearFlags::Depth;
+    cover->cullingMask = LayerMask::Of({"UI"});
+    cover->coversScreen = true;
+    const Ref<Camera> covered = AddCamera();
+    covered->backgroundColor = Color::Blue;
+    covered->cullingMask = LayerMask::Of({"Default"});
+    OffscreenContext::Ensure();
+    {
+        // A picture read now would be found missing, and show as the placeholder once uncovered.
+        const PicturesAway away(AtlasFolder("Test"));
+        Spawn("SpriteRenderer: { sprite: Test/red }");
+        EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
+        EXPECT_EQ(Graphics::Statistics().drawCalls, 0);
+    }
+    cover->coversScreen = false;
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 100, 50, Red));
+    EXPECT_TRUE(Shows(frame, 10, 50, Blue));
+}
+
+TEST_F(FrameTest, OnlyTheCamerasDrawnOnTheScreenBeforeACoverAreCoveredAndALayerOnlyWhenAllThatSeeItAre) {
+    constexpr int kBoard = 8, kFlights = 9, kInTexture = 10, kUnseen = 11;
+    const auto camera = [this](float depth, int layer) {
+        const Ref<Camera> added = AddCamera();
+        added->depth = depth;
+        added->cullingMask = LayerMask(1 << layer);
+        return added;
+    };
+    const Ref<Camera> below = camera(0, kBoard);
+    const Ref<Camera> alongsideBefore = camera(1, kFlights);
+    const Ref<Camera> cover = camera(1, Layers::UI);
+    const Ref<Camera> alongsideAfter = camera(1, kFlights);
+    const Ref<Camera> above = camera(2, kBoard);
+    const Ref<Camera> intoTexture = camera(0, kInTexture);
+    intoTexture->targetTexture = Make<RenderTexture>(20, 10);
+    EXPECT_FALSE(below->IsCovered()) << "until something covers the screen";
+
+    cover->coversScreen = true;
+    EXPECT_TRUE(below->IsCovered());
+    EXPECT_TRUE(alongsideBefore->IsCovered()) << "cameras of one depth draw in the order they were enabled";
+    EXPECT_FALSE(cover->IsCovered());
+    EXPECT_FALSE(alongsideAfter->IsCovered());
+    EXPECT_FALSE(above->IsCovered());
+    EXPECT_FALSE(intoTexture->IsCovered());
+    EXPECT_FALSE(Camera::IsLayerCovered(kBoard)) << "the camera above sees it too";
+    EXPECT_FALSE(Camera::IsLayerCovered(kFlights));
+    EXPECT_FALSE(Camera::IsLayerCovered(kInTexture));
+    EXPECT_FALSE(Camera::IsLayerCovered(kUnseen)) << "nobody sees it, and nothing says it is hidden";
+
+    above->SetEnabled(false);
+    alongsideAfter->SetEnabled(false);
+    EXPECT_TRUE(Camera::IsLayerCovered(kBoard));
+    EXPECT_TRUE(Camera::IsLayerCovered(kFlights));
+    cover->SetEnabled(false);
+    EXPECT_FALSE(below->IsCovered());
+    EXPECT_FALSE(Camera::IsLayerCovered(kBoard));
 }
 
 TEST_F(FrameTest, OpaqueMeshesHideWhatIsBehindThemWhateverItsOrder) {

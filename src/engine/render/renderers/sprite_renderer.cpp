@@ -1,6 +1,7 @@
 #include "engine/render/renderers/sprite_renderer.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 
 namespace Velder {
@@ -24,8 +25,9 @@ Rect SpriteRenderer::LocalRect() const {
 
 void SpriteRenderer::OnEnable() {
     Renderer::OnEnable();
-    // Shown from the next drawing on, which then need not wait for the picture to be read.
-    if (sprite) {
+    // Shown from the next drawing on, which then need not wait for the picture to be read. Behind a loading screen
+    // it may never be shown at all.
+    if (sprite && !Camera::IsLayerCovered(Entity()->Layer())) {
         sprite->GetTexture()->ReadAhead();
     }
 }

@@ -1,8 +1,11 @@
 #include "game/meta/loading/game_loading_controller.h"
 
 #include "engine/animation/animation_player.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/backend/crash/i_crash_reporter.h"
 #include "framework/backend/loading/i_game_error_handler.h"
 #include "framework/backend/login/i_login.h"
@@ -35,6 +38,7 @@ using Tessaro::GameLoading::LoadingOperation;
 namespace {
 
 constexpr const char* FirstLoadPreference = "firstLoad";
+constexpr const char* Match3Scene = "Game";
 
 } // namespace
 
@@ -83,6 +87,7 @@ void GameLoadingController::OnStart() {
     _hideOperation = AddOperation(0, "loading main scene...", {this, [this] { StartRoutine(FinishAndHide()); }});
 
     Login->NewUserStreamEvent.Add(this, &GameLoadingController::OnLoginNewUser);
+    SceneManager::SceneUnloaded().Add(this, &GameLoadingController::OnSceneUnloaded);
     // Links are confirmed long after this screen has gone, so the handler listens for itself.
     const decltype(Login->ConfirmLinkEvent)::Listener confirm{ErrorHandler, &IGameErrorHandler::ShowLink};
     if (!Login->ConfirmLinkEvent.Contains(confirm)) {
@@ -91,6 +96,8 @@ void GameLoadingController::OnStart() {
 }
 
 void GameLoadingController::OnDisappearing() {
+    CoverScreen(false);
+    SceneManager::SceneUnloaded().Remove(this, &GameLoadingController::OnSceneUnloaded);
     Login->NewUserStreamEvent.Remove(this, &GameLoadingController::OnLoginNewUser);
     Tessaro::GameLoading::GameLoadingController::OnDisappearing();
 }
@@ -137,7 +144,25 @@ void GameLoadingController::ParseAssetBundlesData(const Ref<Attr>& data) {
 }
 
 void GameLoadingController::OnMatch3SceneLoad() {
-    OnLoadSceneStart("Game", _loadSceneOperation1, "00-10100", "00-10200");
+    CoverScreen(true);
+    OnLoadSceneStart(Match3Scene, _loadSceneOperation1, "00-10100", "00-10200");
+}
+
+void GameLoadingController::CoverScreen(bool covers) {
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    const Ref<Camera> camera = canvas ? canvas->WorldCamera() : nullptr;
+    if (!camera) {
+        return;
+    }
+    camera->coversScreen = covers;
+}
+
+void GameLoadingController::OnSceneUnloaded(const Scene& scene) {
+    // The map scene's objects wake after the scene that it replaces has gone, and are seen once the screen hides:
+    // they read their pictures as they wake, and draw under the screen until then.
+    if (scene.name == Match3Scene) {
+        CoverScreen(false);
+    }
 }
 
 void GameLoadingController::OnMainSceneLoad() {

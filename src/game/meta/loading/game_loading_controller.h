@@ -9,6 +9,7 @@ class IStreamReader;
 
 namespace Velder {
 class AnimationPlayer;
+struct Scene;
 }
 
 /// The first screen. After the login it builds the game model, loads the level's scene and the map, and has the player
@@ -48,6 +49,10 @@ private:
     void ParseAssetBundlesData(const Velder::Ref<Tessaro::Attributes::Attr>& data);
     void OnMatch3SceneLoad();
     void OnMainSceneLoad();
+    /// While the screen hides the match-3 scene, which the map scene replaces unseen, that scene draws nothing and
+    /// reads none of its pictures.
+    void CoverScreen(bool covers);
+    void OnSceneUnloaded(const Velder::Scene& scene);
     void OnLoadSceneStart(const std::string& sceneName, const Operation& operation, const char* startTrackId,
                           const char* finishTrackId);
     void OnAcceptTermsAndConditions();
