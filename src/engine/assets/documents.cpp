@@ -46,11 +46,24 @@ const DataNode* FindFile(const std::string& assetPath) {
         return provided->second.node.get();
     }
     static auto& parsed = *new std::unordered_map<std::string, DataNode>;
+    // A file that is not YAML stays so; reading it again would only give the same complaint.
+    static auto& damaged = *new std::unordered_map<std::string, std::string>;
     if (const auto found = parsed.find(assetPath); found != parsed.end()) {
         return &found->second;
     }
+    if (const auto found = damaged.find(assetPath); found != damaged.end()) {
+        throw DataException(found->second);
+    }
     const std::optional<std::string> text = Files::Read(Application::FindAsset(assetPath));
-    return text ? &parsed.emplace(assetPath, ParseYaml(*text, assetPath)).first->second : nullptr;
+    if (!text) {
+        return nullptr;
+    }
+    try {
+        return &parsed.emplace(assetPath, ParseYaml(*text, assetPath)).first->second;
+    } catch (const DataException& error) {
+        damaged.emplace(assetPath, error.what());
+        throw;
+    }
 }
 
 const DataNode* FindResource(const std::string& path) {

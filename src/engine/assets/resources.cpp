@@ -39,6 +39,13 @@ std::unordered_set<std::string>& Provided() {
     return provided;
 }
 
+/// The paths whose files are damaged. Shipped files do not change while the game runs, so they are not read again;
+/// a missing one is looked for again, since a file may yet be put there.
+std::unordered_set<std::string>& Damaged() {
+    static auto& damaged = *new std::unordered_set<std::string>;
+    return damaged;
+}
+
 std::string LastSegment(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
@@ -83,13 +90,18 @@ Ref<Object> LoadFile(const std::string& path) {
     if (const auto found = Cache().find(path); found != Cache().end() && found->second) {
         return found->second;
     }
+    if (Damaged().contains(path)) {
+        return nullptr;
+    }
     try {
         if (const DataNode* definition = Documents::FindResource(path)) {
             Build(*definition, LastSegment(path), Cache()[path]);
             return Cache()[path];
         }
     } catch (const std::exception& error) {
-        Debug::LogError("Cannot load '" + path + "': " + error.what());
+        Cache().erase(path);
+        Damaged().insert(path);
+        Debug::LogErrorOnce("Cannot load '" + path + "': " + error.what());
         return nullptr;
     }
     const Ref<Object> text = LoadText(path);
@@ -106,6 +118,14 @@ void AddPathsOf(const std::string& resourceFile, std::set<std::string>& paths) {
         }
     } else {
         paths.insert(path);
+    }
+}
+
+void AddPathsGuarded(const std::string& resourceFile, std::set<std::string>& paths) {
+    try {
+        AddPathsOf(resourceFile, paths);
+    } catch (const std::exception& error) {
+        Debug::LogErrorOnce("Cannot list the resources in '" + resourceFile + "': " + error.what());
     }
 }
 
@@ -140,11 +160,11 @@ std::vector<std::string> List(const std::string& folder) {
         std::error_code missing;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(resources / folder, missing)) {
             if (entry.is_regular_file()) {
-                Debug::Guard([&] { AddPathsOf(entry.path().lexically_relative(resources), paths); });
+                AddPathsGuarded(entry.path().lexically_relative(resources), paths);
             }
         }
         if (Files::IsFile(resources / (folder + ".yaml"))) {
-            Debug::Guard([&] { AddPathsOf(folder + ".yaml", paths); });
+            AddPathsGuarded(folder + ".yaml", paths);
             paths.erase(folder);
         }
     }
@@ -154,6 +174,7 @@ std::vector<std::string> List(const std::string& folder) {
 void Provide(const std::string& path, const Ref<Object>& object) {
     Cache()[path] = object;
     Provided().insert(path);
+    Damaged().erase(path);
 }
 
 void UnloadUnused() {

@@ -6,7 +6,8 @@
 
 /// Templates and other assets by path, without the file's ending. Each is loaded once and then shared.
 ///
-/// A missing, absolute or ".." path gives none. So does a damaged file, after logging what is wrong with it.
+/// A missing, absolute or ".." path gives none. So does a damaged file, after logging once what is wrong with it; that
+/// answer stands for the rest of the run, and the file is not read again.
 namespace Velder::Resources {
 
 /// A template gives its top entity, or that entity's component when `type` asks for one.

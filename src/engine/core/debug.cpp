@@ -4,6 +4,8 @@
 #include "engine/core/reflection/type.h"
 
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 
 namespace Velder::Debug {
 
@@ -23,6 +25,13 @@ void LogWarning(std::string_view message) {
 
 void LogError(std::string_view message) {
     Write(LogType::Error, message);
+}
+
+void LogErrorOnce(std::string_view message) {
+    static auto& logged = *new std::unordered_set<std::string>;
+    if (logged.emplace(message).second) {
+        LogError(message);
+    }
 }
 
 void LogException(const std::exception& exception, std::string_view where) {

@@ -15,6 +15,8 @@ namespace Debug {
 void Log(std::string_view message);
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
+/// Logs an error unless this text has been logged so before: for a fault that every later request would only repeat.
+void LogErrorOnce(std::string_view message);
 /// Logs "<class>: <what>". `where` becomes the stack text.
 void LogException(const std::exception& exception, std::string_view where = {});
 void Write(LogType type, std::string_view message, std::string_view stack = {});

@@ -123,6 +123,37 @@ TEST_F(Templates, OneThatIncludesItselfIsAnError) {
     EXPECT_FALSE(Resources::Load<VelderEntity>("Egg"));
 }
 
+TEST_F(Templates, ADamagedResourceIsReportedOnceWithItsReasonAndNotReadAgain) {
+    WriteAsset("resources/Broken.yaml", "Knob: { size: big }");
+    WriteAsset("resources/Torn.yaml", "Knob: [");
+    WriteAsset("resources/Shelf.yaml", "library: [");
+    ExpectLoggedError("Cannot");
+    Object owner;
+    std::vector<std::string> logged;
+    Debug::MessageLogged().Add(
+        &owner, [&](const std::string& message, const std::string&, LogType) { logged.push_back(message); });
+
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_FALSE(Resources::Load<Knob>("Broken"));
+        EXPECT_FALSE(Resources::Load<Knob>("Torn"));
+        EXPECT_FALSE(Resources::Load<VelderEntity>("Shelf/Top"));
+        EXPECT_TRUE(Resources::List("Shelf").empty());
+    }
+    Resources::UnloadUnused();
+    // Mended on disk while the game runs, the files are not looked at again.
+    WriteAsset("resources/Broken.yaml", "Knob: { size: 1 }");
+    WriteAsset("resources/Torn.yaml", "Knob: { size: 1 }");
+    EXPECT_FALSE(Resources::Load<Knob>("Broken"));
+    EXPECT_FALSE(Resources::Load<Knob>("Torn"));
+
+    EXPECT_THAT(logged,
+                testing::UnorderedElementsAre(
+                    "Cannot load 'Broken': resources/Broken.yaml:1: size: 'big' is not a whole number",
+                    testing::StartsWith("Cannot load 'Torn': resources/Torn.yaml:1: "),
+                    testing::StartsWith("Cannot load 'Shelf/Top': resources/Shelf.yaml:1: "),
+                    testing::StartsWith("Cannot list the resources in 'Shelf.yaml': resources/Shelf.yaml:1: ")));
+}
+
 TEST_F(Templates, NothingLoadsFromOutsideTheResourceRoot) {
     WriteAsset("secret.txt", "hidden");
     WriteAsset("resources/Notes/open.txt", "shown");

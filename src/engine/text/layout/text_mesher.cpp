@@ -8,7 +8,6 @@
 #include "engine/text/font/glyph_page.h"
 
 #include <algorithm>
-#include <set>
 
 namespace Velder {
 namespace {
@@ -42,10 +41,7 @@ Ref<Sprite> TextMesher::InlineSprite(const TextStyle& style, int index) {
     if (Ref<Sprite> sprite = Resources::Load<Sprite>(path)) {
         return sprite;
     }
-    static std::set<std::string> reported;
-    if (reported.insert(path).second) {
-        Debug::LogError("A text asks for the missing picture \"" + path + "\"");
-    }
+    Debug::LogErrorOnce("A text asks for the missing picture \"" + path + "\"");
     return Sprite::Placeholder();
 }
 
