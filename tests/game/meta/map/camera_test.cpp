@@ -1,3 +1,4 @@
+#include "engine/core/time.h"
 #include "engine/input/input_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -127,6 +128,26 @@ TEST_F(MapCameraTest, AReplacedFlightIsToldItWasCutShortAndNeverArrives) {
     EXPECT_EQ(arrived, 0);
     EXPECT_EQ(secondArrived, 1);
     EXPECT_EQ(lens->Position(), (Vector3{-4, 20, -24}));
+}
+
+TEST_F(MapCameraTest, AFocusStandsOverItsTargetAndCallsBackAfterBothDurationsAlsoWhileTheGameIsPaused) {
+    namespace TileMap = PanZoomRotationCameraControllerTileMapExtension;
+    const Ref<VelderEntity> target = Spawn("position: [6, 0, 4]");
+    // Looking down at 45 degrees from a height of 20, the camera stands 20 units short of the point.
+    EXPECT_NEAR(Vector3::Distance(TileMap::GetCameraPositionForPosition(controller, {6, 0, 4}), {6, 20, -16}), 0, 1e-3);
+    EXPECT_EQ(TileMap::GetCameraPositionForPosition(nullptr, {6, 0, 4}), Vector3::Zero);
+
+    int called = 0;
+    Time::SetTimeScale(0);
+    controller->StartFocusCameraTransition(target->GetTransform(), 1, 0.5f, 1, {&owner, [&] { ++called; }});
+    EXPECT_NEAR(Vector3::Distance(lens->Position(), {6, 20, -16}), 0, 1e-3);
+    RunSeconds(1.4f);
+    EXPECT_EQ(called, 0);
+    RunSeconds(0.2f);
+    EXPECT_EQ(called, 1);
+    Time::SetTimeScale(1);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(controller->Camera()->orthographicSize, 10);
 }
 
 TEST_F(MapCameraTest, TheWheelZoomsByATenthAndStopsAtBothLimits) {
