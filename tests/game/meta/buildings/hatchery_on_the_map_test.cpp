@@ -1,4 +1,9 @@
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/widgets/button.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -9,10 +14,12 @@
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/dragons_manager.h"
 #include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 
@@ -107,6 +114,55 @@ TEST_F(HatcheryOnTheMapTest, ANewDragonMovesIntoItsChosenHabitatWhenItsEggIsColl
     map->HatchDragon(7);
     EXPECT_EQ(map->BuildingsManager->GetBuildingForDragon(7)->NodeId(), 1);
     EXPECT_TRUE(map->DragonsManager->GetDragonInstance(7));
+}
+
+// Opening an egg is one sequence, which runs only on a hatchery in front. The shop that the coins open would hide the
+// hatchery and stop the cinematic halfway, leaving it with neither its back button nor a way on: so the coins open no
+// shop once the egg opens, and an egg tapped as the shop is on its way waits for it to close.
+TEST_F(HatcheryOnTheMapTest, TheShopAndANewDragonsCinematicNeverRunTogether) {
+    for (const bool shopFirst : {false, true}) {
+        SCOPED_TRACE(shopFirst ? "the shop first" : "the egg first");
+        OpenNarrativeMap(Player(
+            "", fmt::format(R"(, "hatching": {{"dragonHatchingId": 7, "hatchingFinishTimestamp": {}}})", Now() - 1)));
+        const Ref<ScreenControllerHatchingView> screen = OpenHatchery();
+        const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
+        const Ref<Button> plus = screen->Entity()
+                                     ->GetComponentInChildren<ResourceBarComponent>(true)
+                                     ->Entity()
+                                     ->GetComponentInChildren<Button>(true);
+        ASSERT_TRUE(plus);
+        const auto tapThePlus = [&] {
+            InputQueue& input = Input::Queue();
+            input.MoveMouse(RectTransformUtility::ScreenRect(*RectTransform::Of(plus->Entity())).Center());
+            input.SetMouseButton(0, true);
+            input.SetMouseButton(0, false);
+            while (!input.IsDrained()) {
+                RunFrames(1);
+            }
+        };
+        if (shopFirst) {
+            tapThePlus();
+            ButtonOf(screen)->ClickButton();
+            RunSeconds(1);
+            ASSERT_TRUE(FindObjectOfType<StorePopup>());
+            stack->Pop();
+            RunSeconds(1);
+            ASSERT_EQ(stack->Top()->Controller.Get(), screen.Get());
+            EXPECT_EQ(Hatchery(), HatchState::PENDING_TO_COLLECT);
+            ButtonOf(screen)->ClickButton();
+        } else {
+            ButtonOf(screen)->ClickButton();
+            RunFrames(1);
+            tapThePlus();
+            RunSeconds(1);
+            EXPECT_FALSE(FindObjectOfType<StorePopup>(true));
+        }
+        for (int second = 0; second < 20 && Hatchery() != HatchState::EMPTY; ++second) {
+            RunSeconds(1);
+        }
+        EXPECT_EQ(Hatchery(), HatchState::EMPTY) << "the cinematic did not reach its end";
+        EXPECT_TRUE(hub->MapManager->IsDragonObtained(7));
+    }
 }
 
 } // namespace

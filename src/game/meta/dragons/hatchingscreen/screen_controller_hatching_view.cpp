@@ -114,8 +114,9 @@ void ScreenControllerHatchingView::Init(const Ref<PlayerManager>& playerManager,
     }
     _animationHatchingStates->Init();
 
-    if (const Ref<ResourceBarComponent> coins = ResourceBarComponentUtils::CreateResourceBar(_containerResourceBar)) {
-        coins->Init(playerManager, stack, localization, true, "c");
+    _coins = ResourceBarComponentUtils::CreateResourceBar(_containerResourceBar);
+    if (_coins) {
+        _coins->Init(playerManager, stack, localization, true, "c");
     }
 
     if (const Ref<Material> material = _eggImage->GetMaterial()) {
@@ -348,7 +349,7 @@ void ScreenControllerHatchingView::OnClose() {
 
 void ScreenControllerHatchingView::CollectEgg() {
     const Ref<HatchingManager> hatching = _hatchingManager;
-    if (!hatching || _isOpeningEgg) {
+    if (!hatching || _isOpeningEgg || !IsInFront()) {
         return;
     }
     const HatchState state = hatching->HatchingState();
@@ -367,6 +368,12 @@ void ScreenControllerHatchingView::CollectEgg() {
     } else {
         ChooseHabitat();
     }
+}
+
+bool ScreenControllerHatchingView::IsInFront() const {
+    const Ref<UIStackController> stack = _stackController;
+    const Ref<Tessaro::GUIControl::StackNode> top = stack ? stack->Top() : nullptr;
+    return !stack || (top && top->Controller.Get() == this);
 }
 
 void ScreenControllerHatchingView::OnOpenBreedingScene() {
@@ -429,6 +436,7 @@ void ScreenControllerHatchingView::StartCollectAnimation() {
     const Ref<PlayerManager> playerManager = _playerManager;
     _speedUpButton->Entity()->SetActive(false);
     _backButton->SetActive(false);
+    KeepStoreShut();
     playerManager->AudioManager->PlaySound("sfx_hatch_03");
 
     if (_eggParticle) {
@@ -453,6 +461,13 @@ void ScreenControllerHatchingView::StartCollectAnimation() {
     _animationHatchingStates->StartCollectAnimation(
         copy->GetTransform(), {this, &ScreenControllerHatchingView::DisappearScreen},
         {this, &ScreenControllerHatchingView::FinishAnimationDiscovered}, _dragonType);
+}
+
+void ScreenControllerHatchingView::KeepStoreShut() {
+    // A shop over the hatchery would hide it, and a hidden screen's routines stop: the cinematic would never end.
+    if (_coins) {
+        _coins->SetStoreOpens(false);
+    }
 }
 
 void ScreenControllerHatchingView::DisappearScreen() {
@@ -519,6 +534,7 @@ Routine ScreenControllerHatchingView::SendDragonToMap() {
 void ScreenControllerHatchingView::StartAnimationDuplicatedDragon() {
     _isOpeningEgg = true;
     _speedUpButton->Entity()->SetActive(false);
+    KeepStoreShut();
     _animationHatchingStates->StartDuplicatedAnimation(
         {this, &ScreenControllerHatchingView::OnDisableScreen},
         {this, &ScreenControllerHatchingView::OnFinishDuplicatedDragonAnimation});

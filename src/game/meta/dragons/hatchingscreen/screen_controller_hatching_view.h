@@ -8,6 +8,7 @@ class HatchingDragonUnlocked;
 class HatchingManager;
 class PlayerManager;
 class ProgressBar;
+class ResourceBarComponent;
 class SpeedUpButton;
 struct HatchingFinishedEvent;
 struct HatchingStartedEvent;
@@ -74,9 +75,12 @@ private:
 
     void OnHatchingButtonClicked();
     void CollectEgg();
+    /// No screen stands over it, nor is one on its way: a cinematic started under another screen would stop halfway.
+    bool IsInFront() const;
     void OnOpenBreedingScene();
     void ChooseHabitat();
 
+    void KeepStoreShut();
     void DisappearScreen();
     void FinishAnimationDiscovered();
     Velder::Routine SendDragonToMap();
@@ -88,6 +92,8 @@ private:
     Velder::Ref<ProgressBar> _progressBar;
     Velder::Ref<Velder::Transform> _containerResourceBar;
     Velder::Ref<SpeedUpButton> _speedUpButton;
+    /// The coins beside the title, whose button opens the shop.
+    Velder::Ref<ResourceBarComponent> _coins;
     Velder::Ref<Velder::VelderEntity> _containerDescription;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _descriptionLabel;
     Velder::Ref<Velder::Image> _dragonPortrait;

@@ -66,7 +66,7 @@ void ResourceBarComponent::UpdateLabels() {
 
 void ResourceBarComponent::OnOpenStore() {
     const Ref<PlayerManager> hub = _playerManager;
-    if (!hub) {
+    if (!hub || !_storeOpens) {
         return;
     }
     const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();

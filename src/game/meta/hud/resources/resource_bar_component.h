@@ -32,12 +32,15 @@ public:
               const std::string& resource);
     void UpdateLabels();
     void OnOpenStore();
+    /// While false its button opens no shop, as over a sequence that another screen must not interrupt.
+    void SetStoreOpens(bool opens) { _storeOpens = opens; }
 
 private:
     void OnDestroy() override;
 
     Velder::Ref<PlayerResourceView> _coinsResource;
     float _widthWithNoButton = 180;
+    bool _storeOpens = true;
     Velder::Ref<Velder::RectTransform> _background;
     Velder::Weak<ResourcePool> _resourcePool;
     Velder::Weak<PlayerManager> _playerManager;
