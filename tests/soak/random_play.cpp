@@ -85,8 +85,10 @@ std::string DescribeTappables() {
 
 bool ReachMap(GameDriver& driver) {
     // Quit comes before Continue: a level's quit question offers both, and Continue would only go back to the board.
-    static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept", "Quit", "Exit",
-                                                "Continue",      "Close",         "Skip",   "Tap",  "PauseButton"};
+    // A lesson's mentor that asks for a tap to continue takes it anywhere on its screen, last of all.
+    static constexpr std::string_view Ways[] = {"DialogButton1",     "DialogButton0", "Accept", "Quit", "Exit",
+                                                "Continue",          "Close",         "Skip",   "Tap",  "PauseButton",
+                                                "TutorialScreenView"};
     for (int attempt = 0; attempt < 40; ++attempt) {
         if (driver.RunUntil(ShowsMap, 3)) {
             return true;

@@ -99,6 +99,9 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
         for (; step <= soak.steps; ++step) {
             note();
             recent.push_back(player.Step());
+            if (std::getenv("SOAK_TRACE")) {
+                std::cerr << "step " << step << ": " << recent.back() << '\n';
+            }
             if (recent.size() > 30) {
                 recent.erase(recent.begin());
             }
