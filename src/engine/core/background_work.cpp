@@ -78,6 +78,11 @@ void Task::Finish() {
     _finished.wait(lock, [this] { return _done; });
 }
 
+bool Task::IsDone() {
+    const std::lock_guard lock(_mutex);
+    return _done;
+}
+
 void Queue(std::shared_ptr<Task> task) {
     static Workers workers;
     workers.Add(std::move(task));

@@ -25,6 +25,8 @@ public:
     void RunUnlessBegun();
     /// Runs the work here if nobody has begun it, or waits until it has finished.
     void Finish();
+    /// Whether the work has finished, without waiting or doing it.
+    bool IsDone();
 
 protected:
     virtual void Work() = 0;
@@ -76,6 +78,8 @@ public:
     explicit Result(std::shared_ptr<Detail::ValueTask<T>> task) : _task(std::move(task)) {}
 
     explicit operator bool() const { return _task != nullptr; }
+    /// Whether `Take` would return at once, because a background thread has finished the work.
+    bool IsReady() const { return _task && _task->IsDone(); }
     /// The work's value, or what it threw; once only, after which the result is empty.
     T Take() { return std::exchange(_task, nullptr)->Take(); }
 

@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include "engine/picture/atlas_index.h"
 #include "engine/render/camera.h"
 #include "engine/render/material/material.h"
 #include "engine/render/material/shader.h"
@@ -105,7 +106,7 @@ DrawList::Batch* DrawList::BeginDraw(const Paint& paint, std::size_t indexCount,
 
 void DrawList::EndDraw(Batch& draw, std::uint32_t firstVertex) {
     const std::span indices = std::span(_indices).subspan(draw.firstIndex, draw.indexCount);
-    draw.shrinksTexture = !draw.material->GetShader().samplesMainAtUv || Shrinks(indices, draw.texture.Get());
+    NoteTextureScale(draw, indices);
     draw.opaqueColors = std::ranges::all_of(std::span(_vertices).subspan(firstVertex),
                                             [](const PackedVertex& vertex) { return vertex.color.a == 255; });
     draw.evenColors = HasEvenColors(indices);
@@ -159,8 +160,7 @@ void DrawList::AddQuad(const Rect& area, const Rect& uv, const Color& color, con
              {uv.x + uv.width * across, uv.y + uv.height * up}, {}, tinted);
     }
     // Both triangles of the quad map texels to pixels alike, and have its one colour.
-    draw->shrinksTexture =
-        !draw->material->GetShader().samplesMainAtUv || Shrinks(std::span(corners).first(3), draw->texture.Get());
+    NoteTextureScale(*draw, std::span(corners).first(3));
     draw->opaqueColors = tinted.a == 255;
     draw->evenColors = true;
 }
@@ -173,15 +173,15 @@ void DrawList::Add(std::span<const Surface> surfaces, const Matrix4& localToWorl
     }
 }
 
-bool DrawList::Shrinks(std::span<const std::uint32_t> indices, const Texture* texture) const {
+void DrawList::NoteTextureScale(Batch& draw, std::span<const std::uint32_t> indices) const {
+    const Texture* texture = draw.texture.Get();
     const Vector4* clip = _worldToClip.columns;
-    // Under perspective the texels in a pixel vary across a triangle.
-    if (!texture || clip[0].w != 0 || clip[1].w != 0 || clip[2].w != 0) {
-        return true;
+    draw.shrinksTexture = true;
+    draw.finestLevel = 0;
+    // Under perspective the texels in a pixel vary across a triangle, and a shader of its own may sample anywhere.
+    if (!texture || !draw.material->GetShader().samplesMainAtUv || clip[0].w != 0 || clip[1].w != 0 || clip[2].w != 0) {
+        return;
     }
-    // With the engine's bias of -0.45, mip level 0 is chosen up to 1.93 texels a pixel; the margin covers how
-    // roughly a driver may reckon it.
-    constexpr float kMostTexelsAPixel = 1.5f;
     const Vector2 pixelsAUnit = _targetSize * 0.5f / clip[3].w;
     const Vector2 texels{static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     const auto onTarget = [&](const float* from, const float* to) {
@@ -192,6 +192,8 @@ bool DrawList::Shrinks(std::span<const std::uint32_t> indices, const Texture* te
     const auto inTexels = [&](const float* from, const float* to) {
         return Vector2{(to[0] - from[0]) * texels.x, (to[1] - from[1]) * texels.y};
     };
+    float most = 0;
+    float fewest = INFINITY;
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
         const PackedVertex& a = _vertices[indices[first]];
         const PackedVertex& b = _vertices[indices[first + 1]];
@@ -207,12 +209,25 @@ bool DrawList::Shrinks(std::span<const std::uint32_t> indices, const Texture* te
         const Vector2 uvAc = inTexels(a.uv, c.uv);
         const Vector2 alongX = uvAb * ac.y - uvAc * ab.y;
         const Vector2 alongY = uvAc * ab.x - uvAb * ac.x;
-        const float most = kMostTexelsAPixel * kMostTexelsAPixel * area * area;
-        if (std::max(alongX.SqrMagnitude(), alongY.SqrMagnitude()) > most) {
-            return true;
-        }
+        const float squaredArea = area * area;
+        most = std::max(most, std::max(alongX.SqrMagnitude(), alongY.SqrMagnitude()) / squaredArea);
+        // A driver may reckon the texels a pixel from the largest single step instead of the length of the steps,
+        // which is smaller for a turned triangle.
+        const float largestStep =
+            std::max({std::abs(alongX.x), std::abs(alongX.y), std::abs(alongY.x), std::abs(alongY.y)});
+        fewest = std::min(fewest, largestStep * largestStep / squaredArea);
     }
-    return false;
+    // With the engine's bias of -0.45, mip level 0 is chosen up to 1.93 texels a pixel, and level N from there up
+    // to twice as many as level N - 1; the margins cover how roughly a driver may reckon it.
+    constexpr float kMostTexelsAPixelAtLevel0 = 1.5f;
+    constexpr float kLevelMargin = 1.15f;
+    draw.shrinksTexture = most > kMostTexelsAPixelAtLevel0 * kMostTexelsAPixelAtLevel0;
+    if (std::isfinite(fewest)) {
+        const float level = std::floor(0.5f * std::log2(fewest / (kLevelMargin * kLevelMargin)) + 0.05f);
+        draw.finestLevel = static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
+    } else {
+        draw.finestLevel = AtlasIndex::kSmallestMipLevel;
+    }
 }
 
 void DrawList::Finish() {
@@ -252,6 +267,7 @@ void DrawList::AppendToBatches(const Batch& draw) {
     Batch& batch = _batches.back();
     batch.indexCount += draw.indexCount;
     batch.shrinksTexture |= draw.shrinksTexture;
+    batch.finestLevel = std::min(batch.finestLevel, draw.finestLevel);
     batch.opaqueColors &= draw.opaqueColors;
     batch.evenColors &= draw.evenColors;
 }

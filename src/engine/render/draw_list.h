@@ -61,6 +61,8 @@ public:
         /// chosen. Sampling without mip levels is much cheaper where drawing is done in software, and looks the same
         /// where none would be chosen.
         bool shrinksTexture = true;
+        /// The most detailed mip level of the main texture that some triangle may be drawn from.
+        int finestLevel = 0;
         /// Whether every vertex colour is opaque.
         bool opaqueColors = true;
         /// Whether the three corners of each triangle have one colour.
@@ -106,7 +108,9 @@ private:
     Batch* BeginDraw(const Paint& paint, std::size_t indexCount, Color& tint);
     /// Notes what the draw's vertices, from the first, tell about it.
     void EndDraw(Batch& draw, std::uint32_t firstVertex);
-    bool Shrinks(std::span<const std::uint32_t> indices, const Texture* texture) const;
+    /// Notes how the triangles show the draw's main texture: whether a smaller mip level may be chosen, and the
+    /// finest that may be.
+    void NoteTextureScale(Batch& draw, std::span<const std::uint32_t> indices) const;
     bool HasEvenColors(std::span<const std::uint32_t> indices) const;
     void AppendToBatches(const Batch& draw);
 

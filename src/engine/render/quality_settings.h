@@ -8,7 +8,8 @@ struct QualitySettings {
     static QualitySettings& Current();
 
     int vSyncCount = 1;
-    /// The number of most detailed mip levels that are left out when a texture is next uploaded.
+    /// The number of most detailed mip levels that textures leave off the device, whatever a draw shows: they are
+    /// neither read nor uploaded. A texture that holds them already keeps them until it is next put on the device.
     int masterTextureLimit = 0;
     int antiAliasing = 0;
     int maximumShaderLod = 0x7fffffff;

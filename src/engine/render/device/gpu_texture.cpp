@@ -2,7 +2,6 @@
 
 #include "engine/picture/atlas_index.h"
 #include "engine/render/device/graphics_device.h"
-#include "engine/render/quality_settings.h"
 
 #include <GLES3/gl3.h>
 
@@ -36,36 +35,44 @@ bool GpuTexture::IsAlive() const {
     return _contextNumber == GraphicsDevice::ContextNumber();
 }
 
-std::vector<Picture> GpuTexture::SmallerLevels(const Picture& picture) {
+int GpuTexture::LevelCount(int width, int height) {
+    return std::min(width, height) >> AtlasIndex::kSmallestMipLevel > 0 ? AtlasIndex::kSmallestMipLevel + 1 : 1;
+}
+
+std::vector<Picture> GpuTexture::LevelsFrom(Picture picture, int firstLevel) {
+    const int count = LevelCount(picture.Width(), picture.Height());
+    firstLevel = std::clamp(firstLevel, 0, count - 1);
     std::vector<Picture> levels;
-    if (std::min(picture.Width(), picture.Height()) >> AtlasIndex::kSmallestMipLevel > 0) {
-        for (int level = 1; level <= AtlasIndex::kSmallestMipLevel; ++level) {
-            levels.push_back((levels.empty() ? picture : levels.back()).Halved());
+    levels.push_back(std::move(picture));
+    for (int level = 1; level < count; ++level) {
+        Picture smaller = levels.back().Halved();
+        // A level that is left out goes at once, so that a large picture is held whole for no longer than it takes
+        // to halve it.
+        if (level <= firstLevel) {
+            levels.clear();
         }
+        levels.push_back(std::move(smaller));
     }
     return levels;
 }
 
-void GpuTexture::StoreColors(const Picture& picture, std::span<const Picture> smallerLevels) {
+void GpuTexture::StoreColors(std::span<const Picture> levels, int firstLevel) {
+    const Picture& picture = levels.front();
     _width = picture.Width();
     _height = picture.Height();
+    _firstLevel = firstLevel;
+    _levelCount = static_cast<int>(levels.size());
     BindForUpload(_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
     _isOpaque = std::ranges::all_of(picture.Pixels(), [](const Pixel& pixel) { return pixel.a == 255; });
     // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
-    // main thread, and whose shader it compiles at its first use.
-    _hasMipLevels = !smallerLevels.empty();
-    for (std::size_t level = 1; level <= smallerLevels.size(); ++level) {
-        const Picture& smaller = smallerLevels[level - 1];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, smaller.Pixels().data());
+    // main thread, and whose shader it compiles at its first use. The device's level 0 is the finest level held
+    // rather than a base level above 0, since a driver may keep room for every level from 0 up.
+    for (int level = 0; level < _levelCount; ++level) {
+        const Picture& held = levels[level];
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, held.Width(), held.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     held.Pixels().data());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(smallerLevels.size()));
-    if (_hasMipLevels) {
-        glTexParameteri(
-            GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
-            std::clamp(QualitySettings::Current().masterTextureLimit, 0, static_cast<int>(smallerLevels.size())));
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount - 1);
 }
 
 void GpuTexture::AllocateGrey(int width, int height) {

@@ -18,11 +18,16 @@ public:
     /// False once its context has gone.
     bool IsAlive() const;
 
-    /// The smaller levels that a picture of its size is sampled from, made from it by `Picture::Halved`. They are
-    /// plain pictures, so that any thread can make them ahead of the upload.
-    static std::vector<Picture> SmallerLevels(const Picture& picture);
-    /// Takes premultiplied pixels, and the smaller levels made from them.
-    void StoreColors(const Picture& picture, std::span<const Picture> smallerLevels);
+    /// How many mip levels a picture of this size is sampled from: itself and the smaller ones that
+    /// `Picture::Halved` makes of it.
+    static int LevelCount(int width, int height);
+    /// The levels of a picture from `firstLevel` on, the finer ones left out. They are plain pictures, so that any
+    /// thread can make them ahead of the upload.
+    static std::vector<Picture> LevelsFrom(Picture picture, int firstLevel);
+    /// Takes premultiplied levels of a picture, the first of them its level `firstLevel`. The device holds only
+    /// these: a draw samples them as it would the whole chain wherever it shows the picture at that level or a
+    /// smaller one.
+    void StoreColors(std::span<const Picture> levels, int firstLevel);
     /// Makes room for one byte a pixel, which `StoreGreyRows` fills.
     void AllocateGrey(int width, int height);
     void StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values);
@@ -30,7 +35,10 @@ public:
     void AllocateTarget(int width, int height);
 
     void Bind(int unit);
-    bool HasMipLevels() const { return _hasMipLevels; }
+    bool HasMipLevels() const { return _levelCount > 1; }
+    /// The picture's most detailed level that the device holds, and how many it holds from there.
+    int FirstLevel() const { return _firstLevel; }
+    int LevelCountHeld() const { return _levelCount; }
     /// Whether every pixel is opaque; false for a target.
     bool IsOpaque() const { return _isOpaque; }
     /// Gives a target its depth buffer, which most never need.
@@ -44,7 +52,8 @@ private:
     unsigned _depthBuffer = 0;
     int _width = 0;
     int _height = 0;
-    bool _hasMipLevels = false;
+    int _firstLevel = 0;
+    int _levelCount = 1;
     bool _isOpaque = false;
 };
 

@@ -73,7 +73,7 @@ bool HidesWhatIsBehind(const DrawList::Batch& batch) {
     const Shader& shader = batch.material->GetShader();
     Texture& texture = batch.texture ? *batch.texture : *Texture::White();
     return shader.blend == BlendMode::Alpha && shader.keepsTextureAlpha && batch.opaqueColors &&
-           texture.OnDevice().IsOpaque();
+           texture.OnDevice(batch.finestLevel).IsOpaque();
 }
 
 void ApplyClip(const std::optional<Rect>& clip) {
@@ -145,10 +145,11 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     if (list.Batches().empty()) {
         return 0;
     }
-    // Pictures that are not on the device yet are read side by side, while the first batches draw.
+    // Pictures that are not on the device yet are read side by side, while the first batches draw, from the finest
+    // level that any batch shows.
     for (const DrawList::Batch& batch : list.Batches()) {
         if (batch.texture) {
-            batch.texture->ReadAhead();
+            batch.texture->ExpectDraw(batch.finestLevel);
         }
     }
     BindTarget(target);
@@ -157,11 +158,13 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     for (const DrawList::Batch& batch : list.Batches()) {
         // A texture cannot be read while it is being drawn into.
         const bool readsTarget = target && batch.texture == target;
-        if (readsTarget ||
-            !UseMaterial(*batch.material, batch.texture, list.WorldToClip(), batch.shrinksTexture, batch.evenColors)) {
+        // Asked before the texture is bound: asking may replace the device's copy with a sharper one.
+        const bool hides = !readsTarget && HidesWhatIsBehind(batch);
+        if (readsTarget || !UseMaterial(*batch.material, batch.texture, list.WorldToClip(),
+                                        {batch.shrinksTexture, batch.finestLevel}, batch.evenColors)) {
             continue;
         }
-        ApplyBlend(HidesWhatIsBehind(batch) ? BlendMode::Opaque : batch.material->GetShader().blend);
+        ApplyBlend(hides ? BlendMode::Opaque : batch.material->GetShader().blend);
         ApplyDepth(target, batch);
         ApplyClip(batch.clip);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -193,7 +196,7 @@ void GraphicsDevice::UploadGeometry(std::span<const PackedVertex> vertices, std:
 }
 
 bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
-                                 bool shrinks, bool evenColors) {
+                                 TextureScale scale, bool evenColors) {
     const Shader& shader = material.GetShader();
     const ShaderProgram& program = _programs.try_emplace({&shader, evenColors}, shader, evenColors).first->second;
     if (!program.IsUsable()) {
@@ -201,20 +204,20 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
     }
     program.Use(material, worldToClip);
     int unit = 0;
-    BindTexture(unit, mainTexture, material.repeat || shader.tiles, shrinks);
+    BindTexture(unit, mainTexture, material.repeat || shader.tiles, scale);
     for (const std::string& name : shader.textures) {
-        BindTexture(++unit, material.GetTexture(name), false);
+        BindTexture(++unit, material.GetTexture(name), false, {.shrinks = false});
     }
     return true;
 }
 
-void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, bool shrinks) {
+void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale) {
     Texture& texture = wanted ? *wanted : *Texture::White();
-    GpuTexture& onDevice = texture.OnDevice();
+    GpuTexture& onDevice = texture.OnDevice(scale.finestLevel);
     onDevice.Bind(unit);
 
     // Blending between two mip levels would double the cost of every pixel where drawing is done in software.
-    const GLint smoothShrinking = onDevice.HasMipLevels() && shrinks ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    const GLint smoothShrinking = onDevice.HasMipLevels() && scale.shrinks ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
     const GLint shrinking = texture.filterMode == FilterMode::Bilinear ? smoothShrinking : GL_NEAREST;
     const GLint wrap = repeat || texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLuint& sampler = _samplers[{shrinking, wrap}];
@@ -232,7 +235,7 @@ void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& 
                                     {{1, -1, 0}, {1, 0}, {}, tint}};
     const std::uint32_t indices[] = {0, 1, 2, 2, 3, 0};
     BindTarget(target);
-    if (UseMaterial(material, source, Matrix4{}, true, true)) {
+    if (UseMaterial(material, source, Matrix4{}, {}, true)) {
         UploadGeometry(corners, indices);
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);

@@ -21,6 +21,13 @@ struct GraphicsDeviceInfo {
     int maxTextureSize = 0;
 };
 
+/// How a draw shows a texture: whether it may be drawn smaller than it is, and the finest mip level it may be drawn
+/// from.
+struct TextureScale {
+    bool shrinks = true;
+    int finestLevel = 0;
+};
+
 /// Draws with OpenGL ES 3. Whoever makes a context current makes one of these, and destroys it before the context.
 /// A target of none is the window.
 class GraphicsDevice {
@@ -53,11 +60,10 @@ public:
 private:
     void BindTarget(const Ref<RenderTexture>& target);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
-    /// `shrinks` says whether the main texture may be drawn smaller than it is, `evenColors` whether each triangle
-    /// has one colour at all its corners.
+    /// `evenColors` says whether each triangle has one colour at all its corners.
     bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
-                     bool shrinks = true, bool evenColors = false);
-    void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, bool shrinks = true);
+                     TextureScale scale = {}, bool evenColors = false);
+    void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale = {});
     void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
 
     GraphicsDeviceInfo _info;

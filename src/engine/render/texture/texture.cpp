@@ -1,8 +1,14 @@
 #include "engine/render/texture/texture.h"
 
 #include "engine/core/debug.h"
+#include "engine/picture/atlas_index.h"
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/device/graphics_device.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Velder {
 namespace {
@@ -16,19 +22,6 @@ Picture Chequerboard(int width, int height) {
         }
     }
     return picture;
-}
-
-/// The picture as the device takes it, followed by its smaller levels.
-std::vector<Picture> ReadiedForDevice(Picture picture) {
-    picture.Premultiply();
-    std::vector<Picture> levels = GpuTexture::SmallerLevels(picture);
-    levels.insert(levels.begin(), std::move(picture));
-    return levels;
-}
-
-std::optional<std::vector<Picture>> ReadForDevice(const std::string& file) {
-    std::optional<Picture> picture = Picture::Load(file);
-    return picture ? std::optional(ReadiedForDevice(std::move(*picture))) : std::nullopt;
 }
 
 } // namespace
@@ -78,39 +71,124 @@ void Texture::SetPixels(Picture picture) {
     _height = picture.Height();
     _picture = std::move(picture);
     _file.clear();
-    _readAhead = {};
+    _reading = {};
+    _unreadable = false;
     ReleaseFromDevice();
 }
 
 void Texture::ReadAhead() {
-    // Without a device nothing is drawn, and the pictures would only fill the memory.
-    if (!_file.empty() && !_readAhead && !IsOnDevice() && GraphicsDevice::Current()) {
-        _readAhead =
-            BackgroundWork::Start<std::optional<std::vector<Picture>>>([file = _file] { return ReadForDevice(file); });
+    // Without a device nothing is drawn, and the pictures would only fill the memory. Until a draw has said what it
+    // shows, the whole picture is read.
+    if (!_file.empty() && !_reading && !IsOnDevice() && GraphicsDevice::Current()) {
+        StartReading(KeptFrom(_askedFor == kNoLevel ? 0 : std::min(_askedFor, StartingLevel())));
     }
 }
 
-GpuTexture& Texture::OnDevice() {
+void Texture::ExpectDraw(int finestLevel) {
     if (!IsOnDevice()) {
+        _askedFor = std::min(_askedFor, finestLevel);
+        ReadAhead();
+    }
+}
+
+GpuTexture& Texture::OnDevice(int finestLevel) {
+    if (!IsOnDevice()) {
+        _askedFor = std::min(_askedFor, finestLevel);
         _onDevice = std::make_unique<GpuTexture>();
         Upload(*_onDevice);
+        _askedFor = kNoLevel;
+    } else {
+        Sharpen(finestLevel);
     }
     Refresh(*_onDevice);
     return *_onDevice;
 }
 
+int Texture::FirstLevelOnDevice() const {
+    return IsOnDevice() ? _onDevice->FirstLevel() : 0;
+}
+
+int Texture::LevelsOnDevice() const {
+    return IsOnDevice() ? _onDevice->LevelCountHeld() : 0;
+}
+
+int Texture::StartingLevel() {
+    constexpr float kArtHeight = 2 * 720;
+    const float level = std::floor(std::log2(kArtHeight / static_cast<float>(std::max(Screen::Height(), 1))) + 0.05f);
+    return static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
+}
+
 void Texture::Upload(GpuTexture& target) {
-    std::optional<std::vector<Picture>> levels;
+    // A small picture starts whole: it costs little, and reading it again for a finer level would cost more.
+    constexpr int kSmallPicture = 512 * 512;
+    const int first = KeptFrom(_width * _height <= kSmallPicture ? 0 : std::min(_askedFor, StartingLevel()));
+    std::optional<Levels> levels;
     if (_file.empty()) {
-        levels = ReadiedForDevice(_picture);
+        levels = ReadiedForDevice(_picture, first);
     } else {
-        levels = _readAhead ? _readAhead.Take() : ReadForDevice(_file);
+        // A read that began from a coarser level is of no use to a draw that shows a finer one at once.
+        levels = _reading && _readingFrom <= first ? _reading.Take() : ReadLevels(_file, first);
+        _reading = {};
         if (!levels) {
             LogUnreadable();
-            levels = ReadiedForDevice(Chequerboard(_width, _height));
+            levels = ReadiedForDevice(Chequerboard(_width, _height), 0);
         }
     }
-    target.StoreColors(levels->front(), std::span(*levels).subspan(1));
+    // A read ahead of the first draw holds the finer levels that no draw turned out to show.
+    const int unshown = std::clamp(first - levels->first, 0, static_cast<int>(levels->pictures.size()) - 1);
+    levels->pictures.erase(levels->pictures.begin(), levels->pictures.begin() + unshown);
+    levels->first += unshown;
+    target.StoreColors(levels->pictures, levels->first);
+}
+
+std::optional<Texture::Levels> Texture::ReadLevels(const std::string& file, int firstLevel) {
+    std::optional<Picture> picture = Picture::Load(file);
+    if (!picture) {
+        return std::nullopt;
+    }
+    return ReadiedForDevice(std::move(*picture), firstLevel);
+}
+
+Texture::Levels Texture::ReadiedForDevice(Picture picture, int firstLevel) {
+    picture.Premultiply();
+    const int first = std::clamp(firstLevel, 0, GpuTexture::LevelCount(picture.Width(), picture.Height()) - 1);
+    return {first, GpuTexture::LevelsFrom(std::move(picture), first)};
+}
+
+int Texture::KeptFrom(int level) const {
+    const int coarsest = GpuTexture::LevelCount(_width, _height) - 1;
+    return std::clamp(std::max(level, QualitySettings::Current().masterTextureLimit), 0, coarsest);
+}
+
+void Texture::StartReading(int firstLevel) {
+    _readingFrom = firstLevel;
+    _reading = BackgroundWork::Start<std::optional<Levels>>(
+        [file = _file, firstLevel] { return ReadLevels(file, firstLevel); });
+}
+
+void Texture::Sharpen(int finestLevel) {
+    const int wanted = KeptFrom(finestLevel);
+    if (wanted >= _onDevice->FirstLevel() || _unreadable) {
+        return;
+    }
+    if (_file.empty()) {
+        StoreOnDevice(ReadiedForDevice(_picture, wanted));
+    } else if (!_reading || _readingFrom > wanted) {
+        StartReading(wanted);
+    } else if (_reading.IsReady()) {
+        if (const std::optional<Levels> levels = _reading.Take()) {
+            StoreOnDevice(*levels);
+        } else {
+            LogUnreadable();
+            _unreadable = true;
+        }
+    }
+}
+
+void Texture::StoreOnDevice(const Levels& levels) {
+    auto sharper = std::make_unique<GpuTexture>();
+    sharper->StoreColors(levels.pictures, levels.first);
+    _onDevice = std::move(sharper);
 }
 
 void Texture::LogUnreadable() const {

@@ -16,6 +16,10 @@ enum class TextureWrapMode { Clamp, Repeat };
 
 /// A picture that can be drawn with. Its size is always known; its pixels reach the graphics device, and those of a
 /// file are read, only when it is first drawn. Every drawing of the art folder loads as a texture of its own.
+///
+/// The device holds only the mip levels that draws have asked for, from the finest down: a picture that is only
+/// ever shown smaller than it is never holds its full size there. A draw that asks for a finer level than the
+/// device holds is drawn from what it holds until the level has been read again in the background.
 class Texture : public Asset {
 public:
     explicit Texture(Picture picture);
@@ -40,9 +44,22 @@ public:
     /// finds it done. Nothing happens when it is already on the device, is not read from a file, or there is no
     /// device to draw with.
     void ReadAhead();
+    /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
+    /// starts from the finest level that any of them shows. Reads ahead as well.
+    void ExpectDraw(int finestLevel);
 
-    /// The device's copy, made or brought up to date. Needs a graphics context.
-    GpuTexture& OnDevice();
+    /// The device's copy, made or brought up to date, for a draw whose finest mip level is `finestLevel`. A new
+    /// copy starts from that level, or a finer one where `StartingLevel` says so. Needs a graphics context.
+    GpuTexture& OnDevice(int finestLevel = 0);
+    /// The most detailed mip level on the device, and how many levels it holds from there; 0 when it is not there.
+    int FirstLevelOnDevice() const;
+    int LevelsOnDevice() const;
+
+    /// The coarsest mip level that a picture starts from on the device, whatever its first draws show. A picture
+    /// may first be shown smaller than it later is (a prop that grows in, a map that is zoomed), so it starts from
+    /// the level that art drawn for a window twice as high as the interface's reference shows at this window's
+    /// height: 1 at 720 pixels, 0 from about 1080.
+    static int StartingLevel();
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -58,14 +75,39 @@ protected:
     void ReleaseFromDevice();
 
 private:
+    /// Some of a picture's levels, ready for the device: none when the file is missing or damaged.
+    struct Levels {
+        int first = 0;
+        std::vector<Picture> pictures;
+    };
+    using LevelsRead = BackgroundWork::Result<std::optional<Levels>>;
+    static constexpr int kNoLevel = 1 << 20;
+
+    /// Any thread may read them.
+    static std::optional<Levels> ReadLevels(const std::string& file, int firstLevel);
+    /// Premultiplied, from `firstLevel` on, or from the smallest level if it has fewer.
+    static Levels ReadiedForDevice(Picture picture, int firstLevel);
+
+    /// The level that a copy asked to start from really starts from: not finer than the quality settings allow,
+    /// nor coarser than the picture's smallest level.
+    int KeptFrom(int level) const;
+    void StartReading(int firstLevel);
+    /// Asks for finer levels than the device holds, and puts them there once they have been read.
+    void Sharpen(int finestLevel);
+    void StoreOnDevice(const Levels& levels);
     void LogUnreadable() const;
 
     int _width = 0;
     int _height = 0;
     std::string _file;
     Picture _picture;
-    /// The premultiplied picture of the file and its smaller levels, or none when the file is missing or damaged.
-    BackgroundWork::Result<std::optional<std::vector<Picture>>> _readAhead;
+    /// The finest level that the draws which put the picture on the device show.
+    int _askedFor = kNoLevel;
+    /// The file's levels from `_readingFrom` on, being read in the background.
+    LevelsRead _reading;
+    int _readingFrom = 0;
+    /// Set once a read for finer levels found the file gone, so that it is not read again at every draw.
+    bool _unreadable = false;
     std::unique_ptr<GpuTexture> _onDevice;
 };
 

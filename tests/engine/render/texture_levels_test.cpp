@@ -1,0 +1,115 @@
+#include "drawing_test.h"
+
+#include "engine/render/device/gpu_texture.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
+
+#include <fmt/core.h>
+#include <thread>
+
+using namespace Velder;
+using namespace Testing;
+
+namespace {
+
+/// Square pictures from the art folder, in thin stripes, so that each mip level looks different.
+class TextureLevelsTest : public DrawingTest {
+protected:
+    TextureLevelsTest() { AddCamera(); }
+
+    ~TextureLevelsTest() override { QualitySettings::Current().masterTextureLimit = 0; }
+
+    /// A sprite of a texture that nothing has drawn yet, its `side` pixels shown over `pixels` pixels.
+    Ref<SpriteRenderer> ShowStripes(float pixels, int side = 800) {
+        std::string stripes;
+        for (int x = 0; x < side; x += 4) {
+            stripes += fmt::format(R"(<rect x="{}" width="2" height="{}" fill="#fff"/>)", x, side);
+        }
+        const std::string atlas = fmt::format("Stripes{}", ++_atlasCount);
+        BuildAtlas(atlas,
+                   {{"stripes",
+                     Svg(side, side, fmt::format(R"(<rect width="{0}" height="{0}" fill="#000"/>)", side) + stripes)}});
+        const Ref<SpriteRenderer> renderer =
+            Spawn("SpriteRenderer: { sprite: " + atlas + "/stripes }")->GetComponent<SpriteRenderer>();
+        renderer->GetTransform()->SetLocalScale(Vector3::One * (pixels / static_cast<float>(side)));
+        return renderer;
+    }
+
+    static Texture& TextureOf(const Ref<SpriteRenderer>& renderer) { return *renderer->sprite->GetTexture(); }
+
+    /// Draws frames until the device holds the texture from `level`, as a player's frames would go on.
+    static bool DrawUntilTheDeviceHolds(const Ref<SpriteRenderer>& renderer, int level) {
+        for (int frame = 0; frame < 2000 && TextureOf(renderer).FirstLevelOnDevice() != level; ++frame) {
+            Capture();
+            std::this_thread::yield();
+        }
+        return TextureOf(renderer).FirstLevelOnDevice() == level;
+    }
+
+    /// What the renderer shows when its sprite is drawn from a texture that holds every level.
+    Picture DrawnFromEveryLevel(const Ref<SpriteRenderer>& renderer) {
+        const Sprite& sprite = *renderer->sprite;
+        const Ref<Texture> whole = Make<Texture>(sprite.GetTexture()->ReadPixels());
+        const Ref<SpriteRenderer> copy = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+        copy->sprite = Make<Sprite>(whole, sprite.TextureRect(), sprite.Pivot(), sprite.PixelsPerUnit());
+        renderer->SetEnabled(false);
+        Capture();
+        EXPECT_EQ(whole->FirstLevelOnDevice(), 0);
+        copy->GetTransform()->SetLocalScale(renderer->GetTransform()->LocalScale());
+        Picture shown = Capture();
+        copy->SetEnabled(false);
+        renderer->SetEnabled(true);
+        return shown;
+    }
+
+    int _atlasCount = 0;
+};
+
+TEST_F(TextureLevelsTest, APictureShownSmallHoldsOnlyTheLevelsItIsDrawnFromAndLooksTheSame) {
+    struct Case {
+        int side;
+        float pixels;
+        int firstLevel;
+        int levels;
+    };
+    // Level 0 is drawn up to 1.93 texels a pixel, level 1 up to twice that; near each limit the finer level is kept.
+    // A small picture is held whole.
+    for (const auto [side, pixels, firstLevel, levels] :
+         {Case{800, 100, 2, 1}, {800, 200, 1, 2}, {800, 400, 0, 3}, {800, 800, 0, 3}, {256, 32, 0, 3}}) {
+        SCOPED_TRACE(pixels);
+        const Ref<SpriteRenderer> renderer = ShowStripes(pixels, side);
+        const Picture shown = Capture();
+        EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), firstLevel);
+        EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), levels);
+        EXPECT_TRUE(std::ranges::equal(shown.Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+        renderer->SetEnabled(false);
+    }
+}
+
+TEST_F(TextureLevelsTest, ADrawThatShowsAFinerLevelIsDrawnFromTheHeldOneUntilTheBackgroundReadBringsIt) {
+    const Ref<SpriteRenderer> renderer = ShowStripes(200);
+    Capture();
+    ASSERT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 1);
+
+    // The draw that asks for level 0 gets level 1 at once: it does not wait for the read.
+    EXPECT_EQ(TextureOf(renderer).OnDevice(0).FirstLevel(), 1);
+    renderer->GetTransform()->SetLocalScale(Vector3::One);
+    ASSERT_TRUE(DrawUntilTheDeviceHolds(renderer, 0));
+    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3);
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+}
+
+TEST_F(TextureLevelsTest, TheQualitySettingKeepsTheFinestLevelsOffTheDeviceEvenWhereTheyWouldShow) {
+    QualitySettings::Current().masterTextureLimit = 1;
+    const Ref<SpriteRenderer> renderer = ShowStripes(800);
+    Capture();
+    EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 1);
+    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 2);
+    EXPECT_FALSE(DrawUntilTheDeviceHolds(renderer, 0));
+
+    QualitySettings::Current().masterTextureLimit = 0;
+    EXPECT_TRUE(DrawUntilTheDeviceHolds(renderer, 0));
+}
+
+} // namespace
