@@ -51,6 +51,10 @@ protected:
         Map()->BuildingsManager->SelectBuilding(Building(node));
         RunFrames(1);
     }
+    bool PlacementHintShown() const {
+        const auto hint = Menu()->GetTransform()->Find("PlacementHint");
+        return hint && hint->Entity()->IsActiveInHierarchy();
+    }
     int Arrows() const {
         int count = 0;
         for (const auto& child : Menu()->GetTransform()->Children()) {
@@ -114,16 +118,26 @@ TEST_F(BuildingMenusTest, TheCollectButtonPaysAndTheBuyButtonBuysWithStars) {
     EXPECT_EQ(hub->PlayerModel->Resources->Get("s"), 6);
 }
 
-TEST_F(BuildingMenusTest, PlacementModeShowsAnArrowOverEachCandidateUntilItIsHidden) {
+TEST_F(BuildingMenusTest, PlacementModeShowsAnArrowOverEachCandidateAndSaysWhatToTapUntilItIsHidden) {
     OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
     Map()->BuildingsManager->PrepareSelectionBuildings({1, 3}, {});
     RunFrames(1);
     EXPECT_EQ(ShownPanel(), "");
     EXPECT_EQ(Arrows(), 2);
+    EXPECT_TRUE(PlacementHintShown());
+    EXPECT_EQ(Text("PlacementHint"), "Tap a habitat with an arrow to house your dragon.");
     Map()->BuildingsManager->ResetPlacementMode();
     RunFrames(1);
     EXPECT_EQ(Arrows(), 0);
     EXPECT_FALSE(Menu()->Entity()->IsActiveSelf());
+
+    // A building's own menu, opened after a placement, has no hint over it.
+    Map()->BuildingsManager->PrepareSelectionBuildings({1, 3}, {});
+    RunFrames(1);
+    Map()->BuildingsManager->ResetPlacementMode();
+    Select(1);
+    EXPECT_EQ(ShownPanel(), "HabitatSelected");
+    EXPECT_FALSE(PlacementHintShown());
 }
 
 TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {

@@ -26,6 +26,7 @@ void HUDBuildingActionsController::Describe(TypeBuilder<HUDBuildingActionsContro
     type.Field("_farmBuildPanel", &HUDBuildingActionsController::_farmBuildPanel);
     type.Field("_farmSelectedPanel", &HUDBuildingActionsController::_farmSelectedPanel);
     type.Field("_focusArrowPrefab", &HUDBuildingActionsController::_focusArrowPrefab);
+    type.Field("_placementHint", &HUDBuildingActionsController::_placementHint);
     type.Field("_arrowOffset", &HUDBuildingActionsController::_arrowOffset);
 }
 VELDER_REGISTER(HUDBuildingActionsController);
@@ -54,6 +55,7 @@ void HUDBuildingActionsController::Setup(const Ref<UIStackController>& stackCont
 
 void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& building) {
     Entity()->SetActive(true);
+    ShowPlacementHint(false);
     Ref<HUDBaseBuildingContext> panel = _habitatEmptyPanel;
     if (const auto farm = building.As<FarmBuilding>()) {
         panel = farm->State() == FarmBuildingState::Locked ? _farmBuildPanel : _farmSelectedPanel;
@@ -88,6 +90,8 @@ void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& 
 
 void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseBuilding>>& buildings) {
     Entity()->SetActive(true);
+    // The arrows alone do not say that a tap on a building under one is what the map waits for.
+    ShowPlacementHint(!buildings.empty());
     for (const Ref<HUDBaseBuildingContext>& panel : _panels) {
         if (panel) {
             panel->Entity()->SetActive(false);
@@ -108,7 +112,14 @@ void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseB
 
 void HUDBuildingActionsController::Hide() {
     Entity()->SetActive(false);
+    ShowPlacementHint(false);
     ClearPlacementMode();
+}
+
+void HUDBuildingActionsController::ShowPlacementHint(bool shown) {
+    if (_placementHint) {
+        _placementHint->SetActive(shown);
+    }
 }
 
 void HUDBuildingActionsController::ClearPlacementMode() {

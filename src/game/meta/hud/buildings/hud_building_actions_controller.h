@@ -44,6 +44,7 @@ private:
     Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
     /// Pans the camera up when the panel would cover the building it was opened for.
     void KeepAboveMenu(const Velder::Ref<BaseBuilding>& building, const Velder::Ref<HUDBaseBuildingContext>& panel);
+    void ShowPlacementHint(bool shown);
 
     /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
     static constexpr float kMenuClearance = 0.12f;
@@ -55,6 +56,8 @@ private:
     Velder::Ref<HUDBaseBuildingContext> _farmBuildPanel;
     Velder::Ref<HUDBaseBuildingContext> _farmSelectedPanel;
     Velder::Ref<Velder::VelderEntity> _focusArrowPrefab;
+    /// The line that tells the player what the arrows are for; shown only in placement mode.
+    Velder::Ref<Velder::VelderEntity> _placementHint;
     Velder::Vector3 _arrowOffset{0, 1, 0};
     /// Only in placement mode.
     std::optional<Velder::OrderedMap<Velder::Ref<BaseBuilding>, Velder::Ref<Velder::VelderEntity>>> _selectionArrows;
