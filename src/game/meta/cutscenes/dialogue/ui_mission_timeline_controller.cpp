@@ -52,6 +52,7 @@ void UIMissionTimelineController::Describe(TypeBuilder<UIMissionTimelineControll
     type.Field("_requiredLabel", &Self::_requiredLabel);
     type.Field("_greyMaterial", &Self::_greyMaterial);
     type.Field("_offsetMovement", &Self::_offsetMovement);
+    type.Field("_offsetMovementCore", &Self::_offsetMovementCore);
     type.Field("transitionTime", &Self::_transitionTime);
 }
 VELDER_REGISTER(UIMissionTimelineController);
@@ -116,7 +117,8 @@ void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {
 
 Routine UIMissionTimelineController::ShowMission() {
     _transitionNotification = TransitionNotification::SHOWING;
-    SlideTo(_localPositionNotification.y - _offsetMovement);
+    const bool overMapHud = Services::Resolve<PlayerManager>()->IsCoreDragons();
+    SlideTo(_localPositionNotification.y - (overMapHud ? _offsetMovementCore : _offsetMovement));
     co_yield WaitSeconds(ShownSeconds);
     _transitionNotification = TransitionNotification::HIDING;
     SlideTo(_localPositionNotification.y);

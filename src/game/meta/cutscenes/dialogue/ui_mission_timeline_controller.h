@@ -62,6 +62,9 @@ private:
     Velder::Ref<Velder::Label> _requiredLabel;
     Velder::Ref<Velder::Material> _greyMaterial;
     float _offsetMovement = 320;
+    /// On the dragons map the banner shows over the map's HUD, not in a cutscene's letterbox, so it comes down
+    /// further, below the resource bar.
+    float _offsetMovementCore = 320;
     float _transitionTime = 0.5f;
 
     std::vector<MissionInfo> _missions;
