@@ -6,6 +6,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/hub/player_manager.h"
@@ -54,6 +55,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("linearCurve", &CameraManager::linearCurve);
     type.Field("_actionEventSystem", &CameraManager::_actionEventSystem);
     type.Field("_initialCameraObject", &CameraManager::_initialCameraObject);
+    type.Field("_framedAspect", &CameraManager::_framedAspect);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -79,7 +81,17 @@ void CameraManager::Awake() {
         billboards->CameraController = initial->GetComponent<BaseCameraController>();
     }
     if (initial) {
-        _initialFov = initial->GetComponent<Camera>()->orthographicSize;
+        const Ref<Camera> camera = initial->GetComponent<Camera>();
+        // Before the camera's controller wakes, so that its zoom counts from the widened size.
+        KeepFramedWidth(*camera);
+        _initialFov = camera->orthographicSize;
+    }
+}
+
+void CameraManager::KeepFramedWidth(Camera& camera) const {
+    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1));
+    if (camera.orthographic && _framedAspect > 0 && aspect > 0 && aspect < _framedAspect) {
+        camera.orthographicSize *= _framedAspect / aspect;
     }
 }
 

@@ -66,6 +66,9 @@ private:
 
     void Awake() override;
     void OnEnable() override;
+    /// A screen narrower than the one the map was framed for keeps the framed width in view, showing more sky above
+    /// and below, rather than cutting the islands at its sides.
+    void KeepFramedWidth(Velder::Camera& camera) const;
     void RestoreSavedCamera();
     /// Gives the active camera's entity.
     Velder::Ref<Velder::VelderEntity> DisableControllers();
@@ -88,4 +91,7 @@ private:
     Velder::Callback<> _onTransitionCutShort;
     /// An orthographic size.
     float _initialFov = 0;
+    /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
+    /// height alone.
+    float _framedAspect = 0;
 };
