@@ -75,6 +75,33 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     }
 }
 
+// Framed for 16:9, the story map shows its first two islands whole on a 4:3 screen too, with the same width of world
+// in view, and its zoom still counts from there.
+TEST_F(MapSceneTest, ASquarerScreenSeesTheWidthThatTheMapWasFramedFor) {
+    Screen::SetResolution(1024, 768);
+    SceneManager::LoadScene("MainScene");
+    RunFrames(1);
+    const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+    ASSERT_TRUE(game);
+    const auto config = Make<ConfigModel>();
+    config->Islands =
+        IslandsTypeModelParser().Parse(JsonAttrParser().ParseString(game->text)->AsDic()->Get("islands_v2"));
+    const auto islands = Make<IslandController>(config);
+    RunFrames(2);
+    const Ref<Camera> camera = Camera::Main();
+    EXPECT_NEAR(camera->orthographicSize * 1024 / 768, 10.5f * 1.7778f, 0.01f);
+    EXPECT_NEAR(FindObjectOfType<CameraManager>()->CurrentCamera()->AccumZoom(), 1, 1e-4f);
+    for (const char* ground : {"i01_ground", "i02_ground"}) {
+        const Ref<Transform> island = MapScene::FindTransform(ground);
+        ASSERT_TRUE(island) << ground;
+        // The ground's rim, as far out as the widest island reaches.
+        for (const float side : {-6.5f, 6.5f}) {
+            const Vector3 seen = camera->WorldToViewportPoint(island->Position() + Vector3{side, 0, 0});
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << ground << " " << side;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
