@@ -9,6 +9,10 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/missions/model/missions_type_model.h"
+#include "game/meta/model/config_model.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 #include <vector>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 namespace {
 
@@ -108,6 +113,32 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensOnTheFirstIslandClearOfTheMentorAndThe
     Screen::SetResolution(2436, 1125);
     game.Run(1);
     ExpectTheFirstIslandInTheClear(2436, 1125);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// On the dragons map, where no cutscene's letterbox hides the HUD, a new goal's banner comes down below the resource
+// bar rather than over it.
+TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    // The news of a new player come first.
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    // The banner of the first mission, as a bought building or a placed dragon brings one.
+    const Ref<UITimelineController> timeline = FindObjectOfType<UITimelineController>();
+    ASSERT_TRUE(timeline);
+    timeline->SetCoreMission(Services::Resolve<ConfigModel>()->Missions->GetMissionById(101), false);
+    const Ref<VelderEntity> banner = Only("GUI_Timeline/Mission");
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(game.RunUntil([&] { return OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size())); }, 10));
+    // Down, and still held there.
+    game.Run(0.7f);
+    const Ref<VelderEntity> bar = Only("GUI_HUDCore/ResourceBar");
+    ASSERT_TRUE(bar);
+    for (const char* part : {"GUI_Timeline/Mission", "GUI_Timeline/Mission/Ribbon"}) {
+        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(OnScreen(Only(part)).Center())) << part;
+        EXPECT_FALSE(OnScreen(Only(part)).Overlaps(OnScreen(bar))) << part;
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
