@@ -2,6 +2,7 @@
 
 #include "engine/assets/documents.h"
 #include "engine/assets/resources.h"
+#include "engine/core/debug.h"
 #include "engine/core/reflection/members.h"
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
@@ -79,7 +80,13 @@ Ref<Object> ReferenceReader::ReadObject(const DataNode& node, const Type& type) 
         object = Resources::Load(node.Text(), type);
     }
     if (!object) {
-        node.Fail("there is no " + type.Name() + " at '" + node.text + "'");
+        const std::string problem = "there is no " + type.Name() + " at '" + node.text + "'";
+        object = Resources::StandIn(type);
+        if (!object) {
+            node.Fail(problem);
+        }
+        // A scene is built again at each visit; its lost picture is one fault.
+        Debug::LogErrorOnce(node.Located(problem));
     }
     return object;
 }

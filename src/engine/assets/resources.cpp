@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/component.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -26,6 +27,16 @@ struct Loader {
 std::vector<Loader>& Loaders() {
     static auto& loaders = *new std::vector<Loader>;
     return loaders;
+}
+
+struct StandInMaker {
+    const Type* type;
+    Delegate<Ref<Object>()> make;
+};
+
+std::vector<StandInMaker>& StandInMakers() {
+    static auto& makers = *new std::vector<StandInMaker>;
+    return makers;
 }
 
 std::unordered_map<std::string, Ref<Object>>& Cache() {
@@ -189,6 +200,17 @@ void UnloadUnused() {
 bool AddLoader(const Type& type, Delegate<Ref<Object>(const std::string& path)> loader) {
     Loaders().push_back({&type, std::move(loader)});
     return true;
+}
+
+bool AddStandIn(const Type& type, Delegate<Ref<Object>()> standIn) {
+    StandInMakers().push_back({&type, std::move(standIn)});
+    return true;
+}
+
+Ref<Object> StandIn(const Type& type) {
+    const auto maker =
+        std::ranges::find_if(StandInMakers(), [&](const StandInMaker& each) { return *each.type == type; });
+    return maker == StandInMakers().end() ? nullptr : maker->make();
 }
 
 Ref<Object> Parse(const std::string& yaml, const std::string& name) {

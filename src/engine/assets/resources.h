@@ -43,6 +43,14 @@ void UnloadUnused();
 /// path that it does not have, and keeps its own cache. It may be added during static initialisation.
 bool AddLoader(const Type& type, Delegate<Ref<Object>(const std::string& path)> loader);
 
+/// What a reference in a template or an asset to a missing object of exactly this type becomes, so that a lost
+/// picture shows plainly in place and the rest still loads whole. The reference is logged as an error all the same.
+/// It may be added during static initialisation.
+bool AddStandIn(const Type& type, Delegate<Ref<Object>()> standIn);
+
+/// None for a type without a stand-in: a reference to a missing one makes its template fail.
+Ref<Object> StandIn(const Type& type);
+
 /// Builds a template or an asset from YAML that is not in a resource file. Throws `DataException`.
 Ref<Object> Parse(const std::string& yaml, const std::string& name = "Inline");
 

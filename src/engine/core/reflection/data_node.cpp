@@ -33,8 +33,11 @@ const std::vector<DataNode>& DataNode::Members() const {
 }
 
 void DataNode::Fail(const std::string& problem) const {
-    throw DataException(std::string(file) + ":" + std::to_string(line) + ": " + (key.empty() ? "" : key + ": ") +
-                        problem);
+    throw DataException(Located(problem));
+}
+
+std::string DataNode::Located(const std::string& problem) const {
+    return std::string(file) + ":" + std::to_string(line) + ": " + (key.empty() ? "" : key + ": ") + problem;
 }
 
 } // namespace Velder

@@ -34,6 +34,8 @@ struct DataNode {
 
     /// Throws a `DataException` that names the file and the line.
     [[noreturn]] void Fail(const std::string& problem) const;
+    /// The problem as `Fail` words it, for a fault that is logged and not thrown.
+    std::string Located(const std::string& problem) const;
 };
 
 class DataException : public FormatException {

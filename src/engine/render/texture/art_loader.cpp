@@ -1,4 +1,5 @@
-// Makes the built art loadable as resources: "Icons" is an atlas, "Icons/coin" a sprite or a texture.
+// Makes the built art loadable as resources: "Icons" is an atlas, "Icons/coin" a sprite or a texture. A picture that
+// data names and the art lacks shows as the placeholder.
 
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
@@ -56,10 +57,18 @@ Ref<Object> LoadTexture(const std::string& path) {
     return atlas ? atlas->GetTexture(NameIn(path)) : nullptr;
 }
 
+Ref<Object> SpriteStandIn() {
+    return Sprite::Placeholder();
+}
+
+Ref<Object> TextureStandIn() {
+    return Texture::Placeholder();
+}
+
 [[maybe_unused]] const bool loadersAdded[] = {
-    Resources::AddLoader(TypeOf<SpriteAtlas>(), &LoadAtlas),
-    Resources::AddLoader(TypeOf<Sprite>(), &LoadSprite),
-    Resources::AddLoader(TypeOf<Texture>(), &LoadTexture),
+    Resources::AddLoader(TypeOf<SpriteAtlas>(), &LoadAtlas),   Resources::AddLoader(TypeOf<Sprite>(), &LoadSprite),
+    Resources::AddLoader(TypeOf<Texture>(), &LoadTexture),     Resources::AddStandIn(TypeOf<Sprite>(), &SpriteStandIn),
+    Resources::AddStandIn(TypeOf<Texture>(), &TextureStandIn),
 };
 
 } // namespace
