@@ -1,0 +1,81 @@
+#include "../board_fixture.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+
+namespace {
+
+/// A playing session over a board built by hand.
+class GravityTest : public Testing::BoardTest {
+protected:
+    GravityTest() {
+        WriteAsset("resources/Rules.yaml", "library: { SwapRule: { MatchThreeSwapRule: ~ } }");
+        Spawn("{ Content: { cItems: [Rules/SwapRule] } }");
+    }
+
+    ~GravityTest() override { SessionInfo::current = nullptr; }
+
+    void Play(int2 size, const std::vector<int2>& cells) {
+        const Ref<LevelDesign> design = Make<LevelDesign>();
+        design->fieldSize = size;
+        design->chipPhysic = "Straight";
+        SessionInfo::current = Make<SessionInfo>(design);
+        SessionInfo::current->isPlaying = true;
+        for (const int2 cell : cells) {
+            AddSlot(cell);
+        }
+        Slot::InitializeAll();
+    }
+
+    Ref<IChip> PutChip(int2 cell) { return Put<IChip>(Slot::HasSlot(cell), "{ SimpleChip: { color: Red } }"); }
+};
+
+} // namespace
+
+TEST_F(GravityTest, AChipFallsCellByCellAcrossAHole) {
+    Play({1, 4}, {{0, 0}, {0, 2}, {0, 3}});
+    const Ref<IChip> chip = PutChip({0, 3});
+    ASSERT_TRUE(RunUntil([&] { return Slot::HasSlot(0, 0)->Chip() == chip && !chip->falling; }, 5));
+    EXPECT_FALSE(Slot::HasSlot(0, 3)->Chip());
+    EXPECT_FALSE(Slot::HasSlot(0, 2)->Chip());
+    EXPECT_EQ(chip->slot, Slot::HasSlot(0, 0));
+}
+
+TEST_F(GravityTest, ADestructionHoldsItsColumnAndAColourBombTheWholeBoard) {
+    Play({2, 2}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    const Ref<IChip> held = PutChip({0, 1});
+    const Ref<IChip> free = PutChip({1, 1});
+    const Ref<Velder::VelderEntity> locker = Spawn("{ Slot: ~ }");
+    locker->GetTransform()->SetPosition(Slot::HasSlot(0, 0)->GetTransform()->Position());
+    ISlotContent::gravityLockers.push_back(locker->GetComponent<Slot>());
+    RunSeconds(1);
+    EXPECT_EQ(Slot::HasSlot(0, 1)->Chip(), held);
+    EXPECT_EQ(Slot::HasSlot(1, 0)->Chip(), free);
+
+    ISlotContent::rainbowLockers.push_back(locker->GetComponent<Slot>());
+    ISlotContent::gravityLockers.clear();
+    RunSeconds(1);
+    EXPECT_EQ(Slot::HasSlot(0, 1)->Chip(), held);
+    ISlotContent::rainbowLockers.clear();
+    EXPECT_TRUE(RunUntil([&] { return Slot::HasSlot(0, 0)->Chip() == held; }, 3));
+}
+
+TEST_F(GravityTest, NothingFallsIntoASwappingCellOrWhileTheLevelIsNotPlayed) {
+    Play({1, 2}, {{0, 0}, {0, 1}});
+    const Ref<IChip> chip = PutChip({0, 1});
+    Slot::HasSlot(0, 0)->swapping = true;
+    RunSeconds(0.5f);
+    EXPECT_EQ(Slot::HasSlot(0, 1)->Chip(), chip);
+    Slot::HasSlot(0, 0)->swapping = false;
+    SessionInfo::current->isPlaying = false;
+    EXPECT_FALSE(Slot::HasSlot(0, 1)->GravityReaction());
+    SessionInfo::current->isPlaying = true;
+    EXPECT_TRUE(Slot::HasSlot(0, 1)->GravityReaction());
+    EXPECT_EQ(Slot::HasSlot(0, 0)->Chip(), chip);
+    EXPECT_TRUE(chip->toLand);
+}

@@ -1,0 +1,96 @@
+#include "../rules_fixture.h"
+#include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/hud/boosters/dragon_booster.h"
+#include "game/match3/hud/ui_assistant.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/session/project.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+
+using namespace Velder;
+
+namespace {
+
+/// A fire and water dragon that is full after three chips, beside a board of plain chips.
+class DragonBoosterTest : public Testing::RulesTest {
+protected:
+    DragonBoosterTest() {
+        const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
+        hud->moves = VelderEntity::Create("Moves");
+        hud->trailPrefab = VelderEntity::Create("Trail");
+        hud->trailPrefab->SetActive(false);
+        booster = Spawn(R"(
+RectTransform: {}
+DragonBooster: { _chipsNumberLbl: Count, _radialBar: Bar, _radialBarCurrentState: Shown, _easeType: OutQuad }
+children:
+  Count: { Label: {}, ZarnTextPro: {} }
+  Bar: { Image: {} }
+  Shown: { Image: {} }
+)")
+                      ->GetComponent<DragonBooster>();
+        booster->bombTypes = {Content::GetPrefab<IChip>("LinePiece")};
+        const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
+        dragon->Elements = {Element::Fire, Element::Water};
+        dragon->ChipsNumber = 2;
+        booster->Initialize(dragon, nullptr, 1.5f);
+        DrawBoard({"RGBR", "GBRG", "BRGB"});
+    }
+
+    std::string Text() const {
+        return booster->GetTransform()
+            ->Find("Count")
+            ->Entity()
+            ->GetComponent<Tessaro::GUIControl::ZarnTextPro>()
+            ->Text();
+    }
+
+    /// Announces the chip of a cell as about to go, as the board does.
+    void Destroy(int x, int y) { Project::onSlotContentPrepareToDestroy.Raise(At(x, y)->Chip()); }
+
+    int LinePieces() const {
+        int count = 0;
+        for (const auto& [position, cell] : Slot::all) {
+            count += cell->Chip() && cell->Chip()->Name() == "LinePiece" ? 1 : 0;
+        }
+        return count;
+    }
+
+    Ref<DragonBooster> booster;
+};
+
+TEST_F(DragonBoosterTest, OnlyChipsOfTheDragonsElementsChargeItAndAreMarkedCollected) {
+    EXPECT_EQ(booster->TotalChips(), 3);
+    EXPECT_EQ(Text(), "0 / 3");
+    Destroy(0, 1); // green: nature
+    EXPECT_EQ(booster->CurrentChips(), 0);
+    EXPECT_FALSE(At(0, 1)->Chip()->hasBeenCollected);
+    Destroy(0, 2); // red: fire
+    EXPECT_EQ(booster->CurrentChips(), 1);
+    EXPECT_TRUE(At(0, 2)->Chip()->hasBeenCollected);
+    EXPECT_EQ(Text(), "1 / 3");
+}
+
+TEST_F(DragonBoosterTest, AFullBarThrowsOnePiecePerElementAfterItsAnimationAndThenEmpties) {
+    Destroy(0, 2);
+    Destroy(3, 2);
+    Destroy(1, 0); // blue: water
+    EXPECT_EQ(Text(), "3 / 3");
+    RunSeconds(0.7f);
+    EXPECT_FALSE(booster->IsWaitingForActivation()) << "the bar is still filling";
+    RunSeconds(0.1f);
+    EXPECT_TRUE(booster->IsWaitingForActivation());
+    Destroy(3, 2);
+    EXPECT_EQ(booster->CurrentChips(), 3) << "charges while it throws are dropped";
+    RunSeconds(2.5f);
+    EXPECT_EQ(LinePieces(), 2);
+    EXPECT_FALSE(booster->IsWaitingForActivation());
+    EXPECT_EQ(Text(), "0 / 3");
+}
+
+TEST_F(DragonBoosterTest, AfterTheInputIsDisabledNoChipCharges) {
+    Project::onDisableInput.Raise();
+    Destroy(0, 2);
+    EXPECT_EQ(booster->CurrentChips(), 0);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "../rules_fixture.h"
+#include "engine/assets/resources.h"
+#include "game/match3/board/hit_context.h"
+#include "game/match3/hud/boosters/booster_assistant.h"
+#include "game/match3/hud/boosters/glove_booster.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/rules/control_assistant.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/project.h"
+
+using namespace Velder;
+
+namespace {
+
+/// A level of plain chips with the hammer registered beside them, and the board's input in place.
+class HammerTest : public Testing::RulesTest {
+protected:
+    HammerTest() {
+        WriteAsset("resources/HammerTest.yaml", R"(
+library:
+  Hammer: { GloveBooster: { destroyedTime: 0.2 } }
+)");
+        const Ref<VelderEntity> hammer = Resources::Load<VelderEntity>("HammerTest/Hammer");
+        Content::main->cItems.push_back({hammer, "HammerTest/Hammer"});
+        Content::main->Initialize();
+        prefab = hammer->GetComponent<GloveBooster>();
+        control = Spawn("{ ControlAssistant: {} }")->GetComponent<ControlAssistant>();
+        assistant = Spawn("{ BoosterAssistant: {} }")->GetComponent<BoosterAssistant>();
+        LevelAssistant::fromLevelEditor = true;
+        Project::onHitSolution.Add(&listener,
+                                   [this](const Ref<HitContext>& context) { reasons.push_back(context->reason); });
+        StartLevel(LevelDocument({"RGBRG", "GBRGB", "BRGBR", "RGBRG", "GBRGB"}, 10, 99, true));
+        EXPECT_TRUE(RunUntilMode(PlayingMode::Wait));
+        reasons.clear();
+    }
+
+    Ref<GloveBooster> Running() const { return assistant->currentLogic.As<GloveBooster>(); }
+
+    void Tap(int x, int y) { control->onClick.Raise(x < 0 ? nullptr : At(x, y)); }
+
+    Ref<GloveBooster> prefab;
+    Ref<ControlAssistant> control;
+    Ref<BoosterAssistant> assistant;
+    std::vector<HitReason> reasons;
+};
+
+TEST_F(HammerTest, ATapOnNothingIsIgnoredAndATapOnAChipSmashesItAndItsFourNeighbours) {
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    EXPECT_EQ(control->currentMode, ControlAssistant::ControlMode::Click);
+    const Ref<IChip> centre = At(2, 2)->Chip();
+    const std::vector<Ref<IChip>> around{At(3, 2)->Chip(), At(1, 2)->Chip(), At(2, 3)->Chip(), At(2, 1)->Chip()};
+    const Ref<IChip> corner = At(3, 3)->Chip();
+    Tap(-1, -1);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(Running()) << "a tap on no cell is no target";
+    Tap(2, 2);
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    EXPECT_EQ(control->currentMode, ControlAssistant::ControlMode::Regular);
+    EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
+    for (const Ref<IChip>& chip : around) {
+        EXPECT_TRUE(chip->destroying || chip->IsDestroyed());
+    }
+    EXPECT_FALSE(corner->destroying);
+    EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+    EXPECT_EQ(reasons, (std::vector<HitReason>{HitReason::Booster, HitReason::BombExplosion}));
+    RunFrames(2);
+    EXPECT_FALSE(SessionInfo::current->mBooster);
+}
+
+TEST_F(HammerTest, OnTheBoardsEdgeOnlyTheExistingNeighboursAreHit) {
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    const Ref<IChip> right = At(1, 0)->Chip();
+    const Ref<IChip> up = At(0, 1)->Chip();
+    Tap(0, 0);
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    EXPECT_TRUE(right->destroying || right->IsDestroyed());
+    EXPECT_TRUE(up->destroying || up->IsDestroyed());
+    EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+TEST_F(HammerTest, CancellingWhileItWaitsRestoresTheInputAndCountsNothing) {
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    const Ref<IChip> centre = At(2, 2)->Chip();
+    assistant->Cancel();
+    ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
+    EXPECT_EQ(control->currentMode, ControlAssistant::ControlMode::Regular);
+    EXPECT_EQ(SessionInfo::current->boostersCount, 0);
+    EXPECT_FALSE(centre->destroying);
+    EXPECT_TRUE(reasons.empty());
+}
+
+TEST_F(HammerTest, ACancelAfterTheTargetIsTakenStillLandsTheBlowAndCountsIt) {
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    const Ref<GloveBooster> hammer = Running();
+    const Ref<IChip> centre = At(2, 2)->Chip();
+    Tap(2, 2);
+    RunSeconds(0.15f);
+    assistant->Cancel();
+    EXPECT_FALSE(hammer->IsCanceled());
+    ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
+    EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
+    EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include <algorithm>
+
+#include "../rules_fixture.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/velder_entity.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/effects/strikes/collection_effect.h"
+#include "game/match3/goals/collection_goal.h"
+#include "game/match3/goals/color_collection_goal.h"
+#include "game/match3/goals/panel/c_panel.h"
+#include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/goals/special_goals.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+
+using namespace Velder;
+
+namespace {
+
+class GoalsTest : public Testing::RulesTest {
+protected:
+    /// A session of the drawn board with these goal records, not started.
+    Ref<SessionInfo> Session(const std::vector<std::string>& rows, const std::string& goals) {
+        DrawBoard(rows);
+        SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelDocument(rows, 10, goals, false)));
+        return SessionInfo::current;
+    }
+
+    static void Destroy(const Ref<Slot>& slot) { Project::onSlotContentPrepareToDestroy.Raise(slot->Chip()); }
+
+    int completions = 0;
+    void CountCompletions() {
+        Project::onCompletedLevel.Add(&listener, [this] { ++completions; });
+    }
+};
+
+} // namespace
+
+TEST_F(GoalsTest, ACollectedContentCountsAtOnceButShowsWhenItsIconLands) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="3"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    ASSERT_TRUE(goal);
+    const std::vector<Ref<TargetCounter>> counters = goal->GetCurrentCounters(session);
+    ASSERT_EQ(counters.size(), 1u);
+    goal->SubsribeToUpdate(counters.front());
+    goal->ForceUpdateCounters();
+    CountCompletions();
+
+    for (int x = 0; x < 3; ++x) {
+        Destroy(At(x, 0));
+    }
+    EXPECT_EQ(goal->Count(), 0);
+    EXPECT_TRUE(goal->IsComplete());
+    EXPECT_TRUE(session->IsCompletedTarget()) << "input stops once every goal is met";
+    EXPECT_EQ(completions, 0) << "the win waits for an icon";
+    EXPECT_FALSE(counters.front()->complete);
+
+    Destroy(At(3, 0));
+    EXPECT_EQ(goal->Count(), 0) << "a fourth is not counted";
+
+    ASSERT_TRUE(RunUntil([&] { return counters.front()->complete; }, 5));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(GoalsTest, IconsThatLandOutOfOrderLeaveTheCounterAtTheCountLeft) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="4"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    ASSERT_TRUE(goal);
+    const std::vector<Ref<TargetCounter>> counters = goal->GetCurrentCounters(session);
+    goal->SubsribeToUpdate(counters.front());
+    goal->ForceUpdateCounters();
+    const Ref<TargetCounter> counter = counters.front();
+    // The icon set off by each collected piece, in the order they set off.
+    std::vector<Ref<CollectionEffect>> flying;
+    const auto collect = [&](int x) {
+        Destroy(At(x, 0));
+        for (const Ref<CollectionEffect>& effect : FindObjectsOfType<CollectionEffect>()) {
+            if (std::ranges::find(flying, effect) == flying.end()) {
+                flying.push_back(effect);
+            }
+        }
+    };
+
+    for (int x = 0; x < 3; ++x) {
+        collect(x);
+    }
+    ASSERT_EQ(flying.size(), 3u);
+    // The icon that set off last (count 1) lands first, then the first one (count 3), then the second (count 2).
+    flying[2]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1");
+    flying[0]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1") << "an early icon landing late does not put the count back up";
+    flying[1]->onReach.Raise();
+    EXPECT_EQ(counter->counter->Text(), "1");
+    EXPECT_EQ(goal->Count(), 1);
+
+    collect(3);
+    ASSERT_EQ(flying.size(), 4u);
+    flying[3]->onReach.Raise();
+    EXPECT_TRUE(counter->complete);
+    flying[0]->onReach.Raise();
+    EXPECT_FALSE(counter->counter->Entity()->IsActiveSelf()) << "a completed counter shows no number again";
+}
+
+TEST_F(GoalsTest, IconsFlyOnTheLayerOfTheCameraThatDrawsThemOverTheHud) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="4"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    const std::vector<Ref<TargetCounter>> counters = goal->GetCurrentCounters(session);
+    goal->SubsribeToUpdate(counters.front());
+
+    Destroy(At(0, 0));
+    ASSERT_EQ(FindObjectsOfType<CollectionEffect>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<CollectionEffect>().front()->Entity()->Layer(), Layers::Default)
+        << "without such a camera the icon stays where the board's camera draws it";
+
+    Spawn("{ Camera: { orthographic: true, depth: 10.5, cullingMask: [Flights], clearFlags: Depth } }");
+    Destroy(At(1, 0));
+    int lifted = 0;
+    for (const Ref<CollectionEffect>& effect : FindObjectsOfType<CollectionEffect>()) {
+        lifted += effect->Entity()->Layer() == Layers::NameToLayer("Flights") ? 1 : 0;
+    }
+    EXPECT_EQ(lifted, 1);
+    ASSERT_TRUE(RunUntil([&] { return goal->Count() == 2 && counters.front()->counter->Text() == "2"; }, 5))
+        << "the lifted icon still lands on its counter";
+}
+
+TEST_F(GoalsTest, WithoutAnIconTheCountAndTheWinComeAtOnce) {
+    const Ref<SessionInfo> session =
+        Session({"RRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>)x");
+    const Ref<CollectionGoal> goal = session->GetGoals().front().As<CollectionGoal>();
+    CountCompletions();
+    Destroy(At(0, 0));
+    EXPECT_EQ(completions, 0);
+    Destroy(At(1, 0));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(goal->GetAssess(At(2, 0)), 100 + 1) << "a target and its reward";
+}
+
+TEST_F(GoalsTest, ColourEntriesAskForColoursInPlayAndALaterEntryOfOneColourWins) {
+    const Ref<SessionInfo> session = Session({"RBGR"}, R"x(<goal type="ColorGoal">
+        <param name="count" value="3"/><param name="count_0" value="5" color="0"/>
+        <param name="count_1" value="3" color="2"/><param name="count_2" value="2" color="0"/></goal>)x");
+    const Ref<ColorCollectionGoal> goal = session->GetGoals().front().As<ColorCollectionGoal>();
+    ASSERT_TRUE(goal);
+    const ItemColor red = session->colorMask.At(ItemColor::Red);
+    const ItemColor blue = session->colorMask.At(ItemColor::Blue);
+    ASSERT_EQ(goal->colorTarget.size(), 2u);
+    EXPECT_EQ(goal->colorTarget.At(red), 2);
+    EXPECT_EQ(goal->colorTarget.At(blue), 3);
+    EXPECT_EQ(goal->GetCurrentCounters(session).size(), 2u);
+
+    At(0, 0)->Chip().As<SimpleChip>()->color = red;
+    At(3, 0)->Chip().As<SimpleChip>()->color = red;
+    At(1, 0)->Chip().As<SimpleChip>()->color = blue;
+    Destroy(At(0, 0));
+    Destroy(At(3, 0));
+    EXPECT_EQ(goal->colorTarget.At(red), 0);
+    At(3, 0)->Chip()->hasBeenCollected = false;
+    Destroy(At(3, 0));
+    EXPECT_FALSE(At(3, 0)->Chip()->hasBeenCollected) << "a colour that is done is not collected";
+    EXPECT_EQ(goal->GetAssess(At(0, 0)), 0);
+    EXPECT_EQ(goal->GetAssess(At(1, 0)), 1 + 100);
+    EXPECT_FALSE(goal->IsComplete());
+}
+
+TEST_F(GoalsTest, AColourEntryThatTheLevelDoesNotPlayAsksForWhatTheBoardMakesOfIt) {
+    const Ref<SessionInfo> session = Session({"RBGR"}, R"x(<goal type="ColorGoal">
+        <param name="count" value="1"/><param name="count_0" value="4" color="5"/></goal>)x");
+    const Ref<ColorCollectionGoal> goal = session->GetGoals().front().As<ColorCollectionGoal>();
+    ASSERT_TRUE(goal);
+    ASSERT_FALSE(session->colorMask.Contains(ItemColor::Orange)) << "four colours are played";
+    ASSERT_EQ(goal->colorTarget.size(), 1u);
+    EXPECT_EQ(goal->colorTarget.At(session->colorMask.At(ItemColor::Red)), 4)
+        << "a fixed orange chip on this board turns into the image of red, and so does the goal's orange";
+}
+
+TEST_F(GoalsTest, APreviewOfAFixedLevelShowsTheColoursThatItsEntriesAskFor) {
+    const Ref<LevelDesign> design = LevelDesign::FromText(LevelDocument({"RR"}, 5, R"x(<goal type="ColorGoal">
+        <param name="count" value="2"/><param name="count_0" value="5" color="3"/>
+        <param name="count_1" value="4" color="1"/></goal>)x",
+                                                                        false));
+    const Ref<ILevelGoal> goal = design->goals.front()->prefab;
+    const std::vector<Ref<TargetCounter>> counters =
+        goal->GetPreviewCounters(goal, design, design->goals.front(), PreviewType::Target);
+    ASSERT_EQ(counters.size(), 2u);
+    EXPECT_EQ(counters[0].As<TargetCounterColor>()->color(), ItemColor::Yellow);
+    EXPECT_EQ(counters[1].As<TargetCounterColor>()->color(), ItemColor::Green);
+}
+
+TEST_F(GoalsTest, TheClockReadsInMinutesAndSeconds) {
+    for (const auto& [seconds, text] : {std::pair{90, "1:30"}, {5, "0:05"}, {600, "10:00"}, {-3, "0:00"}}) {
+        EXPECT_EQ(TimerGoal::TimerFormat(seconds), text);
+    }
+}
+
+TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoalsAreMet) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
+                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
+    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
+    ASSERT_TRUE(clock);
+    RunSeconds(3);
+    EXPECT_EQ(clock->time, 12) << "paused while the session does not play";
+
+    session->isPlaying = true;
+    RunSeconds(3.5f);
+    EXPECT_LE(clock->time, 10);
+    EXPECT_GE(clock->time, 9);
+    EXPECT_FALSE(clock->IsComplete());
+
+    Destroy(At(0, 0));
+    Destroy(At(1, 0));
+    EXPECT_TRUE(clock->IsComplete());
+    const int stopped = clock->time;
+    RunSeconds(3);
+    EXPECT_EQ(clock->time, stopped) << "the clock stops with the other goals met";
+    EXPECT_FALSE(clock->IsFailed());
+}
+
+TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
+                          <goal type="Clock"><param name="timer" value="2"/></goal>)x");
+    session->isPlaying = true;
+    RunSeconds(4);
+    EXPECT_TRUE(session->IsFaildedTarget());
+}
+
+TEST_F(GoalsTest, APanelThatGoesInTheMiddleOfItsClipReleasesTheLevel) {
+    const Ref<CPanel> panel = Spawn("{ CPanel: {} }")->GetComponent<CPanel>();
+    panel->SetIsPlaying(true);
+    EXPECT_EQ(CPanel::uiAnimation, 1);
+    Velder::Destroy(Ref<VelderEntity>(panel->Entity()));
+    RunFrames(1);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+
+    const Ref<CPanel> hidden = Spawn("{ CPanel: {} }")->GetComponent<CPanel>();
+    hidden->SetIsPlaying(true);
+    hidden->Entity()->SetActive(false);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+}

@@ -1,0 +1,261 @@
+#include "../shipped_board_fixture.h"
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/texture/sprite.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "game/match3/goals/color_collection_goal.h"
+#include "game/match3/goals/i_level_goal.h"
+#include "game/match3/hud/boosters/complete_bonus.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/popups/goal_item_cell.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+#include "game/meta/levels/puzzle_level_parsers.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace Velder;
+
+namespace {
+
+/// The level set as it ships, on the board scene's own registry.
+class ShippedLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
+protected:
+    static constexpr int levelCount = 65;
+
+    /// The level table as the game configures it.
+    static Ref<PuzzleLevelsTypeModel> ConfiguredLevels() {
+        const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+        if (!game) {
+            return nullptr;
+        }
+        const auto config = Tessaro::Attributes::JsonAttrParser().ParseString(game->text)->AsDic();
+        return PuzzleLevelsTypeModelParser().Parse(config->Get("match3_levels")->AsDic()->Get("match3_levels"));
+    }
+
+    /// The name that the level file gives the goal's template.
+    static std::string GoalName(const Ref<LevelGoalInfo>& goal) { return goal->prefab ? goal->prefab->Name() : ""; }
+};
+
+/// The goal templates that a configured objective stands for in a level file.
+const std::map<Match3ObjectiveType, std::vector<std::string>>& ObjectiveGoals() {
+    using enum Match3ObjectiveType;
+    static const std::map<Match3ObjectiveType, std::vector<std::string>> goals = {
+        {COOKIE, {"CookieGoal", "WishCookieGoal"}},
+        {DIRT, {"DirtGoal"}},
+        {BOX, {"SandwichGoal"}},
+        {BOX_LINKED, {"LinkedSandwichGoal"}},
+        {OIL, {"OilGoal"}},
+        {BEARS, {"GummyBearGoal"}},
+        {APPLES, {"ApplesGoal"}},
+        {ARTIFACT, {"ExplodingTargetGoal"}},
+        {MUSIC_GENERATOR, {"MusicGoal"}},
+        {PINECONE, {"PineconeGoal"}},
+    };
+    return goals;
+}
+
+} // namespace
+
+TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design) << "level " << number;
+        EXPECT_EQ(design->number, number);
+        EXPECT_TRUE(design->type) << "level " << number;
+        ASSERT_FALSE(design->goals.empty()) << "level " << number;
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            EXPECT_TRUE(goal->prefab) << "level " << number;
+        }
+        int generators = 0;
+        for (const Ref<SlotSettings>& cell : design->slots) {
+            EXPECT_TRUE(design->Area().IsItInclude(cell->position)) << "level " << number;
+            for (const Ref<SlotContent>& content : cell->content) {
+                EXPECT_TRUE(Content::GetPrefab(content->name)) << "level " << number << ": " << content->name;
+                // A part of the board without generators of its own is refilled through teleports.
+                generators += content->name == "Generator" || content->name == "Teleport";
+            }
+        }
+        EXPECT_GE(generators, design->fieldSize.x - 2) << "level " << number << " refills";
+        EXPECT_GE(design->colorCount, 2);
+        EXPECT_LE(design->colorCount, 6);
+    }
+}
+
+// A colour goal counts its entries by position: an entry named out of turn is never read, and the level asks for a
+// colour of nothing.
+TEST_F(ShippedLevelsTest, EveryColourGoalAsksForSomeOfEachOfItsColours) {
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design) << "level " << number;
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            if (GoalName(goal) != "ColorCollectionGoal") {
+                continue;
+            }
+            const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+            EXPECT_GE(entries, 1) << "level " << number;
+            for (int entry = 0; entry < entries; ++entry) {
+                const std::string name = ColorCollectionGoal::EntryName(entry);
+                ASSERT_TRUE(goal->HasParameter(name)) << "level " << number << " names no " << name;
+                EXPECT_GE(goal->Item(name)->Int(), 1) << "level " << number << ": " << name;
+            }
+        }
+    }
+}
+
+// The start popup and the goals screen show the configured objectives: each needs its icon and an amount, or it shows
+// as done before the first move, and it must be what the level itself asks for.
+TEST_F(ShippedLevelsTest, EveryConfiguredObjectiveHasAnIconAnAmountAndIsAGoalOfItsLevel) {
+    const Ref<PuzzleLevelsTypeModel> levels = ConfiguredLevels();
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->Count(), levelCount);
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<PuzzleLevelTypeModel> row = levels->GetPuzzleLevelById(number);
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(row && design) << "level " << number;
+        const std::pair<Match3ObjectiveType, int> objectives[] = {{row->Objective1Type, row->Objective1Amount},
+                                                                  {row->Objective2Type, row->Objective2Amount},
+                                                                  {row->Objective3Type, row->Objective3Amount}};
+        for (const auto& [type, amount] : objectives) {
+            if (type == Match3ObjectiveType::NONE) {
+                continue;
+            }
+            const std::string what =
+                "level " + std::to_string(number) + ", objective " + std::to_string(static_cast<int>(type));
+            EXPECT_FALSE(GoalItemCell::SpriteName(type).empty()) << what;
+            EXPECT_TRUE(Resources::Load<Sprite>(GoalItemCell::SpriteName(type))) << what;
+            EXPECT_GE(amount, 1) << what;
+
+            bool asked = false;
+            for (const Ref<LevelGoalInfo>& goal : design->goals) {
+                const std::string name = GoalName(goal);
+                if (const ItemColor color = ObjectiveColor(type); color != ItemColor::Unknown) {
+                    if (name != "ColorCollectionGoal") {
+                        continue;
+                    }
+                    const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+                    for (int entry = 0; entry < entries; ++entry) {
+                        const Ref<LevelParameter>& asks = goal->Item(ColorCollectionGoal::EntryName(entry));
+                        asked = asked || (asks->ItemColor == color && asks->Int() == amount);
+                    }
+                } else if (std::ranges::find(ObjectiveGoals().at(type), name) != ObjectiveGoals().at(type).end()) {
+                    asked = !goal->HasParameter("count") || goal->Item("count")->Int() == amount;
+                }
+                if (asked) {
+                    break;
+                }
+            }
+            EXPECT_TRUE(asked) << what << ", amount " << amount << ", is not a goal of the level file";
+        }
+        // The start popup shows only the configured objectives, so each colour that a level asks for is one of them.
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            if (GoalName(goal) != "ColorCollectionGoal") {
+                continue;
+            }
+            const int entries = goal->Item(ColorCollectionGoal::targetCount_parameter)->Int();
+            for (int entry = 0; entry < entries; ++entry) {
+                const ItemColor color = goal->Item(ColorCollectionGoal::EntryName(entry))->ItemColor;
+                EXPECT_TRUE(std::ranges::any_of(
+                    objectives, [&](const auto& objective) { return ObjectiveColor(objective.first) == color; }))
+                    << "level " << number << " asks for colour " << static_cast<int>(color) << " without an objective";
+            }
+        }
+    }
+}
+
+TEST_F(ShippedLevelsTest, AnObjectivesIconIsThePieceThatItsLevelCollects) {
+    const struct {
+        int Level;
+        Match3ObjectiveType Type;
+        std::string Sprite;
+    } cases[] = {
+        {11, Match3ObjectiveType::COOKIE, "Pieces/stone"},
+        {15, Match3ObjectiveType::COOKIE, "m3t_cookie"},
+        {60, Match3ObjectiveType::ARTIFACT, "Pieces/target_chip"},
+        {61, Match3ObjectiveType::ARTIFACT, "Pieces/target_chip"},
+        {40, Match3ObjectiveType::DIRT, "m3t_dirt"},
+    };
+    for (const auto& [level, type, sprite] : cases) {
+        const std::vector<std::string> goals = GoalItemCell::LevelGoals("Levels/level_" + std::to_string(level));
+        EXPECT_FALSE(goals.empty()) << "level " << level;
+        EXPECT_EQ(GoalItemCell::SpriteName(type, goals), sprite) << "level " << level;
+        EXPECT_TRUE(Resources::Load<Sprite>(sprite)) << sprite;
+    }
+    EXPECT_TRUE(GoalItemCell::LevelGoals("Levels/level_0").empty());
+}
+
+TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
+    for (int number = 1; number <= 10; ++number) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        for (const Ref<SlotSettings>& cell : design->slots) {
+            for (const Ref<SlotContent>& content : cell->content) {
+                EXPECT_TRUE(content->name == "SimpleChip" || content->name == "Generator")
+                    << "level " << number << ": " << content->name;
+            }
+        }
+    }
+}
+
+// One level of each kind, each played through to its end by the automatic player.
+TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
+    Random::Seed(7);
+    int won = 0;
+    for (const int number : {1, 11, 15, 17, 21}) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design);
+        won += Autoplay(design) ? 1 : 0;
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+    EXPECT_GE(won, 3);
+}
+
+// No shipped level ends on the auto-play bonus; the first level, given it, plays every move left through it and ends.
+TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
+    Random::Seed(3);
+    const Ref<LevelDesign> design = LoadShipped(1);
+    ASSERT_TRUE(design);
+    design->bonus = Content::GetPrefab<CompleteBonus>("AutoPlayBonus");
+    ASSERT_TRUE(design->bonus);
+    Object watcher;
+    int bonusRounds = 0;
+    Project::onPlayingModeChanged.Add(
+        &watcher, [&bonusRounds](PlayingMode mode) { bonusRounds += mode == PlayingMode::Bonus ? 1 : 0; });
+
+    ASSERT_TRUE(Autoplay(design));
+
+    const Ref<SessionInfo> session = SessionInfo::current;
+    EXPECT_EQ(session->GetMovesCount(), 0) << "every move left was played by the bonus";
+    EXPECT_GE(bonusRounds, 2) << "the level was won on its last move, so the bonus had nothing to play";
+    EXPECT_EQ(session->rule->mode, PlayingMode::NA);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+// Every level ends, won or lost, without a hang or a logged error, and is won within ten seeds; the first ones are
+// won at the first.
+TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinTenSeeds) {
+    const int number = GetParam();
+    const Ref<LevelDesign> design = LoadShipped(number);
+    ASSERT_TRUE(design);
+    int played = 0;
+    bool won = false;
+    for (std::uint64_t seed = 1; seed <= 10 && !won; ++seed) {
+        Random::Seed(static_cast<std::uint64_t>(number) * 31 + seed - 1);
+        won = Autoplay(design);
+        ++played;
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+    EXPECT_TRUE(won) << "level " << number << " lost all of " << played << " games";
+    if (number <= 5) {
+        EXPECT_EQ(played, 1) << "level " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Range(1, 66));

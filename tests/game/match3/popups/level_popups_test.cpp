@@ -1,0 +1,481 @@
+#include "../../gui_test.h"
+#include "engine/assets/resources.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/format.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/scene/instantiate.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/layers/ui_layers_controller.h"
+#include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/hud/ui_assistant.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/popups/drop_down_pause.h"
+#include "game/match3/popups/goal_item_cell.h"
+#include "game/match3/popups/goals_screen.h"
+#include "game/match3/popups/match3_popup_utils.h"
+#include "game/match3/popups/open_match3_info_popup.h"
+#include "game/match3/popups/popup_buy_boosters.h"
+#include "game/match3/popups/popup_level_start.h"
+#include "game/match3/popups/popup_pause.h"
+#include "game/match3/popups/popup_target_is_reached.h"
+#include "game/match3/popups/popup_win.h"
+#include "game/match3/view/camera/game_camera.h"
+#include "game/meta/economy/store/store_items.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
+
+#include <cstdlib>
+
+using namespace Velder;
+using namespace Tessaro::GUIControl;
+
+namespace {
+
+using ViewState = UIViewController::ViewState;
+
+class LevelPopupsTest : public Testing::GuiTest {
+protected:
+    /// With `ZARN_SHOTS` set, pictures of the screen at three sizes go there.
+    void Shoot(const std::string& name) { GuiTest::Shoot(name, {{1280, 720}, {1024, 768}, {2436, 1125}}); }
+
+    /// Goals as a running level would list them, for the pictures.
+    static void AddGoalCells(const Ref<Transform>& container) {
+        const Ref<GoalItemCell> prefab = Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>();
+        const std::pair<Match3ObjectiveType, int> goals[] = {
+            {Match3ObjectiveType::ORDER_BLUE, 0}, {Match3ObjectiveType::DIRT, 6}, {Match3ObjectiveType::ARTIFACT, 2}};
+        for (const auto& [type, amount] : goals) {
+            const Ref<GoalItemCell> cell = Velder::Instantiate(prefab, container);
+            cell->Init(type, amount, true);
+        }
+    }
+};
+
+TEST_F(LevelPopupsTest, ThePauseConfirmationFreezesTheLevelUntilItIsLeftAnyWay) {
+    const Ref<PopupPause> popup = Match3PopupUtils::CreatePopupPause(stack);
+    popup->Init(stack, nullptr, nullptr, 7);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    RunFrames(10, 0.1f);
+    const Ref<TQText> title = popup->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<TQText>();
+    EXPECT_EQ(title->Parameters, std::vector<std::string>{"7"});
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    Shoot("pause_popup");
+
+    // The back button carries on with the level rather than leaving it frozen.
+    stack->OnSpecialButtonClickedEvent();
+    EXPECT_EQ(Time::TimeScale(), 1);
+    ASSERT_TRUE(RunUntil([&] { return !popup; }, 2));
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheGoalsScreenEndsWithItsOwnAnimationOnceAndRefusesTheBackButton) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    int finished = 0;
+    Object listener;
+    screen->OnFinishAnimation.Add(&listener, [&] { ++finished; });
+    screen->Init(stack, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(stack->Count(), 1);
+    stack->OnSpecialButtonClickedEvent();
+    RunFrames(2);
+    EXPECT_EQ(stack->Count(), 1);
+    screen->AddGoal(Match3ObjectiveType::ORDER_RED, 20, 1);
+    screen->AddGoal(Match3ObjectiveType::BEARS, 4, 2);
+    screen->AddGoal(Match3ObjectiveType::ORDER_ORANGE, 12, 3);
+    RunSeconds(0.8f);
+    Shoot("goals_screen");
+    ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 5));
+    RunFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheInfoPopupPushesItselfAndClosesFromItsButtonOrTheBackButton) {
+    const Ref<OpenMatch3InfoPopup> popup = Match3PopupUtils::CreateMatch3OpenPopup();
+    popup->Init(stack);
+    ASSERT_TRUE(RunUntil([&] { return popup->State() == ViewState::Shown; }, 3));
+    Shoot("info_popup");
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 2));
+}
+
+TEST_F(LevelPopupsTest, AGoalCellShowsItsTickItsCrossOrWhatIsLeft) {
+    const Ref<GoalItemCell> prefab = Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>();
+    const auto shown = [](const Ref<GoalItemCell>& cell, const char* child) {
+        return cell->GetTransform()->Find(child)->Entity()->IsActiveSelf();
+    };
+    struct Case {
+        int amount;
+        bool showFail;
+        bool tick, fail, amountShown;
+    };
+    for (const Case& test : {Case{0, true, true, false, false}, Case{0, false, true, false, false},
+                             Case{3, true, false, true, false}, Case{3, false, false, false, true}}) {
+        const Ref<GoalItemCell> cell = Velder::Instantiate(prefab);
+        cell->Init(Match3ObjectiveType::ORDER_BLUE, test.amount, test.showFail);
+        EXPECT_EQ(shown(cell, "Tick"), test.tick) << test.amount << test.showFail;
+        EXPECT_EQ(shown(cell, "Fail"), test.fail) << test.amount << test.showFail;
+        EXPECT_EQ(shown(cell, "Amount"), test.amountShown) << test.amount << test.showFail;
+    }
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::ORDER_ORANGE), "m3t_cyan");
+    // A goal without a kind keeps its amount in the status and shows its counter's icon; the goals after it still
+    // get their own amounts, and one whose counter has no icon is left out.
+    using enum Match3ObjectiveType;
+    using Goal = GoalItemCell::OpenGoal;
+    const Ref<Sprite> stone = Resources::Load<Sprite>("Pieces/stone");
+    const Ref<Sprite> dirt = Resources::Load<Sprite>("m3t_dirt");
+    EXPECT_EQ(GoalItemCell::PairGoals({"ColorCollectionGoal", "CookieGoal", "ColorCollectionGoal", "GoldBarGoal"},
+                                      {"5", "9", "0", "2"}, {ORDER_RED, ORDER_BLUE, GOLD}, {stone}),
+              (std::vector<Goal>{{ORDER_RED, 5}, {NONE, 9, stone}, {ORDER_BLUE, 0}, {GOLD, 2}}));
+    EXPECT_EQ(GoalItemCell::PairGoals({"CollectionGoal", "WishCookieGoal", "CookieGoal"}, {"54", "2", "8"}, {},
+                                      {dirt, nullptr, stone}),
+              (std::vector<Goal>{{NONE, 54, dirt}, {NONE, 8, stone}}));
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::LIQUORICE_LOCK), "");
+    EXPECT_EQ(GoalItemCell::SpriteName(Match3ObjectiveType::GROUND), "");
+}
+
+TEST_F(LevelPopupsTest, ThePauseMenuOpensAndClosesOnEachUseOfItsButton) {
+    const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Widgets/Screen"));
+    const Ref<DropDownPause> menu =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/DropDownPause"), hud->GetTransform())
+            ->GetComponent<DropDownPause>();
+    menu->Init(stack, nullptr, nullptr, 3);
+    EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+    menu->UpdateState(false);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_TRUE(menu->Entity()->IsActiveSelf());
+    RunSeconds(0.5f);
+    Shoot("drop_down_pause");
+    menu->UpdateState(false);
+    EXPECT_FALSE(menu->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, APressOnThePauseMenuKeepsItOpenForItsButtonsAndAPressElsewhereClosesIt) {
+    // The press that closes the menu would also take away the button that it was meant for.
+    const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Widgets/Screen"));
+    const Ref<DropDownPause> menu =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/DropDownPause"), hud->GetTransform())
+            ->GetComponent<DropDownPause>();
+    menu->Init(stack, nullptr, nullptr, 3);
+    menu->UpdateState(false);
+    RunSeconds(0.5f);
+    InputQueue& input = Input::Queue();
+    const auto press = [&](Vector2 point) {
+        input.MoveMouse(point);
+        input.SetMouseButton(0, true);
+        input.SetMouseButton(0, false);
+        while (!input.IsDrained()) {
+            RunFrames(1);
+        }
+    };
+    const Rect panel =
+        RectTransformUtility::ScreenRect(*RectTransform::Of(menu->GetTransform()->Find("Panel")->Entity()));
+    press({panel.Center().x, panel.Min().y + 4});
+    EXPECT_TRUE(menu->IsOpen()) << "a press on the menu itself";
+    press({panel.Max().x + 200, panel.Center().y});
+    EXPECT_FALSE(menu->IsOpen()) << "a press beside it";
+}
+
+TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    int paid = 0;
+    Object owner;
+    popup->Init(nullptr, stack, {&owner, [&] { ++paid; }}, 240);
+    EXPECT_EQ(stack->Count(), 1);
+    EXPECT_EQ(popup->WonLevel(), 1);
+    EXPECT_TRUE(popup->GetTransform()->Find("Continue")->Entity()->IsActiveSelf());
+    RunSeconds(1.2f);
+    Shoot("win_popup");
+
+    stack->OnSpecialButtonClickedEvent();
+    popup->OnContinue();
+    popup->OnGoodRate();
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(popup->IsFinishing());
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+}
+
+TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
+    const Ref<BoosterItem> offer = Make<BoosterItem>();
+    offer->Id = "disco_ball";
+    offer->Quantity = 3;
+    offer->Price = 250;
+    offer->NameKey = "LID_BOOSTER_DISCO_BALL_NAME";
+    offer->DescriptionKey = "LID_BOOSTER_DISCO_BALL_DESC";
+    offer->ResourceImageName = "RES_d";
+    const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
+    popup->Init(stack, nullptr, nullptr, nullptr, offer, {});
+    RunSeconds(0.8f);
+    const auto textOf = [&](const char* path) {
+        return popup->GetTransform()->Find(path)->Entity()->GetComponent<TQText>()->Text();
+    };
+    EXPECT_EQ(textOf("Frame/Content/Quantity"), "x3");
+    EXPECT_EQ(textOf("Frame/Content/Buy/Price"), "250");
+    EXPECT_EQ(textOf("Frame/Ribbon/Title"), "Colour bomb");
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Icon")->Entity()->GetComponent<Image>()->GetSprite(),
+              Resources::Load<Sprite>("RES_d"));
+    Shoot("buy_boosters_popup");
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
+}
+
+TEST_F(LevelPopupsTest, TheStartPopupOfAReplayClosesAsAQuitAndFromTheEditorShowsNoGoals) {
+    LevelAssistant::fromLevelEditor = true;
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    popup->Init(stack, nullptr, nullptr, nullptr, nullptr, nullptr, "Retry", 12, true);
+    LevelAssistant::fromLevelEditor = false;
+    RunSeconds(0.8f);
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Goals")->ChildCount(), 0);
+    EXPECT_TRUE(popup->GetTransform()->Find("Frame/Content/TryAgain")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(popup->GetTransform()->Find("Frame/Dragon")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(popup->GetTransform()->Find("Tooltip")->Entity()->IsActiveSelf());
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    popup->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<TQText>()->UpdateParameters({"12"});
+    Shoot("level_start_popup");
+
+    // Closing a replay leaves the level, as quitting does; without a tracker it stays in the scene.
+    popup->Close();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
+}
+
+TEST_F(LevelPopupsTest, TheStartPopupDrawsInFewCalls) {
+    OffscreenContext::Ensure();
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    LevelAssistant::fromLevelEditor = true;
+    popup->Init(stack, nullptr, nullptr, nullptr, nullptr, nullptr, "Normal", 12, false);
+    LevelAssistant::fromLevelEditor = false;
+    AddGoalCells(popup->GetTransform()->Find("Frame/Content/Goals"));
+    RunSeconds(0.8f);
+    Graphics::CaptureFrame();
+    const int calls = Graphics::Statistics().drawCalls;
+    // The shade, the frame with its ribbon, each goal's plate, icon and mark, the texts, the heart, the play
+    // button and the dragon: the note's text joins the captions before it rather than waiting for its heart.
+    EXPECT_LE(calls, 20);
+}
+
+TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClosesIt) {
+    const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    int finished = 0;
+    Object rule;
+    popup->FinishAnimationCoins.Add(&rule, [&] { ++finished; });
+    popup->Init(stack, nullptr, nullptr, 4);
+    EXPECT_EQ(popup->DragonIdRight(), 2);
+    stack->OnSpecialButtonClickedEvent();
+    RunSeconds(0.8f);
+    EXPECT_EQ(stack->Count(), 1);
+    // The title has come down to its mark.
+    EXPECT_EQ(popup->GetTransform()->Find("Title")->Position(),
+              popup->GetTransform()->Find("Paths/TitleIn/Points/A")->Position());
+    Shoot("target_reached_popup");
+    ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 10));
+    RunFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldCounter) {
+    // Outside a level the moves label has no moves to show.
+    ExpectLoggedError("Followed an empty handle");
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+    const Ref<TQText> moves = hud->moves->GetComponent<TQText>();
+    hud->AddMovement(7);
+    RunSeconds(0.1f);
+    hud->AddMovement(6);
+    EXPECT_EQ(moves->Text(), "6");
+    EXPECT_EQ(hud->moves->Tag(), "MovesCounter");
+    RunSeconds(0.5f);
+    EXPECT_EQ(moves->GetTransform()->LocalScale(), Vector3::One);
+    Shoot("level_hud");
+
+    hud->EnableGoldCounter();
+    EXPECT_FALSE(hud->panelGoals->IsActiveSelf());
+    EXPECT_TRUE(hud->containerGold->IsActiveSelf());
+    EXPECT_EQ(hud->gold->Text(), "0");
+    // The gold counter takes the goals' place and size, so the bar stands still as the level's end begins.
+    const Ref<RectTransform> goals = hud->panelGoals->GetComponent<RectTransform>();
+    const Ref<RectTransform> gold = hud->containerGold->GetComponent<RectTransform>();
+    EXPECT_EQ(gold->AnchoredPosition(), goals->AnchoredPosition());
+    EXPECT_EQ(gold->SizeDelta(), goals->SizeDelta());
+    const Ref<VelderEntity> airplanes = hud->CreateDoubleAirplaneBooster();
+    EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
+    EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
+    EXPECT_EQ(airplanes->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(LevelPopupsTest, TheHudDrawsUnderThePopupsOfItsLevel) {
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    RunFrames(2);
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 10);
+    RunFrames(2);
+
+    // An overlay would cover the popup's shade with the gold counter and the dragon's ring.
+    const Ref<Canvas> hudCanvas = hud->GetComponent<Canvas>();
+    const Ref<Canvas> popupCanvas = popup->GetComponent<Canvas>();
+    EXPECT_EQ(hudCanvas->GetRenderMode(), RenderMode::ScreenSpaceCamera);
+    ASSERT_TRUE(popupCanvas->WorldCamera());
+    EXPECT_EQ(hudCanvas->WorldCamera(), popupCanvas->WorldCamera());
+    EXPECT_LT(hudCanvas->SortingOrder(), popupCanvas->SortingOrder());
+}
+
+TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
+    ExpectLoggedError("Followed an empty handle");
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+
+    int arrived = 0;
+    Object owner;
+    hud->CollectCoin({0, 0, 0}, {&owner, [&] { ++arrived; }});
+    hud->CollectCoin({1, 1, 0}, {});
+    RunSeconds(1.1f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+    RunSeconds(0.5f);
+    // Only the first arrival punches until the punch is armed again.
+    hud->DoPunch();
+    EXPECT_FALSE(hud->punchGoldScale->IsPlaying());
+    hud->DisablePunch();
+    hud->DoPunch();
+    EXPECT_TRUE(hud->punchGoldScale->IsPlaying());
+
+    const Ref<VelderEntity> origin = VelderEntity::Create("Origin");
+    origin->GetTransform()->SetPosition({0, 0, 5});
+    bool landed = false;
+    hud->ThrowTrail(origin->GetTransform(), {3, 4, 50}, {&owner, [&] { landed = true; }});
+    const Ref<Transform> trail = origin->GetTransform()->Child(0);
+    const float depth = trail->Position().z;
+    RunSeconds(1.1f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(trail->Position().x, 3, 1e-3f);
+    EXPECT_NEAR(trail->Position().y, 4, 1e-3f);
+    EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(trail->Entity()->IsActiveSelf());
+}
+
+TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEveryScreen) {
+    ExpectLoggedError("Followed an empty handle");
+    // The board's camera stands and sees apart from the HUD's, as in a level.
+    const Ref<VelderEntity> board = VelderEntity::Create("Board");
+    board->GetTransform()->SetPosition({3, 3.5f, -10});
+    const Ref<Camera> boardCamera = board->AddComponent<Camera>();
+    boardCamera->orthographic = true;
+    boardCamera->orthographicSize = 6.2f;
+    boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
+    GameCamera::camera = boardCamera;
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+    const Ref<Camera> hudCamera = hud->GetComponent<Canvas>()->WorldCamera();
+    ASSERT_TRUE(hudCamera);
+    ASSERT_NE(hudCamera, boardCamera);
+
+    const Vector3 cell{5, 1, 0};
+    const auto expectSameSpot = [&](Vector3 onHud) {
+        const Vector3 seen = hudCamera->WorldToScreenPoint(onHud);
+        const Vector3 wanted = boardCamera->WorldToScreenPoint(cell);
+        EXPECT_NEAR(seen.x, wanted.x, 0.5f) << Screen::Width() << "x" << Screen::Height();
+        EXPECT_NEAR(seen.y, wanted.y, 0.5f) << Screen::Width() << "x" << Screen::Height();
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        hud->ThrowTrail(hud->moves->GetTransform(), cell, {});
+        const Ref<Transform> trail = hud->moves->GetTransform()->Child(hud->moves->GetTransform()->ChildCount() - 1);
+        const float depth = trail->Position().z;
+        RunSeconds(1.05f);
+        expectSameSpot(trail->Position());
+        EXPECT_NEAR(trail->Position().z, depth, 1e-3f);
+
+        hud->CollectCoin(cell, {});
+        const Ref<Transform> coin =
+            hud->gold->GetTransform()->Parent()->Child(hud->gold->GetTransform()->Parent()->ChildCount() - 1);
+        expectSameSpot(coin->Position());
+        RunSeconds(1.05f);
+    }
+    GameCamera::camera = nullptr;
+}
+
+TEST_F(LevelPopupsTest, TheGoalsScreenShowsTheRowsGoalsAndItsHardLook) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    const Ref<Transform> goals = screen->GetTransform()->Find("Panel/Goals");
+    const auto shown = [&](const char* path) { return screen->GetTransform()->Find(path)->Entity()->IsActiveSelf(); };
+    screen->InitGoals(nullptr);
+    EXPECT_EQ(goals->ChildCount(), 0);
+    EXPECT_TRUE(shown("Panel/Normal"));
+    EXPECT_FALSE(shown("Panel/Hard"));
+
+    const Ref<PuzzleLevelTypeModel> row = Make<PuzzleLevelTypeModel>();
+    row->Objective1Type = Match3ObjectiveType::ORDER_RED;
+    row->Objective1Amount = 12;
+    row->Objective3Type = Match3ObjectiveType::CARPET;
+    row->Objective3Amount = 30;
+    row->IsHardLevel = true;
+    screen->InitGoals(row);
+    ASSERT_EQ(goals->ChildCount(), 2);
+    EXPECT_EQ(goals->Child(0)->Entity()->Name(), "GoalItem1");
+    EXPECT_EQ(goals->Child(1)->Entity()->Name(), "GoalItem3");
+    EXPECT_FALSE(shown("Panel/Normal"));
+    EXPECT_TRUE(shown("Panel/Hard"));
+}
+
+TEST_F(LevelPopupsTest, ATimedLevelShowsItsTimeAfterWhatItAsksToCollect) {
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    const Ref<Transform> goals = screen->GetTransform()->Find("Panel/Goals");
+    const Ref<PuzzleLevelTypeModel> row = Make<PuzzleLevelTypeModel>();
+    row->LevelPath = "level_21";
+    row->Objective1Type = Match3ObjectiveType::ORDER_RED;
+    row->Objective1Amount = 15;
+    screen->InitGoals(row);
+    ASSERT_EQ(goals->ChildCount(), 2);
+    const Ref<Transform> time = goals->Child(1);
+    EXPECT_EQ(time->Find("Amount")->Entity()->GetComponent<TQText>()->Text(), "2:00");
+    EXPECT_EQ(time->Find("Icon")->Entity()->GetComponent<Image>()->GetSprite(), Resources::Load<Sprite>("Icons/clock"));
+
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_21"), 120);
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_1"), 0);
+    EXPECT_EQ(GoalItemCell::LevelSeconds("Levels/level_0"), 0);
+}
+
+TEST_F(LevelPopupsTest, EveryTemplateOfTheLevelLoadsWithTheComponentItIsMadeFor) {
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/LevelStartPopup")->GetComponent<PopupLevelStart>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/WinPopup")->GetComponent<PopupWin>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/PausePopup")->GetComponent<PopupPause>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/DropDownPause")->GetComponent<DropDownPause>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/TargetIsReachedPopup")->GetComponent<PopupTargetIsReached>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/BuyMoreMovesPopup")->GetComponent<UIViewController>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/BuyBoostersPopup")->GetComponent<PopupBuyBoosters>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GoalsScreen")->GetComponent<GoalsScreen>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/OpenMatch3Popup")->GetComponent<OpenMatch3InfoPopup>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GoalItem")->GetComponent<GoalItemCell>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/LevelHUD")->GetComponent<UIAssistant>());
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/GameCamera"));
+    EXPECT_TRUE(Resources::Load<VelderEntity>("Match3/AudioAssistant"));
+    EXPECT_TRUE(Resources::Load<TextAsset>("Languages/English"));
+}
+
+} // namespace

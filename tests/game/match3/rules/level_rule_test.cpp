@@ -1,0 +1,261 @@
+#include <algorithm>
+
+#include "../rules_fixture.h"
+#include "engine/core/preferences.h"
+#include "game/match3/chips/i_bomb.h"
+#include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+
+using namespace Velder;
+
+namespace {
+
+/// No line stands; swapping (2, 1) with (2, 2) makes a red line on the second row.
+const std::vector<std::string> oneMove{
+    "GBYR",
+    "BYRG",
+    "RRGB",
+    "YGBY",
+};
+
+class LevelRuleTest : public Testing::RulesTest {
+protected:
+    int MovesLeft() const { return SessionInfo::current->GetMovesCount(); }
+
+    bool EveryCellHoldsAChip() const {
+        return std::ranges::all_of(Slot::all,
+                                   [](const auto& entry) { return static_cast<bool>(entry.second->Chip()); });
+    }
+
+    [[nodiscard]] bool RunUntilTheSessionEnds(float seconds = 60) {
+        return RunUntil(
+            [] { return !SessionInfo::current->isPlaying && SessionInfo::current->rule->mode == PlayingMode::NA; },
+            seconds);
+    }
+};
+
+} // namespace
+
+TEST_F(LevelRuleTest, ALevelStartsOnceOnABoardWithoutReadyLinesAndWaitsForAMove) {
+    int starts = 0;
+    Project::onLevelStart.Add(&listener, [&starts] { ++starts; });
+    StartLevel(LevelDocument({"?????", "?????", "?????", "?????", "?????"}, 12, 99, true, 4));
+
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(SessionInfo::current->isPlaying);
+    EXPECT_EQ(Slot::all.size(), 25u);
+    EXPECT_TRUE(EveryCellHoldsAChip());
+    EXPECT_FALSE(Rule()->IsThereAnySolutions());
+    EXPECT_TRUE(Rule()->IsThereAnyMoves());
+    EXPECT_EQ(MovesLeft(), 12);
+}
+
+TEST_F(LevelRuleTest, AMatchingSwapClearsTheLineRefillsTheBoardAndCostsOneMove) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    const ItemColor lineColor = ColorAt(2, 2);
+    const Ref<IChip> moved = At(2, 2)->Chip();
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntil([&] { return !moved || moved->destroying; }, 5)) << "the moved chip is part of the line";
+    RunFrames(2);
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    EXPECT_EQ(MovesLeft(), 9);
+    EXPECT_EQ(SessionInfo::current->swapEvent, 1);
+    EXPECT_TRUE(EveryCellHoldsAChip());
+    EXPECT_FALSE(Rule()->IsThereAnySolutions());
+    EXPECT_NE(lineColor, ItemColor::Unknown);
+}
+
+TEST_F(LevelRuleTest, ASwapThatMatchesNothingSwapsBackAndCostsNoMove) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    const Ref<IChip> left = At(0, 0)->Chip();
+    const Ref<IChip> right = At(1, 0)->Chip();
+
+    Rule()->SwapByPlayer(At(0, 0), Side::Right);
+    RunSeconds(1);
+
+    EXPECT_EQ(At(0, 0)->Chip(), left);
+    EXPECT_EQ(At(1, 0)->Chip(), right);
+    EXPECT_EQ(MovesLeft(), 10);
+    EXPECT_EQ(Rule()->mode, PlayingMode::Wait);
+    EXPECT_FALSE(At(0, 0)->swapping);
+}
+
+TEST_F(LevelRuleTest, ASecondSwapThroughASwappingCellIsRefused) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    const Ref<IChip> a = At(0, 0)->Chip();
+    const Ref<IChip> b = At(1, 0)->Chip();
+    const Ref<IChip> c = At(0, 1)->Chip();
+
+    Rule()->StartRoutine(Rule()->SwapByPlayerRoutine(At(0, 0), At(1, 0), Side::Right));
+    Rule()->StartRoutine(Rule()->SwapByPlayerRoutine(At(0, 0), At(0, 1), Side::Top));
+    RunSeconds(1);
+
+    EXPECT_EQ(At(0, 0)->Chip(), a);
+    EXPECT_EQ(At(1, 0)->Chip(), b);
+    EXPECT_EQ(At(0, 1)->Chip(), c);
+    EXPECT_EQ(MovesLeft(), 10);
+}
+
+TEST_F(LevelRuleTest, ReachingTheGoalWinsTheLevelAndTakesTheBoardDown) {
+    StartLevel(LevelDocument(oneMove, 10, 3, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    int completions = 0;
+    Project::onCompletedLevel.Add(&listener, [&completions] { ++completions; });
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntilTheSessionEnds());
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(SessionInfo::current->IsCompletedTarget());
+    EXPECT_TRUE(Rule()->TargetIsReached());
+    EXPECT_EQ(Preferences::GetInt("FirstPass"), 1);
+    EXPECT_EQ(MovesLeft(), 9);
+}
+
+TEST_F(LevelRuleTest, RunningOutOfMovesWithoutAPurchaseLosesTheLevel) {
+    StartLevel(LevelDocument(oneMove, 1, 50, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntilTheSessionEnds());
+
+    EXPECT_EQ(MovesLeft(), 0);
+    EXPECT_FALSE(SessionInfo::current->IsCompletedTarget());
+    EXPECT_FALSE(Preferences::HasKey("FirstPass"));
+    EXPECT_TRUE(Rule()->replayLevelShown);
+}
+
+TEST_F(LevelRuleTest, SetModeLeavesOnlyTheWaitForAMove) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    std::vector<PlayingMode> announced;
+    Project::onPlayingModeChanged.Add(&listener, [&announced](PlayingMode mode) { announced.push_back(mode); });
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    announced.clear();
+
+    Rule()->mode = PlayingMode::Gravity;
+    Rule()->SetMode(PlayingMode::Matching);
+    EXPECT_EQ(Rule()->mode, PlayingMode::Gravity);
+    Rule()->mode = PlayingMode::Wait;
+    Rule()->SetMode(PlayingMode::Matching);
+    EXPECT_EQ(Rule()->mode, PlayingMode::Matching);
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.front(), PlayingMode::Matching);
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+}
+
+TEST_F(LevelRuleTest, AStuckBoardIsDealtAnewIntoOneWithAMoveAndNoLine) {
+    DrawBoard({"RGBY", "GBYR", "BYRG", "YRGB"});
+    ASSERT_FALSE(rule->IsThereAnyMoves());
+
+    ASSERT_TRUE(rule->Shuffle(true));
+
+    EXPECT_FALSE(rule->IsThereAnySolutions());
+    EXPECT_TRUE(rule->IsThereAnyMoves());
+    for (const auto& [position, slot] : Slot::all) {
+        ASSERT_TRUE(slot->Chip());
+        EXPECT_EQ(slot->Chip()->GetTransform()->LocalPosition(), Vector3::Zero);
+    }
+}
+
+TEST_F(LevelRuleTest, TheAutomaticPlayerTakesALevelToItsEnd) {
+    LevelAssistant::RunAI();
+    StartLevel(LevelDocument({"?????", "?????", "?????", "?????", "?????"}, 8, 20, true, 4));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    ASSERT_TRUE(RunUntilTheSessionEnds(300));
+    EXPECT_GT(SessionInfo::current->swapEvent, 0);
+    EXPECT_TRUE(SessionInfo::current->IsCompletedTarget() || MovesLeft() == 0);
+}
+
+TEST_F(LevelRuleTest, AGoalCompletedWhileTheRuleWaitsStillWinsTheLevel) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    // As when the last icon of a goal lands after the board has settled.
+    SessionInfo::current->TestCompleteTarget();
+    Project::onCompletedLevel.Raise();
+
+    ASSERT_TRUE(RunUntilTheSessionEnds());
+    EXPECT_TRUE(Rule()->TargetIsReached());
+    EXPECT_EQ(Preferences::GetInt("FirstPass"), 1);
+    EXPECT_EQ(MovesLeft(), 10);
+}
+
+TEST_F(LevelRuleTest, BuyingMovesWithoutAConfiguredOfferGivesTheFiveMovesShown) {
+    StartLevel(LevelDocument(oneMove, 1, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    Rule()->swapOnlyInWaitMode = true;
+
+    Rule()->AddMovements();
+    RunFrames(1);
+
+    EXPECT_EQ(MovesLeft(), 6);
+    EXPECT_EQ(SessionInfo::current->GetMovesPurchasedCount(), 5);
+    EXPECT_FALSE(Rule()->swapOnlyInWaitMode);
+}
+
+TEST_F(LevelRuleTest, FiringAPieceThatAlreadyGoesOffCostsNoMove) {
+    StartLevel(LevelDocument({"GBYR", "BYRG", "RRGL", "YGBY"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    At(3, 1)->GetCurrentContent()->destroying = true;
+    Rule()->StartRoutine(Rule()->Match(At(3, 1)));
+    EXPECT_EQ(MovesLeft(), 10);
+
+    At(3, 1)->GetCurrentContent()->destroying = false;
+    Rule()->StartRoutine(Rule()->Match(At(3, 1)));
+    EXPECT_EQ(MovesLeft(), 9);
+}
+
+TEST_F(LevelRuleTest, ADragSwapsOnceItPassesHalfACellTowardsANeighbour) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    const Ref<Slot> from = At(2, 1);
+    const Vector3 centre = from->GetTransform()->Position();
+    const Vector2 start(centre.x, centre.y);
+    const float spacing = Project::SlotOffset();
+
+    Rule()->Control(true, true, false, start);
+    Rule()->Control(false, true, false, start + Vector2(0, spacing * 0.4f));
+    EXPECT_FALSE(from->swapping) << "not yet half a cell";
+
+    // Thirty degrees off the vertical is still upwards.
+    Rule()->Control(false, true, false, start + Vector2(spacing * 0.3f, spacing * 0.52f));
+    EXPECT_TRUE(from->swapping);
+    EXPECT_TRUE(At(2, 2)->swapping);
+    EXPECT_FALSE(At(3, 1)->swapping);
+    EXPECT_FALSE(Rule()->pressedSlot) << "one swap a press";
+
+    ASSERT_TRUE(RunUntil([&] { return !from->swapping; }, 5));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_EQ(MovesLeft(), 9);
+}
+
+TEST_F(LevelRuleTest, ABoardWithoutAMoveIsDealtAnewBeforeTheLevelStarts) {
+    StartLevel(LevelDocument({"RGBY", "GBYR", "BYRG", "YRGB"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_TRUE(Rule()->IsThereAnyMoves());
+    EXPECT_FALSE(Rule()->IsThereAnySolutions());
+    EXPECT_EQ(SessionInfo::current->reshuffleCount, 0) << "the deal before the start is no reshuffle of play";
+}
+
+TEST_F(LevelRuleTest, ALineOfFourLeavesItsSpecialPieceOnTheSwappedCell) {
+    StartLevel(LevelDocument({"GBRY", "BYRG", "RRGR", "YGBY"}, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntil([&] { return !At(2, 1)->swapping; }, 5));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    const Ref<IChip> piece = At(2, 1)->Chip();
+    ASSERT_TRUE(piece);
+    EXPECT_TRUE(piece.Is<IBomb>());
+    EXPECT_EQ(piece->Name(), "LinePiece");
+    EXPECT_EQ(MovesLeft(), 9);
+}

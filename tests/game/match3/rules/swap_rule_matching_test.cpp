@@ -1,0 +1,167 @@
+#include <algorithm>
+
+#include "../rules_fixture.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/chips/simple_chip.h"
+
+using namespace Velder;
+
+namespace {
+
+class SwapRuleMatchingTest : public Testing::RulesTest {
+protected:
+    Ref<MatchThreeSwapRule::Solution> Analyse(int x, int y) { return rule->MatchAnaliz(At(x, y), nullptr); }
+};
+
+} // namespace
+
+TEST_F(SwapRuleMatchingTest, MatchesAreWorthTheirShape) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int2 centre;
+        int count;
+        int potential;
+        bool horizontal, vertical, square;
+    };
+    const Case cases[] = {
+        {"three in a row", {"RRRG"}, {0, 0}, 3, 12, true, false, false},
+        {"four in a row", {"RRRR"}, {1, 0}, 4, 80, true, false, false},
+        {"five in a row", {"RRRRR"}, {2, 0}, 5, 100, true, false, false},
+        {"a corner", {"RGG", "RGG", "RRR"}, {0, 0}, 5, 112, true, true, false},
+        {"a lone square", {"RRG", "RRG"}, {0, 0}, 4, 40, false, false, true},
+        {"a line with a square at its end", {"GRR", "RRR"}, {2, 0}, 5, 62, true, false, true},
+    };
+    for (const Case& c : cases) {
+        DrawBoard(c.board);
+        const Ref<MatchThreeSwapRule::Solution> solution = Analyse(c.centre.x, c.centre.y);
+        ASSERT_TRUE(solution) << c.name;
+        EXPECT_EQ(solution->count, c.count) << c.name;
+        EXPECT_EQ(static_cast<int>(solution->contents.size()), c.count) << c.name;
+        EXPECT_EQ(solution->potential, c.potential) << c.name;
+        EXPECT_EQ(solution->horizontal, c.horizontal) << c.name;
+        EXPECT_EQ(solution->vertical, c.vertical) << c.name;
+        EXPECT_EQ(solution->square, c.square) << c.name;
+        EXPECT_EQ(solution->contents.front(), At(c.centre.x, c.centre.y)->Chip()) << "the centre comes first";
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+    }
+}
+
+TEST_F(SwapRuleMatchingTest, ASquareCountsOnlyWhenTheRuleAllowsSquares) {
+    DrawBoard({"RRG", "RRB"});
+    EXPECT_TRUE(Analyse(0, 0));
+    rule->squares = false;
+    EXPECT_FALSE(Analyse(0, 0));
+    EXPECT_FALSE(rule->IsThereAnySolutions());
+}
+
+TEST_F(SwapRuleMatchingTest, TheMiddleOfALongSideTakesTheLineAndBothSquaresOnce) {
+    DrawBoard({"RRR", "RRR"});
+    const Ref<MatchThreeSwapRule::Solution> solution = Analyse(1, 0);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->count, 6);
+    std::vector<Ref<ISlotContent>> unique = solution->contents;
+    std::ranges::sort(unique, {}, [](const Ref<ISlotContent>& content) { return content.Get(); });
+    EXPECT_EQ(std::ranges::unique(unique).begin(), unique.end());
+}
+
+TEST_F(SwapRuleMatchingTest, AUniversalCentreTakesTheBestColourAroundItTryingTheRightFirst) {
+    DrawBoard({"RRUBB"});
+    const Ref<MatchThreeSwapRule::Solution> solution = Analyse(2, 0);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->color, ItemColor::Blue);
+    EXPECT_EQ(solution->count, 3);
+    EXPECT_EQ(At(2, 0)->Chip().As<SimpleChip>()->color, ItemColor::Universal) << "its own colour comes back";
+}
+
+TEST_F(SwapRuleMatchingTest, AFallingChipIsNoMemberButCanStillBeTheCentre) {
+    DrawBoard({"RRR"});
+    At(1, 0)->Chip()->falling = true;
+    EXPECT_FALSE(Analyse(0, 0));
+    At(1, 0)->Chip()->falling = false;
+    At(0, 0)->Chip()->falling = true;
+    EXPECT_TRUE(Analyse(0, 0));
+}
+
+TEST_F(SwapRuleMatchingTest, ExcludedCellsStopLinesButNotSquares) {
+    DrawBoard({"RRR"});
+    const std::vector<Ref<Slot>> excluded{At(2, 0)};
+    EXPECT_FALSE(rule->MatchAnaliz(At(0, 0), &excluded));
+    EXPECT_TRUE(rule->IsThereAnySolutions());
+    EXPECT_FALSE(rule->IsThereAnySolutions({At(1, 0)}));
+}
+
+TEST_F(SwapRuleMatchingTest, TheMoveSearchFindsEachSwapThatMatchesAndNeverTwoOfOneColour) {
+    DrawBoard({"GGRG", "RRGR"});
+    const std::vector<MatchThreeSwapRule::Move> moves = rule->FindMoves();
+    ASSERT_FALSE(moves.empty());
+    for (const MatchThreeSwapRule::Move& move : moves) {
+        EXPECT_NE(ColorAt(move.from.x, move.from.y), ColorAt(move.to.x, move.to.y));
+        EXPECT_GT(move.potencial, 0);
+        EXPECT_TRUE(move.to == move.from + int2::right || move.to == move.from + int2::up);
+    }
+    EXPECT_EQ(ColorAt(2, 0), ItemColor::Green) << "the search puts every chip back";
+    EXPECT_EQ(ColorAt(2, 1), ItemColor::Red);
+    EXPECT_TRUE(rule->IsThereAnyMoves());
+
+    const std::optional<MatchThreeSwapRule::Move> best = MatchThreeSwapRule::GetBestMove(moves);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->from, (int2{2, 0})) << "two lines of four are worth most";
+    EXPECT_EQ(best->to, (int2{2, 1}));
+    EXPECT_EQ(best->potencial, 160);
+}
+
+TEST_F(SwapRuleMatchingTest, ABoardWithoutAMatchingSwapHasNoMove) {
+    DrawBoard({"RGBY", "GBYR"});
+    EXPECT_FALSE(rule->IsThereAnyMoves());
+    EXPECT_FALSE(MatchThreeSwapRule::GetBestMove({}));
+}
+
+TEST_F(SwapRuleMatchingTest, AmongEqualMovesTheHintTakesTheOneWithMorePieces) {
+    MatchThreeSwapRule::Move small{{0, 0}, {1, 0}, Make<MatchThreeSwapRule::Solution>(), 12};
+    small.solution->contents.resize(3);
+    MatchThreeSwapRule::Move large{{0, 1}, {1, 1}, Make<MatchThreeSwapRule::Solution>(), 12};
+    large.solution->contents.resize(4);
+    MatchThreeSwapRule::Move worse{{0, 2}, {1, 2}, Make<MatchThreeSwapRule::Solution>(), 11};
+    worse.solution->contents.resize(9);
+    EXPECT_EQ(MatchThreeSwapRule::GetBestMove({small, worse, large})->from, (int2{0, 1}));
+}
+
+TEST_F(SwapRuleMatchingTest, ColoursOfANewBoardAvoidReadyLines) {
+    const std::vector<ItemColor> colors{ItemColor::Red, ItemColor::Green, ItemColor::Blue};
+    using Nears = LevelRule::ColorNears;
+
+    const Nears between{{Side::Left, ItemColor::Red}, {Side::Right, ItemColor::Red}};
+    for (int draw = 0; draw < 30; ++draw) {
+        const std::vector<ItemColor> picked =
+            rule->ColorGeneration(colors, between, LevelRule::GenerationType::EvenSlots);
+        ASSERT_EQ(picked.size(), 1u);
+        EXPECT_NE(picked.front(), ItemColor::Red);
+    }
+    const std::vector<ItemColor> onlyRed{ItemColor::Red};
+    EXPECT_EQ(rule->ColorGeneration(onlyRed, between, LevelRule::GenerationType::OddSlots), onlyRed)
+        << "red when no colour is a candidate";
+
+    const Nears corner{{Side::Left, ItemColor::Red}, {Side::Top, ItemColor::Red}};
+    bool redSeen = false;
+    for (int draw = 0; draw < 60 && !redSeen; ++draw) {
+        redSeen = rule->ColorGeneration(colors, corner, LevelRule::GenerationType::EvenSlots).front() == ItemColor::Red;
+    }
+    EXPECT_TRUE(redSeen) << "neighbours on two sides that are not opposite exclude nothing";
+
+    const Nears around{{Side::Left, ItemColor::Red},
+                       {Side::Top, ItemColor::Green},
+                       {Side::Bottom, ItemColor::Blue},
+                       {Side::TopRight, ItemColor::Blue}};
+    EXPECT_TRUE(rule->ColorGeneration(colors, around, LevelRule::GenerationType::AllUnkonwn).empty());
+    EXPECT_EQ(rule->ColorGeneration(colors, {{Side::Left, ItemColor::Red}}, LevelRule::GenerationType::EvenFinal),
+              (std::vector<ItemColor>{ItemColor::Green, ItemColor::Blue}));
+}
+
+TEST_F(SwapRuleMatchingTest, TheHintPointsFromTheCellThatMoves) {
+    EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {2, 1}), Side::Right);
+    EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {0, 1}), Side::Left);
+    EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {1, 0}), Side::Bottom);
+    EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {1, 2}), Side::Top);
+}

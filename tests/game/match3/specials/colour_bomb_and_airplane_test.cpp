@@ -1,0 +1,374 @@
+#include "../shipped_board_fixture.h"
+#include "engine/render/screen.h"
+#include "engine/window/offscreen_context.h"
+#include "game/match3/board/field_assistant.h"
+#include "game/match3/chips/simple_chip.h"
+#include "game/match3/goals/i_level_goal.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/pieces/blockers/carpet.h"
+#include "game/match3/pieces/bombs/airplane.h"
+#include "game/match3/pieces/bombs/cross_gray_bomb.h"
+#include "game/match3/pieces/bombs/gray_bomb.h"
+#include "game/match3/pieces/bombs/node_bomb.h"
+#include "game/match3/pieces/mixes/i_chip_mix.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/project.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+using namespace Velder;
+
+namespace {
+
+class ColourBombAndAirplaneTest : public Testing::ShippedBoardTest {
+protected:
+    /// The cells of the plain chips of one colour.
+    Cells ColourCells(ItemColor color) const {
+        Cells cells;
+        for (const auto& [position, slot] : Slot::all) {
+            if (const Ref<SimpleChip> chip = slot->Chip().As<SimpleChip>(); chip && chip->color == color) {
+                cells.insert({position.x, position.y});
+            }
+        }
+        return cells;
+    }
+
+    /// Notes each plain chip that begins to break, and where.
+    void RecordBreaks() {
+        Project::onSlotContentPrepareToDestroy.Add(&listener, [this](const Ref<ISlotContent>& content) {
+            if (content.Is<SimpleChip>() && content->slot) {
+                broken.insert({content->slot->X(), content->slot->Y()});
+            }
+        });
+    }
+
+    Cells broken;
+};
+
+const std::vector<std::string> Board = {"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY", "BYRGBYR"};
+
+TEST_F(ColourBombAndAirplaneTest, AColourBombSetOffByAHitClearsOneColourOfTheMaskAndLeaves) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    ASSERT_TRUE(Build(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    ASSERT_TRUE(bomb);
+    EXPECT_EQ(SessionInfo::current->discoBallCount, 1);
+    bomb->Explode();
+    ASSERT_TRUE(RunUntil([&] { return !ISlotContent::rainbowLockers.empty(); }, 2));
+    const ItemColor chosen = bomb->targetColor;
+    EXPECT_TRUE(ItemColorUtils::IsPhysicalColor(chosen));
+    Cells expected = ColourCells(chosen);
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 8));
+    expected.insert({3, 3});
+    EXPECT_EQ(Struck(), expected);
+    EXPECT_TRUE(ISlotContent::rainbowLockers.empty()) << "gravity is free again once the bomb has gone";
+}
+
+TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithAChipClearsEveryChipOfThatColour) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    ASSERT_TRUE(Start(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    const ItemColor partner = At(4, 3)->GetColor();
+    // The partner is swapped into the bomb's cell before the bomb goes off.
+    Cells ofPartner = ColourCells(partner);
+    ofPartner.erase({4, 3});
+    ofPartner.insert({3, 3});
+    RecordBreaks();
+    Rule()->SwapByPlayer(At(3, 3), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 10));
+    EXPECT_EQ(bomb->targetColor, partner);
+    EXPECT_EQ(broken, ofPartner) << "the partner too, and nothing else";
+    EXPECT_EQ(SessionInfo::current->GetMovesCount(), 19);
+}
+
+TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithARocketTurnsItsTargetsIntoRocketsAndFiresTheTopOneFirst) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    rows[3][4] = 'H';
+    ASSERT_TRUE(Start(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    std::map<std::pair<int, int>, std::string> copies;
+    std::vector<int> firedRows;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        if (content.Is<CrossGrayBomb>()) {
+            copies[{content->slot->X(), content->slot->Y()}] = content->Name();
+        }
+    });
+    Project::onSlotContentPrepareToDestroy.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        if (content.Is<CrossGrayBomb>() && content->slot && copies.contains({content->slot->X(), content->slot->Y()})) {
+            firedRows.push_back(content->slot->Y());
+        }
+    });
+    Cells targets;
+    Rule()->SwapByPlayer(At(3, 3), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !ISlotContent::rainbowLockers.empty(); }, 3));
+    targets = ColourCells(bomb->targetColor);
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 15));
+
+    ASSERT_FALSE(copies.empty());
+    Cells copied;
+    int horizontal = 0;
+    for (const auto& [cell, name] : copies) {
+        copied.insert(cell);
+        horizontal += name == "HorizontalGrayBomb";
+        EXPECT_TRUE(name == "HorizontalGrayBomb" || name == "VerticalGrayBomb") << name;
+    }
+    EXPECT_EQ(copied, targets) << "every chip of the colour became a rocket";
+    EXPECT_GT(horizontal, 0);
+    EXPECT_LT(horizontal, static_cast<int>(copies.size())) << "each copy draws its direction anew";
+    ASSERT_FALSE(firedRows.empty());
+    EXPECT_EQ(firedRows.front(), std::ranges::max(copied, {}, [](const auto& cell) { return cell.second; }).second);
+}
+
+TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockWithoutColour) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    ASSERT_TRUE(Build(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    ASSERT_EQ(At(0, 0)->GetColor(), ItemColor::Blue);
+    ASSERT_TRUE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Ice"), At(0, 0)));
+    bomb->targetColor = ItemColor::Blue;
+    Cells targets;
+    for (const Ref<Slot>& slot : bomb->GetTargets(nullptr)) {
+        targets.insert({slot->X(), slot->Y()});
+    }
+    Cells blue = ColourCells(ItemColor::Blue);
+    blue.erase({0, 0});
+    EXPECT_EQ(targets, blue);
+}
+
+TEST_F(ColourBombAndAirplaneTest, TwoColourBombsHitEverythingThatCanBreak) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    rows[3][4] = 'C';
+    rows[0][6] = 'S';
+    ASSERT_TRUE(Start(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    const Ref<ISlotContent> stone = PieceAt(6, 6);
+    Rule()->SwapByPlayer(At(3, 3), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 10));
+    EXPECT_EQ(Struck(), AllBut({}));
+    EXPECT_TRUE(!stone || stone->destroying) << "blocks are hit too";
+}
+
+TEST_F(ColourBombAndAirplaneTest, QuittingDuringAColourBombLeavesGravityWorking) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    ASSERT_TRUE(Build(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    bomb->Explode();
+    ASSERT_TRUE(RunUntil([&] { return !ISlotContent::rainbowLockers.empty(); }, 2));
+    // A bomb cut short, as when the level is left, leaves the lockers with its life.
+    bomb->Kill();
+    EXPECT_TRUE(ISlotContent::rainbowLockers.empty());
+    EXPECT_EQ(std::ranges::count(ISlotContent::gravityLockers, Ref<ILiveContent>(bomb)), 0);
+
+    ISlotContent::rainbowLockers.push_back(Spawn("{ Slot: {} }")->GetComponent<Slot>());
+    FieldAssistant::main->RemoveField();
+    EXPECT_TRUE(ISlotContent::rainbowLockers.empty()) << "the board's end frees both lists";
+    EXPECT_TRUE(ISlotContent::gravityLockers.empty()) << "the strikes still in flight among them";
+    RunFrames(3);
+}
+
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneStrikesItsFourNeighboursThenSendsOnePlane) {
+    ASSERT_TRUE(Build({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(2, 2);
+    ASSERT_TRUE(airplane);
+    EXPECT_EQ(SessionInfo::current->airplanesCount, 1);
+    RecordBreaks();
+    airplane->Explode();
+    ASSERT_TRUE(RunUntil([&] { return !Airplane::stack.empty(); }, 1));
+    EXPECT_EQ(broken, (Cells{{1, 2}, {3, 2}, {2, 1}, {2, 3}}));
+    ASSERT_EQ(Airplane::stack.size(), 1u) << "one plane in the air";
+    const int2 target = Airplane::stack.front()->position;
+    EXPECT_GE(target.FourSideDistanceTo({2, 2}), 2) << "not where the take-off struck";
+    ASSERT_TRUE(RunUntil([&] { return Airplane::stack.empty(); }, 5));
+    RunFrames(2);
+    EXPECT_TRUE(broken.contains({target.x, target.y})) << "the plane hits where it lands";
+    EXPECT_EQ(broken.size(), 5u);
+}
+
+TEST_F(ColourBombAndAirplaneTest, APlaneIsSentWhereTheUnfinishedGoalsGainMost) {
+    ASSERT_TRUE(Start({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(2, 2);
+    // Only the corner chip has the colour that the goal wants; its worth outweighs any distance on this board.
+    const Ref<ILevelGoal> goal = SessionInfo::current->GetGoals().front();
+    ItemColor wanted = ItemColor::Unknown;
+    for (const ItemColor color : SessionInfo::current->colorMask.Values()) {
+        ISlotContent::Repaint(At(0, 4)->Chip(), color);
+        if (goal->GetAssess(At(0, 4)) > 16) {
+            wanted = color;
+            break;
+        }
+    }
+    ASSERT_NE(wanted, ItemColor::Unknown);
+    for (const auto& [position, slot] : Slot::all) {
+        if (position != int2(0, 4) && slot->GetColor() == wanted) {
+            ISlotContent::Repaint(slot->Chip(), wanted == ItemColor::Red ? ItemColor::Green : ItemColor::Red);
+        }
+    }
+    const Airplane::Candidates candidates = airplane->FindTargets(At(2, 2));
+    ASSERT_EQ(candidates.size(), 24u);
+    const auto best = std::ranges::max_element(candidates, {}, [](const auto& entry) { return entry.second; });
+    EXPECT_EQ(best->first->position, int2(0, 4));
+}
+
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneOnCarpetSpreadsItToTheCellsItsTakeOffStrikes) {
+    ASSERT_TRUE(Build({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
+    ASSERT_TRUE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Carpet"), At(2, 2)));
+    PieceAt<Airplane>(2, 2)->Explode();
+    ASSERT_TRUE(RunUntil([&] { return !Airplane::stack.empty(); }, 1));
+    RunFrames(2);
+    for (const int2 cell : {int2(1, 2), int2(3, 2), int2(2, 1), int2(2, 3)}) {
+        EXPECT_TRUE(At(cell.x, cell.y)->Has<Carpet>()) << cell.x << ", " << cell.y;
+    }
+    EXPECT_FALSE(At(1, 1)->Has<Carpet>()) << "only the straight neighbours";
+}
+
+TEST_F(ColourBombAndAirplaneTest, TwoAirplanesStrikeAllEightNeighboursAndSendThreePlanesToDistinctCells) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'A';
+    rows[3][4] = 'A';
+    ASSERT_TRUE(Build(rows));
+    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
+    const Ref<Airplane> partner = PieceAt<Airplane>(4, 3);
+    partner->Hide();
+    RecordBreaks();
+    leader->StartRoutine(leader->Mixing(partner));
+    RunSeconds(0.25f);
+    EXPECT_TRUE(broken.empty()) << "the take-off waits";
+    RunSeconds(0.1f);
+    // The partner's cell is struck too, but its piece has already left.
+    EXPECT_EQ(broken, (Cells{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {2, 4}, {3, 4}, {4, 4}}));
+    ASSERT_TRUE(RunUntil([&] { return Airplane::stack.size() == 3; }, 1));
+    Cells targets;
+    for (const Ref<Slot>& slot : Airplane::stack) {
+        targets.insert({slot->X(), slot->Y()});
+        EXPECT_GE(slot->position.EightSideDistanceTo({3, 3}), 2) << "no plane goes where the take-off struck";
+    }
+    EXPECT_EQ(targets.size(), 3u);
+    ASSERT_TRUE(RunUntil([&] { return Airplane::stack.empty(); }, 5));
+    EXPECT_FALSE(leader) << "it removes itself";
+}
+
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneCarryingABombSetsItOffWhereItLands) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'A';
+    rows[3][4] = 'X';
+    ASSERT_TRUE(Build(rows));
+    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
+    const Ref<GrayBomb> partner = PieceAt<GrayBomb>(4, 3);
+    partner->Hide();
+    std::vector<Ref<ISlotContent>> dropped;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        if (content.Is<GrayBomb>()) {
+            dropped.push_back(content);
+        }
+    });
+    leader->StartRoutine(leader->Mixing(partner));
+    ASSERT_TRUE(RunUntil([&] { return !dropped.empty(); }, 5));
+    const Ref<ISlotContent> bomb = dropped.front();
+    const int2 target = bomb->slot->position;
+    RunFrames(2);
+    EXPECT_TRUE(bomb->destroying) << "the carried bomb goes off a frame after it is placed";
+    ASSERT_TRUE(RunUntil([&] { return !bomb && Airplane::stack.empty(); }, 5));
+    EXPECT_EQ(dropped.size(), 1u);
+    for (const int2 offset : {int2(1, 0), int2(0, -1), int2(2, 1)}) {
+        const Ref<Slot> near = At(target.x + offset.x, target.y + offset.y);
+        if (near) {
+            EXPECT_TRUE(!near->Chip() || near->Chip()->destroying) << "the bomb's square around the landing";
+        }
+    }
+}
+
+TEST_F(ColourBombAndAirplaneTest, PlanesPassOverCellsThatAreTakenBreakingOrNewAndTheCleanerFreesThem) {
+    ASSERT_TRUE(Build({"RGBYR", "GBYRG", "BYRGB", "YRGBY", "ARGBY"}));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(0, 0);
+    Airplane::stack = {At(1, 1)};
+    Airplane::airplaneHitGroup = {At(2, 2)};
+    PieceAt(3, 3)->birthDate = SessionInfo::current->rule->matchDate;
+    PieceAt(4, 4)->destroying = true;
+    Cells candidates;
+    for (const auto& [slot, score] : airplane->FindTargets(At(0, 0))) {
+        candidates.insert({slot->X(), slot->Y()});
+    }
+    EXPECT_EQ(candidates, AllBut({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+
+    Airplane::RocketChipStackCleaner cleaner;
+    EXPECT_EQ(cleaner.GetReactionType(), ReactionType::Match);
+    Routine react = cleaner.React();
+    while (react.MoveNext()) {
+    }
+    EXPECT_TRUE(Airplane::stack.empty());
+    EXPECT_TRUE(Airplane::airplaneHitGroup.empty());
+}
+
+TEST_F(ColourBombAndAirplaneTest, ALineOfFiveMakesAColourBombAndASquareAnAirplane) {
+    ASSERT_TRUE(Start({"GBYGB", "BGRBG", "RRGRR"}));
+    Rule()->SwapByPlayer(At(2, 0), Side::Top);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(PieceAt<NodeBomb>(2, 0)); }, 5));
+    ILiveContent::KillEverything();
+    RunFrames(2);
+    Slot::all.Clear();
+    Slot::allActive.Clear();
+
+    ASSERT_TRUE(Start({"GBYG", "RRBY", "RGRB"}));
+    Rule()->SwapByPlayer(At(1, 0), Side::Right);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::ranges::any_of(Slot::all,
+                                       [](const auto& entry) { return entry.second->Chip().template Is<Airplane>(); });
+        },
+        5));
+}
+
+/// With `ZARN_SHOTS` set, pictures of a board with a colour bomb and an airplane, of the colour bomb's sparks and an
+/// airplane's planes in flight, and of two rockets' mix, go there.
+TEST_F(ColourBombAndAirplaneTest, PictureOfTheColourBombTheAirplaneAndAMix) {
+    const char* folder = std::getenv("ZARN_SHOTS");
+    if (!folder) {
+        GTEST_SKIP() << "no folder for pictures";
+    }
+    Screen::SetResolution(720, 1280);
+    OffscreenContext::Ensure();
+    Spawn("{ tag: MainCamera, position: [2.1, 2.1, -10], Camera: { orthographic: true, orthographicSize: 4 } }");
+    std::vector<std::string> rows = Board;
+    rows[1][1] = 'C';
+    rows[1][2] = 'H';
+    rows[5][5] = 'A';
+    rows[5][4] = 'A';
+    ASSERT_TRUE(Build(rows));
+    RunFrames(30);
+    SaveScreenshot(std::string(folder) + "/colour_bomb_and_airplane.png");
+
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(1, 5);
+    const Ref<IChip> rocket = PieceAt<IChip>(2, 5);
+    rocket->Hide();
+    bomb->StartRoutine(bomb->Mixing(rocket));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(5, 1);
+    const Ref<Airplane> partner = PieceAt<Airplane>(4, 1);
+    partner->Hide();
+    airplane->StartRoutine(airplane->Mixing(partner));
+    RunSeconds(1.1f);
+    SaveScreenshot(std::string(folder) + "/sparks_and_planes.png");
+    ASSERT_TRUE(RunUntil([&] { return !bomb && Airplane::stack.empty(); }, 15));
+    RunSeconds(1);
+
+    ILiveContent::KillEverything();
+    RunFrames(2);
+    Slot::all.Clear();
+    Slot::allActive.Clear();
+    ASSERT_TRUE(Build(Board));
+    const Ref<IChipMix> mix = Content::Emit<IChipMix>("RocketCross");
+    mix->GetTransform()->SetPosition(At(3, 3)->GetTransform()->Position());
+    mix->Prepare(PieceAt<IChip>(2, 3), PieceAt<IChip>(3, 3));
+    mix->Activate();
+    RunSeconds(0.36f);
+    SaveScreenshot(std::string(folder) + "/rockets_mix.png");
+}
+
+} // namespace
