@@ -77,6 +77,19 @@ std::string AsText(const Json& value) {
     return value.get<std::string>();
 }
 
+std::uint64_t UserIdOf(const Json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>();
+    }
+    if (value.is_number_integer()) {
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    }
+    if (value.is_string()) {
+        return ParseUserId(value.get<std::string>());
+    }
+    return 0;
+}
+
 std::string Write(const Json& document) {
     return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -17,6 +17,8 @@ std::string TextMember(const Json& object, const char* key);
 /// An absent list reads as empty.
 const Json& ListMember(const Json& object, const char* key);
 std::string AsText(const Json& value);
+/// A user id as clients send it: a number, signed or not, or its decimal text. 0 for anything else.
+std::uint64_t UserIdOf(const Json& value);
 
 std::string Write(const Json& document);
 Json ErrorDocument(int code, const std::string& message);

@@ -28,20 +28,6 @@ bool IsId(const Json& value) {
     return value.is_number_integer();
 }
 
-/// A user id as the client sends it: a number, signed or not, or its decimal text.
-std::uint64_t UserIdOf(const Json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>();
-    }
-    if (value.is_number_integer()) {
-        return static_cast<std::uint64_t>(value.get<std::int64_t>());
-    }
-    if (value.is_string()) {
-        return ParseUserId(value.get<std::string>());
-    }
-    return 0;
-}
-
 Json ErrorMessage(int requestType, const Json& requestId, const std::string& uri, const Json& details) {
     return Json::array({Code::Error, requestType, requestId, details, uri});
 }

@@ -47,20 +47,6 @@ constexpr int DonationUserRemove = 703;
     throw WampError("wamp.error.invalid_argument", message);
 }
 
-/// A user id as clients send it: a number, signed or not, or its decimal text.
-std::uint64_t UserIdOf(const Json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>();
-    }
-    if (value.is_number_integer()) {
-        return static_cast<std::uint64_t>(value.get<std::int64_t>());
-    }
-    if (value.is_string()) {
-        return ParseUserId(value.get<std::string>());
-    }
-    return 0;
-}
-
 /// User ids travel as signed numbers, which is how the client reads them back.
 std::int64_t Signed(std::uint64_t user) {
     return static_cast<std::int64_t>(user);
