@@ -46,10 +46,6 @@ public:
     }
 };
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 /// Matches on one socket server: the socket transports list here as they come.
 class MatchesOnASocketServer : public ::testing::TestWithParam<std::size_t> {};
 

@@ -3,6 +3,7 @@
 #include "framework/data/binary/reader.h"
 #include "framework/network/network_interfaces.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ private:
     std::string _name;
     std::vector<std::string> _journal;
 };
+
+/// Whether the recorder has written down this line.
+inline bool Has(const Velder::Ref<NetworkRecorder>& log, const std::string& line) {
+    return std::ranges::find(log->Journal(), line) != log->Journal().end();
+}
 
 /// A shared journal for several recorders.
 inline Velder::Ref<NetworkRecorder> Recorder(std::string name = {}) {

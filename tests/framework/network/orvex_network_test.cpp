@@ -21,10 +21,6 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 /// Writes down what a side hears of the service itself.
 class RoomsRecorder final : public Velder::Object, public IOrvexNetworkDelegate {
 public:

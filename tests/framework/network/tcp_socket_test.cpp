@@ -23,10 +23,6 @@ extern char** environ;
 
 namespace {
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 /// The far end in a process of its own.
 class PeerProcess {
 public:

@@ -14,10 +14,6 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 /// Every transport behaves alike to the layers above: these are the promises they build on.
 class TransportContract : public ::testing::TestWithParam<std::size_t> {
 protected:

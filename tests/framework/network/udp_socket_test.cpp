@@ -22,10 +22,6 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;

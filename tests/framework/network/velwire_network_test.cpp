@@ -15,10 +15,6 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-bool Has(const Ref<NetworkRecorder>& log, const std::string& line) {
-    return std::ranges::find(log->Journal(), line) != log->Journal().end();
-}
-
 class VelwireNetwork : public ::testing::Test {
 protected:
     VelwireNetwork() {
