@@ -4,6 +4,7 @@
 #include "game/match3/kit/tags/object_tag.h"
 #include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
 #include "game/match3/kit/utils/delayed_access.h"
+#include "game/match3/kit/utils/execution_timer.h"
 #include "game/match3/kit/utils/routine_utils.h"
 #include "game/match3/kit/utils/transform_utils.h"
 #include "support/engine_test.h"
@@ -132,6 +133,26 @@ TEST_F(KitTools, AWaitWithDelayNeedsTheConditionToHoldThroughoutTheDelay) {
     EXPECT_FALSE(waiter->done);
     RunSeconds(0.2f);
     EXPECT_TRUE(waiter->done);
+}
+
+TEST_F(KitTools, AnExecutionTimerReportsTheTotalAndEachCheckpointSinceTheOneBefore) {
+    Object owner;
+    std::vector<std::string> logged;
+    Debug::MessageLogged().Add(
+        &owner, [&](const std::string& message, const std::string&, LogType) { logged.push_back(message); });
+    {
+        ExecutionTimer timer("Board");
+        RunSeconds(0.25f, 0.25f);
+        timer.Flash("Slots");
+        RunSeconds(0.5f, 0.5f);
+        timer.Flash();
+    }
+    {
+        const ExecutionTimer quick("Quick");
+    }
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "Board:\nTotal: 750 ms.\nSlots: 250 ms.\nCheckpoint1: 500 ms.");
+    EXPECT_EQ(logged[1], "Quick: 0 ms.");
 }
 
 TEST_F(KitTools, DelayedAccessGrantsOncePerInterval) {
