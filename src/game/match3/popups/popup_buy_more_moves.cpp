@@ -70,14 +70,14 @@ void PopupBuyMoreMoves::Init(const Ref<UIStackController>& stack, const Ref<Play
 
     if (offer) {
         GoalItemCell::AddCells(_goalItem, _containerGoalItems, false);
-        const int pieces = static_cast<int>(offer->ExtraMovesSpecialPiece.size());
+        // A template without a booster cell shows the moves alone, with no plus that leads to nothing.
+        const int pieces = _boosterItem ? static_cast<int>(offer->ExtraMovesSpecialPiece.size()) : 0;
         _plusLbl->Entity()->SetActive(pieces > 0);
         if (pieces > 0 && !offsetMoreMovesList.empty()) {
             const float offset = offsetMoreMovesList[std::min<std::size_t>(pieces - 1, offsetMoreMovesList.size() - 1)];
             const Vector3 position = _movesObj->LocalPosition();
             _movesObj->SetLocalPosition({-offset, position.y, position.z});
         }
-        // A template without a booster cell shows the moves alone.
         for (const auto& [boosterType, quantity] :
              _boosterItem ? offer->ExtraMovesSpecialPiece : decltype(offer->ExtraMovesSpecialPiece){}) {
             const Ref<BoosterItemCell> cell = Velder::Instantiate(_boosterItem);
