@@ -257,6 +257,8 @@ protected:
         for (int taps = 0; !Shows("BattleButton") || Shows("GUI_Timeline/Dialogue"); ++taps) {
             Require(taps < 100, "the cutscene does not end");
             if (Shows("GUI_Timeline/Dialogue")) {
+                // The map's buttons stay away while the cutscene speaks, even after the naming popup has closed.
+                EXPECT_FALSE(Shows("BattleButton"));
                 const std::string line = ScreenReader::TextOf(driver->Wait("GUI_Timeline/Dialogue/Bubble/Text"));
                 if (lines.empty() || lines.back() != line) {
                     lines.push_back(line);

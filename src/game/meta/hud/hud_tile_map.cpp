@@ -9,10 +9,13 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_camera.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/map_manager.h"
 #include "game/meta/model/parsing/enum_utils.h"
 
 using namespace Velder;
@@ -156,8 +159,21 @@ void HUDTileMap::RestoreResourceBar() {
     layers->DisableCameraTop(Entity());
 }
 
+namespace {
+
+bool CutscenePlays() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<MapManager> map = hub ? hub->MapManager : nullptr;
+    const Ref<TimelineController> timeline = map ? map->Timeline : nullptr;
+    return timeline && timeline->CutscenePlaying;
+}
+
+} // namespace
+
 void HUDTileMap::OnShowHUD(bool isEmpty) {
-    Entity()->SetActive(isEmpty);
+    // A full-screen popup that a cutscene opens, the naming of a dragon, would bring the HUD back over the rest of
+    // the cutscene; the cutscene shows it again when it ends.
+    Entity()->SetActive(isEmpty && !CutscenePlays());
 }
 
 void HUDTileMap::OnHideHUD() {
