@@ -123,8 +123,9 @@ void TemplateBuilder::Remove(VelderEntity& entity, const DataNode& item) {
 Ref<Component> TemplateBuilder::Declare(VelderEntity& entity, const DataNode& member,
                                         std::vector<Ref<Component>>& inherited) {
     const ComponentKey key = ComponentKey::Parse(member.key, member);
+    // An inherited component whose fields this definition has already changed can still be retyped by a later key;
+    // the new one takes those changes along with the base's.
     if (const Ref<Component> existing = key.FindOn(entity)) {
-        std::erase(inherited, existing);
         return existing;
     }
     if (!key.type->IsA(TypeOf<Component>()) || !key.type->CanCreate()) {

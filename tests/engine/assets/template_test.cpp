@@ -98,6 +98,23 @@ TEST_F(Templates, EachInstanceOfAnExtendedTemplateHasItsOwnReferencesAndBindings
     EXPECT_EQ(second->plan->stops.At("first").mood, Mood::Angry);
 }
 
+TEST_F(Templates, AComponentRetypedAfterItsFieldsWereChangedKeepsWhatItsBaseAndTheChangeSet) {
+    WriteAsset("resources/Lever.yaml", R"(
+base: Kit/Knob
+Door: {}
+Knob: { onTurn: { target: /, method: Open, argument: 10 } }
+BrassKnob: {}
+)");
+    const Ref<VelderEntity> lever = Resources::Load<VelderEntity>("Lever");
+    ASSERT_TRUE(lever);
+    const std::vector<Ref<Knob>> knobs = lever->GetComponents<Knob>();
+    ASSERT_EQ(knobs.size(), 1u);
+    EXPECT_TRUE(knobs[0].Is<BrassKnob>());
+    EXPECT_EQ(knobs[0]->size, 3);
+    knobs[0]->onTurn.Raise();
+    EXPECT_EQ(lever->GetComponent<Door>()->angle, 10);
+}
+
 TEST_F(Templates, MistakesNameTheirFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"Knob:\n  sise: 1", "Broken:2: sise: Knob has no such field"},
