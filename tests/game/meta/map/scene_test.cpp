@@ -102,6 +102,19 @@ TEST_F(MapSceneTest, ASquarerScreenSeesTheWidthThatTheMapWasFramedFor) {
     }
 }
 
+// The dragons map keeps its framed top edge on a 4:3 screen, so the hatchery's islet behind the islands stays out of
+// view there as it does at 16:9, instead of showing under the resource bar.
+TEST_F(MapSceneTest, ASquarerScreenShowsTheDragonsMapsAddedHeightBelowItsIslands) {
+    Screen::SetResolution(1024, 768);
+    SceneManager::LoadScene("DragonCoreScene");
+    RunFrames(1);
+    const Ref<Camera> camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    EXPECT_NEAR(camera->orthographicSize * 1024 / 768, 15 * 1.7778f, 0.01f);
+    const Vector3 islet = camera->WorldToViewportPoint(VelderEntity::Find("HatcheryIslet")->GetTransform()->Position());
+    EXPECT_GT(islet.y, 1);
+}
+
 } // namespace
 
 namespace {

@@ -56,6 +56,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_actionEventSystem", &CameraManager::_actionEventSystem);
     type.Field("_initialCameraObject", &CameraManager::_initialCameraObject);
     type.Field("_framedAspect", &CameraManager::_framedAspect);
+    type.Field("_keepFramedTop", &CameraManager::_keepFramedTop);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -91,7 +92,12 @@ void CameraManager::Awake() {
 void CameraManager::KeepFramedWidth(Camera& camera) const {
     const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1));
     if (camera.orthographic && _framedAspect > 0 && aspect > 0 && aspect < _framedAspect) {
+        const float framedSize = camera.orthographicSize;
         camera.orthographicSize *= _framedAspect / aspect;
+        if (_keepFramedTop) {
+            const Ref<Transform> transform = camera.GetTransform();
+            transform->SetPosition(transform->Position() - transform->Up() * (camera.orthographicSize - framedSize));
+        }
     }
 }
 

@@ -67,7 +67,7 @@ private:
     void Awake() override;
     void OnEnable() override;
     /// A screen narrower than the one the map was framed for keeps the framed width in view, showing more sky above
-    /// and below, rather than cutting the islands at its sides.
+    /// and below (or only below), rather than cutting the islands at its sides.
     void KeepFramedWidth(Velder::Camera& camera) const;
     void RestoreSavedCamera();
     /// Gives the active camera's entity.
@@ -94,4 +94,7 @@ private:
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;
+    /// The widened view keeps the framed picture's top edge and shows the added height below it, for a map that holds
+    /// something out of the framed view behind its islands.
+    bool _keepFramedTop = false;
 };
