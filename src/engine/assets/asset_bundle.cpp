@@ -145,11 +145,16 @@ Ref<Object> AssetBundle::LoadAsset(const std::string& assetName, const Type& typ
     if (const auto loaded = std::ranges::find(_loaded, entry->first, &std::pair<std::string, Ref<Object>>::first);
         loaded != _loaded.end()) {
         resource = loaded->second;
+        if (!resource) {
+            // Damaged, and said so when it was first asked for.
+            return nullptr;
+        }
     } else if (EndsWith(entry->first, ".yaml")) {
         try {
             resource = Resources::Parse(entry->second, _name + "/" + entry->first);
         } catch (const std::exception& failure) {
             Debug::LogError("The package '" + _name + "' has a damaged asset '" + assetName + "': " + failure.what());
+            _loaded.emplace_back(entry->first, nullptr);
             return nullptr;
         }
         _loaded.emplace_back(entry->first, resource);

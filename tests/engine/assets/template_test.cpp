@@ -1,3 +1,4 @@
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/bound_event.h"
@@ -169,6 +170,24 @@ TEST_F(Templates, ADamagedResourceIsReportedOnceWithItsReasonAndNotReadAgain) {
                     testing::StartsWith("Cannot load 'Torn': resources/Torn.yaml:1: "),
                     testing::StartsWith("Cannot load 'Shelf/Top': resources/Shelf.yaml:1: "),
                     testing::StartsWith("Cannot list the resources in 'Shelf.yaml': resources/Shelf.yaml:1: ")));
+}
+
+TEST_F(Templates, ADamagedAssetOfAPackageIsReportedOnce) {
+    const std::string packed = AssetBundle::Pack({{"Broken.yaml", "Knob: { size: big }"}, {"Whole.yaml", "Knob: ~"}});
+    const Ref<AssetBundle> package =
+        AssetBundle::LoadFromMemory({reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()}, "extra");
+    ExpectLoggedError("The package 'extra' has a damaged asset 'Broken': extra/Broken.yaml:1: size:");
+    Object owner;
+    int errors = 0;
+    Debug::MessageLogged().Add(&owner, [&](const std::string&, const std::string&, LogType type) {
+        errors += type >= LogType::Error ? 1 : 0;
+    });
+
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_FALSE(package->LoadAsset<Knob>("Broken"));
+        EXPECT_TRUE(package->LoadAsset<Knob>("Whole"));
+    }
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(Templates, NothingLoadsFromOutsideTheResourceRoot) {
