@@ -326,7 +326,8 @@ long Unconsumed(const Paths& paths) {
             }
             if (plan.moment == Moment::Purchase && step == plan.step) {
                 if (!ReachMap(driver)) {
-                    fail("the map could not be reached for a purchase");
+                    driver.Shoot((paths.root / "unreached.png").string());
+                    fail("the map could not be reached for a purchase; what takes a tap:\n" + DescribeTappables());
                 }
                 // The coins before the purchase must be the server's, so that the next
                 // start can count what it brought.

@@ -108,6 +108,24 @@ bool ReachMap(GameDriver& driver) {
                 }
             }
         }
+        if (!tapped && !ScreenReader::FindAll("SelectionArrow").empty()) {
+            // The dragons map waits for a new dragon's habitat, its buttons hidden: arrows mark the habitats to choose
+            // from, and a tap on another does nothing, so the habitats are tried in turn.
+            std::vector<Vector2> habitats;
+            for (const Ref<VelderEntity>& building : ScreenReader::Tappables()) {
+                const std::optional<Vector2> point = ScreenReader::TapPoint(building);
+                if (point && building->Path().find("Map/Buildings/Habitat") != std::string::npos) {
+                    habitats.push_back(*point);
+                }
+            }
+            if (!habitats.empty()) {
+                if (std::getenv("SOAK_TRACE")) {
+                    std::cerr << "back to the map: a habitat\n";
+                }
+                driver.Tap(habitats[static_cast<std::size_t>(attempt) % habitats.size()]);
+                tapped = true;
+            }
+        }
         if (!tapped && SessionInfo::current && SessionInfo::current->rule) {
             // A lesson on the board holds the pause button back until its moves are made.
             try {
