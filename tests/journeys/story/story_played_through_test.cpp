@@ -265,6 +265,8 @@ protected:
                 }
             }
             if (Shows("RenameDragonPopup/Confirm")) {
+                // The cutscene's skip button does not stand over the popup that the cutscene opened.
+                EXPECT_FALSE(Shows("GUI_Timeline/Skip"));
                 driver->Tap("RenameDragonPopup/Confirm");
             } else {
                 driver->Tap(Velder::Vector2{640, 300});

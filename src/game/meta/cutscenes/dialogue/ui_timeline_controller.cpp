@@ -231,13 +231,20 @@ void UITimelineController::ShowDragonNamePopup(int dragonId, Callback<> closeCal
         closeCallback();
         return;
     }
-    popup->ViewEvent.Add(this,
-                         [this, closeCallback](const Ref<UIViewController>& view, UIViewController::ViewState state) {
-                             if (state == UIViewController::ViewState::Hidden) {
-                                 view->ViewEvent.RemoveAllOf(this);
-                                 closeCallback();
-                             }
-                         });
+    // The cutscene's canvas is drawn above every popup: the skip button would stand on the popup's shade and
+    // skip the cutscene under an open popup. It steps away until the popup has closed.
+    const bool skipShown = _skipButton->IsActiveSelf();
+    _skipButton->SetActive(false);
+    popup->ViewEvent.Add(
+        this, [this, closeCallback, skipShown](const Ref<UIViewController>& view, UIViewController::ViewState state) {
+            if (state == UIViewController::ViewState::Hidden) {
+                view->ViewEvent.RemoveAllOf(this);
+                if (skipShown && _skipCutsceneButtonCallback) {
+                    _skipButton->SetActive(true);
+                }
+                closeCallback();
+            }
+        });
 }
 
 void UITimelineController::SetSkipButton(Callback<> callback) {
