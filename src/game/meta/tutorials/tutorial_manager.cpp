@@ -25,6 +25,7 @@
 #include "game/meta/tutorials/steps/tutorial_step_base.h"
 #include "game/meta/tutorials/steps/tutorial_steps_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Velder;
@@ -397,6 +398,14 @@ void TutorialManager::CloseScreens() {
     for (const Ref<TutorialScreenView>& view : Views()) {
         view->CloseScreen();
     }
+}
+
+bool TutorialManager::IsMentorShown() const {
+    if (!IsTutorialStarted()) {
+        return false;
+    }
+    const std::vector<Ref<TutorialScreenView>> views = Views();
+    return std::ranges::any_of(views, [](const Ref<TutorialScreenView>& view) { return view->IsMentorShown(); });
 }
 
 std::vector<Ref<TutorialScreenView>> TutorialManager::Views() const {

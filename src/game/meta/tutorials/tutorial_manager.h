@@ -48,6 +48,8 @@ public:
     void Dispose();
 
     bool IsTutorialStarted() const { return !_currentTutorialName.empty(); }
+    /// Whether the running tutorial's mentor is on the screen, speaking or waiting for a tap.
+    bool IsMentorShown() const;
     bool IsLastStep() const { return _currentStepId >= static_cast<int>(_tutorialSteps.size()); }
     /// The building that the current step wants tapped; empty for any other kind of step.
     std::string BuildingStepId() const;

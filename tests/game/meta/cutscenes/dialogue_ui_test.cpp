@@ -6,14 +6,19 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include "../buildings/core_map_fixture.h"
 
@@ -200,6 +205,71 @@ TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
     EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_CORAL_NAME"));
     RunSeconds(2.6f);
     EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_CORAL_NAME"));
+}
+
+TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndKeepsItsTurn) {
+    OpenMap(PlayerBeforeFeeding(""));
+    ASSERT_TRUE(hub->TutorialManager->IsTutorialStarted());
+    const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
+    RunFrames(1);
+    const Ref<RectTransform> banner = ui->GetTransform()->Find("Mission").As<RectTransform>();
+    const float rest = banner->AnchoredPosition().y;
+    const auto shown = [&] {
+        return ui->GetTransform()->Find("Mission/Text")->Entity()->GetComponent<Label>()->Text();
+    };
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const std::string fire = ZarnTextUtils::GetText("LID_MISSION_CORE_HABITAT_FIRE_NAME");
+    const std::string coral = ZarnTextUtils::GetText("LID_MISSION_CORE_CORAL_NAME");
+
+    // Two goals arrive while Orin speaks: neither comes down over him.
+    ui->SetCoreMission(missions->GetMissionById(102), false);
+    ui->SetCoreMission(missions->GetMissionById(103), false);
+    RunSeconds(3);
+    EXPECT_NE(shown(), fire);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+
+    // When the lesson ends they come in their order, 2.5 s apart.
+    hub->TutorialManager->CompleteTutorial(kFeedTutorial);
+    RunFrames(1);
+    EXPECT_EQ(shown(), fire);
+    RunSeconds(1);
+    EXPECT_LT(banner->AnchoredPosition().y, rest);
+    RunSeconds(1.4f);
+    EXPECT_EQ(shown(), fire);
+    RunSeconds(0.2f);
+    EXPECT_EQ(shown(), coral);
+
+    // A popup over the map holds the next one until it closes.
+    RunSeconds(2.6f);
+    const Ref<Tessaro::GUIControl::UIStackController> stack =
+        Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    ASSERT_EQ(stack->Count(), 0);
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+    RunSeconds(1);
+    ui->SetCoreMission(missions->GetMissionById(102), false);
+    RunSeconds(3);
+    EXPECT_EQ(shown(), coral);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+    stack->PopImmediate();
+    RunFrames(1);
+    EXPECT_EQ(shown(), fire);
+
+    // One that is already down when a popup opens goes back up, and comes down again once the popup is closed.
+    RunSeconds(2.6f);
+    ui->SetCoreMission(missions->GetMissionById(103), false);
+    RunSeconds(0.6f);
+    ASSERT_EQ(shown(), coral);
+    EXPECT_LT(banner->AnchoredPosition().y, rest);
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+    RunSeconds(3);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+    ui->SetCoreMission(missions->GetMissionById(102), false);
+    stack->PopImmediate();
+    RunSeconds(1);
+    EXPECT_EQ(shown(), coral);
+    EXPECT_LT(banner->AnchoredPosition().y, rest);
+    RunSeconds(1.6f);
+    EXPECT_EQ(shown(), fire);
 }
 
 } // namespace

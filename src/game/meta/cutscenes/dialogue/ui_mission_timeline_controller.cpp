@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/render/material/material.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/tween/tweens.h"
@@ -9,15 +10,18 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
 using ZarnTextUtils::GetText;
 
 namespace {
@@ -27,6 +31,20 @@ constexpr std::size_t MostWaitingOnTheCoreMap = 2;
 
 void PlayBannerSound() {
     Services::Resolve<PlayerManager>()->AudioManager->PlaySound("ui_pop_new_task");
+}
+
+/// On the dragons map the banner comes down over the map itself, where it would cover the mentor and his bubble or a
+/// popup's title and close button. There a banner waits while the mentor is on the screen or a popup is open.
+bool MapIsBusy() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    if (!hub || !hub->IsCoreDragons()) {
+        return false;
+    }
+    if (hub->TutorialManager && hub->TutorialManager->IsMentorShown()) {
+        return true;
+    }
+    const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
+    return stack && stack->Count() > 0;
 }
 
 } // namespace
@@ -70,7 +88,7 @@ void UIMissionTimelineController::SetMission(const Ref<MissionTypeModel>& missio
 }
 
 void UIMissionTimelineController::Update() {
-    if (_missions.empty() || _animationCoroutine.IsRunning()) {
+    if (_missions.empty() || _animationCoroutine.IsRunning() || MapIsBusy()) {
         return;
     }
     const MissionInfo info = _missions.front();
@@ -78,7 +96,7 @@ void UIMissionTimelineController::Update() {
     ShowDragon(info);
     ShowTexts(info);
     PlayBannerSound();
-    _animationCoroutine = StartRoutine(ShowMission());
+    _animationCoroutine = StartRoutine(ShowMission(info));
 }
 
 void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
@@ -115,11 +133,19 @@ void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {
     _background->SetColor(info.Completed ? _backgroundColor : _defaultBackground);
 }
 
-Routine UIMissionTimelineController::ShowMission() {
+Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     _transitionNotification = TransitionNotification::SHOWING;
     const bool overMapHud = Services::Resolve<PlayerManager>()->IsCoreDragons();
     SlideTo(_localPositionNotification.y - (overMapHud ? _offsetMovementCore : _offsetMovement));
-    co_yield WaitSeconds(ShownSeconds);
+    for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
+        co_yield NextFrame{};
+        // The mentor or a popup came up while the banner was down: it goes back up, and comes down again first, and
+        // for its full time, once they are gone.
+        if (_transitionNotification == TransitionNotification::SHOWING && MapIsBusy()) {
+            _missions.insert(_missions.begin(), std::move(info));
+            break;
+        }
+    }
     _transitionNotification = TransitionNotification::HIDING;
     SlideTo(_localPositionNotification.y);
     co_yield WaitSeconds(_transitionTime);

@@ -13,7 +13,8 @@ class Material;
 class Sprite;
 }
 
-/// The banner that slides down to announce a new or a completed mission. Requests wait their turn.
+/// The banner that slides down to announce a new or a completed mission. Requests wait their turn; on the dragons
+/// map they also wait while the mentor speaks or a popup is open.
 class UIMissionTimelineController final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UIMissionTimelineController>& type);
@@ -40,7 +41,7 @@ private:
     void Update() override;
     void ShowDragon(const MissionInfo& info);
     void ShowTexts(const MissionInfo& info);
-    Velder::Routine ShowMission();
+    Velder::Routine ShowMission(MissionInfo info);
     void SlideTo(float y);
 
     Velder::Ref<Velder::Image> _missionIcon;

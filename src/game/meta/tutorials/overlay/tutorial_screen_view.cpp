@@ -300,6 +300,11 @@ void TutorialScreenView::AllowTouchesAnyWhere() {
     SetShown(_tapContinueLabel, true);
 }
 
+bool TutorialScreenView::IsMentorShown() const {
+    const auto shown = [](const Ref<VelderEntity>& part) { return part && part->IsActiveInHierarchy(); };
+    return Entity() && Entity()->IsActiveInHierarchy() && (shown(_mentor) || shown(_containerInsideMentor));
+}
+
 void TutorialScreenView::TapSkip() {
     if (!_canTouchAnyWhere) {
         return;

@@ -74,6 +74,8 @@ public:
     void AllowTouchesAnyWhere();
     void OnPointerDown(Velder::PointerEventData&) override { TapSkip(); }
     void TapSkip();
+    /// Whether the mentor or his bubble stands on the screen.
+    bool IsMentorShown() const;
     const Velder::Ref<Velder::Image>& TapToContinueButton() const { return _tapToContinueButton; }
 
     bool TouchedAnyWhere = false;
