@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <utility>
 
 namespace Velder {
 namespace {
@@ -45,10 +48,48 @@ void AppendBytes(void* target, void* data, int size) {
 
 } // namespace
 
-Picture::Picture(int width, int height, Pixel fill)
-    : _width(std::max(width, 0)),
-      _height(std::max(height, 0)),
-      _pixels(static_cast<std::size_t>(_width) * _height, fill) {}
+Picture::Picture(int width, int height, Pixel fill) : _width(std::max(width, 0)), _height(std::max(height, 0)) {
+    const std::size_t count = Count();
+    if (count == 0) {
+        return;
+    }
+    // Zeroed memory comes straight from the system, untouched until it is written.
+    _pixels.reset(
+        static_cast<Pixel*>(fill == Pixel{} ? std::calloc(count, sizeof(Pixel)) : std::malloc(count * sizeof(Pixel))));
+    if (!_pixels) {
+        throw std::bad_alloc();
+    }
+    if (fill != Pixel{}) {
+        std::fill_n(_pixels.get(), count, fill);
+    }
+}
+
+Picture::Picture(int width, int height, Storage pixels) : _width(width), _height(height), _pixels(std::move(pixels)) {}
+
+Picture::Picture(const Picture& other) : Picture(other._width, other._height) {
+    if (Count() != 0) {
+        std::memcpy(_pixels.get(), other._pixels.get(), Count() * sizeof(Pixel));
+    }
+}
+
+Picture::Picture(Picture&& other) noexcept
+    : _width(std::exchange(other._width, 0)),
+      _height(std::exchange(other._height, 0)),
+      _pixels(std::move(other._pixels)) {}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this != &other) {
+        *this = Picture(other);
+    }
+    return *this;
+}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+    _width = std::exchange(other._width, 0);
+    _height = std::exchange(other._height, 0);
+    _pixels = std::move(other._pixels);
+    return *this;
+}
 
 std::optional<Picture> Picture::Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<int>::max()) {
@@ -61,17 +102,17 @@ std::optional<Picture> Picture::Decode(std::span<const std::uint8_t> bytes) {
         height > kLargestSide) {
         return std::nullopt;
     }
-    const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes.data(), length, &width, &height, nullptr, kChannels), stbi_image_free);
+    // The file starts with the top row, the engine with the bottom one: the decoder turns its own buffer over in
+    // place, and the picture keeps that buffer.
+    stbi_set_flip_vertically_on_load_thread(1);
+    Storage decoded(
+        reinterpret_cast<Pixel*>(stbi_load_from_memory(bytes.data(), length, &width, &height, nullptr, kChannels)),
+        stbi_image_free);
+    stbi_set_flip_vertically_on_load_thread(0);
     if (!decoded || width <= 0 || height <= 0) {
         return std::nullopt;
     }
-    Picture picture(width, height);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&picture.At(0, height - 1 - row), decoded.get() + row * rowBytes, rowBytes);
-    }
-    return picture;
+    return Picture(width, height, std::move(decoded));
 }
 
 std::optional<Picture> Picture::Load(const std::string& path) {
@@ -83,7 +124,7 @@ std::optional<Picture> Picture::Load(const std::string& path) {
 
 std::vector<std::uint8_t> Picture::EncodePng() const {
     std::vector<std::uint8_t> bytes;
-    if (!_pixels.empty()) {
+    if (Count() != 0) {
         // The file starts with the top row: hence the last row and a negative stride.
         stbi_write_png_to_func(AppendBytes, &bytes, _width, _height, kChannels, &At(0, _height - 1),
                                -_width * kChannels);
@@ -103,7 +144,7 @@ bool Picture::SavePng(const std::string& path) const {
 }
 
 void Picture::Premultiply() {
-    for (Pixel& pixel : _pixels) {
+    for (Pixel& pixel : Pixels()) {
         pixel.r = static_cast<std::uint8_t>((pixel.r * pixel.a + 127) / 255);
         pixel.g = static_cast<std::uint8_t>((pixel.g * pixel.a + 127) / 255);
         pixel.b = static_cast<std::uint8_t>((pixel.b * pixel.a + 127) / 255);
@@ -111,7 +152,7 @@ void Picture::Premultiply() {
 }
 
 void Picture::Unpremultiply() {
-    for (Pixel& pixel : _pixels) {
+    for (Pixel& pixel : Pixels()) {
         if (pixel.a != 0 && pixel.a != 255) {
             pixel.r = static_cast<std::uint8_t>(std::min(pixel.r * 255 / pixel.a, 255));
             pixel.g = static_cast<std::uint8_t>(std::min(pixel.g * 255 / pixel.a, 255));
@@ -121,7 +162,7 @@ void Picture::Unpremultiply() {
 }
 
 void Picture::MakeOpaque() {
-    for (Pixel& pixel : _pixels) {
+    for (Pixel& pixel : Pixels()) {
         pixel.a = 255;
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +26,11 @@ class Picture {
 public:
     Picture() = default;
     Picture(int width, int height, Pixel fill = {});
+    Picture(const Picture& other);
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(const Picture& other);
+    Picture& operator=(Picture&& other) noexcept;
+    ~Picture() = default;
 
     /// Reads PNG or JPEG data; none when it is damaged or unreasonably large.
     static std::optional<Picture> Decode(std::span<const std::uint8_t> bytes);
@@ -35,8 +43,8 @@ public:
     int Height() const { return _height; }
     Pixel& At(int x, int y) { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
     const Pixel& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
-    std::span<Pixel> Pixels() { return _pixels; }
-    std::span<const Pixel> Pixels() const { return _pixels; }
+    std::span<Pixel> Pixels() { return {_pixels.get(), Count()}; }
+    std::span<const Pixel> Pixels() const { return {_pixels.get(), Count()}; }
 
     /// Multiplies the colours by their alpha, so that filtering brings no fringe in from transparent pixels.
     void Premultiply();
@@ -47,9 +55,16 @@ public:
     Picture Halved() const;
 
 private:
+    /// The pixels' memory and the function that gives it back: a decoded picture keeps the decoder's own buffer,
+    /// so that it is never held twice.
+    using Storage = std::unique_ptr<Pixel[], void (*)(void*)>;
+
+    Picture(int width, int height, Storage pixels);
+    std::size_t Count() const { return static_cast<std::size_t>(_width) * _height; }
+
     int _width = 0;
     int _height = 0;
-    std::vector<Pixel> _pixels;
+    Storage _pixels{nullptr, &std::free};
 };
 
 } // namespace Velder
