@@ -1,15 +1,21 @@
 #include "meta_game_journey.h"
 
+#include "engine/core/time.h"
+#include "framework/backend/tracking/tessaro_event_tracker.h"
+#include "framework/core/dependency/services.h"
 #include "host/dialog/dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using Tessaro::Dependency::Services;
 using Testing::MetaGameJourney;
 
 /// How the server lets the game down.
@@ -100,6 +106,9 @@ const char* const PurchaseFailed = "The purchase could not be completed.";
 class ServerFailures : public MetaGameJourney, public ::testing::WithParamInterface<Case> {
 protected:
     void Break() {
+        if (!_brokenAt) {
+            _brokenAt = Velder::Time::RealtimeSinceStartup();
+        }
         const std::string path = PathOf(GetParam().stage);
         switch (GetParam().failure) {
         case Failure::Down:
@@ -132,7 +141,18 @@ protected:
             Server().Intervene().Clear();
             break;
         }
+        if (!_mendedAt) {
+            _mendedAt = Velder::Time::RealtimeSinceStartup();
+        }
     }
+
+    /// The seconds of the game's clock from the first break to the first mend. Requests time out by that clock, which
+    /// moves a step each frame. While the server stalls, the game does not wait for any answer between frames, so
+    /// how many frames pass before the others arrive depends on the machine's speed.
+    double BrokenSeconds() const { return _brokenAt && _mendedAt ? *_mendedAt - *_brokenAt : 0; }
+
+    std::optional<double> _brokenAt;
+    std::optional<double> _mendedAt;
 
     /// The title of the system dialog or the maintenance notice in front, or empty.
     static std::string PopupShown() {
@@ -297,6 +317,10 @@ void ServerFailures::PlayAPurchase() {
 /// Events that cannot be sent wait, and arrive once the server is back, each once.
 void ServerFailures::PlayAnalytics() {
     GameDriver& game = Start("narrative", PastTheTutorials());
+    const auto tracker = Services::Resolve<Tessaro::ServerEvents::IEventTracker>({}, nullptr)
+                             .As<Tessaro::ServerEvents::TessaroEventTracker>();
+    ASSERT_TRUE(tracker);
+    const double patience = tracker->Timeout;
     Break();
     OnTheMapAfterTheTerms(game);
     game.Run(30);
@@ -310,9 +334,12 @@ void ServerFailures::PlayAnalytics() {
         }
     }
     // A batch that the server held past the client's patience is carried out once it is let go, and the client has
-    // sent it again meanwhile: analytics may see it twice, but never miss it.
+    // sent it again meanwhile: analytics may see it more than once, but never miss it. The client sends again only
+    // when its patience with the last request has run out, so no more often than that allows while the stall lasted.
     EXPECT_GE(loaded, 1u);
-    EXPECT_LE(loaded, GetParam().failure == Failure::Stall ? 2u : 1u);
+    const std::size_t sends =
+        GetParam().failure == Failure::Stall ? 1 + static_cast<std::size_t>(std::floor(BrokenSeconds() / patience)) : 1;
+    EXPECT_LE(loaded, sends) << BrokenSeconds() << " s stalled, " << patience << " s of patience";
 }
 
 /// Texts that cannot be downloaded leave the shipped ones in place.
