@@ -37,17 +37,25 @@ protected:
         WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices);
         OffscreenContext::Ensure();
     }
+
+    /// The story map's scene, loaded and drawn once, with the islands of the game's configuration.
+    Ref<IslandController> LoadStoryMap() {
+        SceneManager::LoadScene("MainScene");
+        RunFrames(1);
+        const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
+        if (!game) {
+            return nullptr;
+        }
+        const auto config = Make<ConfigModel>();
+        config->Islands =
+            IslandsTypeModelParser().Parse(JsonAttrParser().ParseString(game->text)->AsDic()->Get("islands_v2"));
+        return Make<IslandController>(config);
+    }
 };
 
 TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
-    SceneManager::LoadScene("MainScene");
-    RunFrames(1);
-    const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
-    ASSERT_TRUE(game);
-    const auto config = Make<ConfigModel>();
-    config->Islands =
-        IslandsTypeModelParser().Parse(JsonAttrParser().ParseString(game->text)->AsDic()->Get("islands_v2"));
-    const auto islands = Make<IslandController>(config);
+    const Ref<IslandController> islands = LoadStoryMap();
+    ASSERT_TRUE(islands);
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
     ASSERT_TRUE(cameras->CurrentCamera().Is<PanZoomRotateCameraController>());
@@ -79,14 +87,8 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
 // in view, and its zoom still counts from there.
 TEST_F(MapSceneTest, ASquarerScreenSeesTheWidthThatTheMapWasFramedFor) {
     Screen::SetResolution(1024, 768);
-    SceneManager::LoadScene("MainScene");
-    RunFrames(1);
-    const Ref<TextAsset> game = Resources::Load<TextAsset>("game");
-    ASSERT_TRUE(game);
-    const auto config = Make<ConfigModel>();
-    config->Islands =
-        IslandsTypeModelParser().Parse(JsonAttrParser().ParseString(game->text)->AsDic()->Get("islands_v2"));
-    const auto islands = Make<IslandController>(config);
+    const Ref<IslandController> islands = LoadStoryMap();
+    ASSERT_TRUE(islands);
     RunFrames(2);
     const Ref<Camera> camera = Camera::Main();
     EXPECT_NEAR(camera->orthographicSize * 1024 / 768, 10.5f * 1.7778f, 0.01f);
