@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 
@@ -28,8 +29,15 @@ void LogError(std::string_view message) {
 }
 
 void LogErrorOnce(std::string_view message) {
+    // The texts seen are shared by every thread that reports a fault this way.
+    static auto& mutex = *new std::mutex;
     static auto& logged = *new std::unordered_set<std::string>;
-    if (logged.emplace(message).second) {
+    bool isNew = false;
+    {
+        const std::lock_guard lock(mutex);
+        isNew = logged.emplace(message).second;
+    }
+    if (isNew) {
         LogError(message);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/files.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite_atlas.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +96,23 @@ TEST_F(ArtTest, AMissingPageIsLoggedAndShowsAPlaceholder) {
     Spawn("SpriteRenderer: { sprite: Test/green }");
     const Picture frame = Capture();
     EXPECT_GT(std::ranges::count(frame.Pixels(), Pixel{255, 0, 255, 255}), 1000);
+}
+
+TEST_F(ArtTest, ADamagedPageIsLoggedOnceEvenWhenItsPicturesGoToANewDevice) {
+    Files::WriteAtomically(AtlasFolder("Test") + "/atlas.0.png", "not a picture");
+    ExpectLoggedError("atlas.0.png is missing or damaged");
+    Object owner;
+    int errors = 0;
+    Debug::MessageLogged().Add(&owner, [&](const std::string&, const std::string&, LogType type) {
+        errors += type >= LogType::Error ? 1 : 0;
+    });
+    AddCamera();
+    const Ref<SpriteRenderer> sign = Spawn("SpriteRenderer: { sprite: Test/green }")->GetComponent<SpriteRenderer>();
+    Capture();
+    OffscreenContext::Release();
+    EXPECT_GT(std::ranges::count(Capture().Pixels(), Pixel{255, 0, 255, 255}), 1000);
+    EXPECT_GT(std::ranges::count(sign->sprite->GetTexture()->ReadPixels().Pixels(), Pixel{255, 0, 255, 255}), 1000);
+    EXPECT_EQ(errors, 1);
 }
 
 TEST(Pictures, HalvingAveragesEachTwoByTwoAndSamplesOddSidesAtTheCentresOfTheSmallerPixels) {

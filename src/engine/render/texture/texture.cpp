@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Velder {
 namespace {
@@ -59,10 +60,12 @@ Picture Texture::ReadPixels() {
     if (_file.empty()) {
         return _picture;
     }
-    if (std::optional<Picture> picture = Picture::Load(_file)) {
-        return std::move(*picture);
+    if (!_unreadable) {
+        if (std::optional<Picture> picture = Picture::Load(_file)) {
+            return std::move(*picture);
+        }
+        ReportUnreadable();
     }
-    LogUnreadable();
     return Chequerboard(_width, _height);
 }
 
@@ -79,7 +82,7 @@ void Texture::SetPixels(Picture picture) {
 void Texture::ReadAhead() {
     // Without a device nothing is drawn, and the pictures would only fill the memory. Until a draw has said what it
     // shows, the whole picture is read.
-    if (!_file.empty() && !_reading && !IsOnDevice() && GraphicsDevice::Current()) {
+    if (!_file.empty() && !_reading && !_unreadable && !IsOnDevice() && GraphicsDevice::Current()) {
         StartReading(KeptFrom(_askedFor == kNoLevel ? 0 : std::min(_askedFor, StartingLevel())));
     }
 }
@@ -126,11 +129,14 @@ void Texture::Upload(GpuTexture& target) {
     if (_file.empty()) {
         levels = ReadiedForDevice(_picture, first);
     } else {
-        // A read that began from a coarser level is of no use to a draw that shows a finer one at once.
-        levels = _reading && _readingFrom <= first ? _reading.Take() : ReadLevels(_file, first);
+        // A read that began from a coarser level is of no use to a draw that shows a finer one at once. A file
+        // found unreadable is not read again when the picture goes back to a new device.
+        if (!_unreadable) {
+            levels = _reading && _readingFrom <= first ? _reading.Take() : ReadLevels(_file, first);
+        }
         _reading = {};
         if (!levels) {
-            LogUnreadable();
+            ReportUnreadable();
             levels = ReadiedForDevice(Chequerboard(_width, _height), 0);
         }
     }
@@ -179,8 +185,7 @@ void Texture::Sharpen(int finestLevel) {
         if (const std::optional<Levels> levels = _reading.Take()) {
             StoreOnDevice(*levels);
         } else {
-            LogUnreadable();
-            _unreadable = true;
+            ReportUnreadable();
         }
     }
 }
@@ -191,8 +196,10 @@ void Texture::StoreOnDevice(const Levels& levels) {
     _onDevice = std::move(sharper);
 }
 
-void Texture::LogUnreadable() const {
-    Debug::LogError("The picture " + _file + " is missing or damaged");
+void Texture::ReportUnreadable() {
+    if (!std::exchange(_unreadable, true)) {
+        Debug::LogError("The picture " + _file + " is missing or damaged");
+    }
 }
 
 bool Texture::IsOnDevice() const {

@@ -95,7 +95,8 @@ private:
     /// Asks for finer levels than the device holds, and puts them there once they have been read.
     void Sharpen(int finestLevel);
     void StoreOnDevice(const Levels& levels);
-    void LogUnreadable() const;
+    /// Logs the first time that the file is found missing or damaged; after that it is not read again.
+    void ReportUnreadable();
 
     int _width = 0;
     int _height = 0;
@@ -106,7 +107,8 @@ private:
     /// The file's levels from `_readingFrom` on, being read in the background.
     LevelsRead _reading;
     int _readingFrom = 0;
-    /// Set once a read for finer levels found the file gone, so that it is not read again at every draw.
+    /// Set once a read found the file missing or damaged, so that it is neither read nor reported again at every
+    /// draw or on a new device.
     bool _unreadable = false;
     std::unique_ptr<GpuTexture> _onDevice;
 };
