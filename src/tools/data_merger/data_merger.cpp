@@ -1,4 +1,4 @@
-#include "tools/merge_data/data_merger.h"
+#include "tools/data_merger/data_merger.h"
 
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
