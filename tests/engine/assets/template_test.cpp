@@ -4,6 +4,7 @@
 #include "engine/scene/bound_event.h"
 #include "engine/scene/instantiate.h"
 #include "support/engine_test.h"
+#include "support/log_recorder.h"
 
 #include <gmock/gmock.h>
 
@@ -146,10 +147,7 @@ TEST_F(Templates, ADamagedResourceIsReportedOnceWithItsReasonAndNotReadAgain) {
     WriteAsset("resources/Torn.yaml", "Knob: [");
     WriteAsset("resources/Shelf.yaml", "library: [");
     ExpectLoggedError("Cannot");
-    Object owner;
-    std::vector<std::string> logged;
-    Debug::MessageLogged().Add(
-        &owner, [&](const std::string& message, const std::string&, LogType) { logged.push_back(message); });
+    const Testing::LogRecorder log;
 
     for (int request = 0; request < 3; ++request) {
         EXPECT_FALSE(Resources::Load<Knob>("Broken"));
@@ -164,7 +162,7 @@ TEST_F(Templates, ADamagedResourceIsReportedOnceWithItsReasonAndNotReadAgain) {
     EXPECT_FALSE(Resources::Load<Knob>("Broken"));
     EXPECT_FALSE(Resources::Load<Knob>("Torn"));
 
-    EXPECT_THAT(logged,
+    EXPECT_THAT(log.Messages(),
                 testing::UnorderedElementsAre(
                     "Cannot load 'Broken': resources/Broken.yaml:1: size: 'big' is not a whole number",
                     testing::StartsWith("Cannot load 'Torn': resources/Torn.yaml:1: "),
@@ -177,17 +175,13 @@ TEST_F(Templates, ADamagedAssetOfAPackageIsReportedOnce) {
     const Ref<AssetBundle> package =
         AssetBundle::LoadFromMemory({reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()}, "extra");
     ExpectLoggedError("The package 'extra' has a damaged asset 'Broken': extra/Broken.yaml:1: size:");
-    Object owner;
-    int errors = 0;
-    Debug::MessageLogged().Add(&owner, [&](const std::string&, const std::string&, LogType type) {
-        errors += type >= LogType::Error ? 1 : 0;
-    });
+    const Testing::LogRecorder log;
 
     for (int request = 0; request < 3; ++request) {
         EXPECT_FALSE(package->LoadAsset<Knob>("Broken"));
         EXPECT_TRUE(package->LoadAsset<Knob>("Whole"));
     }
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Errors(), 1);
 }
 
 TEST_F(Templates, NothingLoadsFromOutsideTheResourceRoot) {

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/instantiate.h"
+#include "support/log_recorder.h"
 
 #include <gmock/gmock.h>
 
@@ -22,11 +23,7 @@ children:
   Post: { SpriteRenderer: { sprite: Test/green } }
 )");
     ExpectLoggedError("resources/Sign.yaml:3: sprite: there is no Sprite at 'Test/lost'");
-    Object owner;
-    int errors = 0;
-    Debug::MessageLogged().Add(&owner, [&](const std::string&, const std::string&, LogType type) {
-        errors += type >= LogType::Error ? 1 : 0;
-    });
+    const LogRecorder log;
 
     const Ref<VelderEntity> sign = Resources::Load<VelderEntity>("Sign");
     ASSERT_TRUE(sign);
@@ -44,21 +41,17 @@ children:
     EXPECT_GT(std::ranges::count(Capture().Pixels(), PlaceholderMagenta), 1000);
 
     EXPECT_EQ(Resources::Load<VelderEntity>("Sign"), sign);
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Errors(), 1);
 }
 
 TEST_F(MissingArt, ALostPictureIsLoggedOnceHoweverOftenItsDataIsBuilt) {
     ExpectLoggedError("Inline:1: sprite: there is no Sprite at 'Nowhere/lost'");
-    Object owner;
-    int errors = 0;
-    Debug::MessageLogged().Add(&owner, [&](const std::string&, const std::string&, LogType type) {
-        errors += type >= LogType::Error ? 1 : 0;
-    });
+    const LogRecorder log;
     for (int visit = 0; visit < 3; ++visit) {
         EXPECT_EQ(Spawn("SpriteRenderer: { sprite: Nowhere/lost }")->GetComponent<SpriteRenderer>()->sprite,
                   Sprite::Placeholder());
     }
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Errors(), 1);
 }
 
 } // namespace

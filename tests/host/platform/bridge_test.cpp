@@ -15,6 +15,7 @@
 #include "host/messages/native_messages.h"
 #include "host/notifications/notifications.h"
 #include "host/storage/key_store.h"
+#include "support/log_recorder.h"
 
 #include <filesystem>
 #include <thread>
@@ -98,13 +99,6 @@ TEST_F(HostTest, ALinkThatNoProgramTakesIsWarnedOfAndTheOpenerKeepsOffTheTermina
     const std::string opener = DataDirectory() + "/xdg-open";
     setenv("PATH", DataDirectory().c_str(), 1);
     Desktop::SetEnabled(true);
-    std::vector<std::string> warnings;
-    Object owner;
-    Debug::MessageLogged().Add(&owner, [&](const std::string& text, const std::string&, LogType type) {
-        if (type == LogType::Warning) {
-            warnings.push_back(text);
-        }
-    });
 
     for (const auto& [script, warned] :
          {std::pair{"echo no browser; echo no browser >&2; exit 3", true}, std::pair{"echo opened; exit 0", false},
@@ -112,15 +106,16 @@ TEST_F(HostTest, ALinkThatNoProgramTakesIsWarnedOfAndTheOpenerKeepsOffTheTermina
         SCOPED_TRACE(script);
         Files::WriteAtomically(opener, std::string("#!/bin/sh\n") + script + "\n");
         fs::permissions(opener, fs::perms::owner_all);
-        warnings.clear();
+        const Testing::LogRecorder log;
         internal::CaptureStdout();
         internal::CaptureStderr();
         OpenUrl("https://example.invalid/privacy/");
         const std::string printed = internal::GetCapturedStdout() + internal::GetCapturedStderr();
 
         EXPECT_THAT(printed, Not(AnyOf(HasSubstr("no browser"), HasSubstr("opened"))));
-        EXPECT_EQ(warnings, warned ? std::vector<std::string>{"There is no program to open the https link"}
-                                   : std::vector<std::string>{});
+        EXPECT_EQ(log.Messages(LogType::Warning),
+                  warned ? std::vector<std::string>{"There is no program to open the https link"}
+                         : std::vector<std::string>{});
     }
 }
 
