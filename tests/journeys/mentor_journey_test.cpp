@@ -2,36 +2,80 @@
 
 using Testing::Journey;
 
-// The first level's mentor: its first lines are tapped away through the real input, then the automatic player
-// makes the swap that the hand shows and answers the rest of the script, and the level is played to its win.
-TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait BattleButton\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "wait SpeechBubble/Tap\n"
-                                     "run 1\n"
-                                     "tree SpeechBubble\n"
-                                     "tap SpeechBubble/Tap\n"
-                                     "run 1.2\n"
-                                     "tree SpeechBubble\n"
-                                     "tap SpeechBubble/Tap\n"
-                                     "run 1.5\n"
-                                     "tree Hand\n"
-                                     "tree Moves/Count\n"
-                                     "autoplay\n"
-                                     "wait WinPopup/Continue\n"
-                                     "tree WinPopup\n"
-                                     "tree SpeechBubble\n");
-    const std::vector<std::string> expected = {"Hello again!", "Swap the piece", "Hand", "Count \"20\"", "WinPopup"};
+namespace {
+
+/// From the first start into the first level until its mentor's first line waits for a tap, then the steps.
+std::string AtTheFirstLine(const std::string& steps) {
+    return "wait Accept\n"
+           "tap Accept\n"
+           "wait BattleButton\n"
+           "tap BattleButton\n"
+           "wait LevelStartPopup/Play\n"
+           "tap LevelStartPopup/Play\n"
+           "wait SpeechBubble/Tap\n"
+           "run 1\n" +
+           steps;
+}
+
+void ExpectInOrder(const std::string& printed, const std::vector<std::string>& texts) {
     std::size_t previous = 0;
-    for (const std::string& text : expected) {
+    for (const std::string& text : texts) {
         const std::size_t found = printed.find(text, previous);
         EXPECT_NE(found, std::string::npos) << text << "\n" << printed;
         previous = found == std::string::npos ? previous : found;
     }
+}
+
+} // namespace
+
+// The first level's mentor: its first lines are tapped away through the real input, then the automatic player
+// makes the swap that the hand shows and answers the rest of the script, and the level is played to its win.
+TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
+    const std::string printed = Play(AtTheFirstLine("tree SpeechBubble\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "run 1.2\n"
+                                                    "tree SpeechBubble\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "run 1.5\n"
+                                                    "tree Hand\n"
+                                                    "tree Moves/Count\n"
+                                                    "autoplay\n"
+                                                    "wait WinPopup/Continue\n"
+                                                    "tree WinPopup\n"
+                                                    "tree SpeechBubble\n"));
+    ExpectInOrder(printed, {"Hello again!", "Swap the piece", "Hand", "Count \"20\"", "WinPopup"});
     // The bubble is gone with the dialogue.
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("WinPopup")), std::string::npos) << printed;
+}
+
+// The rocket's lesson asks for two taps on the rocket, so it is the dialogue's last line: the two taps that follow it
+// set the rocket off and spend a move.
+TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
+    const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "wait Hand\n"
+                                                    "run 0.5\n"
+                                                    "drag 668 432 668 488\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "wait Top/TapArea\n"
+                                                    "run 1\n"
+                                                    "tap Top/TapArea\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tree SpeechBubble/Frame/Text\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "run 1.5\n"
+                                                    "tree Moves/Count\n"
+                                                    "tap 612 320\n"
+                                                    "tap 612 320\n"
+                                                    "run 2\n"
+                                                    "tree Moves/Count\n"));
+    ExpectInOrder(printed, {"Tap it twice", "Count \"19\"", "Count \"18\""});
 }
