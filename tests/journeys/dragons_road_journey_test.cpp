@@ -242,6 +242,8 @@ public:
         _game.Do("tap HatchingScreen/Button");
         _game.Do("run 3");
         if (_game.Shows("BuildHabitatInfoPopup")) {
+            // The map's buttons stand behind the popup's shade, as with every other popup.
+            EXPECT_FALSE(_game.Shows("MissionsButton")) << _game.Tree();
             // The map turns to a place where a home for this dragon can be built.
             _game.Do("tap BuildHabitatInfoPopup/Ok");
             _game.Do("run 4");
