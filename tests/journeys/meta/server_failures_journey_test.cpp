@@ -1,12 +1,14 @@
 #include "meta_game_journey.h"
 
 #include "engine/core/time.h"
+#include "framework/backend/login/tessaro_login.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
 #include "framework/core/dependency/services.h"
 #include "host/dialog/dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -319,8 +321,12 @@ void ServerFailures::PlayAnalytics() {
     GameDriver& game = Start("narrative", PastTheTutorials());
     const auto tracker = Services::Resolve<Tessaro::ServerEvents::IEventTracker>({}, nullptr)
                              .As<Tessaro::ServerEvents::TessaroEventTracker>();
+    const auto login = Services::Resolve<Tessaro::Login::ILogin>({}, nullptr).As<Tessaro::Login::TessaroLogin>();
     ASSERT_TRUE(tracker);
-    const double patience = tracker->Timeout;
+    ASSERT_TRUE(login);
+    // The tracker's request gives up when its time-out runs out, or sooner when the server has stayed silent for the
+    // login's inactivity time-out, which every backend request takes on.
+    const double patience = std::min(tracker->Timeout, login->ActivityTimeout);
     Break();
     OnTheMapAfterTheTerms(game);
     game.Run(30);
