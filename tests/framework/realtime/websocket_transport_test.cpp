@@ -122,6 +122,23 @@ TEST_P(WebSocketTransport, AServerThatClosesIsReportedOnceAndAskingToCloseIsRepo
     EXPECT_FALSE(client->Connected());
 }
 
+TEST_P(WebSocketTransport, PingsAskedForWhileTheSocketIsBusyLeaveItOpenAndTheMessagesWhole) {
+    const auto peer = StartPeer();
+    Connect("ws://127.0.0.1:" + peer->firstLine + "/ws");
+    ASSERT_TRUE(loop.StepUntil([&] { return client->Connected() && recorder->Saw("connected"); }));
+    // The large message is still being written when the pings, all asked for in one frame, want to go out.
+    const std::string large(3 * 1024 * 1024, 'x');
+    Send(large);
+    for (int ping = 0; ping < 3; ++ping) {
+        client->Ping();
+    }
+    Send("after");
+    ASSERT_TRUE(loop.StepUntil([&] { return recorder->messages.size() == 2; }));
+    EXPECT_EQ(recorder->messages, (std::vector<std::string>{large, "after"}));
+    EXPECT_TRUE(client->Connected());
+    EXPECT_TRUE(recorder->errors.empty());
+}
+
 TEST_P(WebSocketTransport, AnEncryptedSocketTalksOnlyToAServerWhoseCertificateVerifies) {
     {
         const auto trusted = StartPeer("server");

@@ -61,6 +61,10 @@ public:
         Tcp().socket().shutdown(tcp::socket::shutdown_both, ec);
         Tcp().socket().close(ec);
     }
+
+    /// A ping is on its way. The stream takes one at a time, so pings asked for meanwhile are left out: the one that
+    /// is still going already shows the peer that we are there.
+    bool pinging = false;
 };
 
 template <class Stream>
@@ -390,18 +394,22 @@ void WebSocketLink::Send(std::string text) {
 
 void WebSocketLink::Ping() {
     asio::post(_worker->io, [worker = _worker.get()] {
-        if (worker->link._state == State::Open && worker->channel) {
-            asio::co_spawn(
-                worker->io,
-                [](std::shared_ptr<Channel> open) -> awaitable<void> {
-                    try {
-                        co_await open->Ping();
-                    } catch (const std::exception&) {
-                        // The read loop reports the broken connection.
-                    }
-                }(worker->channel),
-                asio::detached);
+        const std::shared_ptr<Channel> open = worker->channel;
+        if (worker->link._state != State::Open || !open || open->pinging) {
+            return;
         }
+        open->pinging = true;
+        asio::co_spawn(
+            worker->io,
+            [](std::shared_ptr<Channel> open) -> awaitable<void> {
+                try {
+                    co_await open->Ping();
+                } catch (const std::exception&) {
+                    // The read loop reports the broken connection.
+                }
+                open->pinging = false;
+            }(open),
+            asio::detached);
     });
 }
 
