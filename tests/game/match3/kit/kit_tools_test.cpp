@@ -8,6 +8,7 @@
 #include "game/match3/kit/utils/routine_utils.h"
 #include "game/match3/kit/utils/transform_utils.h"
 #include "support/engine_test.h"
+#include "support/log_recorder.h"
 
 #include <gmock/gmock.h>
 
@@ -136,10 +137,7 @@ TEST_F(KitTools, AWaitWithDelayNeedsTheConditionToHoldThroughoutTheDelay) {
 }
 
 TEST_F(KitTools, AnExecutionTimerReportsTheTotalAndEachCheckpointSinceTheOneBefore) {
-    Object owner;
-    std::vector<std::string> logged;
-    Debug::MessageLogged().Add(
-        &owner, [&](const std::string& message, const std::string&, LogType) { logged.push_back(message); });
+    const Testing::LogRecorder log;
     {
         ExecutionTimer timer("Board");
         RunSeconds(0.25f, 0.25f);
@@ -150,9 +148,8 @@ TEST_F(KitTools, AnExecutionTimerReportsTheTotalAndEachCheckpointSinceTheOneBefo
     {
         const ExecutionTimer quick("Quick");
     }
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[0], "Board:\nTotal: 750 ms.\nSlots: 250 ms.\nCheckpoint1: 500 ms.");
-    EXPECT_EQ(logged[1], "Quick: 0 ms.");
+    EXPECT_THAT(log.Messages(),
+                ElementsAre("Board:\nTotal: 750 ms.\nSlots: 250 ms.\nCheckpoint1: 500 ms.", "Quick: 0 ms."));
 }
 
 TEST_F(KitTools, DelayedAccessGrantsOncePerInterval) {

@@ -5,6 +5,7 @@
 #include "game/meta/dragons/breedingscreen/animations/breeding_portrait_particles.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "support/engine_test.h"
+#include "support/log_recorder.h"
 
 using namespace Velder;
 
@@ -107,17 +108,11 @@ TEST_F(BreedingFrontEffectsTest, ANewEffectRemovesTheIconsStillInFlight) {
 }
 
 TEST_F(BreedingFrontEffectsTest, AHiddenPanelSendsNoIconAndAsksForNoRoutine) {
-    std::vector<std::string> warnings;
-    Object listener;
-    Debug::MessageLogged().Add(&listener, [&](const std::string& message, const std::string&, LogType type) {
-        if (type == LogType::Warning) {
-            warnings.push_back(message);
-        }
-    });
+    const Testing::LogRecorder log;
     Find("Panel")->SetActive(false);
     panel->ShowElementsEffect();
     EXPECT_EQ(Children("LeftElements/Fire"), 0);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(log.Messages(LogType::Warning), std::vector<std::string>{});
 }
 
 TEST_F(BreedingFrontEffectsTest, PortraitsAreCappedByTheOutcomesAndFanOutFromTheStartLine) {
