@@ -55,11 +55,9 @@ public:
     Picture Halved() const;
 
 private:
-    /// The pixels' memory and the function that gives it back: a decoded picture keeps the decoder's own buffer,
-    /// so that it is never held twice.
+    /// From the C allocator, so that a picture's zeroed memory comes straight from the system.
     using Storage = std::unique_ptr<Pixel[], void (*)(void*)>;
 
-    Picture(int width, int height, Storage pixels);
     std::size_t Count() const { return static_cast<std::size_t>(_width) * _height; }
 
     int _width = 0;

@@ -148,11 +148,9 @@ void Texture::Upload(GpuTexture& target) {
 }
 
 std::optional<Texture::Levels> Texture::ReadLevels(const std::string& file, int firstLevel) {
-    std::optional<Picture> picture = Picture::Load(file);
-    if (!picture) {
-        return std::nullopt;
-    }
-    return ReadiedForDevice(std::move(*picture), firstLevel);
+    // The levels are made as the file's rows come, so that a large picture of which only the smaller levels are
+    // kept is never held whole.
+    return LoadLevels(file, {.first = firstLevel, .count = &GpuTexture::LevelCount, .premultiplied = true});
 }
 
 Texture::Levels Texture::ReadiedForDevice(Picture picture, int firstLevel) {

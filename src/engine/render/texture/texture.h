@@ -4,6 +4,7 @@
 #include "engine/core/background_work.h"
 #include "engine/core/maths/vector.h"
 #include "engine/picture/picture.h"
+#include "engine/picture/picture_levels.h"
 
 #include <memory>
 
@@ -75,15 +76,12 @@ protected:
     void ReleaseFromDevice();
 
 private:
-    /// Some of a picture's levels, ready for the device: none when the file is missing or damaged.
-    struct Levels {
-        int first = 0;
-        std::vector<Picture> pictures;
-    };
+    /// Some of a picture's levels, premultiplied and ready for the device.
+    using Levels = PictureLevels;
     using LevelsRead = BackgroundWork::Result<std::optional<Levels>>;
     static constexpr int kNoLevel = 1 << 20;
 
-    /// Any thread may read them.
+    /// None when the file is missing or damaged. Any thread may read them.
     static std::optional<Levels> ReadLevels(const std::string& file, int firstLevel);
     /// Premultiplied, from `firstLevel` on, or from the smallest level if it has fewer.
     static Levels ReadiedForDevice(Picture picture, int firstLevel);

@@ -1,0 +1,169 @@
+#include "engine/picture/picture_levels.h"
+
+#include "engine/picture/png_rows.h"
+#include "engine/picture/rows.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ranges>
+
+namespace Velder {
+namespace {
+
+/// Makes the levels of a picture from its rows, given from the top down. A level that is kept is written where it
+/// stays; one that is not keeps only the two rows that the next level samples last.
+class LevelMaker {
+public:
+    LevelMaker(int width, int height, const LevelsWanted& wanted) {
+        const int count = std::max(wanted.count(width, height), 1);
+        _first = std::clamp(wanted.first, 0, count - 1);
+        _levels.reserve(count);
+        for (int level = 0; level < count; ++level) {
+            Level& made = _levels.emplace_back(width, height, level >= _first);
+            if (level + 1 < count) {
+                made.halving.emplace(width, height);
+                made.nextMade = made.halving->Height() - 1;
+                width = made.halving->Width();
+                height = made.halving->Height();
+                made.madeRow.resize(width);
+            }
+        }
+    }
+
+    /// Where the next row of level 0 goes; `AddRow` takes it from there.
+    Pixel* NextRow() { return _levels[0].RowAt(_levels[0].nextRow); }
+
+    void AddRow() { Arrived(0); }
+
+    PictureLevels Take() {
+        PictureLevels levels{_first, {}};
+        for (Level& level : _levels | std::views::drop(_first)) {
+            levels.pictures.push_back(std::move(level.kept));
+        }
+        return levels;
+    }
+
+private:
+    struct Level {
+        Level(int width, int height, bool keep) : width(width), nextRow(height - 1) {
+            if (keep) {
+                kept = Picture(width, height);
+            } else {
+                recent.resize(2 * static_cast<std::size_t>(width));
+            }
+        }
+
+        Pixel* RowAt(int y) {
+            return kept.Width() != 0 ? &kept.At(0, y) : recent.data() + static_cast<std::size_t>(y % 2) * width;
+        }
+
+        int width = 0;
+        /// The next row to arrive, counted from the bottom.
+        int nextRow = 0;
+        Picture kept;
+        std::vector<Pixel> recent;
+        /// How the next level is made of this one, and which of its rows is to be made next.
+        std::optional<Halving> halving;
+        int nextMade = -1;
+        std::vector<Pixel> madeRow;
+    };
+
+    /// Level `index` has its next row in place: the next level makes every row that needs nothing further down.
+    void Arrived(std::size_t index) {
+        Level& level = _levels[index];
+        const int arrived = level.nextRow--;
+        if (!level.halving) {
+            return;
+        }
+        for (; level.nextMade >= 0 && level.halving->SourceRows(level.nextMade).first >= arrived; --level.nextMade) {
+            const auto [lower, upper] = level.halving->SourceRows(level.nextMade);
+            Level& next = _levels[index + 1];
+            Pixel* target = next.RowAt(next.nextRow);
+            level.halving->MakeRow(level.nextMade, level.RowAt(lower), level.RowAt(upper), target);
+            Arrived(index + 1);
+        }
+    }
+
+    int _first = 0;
+    std::vector<Level> _levels;
+};
+
+std::optional<PictureLevels> DecodeRows(PngRows& rows, const LevelsWanted& wanted) {
+    LevelMaker maker(rows.Width(), rows.Height(), wanted);
+    for (int y = 0; y < rows.Height(); ++y) {
+        Pixel* row = maker.NextRow();
+        if (!rows.ReadRow(row)) {
+            return std::nullopt;
+        }
+        if (wanted.premultiplied) {
+            Premultiply({row, static_cast<std::size_t>(rows.Width())});
+        }
+        maker.AddRow();
+    }
+    if (!rows.EndsWhole()) {
+        return std::nullopt;
+    }
+    return maker.Take();
+}
+
+/// Other kinds of picture are decoded whole first.
+std::optional<PictureLevels> DecodeWhole(std::span<const std::uint8_t> bytes, const LevelsWanted& wanted) {
+    if (bytes.size() > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, nullptr) || width > kLargestSide ||
+        height > kLargestSide) {
+        return std::nullopt;
+    }
+    constexpr int kChannels = 4;
+    const std::unique_ptr<Pixel[], void (*)(void*)> decoded(
+        reinterpret_cast<Pixel*>(stbi_load_from_memory(bytes.data(), length, &width, &height, nullptr, kChannels)),
+        stbi_image_free);
+    if (!decoded || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    LevelMaker maker(width, height, wanted);
+    for (int y = 0; y < height; ++y) {
+        Pixel* row = maker.NextRow();
+        std::copy_n(decoded.get() + static_cast<std::size_t>(y) * width, width, row);
+        if (wanted.premultiplied) {
+            Premultiply({row, static_cast<std::size_t>(width)});
+        }
+        maker.AddRow();
+    }
+    return maker.Take();
+}
+
+} // namespace
+
+std::optional<PictureLevels> DecodeLevels(std::span<const std::uint8_t> bytes, const LevelsWanted& wanted) {
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    if (PngRows rows(bytes); rows.IsReadable()) {
+        return DecodeRows(rows, wanted);
+    }
+    return DecodeWhole(bytes, wanted);
+}
+
+std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWanted& wanted) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        return std::nullopt;
+    }
+    return DecodeLevels(bytes, wanted);
+}
+
+} // namespace Velder
