@@ -1,3 +1,4 @@
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
@@ -108,6 +109,24 @@ TEST_F(MapElementsTest, AWorldBillboardKeepsItsScreenSizeAndFacesTheCameraAlongD
     EXPECT_NEAR(forward.x, 0, 1e-4);
     EXPECT_LT(forward.y, 0);
     EXPECT_GT(forward.z, 0);
+}
+
+TEST_F(MapElementsTest, ABuildingBubbleStandsAsHighOverItsBuildingFromANewPoolAsFromAGrownOne) {
+    // The pool's first copy wakes only when it is spawned, the later ones as they are made.
+    Spawn("position: [0, 5, -20]\nCamera: {}");
+    const auto billboards = Spawn("BillboardsController: {}")->GetComponent<BillboardsController>();
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>("GUI_TooltipBuilding_Core");
+    const Object owner;
+    std::vector<float> heights;
+    for (int i = 0; i < 2; ++i) {
+        const auto bubble = billboards->SpawnWorldSpace<ClickableTooltipController>(prefab, Spawn("{}"));
+        ASSERT_TRUE(bubble);
+        bubble->Init(nullptr, "", {&owner, [] {}});
+        heights.push_back(bubble->GetTransform()->LocalPosition().y);
+        RunFrames(2);
+    }
+    EXPECT_GT(heights[0], 1);
+    EXPECT_FLOAT_EQ(heights[0], heights[1]);
 }
 
 TEST_F(MapElementsTest, ClearingGivesBackOnlyTheBillboards) {
