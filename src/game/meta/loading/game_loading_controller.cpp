@@ -29,6 +29,8 @@
 #include "game/meta/model/player_model.h"
 #include "host/desktop/url_opener.h"
 
+#include <limits>
+
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using Tessaro::Dependency::Services;
@@ -157,6 +159,17 @@ void GameLoadingController::CoverScreen(bool covers) {
     camera->coversScreen = covers;
 }
 
+void GameLoadingController::DrawOverEverything(bool over) {
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    if (!canvas) {
+        return;
+    }
+    if (over) {
+        _sortingLayer = canvas->SortingLayerId();
+    }
+    canvas->SetSortingLayerId(over ? std::numeric_limits<int>::max() : _sortingLayer);
+}
+
 void GameLoadingController::OnSceneUnloaded(const Scene& scene) {
     // The map scene's objects wake after the scene that it replaces has gone, and are seen once the screen hides:
     // they read their pictures as they wake, and draw under the screen until then.
@@ -238,9 +251,11 @@ Routine GameLoadingController::FinishAndHide() {
     TrackFirstLoad("00-10500");
     Preferences::SetInt(FirstLoadPreference, 1);
     co_yield NextFrame{};
+    DrawOverEverything(true);
     OnFinishLoad.Raise();
     // The map has two frames to arrange itself before it is seen.
     co_yield NextFrame{};
     co_yield NextFrame{};
     HideImmediate();
+    DrawOverEverything(false);
 }

@@ -52,6 +52,10 @@ private:
     /// While the screen hides the match-3 scene, which the map scene replaces unseen, that scene draws nothing and
     /// reads none of its pictures.
     void CoverScreen(bool covers);
+    /// From the map's start until the screen hides, the screen is drawn over everything else on its camera: the map's
+    /// HUD shares that camera, with canvases of their own that sort above the screen. Before that the login's error
+    /// popups stay above it.
+    void DrawOverEverything(bool over);
     void OnSceneUnloaded(const Velder::Scene& scene);
     void OnLoadSceneStart(const std::string& sceneName, const Operation& operation, const char* startTrackId,
                           const char* finishTrackId);
@@ -73,5 +77,7 @@ private:
     Operation _loadSceneOperation2;
     Operation _loadAcceptTermConditions;
     Operation _hideOperation;
+    /// The screen's sorting layer while it is not drawn over everything.
+    int _sortingLayer = 0;
     bool _firstLoad = false;
 };
