@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/data/attributes/attr.h"
@@ -104,17 +105,26 @@ TEST_F(MapSceneTest, ASquarerScreenSeesTheWidthThatTheMapWasFramedFor) {
     }
 }
 
-// The dragons map keeps its framed top edge on a 4:3 screen, so the hatchery's islet behind the islands stays out of
-// view there as it does at 16:9, instead of showing under the resource bar.
-TEST_F(MapSceneTest, ASquarerScreenShowsTheDragonsMapsAddedHeightBelowItsIslands) {
-    Screen::SetResolution(1024, 768);
-    SceneManager::LoadScene("DragonCoreScene");
-    RunFrames(1);
-    const Ref<Camera> camera = Camera::Main();
-    ASSERT_TRUE(camera);
-    EXPECT_NEAR(camera->orthographicSize * 1024 / 768, 15 * 1.7778f, 0.01f);
-    const Vector3 islet = camera->WorldToViewportPoint(VelderEntity::Find("HatcheryIslet")->GetTransform()->Position());
-    EXPECT_GT(islet.y, 1);
+// The hatchery's islet lies behind the dragons map's islands, just beyond the top edge of the view: no part of it
+// shows over the resource bar, at 16:9 or on a 4:3 screen, where the view keeps its framed top edge and the added
+// height shows below the islands.
+TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
+    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        Screen::SetResolution(width, height);
+        SceneManager::LoadScene("DragonCoreScene");
+        RunFrames(1);
+        const Ref<Camera> camera = Camera::Main();
+        ASSERT_TRUE(camera);
+        EXPECT_NEAR(camera->orthographicSize * float(width) / float(height), 15 * 1.7778f, 0.01f);
+        const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
+        const Ref<MeshFilter> rock = islet->GetComponent<MeshFilter>();
+        ASSERT_TRUE(rock && rock->mesh);
+        float lowest = 2;
+        for (const Vector3& vertex : rock->mesh->Vertices()) {
+            lowest = std::min(lowest, camera->WorldToViewportPoint(islet->GetTransform()->TransformPoint(vertex)).y);
+        }
+        EXPECT_GT(lowest, 1) << width << "x" << height;
+    }
 }
 
 } // namespace
