@@ -9,6 +9,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/goals/collection_goal.h"
 #include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/goals/special_goals.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <pugixml.hpp>
 
 using namespace Velder;
@@ -118,6 +120,18 @@ Ref<Sprite> CounterIcon(const Ref<ILevelGoal>& goal) {
     return icon ? icon->GetSprite() : nullptr;
 }
 
+/// What is left of a goal, as its counter on the level's panel shows it.
+int CounterAmount(const Ref<ILevelGoal>& goal) {
+    const Ref<CollectionGoal> collection = goal.As<CollectionGoal>();
+    if (!collection || goal->IsComplete()) {
+        return 0;
+    }
+    const Ref<TargetCounter> counter = collection->TargetCounter();
+    const std::optional<int> shown =
+        counter && counter->counter ? ParseInt(counter->counter->Text()) : std::optional<int>{};
+    return shown.value_or(collection->Count());
+}
+
 } // namespace
 
 std::vector<std::string> GoalItemCell::LevelGoals(const std::string& path) {
@@ -191,7 +205,21 @@ std::vector<GoalItemCell::OpenGoal> GoalItemCell::OpenGoals() {
             }
         }
     }
-    return PairGoals(status.Names, status.Requirements, status.Types, kindlessIcons);
+    std::vector<OpenGoal> goals = PairGoals(status.Names, status.Requirements, status.Types, kindlessIcons);
+    // The hub's status leaves out the goals that its reports do not count, such as music and targets; the player is
+    // still asked for them.
+    if (const Ref<SessionInfo> session = SessionInfo::current) {
+        for (const Ref<ILevelGoal>& goal : session->GetGoals()) {
+            if (!goal || !goal.Is<CollectionGoal>() ||
+                std::ranges::find(status.Names, goal->GetType().Name()) != status.Names.end()) {
+                continue;
+            }
+            if (const Ref<Sprite> icon = CounterIcon(goal)) {
+                goals.push_back({Match3ObjectiveType::NONE, CounterAmount(goal), icon});
+            }
+        }
+    }
+    return goals;
 }
 
 std::vector<GoalItemCell::OpenGoal> GoalItemCell::PairGoals(const std::vector<std::string>& names,

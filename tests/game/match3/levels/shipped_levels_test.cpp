@@ -1,6 +1,7 @@
 #include "../shipped_board_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/texture/sprite.h"
@@ -200,6 +201,28 @@ TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
             }
         }
     }
+}
+
+// The out-of-moves offer and the pause menu list what is left of every goal, also of those that the hub's reports
+// leave out: a level of targets and music would otherwise offer moves for nothing to be seen.
+TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksFor) {
+    const Ref<LevelDesign> design = LoadShipped(61);
+    ASSERT_TRUE(design);
+    Preferences::SetInt("LevelFromEditor", 1);
+    SessionInfo::current = Make<SessionInfo>(design);
+    SessionInfo::current->rule->Run();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
+    const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
+    RunFrames(5);
+
+    const std::vector<GoalItemCell::OpenGoal> goals = GoalItemCell::OpenGoals();
+    ASSERT_EQ(goals.size(), 2U);
+    EXPECT_EQ(goals[0].icon, Resources::Load<Sprite>("Pieces/target_chip"));
+    EXPECT_EQ(goals[0].amount, 4);
+    EXPECT_EQ(goals[1].icon, Resources::Load<Sprite>("Blockers/note"));
+    EXPECT_EQ(goals[1].amount, 6);
+    Destroy(panel);
 }
 
 // One level of each kind, each played through to its end by the automatic player.
