@@ -8,6 +8,7 @@
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
@@ -20,6 +21,7 @@ VELDER_REGISTER(PopupPause);
 
 void PopupPause::Describe(TypeBuilder<PopupPause>& type) {
     type.Field("_textLevel", &PopupPause::_textLevel);
+    type.Field("_textQuestion", &PopupPause::_textQuestion);
     type.Field("_goalItem", &PopupPause::_goalItem);
     type.Field("_containerGoalItems", &PopupPause::_containerGoalItems);
     type.Method("OnContinue", &PopupPause::OnContinue);
@@ -33,6 +35,10 @@ void PopupPause::Init(const Ref<UIStackController>& stack, const Ref<PlayerManag
     _localzation = localization;
     _level = level;
     _textLevel->SetKey(kLevelKey, {std::to_string(level)});
+    if (_textQuestion && playerManager && playerManager->LivesManager &&
+        playerManager->LivesManager->IsSemidurableActive()) {
+        _textQuestion->SetKey(kQuestionUnlimitedKey);
+    }
     GoalItemCell::AddCells(_goalItem, _containerGoalItems, true);
     Time::SetTimeScale(0);
 }

@@ -17,6 +17,7 @@ class PlayerManager;
 class PopupPause final : public Tessaro::GUIControl::UIViewController {
 public:
     static constexpr const char* kLevelKey = "LID_MATCH3_LEVEL";
+    static constexpr const char* kQuestionUnlimitedKey = "LID_MATCH3_PAUSE_QUESTION_UNLIMITED";
 
     static void Describe(Velder::TypeBuilder<PopupPause>& type);
 
@@ -32,6 +33,8 @@ public:
 
 private:
     Velder::Ref<Tessaro::GUIControl::TQText> _textLevel;
+    /// Says what leaving costs, which is nothing while lives are unlimited.
+    Velder::Ref<Tessaro::GUIControl::TQText> _textQuestion;
     Velder::Ref<GoalItemCell> _goalItem;
     Velder::Ref<Velder::Transform> _containerGoalItems;
 

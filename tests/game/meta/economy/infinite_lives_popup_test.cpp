@@ -2,9 +2,13 @@
 
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/match3_popup_utils.h"
+#include "game/match3/popups/popup_pause.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/lives/lives_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/semidurables/semidurables_manager.h"
 
@@ -49,6 +53,25 @@ TEST_F(InfiniteLivesPopupTest, TheEndOfAnotherTimedItemLeavesThePopupOpen) {
     hub->SemidurablesManager->OnSemidurableItemFinished.Raise("l");
     RunSeconds(1);
     EXPECT_FALSE(Stack()->IsStacked<InfiniteLivesPopup>());
+}
+
+TEST_F(InfiniteLivesPopupTest, LeavingALevelIsSaidToCostALifeOnlyWhileLivesAreNotUnlimited) {
+    const auto question = [&] {
+        const Ref<PopupPause> popup = Match3PopupUtils::CreatePopupPause(Stack());
+        popup->Init(Stack(), hub, Services::Resolve<Tessaro::Locale::Localization>(), 4);
+        const std::string key = popup->GetTransform()
+                                    ->Find("Frame/Content/Question")
+                                    ->Entity()
+                                    ->GetComponent<Tessaro::GUIControl::TQText>()
+                                    ->Key;
+        popup->OnContinue();
+        RunSeconds(1);
+        return key;
+    };
+    EXPECT_EQ(question(), "LID_MATCH3_PAUSE_QUESTION");
+    hub->SemidurablesManager->ReceiveSemidurableItem(1, "test", "test");
+    ASSERT_TRUE(hub->LivesManager->IsSemidurableActive());
+    EXPECT_EQ(question(), PopupPause::kQuestionUnlimitedKey);
 }
 
 } // namespace
