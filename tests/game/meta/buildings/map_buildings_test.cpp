@@ -1,3 +1,4 @@
+#include "engine/render/colliders/box_collider.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
@@ -58,6 +59,20 @@ TEST_F(MapBuildingsTest, AFarmHoldsWhatItGrewSinceItsLastCollectionUpToItsCapaci
     EXPECT_EQ(Building(6).As<FarmBuilding>()->State(), FarmBuildingState::Collecting);
     EXPECT_EQ(TooltipText(full), "<sprite=1>");
     EXPECT_EQ(TooltipText(Building(6)), "");
+}
+
+TEST_F(MapBuildingsTest, ABubbleToCollectStandsJustOverItsOwnBuildingTheLowFarmAsMuchAsTheHabitat) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, 0)));
+    for (const int node : {1, 5}) {
+        const Ref<BaseBuilding> building = Building(node);
+        const auto tooltip =
+            Ref<VelderEntity>(building->Entity())->GetComponentInChildren<ClickableTooltipController>();
+        ASSERT_TRUE(tooltip) << node;
+        const Ref<BoxCollider> box = building->GetComponent<BoxCollider>();
+        EXPECT_NEAR(tooltip->GetTransform()->LocalPosition().y,
+                    box->center.y + box->size.y / 2 + BaseBuilding::kTooltipClearance, 1e-4)
+            << node;
+    }
 }
 
 TEST_F(MapBuildingsTest, AHabitatEarnsOnlyWithADragonAtThatDragonsRate) {

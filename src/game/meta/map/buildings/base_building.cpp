@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/render/colliders/box_collider.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -19,6 +20,7 @@
 #include "game/meta/tutorials/tutorial_events.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace Velder;
@@ -163,7 +165,23 @@ void BaseBuilding::ShowTooltipCustom(const std::string& text, const std::string&
     }
     if (_billboardController) {
         _billboardController->Init(nullptr, text, {this, &BaseBuilding::OnTooltipClicked});
+        if (prefabPath == kBillboardPrefab) {
+            LowerTooltipToTop();
+        }
     }
+}
+
+// The bubble's height suits a habitat. Over a lower building, a farm, it would float among its neighbours, so there
+// it comes down to just over the building's own top.
+void BaseBuilding::LowerTooltipToTop() {
+    const Ref<BoxCollider> box = GetComponent<BoxCollider>();
+    if (!box) {
+        return;
+    }
+    const Ref<Transform> tooltip = _billboardController->GetTransform();
+    Vector3 position = tooltip->LocalPosition();
+    position.y = std::min(position.y, box->center.y + box->size.y / 2 + kTooltipClearance);
+    tooltip->SetLocalPosition(position);
 }
 
 void BaseBuilding::ShowForceTooltip() {

@@ -33,6 +33,8 @@ public:
     static constexpr const char* kLockedTooltip = "GUI_TooltipLockedHabitat_Core";
     static constexpr const char* kTooltipLabel = "<sprite={0}>";
     static constexpr const char* kTooltipAmountLabel = "<sprite={0}> +{1}";
+    /// How far the bubble's tip stays above the top of its building's tap box.
+    static constexpr float kTooltipClearance = 0.1f;
 
     static void Describe(Velder::TypeBuilder<BaseBuilding>& type);
 
@@ -97,6 +99,7 @@ private:
     void OnDestroy() override;
     void OnTutorialStarted(const TutorialStartedEvent& event) { DestroyTooltip(0); }
     void OnTutorialFinished(const TutorialFinishedEvent& event);
+    void LowerTooltipToTop();
 
     Velder::Ref<BuildingPlacementCoreTypeModel> _placementConfig;
     Velder::Callback<const Velder::Ref<BaseBuilding>&> _clickAction;
