@@ -3,6 +3,11 @@
 #include "engine/render/camera.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/loading/game_loading_controller.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,27 @@ TEST_F(MetaGameJourney, TheBoardSceneThatTheStartLoadsIsCoveredByTheLoadingScree
     game.Wait("BattleButton");
     for (const Ref<Camera>& camera : Camera::All()) {
         EXPECT_FALSE(camera->IsCovered()) << camera->Entity()->Name();
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The map starts two frames before the loading screen hides; its HUD shares the screen's camera, and none of it may
+// be drawn over the screen meanwhile.
+TEST_F(MetaGameJourney, TheMapsHUDStaysUnderTheLoadingScreenUntilTheScreenHides) {
+    GameDriver& game = Start();
+    game.Tap("Accept");
+    const Ref<HUDTileMap> hud = game.Wait("BattleButton")->GetComponentInParent<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    const Ref<GameLoadingController> loading = FindObjectOfType<GameLoadingController>();
+    ASSERT_TRUE(loading && loading->Entity()->IsActiveInHierarchy()) << "the screen has already gone";
+    const Ref<Canvas> screen = loading->GetComponent<Canvas>();
+    const auto drawOrder = [](const Canvas& canvas) {
+        return std::tuple(canvas.SortingLayerId(), canvas.SortingOrder());
+    };
+    for (const Ref<Canvas>& canvas : hud->GetComponentsInChildren<Canvas>()) {
+        if (canvas->RootCanvas()->WorldCamera() == screen->WorldCamera()) {
+            EXPECT_LT(drawOrder(*canvas), drawOrder(*screen)) << canvas->Entity()->Name();
+        }
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
