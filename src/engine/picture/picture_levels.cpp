@@ -2,12 +2,10 @@
 
 #include "engine/picture/png_rows.h"
 #include "engine/picture/rows.h"
-
-#include <stb/stb_image.h>
+#include "engine/picture/whole_picture.h"
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <ranges>
 
@@ -111,30 +109,17 @@ std::optional<PictureLevels> DecodeRows(PngRows& rows, const LevelsWanted& wante
 }
 
 /// Other kinds of picture are decoded whole first.
-std::optional<PictureLevels> DecodeWhole(std::span<const std::uint8_t> bytes, const LevelsWanted& wanted) {
-    if (bytes.size() > std::numeric_limits<int>::max()) {
+std::optional<PictureLevels> DecodeWholeLevels(std::span<const std::uint8_t> bytes, const LevelsWanted& wanted) {
+    const std::optional<WholePicture> decoded = DecodeWhole(bytes);
+    if (!decoded) {
         return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, nullptr) || width > kLargestSide ||
-        height > kLargestSide) {
-        return std::nullopt;
-    }
-    constexpr int kChannels = 4;
-    const std::unique_ptr<Pixel[], void (*)(void*)> decoded(
-        reinterpret_cast<Pixel*>(stbi_load_from_memory(bytes.data(), length, &width, &height, nullptr, kChannels)),
-        stbi_image_free);
-    if (!decoded || width <= 0 || height <= 0) {
-        return std::nullopt;
-    }
-    LevelMaker maker(width, height, wanted);
-    for (int y = 0; y < height; ++y) {
+    LevelMaker maker(decoded->width, decoded->height, wanted);
+    for (int y = 0; y < decoded->height; ++y) {
         Pixel* row = maker.NextRow();
-        std::copy_n(decoded.get() + static_cast<std::size_t>(y) * width, width, row);
+        std::copy_n(decoded->pixels.get() + static_cast<std::size_t>(y) * decoded->width, decoded->width, row);
         if (wanted.premultiplied) {
-            Premultiply({row, static_cast<std::size_t>(width)});
+            Premultiply({row, static_cast<std::size_t>(decoded->width)});
         }
         maker.AddRow();
     }
@@ -150,7 +135,7 @@ std::optional<PictureLevels> DecodeLevels(std::span<const std::uint8_t> bytes, c
     if (PngRows rows(bytes); rows.IsReadable()) {
         return DecodeRows(rows, wanted);
     }
-    return DecodeWhole(bytes, wanted);
+    return DecodeWholeLevels(bytes, wanted);
 }
 
 std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWanted& wanted) {

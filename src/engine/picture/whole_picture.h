@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/picture/picture.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace Velder {
+
+/// A picture decoded whole, four channels a pixel, from the top row down.
+struct WholePicture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<Pixel[], void (*)(void*)> pixels{nullptr, &std::free};
+};
+
+/// Decodes a PNG or JPEG of any kind. None when the data is of another format or damaged, or claims a picture larger
+/// than `kLargestSide` or than its data can hold.
+std::optional<WholePicture> DecodeWhole(std::span<const std::uint8_t> bytes);
+
+} // namespace Velder
