@@ -133,7 +133,7 @@ std::optional<PictureLevels> DecodeLevels(std::span<const std::uint8_t> bytes, c
         return std::nullopt;
     }
     if (PngRows rows(bytes); rows.IsReadable()) {
-        return DecodeRows(rows, wanted);
+        return FitsItsData(bytes, rows.Width(), rows.Height()) ? DecodeRows(rows, wanted) : std::nullopt;
     }
     return DecodeWholeLevels(bytes, wanted);
 }

@@ -38,24 +38,103 @@ namespace {
 
 constexpr std::array<std::uint8_t, 3> kJpegStart{0xff, 0xd8, 0xff};
 
-/// Whether a picture of this size can be in data of this length. The decoder makes every pixel that a JPEG's header
-/// claims, filling what the data lacks with grey, so a short file could otherwise take the memory and time of a large
-/// picture. Every 8 by 8 block of the finest channel takes at least a bit of coded data.
-bool FitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
-    if (bytes.size() < kJpegStart.size() || !std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin())) {
-        return true;
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kJpegStart.size() && std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin());
+}
+
+/// Whether a PNG's image data, however well it compresses, can hold a picture of this size: deflate makes at most
+/// 1032 bytes of each.
+bool PngFitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
+    constexpr std::size_t kMostInflated = 1032;
+    constexpr std::size_t kHeaderEnd = 8 + 8 + 13;
+    if (bytes.size() < kHeaderEnd) {
+        return false;
     }
+    const auto bigEndian = [&](std::size_t at) {
+        return static_cast<std::size_t>(bytes[at]) << 24 | static_cast<std::size_t>(bytes[at + 1]) << 16 |
+               static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    const std::size_t depth = bytes[24];
+    constexpr std::array<std::size_t, 7> kChannels{1, 0, 3, 1, 2, 0, 4};
+    const std::size_t colourType = bytes[25];
+    const std::size_t bits = depth * (colourType < kChannels.size() ? kChannels[colourType] : 0);
+    std::size_t imageData = 0;
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::size_t length = std::min(bigEndian(at), bytes.size() - at - 8);
+        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+            imageData += length;
+        }
+        at += 12 + length;
+    }
+    const std::size_t least = static_cast<std::size_t>(width) * height * bits / 8;
+    return imageData >= least / kMostInflated;
+}
+
+/// A JPEG's decoder makes every pixel that its header claims, filling what the data lacks with grey; every 8 by 8
+/// block of the finest channel takes at least a bit of coded data.
+bool JpegFitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
     const std::size_t blocks = static_cast<std::size_t>((width + 7) / 8) * ((height + 7) / 8);
     return bytes.size() * 8 >= blocks;
 }
 
+/// Whether each code table of a JPEG holds no more codes than a table has room for, 256: the decoder takes the counts
+/// as they stand and would write the codes past the table. The file is walked as the decoder walks it: anything up to
+/// a marker passed over, a marker's segment skipped by its length, and data past the end read as zeros.
+bool CodeTablesFit(std::span<const std::uint8_t> bytes) {
+    constexpr unsigned kCodeTables = 0xc4;
+    constexpr std::size_t kMostCodes = 256;
+    const auto at = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0; };
+    std::size_t next = kJpegStart.size() - 1;
+    while (next < bytes.size()) {
+        if (at(next++) != 0xff) {
+            continue;
+        }
+        while (next < bytes.size() && at(next) == 0xff) {
+            ++next;
+        }
+        const unsigned marker = at(next++);
+        // A zero after 0xff is part of the coded data; the start and end of the file, and the restart markers, have
+        // no segment.
+        if (marker == 0 || marker == 1 || (marker >= 0xd0 && marker <= 0xd9)) {
+            continue;
+        }
+        const std::size_t length = at(next) << 8 | at(next + 1);
+        if (marker == kCodeTables) {
+            // Tables follow one another while the segment's length lasts, the first read in any case.
+            std::size_t table = next + 2;
+            for (std::ptrdiff_t left = static_cast<std::ptrdiff_t>(length) - 2; left > 0;) {
+                std::size_t codes = 0;
+                for (std::size_t size = 1; size <= 16; ++size) {
+                    codes += at(table + size);
+                }
+                if (codes > kMostCodes) {
+                    return false;
+                }
+                table += 17 + codes;
+                left -= static_cast<std::ptrdiff_t>(17 + codes);
+            }
+        }
+        next += length;
+    }
+    return true;
+}
+
 } // namespace
+
+bool FitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
+    return IsJpeg(bytes) ? JpegFitsItsData(bytes, width, height) : PngFitsItsData(bytes, width, height);
+}
 
 std::optional<WholePicture> DecodeWhole(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
     const int length = static_cast<int>(bytes.size());
+    const bool isJpeg =
+        bytes.size() >= kJpegStart.size() && std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin());
+    if (isJpeg && !CodeTablesFit(bytes)) {
+        return std::nullopt;
+    }
     WholePicture picture;
     if (!stbi_info_from_memory(bytes.data(), length, &picture.width, &picture.height, nullptr) ||
         picture.width > kLargestSide || picture.height > kLargestSide ||

@@ -1,4 +1,5 @@
 #include "engine/picture/picture.h"
+#include "engine/picture/whole_picture.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -26,27 +27,52 @@ std::vector<std::uint8_t> Photo(int width, int height) {
     return pixels;
 }
 
-} // namespace
-
-TEST(PictureFormats, AJpegClaimingMorePixelsThanItsDataCanHoldGivesNone) {
+std::vector<std::uint8_t> Jpeg() {
     const std::vector<std::uint8_t> pixels = Photo(16, 16);
     std::vector<std::uint8_t> file;
-    ASSERT_TRUE(stbi_write_jpg_to_func(AppendBytes, &file, 16, 16, 3, pixels.data(), 90));
-    const std::optional<Picture> decoded = Picture::Decode(file);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->Width(), 16);
+    stbi_write_jpg_to_func(AppendBytes, &file, 16, 16, 3, pixels.data(), 90);
+    return file;
+}
 
-    // The frame header holds the height, then the width, after its length and precision.
-    for (std::size_t at = 0; at + 8 < file.size(); ++at) {
-        if (file[at] == 0xff && file[at + 1] == 0xc0) {
-            for (const std::size_t side : {at + 5, at + 7}) {
-                file[side] = 4000 >> 8;
-                file[side + 1] = 4000 & 0xff;
-            }
-            break;
+/// Where the segment of `marker` starts, at its length.
+std::size_t Segment(const std::vector<std::uint8_t>& file, std::uint8_t marker) {
+    for (std::size_t at = 0; at + 1 < file.size(); ++at) {
+        if (file[at] == 0xff && file[at + 1] == marker) {
+            return at + 2;
         }
     }
+    ADD_FAILURE() << "no segment " << int{marker};
+    return 0;
+}
+
+} // namespace
+
+TEST(PictureFormats, AJpegIsRead) {
+    const std::optional<Picture> decoded = Picture::Decode(Jpeg());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Width(), 16);
+    EXPECT_EQ(decoded->Height(), 16);
+}
+
+TEST(PictureFormats, AJpegClaimingMorePixelsThanItsDataCanHoldGivesNone) {
+    std::vector<std::uint8_t> file = Jpeg();
+    // The frame header holds the height, then the width, after its length and precision.
+    const std::size_t frame = Segment(file, 0xc0);
+    for (const std::size_t side : {frame + 3, frame + 5}) {
+        file[side] = 4000 >> 8;
+        file[side + 1] = 4000 & 0xff;
+    }
     EXPECT_FALSE(Picture::Decode(file));
+}
+
+TEST(PictureFormats, DataTooShortForThePictureItClaimsIsToldApart) {
+    const Picture picture(64, 64, {10, 20, 30, 255});
+    const std::vector<std::uint8_t> png = picture.EncodePng();
+    EXPECT_TRUE(FitsItsData(png, 64, 64));
+    EXPECT_FALSE(FitsItsData(png, 8192, 8192));
+    const std::vector<std::uint8_t> jpeg = Jpeg();
+    EXPECT_TRUE(FitsItsData(jpeg, 16, 16));
+    EXPECT_FALSE(FitsItsData(jpeg, 4000, 4000));
 }
 
 TEST(PictureFormats, OnlyPngAndJpegAreRead) {
