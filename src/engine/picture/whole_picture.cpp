@@ -42,8 +42,8 @@ bool IsJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kJpegStart.size() && std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin());
 }
 
-/// Whether a PNG's image data, however well it compresses, can hold a picture of this size: deflate makes at most
-/// 1032 bytes of each.
+/// Whether a PNG's chunks lie within its data, and its image data, however well it compresses, can hold a picture of
+/// this size: deflate makes at most 1032 bytes of each.
 bool PngFitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
     constexpr std::size_t kMostInflated = 1032;
     constexpr std::size_t kHeaderEnd = 8 + 8 + 13;
@@ -59,8 +59,12 @@ bool PngFitsItsData(std::span<const std::uint8_t> bytes, int width, int height) 
     const std::size_t colourType = bytes[25];
     const std::size_t bits = depth * (colourType < kChannels.size() ? kChannels[colourType] : 0);
     std::size_t imageData = 0;
-    for (std::size_t at = 8; at + 8 <= bytes.size();) {
-        const std::size_t length = std::min(bigEndian(at), bytes.size() - at - 8);
+    for (std::size_t at = 8; at + 8 <= bytes.size() && std::memcmp(&bytes[at + 4], "IEND", 4) != 0;) {
+        // The decoder would make room for a chunk's length before finding the data short.
+        const std::size_t length = bigEndian(at);
+        if (length > bytes.size() - at - 8) {
+            return false;
+        }
         if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
             imageData += length;
         }
