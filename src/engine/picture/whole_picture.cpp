@@ -36,10 +36,22 @@ void* GrowZeroed(void* block, std::size_t size, std::size_t newSize) {
 namespace Velder {
 namespace {
 
-constexpr std::array<std::uint8_t, 3> kJpegStart{0xff, 0xd8, 0xff};
+/// Where a JPEG's segments begin, after the marker that starts it; none when the data is no JPEG. The decoder passes
+/// over fill bytes before that marker as before any other.
+std::optional<std::size_t> JpegSegments(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint8_t kStart = 0xd8;
+    if (bytes.empty() || bytes[0] != 0xff) {
+        return std::nullopt;
+    }
+    std::size_t at = 1;
+    while (at < bytes.size() && bytes[at] == 0xff) {
+        ++at;
+    }
+    return at < bytes.size() && bytes[at] == kStart ? std::optional(at + 1) : std::nullopt;
+}
 
 bool IsJpeg(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= kJpegStart.size() && std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin());
+    return JpegSegments(bytes).has_value();
 }
 
 /// Whether a PNG's chunks lie within its data, and its image data, however well it compresses, can hold a picture of
@@ -88,7 +100,7 @@ bool CodeTablesFit(std::span<const std::uint8_t> bytes) {
     constexpr unsigned kCodeTables = 0xc4;
     constexpr std::size_t kMostCodes = 256;
     const auto at = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0; };
-    std::size_t next = kJpegStart.size() - 1;
+    std::size_t next = JpegSegments(bytes).value_or(bytes.size());
     while (next < bytes.size()) {
         if (at(next++) != 0xff) {
             continue;
@@ -134,9 +146,7 @@ std::optional<WholePicture> DecodeWhole(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
     const int length = static_cast<int>(bytes.size());
-    const bool isJpeg =
-        bytes.size() >= kJpegStart.size() && std::equal(kJpegStart.begin(), kJpegStart.end(), bytes.begin());
-    if (isJpeg && !CodeTablesFit(bytes)) {
+    if (IsJpeg(bytes) && !CodeTablesFit(bytes)) {
         return std::nullopt;
     }
     WholePicture picture;
