@@ -23,7 +23,7 @@ option(ZARN_FUZZ "Build the fuzzing programs with the fuzzer's own driver" OFF)
 set(ZARN_FUZZ_COVERED
     framework/data/json framework/data/query framework/data/attributes framework/data/binary framework/data/records
     framework/backend/http framework/backend/login framework/realtime/wamp framework/simulation/navigation
-    host/transfer game/match3/levels game/meta/model/parsing)
+    host/transfer engine/picture game/match3/levels game/meta/model/parsing)
 
 # Paths relative to the checkout let a second work tree build from the first one's cache.
 find_program(CCACHE ccache)
