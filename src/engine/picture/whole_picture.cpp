@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -54,36 +56,78 @@ bool IsJpeg(std::span<const std::uint8_t> bytes) {
     return JpegSegments(bytes).has_value();
 }
 
+constexpr std::size_t kHeaderEnd = 8 + 8 + 13;
+
+std::size_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::size_t>(bytes[at]) << 24 | static_cast<std::size_t>(bytes[at + 1]) << 16 |
+           static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+/// Whether the PNG chunk at `at` is of this type.
+bool IsChunk(std::span<const std::uint8_t> bytes, std::size_t at, const char* type) {
+    return std::memcmp(&bytes[at + 4], type, 4) == 0;
+}
+
 /// Whether a PNG's chunks lie within its data, and its image data, however well it compresses, can hold a picture of
 /// this size: deflate makes at most 1032 bytes of each.
 bool PngFitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
     constexpr std::size_t kMostInflated = 1032;
-    constexpr std::size_t kHeaderEnd = 8 + 8 + 13;
     if (bytes.size() < kHeaderEnd) {
         return false;
     }
-    const auto bigEndian = [&](std::size_t at) {
-        return static_cast<std::size_t>(bytes[at]) << 24 | static_cast<std::size_t>(bytes[at + 1]) << 16 |
-               static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-    };
     const std::size_t depth = bytes[24];
     constexpr std::array<std::size_t, 7> kChannels{1, 0, 3, 1, 2, 0, 4};
     const std::size_t colourType = bytes[25];
     const std::size_t bits = depth * (colourType < kChannels.size() ? kChannels[colourType] : 0);
     std::size_t imageData = 0;
-    for (std::size_t at = 8; at + 8 <= bytes.size() && std::memcmp(&bytes[at + 4], "IEND", 4) != 0;) {
+    for (std::size_t at = 8; at + 8 <= bytes.size() && !IsChunk(bytes, at, "IEND");) {
         // The decoder would make room for a chunk's length before finding the data short.
-        const std::size_t length = bigEndian(at);
+        const std::size_t length = BigEndian(bytes, at);
         if (length > bytes.size() - at - 8) {
             return false;
         }
-        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+        if (IsChunk(bytes, at, "IDAT")) {
             imageData += length;
         }
         at += 12 + length;
     }
     const std::size_t least = static_cast<std::size_t>(width) * height * bits / 8;
     return imageData >= least / kMostInflated;
+}
+
+/// A palette PNG with its first palette made up to 256 colours, the added ones black, or none when it needs no change.
+/// The decoder looks each pixel's colour up by its index unchecked, so an index past the file's palette would give
+/// whatever memory lay there.
+std::optional<std::vector<std::uint8_t>> WithFullPalette(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint8_t kPaletteColours = 3;
+    constexpr std::size_t kFullPalette = 3 * 256;
+    if (bytes.size() < kHeaderEnd || bytes[25] != kPaletteColours) {
+        return std::nullopt;
+    }
+    for (std::size_t at = 8; at + 12 <= bytes.size() && !IsChunk(bytes, at, "IDAT"); at += 12 + BigEndian(bytes, at)) {
+        const std::size_t length = BigEndian(bytes, at);
+        if (!IsChunk(bytes, at, "PLTE")) {
+            continue;
+        }
+        if (length >= kFullPalette || length > bytes.size() - at - 12) {
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> padded(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            padded.push_back(static_cast<std::uint8_t>(kFullPalette >> shift));
+        }
+        const std::size_t chunk = padded.size();
+        padded.insert(padded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        padded.resize(chunk + 4 + kFullPalette, 0);
+        const auto check = static_cast<std::uint32_t>(crc32(0, &padded[chunk], 4 + kFullPalette));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            padded.push_back(static_cast<std::uint8_t>(check >> shift));
+        }
+        padded.insert(padded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 12 + length), bytes.end());
+        return padded;
+    }
+    return std::nullopt;
 }
 
 /// A JPEG's decoder makes every pixel that its header claims, filling what the data lacks with grey; every 8 by 8
@@ -142,7 +186,8 @@ bool FitsItsData(std::span<const std::uint8_t> bytes, int width, int height) {
 }
 
 std::optional<WholePicture> DecodeWhole(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<int>::max()) {
+    // Room is left for a palette made up to its full size.
+    if (bytes.empty() || bytes.size() > std::numeric_limits<int>::max() / 2) {
         return std::nullopt;
     }
     const int length = static_cast<int>(bytes.size());
@@ -155,9 +200,11 @@ std::optional<WholePicture> DecodeWhole(std::span<const std::uint8_t> bytes) {
         !FitsItsData(bytes, picture.width, picture.height)) {
         return std::nullopt;
     }
+    const std::optional<std::vector<std::uint8_t>> padded = WithFullPalette(bytes);
+    const std::span<const std::uint8_t> data = padded ? std::span<const std::uint8_t>(*padded) : bytes;
     constexpr int kChannels = 4;
-    picture.pixels.reset(reinterpret_cast<Pixel*>(
-        stbi_load_from_memory(bytes.data(), length, &picture.width, &picture.height, nullptr, kChannels)));
+    picture.pixels.reset(reinterpret_cast<Pixel*>(stbi_load_from_memory(
+        data.data(), static_cast<int>(data.size()), &picture.width, &picture.height, nullptr, kChannels)));
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) {
         return std::nullopt;
     }
