@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 using namespace Velder;
@@ -45,6 +47,35 @@ std::size_t Segment(const std::vector<std::uint8_t>& file, std::uint8_t marker) 
     return 0;
 }
 
+void AppendChunk(std::vector<std::uint8_t>& file, std::string_view type, std::vector<std::uint8_t> data) {
+    const auto appendBigEndian = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            file.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    appendBigEndian(static_cast<std::uint32_t>(data.size()));
+    data.insert(data.begin(), type.begin(), type.end());
+    file.insert(file.end(), data.begin(), data.end());
+    appendBigEndian(static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
+}
+
+/// A palette PNG one row high, of the given palette indices, with a palette of one red colour.
+std::vector<std::uint8_t> PalettePng(const std::vector<std::uint8_t>& indices) {
+    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto width = static_cast<std::uint8_t>(indices.size());
+    AppendChunk(file, "IHDR", {0, 0, 0, width, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    AppendChunk(file, "PLTE", {200, 0, 0});
+    std::vector<std::uint8_t> row{0};
+    row.insert(row.end(), indices.begin(), indices.end());
+    std::vector<std::uint8_t> compressed(compressBound(static_cast<uLong>(row.size())));
+    uLongf length = compressed.size();
+    compress(compressed.data(), &length, row.data(), static_cast<uLong>(row.size()));
+    compressed.resize(length);
+    AppendChunk(file, "IDAT", compressed);
+    AppendChunk(file, "IEND", {});
+    return file;
+}
+
 } // namespace
 
 TEST(PictureFormats, AJpegIsRead) {
@@ -83,4 +114,12 @@ TEST(PictureFormats, OnlyPngAndJpegAreRead) {
     ASSERT_TRUE(stbi_write_tga_to_func(AppendBytes, &targa, 8, 8, 3, pixels.data()));
     EXPECT_FALSE(Picture::Decode(bitmap));
     EXPECT_FALSE(Picture::Decode(targa));
+}
+
+TEST(PictureFormats, APaletteIndexPastThePaletteIsBlack) {
+    const std::optional<Picture> decoded = Picture::Decode(PalettePng({0, 7, 255}));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->At(0, 0), (Pixel{200, 0, 0, 255}));
+    EXPECT_EQ(decoded->At(1, 0), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(decoded->At(2, 0), (Pixel{0, 0, 0, 255}));
 }
