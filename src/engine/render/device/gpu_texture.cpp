@@ -66,11 +66,14 @@ void GpuTexture::StoreColors(std::span<const Picture> levels, int firstLevel) {
     _isOpaque = std::ranges::all_of(picture.Pixels(), [](const Pixel& pixel) { return pixel.a == 255; });
     // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
     // main thread, and whose shader it compiles at its first use. The device's level 0 is the finest level held
-    // rather than a base level above 0, since a driver may keep room for every level from 0 up.
+    // rather than a base level above 0, since a driver may keep room for every level from 0 up. Room for all the
+    // levels is made at once: given one level at a time, a driver may hold each apart and then copy them all into
+    // one block when the texture is first used, which holds it twice for a moment.
+    glTexStorage2D(GL_TEXTURE_2D, _levelCount, GL_RGBA8, _width, _height);
     for (int level = 0; level < _levelCount; ++level) {
         const Picture& held = levels[level];
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, held.Width(), held.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     held.Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, held.Width(), held.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        held.Pixels().data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount - 1);
 }
