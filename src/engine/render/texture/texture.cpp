@@ -80,10 +80,12 @@ void Texture::SetPixels(Picture picture) {
 }
 
 void Texture::ReadAhead() {
-    // Without a device nothing is drawn, and the pictures would only fill the memory. Until a draw has said what it
-    // shows, the whole picture is read.
-    if (!_file.empty() && !_reading && !_unreadable && !IsOnDevice() && GraphicsDevice::Current()) {
-        StartReading(KeptFrom(_askedFor == kNoLevel ? 0 : std::min(_askedFor, StartingLevel())));
+    // Without a device nothing is drawn, and the pictures would only fill the memory. A picture that may start below
+    // its full size waits for a draw to say which levels it shows: read whole, it would hold its finest level until
+    // then for nothing.
+    if (!_file.empty() && !_reading && !_unreadable && !IsOnDevice() && GraphicsDevice::Current() &&
+        (_askedFor != kNoLevel || StartsFrom(0) == StartsFrom(kNoLevel))) {
+        StartReading(StartsFrom(_askedFor));
     }
 }
 
@@ -121,10 +123,14 @@ int Texture::StartingLevel() {
     return static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
 }
 
-void Texture::Upload(GpuTexture& target) {
+int Texture::StartsFrom(int askedFor) const {
     // A small picture starts whole: it costs little, and reading it again for a finer level would cost more.
     constexpr int kSmallPicture = 512 * 512;
-    const int first = KeptFrom(_width * _height <= kSmallPicture ? 0 : std::min(_askedFor, StartingLevel()));
+    return KeptFrom(_width * _height <= kSmallPicture ? 0 : std::min(askedFor, StartingLevel()));
+}
+
+void Texture::Upload(GpuTexture& target) {
+    const int first = StartsFrom(_askedFor);
     std::optional<Levels> levels;
     if (_file.empty()) {
         levels = ReadiedForDevice(_picture, first);

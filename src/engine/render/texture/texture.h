@@ -43,7 +43,8 @@ public:
     void SetPixels(Picture picture);
     /// Has the picture of a file read and readied for the device on a background thread, so that its first drawing
     /// finds it done. Nothing happens when it is already on the device, is not read from a file, or there is no
-    /// device to draw with.
+    /// device to draw with; nor, for a large picture that may start below its full size, until a draw has said which
+    /// of its levels it shows.
     void ReadAhead();
     /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
     /// starts from the finest level that any of them shows. Reads ahead as well.
@@ -89,6 +90,8 @@ private:
     /// The level that a copy asked to start from really starts from: not finer than the quality settings allow,
     /// nor coarser than the picture's smallest level.
     int KeptFrom(int level) const;
+    /// The level that a copy starts from on the device when its first draws show `askedFor` at the finest.
+    int StartsFrom(int askedFor) const;
     void StartReading(int firstLevel);
     /// Asks for finer levels than the device holds, and puts them there once they have been read.
     void Sharpen(int finestLevel);
