@@ -137,7 +137,7 @@ TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
     const Ref<Transform> front = At(screen, "Screen/Stage/Pedestal/Front")->GetTransform();
     const float x = front->LocalPosition().x;
     cinematic->ForceFinishHatchingAnimation();
-    EXPECT_FLOAT_EQ(front->LocalPosition().y, -85);
+    EXPECT_FLOAT_EQ(front->LocalPosition().y, 15);
     EXPECT_FLOAT_EQ(front->LocalPosition().x, x);
 }
 
