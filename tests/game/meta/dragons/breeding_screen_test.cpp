@@ -110,11 +110,15 @@ TEST_F(BreedingScreenTest, TheInfoPopupOpensOverTheScreenAndClosesBackToIt) {
 TEST_F(BreedingScreenTest, TheSameDragonOnBothSidesOffersNoBreedingAndSaysWhy) {
     const Ref<ScreenControllerBreedingView> screen = Open();
     screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunSeconds(1);
     screen->OnDragonSelected(Side::RIGHT, 1);
     RunSeconds(1);
     EXPECT_FALSE(Shown("Breeding/Breed"));
     EXPECT_TRUE(Shown("Breeding/Results/SameDragon"));
     EXPECT_FALSE(Shown("Breeding/Results/Possible"));
+    EXPECT_EQ(At("Breeding/Results/List")->GetComponent<ScrollViewBreedingPotentialResults>()->ItemCount(), 0)
+        << "the child of the pair before is no longer offered";
 }
 
 TEST_F(BreedingScreenTest, ABreedingWalksTheParentsTogetherAndCountsDownAndReopensWhereItWas) {

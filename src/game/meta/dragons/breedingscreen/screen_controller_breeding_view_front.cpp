@@ -322,7 +322,8 @@ void ScreenControllerBreedingViewFront::UpdatePotentialResults(const std::vector
         SetActive(_containerDragonResults, true);
         FadeResultsIn();
     }
-    if (!needExclude && _scrollPotentialResults && _scrollViewBreedingViewLeft && _scrollViewBreedingViewRight) {
+    // The same dragon on both sides empties the list, so that it no longer shows the children of the pair before.
+    if (_scrollPotentialResults && _scrollViewBreedingViewLeft && _scrollViewBreedingViewRight) {
         _scrollPotentialResults->RefreshScrollView(_scrollViewBreedingViewLeft->DragonSelectedId(),
                                                    _scrollViewBreedingViewRight->DragonSelectedId(), results);
     }
