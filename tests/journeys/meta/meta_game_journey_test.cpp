@@ -263,6 +263,35 @@ TEST_F(MetaGameJourney, AForcedStateOnTheBackendWinsOverLevelsWonOffline) {
     StartAfterTwoWinsOffline(*this, true);
 }
 
+TEST_F(MetaGameJourney, ALevelWonJustBeforeTheGameStopsIsStillWonAtTheNextStart) {
+    // The run ends on the win screen, before its continue, as when the game is killed there.
+    const std::string printed =
+        PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Close\ntap NewsPopup(Clone)/Close\n"
+                   "wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\n"
+                   "autoplay\nwait WinPopup/Continue\nrun 1\ntree WinPopup\n",
+                   "--variant dragons --player " + PastTheTutorials(R"("level": 3,)"));
+    const std::size_t amount = printed.find("Amount \"");
+    ASSERT_NE(amount, std::string::npos) << printed;
+    const int earned = std::stoi(printed.substr(amount + 8));
+
+    GameDriver& game = Start("dragons");
+    game.Wait("BattleButton");
+    game.Run(2);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"5\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    EXPECT_EQ(ShownCoins(), 500 + earned);
+    EXPECT_EQ(Services::Resolve<PlayerManager>()->PlayerModel->Resources->Get("s"), 1);
+    const std::uint64_t user = Server().LastUserId();
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            const std::optional<std::string> saved = Server().PlayerState(user);
+            return saved && saved->find("\"level\":4") != std::string::npos;
+        },
+        60))
+        << Server().PlayerState(user).value_or("nothing saved");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, ABoughtBundleIsStillThereAfterARestart) {
     PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\ntap Coins/Plus\n"
                "wait Small2/StoreItemCell(Clone)/Buy\ntap Small2/StoreItemCell(Clone)/Buy\n"

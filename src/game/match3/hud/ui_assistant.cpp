@@ -298,6 +298,7 @@ void UIAssistant::ShowWinScreen() {
 Routine UIAssistant::OpenWinPopup(float delay) {
     co_yield WaitSeconds{delay};
     const Ref<SessionAssistant> session = SessionAssistant::main;
+    session->KeepWonLevel();
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
     popup->Init(session->PlayerManager, _stackController.Get(), {session, &SessionAssistant::PlayNextLevel},
                 session->CoinsEarnedThisLevel);

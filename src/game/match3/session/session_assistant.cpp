@@ -125,6 +125,10 @@ void SessionAssistant::StartSession(Ref<SessionInfo> session) {
         session = Velder::Make<SessionInfo>(LevelDesign::selected);
     }
     SessionInfo::current = session;
+    // A win screen left without its continue paid nothing, so the device no longer keeps its win.
+    if (const Ref<::PlayerManager> hub = PlayerManager; hub && hub->GameLoader) {
+        Ref<GameLoader>(hub->GameLoader)->ForgetWonLevel();
+    }
     session->rule->Run();
 }
 
@@ -172,7 +176,18 @@ void SessionAssistant::PlayNextLevel() {
     hub->CoinsManager->AddCoins(CoinsEarnedThisLevel, LevelRewardCategory, level, player->LevelGUID);
     hub->AddResources(ResourcePool{{"s", 1}}, LevelRewardCategory, level, player->LevelGUID);
 
-    Ref<GameLoader>(hub->GameLoader)->SyncHeldBack();
+    const Ref<GameLoader> loader(hub->GameLoader);
+    loader->ForgetWonLevel();
+    loader->SyncHeldBack();
+}
+
+void SessionAssistant::KeepWonLevel() {
+    const Ref<::PlayerManager> hub = PlayerManager;
+    if (!hub || !hub->GameLoader) {
+        return;
+    }
+    Ref<GameLoader>(hub->GameLoader)
+        ->KeepWonLevel(hub->PlayerModel->Level + 1, ResourcePool{{"c", CoinsEarnedThisLevel}, {"s", 1}});
 }
 
 void SessionAssistant::CollectCoins(SpecialPiece specialPiece, Velder::Vector3 startPosition) {

@@ -35,6 +35,8 @@ public:
     void Quit();
     /// Raises the player's level, pays the level's coins and star, and syncs.
     void PlayNextLevel();
+    /// Has the device keep the won level and what it pays while the win screen waits for its continue.
+    void KeepWonLevel();
 
     /// Flies a coin to the gold counter, and counts the piece's bonus when it arrives.
     void CollectCoins(SpecialPiece specialPiece, Velder::Vector3 startPosition);

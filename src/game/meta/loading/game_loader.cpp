@@ -10,6 +10,8 @@
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
+#include "game/meta/economy/resources/resource_parsers.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/parsing/game_parser.h"
 #include "game/meta/model/player_model.h"
 
@@ -97,6 +99,8 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
 }
 
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
+    // What is loaded now holds the won level if the device kept it, or the backend has it already.
+    _wonLevel.reset();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
@@ -171,8 +175,34 @@ Ref<Attr> GameLoader::OnAutoSync() {
         return nullptr;
     }
     const Ref<Attr> snapshot = _playerSerializer->Serialize(_gameModel->Player);
-    SaveLocalPlayer(snapshot);
+    SaveLocalPlayer(WithWonLevel(snapshot));
     return snapshot;
+}
+
+void GameLoader::KeepWonLevel(int level, const ResourcePool& rewards) {
+    _wonLevel = WonLevel{level, rewards.Clone()};
+    if (_gameModel->Player->Resources) {
+        SaveLocalPlayer(WithWonLevel(_playerSerializer->Serialize(_gameModel->Player)));
+    }
+}
+
+void GameLoader::ForgetWonLevel() {
+    _wonLevel.reset();
+}
+
+Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
+    if (!_wonLevel) {
+        return snapshot;
+    }
+    const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
+    kept->SetValue("level", _wonLevel->level);
+    // A copy of the player's pool keeps its subscribers, so it adds without raising events.
+    const Ref<ResourcePool> resources = _gameModel->Player->Resources->Clone();
+    for (const auto& [key, amount] : *_wonLevel->rewards) {
+        resources->Add(key, amount);
+    }
+    kept->Set("resources", ResourcePoolParser().Serialize(resources));
+    return kept;
 }
 
 void GameLoader::Sync() {

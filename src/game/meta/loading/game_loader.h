@@ -4,9 +4,12 @@
 #include "engine/core/object.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 
+#include <optional>
+
 class ConfigModel;
 class GameModel;
 class PlayerModel;
+class ResourcePool;
 
 namespace Tessaro::Login {
 class ILoginData;
@@ -70,7 +73,20 @@ public:
     void DisableAutoSync();
     void EnableAutoSync();
 
+    /// A level won whose rewards wait for the win screen's continue. From now until they are paid, the device's copy
+    /// of the player holds the level and the rewards, so that a start after the game was stopped on that screen
+    /// still counts the win; the running model and the backend take them only when they are paid.
+    void KeepWonLevel(int level, const ResourcePool& rewards);
+    void ForgetWonLevel();
+
 private:
+    struct WonLevel {
+        int level = 0;
+        Velder::Ref<ResourcePool> rewards;
+    };
+
+    /// The player as the device keeps it: the snapshot, with a won level that is not yet paid.
+    Velder::Ref<Tessaro::Attributes::Attr> WithWonLevel(const Velder::Ref<Tessaro::Attributes::Attr>& snapshot) const;
     std::string ResolutionsJsonPath() const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
 
@@ -86,4 +102,5 @@ private:
     /// In a support session, and between a change of account and the next load, the player file is left alone.
     bool _holdsAnotherPlayer = false;
     bool _savingFails = false;
+    std::optional<WonLevel> _wonLevel;
 };
