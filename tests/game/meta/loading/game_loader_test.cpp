@@ -163,3 +163,41 @@ TEST_F(GameLoaderTest, AChangeOfAccountSetsTheDevicesPlayerAside) {
     EXPECT_EQ(Coins(), 22);
     EXPECT_NE(PlayerFile(loader), "");
 }
+
+TEST_F(GameLoaderTest, AWonLevelWaitingForItsContinueIsKeptOnTheDeviceOnlyAndOnlyOnce) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22, "s": 2}})"));
+    const auto saved = [&] { return JsonAttrParser().ParseString(PlayerFile(loader))->AsDic(); };
+    const auto savedAmount = [&](const char* key) {
+        return saved()->Get("resources")->AsDic()->GetValue(key)->ToInt();
+    };
+
+    loader->KeepWonLevel(4, ResourcePool{{"c", 40}, {"s", 1}});
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 4);
+    EXPECT_EQ(savedAmount("c"), 62);
+    // What goes to the backend is the running model; the device goes on keeping the win on top of it.
+    Player()->Resources->Add("c", 5);
+    const Ref<Attr> sent = loader->OnAutoSync();
+    EXPECT_EQ(sent->AsDic()->GetValue("level")->ToInt(), 3);
+    EXPECT_EQ(sent->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt(), 27);
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 4);
+    EXPECT_EQ(savedAmount("c"), 67);
+    EXPECT_EQ(savedAmount("s"), 3);
+    EXPECT_EQ(Coins(), 27);
+
+    // The next start takes the device's copy, and later saves add nothing more to it.
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22, "s": 2}})"));
+    EXPECT_EQ(Player()->Level, 4);
+    EXPECT_EQ(Coins(), 67);
+    loader->OnAutoSync();
+    EXPECT_EQ(savedAmount("c"), 67);
+
+    // Once paid into the model, the win is no longer added to what the device keeps.
+    loader->KeepWonLevel(5, ResourcePool{{"c", 10}, {"s", 1}});
+    Player()->Level = 5;
+    Player()->Resources->Add("c", 10);
+    loader->ForgetWonLevel();
+    loader->OnAutoSync();
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 5);
+    EXPECT_EQ(savedAmount("c"), 77);
+}
