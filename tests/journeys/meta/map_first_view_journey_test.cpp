@@ -7,6 +7,7 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
@@ -117,7 +118,7 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensOnTheFirstIslandClearOfTheMentorAndThe
 }
 
 // On the dragons map, where no cutscene's letterbox hides the HUD, a new goal's banner comes down below the resource
-// bar rather than over it.
+// bar rather than over it, and on its way down and back up passes behind the bar's counters.
 TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar) {
     GameDriver& game = Start("dragons", PastTheTutorials());
     game.Tap("Accept");
@@ -139,6 +140,12 @@ TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar)
         EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(OnScreen(Only(part)).Center())) << part;
         EXPECT_FALSE(OnScreen(Only(part)).Overlaps(OnScreen(bar))) << part;
     }
+    const Ref<Canvas> bannerCanvas = banner->GetComponentInParent<Canvas>()->RootCanvas();
+    const Ref<Canvas> barCanvas = bar->GetComponent<Canvas>();
+    ASSERT_TRUE(barCanvas);
+    EXPECT_EQ(bannerCanvas->WorldCamera(), barCanvas->RootCanvas()->WorldCamera());
+    EXPECT_EQ(bannerCanvas->SortingLayerId(), barCanvas->SortingLayerId());
+    EXPECT_LT(bannerCanvas->SortingOrder(), barCanvas->SortingOrder());
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

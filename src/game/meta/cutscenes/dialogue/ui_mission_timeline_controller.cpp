@@ -6,6 +6,7 @@
 #include "engine/render/material/material.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,8 @@
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/text/zarn_text_utils.h"
 #include "game/meta/tutorials/tutorial_manager.h"
@@ -45,6 +48,24 @@ bool MapIsBusy() {
     }
     const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
     return stack && stack->Count() > 0;
+}
+
+/// Between the HUD's buttons (10) and its resource bar (20).
+constexpr int OrderUnderTheResourceBar = 15;
+
+/// On the dragons map the banner is drawn with the map's HUD, just under its resource bar: on its way down and back
+/// up it passes behind the counters rather than over them.
+void DrawUnderTheResourceBar(const Ref<Canvas>& banner) {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    const Ref<Canvas> hudCanvas = hud ? hud->GetComponent<Canvas>() : nullptr;
+    if (!banner || !hudCanvas) {
+        return;
+    }
+    banner->Entity()->SetLayerRecursively(hudCanvas->Entity()->Layer());
+    banner->SetWorldCamera(hudCanvas->WorldCamera());
+    banner->SetSortingLayerId(hudCanvas->SortingLayerId());
+    banner->SetSortingOrder(OrderUnderTheResourceBar);
 }
 
 } // namespace
@@ -136,6 +157,9 @@ void UIMissionTimelineController::ShowTexts(const MissionInfo& info) {
 Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     _transitionNotification = TransitionNotification::SHOWING;
     const bool overMapHud = Services::Resolve<PlayerManager>()->IsCoreDragons();
+    if (overMapHud) {
+        DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
+    }
     SlideTo(_localPositionNotification.y - (overMapHud ? _offsetMovementCore : _offsetMovement));
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
