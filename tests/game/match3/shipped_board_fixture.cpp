@@ -105,13 +105,23 @@ Ref<LevelDesign> ShippedBoardTest::LoadShipped(int number) {
     return text ? LevelDesign::FromText(text->text) : nullptr;
 }
 
-bool ShippedBoardTest::Autoplay(const Ref<LevelDesign>& design) {
+Ref<SessionInfo> ShippedBoardTest::Play(const Ref<LevelDesign>& design, bool automatic) {
     Preferences::SetInt("LevelFromEditor", 1);
-    LevelAssistant::RunAI();
+    if (automatic) {
+        LevelAssistant::RunAI();
+    }
     SessionInfo::current = Make<SessionInfo>(design);
     SessionInfo::current->rule->Run();
     const Ref<SessionInfo> session = SessionInfo::current;
-    EXPECT_TRUE(RunUntil([&] { return session->isPlaying; }, 60)) << "level " << design->number;
+    return RunUntil([&] { return session->isPlaying; }, 60) ? session : nullptr;
+}
+
+bool ShippedBoardTest::Autoplay(const Ref<LevelDesign>& design) {
+    const Ref<SessionInfo> session = Play(design);
+    EXPECT_TRUE(session) << "level " << design->number;
+    if (!session) {
+        return false;
+    }
     const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
     EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
     Destroy(panel);

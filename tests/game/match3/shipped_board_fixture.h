@@ -37,6 +37,9 @@ protected:
     /// Lets the automatic player take the level through the test entry to its end; says whether it was won. As in
     /// the game, the goals panel comes up once the board is built: some goals count only from then on.
     bool Autoplay(const Velder::Ref<LevelDesign>& design);
+    /// Starts the level through the test entry, with the automatic player when asked, and waits until it plays;
+    /// the session, or null when it did not come to play.
+    Velder::Ref<SessionInfo> Play(const Velder::Ref<LevelDesign>& design, bool automatic = true);
 
     Velder::Ref<MatchThreeSwapRule> Rule() const { return SessionInfo::current->rule.As<MatchThreeSwapRule>(); }
     Velder::Ref<Slot> At(int x, int y) const { return Slot::all.GetOr({x, y}); }

@@ -143,12 +143,8 @@ TEST_P(GoalLevelsTest, TheLevelLoadsShowsItsCounterAndCanBeWon) {
     for (std::uint64_t seed = 1; seed <= 10 && won == 0; ++seed) {
         SCOPED_TRACE(seed);
         Random::Seed(seed * 131);
-        Preferences::SetInt("LevelFromEditor", 1);
-        LevelAssistant::RunAI();
-        SessionInfo::current = Make<SessionInfo>(design);
-        SessionInfo::current->rule->Run();
-        const Ref<SessionInfo> session = SessionInfo::current;
-        ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
+        const Ref<SessionInfo> session = Play(design);
+        ASSERT_TRUE(session);
 
         const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
         RunFrames(1);

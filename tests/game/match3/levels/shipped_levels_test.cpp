@@ -208,11 +208,8 @@ TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
 TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksFor) {
     const Ref<LevelDesign> design = LoadShipped(61);
     ASSERT_TRUE(design);
-    Preferences::SetInt("LevelFromEditor", 1);
-    SessionInfo::current = Make<SessionInfo>(design);
-    SessionInfo::current->rule->Run();
-    const Ref<SessionInfo> session = SessionInfo::current;
-    ASSERT_TRUE(RunUntil([&] { return session->isPlaying; }, 60));
+    const Ref<SessionInfo> session = Play(design, false);
+    ASSERT_TRUE(session);
     const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
     RunFrames(5);
 
