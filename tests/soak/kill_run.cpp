@@ -5,12 +5,16 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/text/format.h"
+#include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_assistant.h"
+#include "game/match3/session/session_info.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/http/json.h"
 #include "server/options.h"
 #include "server/server.h"
 #include "server/storage/database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -43,9 +47,10 @@ struct Paths {
           newPlayer(root / "new_player.json"),
           socket(root / "ask"),
           purchase(root / "purchase"),
+          won(root / "won"),
           killed(root / "killed") {}
 
-    fs::path root, game, database, newPlayer, socket, purchase, killed;
+    fs::path root, game, database, newPlayer, socket, purchase, won, killed;
 };
 
 /// Where the server stands for the player who logged in last.
@@ -153,7 +158,10 @@ Acknowledged Ask(const Paths& paths) {
 
 // The game's side.
 
-enum class Moment { Step, Write, Purchase, Level, Clock, None };
+enum class Moment { Step, Write, Purchase, Level, Won, Clock, None };
+
+/// The names that `--only` takes, in the order of the moments.
+constexpr const char* MomentNames[] = {"step", "write", "purchase", "level", "won", "clock"};
 
 struct Plan {
     Moment moment = Moment::None;
@@ -212,6 +220,20 @@ int ShownCoins() {
 
 bool Shows(std::string_view path) {
     return !ScreenReader::FindAll(path).empty();
+}
+
+/// Whether the running level has met its goals: its win is certain from then.
+bool GoalsMet() {
+    const Velder::Ref<SessionInfo> session = SessionInfo::current;
+    return session && session->rule && session->rule->TargetIsReached();
+}
+
+/// The least coins that the running level's win pays: what it has earned and
+/// what is still to be counted of its reward.
+int WinPaysAtLeast() {
+    const Velder::Ref<SessionAssistant> owner = SessionAssistant::main;
+    const Velder::Ref<SessionInfo> session = SessionInfo::current;
+    return owner && session && session->rule ? owner->CoinsEarnedThisLevel + session->rule->CoinsLeftToCount() : 0;
 }
 
 /// The paid transactions that the store holds; the draft of one that a kill cut
@@ -292,6 +314,23 @@ long Unconsumed(const Paths& paths) {
         }
         if (before.level >= 0 && level == before.level + 1 && coins < before.coins) {
             fail(Format("the player holds {0} coins, but the server had acknowledged {1}", coins, before.coins));
+        }
+        // A start killed once a level's goals were met, before its win popup:
+        // the win and what it had earned by then are kept, and only once.
+        if (std::ifstream won(paths.won); won) {
+            int wonLevel = 0;
+            int coinsBefore = 0;
+            int pays = 0;
+            won >> wonLevel >> coinsBefore >> pays;
+            if (level != wonLevel + 1) {
+                fail(Format("level {0} was won before the kill, but the map offers level {1}", wonLevel, level));
+            }
+            if (coins < coinsBefore + pays || (pays > 0 && coins >= coinsBefore + 2 * pays)) {
+                fail(Format("level {0}, won with {1} coins, paid at least {2} coins, but the player holds {3}",
+                            wonLevel, coinsBefore, pays, coins));
+            }
+            won.close();
+            fs::remove(paths.won);
         }
         if (std::ifstream pending(paths.purchase); pending) {
             int coinsBefore = 0;
@@ -379,6 +418,37 @@ long Unconsumed(const Paths& paths) {
                 noErrors();
                 kill(plan.beforeContinue ? "level, before its end is confirmed" : "level, after its end is confirmed");
             }
+            if (plan.moment == Moment::Won && step == plan.step && ReachMap(driver)) {
+                recent.push_back("a level from the map, to its goals");
+                for (int tries = 0, last = -2; tries < 20 && ShownCoins() != last; ++tries) {
+                    last = ShownCoins();
+                    driver.Run(1);
+                }
+                const int wonLevel = ShownLevel();
+                const int coinsBefore = ShownCoins();
+                bool met = false;
+                try {
+                    driver.Tap("BattleButton");
+                    driver.Tap("LevelStartPopup/Play");
+                    // Starts the automatic player, which plays on below.
+                    driver.Autoplay(0.f);
+                    met = driver.RunUntil([] { return GoalsMet() || Shows("BuyMoreMovesPopup") || Shows("WinPopup"); },
+                                          600);
+                } catch (const GameDriver::Failure& failure) {
+                    recent.push_back(std::string("the level could not be played: ") + failure.what());
+                }
+                met = met && GoalsMet();
+                for (int frame = 0; met && frame < plan.frames && !Shows("WinPopup"); ++frame) {
+                    driver.RunFrame();
+                }
+                noErrors();
+                if (met) {
+                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << '\n';
+                }
+                kill(!met                ? "level, not won"
+                     : Shows("WinPopup") ? "level, once its goals are met, on its win popup"
+                                         : "level, once its goals are met, before its win popup");
+            }
             recent.push_back(player.Step());
             if (recent.size() > 30) {
                 recent.erase(recent.begin());
@@ -409,11 +479,16 @@ Plan Choose(std::mt19937& random, long stepsPerStart) {
     } else if (kind < 45) {
         plan.moment = Moment::Write;
         plan.write = uniform(1, 60);
-    } else if (kind < 65) {
+    } else if (kind < 57) {
         plan.moment = Moment::Level;
         plan.step = uniform(1, std::max(steps / 2, 1));
         plan.beforeContinue = uniform(0, 1) == 1;
         plan.frames = uniform(0, 300);
+    } else if (kind < 65) {
+        plan.moment = Moment::Won;
+        plan.step = uniform(1, std::max(steps / 2, 1));
+        // The goals' end, the bonus and the board's leaving take some seconds.
+        plan.frames = uniform(0, 1500);
     } else if (kind < 90) {
         plan.moment = Moment::Purchase;
         plan.step = uniform(1, std::max(steps / 2, 1));
@@ -438,6 +513,10 @@ void WriteNewPlayer(const Paths& paths) {
 }
 
 } // namespace
+
+bool IsKillMoment(const std::string& name) {
+    return std::ranges::find(MomentNames, name) != std::end(MomentNames);
+}
 
 int RunKills(const KillRun& run) {
     const Paths paths(fs::temp_directory_path() / ("zarn-kills-" + std::to_string(::getpid())));
@@ -475,7 +554,11 @@ int RunKills(const KillRun& run) {
     int status = EXIT_SUCCESS;
     int start = 0;
     for (long killed = 0; status == EXIT_SUCCESS; ++start) {
-        const Plan plan = killed < run.kills ? Choose(random, run.stepsPerStart) : Plan{};
+        Plan plan = killed < run.kills ? Choose(random, run.stepsPerStart) : Plan{};
+        while (!run.only.empty() && plan.moment != Moment::None &&
+               MomentNames[static_cast<int>(plan.moment)] != run.only) {
+            plan = Choose(random, run.stepsPerStart);
+        }
         const Acknowledged before = Ask(paths);
         fs::remove(paths.killed);
         std::cout << std::flush;

@@ -12,7 +12,13 @@ struct KillRun {
     std::uint32_t seed = 1;
     long kills = 10;
     long stepsPerStart = 40;
+    /// When set, every kill comes at this moment (`IsKillMoment`).
+    std::string only;
 };
+
+/// The moments that a run can be held to: "step", "write", "purchase", "level" (after a level played to its end),
+/// "won" (once a level's goals are met) and "clock".
+bool IsKillMoment(const std::string& name);
 
 /// Prints the figures of the run; returns the exit status.
 int RunKills(const KillRun& run);

@@ -33,6 +33,8 @@ struct SoakOptions {
     /// Above 0, the game is killed this many times instead.
     long kills = 0;
     long stepsPerStart = 40;
+    /// With kills, the one moment at which they all come.
+    std::string only;
 };
 
 SoakOptions ParseSoakOptions(int argc, char** argv) {
@@ -63,6 +65,11 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
             options.stepsPerStart = std::stol(value);
         } else if (name == "--check-every") {
             options.checkEvery = std::stol(value);
+        } else if (name == "--only") {
+            if (!IsKillMoment(value)) {
+                throw std::invalid_argument("no kill comes at the moment " + value);
+            }
+            options.only = value;
         } else {
             throw std::invalid_argument("unknown option " + name);
         }
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
     constexpr const char* Usage =
         "usage: soak [--variant narrative|dragons] [--steps N] [--seed S] [--check-every N]\n"
         "            [--keep DIR] [--replay DIR/start-K --start K --from STEP]\n"
-        "       soak [--variant narrative|dragons] [--seed S] --kills N [--steps-per-start N]\n";
+        "       soak [--variant narrative|dragons] [--seed S] --kills N [--steps-per-start N]\n"
+        "            [--only step|write|purchase|level|won|clock]\n";
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Usage;
         return EXIT_SUCCESS;
@@ -156,8 +164,11 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     if (soak.kills > 0) {
-        return RunKills(
-            {.variant = soak.variant, .seed = soak.seed, .kills = soak.kills, .stepsPerStart = soak.stepsPerStart});
+        return RunKills({.variant = soak.variant,
+                         .seed = soak.seed,
+                         .kills = soak.kills,
+                         .stepsPerStart = soak.stepsPerStart,
+                         .only = soak.only});
     }
     if (!soak.replay.empty()) {
         const fs::path copy = fs::temp_directory_path() / ("zarn-soak-replay-" + std::to_string(::getpid()));

@@ -132,6 +132,9 @@ public:
     void AddMovements();
     /// One step of the coin count after a win.
     void IncrementCointer();
+    /// What the coin count after the goals are met has still to add of the level's coin reward; 0 where no coins are
+    /// counted.
+    int CoinsLeftToCount() const;
 
     int movesOfferCount = 5;
     /// Contents born at or after it are not hit by it.

@@ -279,6 +279,10 @@ Routine LevelRule::AddMovementsRoutine() {
 void LevelRule::OnCompletedLevel() {
     Project::onCompletedLevel.Remove(this, &LevelRule::OnCompletedLevel);
     targetIsReached = true;
+    // The win is certain from here: the device keeps it at once, in case the game is stopped before it is paid.
+    if (const Ref<SessionAssistant> owner = SessionAssistant::main) {
+        owner->KeepWonLevel();
+    }
     StartRoutine(CompletionRoutine());
     // The last icon can land while the rule waits for a move; only target checking takes the level further.
     if (GetMode() == PlayingMode::Wait) {
@@ -387,6 +391,15 @@ void LevelRule::IncrementCointer() {
     if (const Ref<SessionAssistant> owner = SessionAssistant::main) {
         owner->CoinsEarnedThisLevel += n;
     }
+}
+
+int LevelRule::CoinsLeftToCount() const {
+    const Ref<CoinsManager> coins = _coinsManager;
+    // A level completed by the test action skips the count, as it skips the goals.
+    if (!targetIsReached || LevelAssistant::fromLevelEditor || !coins || !SessionInfo::current) {
+        return 0;
+    }
+    return std::max(coins->AddLevelCoins(SessionInfo::current->Level()) - _coinsIncreased, 0);
 }
 
 void LevelRule::SendFunnel() const {

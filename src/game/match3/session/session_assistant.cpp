@@ -186,8 +186,10 @@ void SessionAssistant::KeepWonLevel() {
     if (!hub || !hub->GameLoader) {
         return;
     }
-    Ref<GameLoader>(hub->GameLoader)
-        ->KeepWonLevel(hub->PlayerModel->Level + 1, ResourcePool{{"c", CoinsEarnedThisLevel}, {"s", 1}});
+    // The level's coin reward is known from the win on, though it is counted on screen later.
+    const Ref<SessionInfo> session = SessionInfo::current;
+    const int coins = CoinsEarnedThisLevel + (session && session->rule ? session->rule->CoinsLeftToCount() : 0);
+    Ref<GameLoader>(hub->GameLoader)->KeepWonLevel(hub->PlayerModel->Level + 1, ResourcePool{{"c", coins}, {"s", 1}});
 }
 
 void SessionAssistant::CollectCoins(SpecialPiece specialPiece, Velder::Vector3 startPosition) {
@@ -201,7 +203,15 @@ void SessionAssistant::CollectCoins(SpecialPiece specialPiece, Velder::Vector3 s
 }
 
 void SessionAssistant::OnCoinsEarned(SpecialPiece special) {
-    if (const Ref<::CoinsManager> coins = CoinsManager) {
-        CoinsEarnedThisLevel += coins->AddPuzzleCoins(special);
+    const Ref<::CoinsManager> coins = CoinsManager;
+    if (!coins) {
+        return;
+    }
+    const int earned = coins->AddPuzzleCoins(special);
+    CoinsEarnedThisLevel += earned;
+    // The coins that a won level's pieces earn are kept with the win as they land.
+    const Ref<SessionInfo> session = SessionInfo::current;
+    if (earned != 0 && session && session->rule && session->rule->TargetIsReached()) {
+        KeepWonLevel();
     }
 }

@@ -35,7 +35,8 @@ public:
     void Quit();
     /// Raises the player's level, pays the level's coins and star, and syncs.
     void PlayNextLevel();
-    /// Has the device keep the won level and what it pays while the win screen waits for its continue.
+    /// Has the device keep the won level and what it pays, from the moment the goals are met until the win screen's
+    /// continue pays it: the star, the level's coin reward and the coins that its pieces have earned so far.
     void KeepWonLevel();
 
     /// Flies a coin to the gold counter, and counts the piece's bonus when it arrives.

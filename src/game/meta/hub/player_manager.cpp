@@ -298,6 +298,10 @@ void PlayerManager::FinishPlaying(int level, const std::string& result, bool con
         TrackLevelEnd(level, result);
         PlayerModel->LevelSucceed();
     } else {
+        // A level that ends otherwise leaves no win on the device, even one whose goals were met before it was left.
+        if (const Ref<::GameLoader> loader = GameLoader) {
+            loader->ForgetWonLevel();
+        }
         LivesManager->FinishLevelFailed(consumeLiveIfItsNeeded);
         TrackLevelEnd(level, result);
         PlayerModel->LevelFailed();

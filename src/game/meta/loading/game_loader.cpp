@@ -187,7 +187,12 @@ void GameLoader::KeepWonLevel(int level, const ResourcePool& rewards) {
 }
 
 void GameLoader::ForgetWonLevel() {
+    const bool kept = _wonLevel.has_value();
     _wonLevel.reset();
+    // A win that is given up, as by a quit, must not stay in the device's copy either.
+    if (kept && _gameModel->Player->Resources) {
+        SaveLocalPlayer(_playerSerializer->Serialize(_gameModel->Player));
+    }
 }
 
 Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
@@ -202,6 +207,10 @@ Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
         resources->Add(key, amount);
     }
     kept->Set("resources", ResourcePoolParser().Serialize(resources));
+    // A won level is over: a start from this copy must not take it for one that the game quit in the middle of.
+    if (const Ref<Attr> lives = kept->Get("lives"); lives && lives->IsDic()) {
+        lives->AsDic()->SetValue("playingLevel", false);
+    }
     return kept;
 }
 

@@ -73,10 +73,12 @@ public:
     void DisableAutoSync();
     void EnableAutoSync();
 
-    /// A level won whose rewards wait for the win screen's continue. From now until they are paid, the device's copy
-    /// of the player holds the level and the rewards, so that a start after the game was stopped on that screen
-    /// still counts the win; the running model and the backend take them only when they are paid.
+    /// A level won whose rewards wait for the win screen's continue; called again as they grow. From now until they
+    /// are paid, the device's copy of the player holds the level, the rewards and the level as finished, so that a
+    /// start after the game was stopped on the way to that screen or on it still counts the win; the running model
+    /// and the backend take them only when they are paid.
     void KeepWonLevel(int level, const ResourcePool& rewards);
+    /// For a win that is paid into the model, or given up; the device's copy is rewritten without it.
     void ForgetWonLevel();
 
 private:

@@ -10,6 +10,7 @@
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/lives/lives_model.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
@@ -200,4 +201,29 @@ TEST_F(GameLoaderTest, AWonLevelWaitingForItsContinueIsKeptOnTheDeviceOnlyAndOnl
     loader->OnAutoSync();
     EXPECT_EQ(saved()->GetValue("level")->ToInt(), 5);
     EXPECT_EQ(savedAmount("c"), 77);
+}
+
+TEST_F(GameLoaderTest, AKeptWinIsAFinishedLevelOnTheDeviceAndAWinGivenUpLeavesItAtOnce) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22, "s": 2},
+                           "lives": {"nextLifeTimestamp": 0, "playingLevel": true}})"));
+    const auto saved = [&] { return JsonAttrParser().ParseString(PlayerFile(loader))->AsDic(); };
+    const auto savedPlaying = [&] { return saved()->Get("lives")->AsDic()->GetValue("playingLevel")->ToBool(); };
+    ASSERT_TRUE(Player()->Lives->PlayingLevel);
+
+    // Kept from the moment the goals are met, while the running level still counts as being played; a start from the
+    // device's copy must not take it for a level that the game quit in the middle of.
+    loader->KeepWonLevel(4, ResourcePool{{"c", 30}, {"s", 1}});
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 4);
+    EXPECT_FALSE(savedPlaying());
+    EXPECT_TRUE(loader->OnAutoSync()->AsDic()->Get("lives")->AsDic()->GetValue("playingLevel")->ToBool());
+    // The pieces that go off in the bonus add to what it pays.
+    loader->KeepWonLevel(4, ResourcePool{{"c", 45}, {"s", 1}});
+    EXPECT_EQ(saved()->Get("resources")->AsDic()->GetValue("c")->ToInt(), 67);
+
+    // Given up unpaid, the win leaves the device's copy with no further save.
+    loader->ForgetWonLevel();
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 3);
+    EXPECT_EQ(saved()->Get("resources")->AsDic()->GetValue("c")->ToInt(), 22);
+    EXPECT_TRUE(savedPlaying());
 }
