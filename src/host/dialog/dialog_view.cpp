@@ -37,6 +37,7 @@ void DialogView::Describe(TypeBuilder<DialogView>& type) {
     type.Field("_message", &DialogView::_message);
     type.Field("_input", &DialogView::_input);
     type.Field("_button", &DialogView::_button);
+    type.Field("_quietButton", &DialogView::_quietButton);
     type.Field("_buttonRow", &DialogView::_buttonRow);
     type.Field("_buttonList", &DialogView::_buttonList);
     type.Field("_eventSystem", &DialogView::_eventSystem);
@@ -74,7 +75,7 @@ void DialogView::Present(Dialogs::Id id, const Dialog& dialog) {
 
     ShowText(*_title, dialog.Title);
     ShowText(*_message, dialog.Message);
-    AddButtons(dialog.Buttons);
+    AddButtons(dialog.Buttons, dialog.LastCloses);
     _input->Entity()->SetActive(dialog.HasInput);
     if (dialog.HasInput) {
         _input->ActivateInputField();
@@ -82,11 +83,12 @@ void DialogView::Present(Dialogs::Id id, const Dialog& dialog) {
     KeepButtonsOnScreen();
 }
 
-void DialogView::AddButtons(const std::vector<std::string>& titles) {
+void DialogView::AddButtons(const std::vector<std::string>& titles, bool lastCloses) {
     const Ref<Transform>& holder = titles.size() > MaxButtonsInARow ? _buttonList : _buttonRow;
     holder->Entity()->SetActive(true);
     for (int index = 0; index < std::ssize(titles); ++index) {
-        const Ref<Button> button = Instantiate(_button, holder);
+        const bool quiet = lastCloses && index + 1 == std::ssize(titles);
+        const Ref<Button> button = Instantiate(quiet ? _quietButton : _button, holder);
         button->Entity()->SetName("DialogButton" + std::to_string(index));
         button->Entity()->SetActive(true);
         button->GetComponentInChildren<Label>()->SetText(titles[index]);

@@ -25,15 +25,16 @@ public:
 
 private:
     void Present(Dialogs::Id id, const Dialog& dialog);
-    void AddButtons(const std::vector<std::string>& titles);
+    void AddButtons(const std::vector<std::string>& titles, bool lastCloses);
     void KeepButtonsOnScreen();
     void OnButtonClicked(int index);
 
     Velder::Ref<Velder::Label> _title;
     Velder::Ref<Velder::Label> _message;
     Velder::Ref<Velder::InputField> _input;
-    /// Inactive; each button is a copy of it.
+    /// Inactive; each button is a copy of it, or of the quiet one for a last button that only closes the dialog.
     Velder::Ref<Velder::Button> _button;
+    Velder::Ref<Velder::Button> _quietButton;
     /// Holds a few buttons side by side; more go one below the other, into the list.
     Velder::Ref<Velder::Transform> _buttonRow;
     Velder::Ref<Velder::Transform> _buttonList;

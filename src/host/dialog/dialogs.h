@@ -12,6 +12,8 @@ struct Dialog {
     std::string Message;
     std::vector<std::string> Buttons;
     bool HasInput = false;
+    /// The last button only closes the dialog: it is drawn quieter than the others, as the way out.
+    bool LastCloses = false;
 };
 
 /// The modal dialogs of the operating system, drawn in the game's window above everything else. The newest covers

@@ -92,20 +92,24 @@ const Question* FindQuestion(const std::string& id) {
     return found == Questions.end() ? nullptr : &*found;
 }
 
+/// A button of a screen and what a tap on it opens; Close opens nothing.
+struct Choice {
+    std::string Title;
+    std::function<void()> Opens;
+};
+
 void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& configuration) {
     Remember(screen, questionId, configuration);
     const std::string language = Language();
     Dialog dialog;
-    std::vector<std::string> buttons{"Close"};
-    // The buttons after Close that open a question, in order.
-    std::vector<std::string> listed;
+    std::vector<Choice> choices;
     switch (screen) {
     case Screen::AllQuestions:
         dialog.Title = "Help centre";
         dialog.Message = ContactLine(configuration, screen);
         for (const Question& question : Questions) {
-            buttons.push_back(question.Title.In(language));
-            listed.emplace_back(question.Id);
+            choices.push_back({question.Title.In(language),
+                               [id = std::string(question.Id), configuration] { ShowSingleFAQ(id, configuration); }});
         }
         break;
     case Screen::Question: {
@@ -122,17 +126,19 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
     case Screen::None:
         return;
     }
-    const bool contact = screen != Screen::Conversation && CanContact(configuration, screen);
-    if (contact) {
-        buttons.emplace_back("Contact us");
+    if (screen != Screen::Conversation && CanContact(configuration, screen)) {
+        choices.push_back({"Contact us", [configuration] { ShowConversation(configuration); }});
     }
-    dialog.Buttons = std::move(buttons);
-    Dialogs::Show(std::move(dialog), [contact, listed, configuration](int button, const std::string&) {
-        const auto index = static_cast<std::size_t>(button);
-        if (button >= 1 && index <= listed.size()) {
-            ShowSingleFAQ(listed[index - 1], configuration);
-        } else if (contact && index == listed.size() + 1) {
-            ShowConversation(configuration);
+    // The way out comes last, after what the screen offers, as a player looks for it.
+    choices.push_back({"Close", nullptr});
+    for (const Choice& choice : choices) {
+        dialog.Buttons.push_back(choice.Title);
+    }
+    // A lone Close is the dialog's only answer, drawn as such.
+    dialog.LastCloses = choices.size() > 1;
+    Dialogs::Show(std::move(dialog), [choices = std::move(choices)](int button, const std::string&) {
+        if (button >= 0 && button < std::ssize(choices) && choices[button].Opens) {
+            choices[button].Opens();
         }
     });
 }

@@ -60,6 +60,14 @@ protected:
         return Dialogs::Top() ? Dialogs::Top()->Buttons : std::vector<std::string>{};
     }
 
+    /// Answers the dialog in front with the button of that title.
+    static void Press(const std::string& title) {
+        const std::vector<std::string> buttons = DialogButtons();
+        const auto found = std::ranges::find(buttons, title);
+        ASSERT_NE(found, buttons.end()) << title;
+        Dialogs::Answer(static_cast<int>(found - buttons.begin()));
+    }
+
     Ref<Dependency::DependencyContainer> container = Make<Dependency::DependencyContainer>();
 };
 
@@ -76,20 +84,21 @@ TEST_F(SupportDeskTest, HelpOpensTheQuestionsInTheGamesLanguageWithTheContactSet
     EXPECT_EQ(desk.LastConfiguration.Text("showSearchOnNewConversation"), "yes");
     EXPECT_EQ(desk.LastConfiguration.Text("showConversationResolutionQuestion"), "no");
     // Its questions, and no way to write before one is read.
-    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "¿Cómo se recuperan las vidas?",
-                                                         "¿Dónde está mi compra?", "¿Se guarda mi progreso?"}));
-    Dialogs::Answer(2);
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"¿Cómo se recuperan las vidas?", "¿Dónde está mi compra?",
+                                                         "¿Se guarda mi progreso?", "Close"}));
+    Press("¿Dónde está mi compra?");
     EXPECT_EQ(desk.LastScreen, Desk::Screen::Question);
     EXPECT_EQ(desk.LastQuestionId, "purchases");
     ASSERT_TRUE(Dialogs::Top());
     EXPECT_EQ(Dialogs::Top()->Title, "¿Dónde está mi compra?");
     EXPECT_TRUE(Dialogs::Top()->Message.starts_with("Una compra llega")) << Dialogs::Top()->Message;
-    Dialogs::Answer(0);
+    Press("Close");
+    EXPECT_EQ(Dialogs::Top(), nullptr);
 
     helpshift->ShowFAQ("lives");
     EXPECT_EQ(desk.LastQuestionId, "lives");
-    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Close", "Contact us"}));
-    Dialogs::Answer(1);
+    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Contact us", "Close"}));
+    Press("Contact us");
     EXPECT_EQ(desk.LastScreen, Desk::Screen::Conversation);
     EXPECT_THROW(helpshift->Enable(), InvalidOperationException);
 }
@@ -126,8 +135,9 @@ TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::AllQuestions);
     EXPECT_EQ(Desk::Current().Language, "es");
     ASSERT_EQ(DialogButtons().size(), 5u);
-    EXPECT_EQ(DialogButtons().back(), "Contact us");
-    Dialogs::Answer(4);
+    EXPECT_EQ(DialogButtons()[3], "Contact us");
+    EXPECT_EQ(DialogButtons().back(), "Close");
+    Press("Contact us");
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::Conversation);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
@@ -49,6 +50,21 @@ TEST_F(DialogViewTest, ItWorksInAnEmptySceneAndTheOlderDialogComesBack) {
 
     EXPECT_THAT(answers, ElementsAre("1Ember", "4"));
     EXPECT_FALSE(VelderEntity::Find("SystemDialog"));
+}
+
+TEST_F(DialogViewTest, ALastButtonThatOnlyClosesIsDrawnApartFromTheOthersAndAnswersAsThey) {
+    const auto fill = [](const std::string& name) {
+        return VelderEntity::Find(name)->GetComponent<Image>()->GetColor();
+    };
+    for (const std::vector<std::string>& buttons :
+         {std::vector<std::string>{"Ask", "Close"}, std::vector<std::string>{"A", "B", "C", "Close"}}) {
+        Show({"Help", "", buttons, false, true});
+        const std::string close = "DialogButton" + std::to_string(buttons.size() - 1);
+        EXPECT_NE(fill(close), fill("DialogButton0"));
+        EXPECT_EQ(fill("DialogButton0"), fill("DialogButton" + std::to_string(buttons.size() - 2)));
+        Tap(close);
+    }
+    EXPECT_THAT(answers, ElementsAre("1", "3"));
 }
 
 TEST_F(DialogViewTest, AVeryLongMessageLeavesTheButtonsOnScreen) {
