@@ -253,4 +253,34 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     EXPECT_NE(saved.find(R"("id":2,"current_step":2,)"), std::string::npos) << saved;
 }
 
+TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
+    // Every mission is done, the portal's last step waits for the list to play its completion.
+    std::string missions = "[";
+    for (const auto& [id, steps] : {std::pair{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}) {
+        missions += R"({"id": )" + std::to_string(id) + R"(, "current_step": )" + std::to_string(steps) +
+                    R"(, "pending_progress": false, "new": false}, )";
+    }
+    missions += R"({"id": 9, "current_step": 3, "pending_progress": true, "new": false}])";
+    const std::string ended = Play("wait Accept\n"
+                                   "tap Accept\n"
+                                   // The news are open by now: the missions have opened them.
+                                   "wait NewsPopup/Close\n"
+                                   "tap NewsPopup/Close\n"
+                                   "wait DragonButton\n"
+                                   "run 1\n"
+                                   "tap DragonButton\n"
+                                   "wait IslandCompletePopup/Continue\n"
+                                   "tap IslandCompletePopup/Continue\n"
+                                   "run 3\n"
+                                   "tree MissionsPopup\n",
+                                   Options(missions));
+
+    // The portal's cell has gone for good: it does not come back over the label that says that nothing is left.
+    const std::size_t list = ended.rfind("MissionsPopup");
+    ASSERT_NE(list, std::string::npos) << ended;
+    EXPECT_NE(ended.find("You have done every mission for now", list), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("mission_9", list), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("mission_button_9", list), std::string::npos) << ended;
+}
+
 } // namespace

@@ -248,16 +248,16 @@ void BaseMissionsPopup::RefreshMissions() {
             SetupCommonMissionPopupComponent(group);
         }
         SetupEmptyContentLabel(true);
-        return;
-    }
-    const int active = _missions->ActiveMissions();
-    SetupEmptyContentLabel(active == 0);
-    if (active == 0) {
+    } else if (_missions->ActiveMissions() == 0) {
+        SetupEmptyContentLabel(true);
         const Ref<MissionModel> last = _missions->LastActiveMission();
         SetupCommonMissionPopupComponent(last ? _missions->GetGroupByMissionId(last->Id()) : nullptr);
-        return;
+    } else {
+        SetupEmptyContentLabel(false);
+        SetupCommonMissionPopupComponent(_missions->CurrentGroup());
     }
-    SetupCommonMissionPopupComponent(_missions->CurrentGroup());
+    // Also when nothing is left: a done mission's cell comes back from its slide-out for the next row, and would stand
+    // over the end label, its button still taking taps.
     if (_missionsContainer) {
         _missionsContainer->RefreshData();
     }
