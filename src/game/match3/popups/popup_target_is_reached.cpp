@@ -40,12 +40,16 @@ void PopupTargetIsReached::Describe(TypeBuilder<PopupTargetIsReached>& type) {
     type.Field("_isEditorMode", &PopupTargetIsReached::_isEditorMode);
 }
 
+int PopupTargetIsReached::DragonIdRightFor(const Ref<PlayerManager>& playerManager) {
+    return playerManager && playerManager->IsCoreDragons() ? 6 : 2;
+}
+
 void PopupTargetIsReached::Init(const Ref<UIStackController>& stack, const Ref<PlayerManager>& playerManager,
                                 const Ref<Localization>&, int level) {
     _stackController = stack;
     _playerManager = playerManager;
     _level = level;
-    _dragonIdRight = playerManager && playerManager->IsCoreDragons() ? 6 : 2;
+    _dragonIdRight = DragonIdRightFor(playerManager);
     InstantiateDragons();
     // The paths run through points of the layout, which has its places only once the popup is shown.
     if (Entity()->IsActiveInHierarchy() && _started) {

@@ -25,6 +25,8 @@ public:
     static constexpr float kOffsetBackward = 100.0f;
 
     static void Describe(Velder::TypeBuilder<PopupTargetIsReached>& type);
+    /// The dragon type that cheers at the right, beside the template's left one: the dragons map has its own.
+    static int DragonIdRightFor(const Velder::Ref<PlayerManager>& playerManager);
 
     void Init(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack,
               const Velder::Ref<PlayerManager>& playerManager,

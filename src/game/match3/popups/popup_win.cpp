@@ -2,20 +2,27 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/popup_target_is_reached.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/audio/audio_manager.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/particles/resource_particle_animation.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
@@ -38,6 +45,7 @@ void PopupWin::Describe(TypeBuilder<PopupWin>& type) {
     type.Field("_containerGold", &PopupWin::_containerGold);
     type.Field("_dragonLeft", &PopupWin::_dragonLeft);
     type.Field("_dragonRight", &PopupWin::_dragonRight);
+    type.Field("_dragonIdLeft", &PopupWin::_dragonIdLeft);
     type.Field("_tapAnyWhereContainer", &PopupWin::_tapAnyWhereContainer);
     type.Field("_dragonLeftPositionStart", &PopupWin::_dragonLeftPositionStart);
     type.Field("_dragonLeftPositionEnd", &PopupWin::_dragonLeftPositionEnd);
@@ -90,6 +98,8 @@ void PopupWin::Init(const Ref<PlayerManager>& playerManager, const Ref<UIStackCo
         _level = playerManager->PlayerModel->Level + 1;
         _trackManager = playerManager->TrackManager;
     }
+    _dragonIdRight = PopupTargetIsReached::DragonIdRightFor(playerManager);
+    ShowDragons();
     const bool firstLevels = !playerManager || playerManager->PlayerModel->Level < 4;
     _continue->SetActive(firstLevels);
     _levelFeedback->SetActive(!firstLevels);
@@ -106,6 +116,24 @@ void PopupWin::OnStart() {
     _dragonLeft->SetPosition(_dragonLeftPositionStart->Position());
     _dragonRight->SetPosition(_dragonRightPositionStart->Position());
     _containerGold->SetLocalScale(Vector3::Zero);
+}
+
+/// The dragons that cheered as the goals were met stay for the end of the level.
+void PopupWin::ShowDragons() const {
+    ShowDragon(_dragonLeft, _dragonIdLeft);
+    ShowDragon(_dragonRight, _dragonIdRight);
+}
+
+void PopupWin::ShowDragon(const Ref<Transform>& dragon, int id) const {
+    if (!_playerManager || !_playerManager->ConfigModel || !_playerManager->ConfigModel->Dragons) {
+        return;
+    }
+    const Ref<DragonTypeModel> type = _playerManager->ConfigModel->Dragons->GetDragonTypeById(id);
+    const Ref<Sprite> picture = type ? DragonUIUtils::CreateDragonPicture(type) : nullptr;
+    const Ref<Image> image = dragon->Entity()->GetComponent<Image>();
+    if (picture && image) {
+        image->SetSprite(picture);
+    }
 }
 
 void PopupWin::ConfigureInitAnimations() {

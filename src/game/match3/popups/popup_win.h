@@ -45,12 +45,16 @@ public:
 
     bool IsFinishing() const { return _finish; }
     int WonLevel() const { return _level; }
+    int DragonIdLeft() const { return _dragonIdLeft; }
+    int DragonIdRight() const { return _dragonIdRight; }
 
 protected:
     void OnStart() override;
 
 private:
     void Rate(const std::string& result);
+    void ShowDragons() const;
+    void ShowDragon(const Velder::Ref<Velder::Transform>& dragon, int id) const;
     void ConfigureInitAnimations();
     void ChangeDragonLeftAnimation();
     void ChangeDragonRightAnimation();
@@ -71,6 +75,8 @@ private:
     Velder::Ref<Velder::Transform> _containerGold;
     Velder::Ref<Velder::Transform> _dragonLeft;
     Velder::Ref<Velder::Transform> _dragonRight;
+    int _dragonIdLeft = 1;
+    int _dragonIdRight = 2;
     Velder::Ref<Velder::Transform> _tapAnyWhereContainer;
     Velder::Ref<Velder::Transform> _dragonLeftPositionStart;
     Velder::Ref<Velder::Transform> _dragonLeftPositionEnd;

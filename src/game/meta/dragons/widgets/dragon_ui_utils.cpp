@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kModelFolder = "Dragons/";
 constexpr const char* kModelSuffix = "_Model";
 constexpr const char* kPortraitFolder = "Dragons/Portraits/";
+constexpr const char* kPictureFolder = "Dragons/Pictures/";
 constexpr const char* kPortraitNoName = "Components/DragonPortraitNoName";
 constexpr const char* kPortraitName = "Components/DragonPortraitName";
 
@@ -77,6 +78,10 @@ Ref<VelderEntity> PlaceDragon3D(const Ref<DragonTypeModel>& dragonTypeModel, con
 
 Ref<Sprite> CreateDragonPortrait(const std::string& dragonAssetPortrait) {
     return Resources::Load<Sprite>(kPortraitFolder + dragonAssetPortrait);
+}
+
+Ref<Sprite> CreateDragonPicture(const Ref<DragonTypeModel>& dragonTypeModel) {
+    return Resources::Load<Sprite>(kPictureFolder + dragonTypeModel->AssetNamePortrait);
 }
 
 Ref<Sprite> CreateEggDragonPortrait(const Ref<DragonTypeModel>& dragonTypeModel) {

@@ -29,6 +29,8 @@ Velder::Ref<Velder::VelderEntity> PlaceDragon3D(const Velder::Ref<DragonTypeMode
                                                 const std::string& animation = {});
 
 Velder::Ref<Velder::Sprite> CreateDragonPortrait(const std::string& dragonAssetPortrait);
+/// The whole dragon, standing, as the screens around a level show it.
+Velder::Ref<Velder::Sprite> CreateDragonPicture(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 Velder::Ref<Velder::Sprite> CreateEggDragonPortrait(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 
 Velder::Ref<DragonPortraitComponent> CreateDragonPortraitName(const Velder::Ref<Velder::Transform>& parent);
