@@ -79,6 +79,38 @@ TEST_F(BuildingMenusTest, EachKindAndStateOfBuildingGetsItsOwnPanel) {
     EXPECT_FALSE(Menu()->Entity()->IsActiveSelf());
 }
 
+TEST_F(BuildingMenusTest, EveryPanelKeepsWhatItHoldsClearOfItsFrame) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(5, 1, 0, Now())));
+    // The frame's edge is drawn inside the panel's rectangle; nothing may stand on it.
+    constexpr float kFrame = 8;
+    const auto bounds = [](const Ref<RectTransform>& rect) {
+        const auto corners = rect->WorldCorners();
+        return std::pair{corners[0], corners[2]};
+    };
+    for (const int node : {6, 5, 3, 2, 1}) {
+        Select(node);
+        for (const auto& child : Menu()->GetTransform()->Children()) {
+            const auto panel = child->Entity()->GetComponent<RectTransform>();
+            if (!child->Entity()->IsActiveSelf() || child->Entity()->Name() == "PlacementHint") {
+                continue;
+            }
+            const auto [low, high] = bounds(panel);
+            const float frame = kFrame * (high.x - low.x) / panel->Size().x;
+            for (const auto& part : child->Children()) {
+                if (!part->Entity()->IsActiveSelf()) {
+                    continue;
+                }
+                const auto [partLow, partHigh] = bounds(part->Entity()->GetComponent<RectTransform>());
+                const std::string where = child->Entity()->Name() + "/" + part->Entity()->Name();
+                EXPECT_GE(partLow.x, low.x + frame) << where;
+                EXPECT_LE(partHigh.x, high.x - frame) << where;
+                EXPECT_GE(partLow.y, low.y + frame) << where;
+                EXPECT_LE(partHigh.y, high.y - frame) << where;
+            }
+        }
+    }
+}
+
 TEST_F(BuildingMenusTest, PanelsShowTheNameThePriceAndTheStoreKeptLive) {
     OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, Now())));
     Select(3);
