@@ -1,6 +1,8 @@
 #include "launcher/driver/game_driver.h"
 
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/exception.h"
 #include "engine/core/files.h"
 #include "engine/core/maths/maths.h"
 #include "engine/core/random.h"
@@ -127,7 +129,13 @@ bool GameDriver::RunUntil(const std::function<bool()>& condition, float timeoutS
 
 void GameDriver::Skip(double seconds) {
     Time::SkipWallClock(seconds);
-    Files::WriteAtomically(ClockFile(), ToText(Time::WallClock()));
+    // The clock stands in for the device's own, which the game does not save: a disk that takes no write costs the
+    // next start only the time moved, and is no error of the game's.
+    try {
+        Files::WriteAtomically(ClockFile(), ToText(Time::WallClock()));
+    } catch (const IOException& problem) {
+        Debug::LogWarning(Format("The clock cannot be kept for the next start. {0}", problem.what()));
+    }
 }
 
 Ref<VelderEntity> GameDriver::Wait(std::string_view path) {

@@ -38,6 +38,7 @@ public:
     void Run(float seconds);
     /// Says whether the condition came true in time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float timeoutSeconds = PatienceSeconds);
+    /// Moves the wall clock, which the next start on the data directory goes on from.
     void Skip(double seconds);
 
     /// See `ScreenReader::FindAll` for the paths.

@@ -490,6 +490,8 @@ void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::st
                   std::string::npos);
         EXPECT_EQ(MetaGameJourney::Read(journey.GameDirectory() / "player.json"), saved);
         EXPECT_FALSE(fs::exists(journey.GameDirectory() / "player.json.tmp"));
+        // Closed while the writes still fail, the game adds no error of another kind.
+        game.Close();
         ASSERT_FALSE(game.Errors().empty());
         for (const std::string& logged : game.Errors()) {
             EXPECT_TRUE(logged.starts_with("Progress could not be saved on this device.") ||
