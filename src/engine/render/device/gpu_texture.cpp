@@ -56,7 +56,7 @@ std::vector<Picture> GpuTexture::LevelsFrom(Picture picture, int firstLevel) {
     return levels;
 }
 
-void GpuTexture::StoreColors(std::span<const Picture> levels, int firstLevel) {
+void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
     const Picture& picture = levels.front();
     _width = picture.Width();
     _height = picture.Height();
@@ -68,12 +68,14 @@ void GpuTexture::StoreColors(std::span<const Picture> levels, int firstLevel) {
     // main thread, and whose shader it compiles at its first use. The device's level 0 is the finest level held
     // rather than a base level above 0, since a driver may keep room for every level from 0 up. Room for all the
     // levels is made at once: given one level at a time, a driver may hold each apart and then copy them all into
-    // one block when the texture is first used, which holds it twice for a moment.
+    // one block when the texture is first used, which holds it twice for a moment. The device copies each level as
+    // it is given, so the finest, three quarters of the whole, need not wait in main memory for the smaller ones.
     glTexStorage2D(GL_TEXTURE_2D, _levelCount, GL_RGBA8, _width, _height);
     for (int level = 0; level < _levelCount; ++level) {
-        const Picture& held = levels[level];
+        Picture& held = levels[level];
         glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, held.Width(), held.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                         held.Pixels().data());
+        held = {};
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount - 1);
 }

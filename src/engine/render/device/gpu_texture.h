@@ -2,7 +2,6 @@
 
 #include "engine/picture/picture.h"
 
-#include <span>
 #include <vector>
 
 namespace Velder {
@@ -26,8 +25,8 @@ public:
     static std::vector<Picture> LevelsFrom(Picture picture, int firstLevel);
     /// Takes premultiplied levels of a picture, the first of them its level `firstLevel`. The device holds only
     /// these: a draw samples them as it would the whole chain wherever it shows the picture at that level or a
-    /// smaller one.
-    void StoreColors(std::span<const Picture> levels, int firstLevel);
+    /// smaller one. Each level is let go as soon as the device has its copy.
+    void StoreColors(std::vector<Picture> levels, int firstLevel);
     /// Makes room for one byte a pixel, which `StoreGreyRows` fills.
     void AllocateGrey(int width, int height);
     void StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values);

@@ -150,7 +150,7 @@ void Texture::Upload(GpuTexture& target) {
     const int unshown = std::clamp(first - levels->first, 0, static_cast<int>(levels->pictures.size()) - 1);
     levels->pictures.erase(levels->pictures.begin(), levels->pictures.begin() + unshown);
     levels->first += unshown;
-    target.StoreColors(levels->pictures, levels->first);
+    target.StoreColors(std::move(levels->pictures), levels->first);
 }
 
 std::optional<Texture::Levels> Texture::ReadLevels(const std::string& file, int firstLevel) {
@@ -186,18 +186,19 @@ void Texture::Sharpen(int finestLevel) {
     } else if (!_reading || _readingFrom > wanted) {
         StartReading(wanted);
     } else if (_reading.IsReady()) {
-        if (const std::optional<Levels> levels = _reading.Take()) {
-            StoreOnDevice(*levels);
+        if (std::optional<Levels> levels = _reading.Take()) {
+            StoreOnDevice(std::move(*levels));
         } else {
             ReportUnreadable();
         }
     }
 }
 
-void Texture::StoreOnDevice(const Levels& levels) {
-    auto sharper = std::make_unique<GpuTexture>();
-    sharper->StoreColors(levels.pictures, levels.first);
-    _onDevice = std::move(sharper);
+void Texture::StoreOnDevice(Levels levels) {
+    // Made beside the old copy, the sharper one would hold the picture twice for a moment.
+    _onDevice.reset();
+    _onDevice = std::make_unique<GpuTexture>();
+    _onDevice->StoreColors(std::move(levels.pictures), levels.first);
 }
 
 void Texture::ReportUnreadable() {

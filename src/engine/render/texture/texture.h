@@ -95,7 +95,8 @@ private:
     void StartReading(int firstLevel);
     /// Asks for finer levels than the device holds, and puts them there once they have been read.
     void Sharpen(int finestLevel);
-    void StoreOnDevice(const Levels& levels);
+    /// Replaces the device's copy with a sharper one, the old one given back first.
+    void StoreOnDevice(Levels levels);
     /// Logs the first time that the file is found missing or damaged; after that it is not read again.
     void ReportUnreadable();
 
