@@ -39,6 +39,8 @@ struct Case {
     Failure failure;
     /// The title of the popup that the player sees; empty when play goes on.
     std::string popup;
+    /// Which of the two maps the server gives the player.
+    std::string variant = "narrative";
 };
 
 std::string NameOf(Stage stage) {
@@ -78,7 +80,7 @@ std::string NameOf(Failure failure) {
 }
 
 void PrintTo(const Case& tried, std::ostream* out) {
-    *out << NameOf(tried.stage) << " " << NameOf(tried.failure);
+    *out << NameOf(tried.stage) << " " << NameOf(tried.failure) << " " << tried.variant;
 }
 
 /// The request of the stage that the failure hits.
@@ -196,9 +198,21 @@ protected:
         return answered;
     }
 
+    /// On the dragons map the news of a new player come first; they are closed unread.
+    static void ToTheMap(GameDriver& game) {
+        constexpr const char* News = "NewsPopup(Clone)/Frame/Close";
+        (void)game.RunUntil([&] { return Shows(News) || Shows("BattleButton"); });
+        // They open a moment after the map.
+        game.Run(2);
+        if (Shows(News)) {
+            game.Tap(News);
+        }
+        game.Wait("BattleButton");
+    }
+
     void OnTheMapAfterTheTerms(GameDriver& game) {
         game.Tap("Accept");
-        game.Wait("BattleButton");
+        ToTheMap(game);
         game.Run(3);
     }
 
@@ -220,13 +234,17 @@ void ServerFailures::PlayALogin() {
     const bool returning = GetParam().stage == Stage::ReturningLogin;
     const std::string terms = returning ? "" : "wait Accept\ntap Accept\n";
     if (returning) {
-        PlayBefore("wait Accept\ntap Accept\n" + std::string(WinTheNextLevel), "--player " + PastTheTutorials());
+        const std::string news = GetParam().variant == "dragons"
+                                     ? "wait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
+                                     : "";
+        PlayBefore("wait Accept\ntap Accept\n" + news + WinTheNextLevel,
+                   "--player " + PastTheTutorials() + " --variant " + GetParam().variant);
     }
     const bool down = GetParam().failure == Failure::Down;
     if (down) {
         PlayBefore(terms + WinTheNextLevel, "--backend http://127.0.0.1:9");
     }
-    GameDriver& game = Start("narrative", PastTheTutorials());
+    GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     const int won = (returning ? 1 : 0) + (down ? 1 : 0);
     if (!down) {
         Break();
@@ -237,7 +255,7 @@ void ServerFailures::PlayALogin() {
             game.Tap("Accept");
         }
     }
-    game.Wait("BattleButton");
+    ToTheMap(game);
     game.Run(3);
     EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"" + std::to_string(won + 1) + "\""), std::string::npos)
         << ScreenReader::Tree("BattleButton");
@@ -253,7 +271,7 @@ void ServerFailures::PlayALogin() {
 
 /// A win whose sync fails reaches the server once it is back, and the level is not counted twice.
 void ServerFailures::PlayASync() {
-    GameDriver& game = Start("narrative", PastTheTutorials());
+    GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     OnTheMapAfterTheTerms(game);
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");
@@ -266,7 +284,7 @@ void ServerFailures::PlayASync() {
     if (!GetParam().popup.empty()) {
         Dismiss();
     }
-    game.Wait("BattleButton");
+    ToTheMap(game);
     EXPECT_TRUE(game.RunUntil([&] { return SavedState().find("\"level\":1") != std::string::npos; }, 120))
         << SavedState();
     EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
@@ -281,7 +299,7 @@ void ServerFailures::PlayASync() {
 /// once it is back. Either way the goods arrive once.
 void ServerFailures::PlayAPurchase() {
     const bool validation = GetParam().stage == Stage::PurchaseValidation;
-    GameDriver& game = Start("narrative", PastTheTutorials());
+    GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     OnTheMapAfterTheTerms(game);
     game.Tap("Coins/Plus");
     game.Tap("Small2/StoreItemCell(Clone)/Buy");
@@ -311,6 +329,8 @@ void ServerFailures::PlayAPurchase() {
     EXPECT_TRUE(game.RunUntil([&] { return SavedState().find("\"c\":800") != std::string::npos; }, 120))
         << SavedState();
     game.Run(60);
+    // A reply that cannot be read starts the game again, and on the dragons map the news unread come first again.
+    ToTheMap(game);
     EXPECT_EQ(ShownCoins(), 800);
     EXPECT_NE(SavedState().find("\"c\":800"), std::string::npos) << SavedState();
     EXPECT_EQ(PopupShown(), "");
@@ -318,7 +338,7 @@ void ServerFailures::PlayAPurchase() {
 
 /// Events that cannot be sent wait, and arrive once the server is back, each once.
 void ServerFailures::PlayAnalytics() {
-    GameDriver& game = Start("narrative", PastTheTutorials());
+    GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     const auto tracker = Services::Resolve<Tessaro::ServerEvents::IEventTracker>({}, nullptr)
                              .As<Tessaro::ServerEvents::TessaroEventTracker>();
     const auto login = Services::Resolve<Tessaro::Login::ILogin>({}, nullptr).As<Tessaro::Login::TessaroLogin>();
@@ -350,7 +370,7 @@ void ServerFailures::PlayAnalytics() {
 
 /// Texts that cannot be downloaded leave the shipped ones in place.
 void ServerFailures::PlayTranslations() {
-    GameDriver& game = Start("narrative", PastTheTutorials());
+    GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     Break();
     game.Wait("Accept");
     EXPECT_NE(ScreenReader::Tree("Accept").find("Label \"Accept\""), std::string::npos) << ScreenReader::Tree("Accept");
@@ -412,12 +432,25 @@ std::vector<Case> Cases() {
     for (const Failure failure : {Failure::Stall, Failure::InternalError, Failure::Unavailable, Failure::Garbage}) {
         cases.push_back({Stage::Translations, failure, ""});
     }
+    // The dragons map, where a login, a level or a purchase is at stake, with a server to hand out that map at first.
+    const std::size_t narrative = cases.size();
+    for (std::size_t at = 0; at < narrative; ++at) {
+        const Case tried = cases[at];
+        const bool login = tried.stage == Stage::FirstLogin || tried.stage == Stage::ReturningLogin;
+        const bool atStake = login || tried.stage == Stage::SyncAfterAWin || tried.stage == Stage::PurchaseValidation ||
+                             tried.stage == Stage::PurchaseCommand;
+        if (atStake && !(login && tried.failure == Failure::Down)) {
+            cases.push_back(tried);
+            cases.back().variant = "dragons";
+        }
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(StagesAndFailures, ServerFailures, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return NameOf(info.param.stage) + NameOf(info.param.failure);
+                             return NameOf(info.param.stage) + NameOf(info.param.failure) +
+                                    (info.param.variant == "narrative" ? "" : "OnTheDragonsMap");
                          });
 
 } // namespace
