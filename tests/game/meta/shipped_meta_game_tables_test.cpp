@@ -15,8 +15,10 @@
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/unlocks/unlock_features_parsers.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
+#include "engine/render/texture/sprite.h"
 #include "game/meta/economy/rewards/reward_parsers.h"
 
 #include "support/json.h"
@@ -161,6 +163,8 @@ TEST_F(ShippedMetaGameTablesTest, MissionsReferToWhatExists) {
             EXPECT_NO_THROW(missions->GetGroupById(mission->Group)) << id;
             EXPECT_GT(mission->Steps, 0) << id;
             EXPECT_TRUE(HasText(mission->Name)) << mission->Name;
+            // A mission's cell shows its icon; a name that is no picture leaves the cell without one.
+            EXPECT_TRUE(Resources::Load<Sprite>(mission->Icon)) << id << ": " << mission->Icon;
             for (const int required : mission->MissionsRequired) {
                 EXPECT_TRUE(earlier.contains(required)) << id << " requires " << required;
             }
