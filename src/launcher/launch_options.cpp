@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* SharedOptions =
     R"(  --backend URL                use this backend (default: a local one, started with the game)
-  --variant narrative|dragons  which of the two maps the local backend chooses (default: narrative)
+  --variant narrative|dragons  which of the two maps the local backend gives a new player (default: narrative)
   --size WxH                   the size of the picture (default: 1280x720)
   --launch-url URL             start as if opened by this link
   --help                       show this text

@@ -11,7 +11,7 @@ Serves the game on this machine and prints the address to give to `zarn --backen
 
   --port N                     the port to listen on (default: any free one)
   --database FILE              where the players are kept (default: in memory, lost on exit)
-  --variant narrative|dragons  which map the game is told to show (default: narrative)
+  --variant narrative|dragons  which map a new player is given (default: narrative)
   --rooms-port N               also serve realtime rooms on this UDP port (0: any free one)
   --help                       show this text
 )";

@@ -2,6 +2,7 @@
 #include "server/http/json.h"
 #include "server/options.h"
 #include "server/server.h"
+#include "server/storage/database.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,22 @@ TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder)
     EXPECT_EQ(Write(answer["game_data"]["config"]), R"({"zebra":1,"apple":2.0})");
     EXPECT_EQ(Write(answer["game_data"]["user"]), R"({"level":0})");
     EXPECT_EQ(answer["game_data"]["ab_resolutions"]["core"], "narrative");
+}
+
+TEST_F(ServerTest, APlayerKeepsItsFirstMapWhenTheServerGivesNewPlayersAnother) {
+    // A database written before players kept their map.
+    server.reset();
+    fs::remove(options.databasePath);
+    Database(options.databasePath).Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
+    Reopen();
+    LogIn(Ana);
+    options.variant = "dragons";
+    Reopen();
+
+    EXPECT_EQ(LogIn(Ana)["game_data"]["ab_resolutions"]["core"], "narrative");
+    const Json newcomer = LogIn(Bo)["game_data"]["ab_resolutions"];
+    EXPECT_EQ(newcomer["core"], "dragons");
+    EXPECT_EQ(newcomer["dragons"], true);
 }
 
 TEST_F(ServerTest, StateAndSessionSurviveARestartAndNoSecretIsStoredInTheClear) {

@@ -6,7 +6,11 @@
 namespace LocalServer {
 
 Accounts::Accounts(Database& database) : _database(database) {
-    _database.Execute("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, state TEXT)");
+    _database.Execute("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, state TEXT, variant TEXT)");
+    // Databases from before players kept their map lack its column.
+    if (!_database.Value("SELECT 1 FROM pragma_table_info('users') WHERE name = 'variant'")) {
+        _database.Execute("ALTER TABLE users ADD COLUMN variant TEXT");
+    }
     _database.Execute("CREATE TABLE IF NOT EXISTS tokens (user TEXT, digest TEXT, PRIMARY KEY (user, digest))");
     _database.Execute("CREATE TABLE IF NOT EXISTS sessions (user TEXT, kind TEXT, digest TEXT, "
                       "PRIMARY KEY (user, kind))");
@@ -18,6 +22,14 @@ bool Accounts::Register(std::uint64_t userId) {
 
 bool Accounts::Exists(std::uint64_t userId) {
     return _database.Value("SELECT 1 FROM users WHERE id = ?", {userId}).has_value();
+}
+
+void Accounts::ChooseVariant(std::uint64_t userId, const std::string& variant) {
+    _database.Execute("UPDATE users SET variant = ? WHERE id = ? AND variant IS NULL", {variant, userId});
+}
+
+std::optional<std::string> Accounts::Variant(std::uint64_t userId) {
+    return _database.Value("SELECT variant FROM users WHERE id = ? AND variant IS NOT NULL", {userId});
 }
 
 void Accounts::AllowToken(std::uint64_t userId, const std::string& securityToken) {

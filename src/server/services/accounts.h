@@ -18,6 +18,10 @@ public:
     /// Returns whether the user is new.
     bool Register(std::uint64_t userId);
     bool Exists(std::uint64_t userId);
+    /// A player keeps the map that it was first given, whatever the server gives new players later; only a user
+    /// without one yet takes this one.
+    void ChooseVariant(std::uint64_t userId, const std::string& variant);
+    std::optional<std::string> Variant(std::uint64_t userId);
 
     /// An account has several tokens once a social link has brought a second device to it.
     void AllowToken(std::uint64_t userId, const std::string& securityToken);

@@ -45,6 +45,7 @@ std::string Login::AdmitPlayer(std::uint64_t userId, const std::string& security
         }
     }
     _accounts.RequireToken(userId, securityToken);
+    _accounts.ChooseVariant(userId, _options.variant);
     return _accounts.OpenSession(userId, Accounts::SessionKind::Player);
 }
 
@@ -59,9 +60,10 @@ Json Login::GameData(std::uint64_t userId) {
     Json config = _content.Configuration();
     std::optional<Json> saved = _accounts.State(userId);
 
+    const std::string variant = _accounts.Variant(userId).value_or(_options.variant);
+
     Json data;
-    data["ab_resolutions"] = {
-        {"core", _options.variant}, {"match3", "classic"}, {"dragons", _options.variant == "dragons"}};
+    data["ab_resolutions"] = {{"core", variant}, {"match3", "classic"}, {"dragons", variant == "dragons"}};
     data["config_checksum"] = Digest(Write(config)).substr(0, ChecksumLength);
     data["user"] = saved ? std::move(*saved) : _content.NewPlayer();
     data["messages"] = _inbox.Messages(userId);
