@@ -92,9 +92,7 @@ bool AwaitsTap(const Ref<Tessaro::GUIControl::UIStackController>& stack, const R
         !top->Controller->IsStable()) {
         return false;
     }
-    return std::ranges::any_of(ScreenReader::Tappables(), [&](const Ref<VelderEntity>& tappable) {
-        return tappable->GetTransform()->IsChildOf(top->VelderEntity->GetTransform());
-    });
+    return !ScreenReader::Tappables(top->VelderEntity).empty();
 }
 
 } // namespace

@@ -123,10 +123,13 @@ std::string DescribeObstacle(const Ref<VelderEntity>& entity) {
     return hit ? hit->Path() : "nothing";
 }
 
-std::vector<Ref<VelderEntity>> Tappables() {
+std::vector<Ref<VelderEntity>> Tappables(const Ref<VelderEntity>& within) {
+    // Whether a point reaches an entity takes raycasts over every canvas, so the cheap tests go first.
+    const Ref<Transform> root = within ? within->GetTransform() : nullptr;
     std::vector<Ref<VelderEntity>> found;
     for (const Ref<Transform>& transform : FindObjectsOfType<Transform>()) {
-        if (TakesClicks(transform->Entity()) && TapPoint(transform->Entity())) {
+        if ((!root || transform->IsChildOf(root)) && TakesClicks(transform->Entity()) &&
+            TapPoint(transform->Entity())) {
             found.push_back(transform->Entity());
         }
     }

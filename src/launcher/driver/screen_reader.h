@@ -20,8 +20,8 @@ std::vector<Velder::Ref<Velder::VelderEntity>> FindAll(std::string_view path);
 std::optional<Velder::Vector2> TapPoint(const Velder::Ref<Velder::VelderEntity>& entity);
 /// What a tap on the middle of the entity hits instead, for messages.
 std::string DescribeObstacle(const Velder::Ref<Velder::VelderEntity>& entity);
-/// Everything that takes clicks and can be reached right now.
-std::vector<Velder::Ref<Velder::VelderEntity>> Tappables();
+/// Everything that takes clicks and can be reached right now; with `within`, only what is on or below it.
+std::vector<Velder::Ref<Velder::VelderEntity>> Tappables(const Velder::Ref<Velder::VelderEntity>& within = nullptr);
 
 /// The texts of the active labels on and below the entity, joined by "|".
 std::string TextOf(const Velder::Ref<Velder::VelderEntity>& entity);
