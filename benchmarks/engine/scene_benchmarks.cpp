@@ -6,6 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_behaviour.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/window/offscreen_context.h"
 
 #include <benchmark/benchmark.h>
@@ -117,5 +118,45 @@ children:
     DestroyImmediate(copy);
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMillisecond);
+
+/// The raycast that the input module makes for the pointer each frame, over a screen of two hundred buttons, each
+/// with a picture and a label, under a group that fades them: every component under the canvas is looked at.
+void RaycastOverAScreen(benchmark::State& state) {
+    Screen::SetResolution(1280, 720);
+    std::string buttons;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            buttons += "          B" + std::to_string(row) + "_" + std::to_string(column) +
+                       ": { RectTransform: { position: [" + std::to_string(column * 60 - 570) + ", " +
+                       std::to_string(row * 60 - 270) +
+                       "], size: [50, 50] }, Image: {}, Button: {}, children: { Text: { Label: { text: Go } } } }\n";
+        }
+    }
+    const Ref<VelderEntity> scene = Resources::Parse(R"(
+children:
+  Events: { EventSystem: {}, StandaloneInputModule: {} }
+  Screen:
+    RectTransform: { anchor: stretch }
+    Canvas: {}
+    CanvasScaler: {}
+    GraphicRaycaster: {}
+    children:
+      Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+      Buttons:
+        RectTransform: { anchor: stretch }
+        CanvasGroup: { alpha: 0.9 }
+        children:
+)" + buttons)
+                                        .As<VelderEntity>();
+    const Ref<VelderEntity> copy = Instantiate(scene);
+    FrameLoop::RunFrame(Step);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits += EventSystem::Current()->RaycastAll({652, 362}).size();
+    }
+    benchmark::DoNotOptimize(hits);
+    DestroyImmediate(copy);
+}
+BENCHMARK(RaycastOverAScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,15 +5,49 @@
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/graphic.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 namespace Velder {
 
 namespace {
 
+/// What a component can be to a walk over a canvas.
+struct Roles {
+    bool canvas = false;
+    bool modifier = false;
+    bool graphic = false;
+    bool renderer = false;
+};
+
+/// A walk meets every component under a canvas, for each raycast and each drawing of it, and a failed cast across
+/// a deep class tree costs more than the rest of the walk. A class's roles never change, so each is worked out once.
+Roles RolesOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, Roles> known;
+    const auto [entry, added] = known.try_emplace(&typeid(component));
+    if (added) {
+        entry->second = {.canvas = dynamic_cast<const Canvas*>(&component) != nullptr,
+                         .modifier = dynamic_cast<const ICanvasModifier*>(&component) != nullptr,
+                         .graphic = dynamic_cast<const Graphic*>(&component) != nullptr,
+                         .renderer = dynamic_cast<const Renderer*>(&component) != nullptr};
+    }
+    return entry->second;
+}
+
+/// The first, enabled or not, as `GetComponent` finds it.
+const Canvas* CanvasOf(const VelderEntity& entity) {
+    for (const Component* component : entity.Components()) {
+        if (RolesOf(*component).canvas) {
+            return static_cast<const Canvas*>(component);
+        }
+    }
+    return nullptr;
+}
+
 void ApplyModifiers(const VelderEntity& entity, CanvasState& state) {
     for (const Component* component : entity.Components()) {
-        if (const auto* modifier = dynamic_cast<const ICanvasModifier*>(component);
-            modifier && component->IsActiveAndEnabled()) {
-            modifier->Modify(state);
+        if (RolesOf(*component).modifier && component->IsActiveAndEnabled()) {
+            dynamic_cast<const ICanvasModifier&>(*component).Modify(state);
         }
     }
 }
@@ -40,7 +74,7 @@ void Collect(const Transform& node, CanvasState state, std::vector<CanvasItem>& 
     if (!entity.IsActiveInHierarchy()) {
         return;
     }
-    if (const Ref<Canvas> canvas = entity.GetComponent<Canvas>()) {
+    if (const Canvas* canvas = CanvasOf(entity)) {
         if (!canvas->IsActiveAndEnabled()) {
             return;
         }
@@ -48,12 +82,13 @@ void Collect(const Transform& node, CanvasState state, std::vector<CanvasItem>& 
     }
     ApplyModifiers(entity, state);
     for (Component* component : entity.Components()) {
-        if (!component->IsActiveAndEnabled()) {
+        const Roles roles = RolesOf(*component);
+        if ((!roles.graphic && !roles.renderer) || !component->IsActiveAndEnabled()) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
-            items.push_back({graphic, nullptr, state});
-        } else if (auto* renderer = dynamic_cast<Renderer*>(component); renderer && renderer->drawnByOwner) {
+        if (roles.graphic) {
+            items.push_back({static_cast<Graphic*>(component), nullptr, state});
+        } else if (auto* renderer = static_cast<Renderer*>(component); renderer->drawnByOwner) {
             items.push_back({nullptr, renderer, state});
         }
     }
