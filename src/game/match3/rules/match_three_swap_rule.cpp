@@ -95,15 +95,14 @@ std::vector<std::string> MatchThreeSwapRule::GetSoundNames() const {
 }
 
 bool MatchThreeSwapRule::IsInteractableChip(const Ref<ISlotContent>& content) {
-    return content && content.Is<IChip>() && !content.Is<INotInteractuable>() && !content->destroying;
+    return content && content->IsA<IChip>() && !content->IsA<INotInteractuable>() && !content->destroying;
 }
 
 bool MatchThreeSwapRule::IsInteractableContent(const Ref<ISlotContent>& content) {
-    if (!content || content.Is<INotInteractuable>() || content->destroying) {
+    if (!content || content->IsA<INotInteractuable>() || content->destroying) {
         return false;
     }
-    const Ref<IChip> chip = content.As<IChip>();
-    return !chip || !chip->falling;
+    return !content->IsA<IChip>() || !static_cast<const IChip&>(*content).falling;
 }
 
 // Finding matches
@@ -114,7 +113,7 @@ Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot
         return nullptr;
     }
     const Ref<ISlotContent> content = slot->GetCurrentContent();
-    if (!IsInteractableChip(content) && (!content || !(content.Is<LiquoriceLock>() || content.Is<Ice>()))) {
+    if (!IsInteractableChip(content) && (!content || !(content->IsA<LiquoriceLock>() || content->IsA<Ice>()))) {
         return nullptr;
     }
     IColored* colored = content->Colored();

@@ -19,7 +19,7 @@ using namespace Velder;
 namespace {
 
 bool IsMovableChip(const Ref<Slot>& slot) {
-    return slot && slot->GetCurrentContent().Is<IChip>() && slot->Chip() && !slot->Chip().Is<INotInteractuable>();
+    return slot && slot->GetCurrentContent().Is<IChip>() && slot->Chip() && !slot->Chip()->IsA<INotInteractuable>();
 }
 
 /// A colour of `colors` that matches one of the colours in `found`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/reflection/type.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_behaviour.h"
 
@@ -54,6 +55,12 @@ public:
     void Kill();
     /// Whether both stand for the same template.
     bool EqualContent(const Velder::Ref<ILiveContent>& content) const;
+    /// Whether this is a `T`. The board asks it of every piece many times a frame, and reading the class's ancestors
+    /// costs much less than a cast, above all one that fails across a deep class tree.
+    template <class T>
+    bool IsA() const {
+        return GetType().IsA(Velder::TypeOf<T>());
+    }
 
     /// In the order in which they were added.
     static inline std::vector<Velder::Ref<ILiveContent>> all;
@@ -66,7 +73,7 @@ private:
     template <class T, class Condition, class Visitor>
     static bool Visit(Condition& condition, const Velder::Ref<ILiveContent>& original, Visitor visit) {
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (!all[i] || (original && all[i]->original != original->Entity())) {
+            if (!all[i] || (original && all[i]->original != original->Entity()) || !all[i]->IsA<T>()) {
                 continue;
             }
             if (const Velder::Ref<T> content = all[i].template As<T>();
