@@ -75,15 +75,13 @@ private:
     int updates = 0;
 };
 
-/// A frame of a drawn screen and of behaviours and routines that all wait: nothing in it changes.
-void IdleFrame(benchmark::State& state) {
-    OffscreenContext::Ensure();
-    Screen::SetResolution(1280, 720);
-    const Ref<VelderEntity> scene = Resources::Parse(R"(
+/// A scene with an event system, `others` beside it, and a full-screen canvas on a blue backdrop with `widgets` on
+/// it. Both are lines of YAML at the depth of their siblings.
+Ref<VelderEntity> ParseScreen(const std::string& others, const std::string& widgets) {
+    return Resources::Parse(R"(
 children:
-  Camera: { Camera: { orthographic: true } }
   Events: { EventSystem: {}, StandaloneInputModule: {} }
-  Cube: { position: [0, 0, 5], MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }
+)" + others + R"(
   Screen:
     RectTransform: { anchor: stretch }
     Canvas: {}
@@ -91,14 +89,26 @@ children:
     GraphicRaycaster: {}
     children:
       Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+)" + widgets)
+        .As<VelderEntity>();
+}
+
+/// A frame of a drawn screen and of behaviours and routines that all wait: nothing in it changes.
+void IdleFrame(benchmark::State& state) {
+    OffscreenContext::Ensure();
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> scene = ParseScreen(R"(
+  Camera: { Camera: { orthographic: true } }
+  Cube: { position: [0, 0, 5], MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }
+)",
+                                                R"(
       Pie: { Image: { color: green, fillMethod: Clockwise, fillAmount: 0.75 } }
       Title: { RectTransform: { size: [400, 100] }, Label: { text: "Match <b>three</b> and <color=red>win</color>" } }
       Rows:
         RectTransform: { anchor: stretchRight, width: 340 }
         VerticalLayoutGroup: { spacing: 10 }
         children: { A: { Image: {} }, B: { Image: {} }, C: { Label: { text: Hatch an egg } } }
-)")
-                                        .As<VelderEntity>();
+)");
     const Ref<VelderEntity> copy = Instantiate(scene);
     for (int i = 0; i < 100; ++i) {
         const Ref<Idler> idler = VelderEntity::Create("Idler", copy->GetTransform())->AddComponent<Idler>();
@@ -132,22 +142,12 @@ void RaycastOverAScreen(benchmark::State& state) {
                        "], size: [50, 50] }, Image: {}, Button: {}, children: { Text: { Label: { text: Go } } } }\n";
         }
     }
-    const Ref<VelderEntity> scene = Resources::Parse(R"(
-children:
-  Events: { EventSystem: {}, StandaloneInputModule: {} }
-  Screen:
-    RectTransform: { anchor: stretch }
-    Canvas: {}
-    CanvasScaler: {}
-    GraphicRaycaster: {}
-    children:
-      Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+    const Ref<VelderEntity> scene = ParseScreen("", R"(
       Buttons:
         RectTransform: { anchor: stretch }
         CanvasGroup: { alpha: 0.9 }
         children:
-)" + buttons)
-                                        .As<VelderEntity>();
+)" + buttons);
     const Ref<VelderEntity> copy = Instantiate(scene);
     FrameLoop::RunFrame(Step);
     std::size_t hits = 0;
