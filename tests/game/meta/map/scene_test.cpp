@@ -25,7 +25,10 @@
 
 #include "map_services.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace Velder;
 using Tessaro::Attributes::JsonAttrParser;
@@ -101,6 +104,39 @@ TEST_F(MapSceneTest, ASquarerScreenSeesTheWidthThatTheMapWasFramedFor) {
         for (const float side : {-6.5f, 6.5f}) {
             const Vector3 seen = camera->WorldToViewportPoint(island->Position() + Vector3{side, 0, 0});
             EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << ground << " " << side;
+        }
+    }
+}
+
+// Each of the story map's islands floats in a sky of its own: seen from the map's camera, the box around one island's
+// rock and ground covers nothing of another's, so no island's buildings stand on another's ground.
+TEST_F(MapSceneTest, TheStorysIslandsFloatApartInTheMapsView) {
+    const Ref<IslandController> islands = LoadStoryMap();
+    ASSERT_TRUE(islands);
+    RunFrames(2);
+    const Ref<Camera> camera = Camera::Main();
+    std::vector<std::pair<std::string, Rect>> seen;
+    for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+        const Ref<Transform> island = MapScene::FindTransform(ground);
+        ASSERT_TRUE(island) << ground;
+        const Ref<MeshRenderer> renderer = island->Entity()->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer) << ground;
+        const Bounds box = renderer->WorldBounds();
+        Vector2 low{1e9f, 1e9f};
+        Vector2 high{-1e9f, -1e9f};
+        for (const int corner : {0, 1, 2, 3, 4, 5, 6, 7}) {
+            const Vector3 point{corner & 1 ? box.Max().x : box.Min().x, corner & 2 ? box.Max().y : box.Min().y,
+                                corner & 4 ? box.Max().z : box.Min().z};
+            const Vector3 at = camera->WorldToViewportPoint(point);
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+        }
+        seen.emplace_back(ground, Rect::MinMax(low, high));
+    }
+    for (std::size_t one = 0; one < seen.size(); ++one) {
+        for (std::size_t other = one + 1; other < seen.size(); ++other) {
+            EXPECT_FALSE(seen[one].second.Overlaps(seen[other].second))
+                << seen[one].first << " and " << seen[other].first;
         }
     }
 }
