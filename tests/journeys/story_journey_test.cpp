@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using Testing::Journey;
 
@@ -26,6 +28,29 @@ std::string PlayerWithStars(const std::string& missions) {
  "match3_levels": [], "features_unlocked": {"unlockedFeatures": []}, "semidurable_items": [],
  "music_active": true, "sound_active": true, "legal_version": 0, "buildings": [], "core_islands": [1]})";
 }
+
+/// The saved form of missions done, each id with its steps, followed by `last` when it is given.
+std::string SavedMissions(const std::vector<std::pair<int, int>>& done, const std::string& last = "") {
+    std::string missions;
+    for (const auto& [id, steps] : done) {
+        missions += (missions.empty() ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) +
+                    R"(, "current_step": )" + std::to_string(steps) + R"(, "pending_progress": false, "new": false})";
+    }
+    if (!last.empty()) {
+        missions += (missions.empty() ? "" : ", ") + last;
+    }
+    return "[" + missions + "]";
+}
+
+/// Accepts the terms and closes the news, which the missions done have opened by then.
+const std::string kPastTheWelcomeAndTheNews = "wait Accept\n"
+                                              "tap Accept\n"
+                                              "wait NewsPopup/Close\n"
+                                              "tap NewsPopup/Close\n";
+
+/// The story's missions before the portal, each with all its steps done.
+const std::vector<std::pair<int, int>> kStoryUpToThePortal = {{1, 1}, {2, 2}, {3, 2}, {4, 1},
+                                                              {5, 2}, {6, 2}, {7, 2}, {8, 2}};
 
 /// Opens the missions through the dragons' button, as the missions' own button shows only once the first mission is
 /// done, and pays the first one, whose step has a cutscene.
@@ -255,24 +280,15 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
 
 TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
     // Every mission is done, the portal's last step waits for the list to play its completion.
-    std::string missions = "[";
-    for (const auto& [id, steps] : {std::pair{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}) {
-        missions += R"({"id": )" + std::to_string(id) + R"(, "current_step": )" + std::to_string(steps) +
-                    R"(, "pending_progress": false, "new": false}, )";
-    }
-    missions += R"({"id": 9, "current_step": 3, "pending_progress": true, "new": false}])";
-    const std::string ended = Play("wait Accept\n"
-                                   "tap Accept\n"
-                                   // The news are open by now: the missions have opened them.
-                                   "wait NewsPopup/Close\n"
-                                   "tap NewsPopup/Close\n"
-                                   "wait DragonButton\n"
-                                   "run 1\n"
-                                   "tap DragonButton\n"
-                                   "wait IslandCompletePopup/Continue\n"
-                                   "tap IslandCompletePopup/Continue\n"
-                                   "run 3\n"
-                                   "tree MissionsPopup\n",
+    const std::string missions =
+        SavedMissions(kStoryUpToThePortal, R"({"id": 9, "current_step": 3, "pending_progress": true, "new": false})");
+    const std::string ended = Play(kPastTheWelcomeAndTheNews + "wait DragonButton\n"
+                                                               "run 1\n"
+                                                               "tap DragonButton\n"
+                                                               "wait IslandCompletePopup/Continue\n"
+                                                               "tap IslandCompletePopup/Continue\n"
+                                                               "run 3\n"
+                                                               "tree MissionsPopup\n",
                                    Options(missions));
 
     // The portal's cell has gone for good: it does not come back over the label that says that nothing is left.
@@ -281,6 +297,27 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
     EXPECT_NE(ended.find("You have done every mission for now", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_9", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_button_9", list), std::string::npos) << ended;
+}
+
+TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARestart) {
+    // The portal's first two steps are done: its scaffolding is down and half of its stones stand.
+    std::vector<std::pair<int, int>> done = kStoryUpToThePortal;
+    done.emplace_back(9, 2);
+    const std::string missions = SavedMissions(done);
+    const std::string started = Play(kPastTheWelcomeAndTheNews + "wait BattleButton\n"
+                                                                 "run 1\n"
+                                                                 "tree IslandDisplay\n",
+                                     Options(missions));
+
+    const std::size_t island = started.rfind("IslandDisplay");
+    ASSERT_NE(island, std::string::npos) << started;
+    const auto stands = [&](const std::string& name) {
+        return started.find(" " + name + "\n", island) != std::string::npos;
+    };
+    EXPECT_TRUE(stands("i03_portal_rising")) << started;
+    for (const char* gone : {"i03_portal_ruined", "i03_portal_works", "i03_portal"}) {
+        EXPECT_FALSE(stands(gone)) << gone << "\n" << started;
+    }
 }
 
 } // namespace

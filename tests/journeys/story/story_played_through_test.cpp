@@ -449,6 +449,8 @@ TEST_F(StoryPlayedThrough, AtTheEndEveryStructureStandsWholeAgainAfterARestart) 
         EXPECT_FALSE(Shows("Islands Matrix/" + structure + "_ruined")) << structure;
         EXPECT_FALSE(Shows("Islands Matrix/" + structure + "_works")) << structure;
     }
+    // The portal that stood half built between its steps is whole too.
+    EXPECT_FALSE(Shows("Islands Matrix/i03_portal_rising"));
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
