@@ -53,8 +53,9 @@ protected:
     static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) { return EntityAt(root, path); }
 };
 
-// The egg stays in view from its charge on the pedestal until it bursts, and the reveal stage then covers the whole
-// screen, so that neither an empty pedestal nor the room or the map behind the sky shows through.
+// The egg stays in view from its charge on the pedestal until it bursts: the flash covers the room as soon as the
+// egg has leapt out of it, so that the nest never stands empty. The reveal stage then covers the whole screen, so
+// that neither the room nor the map behind the sky shows through.
 TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsWhenTheCameraArrives) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
@@ -69,19 +70,24 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
     cinematic->StartCollectAnimation(egg->GetTransform(), Callback<>::Unowned([&] { covered = clock; }),
                                      Callback<>::Unowned([&] { finished = clock; }), dragons->GetDragonTypeById(7));
     constexpr float step = 0.01f;
+    float emptyRoom = 0;
     while (clock < 14 && finished < 0) {
         RunFrames(1, step);
         clock += step;
         if (covered < 0) {
             EXPECT_TRUE(At(screen, "Background")->IsActiveSelf()) << "the room stays until the flash covers it";
+            const Rect shown = RectTransformUtility::ScreenRect(*egg->GetComponent<RectTransform>());
+            if (shown.Min().y >= Screen::Size().y || shown.Max().y <= 0) {
+                emptyRoom += step;
+            }
         }
-        if (clock < 9.2f) {
+        if (clock < 7.2f) {
             ASSERT_TRUE(egg->IsActiveInHierarchy()) << "the egg is out of view at " << clock << " s";
         }
-        if (std::abs(clock - 9.6f) < step / 2) {
+        if (std::abs(clock - 7.6f) < step / 2) {
             Shoot("hatchery_reveal");
         }
-        if (std::abs(clock - 10.6f) < step / 2) {
+        if (std::abs(clock - 8.6f) < step / 2) {
             // The sky has gone up by now; the stage's backdrop alone stands behind the dragon.
             const Ref<AnimationDiscoveringDragon> stage =
                 At(screen, "Animation")->GetComponentInChildren<AnimationDiscoveringDragon>();
@@ -94,9 +100,11 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
             EXPECT_GE(backdrop.Max().y, Screen::Size().y - 0.5f);
         }
     }
-    // 6.45 s to the full flash; 11.75 s and the template's one-second camera glide to the end.
-    EXPECT_NEAR(covered, 6.45f, 0.05f);
-    EXPECT_NEAR(finished, 12.75f, 0.08f);
+    EXPECT_LT(emptyRoom, 0.5f) << "the room showed without its egg for longer than its leap and the flash";
+    // 4.45 s to the full flash, which follows the leap at once; 9.75 s and the template's one-second camera glide to
+    // the end.
+    EXPECT_NEAR(covered, 4.45f, 0.05f);
+    EXPECT_NEAR(finished, 10.75f, 0.08f);
     EXPECT_FALSE(At(screen, "Background")->IsActiveSelf());
     EXPECT_TRUE(At(screen, "Animation")->IsActiveSelf());
     EXPECT_FALSE(egg->IsActiveSelf()) << "the egg burst";

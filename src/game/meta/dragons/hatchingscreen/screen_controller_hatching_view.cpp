@@ -78,6 +78,7 @@ void ScreenControllerHatchingView::Describe(TypeBuilder<ScreenControllerHatching
     type.Field("_containerPedestal", &ScreenControllerHatchingView::_containerPedestal);
     type.Field("_backButton", &ScreenControllerHatchingView::_backButton);
     type.Field("_dragonUnlocked", &ScreenControllerHatchingView::_dragonUnlocked);
+    type.Field("_tapCatcher", &ScreenControllerHatchingView::_tapCatcher);
     type.Method("OnClose", &ScreenControllerHatchingView::OnClose);
     type.Method("OnCloseDragonUnlocked", &ScreenControllerHatchingView::OnCloseDragonUnlocked);
     type.Method("OnHatchingEmptyButtonClicked", &ScreenControllerHatchingView::OnHatchingEmptyButtonClicked);
@@ -517,6 +518,11 @@ Routine ScreenControllerHatchingView::SendDragonToMap() {
 
     _animationHatchingStates->DisableNewDragonScene();
     _dragonUnlocked->Entity()->SetActive(false);
+    // The screen stays in front until the naming popup opens; a tap on a building or a dragon meanwhile would open a
+    // screen that the popup then covers.
+    if (_tapCatcher) {
+        _tapCatcher->SetActive(true);
+    }
     co_yield WaitSeconds{0.2f};
 
     if (playerManager->IsCoreDragons()) {

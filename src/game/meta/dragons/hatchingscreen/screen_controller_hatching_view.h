@@ -110,6 +110,8 @@ private:
     Velder::Ref<Velder::VelderEntity> _containerPedestal;
     Velder::Ref<Velder::VelderEntity> _backButton;
     Velder::Ref<HatchingDragonUnlocked> _dragonUnlocked;
+    /// Takes every tap while the map presents the claimed dragon through this emptied screen.
+    Velder::Ref<Velder::VelderEntity> _tapCatcher;
 
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<HatchingManager> _hatchingManager;

@@ -1,0 +1,61 @@
+#include "dragon_hub_test.h"
+
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/events/event_system.h"
+#include "framework/device/locale/localization.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+using namespace Velder;
+
+namespace {
+
+/// Coral's egg (7) is ready, and the player owns neither her nor the map's focus on her: no map scene stands here.
+constexpr const char* kPlayer = R"({"level": 3, "resources": {"c": 500, "f": 50},
+    "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+    "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1000}, "core_islands": [1]})";
+
+class HatcheryClaimTest : public DragonHubTests::DragonHubTest {
+protected:
+    HatcheryClaimTest() { hub = Hub(kPlayer, "story"); }
+
+    /// What a tap in the middle of the screen would land on first.
+    Ref<VelderEntity> HitInTheMiddle() const {
+        const Ref<EventSystem> events = EventSystem::Current();
+        if (!events) {
+            return nullptr;
+        }
+        const std::vector<RaycastResult> hits = events->RaycastAll(Vector2{640, 360});
+        return hits.empty() ? nullptr : Ref<VelderEntity>(hits.front().entity);
+    }
+
+    Ref<PlayerManager> hub;
+};
+
+// Once the dragon is claimed, the emptied screen lets the map show it until the naming popup takes over; a tap
+// meanwhile lands on the screen, never on the map under it, and the screen goes in the end.
+TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(30);
+    ASSERT_TRUE(EventSystem::Current());
+    screen->StartCollectAnimation();
+    const Ref<Transform> panel = screen->GetTransform()->Find("Unlocked");
+    ASSERT_TRUE(panel);
+    for (int frame = 0; frame < 15 * 60 && !panel->Entity()->IsActiveSelf(); ++frame) {
+        RunFrames(1, 1.0f / 60);
+    }
+    ASSERT_TRUE(panel->Entity()->IsActiveSelf()) << "the new dragon is never presented";
+
+    screen->OnCloseDragonUnlocked();
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        RunFrames(1, 1.0f / 60);
+        const Ref<VelderEntity> hit = HitInTheMiddle();
+        ASSERT_TRUE(hit) << "a tap " << frame << " frames after the claim reaches the map";
+        EXPECT_TRUE(hit->GetTransform()->IsChildOf(screen->GetTransform())) << hit->Name();
+    }
+    RunFrames(60, 1.0f / 60);
+    EXPECT_FALSE(screen->Entity()) << "the screen stays after the dragon was handed over";
+}
+
+} // namespace
