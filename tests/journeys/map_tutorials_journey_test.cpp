@@ -89,7 +89,7 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
 
 // On the story map the first star leads into the missions popup, which the lesson opens itself, and the mission
 // that it points at is paid and plays its cutscene; then the mentor shows the way back to the missions, where the
-// mission, once ticked off, gives its egg with the hatching lesson.
+// mission, once ticked off, gives its egg, and the hatching lesson follows once the egg is claimed.
 TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
     const std::string printed = Play("wait Accept\n"
                                      "tap Accept\n"
@@ -137,10 +137,14 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                      "tap Missions\n"
                                      "wait DragonEggObtainedPopup(Clone)/Frame\n"
                                      "run 2\n"
+                                     // The hatching lesson lets the popup be read and claimed, and speaks after it.
+                                     "tree DragonEggObtainedPopup(Clone)\n"
+                                     "tap DragonEggObtainedPopup(Clone)/Frame/Content/Take\n"
+                                     "run 1.5\n"
                                      "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed,
-                  {"Let us put it to work", "Tap the mission", "GUI_Timeline", "then Missions", "Look, an egg!"});
+    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "then Missions", "Take [tap",
+                            "Look, an egg!"});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }
