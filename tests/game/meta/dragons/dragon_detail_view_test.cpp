@@ -152,7 +152,28 @@ TEST_F(DragonDetailViewTest, AChildOfTwoReadyParentsShowsThemTickedAndOneParentS
     EXPECT_TRUE(At(missing, "Panel/ParentsNotFound")->IsActiveSelf());
     EXPECT_TRUE(At(missing, "Panel/ParentsNotFound/Left/Tick")->IsActiveSelf()) << "Ember is owned at level 1";
     EXPECT_FALSE(At(missing, "Panel/ParentsNotFound/Right/Tick")->IsActiveSelf());
-    EXPECT_EQ(Text(missing, "Panel/ParentsNotFound/Label"), "Both parents must be level 1");
+    EXPECT_EQ(Text(missing, "Panel/ParentsNotFound/Label"), "You need Ripple as a parent first");
+}
+
+TEST_F(DragonDetailViewTest, TheParentsLabelNamesWhatStandsInTheWay) {
+    struct Case {
+        std::vector<int> removed;
+        int requiredLevel;
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{{2}, 3, "You need Ripple as a parent first"},
+          Case{{1, 2}, 1, "You need Ember and Ripple as parents first"}, Case{{}, 3, "Both parents must be level 3"}}) {
+        Player(50);
+        for (const int id : c.removed) {
+            hub->PlayerModel->Dragons->Dragons.Remove(id);
+        }
+        hub->ConfigModel->Dragons->GetDragonTypeById(7)->ParentRequirement = c.requiredLevel;
+        const Ref<DragonDetailView> view = Open(7);
+        EXPECT_TRUE(At(view, "Panel/ParentsNotFound")->IsActiveSelf()) << c.label;
+        EXPECT_EQ(Text(view, "Panel/ParentsNotFound/Label"), c.label);
+        view->CloseScreen();
+    }
 }
 
 TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {

@@ -272,8 +272,24 @@ void DragonDetailView::ShowParents() {
     }
     fill(_notFoundLeftPortrait, left, leftLevel, leftReady);
     fill(_notFoundRightPortrait, right, rightLevel, rightReady);
-    SetText(_parentsRequiredLabel, ZarnTextUtils::GetParentLevelRequired(_dragonType));
+    SetText(_parentsRequiredLabel, ParentsRequiredText(left, leftLevel, right, rightLevel));
     SetActive(DragonParentsNotFound, true);
+}
+
+std::string DragonDetailView::ParentsRequiredText(const Ref<DragonTypeModel>& left, int leftLevel,
+                                                  const Ref<DragonTypeModel>& right, int rightLevel) const {
+    // A parent the player has not got yet is what stands in the way, whatever its level would have to be.
+    const bool leftMissing = left && leftLevel < 0;
+    const bool rightMissing = right && rightLevel < 0;
+    if (leftMissing && rightMissing && left->Id != right->Id) {
+        return ZarnTextUtils::GetTextWithParams(kParentsNotOwned, ZarnTextUtils::GetDefaultDragonName(left),
+                                                ZarnTextUtils::GetDefaultDragonName(right));
+    }
+    if (leftMissing || rightMissing) {
+        return ZarnTextUtils::GetTextWithParams(kParentNotOwned,
+                                                ZarnTextUtils::GetDefaultDragonName(leftMissing ? left : right));
+    }
+    return ZarnTextUtils::GetParentLevelRequired(_dragonType);
 }
 
 void DragonDetailView::ShowLockingIsland() {

@@ -77,6 +77,9 @@ private:
     void ShowParents();
     /// -1 when it is not owned.
     int LevelOf(const Velder::Ref<DragonTypeModel>& type) const;
+    /// Why the parents cannot breed this dragon yet: the parent the player lacks, or else the level both need.
+    std::string ParentsRequiredText(const Velder::Ref<DragonTypeModel>& left, int leftLevel,
+                                    const Velder::Ref<DragonTypeModel>& right, int rightLevel) const;
     void ShowProduction();
     void ShowLevelAndFoodPrice();
 
