@@ -1,0 +1,75 @@
+#!/bin/bash
+# The game on a real full disk and a real read-only folder, where the tests only make the writes fail. Mounts a small
+# tmpfs and a read-only bind mount, so it needs root. Usage: tests/soak/real_disk.sh build/sanitize/bin/playtest
+set -u
+playtest=$(realpath "${1:?usage: real_disk.sh PLAYTEST}")
+work=$(mktemp -d)
+failed=0
+check() {
+    if eval "$1"; then echo "  yes: $2"; else echo "  NO: $2"; failed=1; fi
+}
+# Every file but the local server's database, with its digest.
+digests() { (cd "$1" && find . -type f ! -name 'server.sqlite*' -print0 | sort -z | xargs -0 sha256sum); }
+cleanup() {
+    umount "$work/read-only" "$work/full" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat > "$work/player.json" <<'EOF'
+{"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+ "legal_version": 0, "core_islands": [1]}
+EOF
+win='tap BattleButton
+wait LevelStartPopup/Play
+tap LevelStartPopup/Play
+autoplay
+wait WinPopup/Continue
+tap WinPopup/Continue
+wait BattleButton
+run 5
+tree BattleButton'
+first="wait Accept
+tap Accept
+wait BattleButton
+run 2
+$win"
+look='wait BattleButton
+run 5
+tree BattleButton'
+
+echo "A read-only data directory"
+mkdir -p "$work/data" "$work/read-only"
+"$playtest" --player "$work/player.json" --data-dir "$work/data" <<< "$first" > "$work/first.out" 2>&1
+check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
+digests "$work/data" > "$work/before"
+mount --bind "$work/data" "$work/read-only" && mount -o remount,bind,ro "$work/read-only"
+"$playtest" --data-dir "$work/read-only" <<< "$look" > "$work/read-only.out" 2>&1
+check '[ "$(cat "$work/read-only.out")" = "playtest: Cannot write to $work/read-only: Read-only file system" ]' \
+    "the start stops with one line: $(cat "$work/read-only.out")"
+check 'digests "$work/data" | cmp -s - "$work/before"' "no file changed"
+umount "$work/read-only"
+
+echo "A full disk"
+mkdir -p "$work/full" "$work/server"
+mount -t tmpfs -o size=4m tmpfs "$work/full"
+# The local server keeps its players elsewhere: only the device's disk is full.
+mkdir "$work/full/data" && ln -s "$work/server/server.sqlite" "$work/full/data/server.sqlite"
+"$playtest" --player "$work/player.json" --data-dir "$work/full/data" <<< "$first" > "$work/first.out" 2>&1
+check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
+dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+digests "$work/full/data" > "$work/before"
+"$playtest" --data-dir "$work/full/data" <<< "$look
+$win" > "$work/full.out" 2>&1
+grep '^\[' "$work/full.out" | grep -v 'market link' | sort | uniq -c
+check 'grep -q "Label \"3\"" "$work/full.out"' "the game played on and won the next level"
+check '! grep "^\[\(Error\|Exception\)\]" "$work/full.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
+    "every error says that progress or settings could not be saved, and why"
+check 'digests "$work/full/data" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+rm "$work/full/filler"
+"$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
+check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"
+check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
+exit $failed
