@@ -259,3 +259,25 @@ TEST_F(LevelRuleTest, ALineOfFourLeavesItsSpecialPieceOnTheSwappedCell) {
     EXPECT_EQ(piece->Name(), "LinePiece");
     EXPECT_EQ(MovesLeft(), 9);
 }
+
+TEST_F(LevelRuleTest, AGeneratorLeavesACellAloneWhileASwapMovesAChipThrough) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    // The top row's second cell is left empty by a match, and the chip beside it is swapped in before it refills;
+    // the swap matches nothing and takes it back, so that each of the two cells stands empty for a while under it.
+    At(1, 3)->Chip()->Kill();
+    At(1, 3)->SetChip(nullptr);
+    const Ref<IChip> moved = At(0, 3)->Chip();
+    Rule()->SwapByPlayer(At(0, 3), Side::Right);
+    ASSERT_TRUE(At(0, 3)->swapping);
+
+    ASSERT_TRUE(RunUntil([&] { return !At(0, 3)->swapping; }, 2));
+    EXPECT_EQ(At(0, 3)->Chip(), moved);
+    const auto falls = [] {
+        return ILiveContent::Contains<IChip>([](const Ref<IChip>& chip) { return chip->falling; });
+    };
+    EXPECT_TRUE(RunUntil([&] { return EveryCellHoldsAChip() && !falls() && Rule()->mode == PlayingMode::Wait; }, 10))
+        << "the board never comes to rest";
+    const auto astray = ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot; });
+    EXPECT_TRUE(astray.empty()) << astray.size() << " chips fall without a cell of their own";
+}

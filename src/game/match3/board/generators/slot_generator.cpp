@@ -128,7 +128,9 @@ Velder::Routine SlotGenerator::Refill() {
     const Velder::Ref<IChip> plainChip = Content::GetPrefab<SimpleChip>();
     while (true) {
         co_yield Velder::WaitSeconds{_currentGravityDelay};
-        if (SessionRuns() && slot && !slot->Chip() && !slot->block) {
+        // A swap that moves a chip through the cell puts it there at its end: a new chip would lose its cell to it
+        // and fall for ever without one, and the board would never come to rest.
+        if (SessionRuns() && slot && !slot->swapping && !slot->Chip() && !slot->block) {
             if (const Velder::Ref<LevelRule>& rule = SessionInfo::current->rule;
                 rule && rule->GetMode() == PlayingMode::Wait) {
                 rule->SetMode(PlayingMode::Gravity);
