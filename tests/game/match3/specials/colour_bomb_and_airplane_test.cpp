@@ -124,6 +124,58 @@ TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithARocketTurnsItsTargetsIn
     EXPECT_EQ(firedRows.front(), std::ranges::max(copied, {}, [](const auto& cell) { return cell.second; }).second);
 }
 
+TEST_F(ColourBombAndAirplaneTest, ACopyThatArrivesWhileItsTargetIsSwappedWaitsForTheSwapAndKeepsItsCell) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    rows[3][4] = 'A';
+    ASSERT_TRUE(Start(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    Rule()->SwapByPlayer(At(3, 3), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !ISlotContent::rainbowLockers.empty(); }, 3));
+    // The player keeps swapping one of the targets with its right-hand neighbour while the strikes fly; on this
+    // board such a swap matches nothing and goes back, so the cell is in a swap nearly all the time.
+    Ref<Slot> target;
+    for (const auto& [x, y] : ColourCells(bomb->targetColor)) {
+        if (y != 3 && x < 6) {
+            target = At(x, y);
+            break;
+        }
+    }
+    ASSERT_TRUE(target);
+    Ref<ISlotContent> copy;
+    bool copiedDuringASwap = false;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        if (content->slot == target && !copy) {
+            copy = content;
+            copiedDuringASwap = target->swapping;
+        }
+    });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!copy && !target->swapping) {
+                Rule()->StartRoutine(
+                    Rule()->SwapByPlayerRoutine(target, At(target->X() + 1, target->Y()), Side::Right));
+            }
+            return static_cast<bool>(copy);
+        },
+        10));
+    EXPECT_FALSE(copiedDuringASwap) << "a copy is put into a cell only once its swap has ended";
+    ASSERT_TRUE(RunUntil([&] { return !target->swapping; }, 1));
+    ASSERT_TRUE(copy) << "the swap's end has not thrown the copy away";
+    EXPECT_EQ(target->Chip(), copy.As<IChip>());
+    EXPECT_EQ(copy->slot, target);
+
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 15));
+    // The rule looks for reactions only once every piece has come to rest.
+    bool rests = false;
+    Project::onPlayingModeChanged.Add(&listener,
+                                      [&](PlayingMode mode) { rests = rests || mode == PlayingMode::Reaction; });
+    EXPECT_TRUE(RunUntil([&] { return rests; }, 30)) << "the board never comes to rest";
+    const auto astray =
+        ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot && !chip->destroying; });
+    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces fall without a cell of their own";
+}
+
 TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockWithoutColour) {
     std::vector<std::string> rows = Board;
     rows[3][3] = 'C';

@@ -149,6 +149,12 @@ void NodeBomb::LaunchStrike(const Ref<Slot>& target, int index, int count, bool 
 }
 
 void NodeBomb::OnStrikeReached(const Ref<Slot>& target, bool partnerIsRocket) {
+    // A swap through the cell puts its own chips back at its end, over whatever came in meanwhile: a copy placed now
+    // would be left without a cell, falling for ever. The strike's work waits until the swap is over.
+    if (target->swapping) {
+        StartRoutine(ReachAfterSwap(target, partnerIsRocket));
+        return;
+    }
     if (partnerIsRocket) {
         _bombReference = Velder::Random::Range(0, 2) == 0 ? horizontalGrayBomb : verticalGrayBomb;
     }
@@ -171,6 +177,15 @@ void NodeBomb::OnStrikeReached(const Ref<Slot>& target, bool partnerIsRocket) {
         sparkle->GetTransform()->SetLocalPosition(Velder::Vector3::Zero);
         sparkle->Play(true);
         _chipActivationEffectList.push_back(sparkle);
+    }
+}
+
+Velder::Routine NodeBomb::ReachAfterSwap(Ref<Slot> target, bool partnerIsRocket) {
+    while (target && target->swapping) {
+        co_yield Velder::NextFrame{};
+    }
+    if (target) {
+        OnStrikeReached(target, partnerIsRocket);
     }
 }
 

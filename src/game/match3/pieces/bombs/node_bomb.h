@@ -48,6 +48,8 @@ public:
 private:
     /// The strike has reached the cell: a copy of the partner takes the chip's place, and the chip flashes.
     void OnStrikeReached(const Velder::Ref<Slot>& target, bool partnerIsRocket);
+    /// The same, once the swap that runs through the cell has ended.
+    Velder::Routine ReachAfterSwap(Velder::Ref<Slot> target, bool partnerIsRocket);
     void ChooseTargetColor(const Velder::Ref<IChip>& secondChip);
     Velder::Ref<IChip> PieceToCopy(const Velder::Ref<IChip>& secondChip) const;
     void LaunchStrike(const Velder::Ref<Slot>& target, int index, int count, bool partnerIsRocket);
