@@ -19,15 +19,44 @@ Desk& TheDesk() {
     return desk;
 }
 
-std::string ContactLine(const SupportMap& configuration, Screen screen) {
+std::string Language() {
+    Desk& desk = TheDesk();
+    const std::scoped_lock lock(desk.mutex);
+    return desk.state.Language.empty() ? std::string("en") : desk.state.Language;
+}
+
+struct Text {
+    const char* English;
+    const char* Spanish;
+
+    std::string In(const std::string& language) const { return language == "es" ? Spanish : English; }
+};
+
+/// The desk's own words, in the languages that its questions come in.
+namespace Words {
+constexpr Text HelpCentre{"Help centre", "Centro de ayuda"};
+constexpr Text Support{"Support", "Soporte"};
+constexpr Text WriteToUs{"Write to the support team.", "Escribe al equipo de soporte."};
+constexpr Text ContactUs{"Contact us", "Contáctanos"};
+constexpr Text Close{"Close", "Cerrar"};
+constexpr Text NoLongerPublished{"This question is no longer published.", "Esta pregunta ya no está publicada."};
+constexpr Text NoMessages{"The support team takes no messages from here.",
+                          "El equipo de soporte no recibe mensajes desde aquí."};
+constexpr Text QuestionFirst{"Read a question first to write to the support team.",
+                             "Lee primero una pregunta para escribir al equipo de soporte."};
+constexpr Text AnyTime{"You can write to the support team at any time.",
+                       "Puedes escribir al equipo de soporte en cualquier momento."};
+} // namespace Words
+
+std::string ContactLine(const SupportMap& configuration, Screen screen, const std::string& language) {
     const std::string mode = configuration.Text("enableContactUs");
     if (mode == "never") {
-        return "The support team takes no messages from here.";
+        return Words::NoMessages.In(language);
     }
     if (mode == "after_viewing_faqs" && screen != Screen::Question) {
-        return "Read a question first to write to the support team.";
+        return Words::QuestionFirst.In(language);
     }
-    return "You can write to the support team at any time.";
+    return Words::AnyTime.In(language);
 }
 
 bool CanContact(const SupportMap& configuration, Screen screen) {
@@ -45,19 +74,6 @@ void Remember(Screen screen, const std::string& questionId, const SupportMap& co
         desk.state.UnreadCount = 0;
     }
 }
-
-std::string Language() {
-    Desk& desk = TheDesk();
-    const std::scoped_lock lock(desk.mutex);
-    return desk.state.Language.empty() ? std::string("en") : desk.state.Language;
-}
-
-struct Text {
-    const char* English;
-    const char* Spanish;
-
-    std::string In(const std::string& language) const { return language == "es" ? Spanish : English; }
-};
 
 struct Question {
     const char* Id;
@@ -105,8 +121,8 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
     std::vector<Choice> choices;
     switch (screen) {
     case Screen::AllQuestions:
-        dialog.Title = "Help centre";
-        dialog.Message = ContactLine(configuration, screen);
+        dialog.Title = Words::HelpCentre.In(language);
+        dialog.Message = ContactLine(configuration, screen, language);
         for (const Question& question : Questions) {
             choices.push_back({question.Title.In(language),
                                [id = std::string(question.Id), configuration] { ShowSingleFAQ(id, configuration); }});
@@ -114,23 +130,23 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
         break;
     case Screen::Question: {
         const Question* question = FindQuestion(questionId);
-        dialog.Title = question ? question->Title.In(language) : "Help centre";
-        dialog.Message = (question ? question->Answer.In(language) : "This question is no longer published.") +
-                         std::string("\n") + ContactLine(configuration, screen);
+        dialog.Title = question ? question->Title.In(language) : Words::HelpCentre.In(language);
+        dialog.Message = (question ? question->Answer.In(language) : Words::NoLongerPublished.In(language)) + "\n" +
+                         ContactLine(configuration, screen, language);
         break;
     }
     case Screen::Conversation:
-        dialog.Title = "Support";
-        dialog.Message = "Write to the support team.";
+        dialog.Title = Words::Support.In(language);
+        dialog.Message = Words::WriteToUs.In(language);
         break;
     case Screen::None:
         return;
     }
     if (screen != Screen::Conversation && CanContact(configuration, screen)) {
-        choices.push_back({"Contact us", [configuration] { ShowConversation(configuration); }});
+        choices.push_back({Words::ContactUs.In(language), [configuration] { ShowConversation(configuration); }});
     }
     // The way out comes last, after what the screen offers, as a player looks for it.
-    choices.push_back({"Close", nullptr});
+    choices.push_back({Words::Close.In(language), nullptr});
     for (const Choice& choice : choices) {
         dialog.Buttons.push_back(choice.Title);
     }

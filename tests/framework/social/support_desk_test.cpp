@@ -42,7 +42,7 @@ protected:
         Desk::Reset();
         device->Values.AdvertisingId = "ad-77";
         container->Bind<Hardware::IDeviceInfo>().ToInstance(device);
-        container->Bind<Locale::ILocalizationManager>().ToInstance(Make<FixedLanguage>());
+        container->Bind<Locale::ILocalizationManager>().ToInstance(language);
         container->Bind<Notifications::INotificationServices>().ToSingle<Notifications::EmptyNotificationServices>();
         container->Bind<Login::ILogin>().ToInstance(login);
     }
@@ -68,6 +68,7 @@ protected:
         Dialogs::Answer(static_cast<int>(found - buttons.begin()));
     }
 
+    Ref<FixedLanguage> language = Make<FixedLanguage>();
     Ref<Dependency::DependencyContainer> container = Make<Dependency::DependencyContainer>();
 };
 
@@ -83,24 +84,45 @@ TEST_F(SupportDeskTest, HelpOpensTheQuestionsInTheGamesLanguageWithTheContactSet
     EXPECT_EQ(desk.LastConfiguration.Text("enableContactUs"), "after_viewing_faqs");
     EXPECT_EQ(desk.LastConfiguration.Text("showSearchOnNewConversation"), "yes");
     EXPECT_EQ(desk.LastConfiguration.Text("showConversationResolutionQuestion"), "no");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "Centro de ayuda");
+    EXPECT_EQ(Dialogs::Top()->Message, "Lee primero una pregunta para escribir al equipo de soporte.");
     // Its questions, and no way to write before one is read.
     EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"¿Cómo se recuperan las vidas?", "¿Dónde está mi compra?",
-                                                         "¿Se guarda mi progreso?", "Close"}));
+                                                         "¿Se guarda mi progreso?", "Cerrar"}));
     Press("¿Dónde está mi compra?");
     EXPECT_EQ(desk.LastScreen, Desk::Screen::Question);
     EXPECT_EQ(desk.LastQuestionId, "purchases");
     ASSERT_TRUE(Dialogs::Top());
     EXPECT_EQ(Dialogs::Top()->Title, "¿Dónde está mi compra?");
     EXPECT_TRUE(Dialogs::Top()->Message.starts_with("Una compra llega")) << Dialogs::Top()->Message;
-    Press("Close");
+    Press("Cerrar");
     EXPECT_EQ(Dialogs::Top(), nullptr);
 
     helpshift->ShowFAQ("lives");
     EXPECT_EQ(desk.LastQuestionId, "lives");
-    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Contact us", "Close"}));
-    Press("Contact us");
+    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Contáctanos", "Cerrar"}));
+    Press("Contáctanos");
     EXPECT_EQ(desk.LastScreen, Desk::Screen::Conversation);
+    EXPECT_EQ(Dialogs::Top()->Title, "Soporte");
+    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Cerrar"});
     EXPECT_THROW(helpshift->Enable(), InvalidOperationException);
+}
+
+TEST_F(SupportDeskTest, AnEnglishPlayerReadsTheWholeDeskInEnglish) {
+    language->languages = {"en"};
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
+    helpshift->ShowFAQ("progress");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "Is my progress kept?");
+    EXPECT_TRUE(Dialogs::Top()->Message.ends_with("\nYou can write to the support team at any time."))
+        << Dialogs::Top()->Message;
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Contact us", "Close"}));
+    Press("Close");
+    helpshift->ShowFAQ("");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "Help centre");
+    EXPECT_EQ(DialogButtons().front(), "How do lives come back?");
 }
 
 TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
@@ -118,7 +140,7 @@ TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
     ASSERT_NE(metadata, nullptr);
     EXPECT_EQ(metadata->Text("ifda"), "ad-77");
     EXPECT_NE(metadata->Find("hs-tags"), nullptr);
-    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Close"});
+    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Cerrar"});
 }
 
 TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
@@ -135,9 +157,9 @@ TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::AllQuestions);
     EXPECT_EQ(Desk::Current().Language, "es");
     ASSERT_EQ(DialogButtons().size(), 5u);
-    EXPECT_EQ(DialogButtons()[3], "Contact us");
-    EXPECT_EQ(DialogButtons().back(), "Close");
-    Press("Contact us");
+    EXPECT_EQ(DialogButtons()[3], "Contáctanos");
+    EXPECT_EQ(DialogButtons().back(), "Cerrar");
+    Press("Contáctanos");
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::Conversation);
 }
 
