@@ -11,6 +11,7 @@
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/goals/collection_goal.h"
+#include "game/match3/goals/color_collection_goal.h"
 #include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/goals/special_goals.h"
 #include "game/match3/session/session_info.h"
@@ -66,7 +67,8 @@ std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
         return "m3t_box1";
     case Match3ObjectiveType::COOKIE:
         return "m3t_cookie";
-    // Levels ask for these two; the template's icon, a red chip, would promise a colour goal.
+    // Levels ask for these two; the template's icon, a red chip, would promise a
+    // colour goal.
     case Match3ObjectiveType::BOX_LINKED:
         return "Blockers/sandwich_linked_3";
     case Match3ObjectiveType::MUSIC_GENERATOR:
@@ -77,8 +79,8 @@ std::string GoalItemCell::SpriteName(Match3ObjectiveType type) {
 }
 
 std::string GoalItemCell::SpriteName(Match3ObjectiveType type, const std::vector<std::string>& levelGoals) {
-    // Cookie goals collect the grey stones (wish-cookie goals the cookies), and the objective that stands for
-    // targets is named after ingredients.
+    // Cookie goals collect the grey stones (wish-cookie goals the cookies), and
+    // the objective that stands for targets is named after ingredients.
     struct Piece {
         Match3ObjectiveType Type;
         std::string_view Goal;
@@ -195,29 +197,80 @@ void GoalItemCell::InitTime(int seconds) {
     }
 }
 
-std::vector<GoalItemCell::OpenGoal> GoalItemCell::OpenGoals() {
-    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
-    std::vector<Ref<Sprite>> kindlessIcons;
-    if (const Ref<SessionInfo> session = SessionInfo::current) {
-        for (const Ref<ILevelGoal>& goal : session->GetGoals()) {
-            if (goal && HasNoKind(goal->GetType().Name())) {
-                kindlessIcons.push_back(CounterIcon(goal));
+namespace {
+
+/// A goal of the hub's status, with the position of its entry in the status.
+struct StatusGoal {
+    std::size_t Entry;
+    GoalItemCell::OpenGoal Goal;
+};
+
+/// The entries that a goal of the running level has in the hub's status: one
+/// for each colour of a colour collection.
+std::size_t StatusEntries(const Ref<ILevelGoal>& goal) {
+    const Ref<ColorCollectionGoal> colors = goal.As<ColorCollectionGoal>();
+    return colors ? colors->colorTarget.size() : 1;
+}
+
+std::vector<StatusGoal> PairStatusGoals(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& requirements,
+                                        const std::vector<Match3ObjectiveType>& types,
+                                        const std::vector<Ref<Sprite>>& kindlessIcons) {
+    std::vector<StatusGoal> goals;
+    std::size_t typeIndex = 0;
+    std::size_t iconIndex = 0;
+    for (std::size_t i = 0; i < requirements.size(); ++i) {
+        const int amount = ParseInt(requirements[i]).value_or(0);
+        if (i < names.size() && HasNoKind(names[i])) {
+            if (iconIndex < kindlessIcons.size() && kindlessIcons[iconIndex]) {
+                goals.push_back({i, {Match3ObjectiveType::NONE, amount, kindlessIcons[iconIndex]}});
             }
+            ++iconIndex;
+        } else if (typeIndex < types.size()) {
+            goals.push_back({i, {types[typeIndex++], amount, nullptr}});
         }
     }
-    std::vector<OpenGoal> goals = PairGoals(status.Names, status.Requirements, status.Types, kindlessIcons);
-    // The hub's status leaves out the goals that its reports do not count, such as music and targets; the player is
-    // still asked for them.
-    if (const Ref<SessionInfo> session = SessionInfo::current) {
-        for (const Ref<ILevelGoal>& goal : session->GetGoals()) {
-            if (!goal || !goal.Is<CollectionGoal>() ||
-                std::ranges::find(status.Names, goal->GetType().Name()) != status.Names.end()) {
-                continue;
+    return goals;
+}
+
+} // namespace
+
+std::vector<GoalItemCell::OpenGoal> GoalItemCell::OpenGoals() {
+    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    const std::vector<Ref<ILevelGoal>> levelGoals = session ? session->GetGoals() : std::vector<Ref<ILevelGoal>>{};
+    std::vector<Ref<Sprite>> kindlessIcons;
+    for (const Ref<ILevelGoal>& goal : levelGoals) {
+        if (goal && HasNoKind(goal->GetType().Name())) {
+            kindlessIcons.push_back(CounterIcon(goal));
+        }
+    }
+    const std::vector<StatusGoal> reported =
+        PairStatusGoals(status.Names, status.Requirements, status.Types, kindlessIcons);
+    // The goals stand in the level's order, as on its panel. The hub's status
+    // leaves out the goals that its reports do not count, such as music and
+    // targets; the player is still asked for them, so they take their place among
+    // the others.
+    std::vector<OpenGoal> goals;
+    auto next = reported.begin();
+    std::size_t entries = 0;
+    for (const Ref<ILevelGoal>& goal : levelGoals) {
+        if (!goal) {
+            continue;
+        }
+        if (std::ranges::find(status.Names, goal->GetType().Name()) != status.Names.end()) {
+            entries += StatusEntries(goal);
+            for (; next != reported.end() && next->Entry < entries; ++next) {
+                goals.push_back(next->Goal);
             }
+        } else if (goal.Is<CollectionGoal>()) {
             if (const Ref<Sprite> icon = CounterIcon(goal)) {
                 goals.push_back({Match3ObjectiveType::NONE, CounterAmount(goal), icon});
             }
         }
+    }
+    for (; next != reported.end(); ++next) {
+        goals.push_back(next->Goal);
     }
     return goals;
 }
@@ -227,18 +280,8 @@ std::vector<GoalItemCell::OpenGoal> GoalItemCell::PairGoals(const std::vector<st
                                                             const std::vector<Match3ObjectiveType>& types,
                                                             const std::vector<Ref<Sprite>>& kindlessIcons) {
     std::vector<OpenGoal> goals;
-    std::size_t typeIndex = 0;
-    std::size_t iconIndex = 0;
-    for (std::size_t i = 0; i < requirements.size(); ++i) {
-        const int amount = ParseInt(requirements[i]).value_or(0);
-        if (i < names.size() && HasNoKind(names[i])) {
-            if (iconIndex < kindlessIcons.size() && kindlessIcons[iconIndex]) {
-                goals.push_back({Match3ObjectiveType::NONE, amount, kindlessIcons[iconIndex]});
-            }
-            ++iconIndex;
-        } else if (typeIndex < types.size()) {
-            goals.push_back({types[typeIndex++], amount, nullptr});
-        }
+    for (const StatusGoal& goal : PairStatusGoals(names, requirements, types, kindlessIcons)) {
+        goals.push_back(goal.Goal);
     }
     return goals;
 }

@@ -204,22 +204,36 @@ TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
 }
 
 // The out-of-moves offer and the pause menu list what is left of every goal, also of those that the hub's reports
-// leave out: a level of targets and music would otherwise offer moves for nothing to be seen.
-TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksFor) {
-    const Ref<LevelDesign> design = LoadShipped(61);
-    ASSERT_TRUE(design);
-    const Ref<SessionInfo> session = Play(design, false);
-    ASSERT_TRUE(session);
-    const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
-    RunFrames(5);
+// leave out: a level of targets and music would otherwise offer moves for nothing to be seen. They stand in the
+// level's order, as on its panel, wherever the goals that the reports leave out come.
+TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksForInItsOrder) {
+    struct Shown {
+        const char* icon;
+        int amount;
+    };
+    struct Case {
+        int level;
+        std::vector<Shown> goals;
+    };
+    for (const Case& test : {Case{61, {{"Pieces/target_chip", 4}, {"Blockers/note", 6}}},
+                             Case{51, {{"Blockers/note", 10}, {"Pieces/stone", 4}}}}) {
+        const Ref<LevelDesign> design = LoadShipped(test.level);
+        ASSERT_TRUE(design);
+        const Ref<SessionInfo> session = Play(design, false);
+        ASSERT_TRUE(session);
+        const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
+        RunFrames(5);
 
-    const std::vector<GoalItemCell::OpenGoal> goals = GoalItemCell::OpenGoals();
-    ASSERT_EQ(goals.size(), 2U);
-    EXPECT_EQ(goals[0].icon, Resources::Load<Sprite>("Pieces/target_chip"));
-    EXPECT_EQ(goals[0].amount, 4);
-    EXPECT_EQ(goals[1].icon, Resources::Load<Sprite>("Blockers/note"));
-    EXPECT_EQ(goals[1].amount, 6);
-    Destroy(panel);
+        const std::vector<GoalItemCell::OpenGoal> goals = GoalItemCell::OpenGoals();
+        ASSERT_EQ(goals.size(), test.goals.size()) << "level " << test.level;
+        for (std::size_t i = 0; i < goals.size(); ++i) {
+            EXPECT_EQ(goals[i].icon, Resources::Load<Sprite>(test.goals[i].icon)) << test.level << ": " << i;
+            EXPECT_EQ(goals[i].amount, test.goals[i].amount) << test.level << ": " << i;
+        }
+        Destroy(panel);
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
 }
 
 // One level of each kind, each played through to its end by the automatic player.
