@@ -29,7 +29,10 @@ struct Text {
     const char* English;
     const char* Spanish;
 
-    std::string In(const std::string& language) const { return language == "es" ? Spanish : English; }
+    /// `language` as the game names it, with or without its region: "es", "es-ES", "es-MX".
+    std::string In(const std::string& language) const {
+        return language.substr(0, language.find_first_of("-_")) == "es" ? Spanish : English;
+    }
 };
 
 /// The desk's own words, in the languages that its questions come in.

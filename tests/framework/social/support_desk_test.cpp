@@ -143,7 +143,9 @@ TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
     EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Cerrar"});
 }
 
+// A phone set to Spanish of Spain names its language with the region, as the game's language settings pass it on.
 TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
+    language->languages = {"es-ES"};
     const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
     const auto events = Spawn("{}")->AddComponent<AppEvents::EmptyAppEvents>();
     const Ref<Alert::IAlertView> alert = Make<Alert::AlertView>();
@@ -155,8 +157,9 @@ TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
     Dialogs::Answer(1);
     RunFrames(1);
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::AllQuestions);
-    EXPECT_EQ(Desk::Current().Language, "es");
+    EXPECT_EQ(Desk::Current().Language, "es-ES");
     ASSERT_EQ(DialogButtons().size(), 5u);
+    EXPECT_EQ(DialogButtons().front(), "¿Cómo se recuperan las vidas?");
     EXPECT_EQ(DialogButtons()[3], "Contáctanos");
     EXPECT_EQ(DialogButtons().back(), "Cerrar");
     Press("Contáctanos");
