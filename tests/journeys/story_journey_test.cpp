@@ -288,7 +288,9 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
                                                                "wait IslandCompletePopup/Continue\n"
                                                                "tap IslandCompletePopup/Continue\n"
                                                                "run 3\n"
-                                                               "tree MissionsPopup\n",
+                                                               "tree MissionsPopup\n"
+                                                               // Long enough for the game to save.
+                                                               "run 25\n",
                                    Options(missions));
 
     // The portal's cell has gone for good: it does not come back over the label that says that nothing is left.
@@ -297,6 +299,9 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
     EXPECT_NE(ended.find("You have done every mission for now", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_9", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_button_9", list), std::string::npos) << ended;
+    // Frostpeak's reward is paid once: 800 coins, 90 food and a colour bomb on top of what the player had.
+    const std::string saved = SavedPlayer();
+    EXPECT_NE(saved.find(R"("resources":{"c":1300,"l":5,"s":6,"f":140,"h":1,"d":2,)"), std::string::npos) << saved;
 }
 
 TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARestart) {
