@@ -11,6 +11,7 @@ using namespace Tessaro::ServerEvents;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -99,8 +100,9 @@ TEST_F(ServerEventTrackerTest, EachTracksBatchIsSettledByItsOwnAnswer) {
             posted.push_back(ev->AsDic()->GetValue("type")->ToString());
         }
     }
-    ASSERT_THAT(posted, SizeIs(3)) << "only the failed batch is sent again";
-    EXPECT_EQ(posted[0], failed);
+    // The two first batches go out together, so the server may record them in either order.
+    EXPECT_THAT(posted, UnorderedElementsAre(failed, failed, answered[0])) << "only the failed batch is sent again";
+    ASSERT_THAT(posted, SizeIs(3));
     EXPECT_EQ(posted[2], failed);
     EXPECT_THAT(answered, ElementsAre(answered[0], failed));
     EXPECT_FALSE(tracker->HasPendingData());
