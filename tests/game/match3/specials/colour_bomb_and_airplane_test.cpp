@@ -22,8 +22,19 @@ using namespace Velder;
 
 namespace {
 
+const std::vector<std::string> Board = {"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY", "BYRGBYR"};
+
 class ColourBombAndAirplaneTest : public Testing::ShippedBoardTest {
 protected:
+    /// Starts the board with a colour bomb in its middle and `partner` to its right; the bomb, or none if the level
+    /// did not start.
+    Ref<NodeBomb> StartWithABombBeside(char partner) {
+        std::vector<std::string> rows = Board;
+        rows[3][3] = 'C';
+        rows[3][4] = partner;
+        return Start(rows) ? PieceAt<NodeBomb>(3, 3) : Ref<NodeBomb>();
+    }
+
     /// The cells of the plain chips of one colour.
     Cells ColourCells(ItemColor color) const {
         Cells cells;
@@ -46,8 +57,6 @@ protected:
 
     Cells broken;
 };
-
-const std::vector<std::string> Board = {"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY", "BYRGBYR"};
 
 TEST_F(ColourBombAndAirplaneTest, AColourBombSetOffByAHitClearsOneColourOfTheMaskAndLeaves) {
     std::vector<std::string> rows = Board;
@@ -86,11 +95,8 @@ TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithAChipClearsEveryChipOfTh
 }
 
 TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithARocketTurnsItsTargetsIntoRocketsAndFiresTheTopOneFirst) {
-    std::vector<std::string> rows = Board;
-    rows[3][3] = 'C';
-    rows[3][4] = 'H';
-    ASSERT_TRUE(Start(rows));
-    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    const Ref<NodeBomb> bomb = StartWithABombBeside('H');
+    ASSERT_TRUE(bomb);
     std::map<std::pair<int, int>, std::string> copies;
     std::vector<int> firedRows;
     Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
@@ -125,11 +131,8 @@ TEST_F(ColourBombAndAirplaneTest, AColourBombSwappedWithARocketTurnsItsTargetsIn
 }
 
 TEST_F(ColourBombAndAirplaneTest, ACopyThatArrivesWhileItsTargetIsSwappedWaitsForTheSwapAndKeepsItsCell) {
-    std::vector<std::string> rows = Board;
-    rows[3][3] = 'C';
-    rows[3][4] = 'A';
-    ASSERT_TRUE(Start(rows));
-    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    const Ref<NodeBomb> bomb = StartWithABombBeside('A');
+    ASSERT_TRUE(bomb);
     Rule()->SwapByPlayer(At(3, 3), Side::Right);
     ASSERT_TRUE(RunUntil([&] { return !ISlotContent::rainbowLockers.empty(); }, 3));
     // The player keeps swapping one of the targets with its right-hand neighbour while the strikes fly; on this
