@@ -1,3 +1,5 @@
+#include "playtest_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ public:
         if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) {
             throw std::runtime_error("no pipe for the game");
         }
-        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+        const fs::path playtest = Testing::PlaytestProgram();
         const std::string command =
             "exec " + playtest.string() + " " + options + " --data-dir " + dataDirectory.string() + " 2>&1";
         _process = ::fork();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "playtest_run.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace Testing {
 
@@ -22,18 +21,7 @@ protected:
     /// What the script printed; the run fails the test unless every step succeeded and nothing was logged as an error.
     /// `options` go to `playtest` as they stand.
     std::string Play(const std::string& script, const std::string& options = "") {
-        const fs::path steps = _directory / "steps.txt";
-        const fs::path output = _directory / "output.txt";
-        std::ofstream(steps) << script;
-        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
-        const std::string command = playtest.string() + " " + options + " --data-dir " +
-                                    (_directory / "game").string() + " < " + steps.string() + " > " + output.string() +
-                                    " 2>&1";
-        const int status = std::system(command.c_str());
-        std::stringstream printed;
-        printed << std::ifstream(output).rdbuf();
-        EXPECT_EQ(status, 0) << printed.str();
-        return printed.str();
+        return PlayScript(_directory.Path(), _directory / "game", script, options);
     }
 
 private:

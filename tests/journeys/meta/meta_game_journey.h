@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../playtest_run.h"
 #include "engine/core/text/strings.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
@@ -32,17 +33,7 @@ public:
 
     /// An earlier start of the game, played by the script; says what it printed.
     std::string PlayBefore(const std::string& script, const std::string& options = "") const {
-        const fs::path steps = _directory / "steps.txt";
-        const fs::path output = _directory / "output.txt";
-        std::ofstream(steps) << script;
-        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
-        const std::string command = playtest.string() + " " + options + " --data-dir " + GameDirectory().string() +
-                                    " < " + steps.string() + " > " + output.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        std::stringstream printed;
-        printed << std::ifstream(output).rdbuf();
-        EXPECT_EQ(status, 0) << printed.str();
-        return printed.str();
+        return PlayScript(_directory.Path(), GameDirectory(), script, options);
     }
 
     /// Makes the game; it starts with the first frame, so the server can be prepared before that.

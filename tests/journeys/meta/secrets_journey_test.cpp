@@ -48,7 +48,7 @@ protected:
         const fs::path process = GameDirectory().parent_path() / "crashing_process";
         // The last step marks the end, after which the game runs on until it is killed.
         std::ofstream(steps) << script << "tree BattleButton\nrun 100000\n";
-        const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+        const fs::path playtest = Testing::PlaytestProgram();
         const std::string command =
             "{ sh -c 'echo $$ > " + process.string() + "; exec stdbuf -oL " + playtest.string() + " --player " +
             PastTheTutorials() + " --data-dir " + GameDirectory().string() + " < " + steps.string() +
