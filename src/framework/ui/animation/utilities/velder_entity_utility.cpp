@@ -29,12 +29,8 @@ std::size_t FirstMovable(int offsetStartPos) {
 } // namespace
 
 void SetLayerRecursively(const Ref<VelderEntity>& obj, int layer) {
-    if (!obj) {
-        return;
-    }
-    obj->SetLayer(layer);
-    for (const Ref<Transform>& child : obj->GetTransform()->Children()) {
-        SetLayerRecursively(child->Entity(), layer);
+    if (obj) {
+        obj->SetLayerRecursively(layer);
     }
 }
 
