@@ -1,4 +1,5 @@
 #include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
 #include "framework/core/text/string_utils.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/data/query/url_query_attr_serializer.h"
@@ -13,27 +14,6 @@ using namespace Tessaro::Attributes;
 
 namespace Tessaro::Social {
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
-        pieces.push_back(text.substr(start, end - start));
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string joined;
-    for (const std::string& piece : pieces) {
-        if (&piece != pieces.data()) {
-            joined += separator;
-        }
-        joined += piece;
-    }
-    return joined;
-}
 
 std::string Text(const std::optional<std::string>& text) {
     return text.value_or("");
@@ -52,17 +32,17 @@ std::optional<std::vector<std::string>> FacebookAppRequest::ArrayExcludeIds() co
 void FacebookAppRequest::SetTo(const std::string& to) {
     To.clear();
     if (!to.empty()) {
-        To = Split(to, ToSeparator);
+        To = Strings::Split(to, ToSeparator);
     }
 }
 
 std::optional<std::string> FacebookAppRequest::GetTo() const {
-    return To.empty() ? std::nullopt : std::optional(Join(To, ","));
+    return To.empty() ? std::nullopt : std::optional(Strings::Join(To, ","));
 }
 
 bool FacebookAppRequest::AddTo(const std::string& ids) {
     bool added = false;
-    for (const std::string& id : Split(ids, ToSeparator)) {
+    for (const std::string& id : Strings::Split(ids, ToSeparator)) {
         if (!id.empty() && std::ranges::find(To, id) == To.end()) {
             To.push_back(id);
             added = true;
@@ -120,7 +100,7 @@ std::string FacebookAppRequest::ToString() const {
                   "ResultParams={6}, FrictionLess={7}, ActionType={8}, ObjectId={9}, ExcludeIds={10}, Filter={11}]",
                   Text(RequestId), RequestCancelled, Text(GetTo()), To.size(), Message, Title,
                   ResultParams ? ResultParams->ToString() : "", FrictionLess, Text(ActionType), Text(ObjectId),
-                  ExcludeIds ? Join(*ExcludeIds, ",") : "", FilterNames[static_cast<int>(Filter)]);
+                  ExcludeIds ? Strings::Join(*ExcludeIds, ",") : "", FilterNames[static_cast<int>(Filter)]);
 }
 
 void FacebookGraphQuery::AddParam(const std::string& key, const std::string& value) {
@@ -155,7 +135,7 @@ std::string FacebookWallPost::ToString() const {
     }
     return Format("[FacebookWallPost: To={0}, Picture={1}, Link={2}, Name={3}, Caption={4}, Message={5}, "
                   "Description={6}, PostId={7}, Actions={8}]",
-                  To, Picture, Link, Name, Caption, Message, Description, PostId, Join(actions, ", "));
+                  To, Picture, Link, Name, Caption, Message, Description, PostId, Strings::Join(actions, ", "));
 }
 
 } // namespace Tessaro::Social

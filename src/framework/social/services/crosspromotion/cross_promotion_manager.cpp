@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
@@ -30,28 +31,6 @@ constexpr int ResetPriority = -25;
 
 std::int64_t Now() {
     return Utils::TimeUtils::Timestamp();
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(',', start)) != std::string::npos; start = end + 1) {
-        pieces.push_back(text.substr(start, end - start));
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-std::string Join(const std::vector<std::string>& pieces) {
-    std::string joined;
-    for (const std::string& piece : pieces) {
-        joined += (joined.empty() ? "" : ",") + piece;
-    }
-    return joined;
-}
-
-bool EndsWith(const std::string& text, std::string_view ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 } // namespace
@@ -246,7 +225,7 @@ bool CrossPromotionManager::CanShowIcon() const {
 }
 
 bool CrossPromotionManager::IsIconAnImage() const {
-    return _data && !EndsWith(_data->IconImage, kAssetBundleExtension);
+    return _data && !_data->IconImage.ends_with(kAssetBundleExtension);
 }
 
 Ref<Texture> CrossPromotionManager::LoadTexture(const std::string& url) const {
@@ -301,7 +280,7 @@ void CrossPromotionManager::DisposePopupTextures() {
 }
 
 void CrossPromotionManager::SaveGamesToCheck() {
-    _storage->Save(kAppsChecked, Make<AttrString>(Join(_data->AppsToCheck)));
+    _storage->Save(kAppsChecked, Make<AttrString>(Strings::Join(_data->AppsToCheck, ",")));
 }
 
 std::string CrossPromotionManager::CheckedApps() {
@@ -316,12 +295,12 @@ std::string CrossPromotionManager::CheckedApps() {
 
 std::string CrossPromotionManager::InstalledApps() {
     std::vector<std::string> installed;
-    for (const std::string& app : Split(CheckedApps())) {
+    for (const std::string& app : Strings::Split(CheckedApps(), ',')) {
         if (IsInstalled(app)) {
             installed.push_back(app);
         }
     }
-    return Join(installed);
+    return Strings::Join(installed, ",");
 }
 
 bool CrossPromotionManager::IsInstalled(const std::string& appId) {
