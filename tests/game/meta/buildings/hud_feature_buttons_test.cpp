@@ -164,6 +164,8 @@ TEST_F(NarrativeHUDButtonsTest, TheMissionsButtonComesWithTheFirstMissionsEndWhi
     const Ref<VelderEntity> missions = buttons->Find("DragonButton")->Entity();
     EXPECT_FALSE(missions->IsActiveSelf());
     EXPECT_TRUE(buttons->Find("WyrmhallButton")->Entity()->IsActiveSelf());
+    // The dragons count reads as it does on the dragons map.
+    EXPECT_EQ(buttons->Find("WyrmhallButton/Count")->Entity()->GetComponent<Label>()->Text(), "0 / 18");
 
     hub->UnlockFeaturesManager->OnUnlockFeature.Raise(FeatureUnlockType::MISSION_BUTTON);
     ASSERT_TRUE(missions->IsActiveSelf());
