@@ -1,15 +1,13 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
 #include "engine/render/camera.h"
-#include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/missions/model/missions_type_model.h"
@@ -27,30 +25,10 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
+using Testing::Extent;
 using Testing::MetaGameJourney;
-
-/// Grows to take in every point it is given.
-struct Extent {
-    Vector2 min{1e9f, 1e9f};
-    Vector2 max{-1e9f, -1e9f};
-
-    void Add(Vector3 world) {
-        const Vector2 point = Camera::Main()->WorldToScreenPoint(world).XY();
-        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
-        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
-    }
-    void Add(const Bounds& bounds) {
-        for (const Vector3& corner : BoxCorners(bounds)) {
-            Add(corner);
-        }
-    }
-    Rect Area() const { return Rect::MinMax(min, max); }
-};
-
-Ref<VelderEntity> Only(std::string_view path) {
-    const std::vector<Ref<VelderEntity>> found = ScreenReader::FindAll(path);
-    return found.size() == 1 ? found.front() : nullptr;
-}
+using Testing::Only;
+using Testing::OnScreen;
 
 /// The top of the first island with its buildings and the dragons over it; the rock below the top may fall behind
 /// the lesson.
@@ -71,15 +49,9 @@ Rect FirstIslandOnScreen() {
         }
     }
     for (const char* dragon : {"3D/Ember", "3D/Ripple"}) {
-        for (const Ref<Renderer>& part : Only(dragon)->GetComponentsInChildren<Renderer>()) {
-            extent.Add(part->WorldBounds());
-        }
+        extent.AddDrawn(Only(dragon));
     }
     return extent.Area();
-}
-
-Rect OnScreen(const Ref<VelderEntity>& widget) {
-    return RectTransformUtility::ScreenRect(*widget->GetComponent<RectTransform>());
 }
 
 /// The locked islands' signs, which stand beside the first island, must not slip under the HUD either.

@@ -3,6 +3,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
@@ -28,6 +29,7 @@
 #include "game/meta/news/news_manager.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/tutorial_events.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
 using namespace Velder;
@@ -61,7 +63,8 @@ MapCoreManager::MapCoreManager(Weak<Localization> localization, Weak<UIStackCont
       _playerManager(playerManager),
       _localization(std::move(localization)),
       _newsManager(std::move(newsManager)),
-      _coroutineRunner(std::move(coroutineRunner)) {
+      _coroutineRunner(std::move(coroutineRunner)),
+      _dispatcher(dispatcher) {
     const Ref<ConfigModel> config = playerManager->ConfigModel;
     const Ref<PlayerModel> player = playerManager->PlayerModel;
     MissionManager =
@@ -73,10 +76,23 @@ MapCoreManager::MapCoreManager(Weak<Localization> localization, Weak<UIStackCont
                                                   scheduler, dispatcher);
     DragonsManager = Make<::DragonsManager>(config->Dragons, player->Dragons, BuildingsManager);
     SceneManager::SceneLoaded().Add(this, &MapCoreManager::OnSceneLoaded);
+    if (dispatcher) {
+        dispatcher->AddListener<TutorialFinishedEvent>({this, &MapCoreManager::OnTutorialFinished});
+    }
 }
 
 void MapCoreManager::Dispose() {
     SceneManager::SceneLoaded().Remove(this, &MapCoreManager::OnSceneLoaded);
+    if (const Ref<Tessaro::ScriptEvents::IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->RemoveListener<TutorialFinishedEvent>({this, &MapCoreManager::OnTutorialFinished});
+    }
+}
+
+void MapCoreManager::OnTutorialFinished(const TutorialFinishedEvent&) {
+    // A lesson flies the camera to what it shows and leaves it there; the player goes on from the whole map.
+    if (CameraManager) {
+        CameraManager->ReturnToUsualView(kFlightTime, kFlightDelay);
+    }
 }
 
 void MapCoreManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {

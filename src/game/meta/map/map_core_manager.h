@@ -19,6 +19,7 @@ class MissionCoreManager;
 class NewsManager;
 class PanZoomRotateCameraController;
 class PlayerManager;
+struct TutorialFinishedEvent;
 
 namespace Tessaro::GUIControl {
 class UIStackController;
@@ -103,6 +104,7 @@ public:
 
 private:
     void OnSceneLoaded(const Velder::Scene& scene, Velder::LoadSceneMode mode);
+    void OnTutorialFinished(const TutorialFinishedEvent& event);
     void GatherSceneObjects();
     Velder::Routine CheckNews();
     Velder::Routine OpenHatcheryAndCollect();
@@ -117,6 +119,7 @@ private:
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Weak<NewsManager> _newsManager;
     Velder::Weak<Tessaro::Utils::ICoroutineRunner> _coroutineRunner;
+    Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
     Velder::Callback<> _onDragonNodeSelected;
     int _selectedDragonPlacementNodeId = 0;
     /// The dragon whose naming popup is on its way or open, 0 when none.

@@ -122,6 +122,10 @@ void CameraManager::OnEnable() {
         }
     }
     RestoreSavedCamera();
+    if (const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject)) {
+        _usualPosition = cameraObject->GetTransform()->Position();
+        _usualSize = cameraObject->GetComponent<Camera>()->orthographicSize;
+    }
 }
 
 void CameraManager::RestoreSavedCamera() {
@@ -284,6 +288,12 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
                                                   Callback<> callback, Callback<> onCutShort) {
     CreateTransitionToWorldObject(position, duration, delay, _initialFov, twoSteps, std::move(callback),
                                   std::move(onCutShort));
+}
+
+void CameraManager::ReturnToUsualView(float duration, float delay) {
+    if (_usualSize > 0) {
+        CreateTransitionToWorldObject(_usualPosition, duration, delay, _usualSize, false, {});
+    }
 }
 
 void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,

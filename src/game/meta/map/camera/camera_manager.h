@@ -52,6 +52,8 @@ public:
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+    /// Flies back to the view that the map opened with, whatever flights and zooms came since.
+    void ReturnToUsualView(float duration, float delay);
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
@@ -91,6 +93,9 @@ private:
     Velder::Callback<> _onTransitionCutShort;
     /// An orthographic size.
     float _initialFov = 0;
+    /// Where the active camera stood, and its size, once the map had opened.
+    Velder::Vector3 _usualPosition;
+    float _usualSize = 0;
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;

@@ -1,0 +1,125 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::Extent;
+using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
+
+std::string Describe(const Rect& area) {
+    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
+           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
+}
+
+/// The mentor, picture and bubble, stands clear of each of these areas.
+void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& areas, const std::string& lesson) {
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Ref<VelderEntity> mentor = Only(part);
+        ASSERT_TRUE(mentor) << part << " in " << lesson;
+        for (const auto& [name, area] : areas) {
+            EXPECT_FALSE(OnScreen(mentor).Overlaps(area)) << part << " " << Describe(OnScreen(mentor)) << " covers "
+                                                          << name << " " << Describe(area) << " in " << lesson;
+        }
+    }
+}
+
+/// What a building or a dragon on the first island draws.
+std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildingsAndDragons() {
+    std::vector<std::pair<std::string, Rect>> areas;
+    const Ref<VelderEntity> island = Only("Islands Matrix/IslandLarge");
+    for (const Ref<Transform>& node : island->GetTransform()->Children()) {
+        if (node->Entity()->Name().starts_with("N0") && node->Entity()->IsActiveInHierarchy()) {
+            Extent extent;
+            extent.AddDrawn(node->Entity());
+            areas.emplace_back(node->Entity()->Name(), extent.Area());
+        }
+    }
+    for (const char* dragon : {"3D/Ember", "3D/Ripple"}) {
+        Extent extent;
+        extent.AddDrawn(Only(dragon));
+        areas.emplace_back(dragon, extent.Area());
+    }
+    return areas;
+}
+
+// The feeding lesson of the dragons map keeps its mentor clear of the island where the farm is to be built, of its
+// menu and Build button, and on Ember's page of the food and the Feed button; once it is over, the camera that it
+// flew to the farm comes back to the view that the map opened with.
+class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
+    GameDriver& game = Start("dragons");
+    Screen::SetResolution(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    const Vector3 usualPosition = Camera::Main()->GetTransform()->Position();
+    const float usualSize = Camera::Main()->orthographicSize;
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("TapArea");
+    game.Run(1);
+    WinTheNextLevel(game);
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("MissionsButton");
+    game.Run(1.5f);
+    game.Tap("mission_button_101");
+    game.Run(2.5f);
+
+    std::vector<std::pair<std::string, Rect>> building = TheFirstIslandsBuildingsAndDragons();
+    building.emplace_back("Build", OnScreen(Only("Buy")));
+    building.emplace_back("the farm's menu", OnScreen(Only("GUI_BuildingsMenu_Core/FarmBuild")));
+    ExpectTheMentorClearOf(building, "the building");
+
+    game.Tap("Buy");
+    game.Run(4);
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("Collect");
+    game.Run(1.5f);
+    game.Tap("DragonButton");
+    game.Run(1.5f);
+    game.Tap("dragon_view_1");
+    game.Run(1.5f);
+    ExpectTheMentorClearOf(
+        {{"Feed", OnScreen(Only("Feed"))}, {"the food", OnScreen(Only("DragonDetailView(Clone)/Food/Counter"))}},
+        "the feeding");
+
+    game.Tap("Feed");
+    game.Run(1);
+    game.Tap("DragonDetailView(Clone)/Close");
+    game.Run(1);
+    game.Tap("MissionsPopupCore(Clone)/Frame/Close");
+    game.Run(2);
+    EXPECT_LT((Camera::Main()->GetTransform()->Position() - usualPosition).Magnitude(), 0.01f);
+    EXPECT_NEAR(Camera::Main()->orthographicSize, usualSize, 0.01f);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) {
+                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.y));
+                         });
+
+} // namespace
