@@ -2,11 +2,13 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
@@ -361,6 +363,31 @@ Routine TutorialScreenView::RepositionMentor(Vector3 point) {
     co_yield NextFrame{};
     if (_mentor) {
         _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
+        ArrangeMentor();
     }
     SetShown(_containerInsideMentor, true);
+}
+
+void TutorialScreenView::ArrangeMentor() {
+    const Ref<RectTransform> mentor = _mentor->GetComponent<RectTransform>();
+    const Ref<RectTransform> picture = _2dCharacter ? _2dCharacter->GetComponent<RectTransform>() : nullptr;
+    const Ref<RectTransform> bubble =
+        _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
+    if (!mentor || !picture || !bubble) {
+        return;
+    }
+    if (!_mentorSideBySide) {
+        _mentorSideBySide = std::pair{picture->AnchoredPosition(), bubble->AnchoredPosition()};
+    }
+    const Rect onScreen = RectTransformUtility::ScreenRect(*mentor);
+    const bool fits = onScreen.x >= 0 && onScreen.XMax() <= static_cast<float>(Screen::Width());
+    if (fits) {
+        picture->SetAnchoredPosition(_mentorSideBySide->first);
+        bubble->SetAnchoredPosition(_mentorSideBySide->second);
+        return;
+    }
+    // Both are anchored to the mentor's sides, halfway up; stacked, they share its middle.
+    const float halfWidth = mentor->Size().x / 2;
+    picture->SetAnchoredPosition({halfWidth, -picture->Size().y / 2});
+    bubble->SetAnchoredPosition({-halfWidth, bubble->Size().y / 2});
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/core/maths/vector.h"
 #include "engine/ui/events/event_handlers.h"
 #include "game/match3/kit/content/i_live_content.h"
+
+#include <optional>
+#include <utility>
 
 class CameraManager;
 class Character;
@@ -88,6 +92,9 @@ private:
     void Highlight(const Velder::Ref<Velder::VelderEntity>& element);
     void ShowArrow(float degrees);
     Velder::Routine RepositionMentor(Velder::Vector3 point);
+    /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
+    /// not fit there side by side, the bubble stands above him instead.
+    void ArrangeMentor();
 
     Velder::Ref<Velder::VelderEntity> _arrow;
     Velder::Ref<Velder::Graphic> _blocker;
@@ -101,6 +108,8 @@ private:
     Velder::Ref<Character> _2dCharacter;
     Velder::Ref<Velder::VelderEntity> _containerInsideMentor;
     Velder::Ref<Velder::Image> _tapToContinueButton;
+    /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
+    std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
 
     Velder::Weak<Velder::VelderEntity> _objectToPoint;
     Velder::Weak<Velder::Transform> _parentObjectToPoint;
