@@ -5,9 +5,12 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/text/format.h"
+#include "framework/core/dependency/services.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/player_model.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/http/json.h"
 #include "server/options.h"
@@ -31,6 +34,7 @@
 #include <unistd.h>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,8 +81,16 @@ std::string Describe(LocalServer::Server& server, LocalServer::Database& databas
     return Format("{0} {1} {2} {3}\n", acknowledged.user, acknowledged.level, acknowledged.coins, acknowledged.orders);
 }
 
+/// How many "level.end" events of the level attempt with this id, won, the server has had.
+int WonEnds(LocalServer::Server& server, std::string_view uid) {
+    const std::string attempt = Format("\"uid\":\"{0}\"", uid);
+    return static_cast<int>(std::ranges::count_if(server.Requests().Events("level.end"), [&](const std::string& end) {
+        return end.find(attempt) != std::string::npos && end.find("\"result\":\"Success\"") != std::string::npos;
+    }));
+}
+
 /// The local server in a process of its own, on the game's clock. It answers
-/// "state" and "quit" on a local socket.
+/// "state", "ends UID" (`WonEnds`) and "quit" on a local socket.
 [[noreturn]] void Serve(const Paths& paths, const std::string& variant, int ready) {
     try {
         LocalServer::Options options = LocalServer::ShippedOptions();
@@ -110,13 +122,15 @@ std::string Describe(LocalServer::Server& server, LocalServer::Database& databas
             if (asker < 0) {
                 continue;
             }
-            char command[16] = {};
+            char command[64] = {};
             const ssize_t count = ::read(asker, command, sizeof command - 1);
-            if (count > 0 && std::string_view(command, count).starts_with("quit")) {
+            const std::string_view asked(command, std::max<ssize_t>(count, 0));
+            if (asked.starts_with("quit")) {
                 ::close(asker);
                 break;
             }
-            const std::string answer = Describe(server, database);
+            const std::string answer = asked.starts_with("ends ") ? std::to_string(WonEnds(server, asked.substr(5)))
+                                                                  : Describe(server, database);
             (void)!::write(asker, answer.data(), answer.size());
             ::close(asker);
         }
@@ -127,7 +141,7 @@ std::string Describe(LocalServer::Server& server, LocalServer::Database& databas
     std::_Exit(EXIT_SUCCESS);
 }
 
-std::string Tell(const Paths& paths, const char* command) {
+std::string Tell(const Paths& paths, const std::string& command) {
     const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -136,7 +150,7 @@ std::string Tell(const Paths& paths, const char* command) {
         ::close(connection);
         throw std::runtime_error("the local server does not answer");
     }
-    (void)!::write(connection, command, std::strlen(command));
+    (void)!::write(connection, command.data(), command.size());
     std::string answer;
     char block[256];
     while (const ssize_t count = ::read(connection, block, sizeof block)) {
@@ -321,7 +335,10 @@ long Unconsumed(const Paths& paths) {
             int wonLevel = 0;
             int coinsBefore = 0;
             int pays = 0;
-            won >> wonLevel >> coinsBefore >> pays;
+            int streakBefore = 0;
+            std::string attempt;
+            won >> wonLevel >> coinsBefore >> pays >> streakBefore >> attempt;
+            won.close();
             if (level != wonLevel + 1) {
                 fail(Format("level {0} was won before the kill, but the map offers level {1}", wonLevel, level));
             }
@@ -329,7 +346,19 @@ long Unconsumed(const Paths& paths) {
                 fail(Format("level {0}, won with {1} coins, paid at least {2} coins, but the player holds {3}",
                             wonLevel, coinsBefore, pays, coins));
             }
-            won.close();
+            const Velder::Ref<PlayerModel> player = Services::Resolve<PlayerManager>()->PlayerModel;
+            if (player->LevelAttempts != 1 || player->LevelStreak != (streakBefore < 0 ? 1 : streakBefore + 1)) {
+                fail(Format("level {0}, won after a streak of {1}, left {2} attempts and a streak of {3}", wonLevel,
+                            streakBefore, player->LevelAttempts, player->LevelStreak));
+            }
+            // The win's end reaches the server once, whether the stopped start had sent it or not.
+            const auto ends = [&] { return std::stoi(Tell(paths, "ends " + attempt)); };
+            for (int tries = 0; tries < 60 && ends() == 0; ++tries) {
+                driver.Run(0.5);
+            }
+            if (const int sent = ends(); sent != 1) {
+                fail(Format("the end of level {0}, won before the kill, reached the server {1} times", wonLevel, sent));
+            }
             fs::remove(paths.won);
         }
         if (std::ifstream pending(paths.purchase); pending) {
@@ -426,6 +455,8 @@ long Unconsumed(const Paths& paths) {
                 }
                 const int wonLevel = ShownLevel();
                 const int coinsBefore = ShownCoins();
+                const Velder::Ref<PlayerModel> books = Services::Resolve<PlayerManager>()->PlayerModel;
+                const int streakBefore = books->LevelStreak;
                 bool met = false;
                 try {
                     driver.Tap("BattleButton");
@@ -442,12 +473,16 @@ long Unconsumed(const Paths& paths) {
                     driver.RunFrame();
                 }
                 noErrors();
+                // No win leaves the streak as it was, so a changed one says that the level's end is recorded.
+                const bool recorded = books->LevelStreak != streakBefore;
                 if (met) {
-                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << '\n';
+                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << ' '
+                                             << streakBefore << ' ' << books->LevelGUID << '\n';
                 }
                 kill(!met                ? "level, not won"
                      : Shows("WinPopup") ? "level, once its goals are met, on its win popup"
-                                         : "level, once its goals are met, before its win popup");
+                     : recorded          ? "level, once its goals are met, before its win popup"
+                                         : "level, once its goals are met, before its end is recorded");
             }
             recent.push_back(player.Step());
             if (recent.size() > 30) {

@@ -20,6 +20,7 @@
 #include "host/social/support_desk.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
+#include "server/http/json.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,41 @@ TEST_F(MetaGameJourney, ALevelLeftOpenIsLostAtTheNextStartAndCostsALife) {
 
 TEST_F(MetaGameJourney, ALevelLeftOpenCostsNoLifeWhileLivesAreUnlimited) {
     StartAfterALevelLeftOpen(*this, R"("semidurable_items": [{"id": 1, "timestamp": 1800003600}],)", "Infinite", 5);
+}
+
+TEST_F(MetaGameJourney, AWinKeptOverAStopSendsItsEndOnceAtTheNextStart) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials());
+    // What a run stopped in the first seconds of a win of level 1 leaves on the device, before the level's end was
+    // recorded: the win with its books, and the end's report.
+    const fs::path saved = GameDirectory() / "player.json";
+    LocalServer::Json player = LocalServer::Parse(Read(saved));
+    player["level"] = 1;
+    player["level_attempts"] = 1;
+    player["level_streak"] = 1;
+    player["unsent_level_ends"] = LocalServer::Parse(R"([{"level": {"uid": "kept-win", "id": 1, "result": "Success",
+        "moves_left": 7, "reshuffle_count": 0, "moves_purchase": 0}, "objective1": {"name": "CollectionGoal",
+        "left": "0"}, "airplanes": {"created": 0}, "rockets": {"created": 1}, "bombs": {"created": 0},
+        "discoballs": {"created": 0}}])");
+    std::ofstream(saved) << LocalServer::Write(player);
+
+    GameDriver& game = Start();
+    game.Wait("BattleButton");
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    const Ref<PlayerModel> model = Services::Resolve<PlayerManager>()->PlayerModel;
+    EXPECT_EQ(model->LevelAttempts, 1);
+    EXPECT_EQ(model->LevelStreak, 1);
+    // The device's copy holds the report until the backend has had it, so that no later start sends it again.
+    const LocalServer::Journal& journal = Server().Requests();
+    ASSERT_TRUE(game.RunUntil([&] { return !journal.Events("level.end").empty(); }, 30));
+    EXPECT_TRUE(game.RunUntil([&] { return Read(saved).find("unsent_level_ends") == std::string::npos; }, 10));
+    game.Run(10);
+    const std::vector<std::string> ends = journal.Events("level.end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends.front().find(R"("uid":"kept-win","id":1,"result":"Success","moves_left":7)"), std::string::npos)
+        << ends.front();
+    EXPECT_EQ(journal.Events("game.level_up").size(), 1u);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
 /// Two levels won without the backend after a first start with it; then the game starts online.

@@ -183,13 +183,13 @@ void SessionAssistant::PlayNextLevel() {
 
 void SessionAssistant::KeepWonLevel() {
     const Ref<::PlayerManager> hub = PlayerManager;
-    if (!hub || !hub->GameLoader) {
+    if (!hub) {
         return;
     }
     // The level's coin reward is known from the win on, though it is counted on screen later.
     const Ref<SessionInfo> session = SessionInfo::current;
     const int coins = CoinsEarnedThisLevel + (session && session->rule ? session->rule->CoinsLeftToCount() : 0);
-    Ref<GameLoader>(hub->GameLoader)->KeepWonLevel(hub->PlayerModel->Level + 1, ResourcePool{{"c", coins}, {"s", 1}});
+    hub->KeepWonLevel(hub->PlayerModel->Level + 1, ResourcePool{{"c", coins}, {"s", 1}});
 }
 
 void SessionAssistant::CollectCoins(SpecialPiece specialPiece, Velder::Vector3 startPosition) {

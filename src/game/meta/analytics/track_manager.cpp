@@ -37,9 +37,9 @@ TrackManager::TrackManager(Weak<IEventTracker> eventTracker, Weak<IUpdateSchedul
     }
 }
 
-void TrackManager::Track(const std::string& name, const Ref<AttrDic>& data) {
+void TrackManager::Track(const std::string& name, const Ref<AttrDic>& data, Tessaro::Base::ErrorDelegate answered) {
     if (_eventTracker) {
-        _eventTracker->TrackEvent(name, data);
+        _eventTracker->TrackEvent(name, data, std::move(answered));
     }
 }
 
@@ -134,9 +134,10 @@ void TrackManager::LevelStart(const std::string& uuid, int id, int moves, const 
 }
 
 void TrackManager::LevelEnd(const LevelEndData& levelData) {
-    if (levelData.Result == TrackStrings::kSuccess) {
-        LevelUp(levelData.Id);
-    }
+    LevelEnd(LevelEndEvent(levelData));
+}
+
+Ref<AttrDic> TrackManager::LevelEndEvent(const LevelEndData& levelData) {
     const auto level = AttrDic::Of({{"uid", levelData.Uuid},
                                     {"id", levelData.Id},
                                     {"result", levelData.Result},
@@ -149,7 +150,15 @@ void TrackManager::LevelEnd(const LevelEndData& levelData) {
     data->Set("rockets", AttrDic::Of({{"created", levelData.Rockets}}));
     data->Set("bombs", AttrDic::Of({{"created", levelData.Bombs}}));
     data->Set("discoballs", AttrDic::Of({{"created", levelData.Discoballs}}));
-    Track("level.end", data);
+    return data;
+}
+
+void TrackManager::LevelEnd(const Ref<AttrDic>& event, Tessaro::Base::ErrorDelegate answered) {
+    const Ref<AttrDic> level = event->Get("level")->AsDic();
+    if (*level->GetValue("result") == TrackStrings::kSuccess) {
+        LevelUp(level->GetValue("id")->ToInt());
+    }
+    Track("level.end", event, std::move(answered));
 }
 
 void TrackManager::OnLevelRated(int levelID, const std::string& rateResult, const std::string& uid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "framework/core/base/error.h"
 #include "framework/core/scheduling/updateable.h"
 
 #include <vector>
@@ -62,6 +63,11 @@ public:
                     int streakCount, const std::vector<std::string>& names,
                     const std::vector<std::string>& requirements);
     void LevelEnd(const LevelEndData& levelData);
+    /// The data of the "level.end" event that `LevelEnd` sends for the level, before the tracker adds its own.
+    static Velder::Ref<Tessaro::Attributes::AttrDic> LevelEndEvent(const LevelEndData& levelData);
+    /// Sends a level's end from data that `LevelEndEvent` made, with what `LevelEnd` sends before it. `answered` is
+    /// called once the backend has had the event.
+    void LevelEnd(const Velder::Ref<Tessaro::Attributes::AttrDic>& event, Tessaro::Base::ErrorDelegate answered = {});
     void OnLevelRated(int levelID, const std::string& rateResult, const std::string& uid);
 
     void BreedingStart(int dragon1, int dragon2, int dragonResult, int time, const std::string& uid);
@@ -80,7 +86,8 @@ public:
     void Update() override;
 
 private:
-    void Track(const std::string& name, const Velder::Ref<Tessaro::Attributes::AttrDic>& data);
+    void Track(const std::string& name, const Velder::Ref<Tessaro::Attributes::AttrDic>& data,
+               Tessaro::Base::ErrorDelegate answered = {});
     void DefaultTracks(const Velder::Ref<Tessaro::Attributes::AttrDic>& data);
 
     Velder::Weak<Tessaro::ServerEvents::IEventTracker> _eventTracker;

@@ -127,6 +127,27 @@ std::string Requirement(const Ref<ILevelGoal>& goal) {
     return CounterText(goal);
 }
 
+/// The record of a level's end: the attempt, the running level's state and its goals' status.
+TrackManager::LevelEndData LevelEndRecord(const PlayerModel& player, int level, const std::string& result) {
+    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    TrackManager::LevelEndData data;
+    data.Uuid = player.LevelGUID;
+    data.Id = level;
+    data.Result = result;
+    if (const Ref<SessionInfo> session = SessionInfo::current) {
+        data.MovesLeft = session->GetMovesCount();
+        data.ReshuffleCount = session->reshuffleCount;
+        data.MovesPurchase = session->GetMovesPurchasedCount();
+        data.Airplanes = session->airplanesCount;
+        data.Rockets = session->rocketCount;
+        data.Bombs = session->bombCount;
+        data.Discoballs = session->discoBallCount;
+    }
+    data.Names = status.Names;
+    data.Lefts = status.Requirements;
+    return data;
+}
+
 } // namespace
 
 PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
@@ -145,6 +166,7 @@ PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
     _appEvents = services.Resolve<AppEvents::IAppEvents>();
     _localization = services.Resolve<Locale::Localization>();
     CheckPreviousMatch3();
+    SendUnsentLevelEnds();
     if (_scheduler) {
         _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
@@ -290,13 +312,22 @@ void PlayerManager::StartLevel(int level, const std::string& origin) {
                                  PlayerModel->LevelStreak, status.Names, status.Requirements);
     }
     PlayerModel->LevelAttempts += 1;
+    _levelEndPending = true;
 }
 
 void PlayerManager::FinishPlaying(int level, const std::string& result, bool consumeLiveIfItsNeeded) {
+    _levelEndPending = false;
     if (result == kSuccessResult) {
         LivesManager->FinishLevelSuccess();
-        TrackLevelEnd(level, result);
+        const Ref<Attributes::AttrDic> report =
+            ::TrackManager::LevelEndEvent(LevelEndRecord(*PlayerModel, level, result));
         PlayerModel->LevelSucceed();
+        // The device holds the report until the backend has it, in case the game is stopped in the win's first
+        // seconds.
+        if (const Ref<::GameLoader> loader = GameLoader) {
+            loader->LevelEndRecorded(report);
+        }
+        SendLevelEnd(report);
     } else {
         // A level that ends otherwise leaves no win on the device, even one whose goals were met before it was left.
         if (const Ref<::GameLoader> loader = GameLoader) {
@@ -308,27 +339,48 @@ void PlayerManager::FinishPlaying(int level, const std::string& result, bool con
     }
 }
 
-void PlayerManager::TrackLevelEnd(int level, const std::string& result) {
-    const GoalStatus status = GetGoalStatus();
+void PlayerManager::KeepWonLevel(int level, const ResourcePool& rewards) {
+    const Ref<::GameLoader> loader = GameLoader;
+    if (!loader) {
+        return;
+    }
+    std::optional<::GameLoader::LevelEnd> end;
+    if (_levelEndPending) {
+        end = ::GameLoader::LevelEnd{
+            .attempts = 1,
+            .streak = ::PlayerModel::StreakAfterWin(PlayerModel->LevelStreak),
+            .report = ::TrackManager::LevelEndEvent(LevelEndRecord(*PlayerModel, level, kSuccessResult))};
+    }
+    loader->KeepWonLevel(level, rewards, std::move(end));
+}
+
+void PlayerManager::SendUnsentLevelEnds() {
+    if (const Ref<::GameLoader> loader = GameLoader) {
+        for (const Ref<Attributes::AttrDic>& report : std::vector(loader->UnsentLevelEnds())) {
+            SendLevelEnd(report);
+        }
+    }
+}
+
+void PlayerManager::SendLevelEnd(const Ref<Attributes::AttrDic>& report) {
     if (!TrackManager) {
         return;
     }
-    TrackManager::LevelEndData data;
-    data.Uuid = PlayerModel->LevelGUID;
-    data.Id = level;
-    data.Result = result;
-    if (const Ref<SessionInfo> session = SessionInfo::current) {
-        data.MovesLeft = session->GetMovesCount();
-        data.ReshuffleCount = session->reshuffleCount;
-        data.MovesPurchase = session->GetMovesPurchasedCount();
-        data.Airplanes = session->airplanesCount;
-        data.Rockets = session->rocketCount;
-        data.Bombs = session->bombCount;
-        data.Discoballs = session->discoBallCount;
+    const std::string attempt = report->Get("level")->AsDic()->GetValue("uid")->ToString();
+    // The tracker adds to what it is given, and the device keeps the report as it was made.
+    TrackManager->LevelEnd(report->Clone()->AsDic(),
+                           Base::ErrorDelegate{this, [this, attempt](const Base::Error&) {
+                                                   if (const Ref<::GameLoader> loader = GameLoader) {
+                                                       loader->LevelEndSent(attempt);
+                                                   }
+                                               }});
+}
+
+void PlayerManager::TrackLevelEnd(int level, const std::string& result) {
+    const ::TrackManager::LevelEndData data = LevelEndRecord(*PlayerModel, level, result);
+    if (TrackManager) {
+        TrackManager->LevelEnd(data);
     }
-    data.Names = status.Names;
-    data.Lefts = status.Requirements;
-    TrackManager->LevelEnd(data);
 }
 
 void PlayerManager::CheckPreviousMatch3() {

@@ -30,6 +30,9 @@ class ZarnStoreManager;
 namespace Tessaro::AppEvents {
 class IAppEvents;
 }
+namespace Tessaro::Attributes {
+class AttrDic;
+}
 namespace Tessaro::Dependency {
 class IResolutionContainer;
 }
@@ -70,6 +73,9 @@ public:
     /// At the first move.
     void StartPlaying(int level, const std::string& origin);
     void FinishPlaying(int level, const std::string& result, bool consumeLiveIfItsNeeded);
+    /// Has the device keep the running level as won before its rewards are paid (`GameLoader::KeepWonLevel`), and
+    /// with it, until the level's end is recorded, what that end does to the attempts, the streak and the analytics.
+    void KeepWonLevel(int level, const ResourcePool& rewards);
     static GoalStatus GetGoalStatus();
 
     // In order of creation: a manager may take those before it from the hub. None is ever replaced.
@@ -101,6 +107,10 @@ private:
     void TrackResources(const ResourcePool& resources, int sign, const std::string& category,
                         const std::string& subcategory, const std::string& reference);
     void CheckPreviousMatch3();
+    /// Sends again the ends of won levels that an earlier run was stopped before it saw reach the backend.
+    void SendUnsentLevelEnds();
+    /// Sends a won level's end, which the device holds until the backend has it.
+    void SendLevelEnd(const Velder::Ref<Tessaro::Attributes::AttrDic>& report);
     void StartLevel(int level, const std::string& origin);
     void TrackLevelEnd(int level, const std::string& result);
     void OnWillGoBackground();
@@ -111,5 +121,7 @@ private:
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     /// When the application last went to the background.
     std::int64_t _backgroundTimestamp = 0;
+    /// From a level's start to its end.
+    bool _levelEndPending = false;
     Velder::Ref<PrivateSemidurableManager> _semidurables;
 };

@@ -24,6 +24,12 @@ using namespace Tessaro::IO;
 namespace {
 
 constexpr int NoLevel = -1;
+/// The device's own key for the reports of won levels' ends that have not reached the backend.
+constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
+
+std::string AttemptOf(const Ref<AttrDic>& report) {
+    return report->Get("level")->AsDic()->GetValue("uid")->ToString();
+}
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
@@ -101,6 +107,7 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     // What is loaded now holds the won level if the device kept it, or the backend has it already.
     _wonLevel.reset();
+    _unsentLevelEnds.clear();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
@@ -132,6 +139,11 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     const int localLevel = local ? local->AsDic()->GetValue("level")->ToInt() : NoLevel;
     const bool deviceWins = serverPlayer ? localLevel > player.Level && !player.Forced : localLevel > NoLevel;
     if (deviceWins && TryParse(_playerParser, local)) {
+        for (const Ref<Attr>& report : local->AsDic()->Get(UnsentLevelEndsKey)->AsList()) {
+            if (report->IsDic()) {
+                _unsentLevelEnds.push_back(report->AsDic());
+            }
+        }
         return;
     }
     if (!serverPlayer) {
@@ -179,27 +191,62 @@ Ref<Attr> GameLoader::OnAutoSync() {
     return snapshot;
 }
 
-void GameLoader::KeepWonLevel(int level, const ResourcePool& rewards) {
-    _wonLevel = WonLevel{level, rewards.Clone()};
+void GameLoader::SaveKeptPlayer() {
     if (_gameModel->Player->Resources) {
         SaveLocalPlayer(WithWonLevel(_playerSerializer->Serialize(_gameModel->Player)));
     }
 }
 
+void GameLoader::KeepWonLevel(int level, const ResourcePool& rewards, std::optional<LevelEnd> end) {
+    _wonLevel = WonLevel{level, rewards.Clone(), std::move(end)};
+    SaveKeptPlayer();
+}
+
+void GameLoader::LevelEndRecorded(const Ref<AttrDic>& report) {
+    if (_wonLevel) {
+        _wonLevel->end.reset();
+    }
+    if (report) {
+        _unsentLevelEnds.push_back(report);
+        if (_unsentLevelEnds.size() > kMostUnsentLevelEnds) {
+            _unsentLevelEnds.erase(_unsentLevelEnds.begin());
+        }
+    }
+    SaveKeptPlayer();
+}
+
+void GameLoader::LevelEndSent(const std::string& attempt) {
+    if (std::erase_if(_unsentLevelEnds, [&](const Ref<AttrDic>& report) { return AttemptOf(report) == attempt; })) {
+        SaveKeptPlayer();
+    }
+}
+
 void GameLoader::ForgetWonLevel() {
-    const bool kept = _wonLevel.has_value();
-    _wonLevel.reset();
     // A win that is given up, as by a quit, must not stay in the device's copy either.
-    if (kept && _gameModel->Player->Resources) {
-        SaveLocalPlayer(_playerSerializer->Serialize(_gameModel->Player));
+    if (std::exchange(_wonLevel, std::nullopt)) {
+        SaveKeptPlayer();
     }
 }
 
 Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
-    if (!_wonLevel) {
+    const LevelEnd* end = _wonLevel && _wonLevel->end ? &*_wonLevel->end : nullptr;
+    if (!_wonLevel && _unsentLevelEnds.empty()) {
         return snapshot;
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
+    if (!_unsentLevelEnds.empty() || (end && end->report)) {
+        const auto reports = Make<AttrList>();
+        for (const Ref<AttrDic>& report : _unsentLevelEnds) {
+            reports->Add(report);
+        }
+        if (end && end->report) {
+            reports->Add(end->report);
+        }
+        kept->Set(UnsentLevelEndsKey, reports);
+    }
+    if (!_wonLevel) {
+        return kept;
+    }
     kept->SetValue("level", _wonLevel->level);
     // A copy of the player's pool keeps its subscribers, so it adds without raising events.
     const Ref<ResourcePool> resources = _gameModel->Player->Resources->Clone();
@@ -210,6 +257,10 @@ Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
     // A won level is over: a start from this copy must not take it for one that the game quit in the middle of.
     if (const Ref<Attr> lives = kept->Get("lives"); lives && lives->IsDic()) {
         lives->AsDic()->SetValue("playingLevel", false);
+    }
+    if (end) {
+        kept->SetValue("level_attempts", end->attempts);
+        kept->SetValue("level_streak", end->streak);
     }
     return kept;
 }

@@ -5,6 +5,7 @@
 #include "framework/data/attributes/attr_obj_parser.h"
 
 #include <optional>
+#include <vector>
 
 class ConfigModel;
 class GameModel;
@@ -73,24 +74,47 @@ public:
     void DisableAutoSync();
     void EnableAutoSync();
 
+    /// What the end of a won level does to the player's books, while the running game has not recorded it yet.
+    struct LevelEnd {
+        int attempts = 1;
+        int streak = 0;
+        /// The analytics record of the level's end.
+        Velder::Ref<Tessaro::Attributes::AttrDic> report;
+    };
+    /// Reports of won levels' ends that have not reached the backend are held for so many levels at most.
+    static constexpr std::size_t kMostUnsentLevelEnds = 8;
+
     /// A level won whose rewards wait for the win screen's continue; called again as they grow. From now until they
     /// are paid, the device's copy of the player holds the level, the rewards and the level as finished, so that a
     /// start after the game was stopped on the way to that screen or on it still counts the win; the running model
-    /// and the backend take them only when they are paid.
-    void KeepWonLevel(int level, const ResourcePool& rewards);
+    /// and the backend take them only when they are paid. Until the level's end is recorded (`LevelEndRecorded`),
+    /// that copy also holds what the end does to the attempts and the streak, and its report.
+    void KeepWonLevel(int level, const ResourcePool& rewards, std::optional<LevelEnd> end = std::nullopt);
+    /// The running game has recorded the won level's end and sent this report of it: the device's copy takes the
+    /// books from the model again, and holds the report until it has reached the backend (`LevelEndSent`).
+    void LevelEndRecorded(const Velder::Ref<Tessaro::Attributes::AttrDic>& report);
     /// For a win that is paid into the model, or given up; the device's copy is rewritten without it.
     void ForgetWonLevel();
+    /// The reports of won levels' ends that the device's copy held at the last load, and that no run had seen reach
+    /// the backend; the copy holds each until `LevelEndSent`, so that a start stopped before it is sent sends it again.
+    const std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>>& UnsentLevelEnds() const { return _unsentLevelEnds; }
+    /// The backend has had the report of the level attempt with this id.
+    void LevelEndSent(const std::string& attempt);
 
 private:
     struct WonLevel {
         int level = 0;
         Velder::Ref<ResourcePool> rewards;
+        std::optional<LevelEnd> end;
     };
 
-    /// The player as the device keeps it: the snapshot, with a won level that is not yet paid.
+    /// The player as the device keeps it: the snapshot, with a won level that is not yet paid and the reports of
+    /// levels' ends that have not reached the backend.
     Velder::Ref<Tessaro::Attributes::Attr> WithWonLevel(const Velder::Ref<Tessaro::Attributes::Attr>& snapshot) const;
     std::string ResolutionsJsonPath() const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
+    /// The running model's player, as the device keeps it.
+    void SaveKeptPlayer();
 
     std::string _jsonGameResource;
     std::string _jsonPlayerResource;
@@ -105,4 +129,5 @@ private:
     bool _holdsAnotherPlayer = false;
     bool _savingFails = false;
     std::optional<WonLevel> _wonLevel;
+    std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
 };

@@ -65,7 +65,7 @@ void PlayerModel::CompleteAllTutorials(const Ref<ConfigModel>& config) {
 
 void PlayerModel::LevelSucceed() {
     LevelAttempts = 1;
-    LevelStreak = LevelStreak < 0 ? 1 : LevelStreak + 1;
+    LevelStreak = StreakAfterWin(LevelStreak);
 }
 
 void PlayerModel::LevelFailed() {

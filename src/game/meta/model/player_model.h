@@ -35,6 +35,8 @@ public:
     void CompleteAllTutorials(const Velder::Ref<ConfigModel>& config);
     void LevelSucceed();
     void LevelFailed();
+    /// The win streak that a won level leaves after `streak`.
+    static int StreakAfterWin(int streak) { return streak < 0 ? 1 : streak + 1; }
     std::string ToString() const;
 
     /// The backend wants its copy to win over the device's.

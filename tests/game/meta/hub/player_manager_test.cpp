@@ -4,8 +4,10 @@
 #include "engine/core/asset.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/files/file_utils.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/loading/game_loader.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
@@ -65,4 +67,37 @@ TEST_F(PlayerManagerTest, AWonLevelCountsTheStreakAndStartsTheAttemptsAgain) {
     EXPECT_EQ(hub->PlayerModel->LevelAttempts, 1);
     EXPECT_EQ(hub->PlayerModel->LevelStreak, 1);
     EXPECT_EQ(hub->PlayerModel->Resources->Get("l"), 5);
+}
+
+TEST_F(PlayerManagerTest, AWinKeptBeforeItsEndIsRecordedHoldsThatEnd) {
+    const Ref<PlayerManager> hub =
+        Hub(R"({"level": 1, "level_attempts": 2, "level_streak": -3, "resources": {"c": 10, "l": 5}})");
+    const Ref<GameLoader> loader = hub->GameLoader;
+    const auto saved = [&] {
+        return JsonAttrParser().ParseString(IO::FileUtils::ReadAllText(loader->PlayerJsonPath()))->AsDic();
+    };
+    const auto held = [&] {
+        const Ref<AttrList> reports = saved()->Get("unsent_level_ends")->AsList();
+        EXPECT_EQ(reports->Count(), 1);
+        return reports->Get(0)->AsDic()->Get("level")->AsDic();
+    };
+    hub->StartPlaying(2, "map");
+    hub->KeepWonLevel(2, ResourcePool{{"c", 30}, {"s", 1}});
+    // A start from this copy counts the attempts and the streak as the win will, and sends its end.
+    EXPECT_EQ(saved()->GetValue("level_attempts")->ToInt(), 1);
+    EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
+    EXPECT_EQ(held()->GetValue("uid")->ToString(), hub->PlayerModel->LevelGUID);
+    EXPECT_EQ(held()->GetValue("id")->ToInt(), 2);
+    EXPECT_EQ(held()->GetValue("result")->ToString(), "Success");
+
+    // Recorded, the books are the model's; the end that went out is held until the backend has it, and only once.
+    hub->FinishPlaying(2, "Success", true);
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 2);
+    EXPECT_EQ(saved()->GetValue("level_attempts")->ToInt(), 1);
+    EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
+    EXPECT_EQ(held()->GetValue("uid")->ToString(), hub->PlayerModel->LevelGUID);
+    // The bonus's coins that land later refresh the win without a second end.
+    hub->KeepWonLevel(2, ResourcePool{{"c", 45}, {"s", 1}});
+    EXPECT_EQ(held()->GetValue("result")->ToString(), "Success");
+    EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
 }

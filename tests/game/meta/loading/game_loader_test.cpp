@@ -227,3 +227,68 @@ TEST_F(GameLoaderTest, AKeptWinIsAFinishedLevelOnTheDeviceAndAWinGivenUpLeavesIt
     EXPECT_EQ(saved()->Get("resources")->AsDic()->GetValue("c")->ToInt(), 22);
     EXPECT_TRUE(savedPlaying());
 }
+
+TEST_F(GameLoaderTest, AWonLevelsEndIsHeldOnTheDeviceFromItsGoalsUntilTheBackendHasIt) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const std::string server = R"({"level": 3, "level_attempts": 4, "level_streak": -2, "resources": {"c": 22}})";
+    loader->Load(Answer(server));
+    const auto saved = [&] { return JsonAttrParser().ParseString(PlayerFile(loader))->AsDic(); };
+    const auto held = [&] { return JsonAttrSerializer().SerializeString(saved()->Get("unsent_level_ends")); };
+    const auto report = [](const char* attempt, int moves) {
+        return AttrDic::Of({{"level", AttrDic::Of({{"uid", attempt}, {"id", 4}, {"moves_left", moves}})}});
+    };
+    const auto keep = [&] {
+        loader->KeepWonLevel(4, ResourcePool{{"c", 30}},
+                             GameLoader::LevelEnd{.attempts = 1, .streak = 1, .report = report("u4", 7)});
+    };
+
+    // From the goals on, the device's copy holds what the level's end does, and only it.
+    keep();
+    EXPECT_EQ(saved()->GetValue("level_attempts")->ToInt(), 1);
+    EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
+    EXPECT_EQ(held(), R"([{"level":{"uid":"u4","id":4,"moves_left":7}}])");
+    const Ref<AttrDic> sent = loader->OnAutoSync()->AsDic();
+    EXPECT_EQ(sent->GetValue("level_attempts")->ToInt(), 4);
+    EXPECT_FALSE(sent->ContainsKey("unsent_level_ends"));
+    // Recorded, the books are the model's, and the report that went out is held in place of the first.
+    loader->LevelEndRecorded(report("u4", 6));
+    EXPECT_EQ(saved()->GetValue("level_attempts")->ToInt(), 4);
+    EXPECT_EQ(held(), R"([{"level":{"uid":"u4","id":4,"moves_left":6}}])");
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 4);
+    loader->LevelEndSent("u4");
+    EXPECT_FALSE(saved()->ContainsKey("unsent_level_ends"));
+
+    // Stopped before the record: the next start counts the win's books and has the report to send, which the copy
+    // holds until the backend has had it.
+    keep();
+    loader->Load(Answer(server));
+    EXPECT_EQ(Player()->LevelAttempts, 1);
+    EXPECT_EQ(Player()->LevelStreak, 1);
+    ASSERT_EQ(loader->UnsentLevelEnds().size(), 1u);
+    EXPECT_EQ(*loader->UnsentLevelEnds().front(), *report("u4", 7));
+    loader->OnAutoSync();
+    EXPECT_EQ(held(), R"([{"level":{"uid":"u4","id":4,"moves_left":7}}])");
+    loader->LevelEndSent("u3");
+    EXPECT_EQ(loader->UnsentLevelEnds().size(), 1u);
+    loader->LevelEndSent("u4");
+    EXPECT_TRUE(loader->UnsentLevelEnds().empty());
+    EXPECT_FALSE(saved()->ContainsKey("unsent_level_ends"));
+    loader->Load(Answer(server));
+    EXPECT_TRUE(loader->UnsentLevelEnds().empty());
+}
+
+TEST_F(GameLoaderTest, ReportsThatNeverReachTheBackendAreHeldForTheLastLevelsOnly) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 3})"));
+    for (int level = 1; level <= 10; ++level) {
+        loader->LevelEndRecorded(AttrDic::Of({{"level", AttrDic::Of({{"uid", std::to_string(level)}})}}));
+    }
+    const Ref<AttrList> held =
+        JsonAttrParser().ParseString(PlayerFile(loader))->AsDic()->Get("unsent_level_ends")->AsList();
+    ASSERT_EQ(static_cast<std::size_t>(held->Count()), GameLoader::kMostUnsentLevelEnds);
+    EXPECT_EQ(held->Get(0)->AsDic()->Get("level")->AsDic()->GetValue("uid")->ToString(), "3");
+
+    // The server's copy, when it wins, has none.
+    loader->Load(Answer(R"({"level": 5})"));
+    EXPECT_TRUE(loader->UnsentLevelEnds().empty());
+}
