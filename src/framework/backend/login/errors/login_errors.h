@@ -31,7 +31,8 @@ public:
     /// `type` is for the failures that have no type of their own.
     Base::Error CheckResponse(const Network::HttpResponse& response, ErrorType type);
 
-    /// Returns the error.
+    /// Signs the error for support, tracks it and raises the login's error event (the link error event for a link
+    /// error). Gives the error back, so that a failing path can end by returning it.
     Base::Error Notify(ErrorType type, Base::Error error, Velder::Ref<Attributes::AttrDic> data = nullptr);
 
 private:
