@@ -1,9 +1,8 @@
 #include "host/social/facebook.h"
 
-#include "engine/core/application.h"
 #include "host/dialog/dialogs.h"
-#include "host/entropy/entropy.h"
 #include "host/messages/native_messages.h"
+#include "host/social/kept_accounts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,42 +30,17 @@ Library& TheLibrary() {
     return library;
 }
 
-std::filesystem::path Folder() {
-    return std::filesystem::path(Velder::Application::Settings().persistentDataPath) / "social";
-}
-
 std::filesystem::path SessionFile() {
-    return Folder() / "facebook_session";
+    return KeptAccounts::Folder() / "facebook_session";
 }
 
 std::filesystem::path AccountFile() {
-    return Folder() / "facebook_account";
-}
-
-std::string ReadLine(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::trunc);
-    for (const std::string& line : lines) {
-        file << line << '\n';
-    }
+    return KeptAccounts::Folder() / "facebook_account";
 }
 
 /// The device's own account on the network, made on the first login.
 std::string Account() {
-    std::string account = ReadLine(AccountFile());
-    if (account.empty()) {
-        account = std::to_string(1'000'000'000ULL + SecureRandomBits() % 9'000'000'000ULL);
-        WriteLines(AccountFile(), {account});
-    }
-    return account;
+    return KeptAccounts::Account(AccountFile());
 }
 
 std::optional<AccessToken> StoredSession() {
@@ -163,7 +137,7 @@ void LogInWithReadPermissions(std::vector<std::string> permissions, std::functio
             }
             std::vector<std::string> lines{token.Token};
             lines.insert(lines.end(), token.Permissions.begin(), token.Permissions.end());
-            WriteLines(SessionFile(), lines);
+            KeptAccounts::WriteLines(SessionFile(), lines);
             const std::scoped_lock lock(TheLibrary().mutex);
             TheLibrary().token = std::move(token);
         }

@@ -1,13 +1,11 @@
 #include "host/social/play_games.h"
 
-#include "engine/core/application.h"
 #include "host/dialog/dialogs.h"
-#include "host/entropy/entropy.h"
 #include "host/messages/native_messages.h"
+#include "host/social/kept_accounts.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -39,35 +37,12 @@ std::map<std::string, Achievement> Catalogue() {
             {"ten_levels", {"ten_levels", 0, "Ten levels", "Win ten levels.", false, 10, true, "", ""}}};
 }
 
-std::filesystem::path Folder() {
-    return std::filesystem::path(Velder::Application::Settings().persistentDataPath) / "social";
-}
-
-std::string ReadLine(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-void WriteLine(const std::filesystem::path& path, const std::string& line) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream(path, std::ios::trunc) << line << '\n';
-}
-
 std::string Account() {
-    const std::filesystem::path file = Folder() / "play_games_account";
-    std::string account = ReadLine(file);
-    if (account.empty()) {
-        account = "g" + std::to_string(1'000'000'000ULL + SecureRandomBits() % 9'000'000'000ULL);
-        WriteLine(file, account);
-    }
-    return account;
+    return KeptAccounts::Account(KeptAccounts::Folder() / "play_games_account", "g");
 }
 
 bool WasSignedIn() {
-    return ReadLine(Folder() / "play_games_session") == "signed in";
+    return KeptAccounts::ReadLine(KeptAccounts::Folder() / "play_games_session") == "signed in";
 }
 
 void Finish(std::function<void(bool)> done, bool success) {
@@ -103,7 +78,7 @@ void Authenticate(bool silent, std::function<void(bool)> done) {
     }
     const auto complete = [done](bool success) {
         if (success) {
-            WriteLine(Folder() / "play_games_session", "signed in");
+            KeptAccounts::WriteLines(KeptAccounts::Folder() / "play_games_session", {"signed in"});
         }
         {
             const std::scoped_lock lock(TheClient().mutex);
@@ -168,7 +143,7 @@ std::vector<Player> Friends() {
 
 void SignOut() {
     std::error_code error;
-    std::filesystem::remove(Folder() / "play_games_session", error);
+    std::filesystem::remove(KeptAccounts::Folder() / "play_games_session", error);
     const std::scoped_lock lock(TheClient().mutex);
     TheClient().client = false;
     TheClient().authenticated = false;
@@ -294,8 +269,8 @@ const State& Current() {
 
 void Reset() {
     std::error_code error;
-    std::filesystem::remove(Folder() / "play_games_session", error);
-    std::filesystem::remove(Folder() / "play_games_account", error);
+    std::filesystem::remove(KeptAccounts::Folder() / "play_games_session", error);
+    std::filesystem::remove(KeptAccounts::Folder() / "play_games_account", error);
     const std::scoped_lock lock(TheClient().mutex);
     Client& client = TheClient();
     client.state = {};
