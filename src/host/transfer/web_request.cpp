@@ -1,5 +1,6 @@
 #include "host/transfer/web_request.h"
 
+#include "engine/core/text/strings.h"
 #include "host/transfer/native/transfer.h"
 #include "host/transfer/native/transfer_clock.h"
 
@@ -32,12 +33,6 @@ constexpr std::string_view RestrictedHeaders[] = {"accept",
                                                   "transfer-encoding",
                                                   "proxy-connection"};
 
-std::string Trim(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(Blanks);
-    return first == text.npos ? "" : std::string(text.substr(first, text.find_last_not_of(Blanks) - first + 1));
-}
-
 std::string FormatHttpDate(std::time_t seconds) {
     constexpr const char* Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -51,7 +46,8 @@ std::string FormatHttpDate(std::time_t seconds) {
 WebResponse ReadResponse(const TransferResult& result) {
     const std::string statusLine = result.headers.substr(0, result.headers.find('\n'));
     const std::size_t codeEnd = statusLine.find(' ', statusLine.find(' ') + 1);
-    return {result.status, codeEnd == std::string::npos ? "" : Trim(statusLine.substr(codeEnd)),
+    return {result.status,
+            codeEnd == std::string::npos ? "" : std::string(Velder::Strings::Trim(statusLine.substr(codeEnd))),
             ParseHeaderBlock(result.headers)};
 }
 
@@ -195,7 +191,8 @@ WebHeaders ParseHeaderBlock(std::string_view block) {
         end = block.find('\n', start);
         const std::string_view line = block.substr(start, end - start);
         if (const std::size_t colon = line.find(':'); line.size() > 2 && colon != line.npos) {
-            headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+            headers.emplace_back(Velder::Strings::Trim(line.substr(0, colon)),
+                                 Velder::Strings::Trim(line.substr(colon + 1)));
         }
     }
     return headers;
