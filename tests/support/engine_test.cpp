@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/instantiate.h"
+#include "support/stepping.h"
 
 #include <chrono>
 #include <cmath>
@@ -68,16 +69,12 @@ bool EngineTest::RunUntil(const std::function<bool()>& condition, float timeoutS
 }
 
 bool EngineTest::RunUntilReally(const std::function<bool()>& condition, float timeoutSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(timeoutSeconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        // Tiny steps, so that game-time time-outs do not overtake the thread that is being waited for.
+    // Tiny steps, so that game-time time-outs do not overtake the thread that is being waited for.
+    const auto step = [this] {
         RunFrames(1, 0.001f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    };
+    return StepUntil(step, condition, timeoutSeconds);
 }
 
 void EngineTest::ExpectLoggedError(std::string text) {

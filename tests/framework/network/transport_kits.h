@@ -11,9 +11,9 @@
 #include "framework/network/tcp/tcp_socket_network.h"
 #include "framework/network/udp/udp_socket_network.h"
 #include "server/rooms/room_service.h"
+#include "support/stepping.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,14 +61,7 @@ public:
 
     /// Steps until `done` holds; false when a few seconds pass first.
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Step();
-        }
-        return true;
+        return Testing::StepUntil([this] { Step(); }, done, seconds);
     }
 
     Velder::Ref<Tessaro::Utils::UpdateScheduler> scheduler = Velder::Make<Tessaro::Utils::UpdateScheduler>();

@@ -5,6 +5,7 @@
 #include "framework/network/network_interfaces.h"
 #include "framework/realtime/callisk/callisk_client.h"
 #include "framework/realtime/websocket/web_socket_client.h"
+#include "support/stepping.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,7 @@ public:
 
     /// Frames until `done` holds; false after `seconds` of real time.
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Step();
-        }
-        return true;
+        return Testing::StepUntil([this] { Step(); }, done, seconds);
     }
 
     /// Frames for a while, whatever happens.
