@@ -3,9 +3,9 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/slider.h"
-#include "game/meta/map/helpers/scene_helpers.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/islands/ui_island_lock.h"
+#include "game/meta/map/scene_components.h"
 #include "support/engine_test.h"
 
 using namespace Velder;

@@ -1,4 +1,4 @@
-#include "game/meta/map/helpers/scene_helpers.h"
+#include "game/meta/map/scene_components.h"
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
