@@ -3,7 +3,7 @@
 #include "framework/backend/login/i_login_data.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/realtime/manager/i_connection_manager.h"
-#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/realtime/players/i_player_data.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/realtime/players/i_player_data.h"
 #include "framework/social/realtime/social_manager.h"
 
 #include "framework/data/attributes/attr.h"

@@ -1,6 +1,6 @@
 #include "framework/social/realtime/social_manager.h"
 
-#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/realtime/players/i_player_data.h"
 
 namespace Tessaro::SocialFramework {
 

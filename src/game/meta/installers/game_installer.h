@@ -2,7 +2,7 @@
 
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/resolution_container.h"
-#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/realtime/players/i_player_data.h"
 
 class GameLoader;
 class PlayerModel;

@@ -20,7 +20,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/purchase/i_game_purchase_store.h"
 #include "framework/realtime/manager/i_connection_manager.h"
-#include "framework/social/realtime/players/i_player_data.h"
+#include "framework/realtime/players/i_player_data.h"
 #include "framework/social/realtime/social_manager.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/hub/player_manager.h"

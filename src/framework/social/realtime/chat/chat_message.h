@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "framework/realtime/players/i_player_data.h"
 #include "framework/social/realtime/alliances/alliance_data.h"
 #include "framework/social/realtime/messaging/message_data.h"
-#include "framework/social/realtime/players/i_player_data.h"
 
 #include <cstdint>
 #include <string>
