@@ -7,8 +7,10 @@
 #include "engine/core/time.h"
 #include "host/billing/catalogue.h"
 #include "host/billing/json_object.h"
+#include "host/dialog/dialog_text.h"
 #include "host/dialog/dialogs.h"
 #include "host/machine/package.h"
+#include "host/machine/user_locale.h"
 #include "host/messages/native_messages.h"
 #include "host/storage/key_store.h"
 
@@ -98,11 +100,20 @@ void OnSheetAnswered(const std::string& sku, int button) {
     });
 }
 
+/// The sheet's own words; like a phone's store, it speaks the language of the device rather than the game's.
+namespace Words {
+constexpr DialogText TestStore{"This is a test store. No money is charged.",
+                               "Esta es una tienda de prueba. No se cobra nada."};
+constexpr DialogText Buy{"Buy", "Comprar"};
+constexpr DialogText Cancel{"Cancel", "Cancelar"};
+} // namespace Words
+
 void ShowSheet(const Product& product) {
+    const std::string language = UserLocale::LanguageCode();
     const std::string description = product.Description.empty() ? "" : product.Description + "\n";
     Dialog sheet{product.Title,
-                 description + product.FormattedPrice() + "\n\nThis is a test store. No money is charged.",
-                 {"Buy", "Cancel"}};
+                 description + product.FormattedPrice() + "\n\n" + Words::TestStore.In(language),
+                 {Words::Buy.In(language), Words::Cancel.In(language)}};
     openSheet = Dialogs::Show(std::move(sheet),
                               [sku = product.Sku](int button, const std::string&) { OnSheetAnswered(sku, button); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "host/billing/json_object.h"
+#include "host/machine/user_locale.h"
 
 #include <fmt/core.h>
 #include <yaml-cpp/yaml.h>
@@ -12,6 +13,18 @@ namespace Host::Billing {
 namespace {
 
 constexpr double MicrosPerDollar = 1'000'000;
+
+/// A title or description is one text, or one for each language the store is published in; a language that is not
+/// listed reads the English one.
+std::string InLanguage(const YAML::Node& text, const std::string& language) {
+    if (!text) {
+        return {};
+    }
+    if (!text.IsMap()) {
+        return text.as<std::string>();
+    }
+    return text[language] ? text[language].as<std::string>() : text["en"].as<std::string>("");
+}
 
 } // namespace
 
@@ -40,7 +53,11 @@ std::optional<Product> FindProduct(const std::string& sku) {
         return std::nullopt;
     }
     const YAML::Node entry = catalogue[sku];
-    return Product{sku, entry["title"].as<std::string>(), entry["description"].as<std::string>(""),
+    const std::string language = UserLocale::LanguageCode();
+    if (!entry["title"]) {
+        throw YAML::Exception(entry.Mark(), "the product " + sku + " has no title");
+    }
+    return Product{sku, InLanguage(entry["title"], language), InLanguage(entry["description"], language),
                    std::llround(entry["price"].as<double>() * MicrosPerDollar)};
 }
 

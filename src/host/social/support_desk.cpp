@@ -1,5 +1,6 @@
 #include "host/social/support_desk.h"
 
+#include "host/dialog/dialog_text.h"
 #include "host/dialog/dialogs.h"
 
 #include <algorithm>
@@ -25,30 +26,20 @@ std::string Language() {
     return desk.state.Language.empty() ? std::string("en") : desk.state.Language;
 }
 
-struct Text {
-    const char* English;
-    const char* Spanish;
-
-    /// `language` as the game names it, with or without its region: "es", "es-ES", "es-MX".
-    std::string In(const std::string& language) const {
-        return language.substr(0, language.find_first_of("-_")) == "es" ? Spanish : English;
-    }
-};
-
 /// The desk's own words, in the languages that its questions come in.
 namespace Words {
-constexpr Text HelpCentre{"Help centre", "Centro de ayuda"};
-constexpr Text Support{"Support", "Soporte"};
-constexpr Text WriteToUs{"Write to the support team.", "Escribe al equipo de soporte."};
-constexpr Text ContactUs{"Contact us", "Contáctanos"};
-constexpr Text Close{"Close", "Cerrar"};
-constexpr Text NoLongerPublished{"This question is no longer published.", "Esta pregunta ya no está publicada."};
-constexpr Text NoMessages{"The support team takes no messages from here.",
-                          "El equipo de soporte no recibe mensajes desde aquí."};
-constexpr Text QuestionFirst{"Read a question first to write to the support team.",
-                             "Lee primero una pregunta para escribir al equipo de soporte."};
-constexpr Text AnyTime{"You can write to the support team at any time.",
-                       "Puedes escribir al equipo de soporte en cualquier momento."};
+constexpr DialogText HelpCentre{"Help centre", "Centro de ayuda"};
+constexpr DialogText Support{"Support", "Soporte"};
+constexpr DialogText WriteToUs{"Write to the support team.", "Escribe al equipo de soporte."};
+constexpr DialogText ContactUs{"Contact us", "Contáctanos"};
+constexpr DialogText Close{"Close", "Cerrar"};
+constexpr DialogText NoLongerPublished{"This question is no longer published.", "Esta pregunta ya no está publicada."};
+constexpr DialogText NoMessages{"The support team takes no messages from here.",
+                                "El equipo de soporte no recibe mensajes desde aquí."};
+constexpr DialogText QuestionFirst{"Read a question first to write to the support team.",
+                                   "Lee primero una pregunta para escribir al equipo de soporte."};
+constexpr DialogText AnyTime{"You can write to the support team at any time.",
+                             "Puedes escribir al equipo de soporte en cualquier momento."};
 } // namespace Words
 
 std::string ContactLine(const SupportMap& configuration, Screen screen, const std::string& language) {
@@ -80,8 +71,8 @@ void Remember(Screen screen, const std::string& questionId, const SupportMap& co
 
 struct Question {
     const char* Id;
-    Text Title;
-    Text Answer;
+    DialogText Title;
+    DialogText Answer;
 };
 
 /// The questions that the game was published with, in the languages that it speaks.

@@ -4,6 +4,9 @@
 #include "host/android/java_object.h"
 #include "host/dialog/dialogs.h"
 
+#include <tuple>
+#include <vector>
+
 using namespace Host;
 using namespace testing;
 
@@ -71,6 +74,31 @@ TEST_F(BillingTest, APaidTransactionIsReportedUntilItIsConsumed) {
     store.CallStatic("ForceFinishPendingTransactions");
     store.CallStatic("RequestProductData", "coins");
     EXPECT_THAT(NextEvents(), ElementsAre(StartsWith("OnConsumePurchaseSucceeded"), StartsWith("OnQuery")));
+}
+
+TEST_F(BillingTest, TheSheetSpeaksTheLanguageOfTheDevice) {
+    WriteAsset("streaming/store/products.yaml",
+               "coins: {title: {en: A pile, es: Un montón}, description: {en: Coins, es: Monedas}, price: 4.99}\n"
+               "gems: {title: {en: Gems}, price: 1}");
+    for (const auto& [setting, coins, gems, buttons] :
+         {std::tuple{"es_ES.UTF-8", "Un montón", "Gems", std::vector<std::string>{"Comprar", "Cancelar"}},
+          std::tuple{"fr_FR.UTF-8", "A pile", "Gems", std::vector<std::string>{"Buy", "Cancel"}}}) {
+        setenv("LC_ALL", setting, 1);
+        store.CallStatic("PurchaseProduct", "coins");
+        ASSERT_NE(Dialogs::Top(), nullptr);
+        EXPECT_EQ(Dialogs::Top()->Title, coins);
+        EXPECT_EQ(Dialogs::Top()->Buttons, buttons);
+        Dialogs::Answer(1);
+        store.CallStatic("PurchaseProduct", "gems");
+        ASSERT_NE(Dialogs::Top(), nullptr);
+        EXPECT_EQ(Dialogs::Top()->Title, gems);
+        Dialogs::Answer(1);
+    }
+    setenv("LC_ALL", "es_ES.UTF-8", 1);
+    store.CallStatic("PurchaseProduct", "coins");
+    EXPECT_THAT(Dialogs::Top()->Message, AllOf(StartsWith("Monedas\n$4.99"), HasSubstr("No se cobra nada")));
+    Dialogs::Answer(1);
+    unsetenv("LC_ALL");
 }
 
 TEST_F(BillingTest, ADamagedCatalogueIsAFailureEvent) {
