@@ -50,6 +50,23 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
     EXPECT_EQ(TextLayout("mm", style, {}).LineCount(), 2) << "a box without width takes a letter a line";
 }
 
+TEST_F(TextTest, CentredLinesShareTheirWordsEvenlyAndOthersFillEachLine) {
+    const std::string text = "one two three four five";
+    const float width = TextLayout::Measure("one two three four", {}).x;
+    const int four = static_cast<int>(text.find("four"));
+    for (const auto& [alignment, fourStartsALine] : {std::pair{TextAnchor::MiddleCenter, true},
+                                                     {TextAnchor::UpperCenter, true},
+                                                     {TextAnchor::MiddleLeft, false}}) {
+        const TextLayout layout(text, {.alignment = alignment}, {0, 0, width, 200});
+        EXPECT_EQ(layout.LineCount(), 2);
+        EXPECT_EQ(layout.Caret(four).y != layout.Caret(0).y, fourStartsALine) << static_cast<int>(alignment);
+    }
+    const TextLayout balanced(text, {}, {0, 0, width, 200});
+    EXPECT_LT(balanced.Size().x, width * 0.8f);
+    EXPECT_EQ(TextLayout("one two three\nfour", {}, {0, 0, width, 200}).Size().x,
+              TextLayout::Measure("one two three", {}).x);
+}
+
 TEST_F(TextTest, AFittedTextShrinksToItsBoxButNotBelowItsMinimum) {
     const TextStyle style{.fontSize = 60, .fit = true, .minFontSize = 12};
     const TextLayout fitted("Congratulations dragon", style, {0, 0, 200, 80});

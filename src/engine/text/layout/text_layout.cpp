@@ -49,7 +49,9 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Rect
     if (_style.fit) {
         Fit(box);
     }
-    BreakLines(box.width);
+    if (BreakLines(box.width)) {
+        Balance(box.width);
+    }
     CutOverflow(box);
     Align(box);
 }
@@ -116,6 +118,26 @@ bool TextLayout::BreakLines(float width) {
     }
     _lines.push_back(MakeLine(first, CharacterCount()));
     return wordsAreWhole;
+}
+
+void TextLayout::Balance(float width) {
+    const std::size_t count = _lines.size();
+    const bool centred = static_cast<int>(_style.alignment) % 3 == 1;
+    if (!centred || !_style.wrap || count < 2 || !std::isfinite(width) || _style.overflow != TextOverflow::Overflow) {
+        return;
+    }
+    // A box narrower than the lines' mean width would need more of them.
+    float narrowest = 0;
+    for (const Line& line : _lines) {
+        narrowest += line.width / static_cast<float>(count);
+    }
+    float holds = width;
+    float tooNarrow = std::min(narrowest, width);
+    for (int step = 0; step < 10; ++step) {
+        const float middle = (holds + tooNarrow) / 2;
+        (BreakLines(middle) && _lines.size() == count ? holds : tooNarrow) = middle;
+    }
+    BreakLines(holds);
 }
 
 TextLayout::Line TextLayout::MakeLine(int first, int end) {

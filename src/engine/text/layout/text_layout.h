@@ -58,6 +58,9 @@ private:
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word had to be broken.
     bool BreakLines(float width);
+    /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
+    /// like a mistake. So the lines are broken in the narrowest box that needs no more of them.
+    void Balance(float width);
     Line MakeLine(int first, int end);
     void CutOverflow(const Rect& box);
     void EndWithEllipsis(float width);
