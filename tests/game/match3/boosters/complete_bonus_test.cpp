@@ -2,6 +2,7 @@
 #include "engine/core/time.h"
 
 #include "../rules_fixture.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
 #include "game/match3/kit/content/content.h"
@@ -140,6 +141,19 @@ TEST_F(CompleteBonusTest, ABombsBonusWithNoCellToTakeAPieceDrainsTheMovesLeft) {
     ASSERT_TRUE(RunBatch(bonus));
     EXPECT_EQ(Moves(), 0);
     EXPECT_TRUE(bonus->IsComplete());
+}
+
+TEST_F(CompleteBonusTest, ASecondBombsBatchFiresThePiecesThatTheFirstOnesCascadesMade) {
+    Start(3);
+    // A first batch has set the match date to 10000 and its cascades have counted it on, making a piece on the way.
+    Rule()->matchDate = 10020;
+    const Ref<ISlotContent> made =
+        FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("RulesTest/LinePiece"), At(0, 0));
+    ASSERT_TRUE(made);
+    made->birthDate = 10010;
+    ASSERT_TRUE(RunBatch(Emit<BombsBonus>("Bombs"))) << "the batch waits for ever on a piece that it cannot hit";
+    EXPECT_EQ(Pieces(), 0);
+    EXPECT_GT(Rule()->matchDate, 10020);
 }
 
 TEST_F(CompleteBonusTest, TheAirstrikeHitsOneCellAndItsNeighboursPerMoveLeft) {

@@ -135,8 +135,10 @@ Routine BombsBonus::Logic() {
         co_yield WaitSeconds{kWaitTimeNextTrail};
     }
     co_yield WaitSeconds{kTimeTravelling};
-    // Every piece on the board may now be hit, however new.
-    Session().rule->matchDate = 10000;
+    // Every piece on the board may now be hit, however new. A batch after the first finds the date past 10000
+    // already, with pieces of that batch's cascades born after it: setting it back would spare them for ever, and
+    // the batch would wait on them without end.
+    Session().rule->matchDate = std::max(10000, Session().rule->matchDate + 1);
     co_yield WaitSeconds{0.1f};
     co_yield CollapseAllPowerups();
 }
