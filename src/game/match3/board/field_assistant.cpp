@@ -325,6 +325,17 @@ Velder::Ref<ISlotContent> FieldAssistant::Add(const Velder::Ref<ISlotContent>& r
     return added;
 }
 
+Velder::Routine FieldAssistant::AddAfterSwap(Velder::Ref<ISlotContent> reference, Velder::Ref<Slot> slot,
+                                             ItemColor color) {
+    // Checked in the same frame as the piece is put, before a new swap can begin.
+    while (slot && slot->swapping) {
+        co_yield Velder::NextFrame{};
+    }
+    if (slot) {
+        Add(reference, slot, color);
+    }
+}
+
 Velder::Ref<ISlotContent> FieldAssistant::Add(const Velder::Ref<ISlotContent>& reference, int2 slotCoord,
                                               ItemColor color) {
     const Velder::Ref<Slot> slot = Slot::all.GetOr(slotCoord);

@@ -30,6 +30,11 @@ public:
     Velder::Ref<ISlotContent> Add(const Velder::Ref<ISlotContent>& reference, int2 slotCoord,
                                   ItemColor color = ItemColor::Unknown);
 
+    /// `Add` once no swap runs through the cell, on what the cell then holds: the swap puts its own chips there
+    /// when it ends, over whatever came in meanwhile, which would then be lost or left falling without a cell.
+    Velder::Routine AddAfterSwap(Velder::Ref<ISlotContent> reference, Velder::Ref<Slot> slot,
+                                 ItemColor color = ItemColor::Unknown);
+
     /// The same with the first template of a kind. `where` is a cell or a coordinate.
     template <class T, class Place>
     Velder::Ref<T> Add(const Place& where, ItemColor color = ItemColor::Unknown) {

@@ -1,9 +1,13 @@
 #include "../rules_fixture.h"
+#include "../shipped_board_fixture.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/hud/boosters/dragon_booster.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 
@@ -91,6 +95,58 @@ TEST_F(DragonBoosterTest, AfterTheInputIsDisabledNoChipCharges) {
     Project::onDisableInput.Raise();
     Destroy(0, 2);
     EXPECT_EQ(booster->CurrentChips(), 0);
+}
+
+/// The dragon over a running level of the shipped pieces, under the level's own HUD, whose trails carry the pieces.
+class DragonBoosterOnTheBoardTest : public Testing::ShippedBoardTest {
+protected:
+    DragonBoosterOnTheBoardTest() { Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD")); }
+};
+
+TEST_F(DragonBoosterOnTheBoardTest, APieceThrownOntoACellInTheMiddleOfASwapWaitsForTheSwapAndKeepsItsCell) {
+    ASSERT_TRUE(Start({"RGBR", "GBRG", "BRGB"}));
+    const Ref<DragonBooster> booster = Spawn(R"(
+RectTransform: {}
+DragonBooster: { _chipsNumberLbl: Count, _radialBar: Bar, _radialBarCurrentState: Shown }
+children:
+  Count: { Label: {}, ZarnTextPro: {} }
+  Bar: { Image: {} }
+  Shown: { Image: {} }
+)")
+                                           ->GetComponent<DragonBooster>();
+    booster->bombTypes = {Content::GetPrefab<IChip>("GrayBomb")};
+    const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
+    dragon->Elements = {Element::Fire, Element::Water};
+    dragon->ChipsNumber = 1;
+    booster->Initialize(dragon, nullptr, 1);
+    // Only the two bottom left cells take the pieces. Once the dragon has chosen them, the player keeps swapping
+    // them while the pieces fly: the swap matches nothing and goes back, so both cells are in a swap nearly all the
+    // time.
+    Slot::interactive = std::vector<int2>{{0, 0}, {1, 0}};
+    std::vector<Ref<ISlotContent>> thrown;
+    bool placedDuringASwap = false;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        thrown.push_back(content);
+        placedDuringASwap = placedDuringASwap || (content->slot && content->slot->swapping);
+    });
+    booster->AddChip(Element::Fire);
+    ASSERT_TRUE(RunUntil([&] { return booster->IsWaitingForActivation(); }, 2));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (thrown.size() < 2 && !At(0, 0)->swapping) {
+                Rule()->StartRoutine(Rule()->SwapByPlayerRoutine(At(0, 0), At(1, 0), Side::Right));
+            }
+            return thrown.size() == 2;
+        },
+        10));
+    EXPECT_FALSE(placedDuringASwap) << "a piece is put into a cell only once its swap has ended";
+    ASSERT_TRUE(RunUntil([&] { return !At(0, 0)->swapping; }, 1));
+    for (const Ref<ISlotContent>& piece : thrown) {
+        ASSERT_TRUE(piece && piece->slot) << "the swap's end has not thrown the piece away";
+        EXPECT_EQ(piece->slot->Chip(), piece.As<IChip>());
+    }
+    const auto astray = ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot; });
+    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces are without a cell of their own";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../shipped_board_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
@@ -540,6 +541,31 @@ TEST_F(MentorTest, TheMentorWaitsForATapOnTheScreenOrOnThePointedButton) {
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
     EXPECT_FALSE(ActionMentor::screenView);
     EXPECT_FALSE(Project::onTutorialClicked.HasListeners());
+}
+
+/// A lesson's steps over a running level of the shipped pieces.
+class LessonOnTheBoardTest : public Testing::ShippedBoardTest {};
+
+TEST_F(LessonOnTheBoardTest, APieceThatALessonPutsOnACellInTheMiddleOfASwapWaitsForTheSwapAndKeepsItsCell) {
+    ASSERT_TRUE(Start({"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG"}));
+    Ref<ISlotContent> piece;
+    bool placedDuringASwap = false;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        piece = content;
+        placedDuringASwap = content->slot && content->slot->swapping;
+    });
+    // A swap that matches nothing and goes back still runs through the cell as the step begins.
+    Rule()->StartRoutine(Rule()->SwapByPlayerRoutine(At(1, 1), At(2, 1), Side::Right));
+    ASSERT_TRUE(At(1, 1)->swapping);
+    const Ref<ActionAddBomb> step = Make<ActionAddBomb>();
+    step->prefab = Content::GetPrefab<IChip>("HorizontalGrayBomb");
+    step->slots = {{1, 1}};
+    Rule()->StartRoutine(step->Logic());
+
+    ASSERT_TRUE(RunUntil([&] { return piece && !At(1, 1)->swapping; }, 2));
+    EXPECT_FALSE(placedDuringASwap) << "the piece is put into the cell only once the swap has ended";
+    EXPECT_EQ(At(1, 1)->Chip(), piece.As<IChip>());
+    EXPECT_EQ(piece->slot, At(1, 1));
 }
 
 } // namespace

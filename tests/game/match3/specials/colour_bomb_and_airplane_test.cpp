@@ -2,6 +2,7 @@
 #include "engine/render/screen.h"
 #include "engine/window/offscreen_context.h"
 #include "game/match3/board/field_assistant.h"
+#include "game/match3/board/hit_context.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
@@ -338,6 +339,36 @@ TEST_F(ColourBombAndAirplaneTest, AnAirplaneCarryingABombSetsItOffWhereItLands) 
             EXPECT_TRUE(!near->Chip() || near->Chip()->destroying) << "the bomb's square around the landing";
         }
     }
+}
+
+TEST_F(ColourBombAndAirplaneTest, ACarriedBombThatArrivesWhileItsTargetIsSwappedWaitsForTheSwapAndKeepsItsCell) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'A';
+    ASSERT_TRUE(Start(rows));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(3, 3);
+    Ref<ISlotContent> bomb;
+    bool placedDuringASwap = false;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
+        if (content.Is<GrayBomb>() && !bomb) {
+            bomb = content;
+            placedDuringASwap = content->slot && content->slot->swapping;
+        }
+    });
+    // The player swaps the target with its neighbour, which on this board matches nothing and goes back, and a
+    // plane carrying a bomb arrives at the target in the middle of it.
+    const Ref<Slot> target = At(1, 1);
+    Rule()->StartRoutine(Rule()->SwapByPlayerRoutine(target, At(2, 1), Side::Right));
+    ASSERT_TRUE(target->swapping);
+    Rule()->StartRoutine(airplane->EmitBomb(target, Content::GetPrefab<IChip>("GrayBomb")));
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(bomb); }, 2));
+    EXPECT_FALSE(placedDuringASwap) << "the plane puts its bomb into the cell only once the swap has ended";
+    EXPECT_EQ(bomb->slot, target);
+    RunFrames(2);
+    EXPECT_TRUE(!bomb || bomb->destroying) << "the carried bomb goes off a frame after it is placed";
+    ASSERT_TRUE(RunUntil([&] { return !bomb; }, 5));
+    const auto astray =
+        ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot && !chip->destroying; });
+    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces are without a cell of their own";
 }
 
 TEST_F(ColourBombAndAirplaneTest, PlanesPassOverCellsThatAreTakenBreakingOrNewAndTheCleanerFreesThem) {

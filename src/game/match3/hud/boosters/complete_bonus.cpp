@@ -74,9 +74,10 @@ Ref<VelderEntity> MovesCounter() {
     return ObjectTag::GetFirst("MovesCounter");
 }
 
+/// Once no swap runs through the cell: the swap's end would put its own chip back over the piece.
 void PutPiece(const Ref<Slot>& cell, const Ref<IChip>& piece) {
-    if (FieldAssistant::main && cell && piece) {
-        FieldAssistant::main->Add(piece.As<ISlotContent>(), cell, ItemColor::Unknown);
+    if (const Ref<FieldAssistant> field = FieldAssistant::main; field && cell && piece) {
+        field->StartRoutine(field->AddAfterSwap(piece.As<ISlotContent>(), cell, ItemColor::Unknown));
     }
 }
 

@@ -160,11 +160,13 @@ void DragonBooster::OnThrowTrail(const Ref<Slot>& cell) {
         return;
     }
     const Ref<IChip> piece = bombTypes[Random::Range(0, static_cast<int>(bombTypes.size()))];
+    // A piece that lands in the middle of a swap through its cell waits for the swap to end, which would
+    // otherwise put its own chip back over it.
     UIAssistant::main->ThrowTrail(GetTransform(), cell->GetTransform()->Position(),
                                   {this, [cell, piece] {
-                                       if (FieldAssistant::main && cell) {
-                                           FieldAssistant::main->Add(piece.As<ISlotContent>(), cell,
-                                                                     ItemColor::Unknown);
+                                       if (const Ref<FieldAssistant> field = FieldAssistant::main; field && cell) {
+                                           field->StartRoutine(
+                                               field->AddAfterSwap(piece.As<ISlotContent>(), cell, ItemColor::Unknown));
                                        }
                                    }});
 }

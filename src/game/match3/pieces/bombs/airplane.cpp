@@ -238,6 +238,13 @@ Velder::Routine Airplane::LandWithPiece(Ref<Slot> ownSlot, Ref<Slot> target, Ref
                                         Ref<IEffect> reachedEffect) {
     const Ref<HitContext> context =
         Velder::Make<HitContext>(HitContext::Cells(ownSlot), HitContext::Cells(target), HitReason::BombExplosion);
+    // The swap's end would put its own chip back over the carried piece: the plane waits for it over the cell.
+    while (target && target->swapping) {
+        co_yield Velder::NextFrame{};
+    }
+    if (!target) {
+        co_return;
+    }
     if (CanCarryPieceTo(target->GetCurrentContent()) && FieldAssistant::main) {
         const Ref<ISlotContent> placed = FieldAssistant::main->Add(piece, target, ItemColor::Unknown);
         if (placed) {
