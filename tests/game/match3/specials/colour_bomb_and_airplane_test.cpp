@@ -371,6 +371,23 @@ TEST_F(ColourBombAndAirplaneTest, ACarriedBombThatArrivesWhileItsTargetIsSwapped
     EXPECT_TRUE(astray.empty()) << astray.size() << " pieces are without a cell of their own";
 }
 
+TEST_F(ColourBombAndAirplaneTest, AnAirplaneDestroyedWhileItsMixWaitsEndsTheMixWithoutActingForIt) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'A';
+    rows[3][4] = 'A';
+    ASSERT_TRUE(Start(rows));
+    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
+    const Ref<Airplane> partner = PieceAt<Airplane>(4, 3);
+    partner->Hide();
+    // The mix plays the airplane's routine as its own, so the routine outlives the airplane.
+    const RoutineHandle mix = Rule()->StartRoutine(leader->Mixing(partner));
+    RunSeconds(0.1f);
+    leader->Hit(Make<HitContext>(HitContext::Cells(At(3, 3)), HitContext::Cells(At(3, 3)), HitReason::Booster));
+    ASSERT_TRUE(RunUntil([&] { return !leader; }, 2)) << "the blow destroys it";
+    EXPECT_TRUE(RunUntil([&] { return !mix.IsRunning(); }, 2));
+    RunSeconds(1);
+}
+
 TEST_F(ColourBombAndAirplaneTest, PlanesPassOverCellsThatAreTakenBreakingOrNewAndTheCleanerFreesThem) {
     ASSERT_TRUE(Build({"RGBYR", "GBYRG", "BYRGB", "YRGBY", "ARGBY"}));
     const Ref<Airplane> airplane = PieceAt<Airplane>(0, 0);

@@ -115,9 +115,17 @@ Velder::Routine Airplane::Mixing(Ref<IChip> secondChip) {
         }
     }
     IChip::Explode(GetTransform()->Position(), 2, -30);
+    // The mix plays this routine on the airplane's behalf. A blow that destroys the airplane meanwhile has already
+    // set it off through its own destruction, and the rest would act for an airplane that is no more.
     co_yield Velder::WaitSeconds{0.3f};
+    if (!self) {
+        co_return;
+    }
     AirplaneBombEffect(twoAirplanes, slot);
     co_yield Velder::WaitSeconds{0.15f};
+    if (!self) {
+        co_return;
+    }
     CreateAirplaneInstances(count);
     Hide();
 }

@@ -96,7 +96,11 @@ Velder::Routine NodeBomb::Mixing(Ref<IChip> secondChip) {
     _bombReference = PieceToCopy(secondChip);
     const bool partnerIsRocket = secondChip.Is<CrossGrayBomb>();
 
+    // The mix plays this routine on the bomb's behalf: a blow that destroys the bomb meanwhile ends it.
     co_yield Velder::WaitSeconds{0.5f};
+    if (!self) {
+        co_return;
+    }
 
     rainbowLockers.push_back(self);
     std::vector<Ref<Slot>> targets = GetTargets(secondChip);
@@ -110,8 +114,14 @@ Velder::Routine NodeBomb::Mixing(Ref<IChip> secondChip) {
     for (int index = 0; index < count; ++index) {
         LaunchStrike(targets[index], index, count, partnerIsRocket);
         co_yield Velder::WaitSeconds{0.1f};
+        if (!self) {
+            co_return;
+        }
     }
     co_yield Velder::WaitSeconds{1.f};
+    if (!self) {
+        co_return;
+    }
 
     if (_bombReference) {
         std::ranges::stable_sort(targets, std::ranges::greater{}, [](const Ref<Slot>& cell) { return cell->Y(); });
@@ -121,14 +131,19 @@ Velder::Routine NodeBomb::Mixing(Ref<IChip> secondChip) {
         burst->Play(true);
     }
     co_yield DestroyTargets(targets, _bombReference, hitContext);
+    if (!self) {
+        co_return;
+    }
 
     PlaySound("Destroying");
     PlayClip("Destroying");
-    while (animator && animator->IsPlaying("Destroying")) {
+    while (self && animator && animator->IsPlaying("Destroying")) {
         co_yield Velder::NextFrame{};
     }
-    std::erase(rainbowLockers, Ref<ILiveContent>(self));
-    Hide();
+    if (self) {
+        std::erase(rainbowLockers, Ref<ILiveContent>(self));
+        Hide();
+    }
 }
 
 void NodeBomb::LaunchStrike(const Ref<Slot>& target, int index, int count, bool partnerIsRocket) {
