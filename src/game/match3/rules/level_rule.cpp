@@ -66,11 +66,12 @@ bool UIPanelAnimates() {
     return CPanel::uiAnimation > 0;
 }
 
-/// A chip that stands in its cell as a chip, in one of the six colours, and may be dealt anew.
+/// A chip that stands in its cell as a chip, in one of the six colours, and may be dealt anew. A swap that still
+/// runs through a cell puts its own chips back there at its end, so its cells keep theirs.
 bool IsShuffleCandidate(const Ref<Slot>& slot) {
     const Ref<ISlotContent> content = slot->GetCurrentContent();
     const Ref<IChip> chip = content.As<IChip>();
-    return chip && ItemColorUtils::IsPhysicalColor(slot->GetColor()) && chip.Is<IShuffled>() &&
+    return chip && !slot->swapping && ItemColorUtils::IsPhysicalColor(slot->GetColor()) && chip.Is<IShuffled>() &&
            !chip.Is<INotInteractuable>();
 }
 

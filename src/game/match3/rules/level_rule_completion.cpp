@@ -131,7 +131,8 @@ Routine LevelRule::UsePrebooster(std::vector<std::string> specialPiecesNames, in
             }
             std::vector<Ref<Slot>> targets;
             for (const auto& [position, slot] : Slot::all) {
-                if (slot && !slot->block && ItemColorUtils::IsPhysicalColor(slot->GetColor())) {
+                // A swap's end would put its own chip back over the piece.
+                if (slot && !slot->block && !slot->swapping && ItemColorUtils::IsPhysicalColor(slot->GetColor())) {
                     targets.push_back(slot);
                 }
             }

@@ -281,3 +281,21 @@ TEST_F(LevelRuleTest, AGeneratorLeavesACellAloneWhileASwapMovesAChipThrough) {
     const auto astray = ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot; });
     EXPECT_TRUE(astray.empty()) << astray.size() << " chips fall without a cell of their own";
 }
+
+TEST_F(LevelRuleTest, ADealLeavesTheCellsOfASwapUnderWayAlone) {
+    DrawBoard({"RGBY", "GBYR", "BYRG", "YRGB"});
+    // The swap puts its own chips back into its cells when it ends: a chip dealt into them meanwhile would be lost.
+    At(0, 0)->swapping = true;
+    At(1, 0)->swapping = true;
+    const Ref<IChip> left = At(0, 0)->Chip();
+    const Ref<IChip> right = At(1, 0)->Chip();
+
+    ASSERT_TRUE(rule->Shuffle(true));
+
+    EXPECT_EQ(At(0, 0)->Chip(), left);
+    EXPECT_EQ(At(1, 0)->Chip(), right);
+    for (const auto& [position, slot] : Slot::all) {
+        ASSERT_TRUE(slot->Chip());
+        EXPECT_EQ(slot->Chip()->slot, slot);
+    }
+}

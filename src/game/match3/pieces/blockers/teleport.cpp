@@ -76,7 +76,10 @@ void Teleport::Update() {
 }
 
 bool Teleport::TeleportChip(const Ref<IChip>& chip, const Ref<Slot>& to) {
-    if (!chip || !to || (chip->slot && chip->destroying) || to->Chip()) {
+    // A swap through either cell puts its own chips back at its end, over the chip that came or from the one that
+    // left.
+    if (!chip || !to || (chip->slot && chip->destroying) || to->Chip() || to->swapping ||
+        (chip->slot && chip->slot->swapping)) {
         return false;
     }
     if (to->block && !to->block->CanItContainChip()) {
