@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/preferences.h"
@@ -187,6 +188,38 @@ void LevelRule::Update() {
     if (DebugPanel::main) {
         DebugPanel::Log("Session", "Mode", ModeName(GetMode()));
     }
+    RemoveChipsWithoutCell();
+}
+
+void LevelRule::RemoveChipsWithoutCell() {
+    const Ref<SessionInfo>& session = SessionInfo::current;
+    if (!session || !session->isPlaying) {
+        _withoutCell.clear();
+        return;
+    }
+    // A chip whose cell was given to another chip while it still travelled towards it moves on for ever: with no
+    // cell it never comes to rest, and the board, which waits for every chip to rest, would never go on. Only a
+    // fault elsewhere leaves a chip so; it is told once, and the chip leaves the board as one that loses its cell
+    // at rest does. A chip handed from one cell to another is without a cell for no longer than a moment.
+    constexpr float grace = 0.25f;
+    const float now = Time::Now();
+    const std::vector<Ref<IChip>> astray = ILiveContent::GetAll<IChip>(
+        [](const Ref<IChip>& chip) { return chip->falling && !chip->slot && !chip->destroying; });
+    std::vector<std::pair<const IChip*, float>> seen;
+    for (const Ref<IChip>& chip : astray) {
+        const auto known =
+            std::ranges::find_if(_withoutCell, [&](const auto& entry) { return entry.first == chip.Get(); });
+        const float since = known != _withoutCell.end() ? known->second : now;
+        if (now - since < grace) {
+            seen.emplace_back(chip.Get(), since);
+            continue;
+        }
+        if (!std::exchange(_toldOfChipWithoutCell, true)) {
+            Debug::LogError("A " + chip->Name() + " moved without a cell and was taken off the board");
+        }
+        chip->Kill();
+    }
+    _withoutCell = std::move(seen);
 }
 
 // Shuffle

@@ -18,6 +18,7 @@ class xml_node;
 class CoinsManager;
 class CompleteBonus;
 class ContentSound;
+class IChip;
 namespace Tessaro::Locale {
 class Localization;
 }
@@ -190,4 +191,9 @@ private:
     Velder::Routine CompletionRoutine();
     Velder::Routine OnIncrementCounter();
     void Update() override;
+    void RemoveChipsWithoutCell();
+
+    /// The chips seen moving without a cell, and since when (level time).
+    std::vector<std::pair<const IChip*, float>> _withoutCell;
+    bool _toldOfChipWithoutCell = false;
 };

@@ -299,3 +299,22 @@ TEST_F(LevelRuleTest, ADealLeavesTheCellsOfASwapUnderWayAlone) {
         EXPECT_EQ(slot->Chip()->slot, slot);
     }
 }
+
+TEST_F(LevelRuleTest, AChipThatLosesItsCellInTheMiddleOfAFallIsToldOfAndTakenOffAndTheLevelGoesOn) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    ExpectLoggedError("moved without a cell");
+    // A chip is still on its way into its cell when a fault elsewhere gives the cell to another chip, which leaves
+    // the first without a cell: it would swing around the cell's centre for ever.
+    const Ref<Slot> cell = At(1, 1);
+    const Ref<IChip> astray = cell->Chip();
+    astray->GetTransform()->SetLocalPosition({0, 0.5f, 0});
+    RunFrames(2);
+    ASSERT_TRUE(astray->falling);
+    cell->SetChip(At(2, 2)->Chip());
+    ASSERT_FALSE(astray->slot);
+
+    EXPECT_TRUE(RunUntil([&] { return !astray; }, 2)) << "the chip is taken off the board";
+    EXPECT_TRUE(RunUntil([&] { return EveryCellHoldsAChip() && Rule()->mode == PlayingMode::Wait; }, 10));
+    EXPECT_TRUE(SessionInfo::current->isPlaying);
+}
