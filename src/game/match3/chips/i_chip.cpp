@@ -145,7 +145,11 @@ std::optional<float> IChip::GravityStep() {
         const float v = std::min({velocity * perStep, budget, 20.f});
         budget -= v;
         offset = transform->LocalPosition();
-        if (slot && offset.SqrMagnitude() < dt && !slot->GravityReaction()) {
+        // A fast chip moves further in one step than the width of the centre region: from just before it to just
+        // past it, and back, for ever. One that would reach the centre within this step asks the cell as well.
+        const float reach = v * dt;
+        const float squared = offset.SqrMagnitude();
+        if (slot && (squared < dt || squared <= reach * reach) && !slot->GravityReaction()) {
             return v;
         }
         offset = transform->LocalPosition();

@@ -79,3 +79,14 @@ TEST_F(GravityTest, NothingFallsIntoASwappingCellOrWhileTheLevelIsNotPlayed) {
     EXPECT_EQ(Slot::HasSlot(0, 0)->Chip(), chip);
     EXPECT_TRUE(chip->toLand);
 }
+
+TEST_F(GravityTest, AChipThatComesInFastFromTheSideComesToRestInsteadOfSwingingOverTheCentre) {
+    Play({1, 1}, {{0, 0}});
+    const Ref<IChip> chip = PutChip({0, 0});
+    RunFrames(2);
+    // At the top speed a frame carries the chip about 0.28 units, further than the width of the centre region, so
+    // from here it would pass from one side of the centre to the other and back for ever.
+    chip->velocity = 17;
+    chip->GetTransform()->SetLocalPosition({0.1424f, 0, 0});
+    EXPECT_TRUE(RunUntil([&] { return !chip->falling && chip->GetTransform()->LocalPosition() == Vector3::Zero; }, 2));
+}
