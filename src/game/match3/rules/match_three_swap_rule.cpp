@@ -348,8 +348,10 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions)
         }
         return static_cast<std::size_t>((position.y - board.Down()) * board.Width() + (position.x - board.Left()));
     };
+    // A swap puts its own chips back into its cells when it ends: a special piece that a match made in one of them
+    // meanwhile would be left without a cell. A line through a swapping cell waits for a later batch.
     for (const auto& [position, slot] : Slot::allActive) {
-        const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
+        const Ref<ISlotContent> content = slot && !slot->swapping ? slot->GetCurrentContent() : nullptr;
         if (const std::optional<std::size_t> index = cellIndex(position); index && content && content->Colored()) {
             free[*index] = true;
         }

@@ -318,3 +318,21 @@ TEST_F(LevelRuleTest, AChipThatLosesItsCellInTheMiddleOfAFallIsToldOfAndTakenOff
     EXPECT_TRUE(RunUntil([&] { return EveryCellHoldsAChip() && Rule()->mode == PlayingMode::Wait; }, 10));
     EXPECT_TRUE(SessionInfo::current->isPlaying);
 }
+
+TEST_F(LevelRuleTest, ALineThroughACellInTheMiddleOfASwapIsMatchedOnlyOnceTheSwapHasEnded) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    // A red line appears on the second row while a swap still runs through its right end: a special piece made
+    // there, or the line's chips taken, would be overwritten by the swap's end.
+    At(2, 1)->swapping = true;
+    At(2, 1)->Repaint(ItemColor::Red);
+    const std::vector<Ref<IChip>> line{At(0, 1)->Chip(), At(1, 1)->Chip(), At(2, 1)->Chip()};
+    RunSeconds(1);
+    for (const Ref<IChip>& chip : line) {
+        ASSERT_TRUE(chip);
+        EXPECT_FALSE(chip->destroying) << "matched while its swap still ran";
+    }
+
+    At(2, 1)->swapping = false;
+    EXPECT_TRUE(RunUntil([&] { return std::ranges::all_of(line, [](const Ref<IChip>& chip) { return !chip; }); }, 3));
+}
