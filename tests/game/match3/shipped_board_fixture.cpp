@@ -53,15 +53,23 @@ ShippedBoardTest::ShippedBoardTest() {
 }
 
 ShippedBoardTest::~ShippedBoardTest() {
-    ILiveContent::KillEverything();
+    ClearBoard();
     Slot::all.Clear();
     Slot::allActive.Clear();
+}
+
+void ShippedBoardTest::ClearBoard() {
+    ILiveContent::KillEverything();
     ISlotContent::gravityLockers.clear();
     ISlotContent::rainbowLockers.clear();
     MatchThreeSwapRule::lastSwaped.clear();
     Airplane::stack.clear();
     Airplane::airplaneHitGroup.clear();
     Project::ClearDelegates();
+}
+
+std::size_t ShippedBoardTest::Astray() {
+    return ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot && !chip->destroying; }).size();
 }
 
 std::string ShippedBoardTest::Document(const std::vector<std::string>& rows, int moves) {

@@ -14,6 +14,16 @@ class LevelDesign;
 
 namespace Testing {
 
+/// The dragon beside the board, to be spawned: its count, its ring and the ring's target.
+inline constexpr const char* DragonWidget = R"(
+RectTransform: {}
+DragonBooster: { _chipsNumberLbl: Count, _radialBar: Bar, _radialBarCurrentState: Shown, _easeType: OutQuad }
+children:
+  Count: { Label: {}, ZarnTextPro: {} }
+  Bar: { Image: {} }
+  Shown: { Image: {} }
+)";
+
 /// A board of the shipped templates and swap rule. Boards are drawn as rows of letters, the top row first: R G B Y
 /// P O are plain chips of a colour, H and V line rockets, X the area bomb, C the colour bomb, A the airplane, S a
 /// stone, '-' an empty cell and '.' no cell.
@@ -52,6 +62,10 @@ protected:
     Cells Struck() const;
     /// Every cell of the board but these.
     Cells AllBut(const Cells& spared) const;
+    /// How many pieces are without a cell of their own and not breaking.
+    static std::size_t Astray();
+    /// Takes the board down with whatever its pieces left behind, as leaving a level does.
+    static void ClearBoard();
 
     /// Owns the listeners that tests add to board events.
     Velder::Object listener;

@@ -23,15 +23,7 @@ protected:
         hud->moves = VelderEntity::Create("Moves");
         hud->trailPrefab = VelderEntity::Create("Trail");
         hud->trailPrefab->SetActive(false);
-        booster = Spawn(R"(
-RectTransform: {}
-DragonBooster: { _chipsNumberLbl: Count, _radialBar: Bar, _radialBarCurrentState: Shown, _easeType: OutQuad }
-children:
-  Count: { Label: {}, ZarnTextPro: {} }
-  Bar: { Image: {} }
-  Shown: { Image: {} }
-)")
-                      ->GetComponent<DragonBooster>();
+        booster = Spawn(Testing::DragonWidget)->GetComponent<DragonBooster>();
         booster->bombTypes = {Content::GetPrefab<IChip>("LinePiece")};
         const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
         dragon->Elements = {Element::Fire, Element::Water};
@@ -105,15 +97,7 @@ protected:
 
 TEST_F(DragonBoosterOnTheBoardTest, APieceThrownOntoACellInTheMiddleOfASwapWaitsForTheSwapAndKeepsItsCell) {
     ASSERT_TRUE(Start({"RGBR", "GBRG", "BRGB"}));
-    const Ref<DragonBooster> booster = Spawn(R"(
-RectTransform: {}
-DragonBooster: { _chipsNumberLbl: Count, _radialBar: Bar, _radialBarCurrentState: Shown }
-children:
-  Count: { Label: {}, ZarnTextPro: {} }
-  Bar: { Image: {} }
-  Shown: { Image: {} }
-)")
-                                           ->GetComponent<DragonBooster>();
+    const Ref<DragonBooster> booster = Spawn(Testing::DragonWidget)->GetComponent<DragonBooster>();
     booster->bombTypes = {Content::GetPrefab<IChip>("GrayBomb")};
     const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
     dragon->Elements = {Element::Fire, Element::Water};
@@ -145,8 +129,7 @@ children:
         ASSERT_TRUE(piece && piece->slot) << "the swap's end has not thrown the piece away";
         EXPECT_EQ(piece->slot->Chip(), piece.As<IChip>());
     }
-    const auto astray = ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot; });
-    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces are without a cell of their own";
+    EXPECT_EQ(Astray(), 0u) << "pieces are without a cell of their own";
 }
 
 } // namespace

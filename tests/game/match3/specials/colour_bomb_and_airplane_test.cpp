@@ -175,9 +175,7 @@ TEST_F(ColourBombAndAirplaneTest, ACopyThatArrivesWhileItsTargetIsSwappedWaitsFo
     Project::onPlayingModeChanged.Add(&listener,
                                       [&](PlayingMode mode) { rests = rests || mode == PlayingMode::Reaction; });
     EXPECT_TRUE(RunUntil([&] { return rests; }, 30)) << "the board never comes to rest";
-    const auto astray =
-        ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot && !chip->destroying; });
-    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces fall without a cell of their own";
+    EXPECT_EQ(Astray(), 0u) << "pieces fall without a cell of their own";
 }
 
 TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockWithoutColour) {
@@ -366,9 +364,7 @@ TEST_F(ColourBombAndAirplaneTest, ACarriedBombThatArrivesWhileItsTargetIsSwapped
     RunFrames(2);
     EXPECT_TRUE(!bomb || bomb->destroying) << "the carried bomb goes off a frame after it is placed";
     ASSERT_TRUE(RunUntil([&] { return !bomb; }, 5));
-    const auto astray =
-        ILiveContent::GetAll<IChip>([](const Ref<IChip>& chip) { return !chip->slot && !chip->destroying; });
-    EXPECT_TRUE(astray.empty()) << astray.size() << " pieces are without a cell of their own";
+    EXPECT_EQ(Astray(), 0u) << "pieces are without a cell of their own";
 }
 
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneDestroyedWhileItsMixWaitsEndsTheMixWithoutActingForIt) {
