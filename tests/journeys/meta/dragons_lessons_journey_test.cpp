@@ -3,6 +3,7 @@
 
 #include "engine/core/maths/geometry.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -39,28 +40,33 @@ void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& are
     }
 }
 
-/// What a building or a dragon on the first island draws.
-std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildingsAndDragons() {
+/// What each building on the first island draws, its effects aside. The dragons are left out: they wander.
+std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildings() {
     std::vector<std::pair<std::string, Rect>> areas;
-    const Ref<VelderEntity> island = Only("Islands Matrix/IslandLarge");
-    for (const Ref<Transform>& node : island->GetTransform()->Children()) {
-        if (node->Entity()->Name().starts_with("N0") && node->Entity()->IsActiveInHierarchy()) {
+    for (const Ref<Transform>& node : Only("Islands Matrix/IslandLarge")->GetTransform()->Children()) {
+        const Ref<Renderer> building = node->Entity()->GetComponent<Renderer>();
+        if (building && node->Entity()->IsActiveInHierarchy()) {
             Extent extent;
-            extent.AddDrawn(node->Entity());
+            extent.Add(building->WorldBounds());
             areas.emplace_back(node->Entity()->Name(), extent.Area());
         }
-    }
-    for (const char* dragon : {"3D/Ember", "3D/Ripple"}) {
-        Extent extent;
-        extent.AddDrawn(Only(dragon));
-        areas.emplace_back(dragon, extent.Area());
     }
     return areas;
 }
 
-// The feeding lesson of the dragons map keeps its mentor clear of the island where the farm is to be built, of its
-// menu and Build button, and on Ember's page of the food and the Feed button; once it is over, the camera that it
-// flew to the farm comes back to the view that the map opened with.
+/// Clear of the island's buildings and of the widgets named, each by its path.
+void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string, std::string>>& widgets,
+                                        const std::string& lesson) {
+    std::vector<std::pair<std::string, Rect>> areas = TheFirstIslandsBuildings();
+    for (const auto& [name, path] : widgets) {
+        areas.emplace_back(name, OnScreen(Only(path)));
+    }
+    ExpectTheMentorClearOf(areas, lesson);
+}
+
+// The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
+// of the buttons that it asks for (Build, Collect, the dragons button), and on Ember's page of the food and the Feed
+// button; once it is over, the camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -85,17 +91,17 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Tap("mission_button_101");
     game.Run(2.5f);
 
-    std::vector<std::pair<std::string, Rect>> building = TheFirstIslandsBuildingsAndDragons();
-    building.emplace_back("Build", OnScreen(Only("Buy")));
-    building.emplace_back("the farm's menu", OnScreen(Only("GUI_BuildingsMenu_Core/FarmBuild")));
-    ExpectTheMentorClearOf(building, "the building");
+    ExpectTheMentorClearOfTheIslandAnd({{"Build", "Buy"}, {"the farm's menu", "GUI_BuildingsMenu_Core/FarmBuild"}},
+                                       "the building");
 
     game.Tap("Buy");
     game.Run(4);
+    ExpectTheMentorClearOfTheIslandAnd({{"Collect", "Collect"}}, "the farm");
     game.Tap("TapArea");
     game.Run(1);
     game.Tap("Collect");
     game.Run(1.5f);
+    ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}}, "the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
     game.Tap("dragon_view_1");
