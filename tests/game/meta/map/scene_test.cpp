@@ -3,10 +3,13 @@
 #include "engine/core/asset.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/mesh_renderer.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/data/attributes/attr.h"
@@ -26,6 +29,7 @@
 #include "map_services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,8 +71,8 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
     VelderEntityUtils::SpawnPrefabResource<HUDNotificationsController>("Components/HUDNotifications")
         ->ShowNotification("You have played every level. New ones are coming soon!");
     // Two dragons and a person where the configuration puts them, as a new player sees them.
-    for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-5, 0, -4.4f}},
-                                         {"Dragons/Sprout", Vector3{-1, 0, -4.6f}},
+    for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-4.2f, 0, -3.9f}},
+                                         {"Dragons/Sprout", Vector3{0.7f, 0, -4.3f}},
                                          {"Characters/Mira", Vector3{-1.2f, 0, -0.2f}}}) {
         const Ref<VelderEntity> figure = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(path);
         figure->GetTransform()->SetPosition(position);
@@ -137,6 +141,64 @@ TEST_F(MapSceneTest, TheStorysIslandsFloatApartInTheMapsView) {
         for (std::size_t other = one + 1; other < seen.size(); ++other) {
             EXPECT_FALSE(seen[one].second.Overlaps(seen[other].second))
                 << seen[one].first << " and " << seen[other].first;
+        }
+    }
+}
+
+// Every dragon of the story stands where the configuration puts it, on the top of an island and clear of the others:
+// a keeper with all of them sees each one whole, not a queue of dragons shoulder to shoulder at the first island's
+// edge.
+TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
+    const Ref<IslandController> islands = LoadStoryMap();
+    ASSERT_TRUE(islands);
+    const auto game = JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text)->AsDic();
+    std::vector<std::pair<std::string, Ref<VelderEntity>>> dragons;
+    for (const auto& row : game->Get("dragons_v3")->AsDic()->Get("dragons")->AsList()) {
+        const std::string asset = row->AsDic()->GetValue("asset_name")->ToString();
+        const std::vector<std::string> at = Strings::Split(row->AsDic()->GetValue("map_position")->ToString(), ',');
+        ASSERT_EQ(at.size(), 3u) << asset;
+        const Ref<VelderEntity> dragon = VelderEntityUtils::SpawnPrefabResource<VelderEntity>("Dragons/" + asset);
+        dragon->GetTransform()->SetPosition({std::stof(at[0]), std::stof(at[1]), std::stof(at[2])});
+        dragon->GetTransform()->SetRotation(Quaternion::Euler(0, 180, 0));
+        dragons.emplace_back(asset, dragon);
+    }
+    RunFrames(2);
+    const Ref<Camera> camera = Camera::Main();
+    for (const auto& [asset, dragon] : dragons) {
+        const Vector3 feet = dragon->GetTransform()->Position();
+        bool onTop = false;
+        for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+            const Ref<Transform> island = MapScene::FindTransform(ground);
+            ASSERT_TRUE(island) << ground;
+            // The rim of the grass bulges a little beyond the top, and the top's edge is rough.
+            const float reach = island->Entity()->GetComponent<MeshRenderer>()->WorldBounds().Extents().x * 0.88f;
+            const Vector3 middle = island->Position();
+            onTop = onTop || (std::abs(feet.y - middle.y) < 0.01f &&
+                              Vector2{feet.x - middle.x, feet.z - middle.z}.Magnitude() < reach);
+        }
+        EXPECT_TRUE(onTop) << asset << " floats beside the islands at " << feet.x << "," << feet.z;
+    }
+    const auto onScreen = [&](const Ref<VelderEntity>& dragon) {
+        Vector2 low{1e9f, 1e9f};
+        Vector2 high{-1e9f, -1e9f};
+        for (const Ref<Renderer>& part : dragon->GetComponentsInChildren<Renderer>()) {
+            for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
+                const Vector2 at = camera->WorldToScreenPoint(corner).XY();
+                low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+                high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+            }
+        }
+        return Rect::MinMax(low, high);
+    };
+    for (std::size_t one = 0; one < dragons.size(); ++one) {
+        for (std::size_t other = one + 1; other < dragons.size(); ++other) {
+            const Rect first = onScreen(dragons[one].second);
+            const Rect second = onScreen(dragons[other].second);
+            const Rect shared = first.Intersection(second);
+            const float covered = first.Overlaps(second) ? shared.width * shared.height : 0;
+            // The boxes take in the clear margins of the pictures, which may touch; the figures may not.
+            EXPECT_LT(covered, 0.04f * std::min(first.width * first.height, second.width * second.height))
+                << dragons[one].first << " and " << dragons[other].first;
         }
     }
 }
