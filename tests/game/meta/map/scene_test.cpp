@@ -11,6 +11,8 @@
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
@@ -200,6 +202,26 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
             EXPECT_LT(covered, 0.04f * std::min(first.width * first.height, second.width * second.height))
                 << dragons[one].first << " and " << dragons[other].first;
         }
+    }
+}
+
+// The sign that tells what the mended nest has become hangs over the first island in the world, not on the screen: from
+// the map's camera its words and its note read at a size that a phone's player can read.
+TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
+    ASSERT_TRUE(LoadStoryMap());
+    // The sign alone, where the cutscene hangs it: the cutscene itself needs the whole game to start.
+    const Ref<VelderEntity> cutscene = Resources::Load<VelderEntity>("Cutscenes/M2_NestMended");
+    ASSERT_TRUE(cutscene);
+    const Ref<VelderEntity> sign = Instantiate(cutscene->GetTransform()->Find("Sign")->Entity());
+    RunFrames(1);
+    const Ref<Camera> camera = Camera::Main();
+    for (const char* path : {"Text", "Note/Text"}) {
+        const Ref<Transform> text = sign->GetTransform()->Find(path);
+        ASSERT_TRUE(text) << path;
+        const float letter = text->Entity()->GetComponent<Label>()->FontSize() * text->LossyScale().y;
+        const Vector3 foot = camera->WorldToScreenPoint(text->Position());
+        const Vector3 head = camera->WorldToScreenPoint(text->Position() + text->Up() * letter);
+        EXPECT_GE((head - foot).Magnitude(), 15) << path;
     }
 }
 
