@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using namespace Velder;
@@ -86,6 +89,41 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensOnTheFirstIslandClearOfTheMentorAndThe
     Screen::SetResolution(2436, 1125);
     game.Run(1);
     ExpectTheFirstIslandInTheClear(2436, 1125);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// After the first egg hatches, the mentor praises the new dragon over the collection that opens for it: he stands
+// below the first row, where the new dragon shows with its name, not over it.
+TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOverIt) {
+    // A new keeper whose first mission's egg is ready in the hatchery.
+    const std::filesystem::path keeper = GameDirectory().parent_path() / "first_egg.json";
+    std::ofstream(keeper) << R"({"level": 1, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
+        "missions": [{"id": 1, "current_step": 1}, {"id": 2, "current_step": 0}],
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1}, "tutorials": {"tutorialsCompleted": [1, 3, 6, 2]},
+        "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING", "SKIP_MISSIONS"]},
+        "music_active": true, "sound_active": true, "legal_version": 0, "core_islands": [1]})";
+    GameDriver& game = Start("narrative", keeper.string());
+    game.Tap("Accept");
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Wait("HatchingScreen/Continue");
+    game.Run(1);
+    game.Tap("HatchingScreen/Continue");
+    game.Wait("RenameDragonPopup(Clone)");
+    game.Run(4);
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1.5f);
+    const std::string cells = "MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport/Content/";
+    for (const char* cell : {"dragon_view_1", "dragon_view_2", "dragon_view_3", "dragon_view_4"}) {
+        const Ref<VelderEntity> name = Only(cells + cell + "/Portrait/DragonPortraitName(Clone)/Name");
+        ASSERT_TRUE(name) << cell;
+        for (const char* mentor : {"Mentor/Bubble", "Mentor/Character"}) {
+            EXPECT_FALSE(OnScreen(Only(mentor)).Overlaps(OnScreen(name)))
+                << mentor << " over " << ScreenReader::TextOf(name);
+        }
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
