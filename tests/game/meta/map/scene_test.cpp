@@ -205,6 +205,47 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
     }
 }
 
+// However far a player drags the story map, and however close it is zoomed, a good part of an island stays in view:
+// the map never pans out to an empty sky from which the way back is a guess.
+TEST_F(MapSceneTest, ThePannedStoryMapAlwaysKeepsAnIslandInView) {
+    ASSERT_TRUE(LoadStoryMap());
+    RunFrames(2);
+    const Ref<PanZoomRotateCameraController> controller = FindObjectOfType<PanZoomRotateCameraController>();
+    ASSERT_TRUE(controller);
+    const Ref<Camera> camera = Camera::Main();
+    const Vector3 start = camera->GetTransform()->Position();
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    for (const float zoom : {1.0f, controller->MinZoom()}) {
+        for (const Vector2 way : {Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{-1, 1}, Vector2{-1, 0},
+                                  Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}}) {
+            camera->GetTransform()->SetPosition(start);
+            controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
+            for (int drag = 0; drag < 60; ++drag) {
+                controller->DoPan(way * 100);
+            }
+            float seen = 0;
+            for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+                Vector2 low{1e9f, 1e9f};
+                Vector2 high{-1e9f, -1e9f};
+                const Bounds box =
+                    MapScene::FindTransform(ground)->Entity()->GetComponent<MeshRenderer>()->WorldBounds();
+                for (const Vector3& corner : BoxCorners(box)) {
+                    const Vector2 at = camera->WorldToScreenPoint(corner).XY();
+                    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+                    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+                }
+                const Rect island = Rect::MinMax(low, high);
+                if (island.Overlaps(screen)) {
+                    const Rect shown = island.Intersection(screen);
+                    seen = std::max(seen, shown.width * shown.height);
+                }
+            }
+            EXPECT_GT(seen, 0.05f * screen.width * screen.height)
+                << "dragged towards " << way.x << "," << way.y << " at zoom " << zoom;
+        }
+    }
+}
+
 // The sign that tells what the mended nest has become hangs over the first island in the world, not on the screen: from
 // the map's camera its words and its note read at a size that a phone's player can read.
 TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
