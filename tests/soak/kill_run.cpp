@@ -26,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -359,6 +360,7 @@ long Unconsumed(const Paths& paths) {
             if (const int sent = ends(); sent != 1) {
                 fail(Format("the end of level {0}, won before the kill, reached the server {1} times", wonLevel, sent));
             }
+            std::ofstream(paths.root / "wins", std::ios::app) << attempt << '\n';
             fs::remove(paths.won);
         }
         if (std::ifstream pending(paths.purchase); pending) {
@@ -651,6 +653,13 @@ int RunKills(const KillRun& run) {
         }
         std::cout << "purchases: " << purchases["granted"] << " granted once, " << purchases["unpaid"]
                   << " killed before the payment, none granted twice\n";
+        std::set<std::string> wins;
+        std::ifstream checked(paths.root / "wins");
+        for (std::string attempt; std::getline(checked, attempt);) {
+            wins.insert(attempt);
+        }
+        std::cout << "levels won before a kill: " << wins.size()
+                  << ", each with its books and its end sent to the server once\n";
     }
     if (status == EXIT_SUCCESS) {
         fs::remove_all(paths.root);
