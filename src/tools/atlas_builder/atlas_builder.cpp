@@ -57,7 +57,8 @@ void ReadNumbers(const fs::path& drawing, const pugi::xml_node& root, const char
     }
 }
 
-void ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEntry& entry) {
+/// Returns whether the drawing asks for a file of its own.
+bool ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEntry& entry) {
     pugi::xml_document document;
     if (const pugi::xml_parse_result parsed = document.load_buffer(source.data(), source.size()); !parsed) {
         Fail(drawing, parsed.description());
@@ -69,6 +70,7 @@ void ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEnt
     if (entry.pixelsPerUnit <= 0) {
         Fail(drawing, "data-ppu must be positive");
     }
+    return root.attribute("data-alone").as_bool();
 }
 
 } // namespace
@@ -85,11 +87,11 @@ void AtlasBuilder::Build(const std::vector<fs::path>& drawings) {
     for (const fs::path& drawing : drawings) {
         entries.push_back(Rasterise(drawing));
     }
-    PackAtlas(entries);
+    PackAtlas(entries, _keptApart);
 
     std::map<std::string, std::vector<AtlasEntry>> pages;
     for (const AtlasEntry& entry : entries) {
-        if (!StandsAlone(entry)) {
+        if (SharesAPage(entry)) {
             pages[entry.file].push_back(entry);
         }
     }
@@ -118,7 +120,9 @@ AtlasEntry AtlasBuilder::Rasterise(const fs::path& drawing) {
 
     AtlasEntry entry;
     entry.name = drawing.stem();
-    ReadAttributes(drawing, source.str(), entry);
+    if (ReadAttributes(drawing, source.str(), entry)) {
+        _keptApart.insert(entry.name);
+    }
 
     const std::string file = entry.name + ".png";
     _digestByName[entry.name] = Digest(source.str());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace ArtBuild {
 
@@ -28,6 +29,8 @@ private:
     std::filesystem::path _outputFolder;
     std::filesystem::path _cacheFolder;
     std::map<std::string, std::string> _digestByName;
+    /// The drawings that keep a file of their own, however small.
+    std::set<std::string> _keptApart;
 };
 
 } // namespace ArtBuild

@@ -53,18 +53,26 @@ void FillPage(const std::string& file, std::vector<stbrp_rect>& cells, std::vect
     std::erase_if(cells, [](const stbrp_rect& cell) { return cell.was_packed != 0; });
 }
 
-} // namespace
-
-bool StandsAlone(const AtlasEntry& entry) {
+bool IsBig(const AtlasEntry& entry) {
     return std::max(entry.width, entry.height) > kLargestSharedSide || entry.width * entry.height > kLargestSharedArea;
 }
 
-void PackAtlas(std::vector<AtlasEntry>& entries) {
+std::string OwnFile(const AtlasEntry& entry) {
+    return entry.name + ".png";
+}
+
+} // namespace
+
+bool SharesAPage(const AtlasEntry& entry) {
+    return entry.file != OwnFile(entry);
+}
+
+void PackAtlas(std::vector<AtlasEntry>& entries, const std::set<std::string>& keptApart) {
     std::vector<stbrp_rect> cells;
     for (int index = 0; index < std::ssize(entries); ++index) {
         AtlasEntry& entry = entries[index];
-        if (StandsAlone(entry)) {
-            entry.file = entry.name + ".png";
+        if (IsBig(entry) || keptApart.contains(entry.name)) {
+            entry.file = OwnFile(entry);
             entry.fileWidth = entry.width;
             entry.fileHeight = entry.height;
         } else {

@@ -49,6 +49,17 @@ TEST_F(ArtTest, BigPicturesStandAloneAndSmallOnesSpillOntoFurtherPages) {
     EXPECT_EQ(textures.size(), 3u);
 }
 
+TEST_F(ArtTest, ASmallPictureThatAsksForAFileOfItsOwnGetsOneAndTheOthersStillShareAPage) {
+    BuildAtlas(
+        "Apart",
+        {{"alone", Svg(40, 40, "", R"(data-alone="true")")}, {"a", Square(40, "#f00")}, {"b", Square(40, "#0f0")}});
+    const Ref<Sprite> alone = Resources::Load<Sprite>("Apart/alone");
+    EXPECT_EQ(alone->Uv(), (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(alone->GetTexture()->Size(), (Vector2{40, 40}));
+    EXPECT_EQ(Resources::Load<Sprite>("Apart/a")->GetTexture(), Resources::Load<Sprite>("Apart/b")->GetTexture());
+    EXPECT_NE(Resources::Load<Sprite>("Apart/a")->GetTexture(), alone->GetTexture());
+}
+
 TEST_F(ArtTest, NeighboursOnAPageNeverBleedAtAnyScale) {
     BuildAtlas("Tight", {{"a", Square(37, "#0f0")}, {"b", Square(37, "#f00")}, {"c", Square(37, "#00f")}});
     AddCamera()->backgroundColor = Color::Red;
