@@ -27,7 +27,10 @@ public:
     void Unload(std::vector<Scene> scenes);
     void Activate(const Scene& scene);
 
+    bool IsLoading() const { return !_waiting.empty(); }
+
     std::vector<Scene> loaded;
+    int changeFrame = -1;
     Event<const Scene&, LoadSceneMode> sceneLoaded;
     Event<const Scene&> sceneUnloaded;
     Event<const Scene&, const Scene&> activeSceneChanged;
@@ -129,6 +132,7 @@ void SceneQueue::Load(const std::string& name, LoadSceneMode mode) {
         // Entities made before the first scene belong to none, and go with it too.
         Unload(loaded.empty() ? std::vector<Scene>(1) : loaded);
         Time::MarkSceneLoaded();
+        changeFrame = Time::FrameCount();
     }
     loaded.push_back(scene);
     if (takesOver) {
@@ -237,6 +241,14 @@ std::vector<Ref<VelderEntity>> RootEntities(const Scene& scene) {
 
 std::vector<std::string> SceneNames() {
     return Strings::Split(Files::Read(Application::FindAsset("scenes/order.txt")).value_or(""), '\n', true);
+}
+
+bool IsLoading() {
+    return SceneQueue::Instance().IsLoading();
+}
+
+int SceneChangeFrame() {
+    return SceneQueue::Instance().changeFrame;
 }
 
 Event<const Scene&, LoadSceneMode>& SceneLoaded() {

@@ -53,6 +53,10 @@ Scene FindScene(const std::string& name);
 std::vector<Ref<VelderEntity>> RootEntities(const Scene& scene);
 /// The names in `scenes/order.txt`.
 std::vector<std::string> SceneNames();
+/// Whether a load waits its turn.
+bool IsLoading();
+/// The frame of the latest load that replaced the loaded scenes; -1 before the first.
+int SceneChangeFrame();
 
 /// After the scene's objects have woken, before they start.
 Event<const Scene&, LoadSceneMode>& SceneLoaded();

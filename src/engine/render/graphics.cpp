@@ -1,7 +1,9 @@
 #include "engine/render/graphics.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/core/borrowed_room.h"
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/device/graphics_device.h"
 #include "engine/render/draw_list.h"
@@ -76,6 +78,36 @@ FrameStatistics statistics;
 DrawList spareList;
 Ref<RenderTexture> effectSource;
 
+/// What a scene change leaves behind goes from the device before the new scene is first drawn, so that a board is
+/// not drawn over the map's pictures, nor the map over the board's. A change often passes through a loading scene
+/// on its way, so a picture stays if it has been used since the first change of the run of them: by the loading
+/// screen, or by the new scene's objects as they were enabled.
+class PicturesLeftBehind {
+public:
+    /// Before each frame is drawn. Returns whether pictures were let go.
+    bool LetGo() {
+        const int change = SceneManager::SceneChangeFrame();
+        if (change != _lastChange) {
+            _lastChange = change;
+            if (_firstChange < 0) {
+                _firstChange = change;
+            }
+        }
+        if (_firstChange < 0 || SceneManager::IsLoading()) {
+            return false;
+        }
+        // Within the frame of the change itself nothing has been drawn yet: what the frame before drew stays.
+        const int since = std::min(std::exchange(_firstChange, -1), Time::FrameCount() - 1);
+        return Texture::ReleaseUnusedSince(since) > 0;
+    }
+
+private:
+    int _lastChange = -1;
+    int _firstChange = -1;
+};
+
+PicturesLeftBehind picturesLeftBehind;
+
 void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
     DrawList list = std::exchange(spareList, {});
     list.Reset(camera);
@@ -143,6 +175,9 @@ void DrawFrame(const Ref<RenderTexture>& target) {
         return;
     }
     statistics = {};
+    if (picturesLeftBehind.LetGo()) {
+        device->ReclaimDeletedTextures();
+    }
     device->Clear(target, Color::Black);
     device->ForgetDepth();
     static std::vector<Ref<Camera>> room;

@@ -1,5 +1,6 @@
 #include "drawing_test.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderers/sprite_renderer.h"
@@ -110,6 +111,54 @@ TEST_F(TextureLevelsTest, TheQualitySettingKeepsTheFinestLevelsOffTheDeviceEvenW
 
     QualitySettings::Current().masterTextureLimit = 0;
     EXPECT_TRUE(DrawUntilTheDeviceHolds(renderer, 0));
+}
+
+TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseStayOnTheDevice) {
+    WriteAsset("scenes/Loading.yaml", "children: ~");
+    WriteAsset("scenes/Next.yaml", "children: ~");
+    std::vector<Ref<Sprite>> sprites;
+    for (int count = 0; count < 3; ++count) {
+        sprites.push_back(ShowStripes(400)->sprite);
+    }
+    const auto onDevice = [&](int index) { return sprites[index]->GetTexture()->LevelsOnDevice() > 0; };
+    const auto show = [&](int index) {
+        const Ref<SpriteRenderer> renderer = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+        renderer->SetEnabled(false);
+        renderer->sprite = sprites[index];
+        renderer->SetEnabled(true);
+        return renderer;
+    };
+    RunFrames(1);
+    Capture();
+    ASSERT_TRUE(onDevice(0) && onDevice(1) && onDevice(2));
+
+    // On the way to the next scene a loading scene shows the second picture; the next scene enables a sprite of the
+    // third as it wakes, before it is drawn. Each brings its camera.
+    SceneManager::LoadScene("Loading");
+    RunFrames(1);
+    AddCamera();
+    show(1);
+    Capture();
+    RunFrames(1);
+    Capture();
+    SceneManager::LoadScene("Next");
+    RunFrames(1);
+    AddCamera();
+    const Ref<SpriteRenderer> third = show(2);
+    EXPECT_TRUE(onDevice(0));
+    Capture();
+    EXPECT_FALSE(onDevice(0));
+    EXPECT_TRUE(onDevice(1));
+    EXPECT_TRUE(onDevice(2));
+
+    // The picture let go of is read again as soon as a sprite shows it, from the level that it held, and looks as it
+    // did.
+    third->SetEnabled(false);
+    const Ref<SpriteRenderer> again = show(0);
+    again->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
+    const Picture drawnAgain = Capture();
+    EXPECT_EQ(sprites[0]->GetTexture()->FirstLevelOnDevice(), 0);
+    EXPECT_TRUE(std::ranges::equal(drawnAgain.Pixels(), DrawnFromEveryLevel(again).Pixels()));
 }
 
 } // namespace

@@ -262,4 +262,42 @@ void GraphicsDevice::Finish() {
     glFinish();
 }
 
+void GraphicsDevice::ReclaimDeletedTextures() {
+    // A software rasteriser keeps a hold on the textures that each of its frames in flight drew until it takes that
+    // frame up again for new work, and it takes up the first one that is idle. Frames that a busy stretch made
+    // (the start of a scene, with its pictures arriving) may then stay idle for the rest of the run, holding what
+    // they drew, so that deleting a texture gave its memory back for only some of the pictures. A run of flushes
+    // takes them all up if each is made while the ones before it are still being drawn: the first is made slow,
+    // faint layers blended over a small target of its own, and the quick ones after it wait behind it.
+    constexpr int kLayers = 32;
+    constexpr int kFramesInFlight = 16;
+    constexpr int kSide = 64;
+    if (!_scratch) {
+        _scratch = Make<RenderTexture>(kSide, kSide);
+    }
+    std::vector<PackedVertex> corners;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t layer = 0; layer < static_cast<std::uint32_t>(kLayers); ++layer) {
+        const std::uint32_t first = layer * 4;
+        corners.insert(corners.end(), {{{-1, -1, 0}, {0, 0}, {}, {}},
+                                       {{-1, 1, 0}, {0, 1}, {}, {}},
+                                       {{1, 1, 0}, {1, 1}, {}, {}},
+                                       {{1, -1, 0}, {1, 0}, {}, {}}});
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    }
+    BindTarget(_scratch);
+    if (UseMaterial(*Material::Default(), Texture::White(), Matrix4{}, {}, true)) {
+        UploadGeometry(corners, indices);
+        ApplyBlend(BlendMode::Alpha);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glFlush();
+    for (int frame = 0; frame < kFramesInFlight; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+    }
+}
+
 } // namespace Velder

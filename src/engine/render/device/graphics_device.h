@@ -56,6 +56,8 @@ public:
     Picture ReadPixels(const Ref<RenderTexture>& source);
     /// Waits until everything is drawn.
     void Finish();
+    /// Gives back the memory of deleted textures that the driver still holds for frames it has drawn.
+    void ReclaimDeletedTextures();
 
 private:
     void BindTarget(const Ref<RenderTexture>& target);
@@ -75,6 +77,8 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     bool _depthIsInUse = false;
+    /// Drawn into by `ReclaimDeletedTextures`.
+    Ref<RenderTexture> _scratch;
 };
 
 } // namespace Velder

@@ -27,7 +27,12 @@ void SpriteRenderer::OnEnable() {
     Renderer::OnEnable();
     // Shown from the next drawing on, which then need not wait for the picture to be read. Behind a loading screen
     // it may never be shown at all.
-    if (sprite && !Camera::IsLayerCovered(Entity()->Layer())) {
+    if (!sprite) {
+        return;
+    }
+    if (Camera::IsLayerCovered(Entity()->Layer())) {
+        sprite->GetTexture()->MarkInUse();
+    } else {
         sprite->GetTexture()->ReadAhead();
     }
 }

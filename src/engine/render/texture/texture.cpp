@@ -1,6 +1,7 @@
 #include "engine/render/texture/texture.h"
 
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
 #include "engine/picture/atlas_index.h"
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/device/graphics_device.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 namespace Velder {
@@ -25,6 +27,13 @@ Picture Chequerboard(int width, int height) {
     return picture;
 }
 
+/// The pictures read from files, which can be let go of and read again. Never freed: textures may go while the
+/// program's statics are being destroyed.
+std::unordered_set<Texture*>& FileTextures() {
+    static auto* const textures = new std::unordered_set<Texture*>;
+    return *textures;
+}
+
 } // namespace
 
 Texture::Texture(int width, int height) : _width(width), _height(height) {}
@@ -33,9 +42,13 @@ Texture::Texture(Picture picture) {
     SetPixels(std::move(picture));
 }
 
-Texture::Texture(std::string file, int width, int height) : _width(width), _height(height), _file(std::move(file)) {}
+Texture::Texture(std::string file, int width, int height) : _width(width), _height(height), _file(std::move(file)) {
+    FileTextures().insert(this);
+}
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    FileTextures().erase(this);
+}
 
 Ref<Texture> Texture::FromBytes(std::span<const std::uint8_t> bytes) {
     std::optional<Picture> picture = Picture::Decode(bytes);
@@ -74,12 +87,24 @@ void Texture::SetPixels(Picture picture) {
     _height = picture.Height();
     _picture = std::move(picture);
     _file.clear();
+    FileTextures().erase(this);
     _reading = {};
     _unreadable = false;
     ReleaseFromDevice();
 }
 
+void Texture::MarkInUse() {
+    NoteUse();
+    // A picture let go of at a scene change is read back as soon as something that shows it is enabled again, from
+    // the level that it held, so that behind a loading screen the reading takes the screen's time and not that of
+    // the first frame.
+    if (_askedFor != kNoLevel) {
+        ReadAhead();
+    }
+}
+
 void Texture::ReadAhead() {
+    NoteUse();
     // Without a device nothing is drawn, and the pictures would only fill the memory. A picture that may start below
     // its full size waits for a draw to say which levels it shows: read whole, it would hold its finest level until
     // then for nothing.
@@ -90,6 +115,7 @@ void Texture::ReadAhead() {
 }
 
 void Texture::ExpectDraw(int finestLevel) {
+    NoteUse();
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         ReadAhead();
@@ -97,6 +123,7 @@ void Texture::ExpectDraw(int finestLevel) {
 }
 
 GpuTexture& Texture::OnDevice(int finestLevel) {
+    NoteUse();
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         _onDevice = std::make_unique<GpuTexture>();
@@ -121,6 +148,23 @@ int Texture::StartingLevel() {
     constexpr float kArtHeight = 2 * 720;
     const float level = std::floor(std::log2(kArtHeight / static_cast<float>(std::max(Screen::Height(), 1))) + 0.05f);
     return static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
+}
+
+void Texture::NoteUse() {
+    _lastUsed = Time::FrameCount();
+}
+
+int Texture::ReleaseUnusedSince(int frame) {
+    int released = 0;
+    for (Texture* texture : FileTextures()) {
+        if (texture->_lastUsed < frame && (texture->IsOnDevice() || texture->_reading)) {
+            texture->_askedFor = texture->IsOnDevice() ? texture->_onDevice->FirstLevel() : kNoLevel;
+            texture->ReleaseFromDevice();
+            texture->_reading = {};
+            ++released;
+        }
+    }
+    return released;
 }
 
 int Texture::StartsFrom(int askedFor) const {

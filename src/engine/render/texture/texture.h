@@ -46,6 +46,9 @@ public:
     /// device to draw with; nor, for a large picture that may start below its full size, until a draw has said which
     /// of its levels it shows.
     void ReadAhead();
+    /// Says that something which shows the picture is enabled, so that it stays on the device through a scene
+    /// change; a picture let go of at one is read again. `ReadAhead` and every draw say so as well.
+    void MarkInUse();
     /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
     /// starts from the finest level that any of them shows. Reads ahead as well.
     void ExpectDraw(int finestLevel);
@@ -62,6 +65,10 @@ public:
     /// the level that art drawn for a window twice as high as the interface's reference shows at this window's
     /// height: 1 at 720 pixels, 0 from about 1080.
     static int StartingLevel();
+
+    /// Lets go of the device's copy of every picture from a file that has been neither drawn nor marked in use since
+    /// the frame `frame`; each is read again at its next drawing. Returns how many went.
+    static int ReleaseUnusedSince(int frame);
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -93,6 +100,8 @@ private:
     /// The level that a copy starts from on the device when its first draws show `askedFor` at the finest.
     int StartsFrom(int askedFor) const;
     void StartReading(int firstLevel);
+    /// Keeps it on the device through the next scene change.
+    void NoteUse();
     /// Asks for finer levels than the device holds, and puts them there once they have been read.
     void Sharpen(int finestLevel);
     /// Replaces the device's copy with a sharper one, the old one given back first.
@@ -104,7 +113,8 @@ private:
     int _height = 0;
     std::string _file;
     Picture _picture;
-    /// The finest level that the draws which put the picture on the device show.
+    /// The finest level that the draws which put the picture on the device show; for a picture let go of at a scene
+    /// change, the finest level that it held.
     int _askedFor = kNoLevel;
     /// The file's levels from `_readingFrom` on, being read in the background.
     LevelsRead _reading;
@@ -113,6 +123,8 @@ private:
     /// draw or on a new device.
     bool _unreadable = false;
     std::unique_ptr<GpuTexture> _onDevice;
+    /// The frame that last drew the picture or marked it in use.
+    int _lastUsed = 0;
 };
 
 } // namespace Velder
