@@ -266,11 +266,12 @@ void GraphicsDevice::ReclaimDeletedTextures() {
     // A software rasteriser keeps a hold on the textures that each of its frames in flight drew until it takes that
     // frame up again for new work, and it takes up the first one that is idle. Frames that a busy stretch made
     // (the start of a scene, with its pictures arriving) may then stay idle for the rest of the run, holding what
-    // they drew, so that deleting a texture gave its memory back for only some of the pictures. A run of flushes
-    // takes them all up if each is made while the ones before it are still being drawn: the first is made slow,
-    // faint layers blended over a small target of its own, and the quick ones after it wait behind it.
-    constexpr int kLayers = 32;
-    constexpr int kFramesInFlight = 16;
+    // they drew, so that deleting a texture gave its memory back for only some of the pictures. Once the frames
+    // still being drawn are done, a run of flushes takes them all up if each is made while the ones before it are
+    // still being drawn: the first is made slow, faint layers blended over a small target of its own, and the quick
+    // ones after it wait behind it.
+    constexpr int kLayers = 256;
+    constexpr int kFramesInFlight = 32;
     constexpr int kSide = 64;
     if (!_scratch) {
         _scratch = Make<RenderTexture>(kSide, kSide);
@@ -285,6 +286,7 @@ void GraphicsDevice::ReclaimDeletedTextures() {
                                        {{1, -1, 0}, {1, 0}, {}, {}}});
         indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
     }
+    glFinish();
     BindTarget(_scratch);
     if (UseMaterial(*Material::Default(), Texture::White(), Matrix4{}, {}, true)) {
         UploadGeometry(corners, indices);
