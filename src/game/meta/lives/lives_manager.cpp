@@ -110,7 +110,11 @@ void LivesManager::BuyFullfill(const std::string& category, const std::string& s
 }
 
 void LivesManager::Update() {
-    if (!HasMaxLives() && CooldownNextLife() <= 0) {
+    if (HasMaxLives()) {
+        return;
+    }
+    _lives->LimitWait();
+    if (CooldownNextLife() <= 0) {
         Track(_lives->RecoverLife(), TrackStrings::kTime);
         OnUpdateLives.Raise();
     }

@@ -4,6 +4,8 @@
 #include "framework/core/time/time_utils.h"
 #include "game/meta/economy/resources/resource_pool.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Utils::TimeUtils::Timestamp;
 
@@ -38,6 +40,10 @@ void LivesModel::RecoverAllLives() {
 void LivesModel::ClearLives() {
     _pool->Set(ResourcePool::kLiveResource, 0);
     TimeStampNextLive = Timestamp() + LivesTypeModel->LivesCooldown;
+}
+
+void LivesModel::LimitWait() {
+    TimeStampNextLive = std::min(TimeStampNextLive, Timestamp() + LivesTypeModel->LivesCooldown);
 }
 
 void LivesModel::FastFoward() {

@@ -29,6 +29,9 @@ public:
     void RecoverAllLives();
     void ClearLives();
     void FastFoward();
+    /// A next life saved under another clock, or seen after the device's clock went back, may lie further ahead than
+    /// one cooldown; it is brought back to one cooldown from now, so that no wait is longer than the rules allow.
+    void LimitWait();
 
     std::int64_t TimeStampNextLive = 0;
     /// From a level's first move to its end. It is saved, so that killing the game does not save a life.
