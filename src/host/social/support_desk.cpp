@@ -33,6 +33,11 @@ constexpr DialogText Support{"Support", "Soporte"};
 constexpr DialogText WriteToUs{"Write to the support team.", "Escribe al equipo de soporte."};
 constexpr DialogText ContactUs{"Contact us", "Contáctanos"};
 constexpr DialogText Close{"Close", "Cerrar"};
+constexpr DialogText Send{"Send", "Enviar"};
+constexpr DialogText You{"You: ", "Tú: "};
+constexpr DialogText Team{"Support: ", "Soporte: "};
+constexpr DialogText Sent{"Sent. The support team answers in this conversation.",
+                          "Enviado. El equipo de soporte responde en esta conversación."};
 constexpr DialogText NoLongerPublished{"This question is no longer published.", "Esta pregunta ya no está publicada."};
 constexpr DialogText NoMessages{"The support team takes no messages from here.",
                                 "El equipo de soporte no recibe mensajes desde aquí."};
@@ -102,11 +107,51 @@ const Question* FindQuestion(const std::string& id) {
     return found == Questions.end() ? nullptr : &*found;
 }
 
-/// A button of a screen and what a tap on it opens; Close opens nothing.
+/// A button of a screen and what a tap on it opens, given the text typed in the screen's box; Close opens nothing.
 struct Choice {
     std::string Title;
-    std::function<void()> Opens;
+    std::function<void(const std::string& typed)> Opens;
 };
+
+/// What the player wrote, without the blanks around it.
+std::string Trimmed(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto first = std::ranges::find_if_not(text, blank);
+    const auto last = std::ranges::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+/// The conversation so far: an invitation to write until there is one, then its lines; the last word of the player
+/// waits for an answer.
+std::string ConversationText(const std::string& language) {
+    std::vector<Message> conversation;
+    {
+        Desk& desk = TheDesk();
+        const std::scoped_lock lock(desk.mutex);
+        conversation = desk.state.Conversation;
+    }
+    if (conversation.empty()) {
+        return Words::WriteToUs.In(language);
+    }
+    std::string text;
+    for (const Message& message : conversation) {
+        text += (message.FromPlayer ? Words::You : Words::Team).In(language) + message.Text + "\n";
+    }
+    if (conversation.back().FromPlayer) {
+        return text + Words::Sent.In(language);
+    }
+    text.pop_back();
+    return text;
+}
+
+void Send(const std::string& typed, const SupportMap& configuration) {
+    if (std::string message = Trimmed(typed); !message.empty()) {
+        Desk& desk = TheDesk();
+        const std::scoped_lock lock(desk.mutex);
+        desk.state.Conversation.push_back({true, std::move(message)});
+    }
+    ShowConversation(configuration);
+}
 
 void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& configuration) {
     Remember(screen, questionId, configuration);
@@ -118,8 +163,8 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
         dialog.Title = Words::HelpCentre.In(language);
         dialog.Message = ContactLine(configuration, screen, language);
         for (const Question& question : Questions) {
-            choices.push_back({question.Title.In(language),
-                               [id = std::string(question.Id), configuration] { ShowSingleFAQ(id, configuration); }});
+            choices.push_back({question.Title.In(language), [id = std::string(question.Id), configuration](
+                                                                const auto&) { ShowSingleFAQ(id, configuration); }});
         }
         break;
     case Screen::Question: {
@@ -131,13 +176,17 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
     }
     case Screen::Conversation:
         dialog.Title = Words::Support.In(language);
-        dialog.Message = Words::WriteToUs.In(language);
+        dialog.Message = ConversationText(language);
+        dialog.HasInput = true;
+        choices.push_back(
+            {Words::Send.In(language), [configuration](const std::string& typed) { Send(typed, configuration); }});
         break;
     case Screen::None:
         return;
     }
     if (screen != Screen::Conversation && CanContact(configuration, screen)) {
-        choices.push_back({Words::ContactUs.In(language), [configuration] { ShowConversation(configuration); }});
+        choices.push_back(
+            {Words::ContactUs.In(language), [configuration](const auto&) { ShowConversation(configuration); }});
     }
     // The way out comes last, after what the screen offers, as a player looks for it.
     choices.push_back({Words::Close.In(language), nullptr});
@@ -146,9 +195,9 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
     }
     // A lone Close is the dialog's only answer, drawn as such.
     dialog.LastCloses = choices.size() > 1;
-    Dialogs::Show(std::move(dialog), [choices = std::move(choices)](int button, const std::string&) {
+    Dialogs::Show(std::move(dialog), [choices = std::move(choices)](int button, const std::string& typed) {
         if (button >= 0 && button < std::ssize(choices) && choices[button].Opens) {
-            choices[button].Opens();
+            choices[button].Opens(typed);
         }
     });
 }
@@ -219,9 +268,10 @@ const State& Current() {
     return TheDesk().state;
 }
 
-void ReceiveReply() {
+void ReceiveReply(const std::string& text) {
     Desk& desk = TheDesk();
     const std::scoped_lock lock(desk.mutex);
+    desk.state.Conversation.push_back({false, text});
     ++desk.state.UnreadCount;
 }
 

@@ -105,7 +105,7 @@ TEST_F(SupportDeskTest, HelpOpensTheQuestionsInTheGamesLanguageWithTheContactSet
     Press("Contáctanos");
     EXPECT_EQ(desk.LastScreen, Desk::Screen::Conversation);
     EXPECT_EQ(Dialogs::Top()->Title, "Soporte");
-    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Cerrar"});
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Enviar", "Cerrar"}));
     EXPECT_THROW(helpshift->Enable(), InvalidOperationException);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SupportDeskTest, EveryLoginTellsTheDeskWhoThePlayerIs) {
     ASSERT_NE(metadata, nullptr);
     EXPECT_EQ(metadata->Text("ifda"), "ad-77");
     EXPECT_NE(metadata->Find("hs-tags"), nullptr);
-    EXPECT_EQ(DialogButtons(), std::vector<std::string>{"Cerrar"});
+    EXPECT_EQ(DialogButtons(), (std::vector<std::string>{"Enviar", "Cerrar"}));
 }
 
 // A phone set to Spanish of Spain names its language with the region, as the game's language settings pass it on.
@@ -190,13 +190,50 @@ TEST_F(SupportDeskTest, UnreadRepliesAreCountedUntilTheConversationOpens) {
     const auto helpshift = Make<VelderHelpshift>(HelpshiftConfiguration{}, device);
     EXPECT_EQ(helpshift->PendingNotificationsCount(), 0);
     helpshift->Enable();
-    Desk::ReceiveReply();
-    Desk::ReceiveReply();
+    Desk::ReceiveReply("Hola");
+    Desk::ReceiveReply("¿Sigue pasando?");
     EXPECT_EQ(helpshift->PendingNotificationsCount(), 2);
     helpshift->OpenFromPush("issue-9");
     EXPECT_EQ(Desk::Current().LastPushIssue, "issue-9");
     helpshift->ShowConversation();
     EXPECT_EQ(helpshift->PendingNotificationsCount(), 0);
+}
+
+TEST_F(SupportDeskTest, TheConversationSendsWhatThePlayerWritesAndShowsTheTeamsAnswers) {
+    language->languages = {"en"};
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
+    helpshift->ShowConversation();
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_TRUE(Dialogs::Top()->HasInput);
+    EXPECT_TRUE(Dialogs::Top()->LastCloses);
+    EXPECT_EQ(Dialogs::Top()->Message, "Write to the support team.");
+    ASSERT_EQ(DialogButtons(), (std::vector<std::string>{"Send", "Close"}));
+
+    // Nothing but blanks sends nothing and leaves the box open.
+    Dialogs::Answer(0, "  \n ");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Message, "Write to the support team.");
+    EXPECT_TRUE(Desk::Current().Conversation.empty());
+
+    Dialogs::Answer(0, "  My lives did not come back. ");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Message,
+              "You: My lives did not come back.\nSent. The support team answers in this conversation.");
+    Press("Close");
+    EXPECT_EQ(Dialogs::Top(), nullptr);
+
+    Desk::ReceiveReply("They come back one every half hour.");
+    EXPECT_EQ(helpshift->PendingNotificationsCount(), 1);
+    helpshift->ShowConversation();
+    EXPECT_EQ(helpshift->PendingNotificationsCount(), 0);
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Message,
+              "You: My lives did not come back.\nSupport: They come back one every half hour.");
+    // Closing drops what was typed and not sent.
+    Dialogs::Answer(1, "never mind");
+    EXPECT_EQ(Desk::Current().Conversation,
+              (std::vector<Desk::Message>{{true, "My lives did not come back."},
+                                          {false, "They come back one every half hour."}}));
 }
 
 } // namespace
