@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <ranges>
 
 namespace Host::SupportDesk {
 namespace {
@@ -133,8 +134,11 @@ std::string ConversationText(const std::string& language) {
     if (conversation.empty()) {
         return Words::WriteToUs.In(language);
     }
+    // The latest lines only, as many as the dialog holds; the older ones are kept, not shown.
+    constexpr std::ptrdiff_t ShownLines = 4;
     std::string text;
-    for (const Message& message : conversation) {
+    for (const Message& message :
+         conversation | std::views::drop(std::max<std::ptrdiff_t>(std::ssize(conversation) - ShownLines, 0))) {
         text += (message.FromPlayer ? Words::You : Words::Team).In(language) + message.Text + "\n";
     }
     if (conversation.back().FromPlayer) {

@@ -234,6 +234,14 @@ TEST_F(SupportDeskTest, TheConversationSendsWhatThePlayerWritesAndShowsTheTeamsA
     EXPECT_EQ(Desk::Current().Conversation,
               (std::vector<Desk::Message>{{true, "My lives did not come back."},
                                           {false, "They come back one every half hour."}}));
+
+    // A long conversation shows its latest lines, as many as the dialog holds.
+    for (const char* line : {"a", "b", "c", "d"}) {
+        Desk::ReceiveReply(line);
+    }
+    helpshift->ShowConversation();
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Message, "Support: a\nSupport: b\nSupport: c\nSupport: d");
 }
 
 } // namespace
