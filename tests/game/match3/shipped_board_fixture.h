@@ -28,6 +28,10 @@ children:
 /// P O are plain chips of a colour, H and V line rockets, X the area bomb, C the colour bomb, A the airplane, S a
 /// stone, '-' an empty cell and '.' no cell.
 class ShippedBoardTest : public EngineTest {
+public:
+    /// Takes the board down with whatever its pieces left behind, as leaving a level does.
+    static void ClearBoard();
+
 protected:
     using Cells = std::set<std::pair<int, int>>;
 
@@ -64,9 +68,6 @@ protected:
     Cells AllBut(const Cells& spared) const;
     /// How many pieces are without a cell of their own and not breaking.
     static std::size_t Astray();
-    /// Takes the board down with whatever its pieces left behind, as leaving a level does.
-    static void ClearBoard();
-
     /// Owns the listeners that tests add to board events.
     Velder::Object listener;
 };

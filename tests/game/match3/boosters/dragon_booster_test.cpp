@@ -1,15 +1,19 @@
 #include "../rules_fixture.h"
 #include "../shipped_board_fixture.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/hud/boosters/dragon_booster.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
+
+#include <set>
 
 using namespace Velder;
 
@@ -130,6 +134,50 @@ TEST_F(DragonBoosterOnTheBoardTest, APieceThrownOntoACellInTheMiddleOfASwapWaits
         EXPECT_EQ(piece->slot->Chip(), piece.As<IChip>());
     }
     EXPECT_EQ(Astray(), 0u) << "pieces are without a cell of their own";
+}
+
+/// A shipped level in the level scene, with the dragon and the pieces that the scene gives it.
+class DragonBoosterInTheLevelSceneTest : public Testing::EngineTest {
+protected:
+    ~DragonBoosterInTheLevelSceneTest() override {
+        Testing::ShippedBoardTest::ClearBoard();
+        Slot::all.Clear();
+        Slot::allActive.Clear();
+    }
+
+    Object listener;
+};
+
+TEST_F(DragonBoosterInTheLevelSceneTest, ItsDragonThrowsLineRocketsAndAreaBombsWhenItsRingIsFull) {
+    LevelAssistant::PlayLevel(1, "test");
+    SceneManager::LoadScene("Game");
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return SessionInfo::current && SessionInfo::current->rule &&
+                   SessionInfo::current->rule->mode == PlayingMode::Wait;
+        },
+        30));
+    ASSERT_TRUE(UIAssistant::main && UIAssistant::main->dragonBooster);
+    const Ref<DragonBooster> booster = UIAssistant::main->dragonBooster;
+    EXPECT_FALSE(booster->bombTypes.empty());
+    booster->SetDragonElements({Element::Fire, Element::Water});
+    std::vector<Ref<ISlotContent>> thrown;
+    Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) { thrown.push_back(content); });
+    for (int charge = 0; charge < booster->TotalChips(); ++charge) {
+        booster->AddChip(Element::Fire);
+    }
+    ASSERT_TRUE(RunUntil([&] { return booster->IsWaitingForActivation(); }, 2)) << "a full ring starts the throw";
+    ASSERT_TRUE(RunUntil([&] { return !booster->IsWaitingForActivation(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return thrown.size() >= 2; }, 5)) << "one piece for each of the dragon's elements";
+    const std::set<std::string> specials{"HorizontalGrayBomb", "VerticalGrayBomb", "GrayBomb"};
+    for (const Ref<ISlotContent>& piece : thrown) {
+        ASSERT_TRUE(piece && piece->slot);
+        EXPECT_TRUE(specials.contains(piece->Name())) << piece->Name();
+        EXPECT_EQ(piece->slot->Chip(), piece.As<IChip>()) << "the piece holds the cell it landed on";
+    }
+    EXPECT_EQ(thrown.size(), 2u);
+    EXPECT_NE(thrown.front()->slot, thrown.back()->slot);
+    EXPECT_EQ(booster->CurrentChips(), 0);
 }
 
 } // namespace
