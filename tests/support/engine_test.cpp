@@ -69,10 +69,14 @@ bool EngineTest::RunUntil(const std::function<bool()>& condition, float timeoutS
 }
 
 bool EngineTest::RunUntilReally(const std::function<bool()>& condition, float timeoutSeconds) {
-    // Tiny steps, so that game-time time-outs do not overtake the thread that is being waited for.
-    const auto step = [this] {
-        RunFrames(1, 0.001f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Each frame moves game time on by the real time since the one before, so that game-time time-outs never
+    // overtake the thread or the peer being waited for; between frames the processor goes to them.
+    auto last = std::chrono::steady_clock::now();
+    const auto step = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        RunFrames(1, std::chrono::duration<float>(now - last).count());
+        last = now;
+        std::this_thread::yield();
     };
     return StepUntil(step, condition, timeoutSeconds);
 }

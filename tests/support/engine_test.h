@@ -22,7 +22,7 @@ protected:
     void RunSeconds(float seconds, float step = Step);
     /// Runs frames until the condition holds, and says whether it did in time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float timeoutSeconds = 10);
-    /// The same for work on other threads or sockets: the time-out is real time.
+    /// The same for work on other threads or sockets: the time-out is real time, and game time keeps pace with it.
     [[nodiscard]] bool RunUntilReally(const std::function<bool()>& condition, float timeoutSeconds = 20);
 
     /// At least one error or exception that contains this text must be logged before the test ends; all such pass.
