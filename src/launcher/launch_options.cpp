@@ -27,6 +27,7 @@ constexpr const char* PlaytestUsage = R"(Usage: playtest [options] < steps
 Plays the game without a window. The steps, one to a line, with pixels counted from the top left:
 
   wait NAME          run until an active object of that name, or a/b path, exists
+  line               run until a cutscene holds on a line or a caption, typed out whole, for a tap
   tap NAME | X Y     press and release; fails if something else is in the way
   drag X1 Y1 X2 Y2
   key Escape

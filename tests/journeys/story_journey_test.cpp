@@ -57,10 +57,8 @@ const std::vector<std::pair<int, int>> kStoryUpToThePortal = {{1, 1}, {2, 2}, {3
 const std::string kPayFirstMission = "wait Accept\n"
                                      "tap Accept\n"
                                      "wait WyrmhallButton\n"
-                                     "run 1\n"
                                      "tap WyrmhallButton\n"
                                      "wait Missions\n"
-                                     "run 1\n"
                                      "tap Missions\n"
                                      "wait mission_button_1\n"
                                      "tap mission_button_1\n";
@@ -100,14 +98,13 @@ protected:
 /// Then watches its cutscene to the end, tapping through the lines.
 const std::string kWatchFirstMission = kPayFirstMission +
                                        // Mira runs to the camp; the first line waits for a tap.
-                                       "wait Dialogue\n"
-                                       "run 2\n"
+                                       "line\n"
                                        "tree GUI_Timeline\n"
                                        "tap 640 300\n"
-                                       "run 1\n"
+                                       "line\n"
                                        // The camp is cleared before the last line.
                                        "tap 640 300\n"
-                                       "run 4\n"
+                                       "line\n"
                                        "tree GUI_Timeline\n"
                                        "tap 640 300\n"
                                        "wait BattleButton\n"
@@ -139,7 +136,6 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
     const std::string skipped = Play("wait Accept\n"
                                      "tap Accept\n"
                                      "wait DragonButton\n"
-                                     "run 1\n"
                                      "tap DragonButton\n"
                                      "wait mission_button_2\n"
                                      "tap mission_button_2\n"
@@ -182,7 +178,6 @@ TEST_F(StoryJourney, AGameClosedDuringAPaidStepsCutsceneKeepsItsStarsAndPlaysThe
     // The first mission is done; the second's first step costs a star and opens with a walk.
     const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false}])");
     const std::string openMission = "wait DragonButton\n"
-                                    "run 1\n"
                                     "tap DragonButton\n"
                                     "wait mission_button_2\n"
                                     "tap mission_button_2\n"
@@ -213,20 +208,16 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     const std::string named = Play("wait Accept\n"
                                    "tap Accept\n"
                                    "wait DragonButton\n"
-                                   "run 1\n"
                                    "tap DragonButton\n"
                                    "wait mission_button_2\n"
                                    "tap mission_button_2\n"
-                                   // Two lines, each tapped once to finish typing and once to go on.
-                                   "run 5.3\n"
+                                   // The sign's note and two lines, each tapped once shown whole.
+                                   "line\n"
                                    "tap 640 300\n"
-                                   "run 1\n"
+                                   "line\n"
                                    "tap 640 300\n"
-                                   "run 1\n"
+                                   "line\n"
                                    "tap 640 300\n"
-                                   "run 1\n"
-                                   "tap 640 300\n"
-                                   "run 1\n"
                                    "wait RenameDragonPopup\n"
                                    // A tap beside the popup leaves the cutscene where it is.
                                    "tap 100 660\n"
@@ -241,7 +232,7 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
                                    "key Backspace\n"
                                    "type Pebble\n"
                                    "tap Confirm\n"
-                                   "run 1.5\n"
+                                   "line\n"
                                    "tree GUI_Timeline\n"
                                    "shot " +
                                        welcome.string() +
@@ -283,7 +274,6 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
     const std::string missions =
         SavedMissions(kStoryUpToThePortal, R"({"id": 9, "current_step": 3, "pending_progress": true, "new": false})");
     const std::string ended = Play(kPastTheWelcomeAndTheNews + "wait DragonButton\n"
-                                                               "run 1\n"
                                                                "tap DragonButton\n"
                                                                "wait IslandCompletePopup/Continue\n"
                                                                "tap IslandCompletePopup/Continue\n"

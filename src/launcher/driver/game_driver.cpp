@@ -16,8 +16,13 @@
 #include "engine/render/texture/render_texture.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/timeline/playable.h"
+#include "engine/timeline/playable_director.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/random/random_utils.h"
+#include "game/meta/cutscenes/dialogue/ui_typewriter_effect.h"
+#include "game/meta/cutscenes/player/cutscene_stage.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
 #include "host/entropy/entropy.h"
 #include "host/transfer/transfers.h"
 #include "launcher/driver/screen_reader.h"
@@ -144,6 +149,23 @@ Ref<VelderEntity> GameDriver::Wait(std::string_view path) {
         throw Failure(Format("'{0}' did not appear", path));
     }
     return found.front();
+}
+
+void GameDriver::WaitForLine() {
+    // A line of dialogue pauses the director; a caption holds the timeline's speed at nought.
+    const auto held = [](const Ref<PlayableDirector>& director) {
+        const Ref<Playable> root = director->Root();
+        return director->State() == PlayState::Paused || (root && root->speed == 0);
+    };
+    const auto typing = [](const Ref<UITypewriterEffect>& text) { return text->IsPlaying(); };
+    const auto holdsForATap = [&] {
+        const Ref<TimelineController> player = CutsceneStage::Player();
+        return player && player->CutscenePlaying && std::ranges::any_of(FindObjectsOfType<PlayableDirector>(), held) &&
+               std::ranges::none_of(FindObjectsOfType<UITypewriterEffect>(), typing);
+    };
+    if (!RunUntil(holdsForATap)) {
+        throw Failure("no cutscene held for a tap");
+    }
 }
 
 void GameDriver::Tap(std::string_view path) {

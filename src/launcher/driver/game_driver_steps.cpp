@@ -50,7 +50,9 @@ std::string GameDriver::Execute(std::string_view step) {
     if (verb == "echo") {
         return rest + "\n";
     }
-    if (verb == "wait" && !rest.empty()) {
+    if (verb == "line" && rest.empty()) {
+        WaitForLine();
+    } else if (verb == "wait" && !rest.empty()) {
         Wait(rest);
     } else if (verb == "tap" && ReadNumbers(rest, 2)) {
         Tap(Vector2{numbers(2)[0], numbers(2)[1]});
