@@ -36,6 +36,20 @@ protected:
         return Start(rows) ? PieceAt<NodeBomb>(3, 3) : Ref<NodeBomb>();
     }
 
+    /// An airplane with a hidden partner to its right, ready to mix: on a board only built, or on one started.
+    template <class Partner>
+    std::pair<Ref<Airplane>, Ref<Partner>> AnAirplaneBeside(char partner, bool started) {
+        std::vector<std::string> rows = Board;
+        rows[3][3] = 'A';
+        rows[3][4] = partner;
+        if (!(started ? Start(rows) : Build(rows))) {
+            return {};
+        }
+        const Ref<Partner> piece = PieceAt<Partner>(4, 3);
+        piece->Hide();
+        return {PieceAt<Airplane>(3, 3), piece};
+    }
+
     /// The cells of the plain chips of one colour.
     Cells ColourCells(ItemColor color) const {
         Cells cells;
@@ -284,13 +298,8 @@ TEST_F(ColourBombAndAirplaneTest, AnAirplaneOnCarpetSpreadsItToTheCellsItsTakeOf
 }
 
 TEST_F(ColourBombAndAirplaneTest, TwoAirplanesStrikeAllEightNeighboursAndSendThreePlanesToDistinctCells) {
-    std::vector<std::string> rows = Board;
-    rows[3][3] = 'A';
-    rows[3][4] = 'A';
-    ASSERT_TRUE(Build(rows));
-    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
-    const Ref<Airplane> partner = PieceAt<Airplane>(4, 3);
-    partner->Hide();
+    const auto [leader, partner] = AnAirplaneBeside<Airplane>('A', false);
+    ASSERT_TRUE(leader && partner);
     RecordBreaks();
     leader->StartRoutine(leader->Mixing(partner));
     RunSeconds(0.25f);
@@ -310,13 +319,8 @@ TEST_F(ColourBombAndAirplaneTest, TwoAirplanesStrikeAllEightNeighboursAndSendThr
 }
 
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneCarryingABombSetsItOffWhereItLands) {
-    std::vector<std::string> rows = Board;
-    rows[3][3] = 'A';
-    rows[3][4] = 'X';
-    ASSERT_TRUE(Build(rows));
-    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
-    const Ref<GrayBomb> partner = PieceAt<GrayBomb>(4, 3);
-    partner->Hide();
+    const auto [leader, partner] = AnAirplaneBeside<GrayBomb>('X', false);
+    ASSERT_TRUE(leader && partner);
     std::vector<Ref<ISlotContent>> dropped;
     Project::onSlotContentAdded.Add(&listener, [&](const Ref<ISlotContent>& content) {
         if (content.Is<GrayBomb>()) {
@@ -368,13 +372,8 @@ TEST_F(ColourBombAndAirplaneTest, ACarriedBombThatArrivesWhileItsTargetIsSwapped
 }
 
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneDestroyedWhileItsMixWaitsEndsTheMixWithoutActingForIt) {
-    std::vector<std::string> rows = Board;
-    rows[3][3] = 'A';
-    rows[3][4] = 'A';
-    ASSERT_TRUE(Start(rows));
-    const Ref<Airplane> leader = PieceAt<Airplane>(3, 3);
-    const Ref<Airplane> partner = PieceAt<Airplane>(4, 3);
-    partner->Hide();
+    const auto [leader, partner] = AnAirplaneBeside<Airplane>('A', true);
+    ASSERT_TRUE(leader && partner);
     // The mix plays the airplane's routine as its own, so the routine outlives the airplane.
     const RoutineHandle mix = Rule()->StartRoutine(leader->Mixing(partner));
     RunSeconds(0.1f);
