@@ -122,20 +122,24 @@ bool TextLayout::BreakLines(float width) {
 
 void TextLayout::Balance(float width) {
     const std::size_t count = _lines.size();
-    const bool centred = static_cast<int>(_style.alignment) % 3 == 1;
-    if (!centred || !_style.wrap || count < 2 || !std::isfinite(width) || _style.overflow != TextOverflow::Overflow) {
+    if (AnchorAcross(_style.alignment) != 0.5f || !_style.wrap || count < 2 || !std::isfinite(width) ||
+        _style.overflow != TextOverflow::Overflow) {
         return;
     }
     // A box narrower than the lines' mean width would need more of them.
-    float narrowest = 0;
+    float meanWidth = 0;
     for (const Line& line : _lines) {
-        narrowest += line.width / static_cast<float>(count);
+        meanWidth += line.width / static_cast<float>(count);
     }
     float holds = width;
-    float tooNarrow = std::min(narrowest, width);
+    float tooNarrow = std::min(meanWidth, width);
     for (int step = 0; step < 10; ++step) {
         const float middle = (holds + tooNarrow) / 2;
-        (BreakLines(middle) && _lines.size() == count ? holds : tooNarrow) = middle;
+        if (BreakLines(middle) && _lines.size() == count) {
+            holds = middle;
+        } else {
+            tooNarrow = middle;
+        }
     }
     BreakLines(holds);
 }
@@ -198,9 +202,8 @@ void TextLayout::EndWithEllipsis(float width) {
 }
 
 void TextLayout::Align(const Rect& box) {
-    const int anchor = static_cast<int>(_style.alignment);
-    const float across = static_cast<float>(anchor % 3) / 2;
-    const float down = static_cast<float>(anchor / 3) / 2;
+    const float across = AnchorAcross(_style.alignment);
+    const float down = AnchorDown(_style.alignment);
     const float top = box.y + box.height - (box.height - Size().y) * down;
     for (Line& line : _lines) {
         line.left = box.x + (std::isfinite(box.width) ? (box.width - line.width) * across : 0);

@@ -29,8 +29,7 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
-    const int cell = static_cast<int>(_childAlignment);
-    return static_cast<float>(axis == 0 ? cell % 3 : cell / 3) / 2;
+    return axis == 0 ? AnchorAcross(_childAlignment) : AnchorDown(_childAlignment);
 }
 
 float LayoutGroup::StartOffset(int axis, float sizeWithoutPadding) const {
