@@ -1,5 +1,6 @@
 #include "host/social/support_desk.h"
 
+#include "engine/core/text/strings.h"
 #include "host/dialog/dialog_text.h"
 #include "host/dialog/dialogs.h"
 
@@ -114,14 +115,6 @@ struct Choice {
     std::function<void(const std::string& typed)> Opens;
 };
 
-/// What the player wrote, without the blanks around it.
-std::string Trimmed(const std::string& text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const auto first = std::ranges::find_if_not(text, blank);
-    const auto last = std::ranges::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
 /// The conversation so far: an invitation to write until there is one, then its lines; the last word of the player
 /// waits for an answer.
 std::string ConversationText(const std::string& language) {
@@ -149,7 +142,7 @@ std::string ConversationText(const std::string& language) {
 }
 
 void Send(const std::string& typed, const SupportMap& configuration) {
-    if (std::string message = Trimmed(typed); !message.empty()) {
+    if (std::string message(Velder::Strings::Trim(typed)); !message.empty()) {
         Desk& desk = TheDesk();
         const std::scoped_lock lock(desk.mutex);
         desk.state.Conversation.push_back({true, std::move(message)});
