@@ -37,12 +37,23 @@ std::map<std::string, Achievement> Catalogue() {
             {"ten_levels", {"ten_levels", 0, "Ten levels", "Win ten levels.", false, 10, true, "", ""}}};
 }
 
+/// Holds `SignedIn` while a session is open.
+std::filesystem::path SessionFile() {
+    return KeptAccounts::Folder() / "play_games_session";
+}
+
+constexpr const char* SignedIn = "signed in";
+
+std::filesystem::path AccountFile() {
+    return KeptAccounts::Folder() / "play_games_account";
+}
+
 std::string Account() {
-    return KeptAccounts::Account(KeptAccounts::Folder() / "play_games_account", "g");
+    return KeptAccounts::Account(AccountFile(), "g");
 }
 
 bool WasSignedIn() {
-    return KeptAccounts::ReadLine(KeptAccounts::Folder() / "play_games_session") == "signed in";
+    return KeptAccounts::ReadLine(SessionFile()) == SignedIn;
 }
 
 void Finish(std::function<void(bool)> done, bool success) {
@@ -78,7 +89,7 @@ void Authenticate(bool silent, std::function<void(bool)> done) {
     }
     const auto complete = [done](bool success) {
         if (success) {
-            KeptAccounts::WriteLines(KeptAccounts::Folder() / "play_games_session", {"signed in"});
+            KeptAccounts::WriteLines(SessionFile(), {SignedIn});
         }
         {
             const std::scoped_lock lock(TheClient().mutex);
@@ -143,7 +154,7 @@ std::vector<Player> Friends() {
 
 void SignOut() {
     std::error_code error;
-    std::filesystem::remove(KeptAccounts::Folder() / "play_games_session", error);
+    std::filesystem::remove(SessionFile(), error);
     const std::scoped_lock lock(TheClient().mutex);
     TheClient().client = false;
     TheClient().authenticated = false;
@@ -269,8 +280,8 @@ const State& Current() {
 
 void Reset() {
     std::error_code error;
-    std::filesystem::remove(KeptAccounts::Folder() / "play_games_session", error);
-    std::filesystem::remove(KeptAccounts::Folder() / "play_games_account", error);
+    std::filesystem::remove(SessionFile(), error);
+    std::filesystem::remove(AccountFile(), error);
     const std::scoped_lock lock(TheClient().mutex);
     Client& client = TheClient();
     client.state = {};
