@@ -153,6 +153,10 @@ Ref<AttrDic> TrackManager::LevelEndEvent(const LevelEndData& levelData) {
     return data;
 }
 
+std::string TrackManager::LevelEndAttempt(const Ref<AttrDic>& event) {
+    return event->Get("level")->AsDic()->GetValue("uid")->ToString();
+}
+
 void TrackManager::LevelEnd(const Ref<AttrDic>& event, Tessaro::Base::ErrorDelegate answered) {
     const Ref<AttrDic> level = event->Get("level")->AsDic();
     if (*level->GetValue("result") == TrackStrings::kSuccess) {

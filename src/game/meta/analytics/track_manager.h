@@ -4,6 +4,7 @@
 #include "framework/core/base/error.h"
 #include "framework/core/scheduling/updateable.h"
 
+#include <string>
 #include <vector>
 
 class GameModel;
@@ -65,6 +66,8 @@ public:
     void LevelEnd(const LevelEndData& levelData);
     /// The data of the "level.end" event that `LevelEnd` sends for the level, before the tracker adds its own.
     static Velder::Ref<Tessaro::Attributes::AttrDic> LevelEndEvent(const LevelEndData& levelData);
+    /// The id of the level attempt whose end an event of `LevelEndEvent` reports.
+    static std::string LevelEndAttempt(const Velder::Ref<Tessaro::Attributes::AttrDic>& event);
     /// Sends a level's end from data that `LevelEndEvent` made, with what `LevelEnd` sends before it. `answered` is
     /// called once the backend has had the event.
     void LevelEnd(const Velder::Ref<Tessaro::Attributes::AttrDic>& event, Tessaro::Base::ErrorDelegate answered = {});

@@ -366,7 +366,7 @@ void PlayerManager::SendLevelEnd(const Ref<Attributes::AttrDic>& report) {
     if (!TrackManager) {
         return;
     }
-    const std::string attempt = report->Get("level")->AsDic()->GetValue("uid")->ToString();
+    const std::string attempt = ::TrackManager::LevelEndAttempt(report);
     // The tracker adds to what it is given, and the device keeps the report as it was made.
     TrackManager->LevelEnd(report->Clone()->AsDic(),
                            Base::ErrorDelegate{this, [this, attempt](const Base::Error&) {

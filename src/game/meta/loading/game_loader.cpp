@@ -10,6 +10,7 @@
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
+#include "game/meta/analytics/track_manager.h"
 #include "game/meta/economy/resources/resource_parsers.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/parsing/game_parser.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr int NoLevel = -1;
 /// The device's own key for the reports of won levels' ends that have not reached the backend.
 constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
-
-std::string AttemptOf(const Ref<AttrDic>& report) {
-    return report->Get("level")->AsDic()->GetValue("uid")->ToString();
-}
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
@@ -216,7 +213,8 @@ void GameLoader::LevelEndRecorded(const Ref<AttrDic>& report) {
 }
 
 void GameLoader::LevelEndSent(const std::string& attempt) {
-    if (std::erase_if(_unsentLevelEnds, [&](const Ref<AttrDic>& report) { return AttemptOf(report) == attempt; })) {
+    if (std::erase_if(_unsentLevelEnds,
+                      [&](const Ref<AttrDic>& report) { return TrackManager::LevelEndAttempt(report) == attempt; })) {
         SaveKeptPlayer();
     }
 }
