@@ -181,19 +181,10 @@ Routine ActionAddBomb::Logic() {
         co_return;
     }
     for (const int2 coord : slots) {
-        const Ref<Slot> cell = Slot::all.GetOr(coord);
-        if (!cell) {
-            continue;
+        if (const Ref<Slot> cell = Slot::all.GetOr(coord)) {
+            co_yield field->AddAfterSwap(prefab.As<ISlotContent>(), cell, ItemColor::Unknown);
+            co_yield WaitSeconds{0.2f};
         }
-        // A swap still under way through the cell would put its own chip back over the piece at its end.
-        while (cell && cell->swapping) {
-            co_yield NextFrame{};
-        }
-        if (!cell) {
-            continue;
-        }
-        field->Add(prefab.As<ISlotContent>(), cell, ItemColor::Unknown);
-        co_yield WaitSeconds{0.2f};
     }
 }
 
