@@ -1,44 +1,16 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
-#include "engine/render/camera.h"
-#include "engine/render/geometry/box_corners.h"
-#include "engine/render/renderers/renderer.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "launcher/driver/screen_reader.h"
+#include "support/screen_extent.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
 namespace Testing {
-
-/// Grows to take in every point it is given, as a camera shows it: the map's, unless another is named.
-struct Extent {
-    Velder::Ref<Velder::Camera> camera = Velder::Camera::Main();
-    Velder::Vector2 min{1e9f, 1e9f};
-    Velder::Vector2 max{-1e9f, -1e9f};
-
-    void Add(Velder::Vector3 world) {
-        const Velder::Vector2 point = camera->WorldToScreenPoint(world).XY();
-        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
-        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
-    }
-    void Add(const Velder::Bounds& bounds) {
-        for (const Velder::Vector3& corner : Velder::BoxCorners(bounds)) {
-            Add(corner);
-        }
-    }
-    /// Every part that the entity and its children draw.
-    void AddDrawn(const Velder::Ref<Velder::VelderEntity>& entity) {
-        for (const Velder::Ref<Velder::Renderer>& part : entity->GetComponentsInChildren<Velder::Renderer>()) {
-            Add(part->WorldBounds());
-        }
-    }
-    Velder::Rect Area() const { return Velder::Rect::MinMax(min, max); }
-};
 
 /// The one active object at that path, or nothing when there are none or several.
 inline Velder::Ref<Velder::VelderEntity> Only(std::string_view path) {

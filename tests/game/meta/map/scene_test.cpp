@@ -7,9 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
-#include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/mesh_renderer.h"
-#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/label.h"
@@ -27,6 +25,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
+#include "support/screen_extent.h"
 
 #include "map_services.h"
 
@@ -120,24 +119,15 @@ TEST_F(MapSceneTest, TheStorysIslandsFloatApartInTheMapsView) {
     const Ref<IslandController> islands = LoadStoryMap();
     ASSERT_TRUE(islands);
     RunFrames(2);
-    const Ref<Camera> camera = Camera::Main();
     std::vector<std::pair<std::string, Rect>> seen;
     for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
         const Ref<Transform> island = MapScene::FindTransform(ground);
         ASSERT_TRUE(island) << ground;
         const Ref<MeshRenderer> renderer = island->Entity()->GetComponent<MeshRenderer>();
         ASSERT_TRUE(renderer) << ground;
-        const Bounds box = renderer->WorldBounds();
-        Vector2 low{1e9f, 1e9f};
-        Vector2 high{-1e9f, -1e9f};
-        for (const int corner : {0, 1, 2, 3, 4, 5, 6, 7}) {
-            const Vector3 point{corner & 1 ? box.Max().x : box.Min().x, corner & 2 ? box.Max().y : box.Min().y,
-                                corner & 4 ? box.Max().z : box.Min().z};
-            const Vector3 at = camera->WorldToViewportPoint(point);
-            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-        }
-        seen.emplace_back(ground, Rect::MinMax(low, high));
+        Testing::Extent extent;
+        extent.Add(renderer->WorldBounds());
+        seen.emplace_back(ground, extent.Area());
     }
     for (std::size_t one = 0; one < seen.size(); ++one) {
         for (std::size_t other = one + 1; other < seen.size(); ++other) {
@@ -165,7 +155,6 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
         dragons.emplace_back(asset, dragon);
     }
     RunFrames(2);
-    const Ref<Camera> camera = Camera::Main();
     for (const auto& [asset, dragon] : dragons) {
         const Vector3 feet = dragon->GetTransform()->Position();
         bool onTop = false;
@@ -180,17 +169,10 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
         }
         EXPECT_TRUE(onTop) << asset << " floats beside the islands at " << feet.x << "," << feet.z;
     }
-    const auto onScreen = [&](const Ref<VelderEntity>& dragon) {
-        Vector2 low{1e9f, 1e9f};
-        Vector2 high{-1e9f, -1e9f};
-        for (const Ref<Renderer>& part : dragon->GetComponentsInChildren<Renderer>()) {
-            for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
-                const Vector2 at = camera->WorldToScreenPoint(corner).XY();
-                low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-                high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-            }
-        }
-        return Rect::MinMax(low, high);
+    const auto onScreen = [](const Ref<VelderEntity>& dragon) {
+        Testing::Extent extent;
+        extent.AddDrawn(dragon);
+        return extent.Area();
     };
     for (std::size_t one = 0; one < dragons.size(); ++one) {
         for (std::size_t other = one + 1; other < dragons.size(); ++other) {
@@ -225,16 +207,9 @@ TEST_F(MapSceneTest, ThePannedStoryMapAlwaysKeepsAnIslandInView) {
             }
             float seen = 0;
             for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
-                Vector2 low{1e9f, 1e9f};
-                Vector2 high{-1e9f, -1e9f};
-                const Bounds box =
-                    MapScene::FindTransform(ground)->Entity()->GetComponent<MeshRenderer>()->WorldBounds();
-                for (const Vector3& corner : BoxCorners(box)) {
-                    const Vector2 at = camera->WorldToScreenPoint(corner).XY();
-                    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-                    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-                }
-                const Rect island = Rect::MinMax(low, high);
+                Testing::Extent extent;
+                extent.Add(MapScene::FindTransform(ground)->Entity()->GetComponent<MeshRenderer>()->WorldBounds());
+                const Rect island = extent.Area();
                 if (island.Overlaps(screen)) {
                     const Rect shown = island.Intersection(screen);
                     seen = std::max(seen, shown.width * shown.height);
