@@ -159,4 +159,27 @@ TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar)
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// "Build it" in the missions list flies the camera up close to where the building goes, and the purchase shows the
+// new building there; a moment later the camera is back on the whole map, as the map opened, rather than left zoomed
+// in with the islands' names cut and padlocks over the HUD.
+TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWholeMapAgain) {
+    GameDriver& game = Start("dragons", PastTheTutorials("", R"("l": 5, "s": 10)"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const Vector3 opening = Camera::Main()->GetTransform()->Position();
+    const float openingSize = Camera::Main()->orthographicSize;
+    game.Tap("MissionsButton");
+    game.Run(1.5f);
+    game.Tap("mission_button_101");
+    game.Run(2);
+    game.Tap("Buy");
+    ASSERT_TRUE(game.RunUntil([] { return !Shows("BlockScreen(Clone)"); }, 10));
+    EXPECT_LT(Camera::Main()->orthographicSize, openingSize * 0.9f) << "the new building is shown up close";
+    game.Run(3);
+    EXPECT_LT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 0.01f);
+    EXPECT_NEAR(Camera::Main()->orthographicSize, openingSize, 0.01f);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 } // namespace

@@ -90,8 +90,12 @@ void MapCoreManager::Dispose() {
 
 void MapCoreManager::OnTutorialFinished(const TutorialFinishedEvent&) {
     // A lesson flies the camera to what it shows and leaves it there; the player goes on from the whole map.
+    ReturnToOpeningView(kFlightDelay);
+}
+
+void MapCoreManager::ReturnToOpeningView(float delay) {
     if (CameraManager) {
-        CameraManager->ReturnToUsualView(kFlightTime, kFlightDelay);
+        CameraManager->ReturnToUsualView(kFlightTime, delay);
     }
 }
 

@@ -87,6 +87,8 @@ public:
     /// `onCutShort` runs in place of `callback` when the camera cannot fly, or another flight replaces this one.
     void StartBuildingFocus(int nodeId, Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
     void StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Velder::Callback<> callback = {});
+    /// Flies the camera back to the view that the map opened with, the whole map, after `delay` seconds.
+    void ReturnToOpeningView(float delay);
     bool ShowRenamePopup() const;
     void IslandUnlocked(int islandId);
 

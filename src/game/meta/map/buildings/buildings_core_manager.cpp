@@ -31,6 +31,9 @@ using namespace Velder;
 
 namespace {
 
+/// How long a new building is seen up close before the camera leaves it.
+constexpr float kNewBuildingShownFor = 1.2f;
+
 /// Takes a highlight off its building and puts it away at the scene root, keeping its own local placement.
 void Detach(const Ref<VelderEntity>& effect) {
     if (!effect) {
@@ -306,6 +309,18 @@ void BuildingsCoreManager::Build(int nodeId) {
     }
 }
 
+void BuildingsCoreManager::ReturnFromPurchaseFocus() {
+    // The flight to the building leaves the camera zoomed in, with the islands' names cut at the screen's edges and
+    // the padlocks of the buildings around over the HUD. Once the new building has shown itself the player goes on
+    // from the whole map; a lesson brings the camera back itself when it ends, and may still show something nearby.
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<MapCoreManager> map = hub ? hub->MapCoreManager : nullptr;
+    const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
+    if (map && !(tutorials && tutorials->IsTutorialStarted())) {
+        map->ReturnToOpeningView(kNewBuildingShownFor);
+    }
+}
+
 void BuildingsCoreManager::ShowInsufficientResourcesFeedback() {
     DeselectBuilding();
     PopupCreationUtils::CreateNotEnoughStarsPopup()->Init();
@@ -386,6 +401,7 @@ void BuildingsCoreManager::OnUnlockAnimationFinished(const Ref<BuildingPlacement
     if (blockScreen) {
         Destroy(blockScreen);
     }
+    ReturnFromPurchaseFocus();
     _buildingsModel->AddNewBuilding(placement->NodeId, building->Id);
 
     bool wasSelected = false;

@@ -119,6 +119,7 @@ private:
     Velder::Ref<BaseBuilding> CreateBuilding(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
                                              const Velder::Ref<BuildingCoreTypeModel>& row);
     void ShowInsufficientResourcesFeedback();
+    void ReturnFromPurchaseFocus();
     Velder::Routine ShowUnlockVFX(Velder::Ref<Velder::Transform> parent);
     void SetTimerBuildingsConnected(bool connected);
     template <class Test>
