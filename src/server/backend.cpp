@@ -80,7 +80,7 @@ Response Backend::RouteSession(const Request& request) {
         return _services.packets.Serve(request);
     }
     if (path == "track") {
-        return AcceptReport(request);
+        return _services.analytics.TakeBatch(request);
     }
     if (path == "purchase/google_play") {
         return _services.purchases.Validate(request);

@@ -3,6 +3,7 @@
 #include "server/http/message.h"
 #include "server/options.h"
 #include "server/services/accounts.h"
+#include "server/services/analytics.h"
 #include "server/services/app_requests.h"
 #include "server/services/clock.h"
 #include "server/services/content.h"
@@ -35,7 +36,8 @@ struct Services {
     Pushes pushes{database, clock};
     MessageCenter messages{database, pushes};
     Purchases purchases{database};
-    Packets packets{accounts, inbox, messages, purchases, pushes};
+    Analytics analytics{database};
+    Packets packets{accounts, analytics, inbox, messages, purchases, pushes};
     Login login{options, clock, content, accounts, links, inbox};
     SocialGraph graph{database};
     SocialStore social{database, clock};

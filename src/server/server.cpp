@@ -127,4 +127,14 @@ void Server::SetPlayerState(std::uint64_t userId, const std::string& state) {
     });
 }
 
+std::optional<std::string> Server::LevelEnd(std::uint64_t userId, const std::string& attempt) const {
+    std::optional<std::string> text;
+    _backend->With([&](Services& services) {
+        if (const auto end = services.analytics.LevelEnd(userId, attempt)) {
+            text = Write(*end);
+        }
+    });
+    return text;
+}
+
 } // namespace LocalServer

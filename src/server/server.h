@@ -66,6 +66,9 @@ public:
     /// What the user has saved, if anything.
     std::optional<std::string> PlayerState(std::uint64_t userId) const;
     void SetPlayerState(std::uint64_t userId, const std::string& state);
+    /// How the server took the end of one level attempt, if it had one: {"result", "sent_again"}, the second being
+    /// how many more ends of that attempt came and were not counted.
+    std::optional<std::string> LevelEnd(std::uint64_t userId, const std::string& attempt) const;
 
 private:
     Response Serve(const Request& request);

@@ -231,6 +231,45 @@ TEST_F(ServerTest, AnOrderIsToBeGrantedUntilItsCommandArrives) {
     EXPECT_EQ(validate(R"({"purchaseData":"{}","dataSignature":"s"})"), 480);
 }
 
+TEST_F(ServerTest, TheEndOfALevelAttemptCountsOnceHoweverOftenItComes) {
+    LogIn(Ana);
+    LogIn(Bo);
+    const auto end = [](const std::string& attempt, const std::string& result) {
+        return R"({"type":"level.end","data":{"level":{"uid":")" + attempt + R"(","id":3,"result":")" + result +
+               R"("},"rockets":{"created":1}}})";
+    };
+    const std::string winOnce =
+        R"({"pid":1,"commands":[{"cid":"a","cmd":"event","args":)" + end("w", "Success") + "}]}";
+
+    // The answer to the first is lost, so the same packet comes again; a later start sends the end once more in a
+    // packet of its own, and it may reach the server in a batch too.
+    server->Intervene().LoseAnswer("packet", 503);
+    EXPECT_EQ(PostJson(Ana, "packet", winOnce).status, 503);
+    EXPECT_EQ(PostJson(Ana, "packet", winOnce).status, 200);
+    EXPECT_FALSE(Command(Ana, "event", end("w", "Quit")).contains("error"));
+    EXPECT_EQ(PostJson(Ana, "track",
+                       R"({"common":{},"events":[{"type":"level.end","ts":1,"num":1,"data":)" +
+                           Parse(end("w", "Success"))["data"].dump() + "}]}")
+                  .status,
+              200);
+    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","sent_again":3})");
+
+    // Each player's attempts are its own; an end that names no attempt and other events count nothing.
+    EXPECT_FALSE(Command(Bo, "event", end("w", "Lose")).contains("error"));
+    EXPECT_EQ(server->LevelEnd(Bo, "w"), R"({"result":"Lose","sent_again":0})");
+    for (const char* other :
+         {R"({"type":"level.end","data":{"level":{"id":3}}})", R"({"type":"level.end","data":{"level":{"uid":7}}})",
+          R"({"type":"level.end"})", R"({"type":"level.start","data":{"level":{"uid":"s"}}})"}) {
+        EXPECT_FALSE(Command(Ana, "event", other).contains("error")) << other;
+    }
+    EXPECT_EQ(server->LevelEnd(Ana, "s"), std::nullopt);
+    EXPECT_EQ(server->LevelEnd(Ana, "7"), std::nullopt);
+
+    Reopen();
+    Command(Ana, "event", end("w", "Success"));
+    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","sent_again":4})");
+}
+
 TEST_F(ServerTest, LinkConflictsFollowThePlayersDecision) {
     LogIn(Ana);
     LogIn(Bo);

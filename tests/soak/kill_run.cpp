@@ -26,7 +26,6 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <set>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -82,16 +81,19 @@ std::string Describe(LocalServer::Server& server, LocalServer::Database& databas
     return Format("{0} {1} {2} {3}\n", acknowledged.user, acknowledged.level, acknowledged.coins, acknowledged.orders);
 }
 
-/// How many "level.end" events of the level attempt with this id, won, the server has had.
-int WonEnds(LocalServer::Server& server, std::string_view uid) {
-    const std::string attempt = Format("\"uid\":\"{0}\"", uid);
-    return static_cast<int>(std::ranges::count_if(server.Requests().Events("level.end"), [&](const std::string& end) {
-        return end.find(attempt) != std::string::npos && end.find("\"result\":\"Success\"") != std::string::npos;
-    }));
+/// How the server took the end of the level attempt with this id: "1" once it has counted it as won, else "0",
+/// then how many more ends of that attempt came and were not counted.
+std::string WonEnd(LocalServer::Server& server, const std::string& uid) {
+    const std::optional<std::string> end = server.LevelEnd(server.LastUserId(), uid);
+    if (!end) {
+        return "0 0";
+    }
+    const LocalServer::Json taken = LocalServer::Json::parse(*end);
+    return Format("{0} {1}", taken["result"] == "Success" ? 1 : 0, taken.value("sent_again", 0));
 }
 
 /// The local server in a process of its own, on the game's clock. It answers
-/// "state", "ends UID" (`WonEnds`) and "quit" on a local socket.
+/// "state", "end UID" (`WonEnd`) and "quit" on a local socket.
 [[noreturn]] void Serve(const Paths& paths, const std::string& variant, int ready) {
     try {
         LocalServer::Options options = LocalServer::ShippedOptions();
@@ -130,8 +132,8 @@ int WonEnds(LocalServer::Server& server, std::string_view uid) {
                 ::close(asker);
                 break;
             }
-            const std::string answer = asked.starts_with("ends ") ? std::to_string(WonEnds(server, asked.substr(5)))
-                                                                  : Describe(server, database);
+            const std::string answer =
+                asked.starts_with("end ") ? WonEnd(server, std::string(asked.substr(4))) : Describe(server, database);
             (void)!::write(asker, answer.data(), answer.size());
             ::close(asker);
         }
@@ -352,15 +354,20 @@ long Unconsumed(const Paths& paths) {
                 fail(Format("level {0}, won after a streak of {1}, left {2} attempts and a streak of {3}", wonLevel,
                             streakBefore, player->LevelAttempts, player->LevelStreak));
             }
-            // The win's end reaches the server once, whether the stopped start had sent it or not.
-            const auto ends = [&] { return std::stoi(Tell(paths, "ends " + attempt)); };
-            for (int tries = 0; tries < 60 && ends() == 0; ++tries) {
+            // The win's end reaches the server, whether the stopped start had sent it or not, and counts once there
+            // however many times it came.
+            int counted = 0;
+            int sentAgain = 0;
+            const auto ask = [&] { std::istringstream(Tell(paths, "end " + attempt)) >> counted >> sentAgain; };
+            ask();
+            for (int tries = 0; tries < 60 && counted == 0; ++tries) {
                 driver.Run(0.5);
+                ask();
             }
-            if (const int sent = ends(); sent != 1) {
-                fail(Format("the end of level {0}, won before the kill, reached the server {1} times", wonLevel, sent));
+            if (counted != 1) {
+                fail(Format("the end of level {0}, won before the kill, never reached the server as won", wonLevel));
             }
-            std::ofstream(paths.root / "wins", std::ios::app) << attempt << '\n';
+            std::ofstream(paths.root / "wins", std::ios::app) << attempt << ' ' << sentAgain << '\n';
             fs::remove(paths.won);
         }
         if (std::ifstream pending(paths.purchase); pending) {
@@ -653,13 +660,15 @@ int RunKills(const KillRun& run) {
         }
         std::cout << "purchases: " << purchases["granted"] << " granted once, " << purchases["unpaid"]
                   << " killed before the payment, none granted twice\n";
-        std::set<std::string> wins;
+        std::map<std::string, int> wins;
         std::ifstream checked(paths.root / "wins");
-        for (std::string attempt; std::getline(checked, attempt);) {
-            wins.insert(attempt);
+        for (std::string attempt; checked >> attempt;) {
+            checked >> wins[attempt];
         }
+        const auto again = std::ranges::count_if(wins, [](const auto& win) { return win.second > 0; });
         std::cout << "levels won before a kill: " << wins.size()
-                  << ", each with its books and its end sent to the server once\n";
+                  << ", each with its books and its end counted once by the server; " << again
+                  << " of those ends came again and were not counted twice\n";
     }
     if (status == EXIT_SUCCESS) {
         fs::remove_all(paths.root);

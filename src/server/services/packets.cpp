@@ -1,6 +1,7 @@
 #include "server/services/packets.h"
 
 #include "server/services/accounts.h"
+#include "server/services/analytics.h"
 #include "server/services/inbox.h"
 #include "server/services/message_center.h"
 #include "server/services/purchases.h"
@@ -9,9 +10,9 @@
 namespace LocalServer {
 namespace {
 
-/// Commands that only inform a backend with analytics and push notifications.
+/// Commands that only inform a backend: of the push settings and of the messages that the player has seen.
 bool IsNotice(const std::string& name) {
-    return name == "event" || name == "push_enabled" || name == "messages.read" || name == "messages.received";
+    return name == "push_enabled" || name == "messages.read" || name == "messages.received";
 }
 
 const Json& PlayerState(const Json& arguments) {
@@ -70,6 +71,8 @@ Json Packets::Execute(std::uint64_t userId, const std::string& name, const Json&
     }
     if (name == "sync") {
         _accounts.SaveState(userId, PlayerState(arguments));
+    } else if (name == "event") {
+        _analytics.Take(userId, arguments);
     } else if (name == "purchase") {
         _purchases.Synchronize(userId, TextMember(arguments, "receipt"));
     } else if (name == "inbox.message.remove") {

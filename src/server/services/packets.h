@@ -7,6 +7,7 @@
 namespace LocalServer {
 
 class Accounts;
+class Analytics;
 class Inbox;
 class MessageCenter;
 class Purchases;
@@ -16,8 +17,14 @@ class Pushes;
 /// when repeated.
 class Packets {
 public:
-    Packets(Accounts& accounts, Inbox& inbox, MessageCenter& messages, Purchases& purchases, Pushes& pushes)
-        : _accounts(accounts), _inbox(inbox), _messages(messages), _purchases(purchases), _pushes(pushes) {}
+    Packets(Accounts& accounts, Analytics& analytics, Inbox& inbox, MessageCenter& messages, Purchases& purchases,
+            Pushes& pushes)
+        : _accounts(accounts),
+          _analytics(analytics),
+          _inbox(inbox),
+          _messages(messages),
+          _purchases(purchases),
+          _pushes(pushes) {}
 
     Response Serve(const Request& request);
 
@@ -29,6 +36,7 @@ private:
     Json Execute(std::uint64_t userId, const std::string& name, const Json& arguments);
 
     Accounts& _accounts;
+    Analytics& _analytics;
     Inbox& _inbox;
     MessageCenter& _messages;
     Purchases& _purchases;

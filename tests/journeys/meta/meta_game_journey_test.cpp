@@ -21,6 +21,7 @@
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/http/json.h"
+#include "server/options.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,48 @@ TEST_F(MetaGameJourney, AWinKeptOverAStopSendsItsEndOnceAtTheNextStart) {
         << ends.front();
     EXPECT_EQ(journal.Events("game.level_up").size(), 1u);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// The device's copy of the player as last written with the report of a level's end in it.
+std::string lastCopyWithAnEnd;
+
+int NoteCopiesWithAnEnd(const std::string& path, Files::WriteStage stage) {
+    if (stage == Files::WriteStage::Replaced && fs::path(path).filename() == "player.json") {
+        if (std::string copy = MetaGameJourney::Read(path); copy.find("unsent_level_ends") != std::string::npos) {
+            lastCopyWithAnEnd = std::move(copy);
+        }
+    }
+    return 0;
+}
+
+TEST_F(MetaGameJourney, AnEndThatTheServerTookJustBeforeAStopCountsOnceWhenTheNextStartSendsItAgain) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials());
+    GameDriver& game = Start();
+    game.Wait("BattleButton");
+    Files::ObserveWrites(&NoteCopiesWithAnEnd);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Autoplay();
+    ASSERT_TRUE(Shows("WinPopup/Continue"));
+    const std::string attempt = Services::Resolve<PlayerManager>()->PlayerModel->LevelGUID;
+    const std::uint64_t user = Server().LastUserId();
+    const fs::path saved = GameDirectory() / "player.json";
+    // The server's answer clears the report.
+    ASSERT_TRUE(game.RunUntil([&] { return Read(saved).find("unsent_level_ends") == std::string::npos; }, 60));
+    Files::ObserveWrites(nullptr);
+    ASSERT_EQ(Server().LevelEnd(user, attempt), R"({"result":"Success","sent_again":0})");
+    driver.reset();
+
+    // Stopped after the server took the end and before its answer came: the device's copy holds the win and the
+    // report, as it was written last before the answer.
+    ASSERT_NE(lastCopyWithAnEnd.find(attempt), std::string::npos) << lastCopyWithAnEnd;
+    std::ofstream(saved) << lastCopyWithAnEnd;
+    PlayBefore("wait BattleButton\nrun 20\n");
+    EXPECT_EQ(Read(saved).find("unsent_level_ends"), std::string::npos) << Read(saved);
+    LocalServer::Options options = LocalServer::ShippedOptions();
+    options.databasePath = GameDirectory() / "server.sqlite";
+    const LocalServer::Server server(options);
+    EXPECT_EQ(server.LevelEnd(user, attempt), R"({"result":"Success","sent_again":1})");
 }
 
 /// Two levels won without the backend after a first start with it; then the game starts online.
