@@ -2,8 +2,11 @@
 
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "framework/backend/sync/empty_command_queue.h"
+#include "framework/backend/tracking/empty_event_tracker.h"
 #include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/backend/tracking/operations.h"
+#include "framework/backend/tracking/tessaro_event_tracker.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
@@ -135,6 +138,15 @@ void TrackManager::LevelStart(const std::string& uuid, int id, int moves, const 
 
 void TrackManager::LevelEnd(const LevelEndData& levelData) {
     LevelEnd(LevelEndEvent(levelData));
+}
+
+bool TrackManager::ReachesBackend() const {
+    const Ref<IEventTracker> tracker = _eventTracker;
+    if (!tracker || tracker.Is<EmptyEventTracker>()) {
+        return false;
+    }
+    const Ref<TessaroEventTracker> sender = tracker.As<TessaroEventTracker>();
+    return !sender || !sender->CommandQueue.Is<Tessaro::ServerSync::EmptyCommandQueue>();
 }
 
 Ref<AttrDic> TrackManager::LevelEndEvent(const LevelEndData& levelData) {

@@ -64,6 +64,9 @@ public:
                     int streakCount, const std::vector<std::string>& names,
                     const std::vector<std::string>& requirements);
     void LevelEnd(const LevelEndData& levelData);
+    /// Whether what is tracked here reaches a backend that answers for it: not while tracking is off, nor while the
+    /// player's state is not synchronised, which takes the game's events with it.
+    bool ReachesBackend() const;
     /// The data of the "level.end" event that `LevelEnd` sends for the level, before the tracker adds its own.
     static Velder::Ref<Tessaro::Attributes::AttrDic> LevelEndEvent(const LevelEndData& levelData);
     /// The id of the level attempt whose end an event of `LevelEndEvent` reports.

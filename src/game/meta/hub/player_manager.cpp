@@ -325,7 +325,7 @@ void PlayerManager::FinishPlaying(int level, const std::string& result, bool con
         // The device holds the report until the backend has it, in case the game is stopped in the win's first
         // seconds.
         if (const Ref<::GameLoader> loader = GameLoader) {
-            loader->LevelEndRecorded(report);
+            loader->LevelEndRecorded(KeepsLevelEnds() ? report : nullptr);
         }
         SendLevelEnd(report);
     } else {
@@ -346,19 +346,32 @@ void PlayerManager::KeepWonLevel(int level, const ResourcePool& rewards) {
     }
     std::optional<::GameLoader::LevelEnd> end;
     if (_levelEndPending) {
-        end = ::GameLoader::LevelEnd{
-            .attempts = 1,
-            .streak = ::PlayerModel::StreakAfterWin(PlayerModel->LevelStreak),
-            .report = ::TrackManager::LevelEndEvent(LevelEndRecord(*PlayerModel, level, kSuccessResult))};
+        end = ::GameLoader::LevelEnd{.attempts = 1,
+                                     .streak = ::PlayerModel::StreakAfterWin(PlayerModel->LevelStreak),
+                                     .report = KeepsLevelEnds() ? ::TrackManager::LevelEndEvent(LevelEndRecord(
+                                                                      *PlayerModel, level, kSuccessResult))
+                                                                : nullptr};
     }
     loader->KeepWonLevel(level, rewards, std::move(end));
 }
 
+bool PlayerManager::KeepsLevelEnds() const {
+    // The reports are analytics: while they cannot reach the backend, nothing would ever answer for one.
+    const Ref<::TrackManager> tracking = TrackManager;
+    return tracking && tracking->ReachesBackend();
+}
+
 void PlayerManager::SendUnsentLevelEnds() {
-    if (const Ref<::GameLoader> loader = GameLoader) {
-        for (const Ref<Attributes::AttrDic>& report : std::vector(loader->UnsentLevelEnds())) {
-            SendLevelEnd(report);
-        }
+    const Ref<::GameLoader> loader = GameLoader;
+    if (!loader) {
+        return;
+    }
+    if (!KeepsLevelEnds()) {
+        loader->ForgetUnsentLevelEnds();
+        return;
+    }
+    for (const Ref<Attributes::AttrDic>& report : std::vector(loader->UnsentLevelEnds())) {
+        SendLevelEnd(report);
     }
 }
 

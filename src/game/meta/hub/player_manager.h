@@ -107,6 +107,8 @@ private:
     void TrackResources(const ResourcePool& resources, int sign, const std::string& category,
                         const std::string& subcategory, const std::string& reference);
     void CheckPreviousMatch3();
+    /// Whether the device holds the reports of won levels' ends until the backend has had them.
+    bool KeepsLevelEnds() const;
     /// Sends again the ends of won levels that an earlier run was stopped before it saw reach the backend.
     void SendUnsentLevelEnds();
     /// Sends a won level's end, which the device holds until the backend has it.

@@ -219,6 +219,13 @@ void GameLoader::LevelEndSent(const std::string& attempt) {
     }
 }
 
+void GameLoader::ForgetUnsentLevelEnds() {
+    if (!_unsentLevelEnds.empty()) {
+        _unsentLevelEnds.clear();
+        SaveKeptPlayer();
+    }
+}
+
 void GameLoader::ForgetWonLevel() {
     // A win that is given up, as by a quit, must not stay in the device's copy either.
     if (std::exchange(_wonLevel, std::nullopt)) {

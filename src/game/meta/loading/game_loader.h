@@ -100,6 +100,8 @@ public:
     const std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>>& UnsentLevelEnds() const { return _unsentLevelEnds; }
     /// The backend has had the report of the level attempt with this id.
     void LevelEndSent(const std::string& attempt);
+    /// Drops every such report, as when analytics are off.
+    void ForgetUnsentLevelEnds();
 
 private:
     struct WonLevel {

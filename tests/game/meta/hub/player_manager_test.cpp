@@ -101,3 +101,46 @@ TEST_F(PlayerManagerTest, AWinKeptBeforeItsEndIsRecordedHoldsThatEnd) {
     EXPECT_EQ(held()->GetValue("result")->ToString(), "Success");
     EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
 }
+
+/// With the backend's settings given, an earlier run's report of a won level's end on the device, and a win.
+void ExpectNoReportKeptWith(const std::string& settings) {
+    const Ref<GameLoader> loader = Dependency::Services::Resolve<GameLoader>();
+    const auto saved = [&] {
+        return JsonAttrParser().ParseString(IO::FileUtils::ReadAllText(loader->PlayerJsonPath()))->AsDic();
+    };
+    IO::FileUtils::WriteAllText(loader->PlayerJsonPath(), R"({"level": 2, "resources": {"c": 10, "l": 5},
+        "unsent_level_ends": [{"level": {"uid": "earlier", "id": 2, "result": "Success"}}]})");
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 1, "resources": {"c": 10, "l": 5}})"));
+    game->Set("ab_resolutions", AttrDic::Of({{"core", "narrative"}}));
+    loader->Load(game);
+    ASSERT_EQ(loader->UnsentLevelEnds().size(), 1u) << settings;
+
+    const Ref<PlayerManager> hub = Dependency::Services::Resolve<PlayerManager>();
+    EXPECT_EQ(hub->PlayerModel->Level, 2);
+    EXPECT_TRUE(loader->UnsentLevelEnds().empty());
+    EXPECT_FALSE(saved()->ContainsKey("unsent_level_ends"));
+    // A win keeps its books on the device, but not the report of its end.
+    hub->StartPlaying(3, "map");
+    hub->KeepWonLevel(3, ResourcePool{{"c", 30}, {"s", 1}});
+    EXPECT_EQ(saved()->GetValue("level")->ToInt(), 3);
+    EXPECT_EQ(saved()->GetValue("level_streak")->ToInt(), 1);
+    EXPECT_FALSE(saved()->ContainsKey("unsent_level_ends"));
+    hub->FinishPlaying(3, "Success", true);
+    EXPECT_EQ(saved()->GetValue("level_attempts")->ToInt(), 1);
+    EXPECT_FALSE(saved()->ContainsKey("unsent_level_ends"));
+}
+
+TEST_F(PlayerManagerTest, WithAnalyticsOffTheDeviceHoldsNoReportOfALevelsEnd) {
+    WriteAsset("resources/Installers/BackendServicesInstaller.yaml",
+               "type: BackendServicesInstaller\n_isGlobal: true\nSettings:\n  Events:\n    UseEmpty: true\n");
+    ExpectNoReportKeptWith("analytics off");
+}
+
+// The game's events travel with the player's state, so they go nowhere either.
+TEST_F(PlayerManagerTest, WithSynchronisationOffTheDeviceHoldsNoReportOfALevelsEnd) {
+    WriteAsset("resources/Installers/BackendServicesInstaller.yaml",
+               "type: BackendServicesInstaller\n_isGlobal: true\nSettings:\n  Sync:\n    UseEmpty: true\n");
+    ExpectNoReportKeptWith("synchronisation off");
+}
