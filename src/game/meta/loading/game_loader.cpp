@@ -184,13 +184,13 @@ Ref<Attr> GameLoader::OnAutoSync() {
         return nullptr;
     }
     const Ref<Attr> snapshot = _playerSerializer->Serialize(_gameModel->Player);
-    SaveLocalPlayer(WithWonLevel(snapshot));
+    SaveLocalPlayer(DeviceCopy(snapshot));
     return snapshot;
 }
 
 void GameLoader::SaveKeptPlayer() {
     if (_gameModel->Player->Resources) {
-        SaveLocalPlayer(WithWonLevel(_playerSerializer->Serialize(_gameModel->Player)));
+        SaveLocalPlayer(DeviceCopy(_playerSerializer->Serialize(_gameModel->Player)));
     }
 }
 
@@ -233,41 +233,44 @@ void GameLoader::ForgetWonLevel() {
     }
 }
 
-Ref<Attr> GameLoader::WithWonLevel(const Ref<Attr>& snapshot) const {
-    const LevelEnd* end = _wonLevel && _wonLevel->end ? &*_wonLevel->end : nullptr;
-    if (!_wonLevel && _unsentLevelEnds.empty()) {
+Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
+    std::vector<Ref<AttrDic>> reports = _unsentLevelEnds;
+    if (_wonLevel && _wonLevel->end && _wonLevel->end->report) {
+        reports.push_back(_wonLevel->end->report);
+    }
+    if (!_wonLevel && reports.empty()) {
         return snapshot;
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
-    if (!_unsentLevelEnds.empty() || (end && end->report)) {
-        const auto reports = Make<AttrList>();
-        for (const Ref<AttrDic>& report : _unsentLevelEnds) {
-            reports->Add(report);
+    if (!reports.empty()) {
+        const auto list = Make<AttrList>();
+        for (const Ref<AttrDic>& report : reports) {
+            list->Add(report);
         }
-        if (end && end->report) {
-            reports->Add(end->report);
-        }
-        kept->Set(UnsentLevelEndsKey, reports);
+        kept->Set(UnsentLevelEndsKey, list);
     }
-    if (!_wonLevel) {
-        return kept;
+    if (_wonLevel) {
+        AddWonLevel(*kept);
     }
-    kept->SetValue("level", _wonLevel->level);
+    return kept;
+}
+
+void GameLoader::AddWonLevel(AttrDic& kept) const {
+    kept.SetValue("level", _wonLevel->level);
     // A copy of the player's pool keeps its subscribers, so it adds without raising events.
     const Ref<ResourcePool> resources = _gameModel->Player->Resources->Clone();
     for (const auto& [key, amount] : *_wonLevel->rewards) {
         resources->Add(key, amount);
     }
-    kept->Set("resources", ResourcePoolParser().Serialize(resources));
+    kept.Set("resources", ResourcePoolParser().Serialize(resources));
     // A won level is over: a start from this copy must not take it for one that the game quit in the middle of.
-    if (const Ref<Attr> lives = kept->Get("lives"); lives && lives->IsDic()) {
+    if (const Ref<Attr> lives = kept.Get("lives"); lives && lives->IsDic()) {
         lives->AsDic()->SetValue("playingLevel", false);
     }
-    if (end) {
-        kept->SetValue("level_attempts", end->attempts);
-        kept->SetValue("level_streak", end->streak);
+    if (const std::optional<LevelEnd>& end = _wonLevel->end) {
+        kept.SetValue("level_attempts", end->attempts);
+        kept.SetValue("level_streak", end->streak);
     }
-    return kept;
 }
 
 void GameLoader::Sync() {

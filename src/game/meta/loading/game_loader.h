@@ -112,7 +112,10 @@ private:
 
     /// The player as the device keeps it: the snapshot, with a won level that is not yet paid and the reports of
     /// levels' ends that have not reached the backend.
-    Velder::Ref<Tessaro::Attributes::Attr> WithWonLevel(const Velder::Ref<Tessaro::Attributes::Attr>& snapshot) const;
+    Velder::Ref<Tessaro::Attributes::Attr> DeviceCopy(const Velder::Ref<Tessaro::Attributes::Attr>& snapshot) const;
+    /// Writes the won level that is not yet paid into the device's copy: the level, its rewards, and until its end is
+    /// recorded the books that the end leaves.
+    void AddWonLevel(Tessaro::Attributes::AttrDic& kept) const;
     std::string ResolutionsJsonPath() const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
     /// The running model's player, as the device keeps it.
