@@ -8,6 +8,7 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/airplane.h"
 #include "game/match3/session/project.h"
+#include "game/meta/dragons/config/dragon_type_model.h"
 
 #include <cstring>
 
@@ -43,6 +44,13 @@ std::string ContentOf(char letter) {
 } // namespace
 
 namespace Testing {
+
+Ref<DragonTypeModel> FireAndWaterDragon(int chips) {
+    const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
+    dragon->Elements = {Element::Fire, Element::Water};
+    dragon->ChipsNumber = chips;
+    return dragon;
+}
 
 ShippedBoardTest::ShippedBoardTest() {
     Spawn("{ base: Match3Rules/Registry }");

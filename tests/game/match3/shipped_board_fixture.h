@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class DragonTypeModel;
 class LevelDesign;
 
 namespace Testing {
@@ -23,6 +24,9 @@ children:
   Bar: { Image: {} }
   Shown: { Image: {} }
 )";
+
+/// A dragon of fire and water for that widget, whose ring is full after `chips` pieces.
+Velder::Ref<DragonTypeModel> FireAndWaterDragon(int chips);
 
 /// A board of the shipped templates and swap rule. Boards are drawn as rows of letters, the top row first: R G B Y
 /// P O are plain chips of a colour, H and V line rockets, X the area bomb, C the colour bomb, A the airplane, S a

@@ -29,10 +29,7 @@ protected:
         hud->trailPrefab->SetActive(false);
         booster = Spawn(Testing::DragonWidget)->GetComponent<DragonBooster>();
         booster->bombTypes = {Content::GetPrefab<IChip>("LinePiece")};
-        const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
-        dragon->Elements = {Element::Fire, Element::Water};
-        dragon->ChipsNumber = 2;
-        booster->Initialize(dragon, nullptr, 1.5f);
+        booster->Initialize(Testing::FireAndWaterDragon(2), nullptr, 1.5f);
         DrawBoard({"RGBR", "GBRG", "BRGB"});
     }
 
@@ -103,10 +100,7 @@ TEST_F(DragonBoosterOnTheBoardTest, APieceThrownOntoACellInTheMiddleOfASwapWaits
     ASSERT_TRUE(Start({"RGBR", "GBRG", "BRGB"}));
     const Ref<DragonBooster> booster = Spawn(Testing::DragonWidget)->GetComponent<DragonBooster>();
     booster->bombTypes = {Content::GetPrefab<IChip>("GrayBomb")};
-    const Ref<DragonTypeModel> dragon = Make<DragonTypeModel>();
-    dragon->Elements = {Element::Fire, Element::Water};
-    dragon->ChipsNumber = 1;
-    booster->Initialize(dragon, nullptr, 1);
+    booster->Initialize(Testing::FireAndWaterDragon(1), nullptr, 1);
     // Only the two bottom left cells take the pieces. Once the dragon has chosen them, the player keeps swapping
     // them while the pieces fly: the swap matches nothing and goes back, so both cells are in a swap nearly all the
     // time.

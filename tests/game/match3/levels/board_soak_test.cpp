@@ -205,10 +205,7 @@ private:
     Ref<DragonBooster> SpawnDragon() {
         const Ref<DragonBooster> dragon = Spawn(Testing::DragonWidget)->GetComponent<DragonBooster>();
         dragon->bombTypes = specials;
-        const Ref<DragonTypeModel> type = Make<DragonTypeModel>();
-        type->Elements = {Element::Fire, Element::Water};
-        type->ChipsNumber = 6;
-        dragon->Initialize(type, nullptr, 1);
+        dragon->Initialize(Testing::FireAndWaterDragon(6), nullptr, 1);
         return dragon;
     }
 
