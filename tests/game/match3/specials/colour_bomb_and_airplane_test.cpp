@@ -380,6 +380,7 @@ TEST_F(ColourBombAndAirplaneTest, AnAirplaneDestroyedWhileItsMixWaitsEndsTheMixW
     leader->Hit(Make<HitContext>(HitContext::Cells(At(3, 3)), HitContext::Cells(At(3, 3)), HitReason::Booster));
     ASSERT_TRUE(RunUntil([&] { return !leader; }, 2)) << "the blow destroys it";
     EXPECT_TRUE(RunUntil([&] { return !mix.IsRunning(); }, 2));
+    // Acting for the airplane that is gone would throw, and the exception, logged, would fail the test.
     RunSeconds(1);
 }
 
