@@ -53,7 +53,7 @@ void FillPage(const std::string& file, std::vector<stbrp_rect>& cells, std::vect
     std::erase_if(cells, [](const stbrp_rect& cell) { return cell.was_packed != 0; });
 }
 
-bool IsBig(const AtlasEntry& entry) {
+bool TooBigToShare(const AtlasEntry& entry) {
     return std::max(entry.width, entry.height) > kLargestSharedSide || entry.width * entry.height > kLargestSharedArea;
 }
 
@@ -71,7 +71,7 @@ void PackAtlas(std::vector<AtlasEntry>& entries, const std::set<std::string>& ke
     std::vector<stbrp_rect> cells;
     for (int index = 0; index < std::ssize(entries); ++index) {
         AtlasEntry& entry = entries[index];
-        if (IsBig(entry) || keptApart.contains(entry.name)) {
+        if (TooBigToShare(entry) || keptApart.contains(entry.name)) {
             entry.file = OwnFile(entry);
             entry.fileWidth = entry.width;
             entry.fileHeight = entry.height;
