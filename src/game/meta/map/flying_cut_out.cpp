@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace Velder;
 
@@ -13,12 +14,14 @@ namespace {
 
 constexpr float kLookingRight = 0;
 constexpr float kLookingLeft = 180;
+constexpr float kDegreesPerRadian = 180 / std::numbers::pi_v<float>;
 
 } // namespace
 
 void FlyingCutOut::Describe(TypeBuilder<FlyingCutOut>& type) {
     type.Field("_turnSeconds", &FlyingCutOut::_turnSeconds);
     type.Field("_sidewaysShare", &FlyingCutOut::_sidewaysShare);
+    type.Field("_narrowestShare", &FlyingCutOut::_narrowestShare);
 }
 VELDER_REGISTER(FlyingCutOut);
 
@@ -37,6 +40,14 @@ void FlyingCutOut::Awake() {
     }
 }
 
+float FlyingCutOut::ShownAngle(float heading) const {
+    // The turn sweeps the angles at which the picture is at least the narrowest share of its width, the same on both
+    // sides of the flip, at an even pace.
+    const float edge = std::acos(Maths::Clamp01(_narrowestShare)) * kDegreesPerRadian;
+    const float turned = (heading - kLookingRight) / (kLookingLeft - kLookingRight);
+    return turned < 0.5f ? kLookingRight + turned * 2 * edge : kLookingLeft - (1 - turned) * 2 * edge;
+}
+
 void FlyingCutOut::LateUpdate() {
     const Vector3 position = GetTransform()->Position();
     const Vector3 step = position - _lastPosition;
@@ -49,7 +60,7 @@ void FlyingCutOut::LateUpdate() {
                                         : kLookingLeft - kLookingRight;
     _heading = Maths::MoveTowards(_heading, _targetHeading, turn);
     if (_body) {
-        _body->SetRotation(Quaternion::Euler(0, _heading, 0) * _bodyRest);
+        _body->SetRotation(Quaternion::Euler(0, ShownAngle(_heading), 0) * _bodyRest);
     }
     if (_shadow) {
         _shadow->SetPosition({position.x + _shadowOffset.x, _ground + _shadowOffset.y, position.z + _shadowOffset.z});

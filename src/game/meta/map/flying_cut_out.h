@@ -10,7 +10,8 @@ class Transform;
 
 /// Keeps a dragon's cut-out readable while its flight turns the whole entity along the path: the picture stays
 /// upright and faces across the map as the buildings do, looking to the side it flies to, and turns over briskly
-/// when that side changes; its shadow stays on the ground below it. The cut-out is the child "Body", the shadow the
+/// when that side changes, flipping past the middle of the turn, where the flat picture would show its edge; its
+/// shadow stays on the ground below it. The cut-out is the child "Body", the shadow the
 /// child "Shadow".
 class FlyingCutOut final : public Velder::VelderBehaviour {
 public:
@@ -26,10 +27,15 @@ public:
     /// How much of a step must go sideways before the cut-out turns that way, so that flying towards or away from
     /// the camera does not make it flicker.
     float _sidewaysShare = 0.5f;
+    /// The narrowest the picture shows while it turns, as a share of its width; it flips over from there to the same
+    /// width looking the other way.
+    float _narrowestShare = 0.5f;
 
 private:
     void Awake() override;
     void LateUpdate() override;
+    /// The angle that the picture is turned to for a heading.
+    float ShownAngle(float heading) const;
 
     Velder::Ref<Velder::Transform> _body;
     Velder::Ref<Velder::Transform> _shadow;

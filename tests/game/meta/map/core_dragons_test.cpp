@@ -154,11 +154,21 @@ children:
             RunFrames(1);
         }
     };
-    fly({0.05f, 0.01f, 0}, {-10, 90, 0}, 0.1f);
+    // While it turns it never shows its picture narrower than half its width: the flat cut-out seen edge-on is a
+    // streak.
+    float narrowest = 1;
+    const auto watchTheWidth = [&](Vector3 step, Vector3 turned, float seconds) {
+        for (float flown = 0; flown < seconds; flown += Step) {
+            fly(step, turned, Step / 2);
+            narrowest = std::min(narrowest, std::abs((body->Rotation() * Vector3::Forward).z));
+        }
+    };
+    watchTheWidth({0.05f, 0.01f, 0}, {-10, 90, 0}, 0.1f);
     EXPECT_GT(cutOut->Heading(), 0);
     EXPECT_LT(cutOut->Heading(), 180);
-    fly({0.05f, 0.01f, 0}, {-10, 90, 0}, 0.3f);
+    watchTheWidth({0.05f, 0.01f, 0}, {-10, 90, 0}, 0.3f);
     EXPECT_EQ(cutOut->Heading(), 0);
+    EXPECT_GE(narrowest, 0.49f);
     EXPECT_EQ(body->Rotation(), Quaternion::Euler(0, 0, 0));
     const Vector3 flying = transform->Position();
     EXPECT_EQ(shadow->Position(), (Vector3{flying.x, 0.52f, flying.z + 0.05f}));
@@ -166,8 +176,10 @@ children:
     // Flying mostly towards the camera keeps the side it looks to; turning back the other way turns it over.
     fly({0.01f, 0, -0.05f}, {0, 170, 0}, 0.5f);
     EXPECT_EQ(cutOut->Heading(), 0);
-    fly({-0.05f, 0, 0}, {0, -90, 0}, 0.4f);
+    narrowest = 1;
+    watchTheWidth({-0.05f, 0, 0}, {0, -90, 0}, 0.4f);
     EXPECT_EQ(cutOut->Heading(), 180);
+    EXPECT_GE(narrowest, 0.49f);
     EXPECT_EQ(body->Rotation(), Quaternion::Euler(0, 180, 0));
 }
 
