@@ -351,9 +351,10 @@ int HUDMissionCoreButton::NeedToShowBadge() const {
     if (!player || !player->Missions) {
         return 0;
     }
+    // A mission done as soon as it came, as one is that asks for a dragon the player has, is not in the list.
     int count = 0;
     for (const Ref<MissionModel>& mission : player->Missions->Missions()) {
-        count += mission->New ? 1 : 0;
+        count += mission->New && !mission->Completed() ? 1 : 0;
     }
     return count;
 }

@@ -110,7 +110,7 @@ TEST_F(HUDFeatureButtonsTest, TheBreedingButtonOpensItsScreenAFrameLaterAndMarks
     EXPECT_FALSE(Shown("BreedingButton/Badge"));
 }
 
-TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsUntilTheirTabIsOpened) {
+TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsStillToDoUntilTheirTabIsOpened) {
     OpenMap(Player(""));
     const int fresh = NewMissions();
     ASSERT_GT(fresh, 0);
@@ -120,10 +120,16 @@ TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsUntilTheirTabI
     Raise(MissionsTabOpened{});
     EXPECT_FALSE(Shown("MissionsButton/Badge"));
     EXPECT_EQ(NewMissions(), 0);
-    Ref<PlayerModel>(hub->PlayerModel)->Missions->Missions().front()->New = true;
+    const Ref<MissionModel> added = Ref<PlayerModel>(hub->PlayerModel)->Missions->Missions().front();
+    added->New = true;
     Raise(MissionAdded{});
     EXPECT_TRUE(Shown("MissionsButton/Badge"));
     EXPECT_EQ(Text("MissionsButton/Badge/Label"), "1");
+    // A new mission that is done already, as one is that asks for a dragon the player has, is not in the list: the
+    // badge does not count it.
+    added->CurrentStep = added->TypeModel->Steps;
+    Raise(MissionAdded{});
+    EXPECT_FALSE(Shown("MissionsButton/Badge"));
 }
 
 TEST_F(HUDFeatureButtonsTest, TheNewsBadgeCountsTheUnreadNewsAndHidesAtNone) {
