@@ -65,8 +65,9 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
 }
 
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
-// of the buttons that it asks for (Build, Collect, the dragons button), and on Ember's page of the food and the Feed
-// button; once it is over, the camera that it flew to the farm comes back to the view that the map opened with.
+// of the buttons that it asks for (Build, Collect, the dragons button), of the list of dragons where Ember is picked,
+// and on Ember's page of the food and the Feed button; once it is over, the camera that it flew to the farm comes back
+// to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -104,6 +105,13 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}}, "the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
+    // Over the list only the arrow shows Ember: the mentor stood over its second row.
+    const Ref<VelderEntity> grid = Only("MissionsPopupCore(Clone)/Frame/Content/DragonsGrid/Viewport");
+    ASSERT_TRUE(grid);
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Ref<VelderEntity> mentor = Only(part);
+        EXPECT_FALSE(mentor && OnScreen(mentor).Overlaps(OnScreen(grid))) << part << " over the dragons";
+    }
     game.Tap("dragon_view_1");
     game.Run(1.5f);
     ExpectTheMentorClearOf(
