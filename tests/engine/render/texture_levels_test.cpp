@@ -75,9 +75,14 @@ TEST_F(TextureLevelsTest, APictureShownSmallHoldsOnlyTheLevelsItIsDrawnFromAndLo
         int levels;
     };
     // Level 0 is drawn up to 1.93 texels a pixel, level 1 up to twice that; near each limit the finer level is kept.
-    // A small picture is held whole.
-    for (const auto [side, pixels, firstLevel, levels] :
-         {Case{800, 100, 2, 1}, {800, 200, 1, 2}, {800, 400, 0, 3}, {800, 800, 0, 3}, {256, 32, 0, 3}}) {
+    // A small picture is held whole; one that no draw shrinks, small or large, holds no smaller levels.
+    for (const auto [side, pixels, firstLevel, levels] : {Case{800, 100, 2, 1},
+                                                          {800, 200, 1, 2},
+                                                          {800, 400, 0, 3},
+                                                          {800, 800, 0, 1},
+                                                          {800, 1200, 0, 1},
+                                                          {256, 32, 0, 3},
+                                                          {256, 256, 0, 1}}) {
         SCOPED_TRACE(pixels);
         const Ref<SpriteRenderer> renderer = ShowStripes(pixels, side);
         const Picture shown = Capture();
@@ -101,12 +106,27 @@ TEST_F(TextureLevelsTest, ADrawThatShowsAFinerLevelIsDrawnFromTheHeldOneUntilThe
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
 }
 
+TEST_F(TextureLevelsTest, APictureHeldWithoutItsSmallerLevelsGainsThemOnceADrawShrinksIt) {
+    const Ref<SpriteRenderer> renderer = ShowStripes(800);
+    Capture();
+    ASSERT_EQ(TextureOf(renderer).LevelsOnDevice(), 1);
+
+    renderer->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
+    for (int frame = 0; frame < 2000 && TextureOf(renderer).LevelsOnDevice() != 3; ++frame) {
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
+    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3);
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+}
+
 TEST_F(TextureLevelsTest, TheQualitySettingKeepsTheFinestLevelsOffTheDeviceEvenWhereTheyWouldShow) {
     QualitySettings::Current().masterTextureLimit = 1;
     const Ref<SpriteRenderer> renderer = ShowStripes(800);
     Capture();
     EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 1);
-    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 2);
+    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 1);
     EXPECT_FALSE(DrawUntilTheDeviceHolds(renderer, 0));
 
     QualitySettings::Current().masterTextureLimit = 0;

@@ -73,7 +73,7 @@ bool HidesWhatIsBehind(const DrawList::Batch& batch) {
     const Shader& shader = batch.material->GetShader();
     Texture& texture = batch.texture ? *batch.texture : *Texture::White();
     return shader.blend == BlendMode::Alpha && shader.keepsTextureAlpha && batch.opaqueColors &&
-           texture.OnDevice(batch.finestLevel).IsOpaque();
+           texture.OnDevice(batch.finestLevel, batch.shrinksTexture).IsOpaque();
 }
 
 void ApplyClip(const std::optional<Rect>& clip) {
@@ -149,7 +149,7 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     // level that any batch shows.
     for (const DrawList::Batch& batch : list.Batches()) {
         if (batch.texture) {
-            batch.texture->ExpectDraw(batch.finestLevel);
+            batch.texture->ExpectDraw(batch.finestLevel, batch.shrinksTexture);
         }
     }
     BindTarget(target);
@@ -213,7 +213,7 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
 
 void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale) {
     Texture& texture = wanted ? *wanted : *Texture::White();
-    GpuTexture& onDevice = texture.OnDevice(scale.finestLevel);
+    GpuTexture& onDevice = texture.OnDevice(scale.finestLevel, scale.shrinks);
     onDevice.Bind(unit);
 
     // Blending between two mip levels would double the cost of every pixel where drawing is done in software.

@@ -114,16 +114,18 @@ void Texture::ReadAhead() {
     }
 }
 
-void Texture::ExpectDraw(int finestLevel) {
+void Texture::ExpectDraw(int finestLevel, bool shrinks) {
     NoteUse();
+    _shrunk |= shrinks;
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         ReadAhead();
     }
 }
 
-GpuTexture& Texture::OnDevice(int finestLevel) {
+GpuTexture& Texture::OnDevice(int finestLevel, bool shrinks) {
     NoteUse();
+    _shrunk |= shrinks;
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         _onDevice = std::make_unique<GpuTexture>();
@@ -194,6 +196,9 @@ void Texture::Upload(GpuTexture& target) {
     const int unshown = std::clamp(first - levels->first, 0, static_cast<int>(levels->pictures.size()) - 1);
     levels->pictures.erase(levels->pictures.begin(), levels->pictures.begin() + unshown);
     levels->first += unshown;
+    if (!_file.empty()) {
+        DropUnsampledLevels(*levels);
+    }
     target.StoreColors(std::move(levels->pictures), levels->first);
 }
 
@@ -221,8 +226,8 @@ void Texture::StartReading(int firstLevel) {
 }
 
 void Texture::Sharpen(int finestLevel) {
-    const int wanted = KeptFrom(finestLevel);
-    if (wanted >= _onDevice->FirstLevel() || _unreadable) {
+    const int wanted = std::min(KeptFrom(finestLevel), _onDevice->FirstLevel());
+    if ((wanted == _onDevice->FirstLevel() && !LacksSmallerLevels()) || _unreadable) {
         return;
     }
     if (_file.empty()) {
@@ -231,6 +236,7 @@ void Texture::Sharpen(int finestLevel) {
         StartReading(wanted);
     } else if (_reading.IsReady()) {
         if (std::optional<Levels> levels = _reading.Take()) {
+            DropUnsampledLevels(*levels);
             StoreOnDevice(std::move(*levels));
         } else {
             ReportUnreadable();
@@ -243,6 +249,18 @@ void Texture::StoreOnDevice(Levels levels) {
     _onDevice.reset();
     _onDevice = std::make_unique<GpuTexture>();
     _onDevice->StoreColors(std::move(levels.pictures), levels.first);
+}
+
+void Texture::DropUnsampledLevels(Levels& levels) const {
+    // A draw that does not shrink a picture samples only its finest level held.
+    if (!_shrunk && levels.pictures.size() > 1) {
+        levels.pictures.resize(1);
+    }
+}
+
+bool Texture::LacksSmallerLevels() const {
+    return _shrunk && !_file.empty() && _onDevice->LevelCountHeld() == 1 &&
+           GpuTexture::LevelCount(_width, _height) - _onDevice->FirstLevel() > 1;
 }
 
 void Texture::ReportUnreadable() {

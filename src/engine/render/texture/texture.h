@@ -19,8 +19,10 @@ enum class TextureWrapMode { Clamp, Repeat };
 /// file are read, only when it is first drawn. Every drawing of the art folder loads as a texture of its own.
 ///
 /// The device holds only the mip levels that draws have asked for, from the finest down: a picture that is only
-/// ever shown smaller than it is never holds its full size there. A draw that asks for a finer level than the
-/// device holds is drawn from what it holds until the level has been read again in the background.
+/// ever shown smaller than it is never holds its full size there, and a picture of a file that no draw has shown
+/// smaller than that finest level, such as a sky or a backdrop, holds no smaller levels at all. A draw that asks for
+/// a finer level, or the first that shrinks the picture, is drawn from what the device holds until the levels have
+/// been read again in the background.
 class Texture : public Asset {
 public:
     explicit Texture(Picture picture);
@@ -50,12 +52,14 @@ public:
     /// change; a picture let go of at one is read again. `ReadAhead` and every draw say so as well.
     void MarkInUse();
     /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
-    /// starts from the finest level that any of them shows. Reads ahead as well.
-    void ExpectDraw(int finestLevel);
+    /// starts from the finest level that any of them shows, with smaller levels if any of them `shrinks` it. Reads
+    /// ahead as well.
+    void ExpectDraw(int finestLevel, bool shrinks);
 
-    /// The device's copy, made or brought up to date, for a draw whose finest mip level is `finestLevel`. A new
-    /// copy starts from that level, or a finer one where `StartingLevel` says so. Needs a graphics context.
-    GpuTexture& OnDevice(int finestLevel = 0);
+    /// The device's copy, made or brought up to date, for a draw whose finest mip level is `finestLevel` and which
+    /// `shrinks` the picture or not. A new copy starts from that level, or a finer one where `StartingLevel` says so.
+    /// Needs a graphics context.
+    GpuTexture& OnDevice(int finestLevel = 0, bool shrinks = false);
     /// The most detailed mip level on the device, and how many levels it holds from there; 0 when it is not there.
     int FirstLevelOnDevice() const;
     int LevelsOnDevice() const;
@@ -102,10 +106,15 @@ private:
     void StartReading(int firstLevel);
     /// Keeps it on the device through the next scene change.
     void NoteUse();
-    /// Asks for finer levels than the device holds, and puts them there once they have been read.
+    /// Asks for finer levels than the device holds, or for the smaller ones that it lacks, and puts them there once
+    /// they have been read.
     void Sharpen(int finestLevel);
     /// Replaces the device's copy with a sharper one, the old one given back first.
     void StoreOnDevice(Levels levels);
+    /// Leaves out of levels read from the file the smaller ones that no draw has sampled.
+    void DropUnsampledLevels(Levels& levels) const;
+    /// Whether the device's copy has only its finest level where a draw has come to shrink it.
+    bool LacksSmallerLevels() const;
     /// Logs the first time that the file is found missing or damaged; after that it is not read again.
     void ReportUnreadable();
 
@@ -125,6 +134,9 @@ private:
     std::unique_ptr<GpuTexture> _onDevice;
     /// The frame that last drew the picture or marked it in use.
     int _lastUsed = 0;
+    /// Whether any draw has shown the picture smaller than its finest level on the device, so that its smaller levels
+    /// are sampled. Kept when the picture is let go of, for its next reading.
+    bool _shrunk = false;
 };
 
 } // namespace Velder
