@@ -8,8 +8,9 @@
 namespace Velder::BackgroundWork::Detail {
 namespace {
 
-/// Few threads: the work is there to overlap the main thread's, and the drawing has threads of its own.
-constexpr unsigned kMostThreads = 2;
+/// Few threads: the work is there to overlap the main thread's, and the drawing has threads of its own. Enough that a
+/// scene's pictures, read back behind a loading screen while the main thread waits, take a fraction of a second.
+constexpr unsigned kMostThreads = 4;
 
 class Workers {
 public:

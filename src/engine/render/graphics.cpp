@@ -13,6 +13,7 @@
 #include "engine/render/texture/render_texture.h"
 #include "engine/scene/frame_loop.h"
 
+#include <chrono>
 #include <unordered_map>
 
 namespace Velder::Graphics {
@@ -178,6 +179,9 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     if (picturesLeftBehind.LetGo()) {
         device->ReclaimDeletedTextures();
     }
+    // A few milliseconds a frame: a whole scene's pictures in one frame would stall it.
+    constexpr auto kReadBackBudget = std::chrono::milliseconds(4);
+    Texture::StoreReadBack(kReadBackBudget);
     device->Clear(target, Color::Black);
     device->ForgetDepth();
     static std::vector<Ref<Camera>> room;

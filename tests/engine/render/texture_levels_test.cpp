@@ -181,4 +181,42 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
     EXPECT_TRUE(std::ranges::equal(drawnAgain.Pixels(), DrawnFromEveryLevel(again).Pixels()));
 }
 
+TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDeviceBeforeAnyDrawAsksForIt) {
+    WriteAsset("scenes/Away.yaml", "children: ~");
+    WriteAsset("scenes/Back.yaml", "children: ~");
+    const Ref<Sprite> sprite = ShowStripes(400)->sprite;
+    Capture();
+    RunFrames(1);
+    SceneManager::LoadScene("Away");
+    RunFrames(1);
+    AddCamera();
+    Capture();
+    ASSERT_EQ(sprite->GetTexture()->LevelsOnDevice(), 0);
+    EXPECT_FALSE(Texture::AreComingBack());
+
+    // The next scene shows it again as it wakes, beneath a camera that covers the screen and draws nothing itself.
+    SceneManager::LoadScene("Back");
+    RunFrames(1);
+    AddCamera();
+    const Ref<Camera> cover = AddCamera();
+    cover->depth = 1;
+    cover->cullingMask = LayerMask();
+    cover->coversScreen = true;
+    const Ref<SpriteRenderer> again = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+    again->SetEnabled(false);
+    again->sprite = sprite;
+    again->SetEnabled(true);
+    again->GetTransform()->SetLocalScale(Vector3::One * 0.5f);
+    EXPECT_TRUE(Texture::AreComingBack());
+    for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(sprite->GetTexture()->FirstLevelOnDevice(), 0);
+    EXPECT_EQ(sprite->GetTexture()->LevelsOnDevice(), 3);
+
+    cover->coversScreen = false;
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(again).Pixels()));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/texture/texture.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/picture/atlas_index.h"
@@ -32,6 +33,15 @@ Picture Chequerboard(int width, int height) {
 std::unordered_set<Texture*>& FileTextures() {
     static auto* const textures = new std::unordered_set<Texture*>;
     return *textures;
+}
+
+/// The frame of the last letting go at a scene change.
+int lastRelease = -1;
+
+/// Until a scene change has let go of the old scene's pictures, they are still on the device: reading the new
+/// scene's back beside them would hold both.
+bool IsReleasePending() {
+    return SceneManager::SceneChangeFrame() > lastRelease;
 }
 
 } // namespace
@@ -97,8 +107,9 @@ void Texture::MarkInUse() {
     NoteUse();
     // A picture let go of at a scene change is read back as soon as something that shows it is enabled again, from
     // the level that it held, so that behind a loading screen the reading takes the screen's time and not that of
-    // the first frame.
-    if (_askedFor != kNoLevel) {
+    // the first frame. While the change has yet to let go of the old scene's pictures, `ReleaseUnusedSince` begins
+    // the reading once it has.
+    if (_askedFor != kNoLevel && !IsReleasePending()) {
         ReadAhead();
     }
 }
@@ -128,9 +139,7 @@ GpuTexture& Texture::OnDevice(int finestLevel, bool shrinks) {
     _shrunk |= shrinks;
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
-        _onDevice = std::make_unique<GpuTexture>();
-        Upload(*_onDevice);
-        _askedFor = kNoLevel;
+        PutOnDevice();
     } else {
         Sharpen(finestLevel);
     }
@@ -157,6 +166,7 @@ void Texture::NoteUse() {
 }
 
 int Texture::ReleaseUnusedSince(int frame) {
+    lastRelease = Time::FrameCount();
     int released = 0;
     for (Texture* texture : FileTextures()) {
         if (texture->_lastUsed < frame && (texture->IsOnDevice() || texture->_reading)) {
@@ -166,7 +176,39 @@ int Texture::ReleaseUnusedSince(int frame) {
             ++released;
         }
     }
+    for (Texture* texture : FileTextures()) {
+        if (texture->_lastUsed >= frame && texture->_askedFor != kNoLevel) {
+            texture->ReadAhead();
+        }
+    }
     return released;
+}
+
+void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
+    const auto start = std::chrono::steady_clock::now();
+    for (Texture* texture : FileTextures()) {
+        if (texture->IsComingBack() && texture->_reading.IsReady()) {
+            texture->PutOnDevice();
+            if (std::chrono::steady_clock::now() - start >= budget) {
+                return;
+            }
+        }
+    }
+}
+
+bool Texture::AreComingBack() {
+    return GraphicsDevice::Current() &&
+           (IsReleasePending() || std::ranges::any_of(FileTextures(), &Texture::IsComingBack));
+}
+
+bool Texture::IsComingBack() const {
+    return _reading && _askedFor != kNoLevel && !IsOnDevice();
+}
+
+void Texture::PutOnDevice() {
+    _onDevice = std::make_unique<GpuTexture>();
+    Upload(*_onDevice);
+    _askedFor = kNoLevel;
 }
 
 int Texture::StartsFrom(int askedFor) const {

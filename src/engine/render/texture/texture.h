@@ -6,6 +6,7 @@
 #include "engine/picture/picture.h"
 #include "engine/picture/picture_levels.h"
 
+#include <chrono>
 #include <memory>
 
 namespace Velder {
@@ -49,7 +50,8 @@ public:
     /// of its levels it shows.
     void ReadAhead();
     /// Says that something which shows the picture is enabled, so that it stays on the device through a scene
-    /// change; a picture let go of at one is read again. `ReadAhead` and every draw say so as well.
+    /// change; a picture let go of at one is read again, once the change has let go of the old scene's pictures.
+    /// `ReadAhead` and every draw say so as well.
     void MarkInUse();
     /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
     /// starts from the finest level that any of them shows, with smaller levels if any of them `shrinks` it. Reads
@@ -71,8 +73,15 @@ public:
     static int StartingLevel();
 
     /// Lets go of the device's copy of every picture from a file that has been neither drawn nor marked in use since
-    /// the frame `frame`; each is read again at its next drawing. Returns how many went.
+    /// the frame `frame`; each is read again at its next drawing. Then those let go of earlier and marked in use
+    /// since `frame` are read again in the background. Returns how many went.
     static int ReleaseUnusedSince(int frame);
+    /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
+    /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
+    static void StoreReadBack(std::chrono::steady_clock::duration budget);
+    /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
+    /// device, or a scene change has yet to let go of the old scene's. False without a device.
+    static bool AreComingBack();
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -103,6 +112,10 @@ private:
     int KeptFrom(int level) const;
     /// The level that a copy starts from on the device when its first draws show `askedFor` at the finest.
     int StartsFrom(int askedFor) const;
+    /// Makes the device's copy, from its reading if that has begun.
+    void PutOnDevice();
+    /// Whether it was let go of at a scene change and is being read again.
+    bool IsComingBack() const;
     void StartReading(int firstLevel);
     /// Keeps it on the device through the next scene change.
     void NoteUse();

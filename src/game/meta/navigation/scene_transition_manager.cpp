@@ -3,6 +3,10 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture/texture.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -33,8 +37,17 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
     ShowScreen();
     // The empty scene in between lets the old scene go before the new one wakes.
     co_yield SceneManager::LoadSceneAsync("LoadingScene");
+    // The pictures that the new scene shows again come back to the device behind the screen, a few a frame, so
+    // that its first frame finds them there instead of waiting for them all at once. Until then the new scene is
+    // not drawn beneath the screen, which hides it whole.
+    CoverScreen(true);
     const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
     co_yield load;
+    // Where no frame is drawn no picture comes, so the screen waits a few seconds at most.
+    constexpr double kMostWaitForPictures = 3;
+    const double giveUp = Time::RealtimeSinceStartup() + kMostWaitForPictures;
+    co_yield WaitUntil([giveUp] { return !Texture::AreComingBack() || Time::RealtimeSinceStartup() >= giveUp; });
+    CoverScreen(false);
 
     Debug::Guard(callback);
     if (needToRemoveScreen || !load) {
@@ -53,6 +66,13 @@ void SceneTransitionManager::ShowScreen() {
     _stackController->PushImmediate(_transitionScreen);
 }
 
+void SceneTransitionManager::CoverScreen(bool covers) {
+    const Ref<Canvas> canvas = _transitionScreen ? _transitionScreen->GetComponent<Canvas>() : nullptr;
+    if (const Ref<Camera> camera = canvas ? canvas->WorldCamera() : nullptr) {
+        camera->coversScreen = covers;
+    }
+}
+
 void SceneTransitionManager::RemoveTransitionScreen() {
     if (_transitionScreen) {
         Services::Instance()->StartRoutine(RemoveScreenAfterHint());
@@ -69,6 +89,7 @@ Routine SceneTransitionManager::RemoveScreenAfterHint() {
 }
 
 void SceneTransitionManager::RemoveScreen() {
+    CoverScreen(false);
     if (const Ref<UIViewController> screen = std::exchange(_transitionScreen, nullptr)) {
         _stackController->RemoveScreen(screen);
     }

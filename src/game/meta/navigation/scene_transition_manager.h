@@ -42,6 +42,8 @@ private:
     Velder::Routine RemoveScreenAfterHint();
     void ShowScreen();
     void RemoveScreen();
+    /// While the screen covers the whole screen, the cameras beneath it draw nothing.
+    void CoverScreen(bool covers);
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<ConfigModel> _config;
