@@ -1,8 +1,15 @@
 #include "engine/assets/resources.h"
+#include "game/match3/effects/bursts/particle_effect.h"
 #include "game/match3/effects/players/content_sound.h"
+#include "game/match3/effects/strikes/node_effect.h"
 #include "game/match3/hud/audio_assistant.h"
+#include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/pieces/bombs/airplane.h"
+#include "game/match3/pieces/mixes/i_chip_mix.h"
 #include "support/engine_test.h"
+
+#include <string>
 
 using namespace Velder;
 
@@ -11,6 +18,21 @@ namespace {
 class BoardSoundsTest : public Testing::EngineTest {
 protected:
     BoardSoundsTest() { audio = Spawn("base: Match3/AudioAssistant")->GetComponent<AudioAssistant>(); }
+
+    /// The sound that a template plays for a logical name, or an empty text when it plays none.
+    static std::string SoundOf(const Ref<Component>& effect, const std::string& name) {
+        const Ref<ContentSound> sound = effect ? effect->GetComponent<ContentSound>() : nullptr;
+        const std::string* found = sound ? sound->clips.Find(name) : nullptr;
+        return found ? *found : std::string();
+    }
+
+    /// A burst plays its "Destroying" sound as it goes off.
+    void ExpectABurstWithItsOwnSound(const Ref<IEffect>& effect, const std::string& expected) const {
+        ASSERT_TRUE(effect);
+        EXPECT_TRUE(effect.Is<ParticleEffect>()) << effect->Entity()->Name() << " plays no sound as it goes off";
+        EXPECT_EQ(SoundOf(effect, "Destroying"), expected) << effect->Entity()->Name();
+        EXPECT_TRUE(audio->GetSoundByName(expected)) << expected;
+    }
 
     Ref<AudioAssistant> audio;
 };
@@ -30,6 +52,24 @@ TEST_F(BoardSoundsTest, EverySoundThatABoardTemplateNamesIsInTheLevelsSoundTable
                     << each->Name() << " asks for the sound " << played << " for " << name;
             }
         }
+    }
+}
+
+TEST_F(BoardSoundsTest, TheHammerThePlanesAndTheMixesGoOffWithSoundsOfTheirOwn) {
+    const Ref<GloveBooster> hammer =
+        Resources::Load<VelderEntity>("Match3/Boosters/Hammer")->GetComponent<GloveBooster>();
+    ExpectABurstWithItsOwnSound(hammer->destroyingEffect, "hammer");
+
+    const Ref<Airplane> plane = Resources::Load<VelderEntity>("Match3/Content/Airplane")->GetComponent<Airplane>();
+    EXPECT_EQ(SoundOf(plane->mixingNodeEffect, "OnAwake"), "airplane");
+    ExpectABurstWithItsOwnSound(plane->reachedTheTargetEffect, "airplane_hit");
+
+    for (const char* mix : {"RocketCross", "WideCross", "BigExplosion", "Explosion"}) {
+        SCOPED_TRACE(mix);
+        const Ref<IChipMix> chipMix =
+            Resources::Load<VelderEntity>(std::string("Match3/Content/Mixes/") + mix)->GetComponent<IChipMix>();
+        ASSERT_TRUE(chipMix);
+        ExpectABurstWithItsOwnSound(chipMix->mixEffect, "mix");
     }
 }
 
