@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/input/input.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/event_system.h"
@@ -65,6 +66,18 @@ void DialogView::ShowTopDialog() {
     }
     openView = Instantiate(prototype);
     openView->Present(shownId, *Dialogs::Top());
+}
+
+void DialogView::TakeBackKey() {
+    SwitchState& back = Input::Source().keys[static_cast<int>(KeyCode::Escape)];
+    if (!back.wentDown || Dialogs::TopId() == 0) {
+        return;
+    }
+    back.wentDown = false;
+    const Dialog& dialog = *Dialogs::Top();
+    if (dialog.LastCloses && openView && shownId == Dialogs::TopId()) {
+        openView->OnButtonClicked(static_cast<int>(dialog.Buttons.size()) - 1);
+    }
 }
 
 void DialogView::Present(Dialogs::Id id, const Dialog& dialog) {

@@ -22,6 +22,10 @@ public:
 
     /// Makes the window show the dialog that is in front now, or none. The host does this once a frame.
     static void ShowTopDialog();
+    /// A dialog is modal, and the back key is its own: the game beneath never sees it. It presses a last button that
+    /// only closes the dialog, and otherwise does nothing, as the host's dialogs cannot be cancelled. Runs once a
+    /// frame, after the input devices have moved on to it and before the game's updates.
+    static void TakeBackKey();
 
 private:
     void Present(Dialogs::Id id, const Dialog& dialog);

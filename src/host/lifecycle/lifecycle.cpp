@@ -59,6 +59,11 @@ void WatchMemory() {
 }
 
 void OnFrameBegin() {
+    // Added to this phase only now, behind the input devices, which were subscribed after the host.
+    [[maybe_unused]] static const bool backKeyHooked = [] {
+        FrameLoop::On(FramePhase::Begin).Add(&DialogView::TakeBackKey);
+        return true;
+    }();
     if (closeSignalled) {
         RequestClose();
     }

@@ -1,5 +1,6 @@
 #include "host_test.h"
 
+#include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/ui/events/event_system.h"
@@ -14,6 +15,18 @@ using namespace Velder;
 using testing::ElementsAre;
 
 namespace {
+
+/// Counts the frames in which the game's updates see the back key go down.
+class BackKeyWatcher final : public VelderBehaviour {
+public:
+    static void Describe(TypeBuilder<BackKeyWatcher>&) {}
+
+    int presses = 0;
+
+private:
+    void Update() override { presses += Input::GetKeyDown(KeyCode::Escape) ? 1 : 0; }
+};
+VELDER_REGISTER(BackKeyWatcher);
 
 class DialogViewTest : public HostTest {
 protected:
@@ -34,6 +47,13 @@ protected:
 
     void Tap(const std::string& name) {
         TapAt(RectTransformUtility::ScreenRect(*RectTransform::Of(VelderEntity::Find(name))).Center());
+    }
+
+    void PressBack() {
+        for (const bool held : {true, false}) {
+            Input::Queue().SetKey(KeyCode::Escape, held);
+            RunFrames(2);
+        }
     }
 
     std::vector<std::string> answers;
@@ -90,6 +110,23 @@ TEST_F(DialogViewTest, TheGameGetsNoTapsUntilTheDialogIsAnswered) {
     TapAt({5, 5});
 
     EXPECT_THAT(answers, ElementsAre("0", "game"));
+}
+
+TEST_F(DialogViewTest, TheBackKeyPressesACloseButtonOrNothingAndNeverReachesTheGameBeneath) {
+    const Ref<BackKeyWatcher> game = VelderEntity::Create("Game")->AddComponent<BackKeyWatcher>();
+    Show({"Help", "", {"Ask", "Close"}, false, true});
+    Show({"Quit?", "", {"Yes", "No"}});
+
+    PressBack();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Dialogs::Top()->Title, "Quit?");
+    Tap("DialogButton1");
+    PressBack();
+    EXPECT_THAT(answers, ElementsAre("1", "1"));
+    EXPECT_EQ(game->presses, 0);
+
+    PressBack();
+    EXPECT_EQ(game->presses, 1);
 }
 
 } // namespace
