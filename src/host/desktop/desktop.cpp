@@ -35,6 +35,10 @@ void SetEnabled(bool enabled) {
     isEnabled = enabled;
 }
 
+bool IsEnabled() {
+    return isEnabled;
+}
+
 bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait) {
     if (!isEnabled) {
         return false;

@@ -9,6 +9,7 @@ namespace Host::Desktop {
 
 /// Off until the game has a window of its own, so that tests and tools never disturb the desktop.
 void SetEnabled(bool enabled);
+bool IsEnabled();
 
 /// Starts the program, found on the search path, without a shell and with its output thrown away. Returns whether it
 /// started and, within the wait, did not end with a failure: a program still running after the wait counts as started.

@@ -2,6 +2,9 @@
 
 #include "engine/core/debug.h"
 #include "host/desktop/desktop.h"
+#include "host/dialog/dialog_text.h"
+#include "host/dialog/dialogs.h"
+#include "host/machine/user_locale.h"
 
 #include <cctype>
 
@@ -24,6 +27,26 @@ std::string SchemeOf(const std::string& url) {
     return hasScheme ? url.substr(0, end) : "";
 }
 
+namespace Words {
+constexpr DialogText Title{"No program opens this link", "Ningún programa abre este enlace"};
+constexpr DialogText WebPage{"This computer has no program for web pages. The page is at",
+                             "Este ordenador no tiene ningún programa para páginas web. La página está en"};
+constexpr DialogText OtherLink{"This computer has no program for links of this kind.",
+                               "Este ordenador no tiene ningún programa para enlaces de este tipo."};
+constexpr DialogText Close{"Close", "Cerrar"};
+} // namespace Words
+
+/// On a phone a link always opens; a desktop without a browser would otherwise leave the player tapping in vain. A
+/// web page's address is shown, so that it can be opened elsewhere, but without its query and fragment, which may
+/// carry a token.
+void SayThatNothingOpens(const std::string& url, const std::string& scheme) {
+    const std::string language = UserLocale::LanguageCode();
+    const bool web = scheme == "http" || scheme == "https";
+    const std::string message = web ? Words::WebPage.In(language) + "\n" + url.substr(0, url.find_first_of("?#"))
+                                    : Words::OtherLink.In(language);
+    Dialogs::Show({Words::Title.In(language), message, {Words::Close.In(language)}, false, true}, {});
+}
+
 } // namespace
 
 void OpenUrl(const std::string& url) {
@@ -35,6 +58,9 @@ void OpenUrl(const std::string& url) {
         urlHandler(url);
     } else if (!Desktop::Launch({"xdg-open", url}, LinkOpenerWait)) {
         Debug::LogWarning("There is no program to open the " + scheme + " link");
+        if (Desktop::IsEnabled()) {
+            SayThatNothingOpens(url, scheme);
+        }
     }
 }
 

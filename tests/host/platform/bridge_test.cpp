@@ -109,14 +109,30 @@ TEST_F(HostTest, ALinkThatNoProgramTakesIsWarnedOfAndTheOpenerKeepsOffTheTermina
         const Testing::LogRecorder log;
         internal::CaptureStdout();
         internal::CaptureStderr();
-        OpenUrl("https://example.invalid/privacy/");
+        OpenUrl("https://example.invalid/privacy/?session_id=s3cr3t#top");
         const std::string printed = internal::GetCapturedStdout() + internal::GetCapturedStderr();
 
         EXPECT_THAT(printed, Not(AnyOf(HasSubstr("no browser"), HasSubstr("opened"))));
         EXPECT_EQ(log.Messages(LogType::Warning),
                   warned ? std::vector<std::string>{"There is no program to open the https link"}
                          : std::vector<std::string>{});
+        // The player is told, and shown where the page is, without what may be a secret.
+        ASSERT_EQ(Dialogs::Top() != nullptr, warned);
+        if (warned) {
+            EXPECT_THAT(Dialogs::Top()->Message, AllOf(HasSubstr("\nhttps://example.invalid/privacy/"),
+                                                       Not(HasSubstr("s3cr3t")), Not(HasSubstr("top"))));
+            Dialogs::Answer(0);
+        }
     }
+    Files::WriteAtomically(opener, "#!/bin/sh\nexit 3\n");
+    OpenUrl("market://details?id=zarn");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Message, "This computer has no program for links of this kind.");
+    Dialogs::Answer(0);
+
+    Desktop::SetEnabled(false);
+    OpenUrl("https://example.invalid/privacy/");
+    EXPECT_FALSE(Dialogs::Top());
 }
 
 TEST_F(HostTest, ANotificationIsDeliveredOnceWhenItsTimeComes) {
