@@ -13,7 +13,6 @@ namespace {
 constexpr const char* SharedOptions =
     R"(  --backend URL                use this backend (default: a local one, started with the game)
   --variant narrative|dragons  which of the two maps the local backend gives a new player (default: narrative)
-  --size WxH                   the size of the picture (default: 1280x720)
   --launch-url URL             start as if opened by this link
   --help                       show this text
 )";
@@ -21,6 +20,7 @@ constexpr const char* SharedOptions =
 constexpr const char* GameUsage = R"(Usage: zarn [options]
 
   --data-dir DIR               where progress is kept (default: zarn under the XDG data home)
+  --size WxH                   the size of the window at first; it can be resized (default: 1280x720)
 )";
 
 constexpr const char* PlaytestUsage = R"(Usage: playtest [options] < steps
@@ -45,6 +45,7 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   --player FILE                the state of a new player
   --draw                       draw every frame off screen, as a window would
   --data-dir DIR               where progress is kept (default: a fresh temporary folder)
+  --size WxH                   the size of the picture (default: 1280x720)
 )";
 
 int ParseBetween(const std::string& option, std::string_view text, int lowest, int highest) {
