@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         const DataDirectoryLock onlyCopy(options.dataDirectory);
 
         Velder::Window window("Zarn", options.width, options.height);
+        window.SetIcon("art/Brand/window_icon.png");
         Host::Lifecycle::AttachWindow({[&] { window.Minimise(); }, [&] { window.Raise(); }});
         Velder::AudioOutput::Open();
         const Launcher launcher(options);

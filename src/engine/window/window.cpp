@@ -1,9 +1,11 @@
 #include "engine/window/window.h"
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/input/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/picture/whole_picture.h"
 #include "engine/render/graphics.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
@@ -72,6 +74,24 @@ Window::Window(const std::string& title, int width, int height)
 
 Window::~Window() {
     Clipboard::Use({}, {});
+}
+
+bool Window::SetIcon(const std::string& assetPath) {
+    const std::string file = Application::FindAsset(assetPath);
+    const std::optional<std::string> bytes = file.empty() ? std::nullopt : Files::Read(file);
+    const std::optional<WholePicture> picture =
+        bytes ? DecodeWhole({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}) : std::nullopt;
+    if (!picture) {
+        return false;
+    }
+    SDL_Surface* const surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture->pixels.get(), picture->width, picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return false;
+    }
+    SDL_SetWindowIcon(_context.Handle(), surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void Window::Run() {

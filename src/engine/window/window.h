@@ -23,6 +23,10 @@ public:
     /// Takes in the system's events, runs one frame and waits for as long as the frame rate demands.
     void RunFrame();
 
+    /// Shows an asset's PNG as the window's icon, for the desktop's title bars and task lists. Returns false, and
+    /// leaves the desktop's own icon, when the asset is missing or damaged.
+    bool SetIcon(const std::string& assetPath);
+
     void Minimise();
     /// Restores it and brings it to the front.
     void Raise();

@@ -25,6 +25,15 @@ TEST_F(WindowTest, WithoutADisplayItFailsInsteadOfOpeningUnseen) {
     EXPECT_FALSE(Graphics::IsAvailable());
 }
 
+TEST_F(WindowTest, ItTakesTheGamesIconAndRefusesAPictureThatIsNotThere) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+
+    EXPECT_TRUE(window.SetIcon("art/Brand/window_icon.png"));
+    EXPECT_FALSE(window.SetIcon("art/Brand/no_such_icon.png"));
+    EXPECT_FALSE(window.SetIcon("art/Brand/atlas.index"));
+}
+
 TEST_F(WindowTest, ItDrawsEachFrameAndPassesOnClicksKeysAndClosing) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Window window("Test", 640, 360);
