@@ -1,6 +1,7 @@
 #include "framework/ui/control/views/back_button_listener.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 
 #include <algorithm>
@@ -29,8 +30,16 @@ bool BackButtonListener::IsHeld() {
     return !_holders.empty();
 }
 
-void BackButtonListener::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && !IsHeld()) {
+bool BackButtonListener::Take() {
+    if (IsHeld() || _takenInFrame == Time::FrameCount()) {
+        return false;
+    }
+    _takenInFrame = Time::FrameCount();
+    return true;
+}
+
+void BackButtonListener::LateUpdate() {
+    if (Input::GetKeyDown(KeyCode::Escape) && Take()) {
         onBack.Raise();
     }
 }

@@ -8,7 +8,8 @@
 namespace Tessaro::GUIControl {
 
 /// Turns the device's back button (Escape on a desktop) into a call that the template binds, such as the stack's
-/// `OnSpecialButtonClickedEvent`.
+/// `OnSpecialButtonClickedEvent`. A scene's own back button can take the press first (`Take`): the listener reads the
+/// key after every scene object's frame, so that one press does only one thing whatever the order of the objects.
 class BackButtonListener final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<BackButtonListener>& type);
@@ -21,10 +22,15 @@ public:
     void Release(const Velder::Ref<Velder::Object>& holder);
     bool IsHeld();
 
+    /// Claims this frame's press of the back button: true for the first caller of the frame, and only while nothing
+    /// holds the button.
+    bool Take();
+
 private:
-    void Update() override;
+    void LateUpdate() override;
 
     std::vector<Velder::Weak<Velder::Object>> _holders;
+    int _takenInFrame = -1;
 };
 
 } // namespace Tessaro::GUIControl

@@ -9,10 +9,16 @@
 #include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/back_button_listener.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/audio_assistant.h"
 
 using namespace Velder;
+using Tessaro::GUIControl::BackButtonListener;
+using Tessaro::GUIControl::StackNode;
+using Tessaro::GUIControl::UIStackController;
 
 VELDER_REGISTER(ButtonSound);
 VELDER_REGISTER(SliderValueFromMemory);
@@ -54,10 +60,25 @@ void AndroidBackButton::Awake() {
     _button = Entity()->GetComponent<Button>();
 }
 
-void AndroidBackButton::Update() {
-    if (_button && Input::GetKeyDown(KeyCode::Escape)) {
-        _button->onClick.Raise();
+void AndroidBackButton::Start() {
+    if (const auto stack = Tessaro::Dependency::Services::Resolve<UIStackController>({}, nullptr)) {
+        _stack = stack;
+        _listener = stack->Entity()->GetComponent<BackButtonListener>();
     }
+}
+
+void AndroidBackButton::Update() {
+    if (!_button || !_button->IsInteractable() || !Input::GetKeyDown(KeyCode::Escape)) {
+        return;
+    }
+    // Without the game's screen stack the key is the button's alone. With it, a view on the stack is in front of the
+    // button, and the stack's listener would otherwise answer the same press on an empty stack by asking to leave.
+    if (_stack) {
+        if (StackNode::IsValid(_stack->Top()) || (_listener && !_listener->Take())) {
+            return;
+        }
+    }
+    _button->onClick.Raise();
 }
 
 void AnimationSpeed::Describe(TypeBuilder<AnimationSpeed>& type) {

@@ -11,6 +11,11 @@ class Slider;
 
 class CPanel;
 
+namespace Tessaro::GUIControl {
+class BackButtonListener;
+class UIStackController;
+} // namespace Tessaro::GUIControl
+
 /// Plays the button sound whenever the button beside it is tapped.
 class ButtonSound final : public Velder::VelderBehaviour {
 public:
@@ -35,16 +40,20 @@ private:
     Velder::Ref<Velder::Slider> _slider;
 };
 
-/// The back key taps the button beside it.
+/// The back key taps the button beside it, when nothing stands in front: a view on the screen stack, or a lesson
+/// that holds the back key, answers the key itself, and one press is never answered twice.
 class AndroidBackButton final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<AndroidBackButton>& type);
 
 private:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     Velder::Ref<Velder::Button> _button;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stack;
+    Velder::Weak<Tessaro::GUIControl::BackButtonListener> _listener;
 };
 
 /// Plays the default clip of the animation beside it at a speed, from an offset, and in real time if asked.

@@ -1,0 +1,92 @@
+#include "journey.h"
+
+#include <fstream>
+
+using Testing::Journey;
+
+namespace {
+
+/// A player past the lessons of the first levels, with all of its lives.
+constexpr const char* kPlayer =
+    R"({"level": 30, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+ "legal_version": 0, "core_islands": [1]})";
+
+/// From the first start to the board of level 31, once the goals that open it have gone.
+constexpr const char* kToTheBoard = "wait Accept\n"
+                                    "tap Accept\n"
+                                    "wait BattleButton\n"
+                                    "run 3\n"
+                                    "tap BattleButton\n"
+                                    "wait LevelStartPopup/Play\n"
+                                    "tap LevelStartPopup/Play\n"
+                                    "wait UIAssistant/Top/Bar/Moves\n"
+                                    "run 5\n";
+
+class LevelBackKey : public Journey {
+protected:
+    std::string Options() {
+        const auto player = FileNamed("player.json");
+        std::ofstream(player) << kPlayer;
+        return "--variant narrative --player " + player.string();
+    }
+};
+
+} // namespace
+
+// On a board the back key is the pause button: it opens the pause menu and folds it away again, and the game never
+// asks whether to leave it. Leaving before the first move is free.
+TEST_F(LevelBackKey, OnABoardTheBackKeyPausesAndLeavingBeforeAMoveCostsNoLife) {
+    const std::string printed = Play(std::string(kToTheBoard) + "key Escape\n"
+                                                                "run 1\n"
+                                                                "echo opened\n"
+                                                                "tree DropDownPause/Panel/Quit\n"
+                                                                "tree SystemDialog\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "echo folded\n"
+                                                                "tree DropDownPause\n"
+                                                                "tree SystemDialog\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "tap DropDownPause/Panel/Quit\n"
+                                                                "wait BattleButton\n"
+                                                                "run 2\n"
+                                                                "echo map\n"
+                                                                "tree ResourceBar/Lives\n",
+                                     Options());
+    const std::size_t opened = printed.find("opened");
+    const std::size_t folded = printed.find("folded");
+    const std::size_t map = printed.find("map\n");
+    ASSERT_NE(map, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Quit [tap", opened), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("DropDownPause", folded), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SystemDialog"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"5\"", map), std::string::npos) << printed;
+}
+
+// After a move the back key still pauses, the menu's way out asks first, and the back key on that question goes on
+// with the level, where the next press pauses again.
+TEST_F(LevelBackKey, AfterAMoveTheBackKeyClosesTheQuestionAndTheLevelGoesOn) {
+    const std::string printed = Play(std::string(kToTheBoard) + "autoplay 3\n"
+                                                                "run 2\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "tap DropDownPause/Panel/Quit\n"
+                                                                "wait PausePopup(Clone)/Frame/Content/Continue\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "echo back\n"
+                                                                "tree PausePopup(Clone)\n"
+                                                                "tree SystemDialog\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "tree DropDownPause/Panel/Quit\n",
+                                     Options());
+    const std::size_t back = printed.find("back\n");
+    ASSERT_NE(back, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("PausePopup", back), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SystemDialog"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Quit [tap", back), std::string::npos) << printed;
+}
