@@ -13,12 +13,13 @@ using Testing::Journey;
 namespace {
 
 /// A player who has won the first level and been shown the map's first tutorials, with six stars and the dragon that
-/// the second mission asks for. `missions` is the saved progress of the missions.
-std::string PlayerWithStars(const std::string& missions) {
+/// the second mission asks for. `missions` is the saved progress of the missions; `dragons` adds more dragons.
+std::string PlayerWithStars(const std::string& missions, const std::string& dragons) {
     return R"({"level": 1, "level_attempts": 1, "level_streak": 0, "last_funnel_step_sent": "", "breeding_attempts": 0,
  "resources": {"c": 500, "l": 5, "s": 6, "f": 50, "h": 1, "d": 1, "b": 1, "a": 1},
  "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0},
-             {"id": 7, "level": 1, "feed_step": 0}],
+             {"id": 7, "level": 1, "feed_step": 0})" +
+           dragons + R"(],
  "breeding": {"dragonBreedingId": 0, "breedingFinishTimestamp": 0, "dragonBreedingParentLeftId": 0,
               "dragonBreedingParentRightId": 0},
  "hatching": {"dragonHatchingId": 0, "hatchingFinishTimestamp": 0},
@@ -88,9 +89,9 @@ protected:
         return saved.str();
     }
 
-    std::string Options(const std::string& missions = "[]") {
+    std::string Options(const std::string& missions = "[]", const std::string& dragons = "") {
         const auto player = FileNamed("player.json");
-        std::ofstream(player) << PlayerWithStars(missions);
+        std::ofstream(player) << PlayerWithStars(missions, dragons);
         return "--variant narrative --player " + player.string();
     }
 };
@@ -267,6 +268,35 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     EXPECT_NE(saved.find(R"("id":7,"level":1,"feed_step":0,"name":"Pebble")"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(R"("name":"Pebble")"), saved.rfind(R"("name":"Pebble")")) << saved;
     EXPECT_NE(saved.find(R"("id":2,"current_step":2,)"), std::string::npos) << saved;
+}
+
+TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineAndNotBefore) {
+    // The signal fire's first step is done, and the dragon that it needs is there.
+    const std::string watched =
+        Play(kPastTheWelcomeAndTheNews + "wait DragonButton\n"
+                                         "tap DragonButton\n"
+                                         "wait mission_button_3\n"
+                                         "tap mission_button_3\n"
+                                         "line\n"
+                                         "echo celebrated\n"
+                                         "tree GUI_Timeline\n"
+                                         "tap 640 300\n"
+                                         "line\n"
+                                         "echo closing\n"
+                                         "tree GUI_Timeline\n"
+                                         "tap 640 300\n"
+                                         "wait BattleButton\n",
+             Options(SavedMissions({{1, 1}, {2, 2}, {3, 1}}), R"(, {"id": 9, "level": 1, "feed_step": 0})"));
+
+    // The lit fire is cheered on its own; the bridge's banner comes with the line that speaks of it.
+    const std::size_t celebrated = watched.find("celebrated\n");
+    const std::size_t closing = watched.find("closing\n");
+    ASSERT_NE(closing, std::string::npos) << watched;
+    EXPECT_NE(watched.find("The signal fire burns again", celebrated), std::string::npos) << watched;
+    const std::size_t banner = watched.find("Text \"Build the rope bridge\"", celebrated);
+    EXPECT_GT(banner, closing) << watched;
+    EXPECT_NE(banner, std::string::npos) << watched;
+    EXPECT_NE(watched.find("a rope bridge over to Bloomvale", closing), std::string::npos) << watched;
 }
 
 TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
