@@ -40,6 +40,9 @@ using Tessaro::Attributes::JsonAttrParser;
 
 namespace {
 
+/// The tops of the story map's three islands, where its dragons stand.
+constexpr const char* StoryIslandGrounds[] = {"i01_ground", "i02_ground", "i03_ground"};
+
 class MapSceneTest : public Testing::EngineTest {
 protected:
     MapSceneTest() {
@@ -120,7 +123,7 @@ TEST_F(MapSceneTest, TheStorysIslandsFloatApartInTheMapsView) {
     ASSERT_TRUE(islands);
     RunFrames(2);
     std::vector<std::pair<std::string, Rect>> seen;
-    for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+    for (const char* ground : StoryIslandGrounds) {
         const Ref<Transform> island = MapScene::FindTransform(ground);
         ASSERT_TRUE(island) << ground;
         const Ref<MeshRenderer> renderer = island->Entity()->GetComponent<MeshRenderer>();
@@ -158,7 +161,7 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
     for (const auto& [asset, dragon] : dragons) {
         const Vector3 feet = dragon->GetTransform()->Position();
         bool onTop = false;
-        for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+        for (const char* ground : StoryIslandGrounds) {
             const Ref<Transform> island = MapScene::FindTransform(ground);
             ASSERT_TRUE(island) << ground;
             // The rim of the grass bulges a little beyond the top, and the top's edge is rough.
@@ -206,7 +209,7 @@ TEST_F(MapSceneTest, ThePannedStoryMapAlwaysKeepsAnIslandInView) {
                 controller->DoPan(way * 100);
             }
             float seen = 0;
-            for (const char* ground : {"i01_ground", "i02_ground", "i03_ground"}) {
+            for (const char* ground : StoryIslandGrounds) {
                 Testing::Extent extent;
                 extent.Add(MapScene::FindTransform(ground)->Entity()->GetComponent<MeshRenderer>()->WorldBounds());
                 const Rect island = extent.Area();
