@@ -79,6 +79,9 @@ protected:
 /// Gives up the share in an object that it was born with.
 void ReleaseBirthShare(Object& object);
 
+/// The object's address as the class or interface `target`, as `dynamic_cast` gives it; see `Type::Cast`.
+void* CastObject(const Object* object, const std::type_info& target);
+
 } // namespace Detail
 
 /// The base of everything with identity. Interfaces do not derive from it; the classes that implement them do.
@@ -150,14 +153,14 @@ public:
     template <class U>
     Handle<U, true> As() const {
         Handle<U, true> result;
-        if (U* target = dynamic_cast<U*>(AsObject())) {
+        if (U* target = static_cast<U*>(Detail::CastObject(AsObject(), typeid(U)))) {
             result.Attach(result.Erase(target), _line, true);
         }
         return result;
     }
     template <class U>
     bool Is() const {
-        return dynamic_cast<U*>(AsObject()) != nullptr;
+        return Detail::CastObject(AsObject(), typeid(U)) != nullptr;
     }
 
     template <class U>

@@ -22,7 +22,7 @@ Object* SearchComponents(const VelderEntity* origin, const Type& type, SearchSco
 
 template <class T>
 Ref<T> FindComponent(const VelderEntity* origin, SearchScope scope, bool includeInactive) {
-    return dynamic_cast<T*>(SearchComponents(origin, TypeOf<T>(), scope, includeInactive));
+    return Cast<T>(SearchComponents(origin, TypeOf<T>(), scope, includeInactive));
 }
 
 template <class T>
@@ -31,7 +31,7 @@ std::vector<Ref<T>> FindComponents(const VelderEntity* origin, SearchScope scope
     SearchComponents(origin, TypeOf<T>(), scope, includeInactive, &found);
     std::vector<Ref<T>> result(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
-        result[i] = dynamic_cast<T*>(found[i]);
+        result[i] = Cast<T>(found[i]);
     }
     return result;
 }

@@ -23,6 +23,26 @@ struct Bell : Object, IBell {
 struct SilverBell final : Bell {};
 VELDER_REGISTER(SilverBell);
 
+// Classes whose parts lie where a cast has to look for them: behind other parts, out of reach, twice, or virtual.
+struct IRope {
+    virtual ~IRope() = default;
+    int length = 3;
+};
+struct IHandle : IRope {};
+struct IGrip : IRope {};
+struct RopeBell : Bell, IHandle {};
+struct HiddenRope : Object, private IRope {};
+struct TwoRopes : Object, IHandle, IGrip {};
+struct Belfry : Object, virtual IRope {
+    // Under construction an object is its base, and the base's virtual parts lie where the whole object puts them.
+    Belfry() : castWhileBuilt(Cast<IRope>(this) == dynamic_cast<IRope*>(static_cast<Object*>(this))) {}
+    bool castWhileBuilt;
+};
+struct Campanile : IBell, Belfry {
+    void Ring(int) override {}
+    double height = 40;
+};
+
 enum class Side { None = -1, Top, Bottom = 7 };
 
 TEST(Handles, KeepTheirIdentityAcrossInterfacesAndThrowOnceFreed) {
@@ -106,6 +126,32 @@ TEST(Types, KnowTheirInterfacesAndCanBeCreatedByName) {
     EXPECT_EQ(TypeOf<IBell>().ConcreteSubclasses(), std::vector{type});
     EXPECT_FALSE(TypeOf<Bell>().IsA(*type));
     EXPECT_EQ(TypeOf<Object>().FullName(), "Velder.Object");
+}
+
+template <class T>
+void ExpectCastAsDynamicCast(const Ref<Object>& object) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Cast<T>(object.Get()), dynamic_cast<T*>(object.Get()))
+            << object->GetType().Name() << " as " << TypeOf<T>().Name() << ", round " << round;
+        EXPECT_EQ(object.Is<T>(), dynamic_cast<T*>(object.Get()) != nullptr);
+    }
+}
+
+TEST(Types, CastAsDynamicCastDoesAtFirstAndOnceTheyKnowTheWay) {
+    for (const Ref<Object>& object : std::vector<Ref<Object>>{Make<SilverBell>(), Make<RopeBell>(), Make<HiddenRope>(),
+                                                              Make<TwoRopes>(), Make<Belfry>(), Make<Campanile>()}) {
+        ExpectCastAsDynamicCast<Object>(object);
+        ExpectCastAsDynamicCast<Bell>(object);
+        ExpectCastAsDynamicCast<IBell>(object);
+        ExpectCastAsDynamicCast<SilverBell>(object);
+        ExpectCastAsDynamicCast<IRope>(object);
+        ExpectCastAsDynamicCast<IHandle>(object);
+        ExpectCastAsDynamicCast<IGrip>(object);
+        ExpectCastAsDynamicCast<Belfry>(object);
+    }
+    EXPECT_NE(Cast<IHandle>(Make<RopeBell>().Get()), nullptr);
+    EXPECT_TRUE(Make<Belfry>()->castWhileBuilt);
+    EXPECT_TRUE(Make<Campanile>()->castWhileBuilt);
 }
 
 TEST(Enumerations, ConvertToAndFromNames) {

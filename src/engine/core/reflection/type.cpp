@@ -4,6 +4,7 @@
 #include "engine/core/text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cxxabi.h>
 #include <memory>
 #include <unordered_map>
@@ -53,6 +54,37 @@ std::vector<const Type*> DirectBases(const std::type_info& info) {
     return bases;
 }
 
+bool HasVirtualBase(const std::type_info& info) {
+    const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&info);
+    return multiple &&
+           std::ranges::any_of(std::span(multiple->__base_info, multiple->__base_count), [](const auto& base) {
+               return (base.__offset_flags & abi::__base_class_type_info::__virtual_mask) != 0;
+           });
+}
+
+/// Each type takes the next of 64 bits, so that types made one after the other, which are often relatives, differ.
+std::uint64_t NextBit() {
+    static std::atomic<unsigned> made = 0;
+    return std::uint64_t{1} << (made++ % 64);
+}
+
+/// The answers of `Type::Of` for the types asked of most recently, by where their compiler's records lie. A type's
+/// record has one address, so a slot is checked by that alone.
+std::array<std::atomic<const Type*>, 1024> recentTypes{};
+
+std::atomic<const Type*>& RecentSlot(const std::type_info& info) {
+    return recentTypes[(reinterpret_cast<std::uintptr_t>(&info) >> 4) % recentTypes.size()];
+}
+
+constexpr std::ptrdiff_t UnknownOffset = PTRDIFF_MIN;
+constexpr std::ptrdiff_t NoOffset = PTRDIFF_MIN + 1;
+
+void* DynamicCast(const Object* object, const std::type_info& target) {
+    constexpr std::ptrdiff_t NoHint = -1;
+    return abi::__dynamic_cast(object, static_cast<const abi::__class_type_info*>(&typeid(Object)),
+                               static_cast<const abi::__class_type_info*>(&target), NoHint);
+}
+
 template <class T>
 void AppendNew(std::vector<T>& list, const std::vector<T>& more) {
     for (const T& item : more) {
@@ -79,6 +111,10 @@ const TypeDescription& Resolved(const Type& type) {
 
 } // namespace
 
+void* Detail::CastObject(const Object* object, const std::type_info& target) {
+    return Type::Of(target).Cast(object);
+}
+
 bool Detail::Register(const std::type_info& info, void (*describe)(), Ref<Object> (*create)()) {
     const Type& type = Type::Of(info);
     Registry& registry = TheRegistry();
@@ -94,11 +130,17 @@ bool Detail::Register(const std::type_info& info, void (*describe)(), Ref<Object
 }
 
 const Type& Type::Of(const std::type_info& info) {
-    auto& types = TheRegistry().types;
-    if (const auto found = types.find(&info); found != types.end()) {
-        return *found->second;
+    std::atomic<const Type*>& slot = RecentSlot(info);
+    if (const Type* recent = slot.load(std::memory_order_acquire); recent && &recent->_info == &info) {
+        return *recent;
     }
-    return *types.emplace(&info, std::make_unique<Type>(info)).first->second;
+    auto& types = TheRegistry().types;
+    auto found = types.find(&info);
+    if (found == types.end()) {
+        found = types.emplace(&info, std::make_unique<Type>(info)).first;
+    }
+    slot.store(found->second.get(), std::memory_order_release);
+    return *found->second;
 }
 
 const Type* Type::Find(std::string_view name) {
@@ -125,24 +167,29 @@ Type::Type(const std::type_info& info)
       _fullName(Demangle(info.name())),
       _bases(DirectBases(info)),
       _ancestors{this},
+      _bit(NextBit()),
+      _fixedLayout(!HasVirtualBase(info)),
       _description(new TypeDescription) {
     _name = ShortName(_fullName);
     for (const Type* base : _bases) {
         AppendNew(_ancestors, base->_ancestors);
+        _fixedLayout = _fixedLayout && base->_fixedLayout;
+        _baseParts += base->_baseParts;
+    }
+    // A base reached along two paths is two parts of the object, and which one a cast reaches depends on the part
+    // that it starts from.
+    _fixedLayout = _fixedLayout && _baseParts == _ancestors.size();
+    for (const Type* ancestor : _ancestors) {
+        _ancestorBits |= ancestor->_bit;
+    }
+    _offsets = std::make_unique<std::atomic<std::ptrdiff_t>[]>(_ancestors.size());
+    for (std::size_t i = 0; i < _ancestors.size(); ++i) {
+        _offsets[i].store(UnknownOffset, std::memory_order_relaxed);
     }
 }
 
 Type::~Type() {
     delete _description;
-}
-
-bool Type::IsA(const Type& other) const {
-    for (const Type* ancestor : _ancestors) {
-        if (ancestor == &other) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void* Type::Cast(const Object* object) const {
@@ -152,12 +199,23 @@ void* Type::Cast(const Object* object) const {
     if (this == &TypeOf<Object>()) {
         return const_cast<Object*>(object);
     }
-    if (!object->GetType().IsA(*this)) {
+    const Type& type = object->GetType();
+    const int index = type.AncestorIndex(*this);
+    if (index < 0) {
         return nullptr;
     }
-    constexpr std::ptrdiff_t NoHint = -1;
-    return abi::__dynamic_cast(object, static_cast<const abi::__class_type_info*>(&typeid(Object)),
-                               static_cast<const abi::__class_type_info*>(&_info), NoHint);
+    if (!type._fixedLayout) {
+        return DynamicCast(object, _info);
+    }
+    // A base that is not public, or that the class holds twice, is an ancestor that no cast reaches.
+    std::atomic<std::ptrdiff_t>& offset = type._offsets[index];
+    std::ptrdiff_t known = offset.load(std::memory_order_relaxed);
+    if (known == UnknownOffset) {
+        const void* found = DynamicCast(object, _info);
+        known = found ? static_cast<const char*>(found) - reinterpret_cast<const char*>(object) : NoOffset;
+        offset.store(known, std::memory_order_relaxed);
+    }
+    return known == NoOffset ? nullptr : const_cast<char*>(reinterpret_cast<const char*>(object)) + known;
 }
 
 bool Type::CanCreate() const {

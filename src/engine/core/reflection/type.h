@@ -2,6 +2,9 @@
 
 #include "engine/core/object.h"
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,9 +36,9 @@ public:
     const std::vector<const Type*>& Bases() const { return _bases; }
 
     /// Whether this is `other`, derives from it or implements it.
-    bool IsA(const Type& other) const;
+    bool IsA(const Type& other) const { return AncestorIndex(other) >= 0; }
     bool IsInstance(const Object* object) const { return Cast(object) != nullptr; }
-    /// The object's address as this type; null when it is none.
+    /// The object's address as this type; null when it is none. It answers as `dynamic_cast` does.
     void* Cast(const Object* object) const;
 
     bool CanCreate() const;
@@ -59,12 +62,34 @@ public:
 
 private:
     const void* FindMark(const std::type_info& mark) const;
+    /// Where `other` stands in `_ancestors`; -1 when it is none of them.
+    int AncestorIndex(const Type& other) const {
+        if ((_ancestorBits & other._bit) == 0) {
+            return -1;
+        }
+        for (std::size_t i = 0; i < _ancestors.size(); ++i) {
+            if (_ancestors[i] == &other) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
 
     const std::type_info& _info;
     std::string _name;
     std::string _fullName;
     std::vector<const Type*> _bases;
+    /// This type first, then every base and interface once.
     std::vector<const Type*> _ancestors;
+    /// Each type has one of 64 bits, and this holds those of its ancestors: most questions about a type that is no
+    /// ancestor end at it.
+    std::uint64_t _bit;
+    std::uint64_t _ancestorBits = 0;
+    /// Without virtual bases, and with each base once, where an ancestor lies from the `Object` part is the same in
+    /// every object of this type: `_offsets` keeps it, one to an ancestor, from the first cast that asks.
+    bool _fixedLayout = true;
+    std::size_t _baseParts = 1;
+    std::unique_ptr<std::atomic<std::ptrdiff_t>[]> _offsets;
     TypeDescription* _description;
 };
 
@@ -72,6 +97,13 @@ template <class T>
 const Type& TypeOf() {
     static const Type& type = Type::Of(typeid(T));
     return type;
+}
+
+/// `object` as a `T`, or null, as `dynamic_cast` would give it. The answer comes from the object's type, which keeps
+/// it, where `dynamic_cast` walks the class tree and compares the names of the classes on its way.
+template <class T>
+T* Cast(const Object* object) {
+    return static_cast<T*>(TypeOf<T>().Cast(object));
 }
 
 /// See `type_builder.h`, which only the file that describes a class needs.

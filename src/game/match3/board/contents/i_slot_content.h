@@ -50,9 +50,9 @@ public:
 
     bool IsActiveContent() const;
     /// Null when the content lacks the capability.
-    ILayered* Layered() { return dynamic_cast<ILayered*>(this); }
-    IDestroyable* Destroyable() { return dynamic_cast<IDestroyable*>(this); }
-    IColored* Colored() { return dynamic_cast<IColored*>(this); }
+    ILayered* Layered() { return Velder::Cast<ILayered>(this); }
+    IDestroyable* Destroyable() { return Velder::Cast<IDestroyable>(this); }
+    IColored* Colored() { return Velder::Cast<IColored>(this); }
 
     /// These two do nothing when the template has no player, or does not map the name.
     void PlayClip(const std::string& name) const;
