@@ -99,6 +99,7 @@ bool AnimationPlayer::Play(const std::string& name) {
     state->playing = true;
     state->weight = 1;
     state->fadeRate = 0;
+    _clockRuns = true;
     return true;
 }
 
@@ -116,6 +117,7 @@ void AnimationPlayer::CrossFade(const std::string& name, float seconds) {
         other->fadeRate = (other == state ? 1 : -1) / seconds;
     }
     state->playing = true;
+    _clockRuns = true;
 }
 
 void AnimationPlayer::Stop(const std::string& name) {
@@ -162,7 +164,8 @@ void AnimationPlayer::Sample() {
 }
 
 void AnimationPlayer::Animate() {
-    if (!IsPlaying()) {
+    _clockRuns = _clockRuns && IsPlaying();
+    if (!_clockRuns) {
         return;
     }
     struct Passage {

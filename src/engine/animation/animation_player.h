@@ -17,6 +17,8 @@ public:
     float time = 0;
     float speed = 1;
     WrapMode wrap = WrapMode::Once;
+    /// The player's `Play` and `CrossFade` set it. The player's clock moves a clip only from one of them: a state
+    /// set playing by hand is shown by `Sample` alone.
     bool playing = false;
     float weight = 0;
     /// Weight a second; negative while it fades out.
@@ -69,6 +71,9 @@ private:
     mutable OrderedMap<std::string, Ref<AnimationState>> _states;
     Pose _pose;
     bool _autoPlayed = false;
+    /// Whether a clip has started since the clock last found none playing: most players wait, and the clock then
+    /// looks no further.
+    bool _clockRuns = false;
 };
 
 } // namespace Velder

@@ -49,6 +49,13 @@ children:
     EXPECT_FALSE(arm->Entity()->IsActiveSelf());
     EXPECT_EQ(lamp->caption, "two");
     EXPECT_EQ(lamp->heard, "az");
+
+    // The clock rests once nothing plays, and runs again with the next clip played.
+    RunFrames(1, 0.25f);
+    player->Play();
+    RunFrames(2, 0.25f);
+    EXPECT_EQ(entity->GetTransform()->LocalScale(), Vector3(2, 3, 1));
+    EXPECT_EQ(lamp->heard, "aza");
 }
 
 TEST_F(AnimationTest, APlayerLoopsCrossFadesAndCanBeSampledByHand) {
