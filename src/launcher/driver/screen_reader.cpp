@@ -124,12 +124,15 @@ std::string DescribeObstacle(const Ref<VelderEntity>& entity) {
 }
 
 std::vector<Ref<VelderEntity>> Tappables(const Ref<VelderEntity>& within) {
+    if (within && !within->IsActiveInHierarchy()) {
+        return {};
+    }
     // Whether a point reaches an entity takes raycasts over every canvas, so the cheap tests go first.
-    const Ref<Transform> root = within ? within->GetTransform() : nullptr;
+    const std::vector<Ref<Transform>> candidates =
+        within ? within->GetComponentsInChildren<Transform>() : FindObjectsOfType<Transform>();
     std::vector<Ref<VelderEntity>> found;
-    for (const Ref<Transform>& transform : FindObjectsOfType<Transform>()) {
-        if ((!root || transform->IsChildOf(root)) && TakesClicks(transform->Entity()) &&
-            TapPoint(transform->Entity())) {
+    for (const Ref<Transform>& transform : candidates) {
+        if (TakesClicks(transform->Entity()) && TapPoint(transform->Entity())) {
             found.push_back(transform->Entity());
         }
     }
