@@ -203,8 +203,15 @@ void LevelRule::RemoveChipsWithoutCell() {
     // at rest does. A chip handed from one cell to another is without a cell for no longer than a moment.
     constexpr float grace = 0.25f;
     const float now = Time::Now();
-    const std::vector<Ref<IChip>> astray = ILiveContent::GetAll<IChip>(
-        [](const Ref<IChip>& chip) { return chip->falling && !chip->slot && !chip->destroying; });
+    // This looks at every live piece in every frame, and nearly every chip is in its cell: those are passed over
+    // before any handle to them is made.
+    std::vector<Ref<IChip>> astray;
+    for (const Ref<ILiveContent>& content : ILiveContent::all) {
+        if (const IChip* chip = content ? Velder::Cast<IChip>(content.Get()) : nullptr;
+            chip && chip->falling && !chip->slot && !chip->destroying) {
+            astray.push_back(content.As<IChip>());
+        }
+    }
     std::vector<std::pair<const IChip*, float>> seen;
     for (const Ref<IChip>& chip : astray) {
         const auto known =

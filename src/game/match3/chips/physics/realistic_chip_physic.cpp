@@ -19,6 +19,14 @@ bool Contains(const std::vector<Velder::Ref<Slot>>& slots, const Velder::Ref<Slo
     return std::ranges::find(slots, slot) != slots.end();
 }
 
+/// The neighbour on a side, or an empty handle. Every chip at rest asks for its neighbours in every frame, so this
+/// lends the cell's own handle instead of copying it.
+const Velder::Ref<Slot>& Near(const Slot& slot, Side side) {
+    static const Velder::Ref<Slot> none;
+    const Velder::Ref<Slot>* found = slot.nearSlot.Find(side);
+    return found ? *found : none;
+}
+
 } // namespace
 
 void RealisticChipPhysic::Initialize() {
@@ -76,7 +84,7 @@ Velder::Ref<Slot> RealisticChipPhysic::GetFallingSlot(const Velder::Ref<Slot>& c
             }
             locked = target->Chip() && !target->block;
         }
-        const Velder::Ref<Slot> upper = currentSlot->nearSlot.GetOr(Ondrel::GameCore::Utils::MirrorSide(side));
+        const Velder::Ref<Slot>& upper = Near(*currentSlot, Ondrel::GameCore::Utils::MirrorSide(side));
         locked = locked && upper && upper->Chip() && !upper->Chip()->falling && !upper->block;
         const int dir = Velder::Random::Value() > 0.5f ? 1 : -1;
         if (Velder::Ref<Slot> slide = CheckTarget(*currentSlot, locked, side, -dir, field.Right())) {
@@ -92,11 +100,11 @@ Velder::Ref<Slot> RealisticChipPhysic::GetFallingSlot(const Velder::Ref<Slot>& c
 Velder::Ref<Slot> RealisticChipPhysic::CheckTarget(const Slot& slot, bool locked, Side directionSide,
                                                    int offsetDirection, int margin) const {
     using Ondrel::GameCore::Utils::RotateSide;
-    const Velder::Ref<Slot> target = slot.nearSlot.GetOr(RotateSide(directionSide, offsetDirection));
+    const Velder::Ref<Slot>& target = Near(slot, RotateSide(directionSide, offsetDirection));
     if (!IsAvailableForFalling(target)) {
         return nullptr;
     }
-    const Velder::Ref<Slot> beside = slot.nearSlot.GetOr(RotateSide(directionSide, 2 * offsetDirection));
+    const Velder::Ref<Slot>& beside = Near(slot, RotateSide(directionSide, 2 * offsetDirection));
     if (beside && !beside->block && beside->Chip()) {
         return nullptr;
     }
