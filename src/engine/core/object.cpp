@@ -1,6 +1,5 @@
 #include "engine/core/object.h"
 
-#include "engine/core/reflection/type.h"
 #include "engine/core/small_blocks.h"
 
 namespace Velder {
@@ -58,10 +57,6 @@ Object::~Object() {
     _lifeline->object = nullptr;
     _lifeline->gone = true;
     Detail::ReleaseHandle(_lifeline);
-}
-
-const Type& Object::GetType() const {
-    return Type::Of(typeid(*this));
 }
 
 } // namespace Velder

@@ -76,6 +76,17 @@ std::atomic<const Type*>& RecentSlot(const std::type_info& info) {
     return recentTypes[(reinterpret_cast<std::uintptr_t>(&info) >> 4) % recentTypes.size()];
 }
 
+/// Finds or makes the type in the registry, and keeps it among the recent ones.
+[[gnu::noinline]] const Type& Remember(const std::type_info& info) {
+    auto& types = TheRegistry().types;
+    auto found = types.find(&info);
+    if (found == types.end()) {
+        found = types.emplace(&info, std::make_unique<Type>(info)).first;
+    }
+    RecentSlot(info).store(found->second.get(), std::memory_order_release);
+    return *found->second;
+}
+
 constexpr std::ptrdiff_t UnknownOffset = PTRDIFF_MIN;
 constexpr std::ptrdiff_t NoOffset = PTRDIFF_MIN + 1;
 
@@ -111,6 +122,11 @@ const TypeDescription& Resolved(const Type& type) {
 
 } // namespace
 
+// Here rather than beside the rest of `Object`, so that the look-up is compiled into it.
+const Type& Object::GetType() const {
+    return Type::Of(typeid(*this));
+}
+
 void* Detail::CastObject(const Object* object, const std::type_info& target) {
     return Type::Of(target).Cast(object);
 }
@@ -130,17 +146,10 @@ bool Detail::Register(const std::type_info& info, void (*describe)(), Ref<Object
 }
 
 const Type& Type::Of(const std::type_info& info) {
-    std::atomic<const Type*>& slot = RecentSlot(info);
-    if (const Type* recent = slot.load(std::memory_order_acquire); recent && &recent->_info == &info) {
+    if (const Type* recent = RecentSlot(info).load(std::memory_order_acquire); recent && &recent->_info == &info) {
         return *recent;
     }
-    auto& types = TheRegistry().types;
-    auto found = types.find(&info);
-    if (found == types.end()) {
-        found = types.emplace(&info, std::make_unique<Type>(info)).first;
-    }
-    slot.store(found->second.get(), std::memory_order_release);
-    return *found->second;
+    return Remember(info);
 }
 
 const Type* Type::Find(std::string_view name) {
