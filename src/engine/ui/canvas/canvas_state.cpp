@@ -5,6 +5,7 @@
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/graphic.h"
 
+#include <array>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -20,18 +21,29 @@ struct Roles {
     bool renderer = false;
 };
 
-/// A walk meets every component under a canvas, for each raycast and each drawing of it, and a failed cast across
-/// a deep class tree costs more than the rest of the walk. A class's roles never change, so each is worked out once.
+/// A walk asks for the roles of every component under a canvas up to three times, for each raycast and each drawing
+/// of it. A class's roles never change: each is worked out once, and the classes met last answer from a small table
+/// in front of the map, by the address of their compiler's record.
 Roles RolesOf(const Component& component) {
+    struct Recent {
+        const std::type_info* type = nullptr;
+        Roles roles;
+    };
+    static std::array<Recent, 256> recent;
     static std::unordered_map<const std::type_info*, Roles> known;
-    const auto [entry, added] = known.try_emplace(&typeid(component));
-    if (added) {
-        entry->second = {.canvas = dynamic_cast<const Canvas*>(&component) != nullptr,
-                         .modifier = dynamic_cast<const ICanvasModifier*>(&component) != nullptr,
-                         .graphic = dynamic_cast<const Graphic*>(&component) != nullptr,
-                         .renderer = dynamic_cast<const Renderer*>(&component) != nullptr};
+    const std::type_info& type = typeid(component);
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % recent.size()];
+    if (slot.type != &type) {
+        const auto [entry, added] = known.try_emplace(&type);
+        if (added) {
+            entry->second = {.canvas = Cast<Canvas>(&component) != nullptr,
+                             .modifier = Cast<ICanvasModifier>(&component) != nullptr,
+                             .graphic = Cast<Graphic>(&component) != nullptr,
+                             .renderer = Cast<Renderer>(&component) != nullptr};
+        }
+        slot = {&type, entry->second};
     }
-    return entry->second;
+    return slot.roles;
 }
 
 /// The first, enabled or not, as `GetComponent` finds it.
@@ -47,7 +59,7 @@ const Canvas* CanvasOf(const VelderEntity& entity) {
 void ApplyModifiers(const VelderEntity& entity, CanvasState& state) {
     for (const Component* component : entity.Components()) {
         if (RolesOf(*component).modifier && component->IsActiveAndEnabled()) {
-            dynamic_cast<const ICanvasModifier&>(*component).Modify(state);
+            Cast<ICanvasModifier>(component)->Modify(state);
         }
     }
 }
