@@ -1,14 +1,50 @@
 #include "launcher/data_directory_lock.h"
 
 #include "engine/core/exception.h"
+#include "host/lifecycle/lifecycle.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
 using namespace Velder;
+
+namespace {
+
+std::optional<pid_t> ReadHolder(int file) {
+    char text[24] = {};
+    if (pread(file, text, sizeof text - 1, 0) <= 0) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    return pid > 0 && end != text ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
+}
+
+/// A second copy reads it to call this one forward.
+void WriteHolder(int file) {
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(file, 0) == 0) {
+        (void)!pwrite(file, pid.data(), pid.size(), 0);
+    }
+}
+
+/// Only a copy of this very program hears the call: any other process, or one started from a build that has since
+/// been replaced, could take the signal for one to end.
+bool IsThisProgram(pid_t pid) {
+    std::error_code theirsFailed;
+    std::error_code oursFailed;
+    const auto theirs = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", theirsFailed);
+    const auto ours = std::filesystem::read_symlink("/proc/self/exe", oursFailed);
+    return !theirsFailed && !oursFailed && theirs == ours;
+}
+
+} // namespace
 
 DataDirectoryLock::DataDirectoryLock(const std::string& directory) {
     std::error_code ignored;
@@ -19,12 +55,21 @@ DataDirectoryLock::DataDirectoryLock(const std::string& directory) {
     }
     if (flock(_file, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
+        const std::optional<pid_t> holder = held ? ReadHolder(_file) : std::nullopt;
         close(_file);
         _file = -1;
+        if (held && holder && IsThisProgram(*holder) && kill(*holder, Host::Lifecycle::ComeForwardSignal) == 0) {
+            throw IOException("the game is already running on " + directory +
+                              ", and its window is brought to the front; to play another, give --data-dir");
+        }
         if (held) {
             throw IOException("the game is already running on " + directory + "; close it first, or give --data-dir");
         }
+        return;
     }
+    // Until the window listens for the call to come forward, the call must not end the game.
+    std::signal(Host::Lifecycle::ComeForwardSignal, SIG_IGN);
+    WriteHolder(_file);
 }
 
 DataDirectoryLock::~DataDirectoryLock() {

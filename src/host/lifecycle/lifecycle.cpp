@@ -31,6 +31,7 @@ constexpr std::uint64_t LowMemoryBytes = 128 * 1024 * 1024;
 WindowControls window;
 std::string launchText;
 volatile std::sig_atomic_t closeSignalled = 0;
+volatile std::sig_atomic_t comeForwardSignalled = 0;
 double nextMemoryCheck = 0;
 bool memoryIsLow = false;
 
@@ -66,6 +67,10 @@ void OnFrameBegin() {
     }();
     if (closeSignalled) {
         RequestClose();
+    }
+    if (comeForwardSignalled) {
+        comeForwardSignalled = 0;
+        RaiseWindow();
     }
     UiThread::RunPending();
     NativeMessages::Deliver();
@@ -110,6 +115,7 @@ void AttachWindow(WindowControls controls) {
     for (const int signal : {SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { closeSignalled = 1; });
     }
+    std::signal(ComeForwardSignal, [](int) { comeForwardSignalled = 1; });
 }
 
 bool MinimiseWindow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -15,8 +16,11 @@ struct WindowControls {
     std::function<void()> Raise;
 };
 
+/// What a second copy of the game, refused the data directory, sends to the one that plays on it.
+inline constexpr int ComeForwardSignal = SIGUSR1;
+
 /// For a run with a real window. From then on links and notifications reach the desktop, a shortage of memory is
-/// reported, and SIGINT and SIGTERM ask for the close.
+/// reported, SIGINT and SIGTERM ask for the close, and `ComeForwardSignal` brings the window to the front.
 void AttachWindow(WindowControls controls);
 /// Returns whether there is a window.
 bool MinimiseWindow();
