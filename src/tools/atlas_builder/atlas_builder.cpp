@@ -57,8 +57,10 @@ void ReadNumbers(const fs::path& drawing, const pugi::xml_node& root, const char
     }
 }
 
-/// Returns whether the drawing asks for a file of its own.
-bool ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEntry& entry) {
+/// Reads the drawing's data attributes: its border, pivot and pixels per unit into `entry`, and whether it asks for a
+/// file of its own into `keptApart`.
+void ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEntry& entry,
+                    std::set<std::string>& keptApart) {
     pugi::xml_document document;
     if (const pugi::xml_parse_result parsed = document.load_buffer(source.data(), source.size()); !parsed) {
         Fail(drawing, parsed.description());
@@ -70,7 +72,9 @@ bool ReadAttributes(const fs::path& drawing, const std::string& source, AtlasEnt
     if (entry.pixelsPerUnit <= 0) {
         Fail(drawing, "data-ppu must be positive");
     }
-    return root.attribute("data-alone").as_bool();
+    if (root.attribute("data-alone").as_bool()) {
+        keptApart.insert(entry.name);
+    }
 }
 
 } // namespace
@@ -120,9 +124,7 @@ AtlasEntry AtlasBuilder::Rasterise(const fs::path& drawing) {
 
     AtlasEntry entry;
     entry.name = drawing.stem();
-    if (ReadAttributes(drawing, source.str(), entry)) {
-        _keptApart.insert(entry.name);
-    }
+    ReadAttributes(drawing, source.str(), entry, _keptApart);
 
     const std::string file = entry.name + ".png";
     _digestByName[entry.name] = Digest(source.str());
