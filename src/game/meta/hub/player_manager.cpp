@@ -346,11 +346,10 @@ void PlayerManager::KeepWonLevel(int level, const ResourcePool& rewards) {
     }
     std::optional<::GameLoader::LevelEnd> end;
     if (_levelEndPending) {
-        end = ::GameLoader::LevelEnd{.attempts = 1,
-                                     .streak = ::PlayerModel::StreakAfterWin(PlayerModel->LevelStreak),
-                                     .report = KeepsLevelEnds() ? ::TrackManager::LevelEndEvent(LevelEndRecord(
-                                                                      *PlayerModel, level, kSuccessResult))
-                                                                : nullptr};
+        end = ::GameLoader::LevelEnd{.attempts = 1, .streak = ::PlayerModel::StreakAfterWin(PlayerModel->LevelStreak)};
+        if (KeepsLevelEnds()) {
+            end->report = ::TrackManager::LevelEndEvent(LevelEndRecord(*PlayerModel, level, kSuccessResult));
+        }
     }
     loader->KeepWonLevel(level, rewards, std::move(end));
 }
