@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -188,7 +189,8 @@ struct Plan {
     int frames = 0;
     /// The stage of a write at which the kill comes, counting all of them from
     /// the start, or for a purchase from the answer on the store's sheet; 0 for
-    /// none.
+    /// none. For a level to be won, 1 has the kill come in the first write of the
+    /// player once the server has the level's end.
     int write = 0;
     /// For a level: whether the kill comes before the end of the level is
     /// confirmed.
@@ -207,6 +209,28 @@ int KillInsideWrite(const std::string& path, Files::WriteStage stage) {
         static constexpr const char* Stages[] = {"before", "drafted", "replaced"};
         std::ofstream(killedNote) << killedDuring << ' ' << fs::path(path).filename().string() << ' '
                                   << Stages[static_cast<int>(stage)] << '\n';
+        std::raise(SIGKILL);
+    }
+    return 0;
+}
+
+/// For a kill once the server has a won level's end: the level attempt, and what notes the win for the next start.
+std::string endAttempt;
+const Paths* serverPaths = nullptr;
+std::function<void()> noteWin;
+
+/// Kills at the device's first write of its copy of the player once the server has counted the running level's end.
+/// The copy that the kill leaves still holds the end's report, which the next start sends again.
+int KillOnceTheServerHasTheEnd(const std::string& path, Files::WriteStage stage) {
+    if (stage != Files::WriteStage::Starting || fs::path(path).filename() != "player.json") {
+        return 0;
+    }
+    int counted = 0;
+    std::istringstream(Tell(*serverPaths, "end " + endAttempt)) >> counted;
+    if (counted == 1) {
+        noteWin();
+        std::ofstream(killedNote)
+            << "level, once the server has counted its end, inside the next write of player.json\n";
         std::raise(SIGKILL);
     }
     return 0;
@@ -478,6 +502,22 @@ long Unconsumed(const Paths& paths) {
                     recent.push_back(std::string("the level could not be played: ") + failure.what());
                 }
                 met = met && GoalsMet();
+                const auto noteWon = [&] {
+                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << ' '
+                                             << streakBefore << ' ' << books->LevelGUID << '\n';
+                };
+                if (met && plan.write > 0) {
+                    // Plays on, for a minute at most, until the server has the level's end.
+                    endAttempt = books->LevelGUID;
+                    serverPaths = &paths;
+                    noteWin = noteWon;
+                    Files::ObserveWrites(&KillOnceTheServerHasTheEnd);
+                    for (int frame = 0; frame < 3600; ++frame) {
+                        driver.RunFrame();
+                    }
+                    Files::ObserveWrites(nullptr);
+                    noteWin = nullptr;
+                }
                 for (int frame = 0; met && frame < plan.frames && !Shows("WinPopup"); ++frame) {
                     driver.RunFrame();
                 }
@@ -485,8 +525,7 @@ long Unconsumed(const Paths& paths) {
                 // No win leaves the streak as it was, so a changed one says that the level's end is recorded.
                 const bool recorded = books->LevelStreak != streakBefore;
                 if (met) {
-                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << ' '
-                                             << streakBefore << ' ' << books->LevelGUID << '\n';
+                    noteWon();
                 }
                 kill(!met                ? "level, not won"
                      : Shows("WinPopup") ? "level, once its goals are met, on its win popup"
@@ -533,6 +572,8 @@ Plan Choose(std::mt19937& random, long stepsPerStart) {
         plan.step = uniform(1, std::max(steps / 2, 1));
         // The goals' end, the bonus and the board's leaving take some seconds.
         plan.frames = uniform(0, 1500);
+        // A third die once the server has the level's end, before the device lets go of its report.
+        plan.write = uniform(0, 2) == 0 ? 1 : 0;
     } else if (kind < 90) {
         plan.moment = Moment::Purchase;
         plan.step = uniform(1, std::max(steps / 2, 1));
