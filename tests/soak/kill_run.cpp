@@ -214,8 +214,9 @@ int KillInsideWrite(const std::string& path, Files::WriteStage stage) {
     return 0;
 }
 
-/// For a kill once the server has a won level's end: the level attempt, and what notes the win for the next start.
-std::string endAttempt;
+/// For a kill once the server has a won level's end: the attempt before the level's, and what notes the win for the
+/// next start.
+std::string attemptBefore;
 const Paths* serverPaths = nullptr;
 std::function<void()> noteWin;
 
@@ -225,8 +226,12 @@ int KillOnceTheServerHasTheEnd(const std::string& path, Files::WriteStage stage)
     if (stage != Files::WriteStage::Starting || fs::path(path).filename() != "player.json") {
         return 0;
     }
+    const std::string attempt = Services::Resolve<PlayerManager>()->PlayerModel->LevelGUID;
+    if (attempt.empty() || attempt == attemptBefore) {
+        return 0;
+    }
     int counted = 0;
-    std::istringstream(Tell(*serverPaths, "end " + endAttempt)) >> counted;
+    std::istringstream(Tell(*serverPaths, "end " + attempt)) >> counted;
     if (counted == 1) {
         noteWin();
         std::ofstream(killedNote)
@@ -490,6 +495,16 @@ long Unconsumed(const Paths& paths) {
                 const int coinsBefore = ShownCoins();
                 const Velder::Ref<PlayerModel> books = Services::Resolve<PlayerManager>()->PlayerModel;
                 const int streakBefore = books->LevelStreak;
+                const auto noteWon = [&] {
+                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << ' '
+                                             << streakBefore << ' ' << books->LevelGUID << '\n';
+                };
+                if (plan.write > 0) {
+                    attemptBefore = books->LevelGUID;
+                    serverPaths = &paths;
+                    noteWin = noteWon;
+                    Files::ObserveWrites(&KillOnceTheServerHasTheEnd);
+                }
                 bool met = false;
                 try {
                     driver.Tap("BattleButton");
@@ -502,17 +517,9 @@ long Unconsumed(const Paths& paths) {
                     recent.push_back(std::string("the level could not be played: ") + failure.what());
                 }
                 met = met && GoalsMet();
-                const auto noteWon = [&] {
-                    std::ofstream(paths.won) << wonLevel << ' ' << coinsBefore << ' ' << WinPaysAtLeast() << ' '
-                                             << streakBefore << ' ' << books->LevelGUID << '\n';
-                };
-                if (met && plan.write > 0) {
+                if (plan.write > 0) {
                     // Plays on, for a minute at most, until the server has the level's end.
-                    endAttempt = books->LevelGUID;
-                    serverPaths = &paths;
-                    noteWin = noteWon;
-                    Files::ObserveWrites(&KillOnceTheServerHasTheEnd);
-                    for (int frame = 0; frame < 3600; ++frame) {
+                    for (int frame = 0; met && frame < 3600; ++frame) {
                         driver.RunFrame();
                     }
                     Files::ObserveWrites(nullptr);
