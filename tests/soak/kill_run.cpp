@@ -384,17 +384,22 @@ long Unconsumed(const Paths& paths) {
                             streakBefore, player->LevelAttempts, player->LevelStreak));
             }
             // The win's end reaches the server, whether the stopped start had sent it or not, and counts once there
-            // however many times it came.
+            // however many times it came. The device holds its report until the server has answered for it.
             int counted = 0;
             int sentAgain = 0;
-            const auto ask = [&] { std::istringstream(Tell(paths, "end " + attempt)) >> counted >> sentAgain; };
-            ask();
-            for (int tries = 0; tries < 60 && counted == 0; ++tries) {
+            const auto settled = [&] {
+                std::istringstream(Tell(paths, "end " + attempt)) >> counted >> sentAgain;
+                const std::string copy = Files::Read((paths.game / "player.json").string()).value_or("");
+                return counted == 1 && copy.find(attempt) == std::string::npos;
+            };
+            for (int tries = 0; tries < 60 && !settled(); ++tries) {
                 driver.Run(0.5);
-                ask();
             }
             if (counted != 1) {
                 fail(Format("the end of level {0}, won before the kill, never reached the server as won", wonLevel));
+            }
+            if (!settled()) {
+                fail(Format("the device still holds the end of level {0}, which the server has had", wonLevel));
             }
             std::ofstream(paths.root / "wins", std::ios::app) << attempt << ' ' << sentAgain << '\n';
             fs::remove(paths.won);
