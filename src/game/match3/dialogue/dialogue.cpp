@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/widgets/button.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/back_button_listener.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/dialogue/action_info.h"
 #include "game/match3/dialogue/mentor_level.h"
@@ -113,6 +114,7 @@ Routine Dialogue::Showing() {
             hud->pauseButton->SetActive(false);
         }
     }
+    HoldBackKey(true);
     MentorLevel::SetBoostersActive(false);
     SetAllowsToSave(false);
 
@@ -178,6 +180,15 @@ void Dialogue::RestoreLevel() {
     MentorLevel::SetBoostersActive(true);
     if (hud) {
         hud->dialogueShown = false;
+    }
+    HoldBackKey(false);
+}
+
+void Dialogue::HoldBackKey(bool held) {
+    // As in the map's lessons, the back key waits while the mentor speaks: with the pause button away, the screen
+    // stack would answer it on the board by asking to leave the game and by looking for the map's lessons.
+    if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>(true)) {
+        held ? listener->Hold(this) : listener->Release(this);
     }
 }
 

@@ -49,6 +49,7 @@ private:
     /// Tells every step that the script is over, once.
     void CompleteActions();
     void RestoreLevel();
+    void HoldBackKey(bool held);
 
     /// Steps run here, so that they do not depend on the dialogue's own activity; they are stopped with it.
     Velder::Weak<Velder::VelderBehaviour> _coroutineStarter;
