@@ -3,6 +3,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/files.h"
 #include "engine/core/text/format.h"
+#include "engine/window/window.h"
 
 #include <cstdlib>
 
@@ -20,7 +21,7 @@ constexpr const char* SharedOptions =
 constexpr const char* GameUsage = R"(Usage: zarn [options]
 
   --data-dir DIR               where progress is kept (default: zarn under the XDG data home)
-  --size WxH                   the size of the window at first; it can be resized (default: 1280x720)
+  --size WxH                   the window's first size, at least 320x180; it can be resized (default: 1280x720)
 )";
 
 constexpr const char* PlaytestUsage = R"(Usage: playtest [options] < steps
@@ -90,8 +91,9 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
             const std::string size = value();
             const std::size_t cross = size.find('x');
             Require(cross != std::string::npos, "--size looks like 1280x720");
-            options.width = ParseBetween(option, size.substr(0, cross), 160, 8192);
-            options.height = ParseBetween(option, size.substr(cross + 1), 160, 8192);
+            // A picture drawn off screen may be smaller than a window can be.
+            options.width = ParseBetween(option, size.substr(0, cross), driven ? 160 : Window::SmallestWidth, 8192);
+            options.height = ParseBetween(option, size.substr(cross + 1), driven ? 160 : Window::SmallestHeight, 8192);
         } else if (option == "--launch-url") {
             options.launchUrl = value();
         } else if (driven && option == "--seed") {

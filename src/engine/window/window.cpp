@@ -22,8 +22,6 @@
 namespace Velder {
 namespace {
 
-constexpr int kSmallestWidth = 320;
-constexpr int kSmallestHeight = 180;
 constexpr int kUsualRefreshRate = 60;
 
 bool IsSet(const char* variable) {
@@ -56,7 +54,7 @@ Window::Window(const std::string& title, int width, int height)
     // The input queue lets the first finger work the mouse, so SDL must not do so as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetWindowMinimumSize(_context.Handle(), kSmallestWidth, kSmallestHeight);
+    SDL_SetWindowMinimumSize(_context.Handle(), SmallestWidth, SmallestHeight);
     if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_context.Handle()), &dpi, nullptr, nullptr) == 0) {
         Screen::SetDpi(dpi);
     }

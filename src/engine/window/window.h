@@ -14,6 +14,10 @@ namespace Velder {
 /// Minimising it pauses the application, and closing it asks the application to quit.
 class Window final : public Object {
 public:
+    /// Below this the screens cannot be laid out.
+    static constexpr int SmallestWidth = 320;
+    static constexpr int SmallestHeight = 180;
+
     /// Throws `IOException` with a message of one line when there is no display or no OpenGL ES 3.
     Window(const std::string& title, int width, int height);
     ~Window() override;
