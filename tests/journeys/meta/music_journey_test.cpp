@@ -1,0 +1,80 @@
+#include "meta_game_journey.h"
+
+#include "engine/assets/scene_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/voice.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/player_model.h"
+
+#include <algorithm>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+using Testing::MetaGameJourney;
+
+/// Every voice that the game starts, to be asked which of them still sound.
+class Heard {
+public:
+    Heard() {
+        Voice::Started().Add(&_listener, [this](const Ref<Voice>& voice) { _voices.push_back(voice); });
+    }
+
+    /// The loudest playing voice of the clip, or none.
+    Ref<Voice> Playing(const std::string& clip) const {
+        Ref<Voice> found;
+        for (const Ref<Voice>& voice : _voices) {
+            if (voice->IsPlaying() && voice->Clip()->Name() == clip && (!found || voice->Volume() > found->Volume())) {
+                found = voice;
+            }
+        }
+        return found;
+    }
+    bool Started(const std::string& clip) const {
+        return std::ranges::any_of(_voices, [&](const Ref<Voice>& voice) { return voice->Clip()->Name() == clip; });
+    }
+    bool Sounds(const std::string& clip) const {
+        const Ref<Voice> voice = Playing(clip);
+        return voice && voice->Volume() > 0;
+    }
+
+private:
+    Object _listener;
+    std::vector<Ref<Voice>> _voices;
+};
+
+TEST_F(MetaGameJourney, TheMapsMusicGivesWayToTheLevelsAndComesBackAndTheSwitchSilencesIt) {
+    const Heard heard;
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    ASSERT_TRUE(game.RunUntil([&] { return heard.Sounds("music_map") && heard.Sounds("ambience_map"); }, 10));
+    EXPECT_FALSE(heard.Playing("music_level"));
+
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    ASSERT_TRUE(game.RunUntil([] { return Shows("PauseButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return heard.Sounds("music_level"); }, 10));
+    EXPECT_TRUE(heard.Started("btn_main"));
+    EXPECT_TRUE(heard.Started("btn_play"));
+    EXPECT_FALSE(heard.Playing("music_map"));
+    EXPECT_FALSE(heard.Playing("ambience_map"));
+
+    game.Autoplay();
+    game.Tap("WinPopup/Continue");
+    game.Wait("BattleButton");
+    ASSERT_TRUE(game.RunUntil([&] { return heard.Sounds("music_map") && !heard.Playing("music_level"); }, 10));
+
+    game.Tap("SettingsButton");
+    game.Tap("GUI_Settings(Clone)/Frame/Content/Music/Switch");
+    game.Run(1);
+    EXPECT_FALSE(Services::Resolve<PlayerManager>()->PlayerModel->IsMusicActive);
+    EXPECT_FALSE(heard.Sounds("music_map"));
+    EXPECT_FALSE(heard.Sounds("ambience_map"));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+} // namespace
