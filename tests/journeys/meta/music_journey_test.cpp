@@ -77,4 +77,39 @@ TEST_F(MetaGameJourney, TheMapsMusicGivesWayToTheLevelsAndComesBackAndTheSwitchS
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+TEST_F(MetaGameJourney, MusicAndEffectsSwitchedOffStaySilentAfterARestartOnTheMapAndInALevel) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\ntap SettingsButton\n"
+               "wait GUI_Settings(Clone)/Frame/Content/Music/Switch\n"
+               "tap GUI_Settings(Clone)/Frame/Content/Music/Switch\n"
+               "tap GUI_Settings(Clone)/Frame/Content/Effects/Switch\n"
+               "tap GUI_Settings(Clone)/Frame/Close\nrun 2\n",
+               "--player " + PastTheTutorials());
+    const Heard heard;
+    std::string musicHeard;
+    const auto listen = [&] {
+        for (const char* music : {"music_map", "ambience_map", "music_level"}) {
+            if (musicHeard.empty() && heard.Sounds(music)) {
+                musicHeard = std::string(music) + " in " + SceneManager::ActiveScene().name;
+            }
+        }
+        return false;
+    };
+    GameDriver& game = Start();
+    ASSERT_TRUE(game.RunUntil([&] { return listen() || Shows("BattleButton"); }));
+    game.Run(3);
+    const Ref<PlayerModel> player = Services::Resolve<PlayerManager>()->PlayerModel;
+    EXPECT_FALSE(player->IsMusicActive);
+    EXPECT_FALSE(player->IsSoundEffectsActive);
+    EXPECT_TRUE(heard.Playing("music_map")) << "the music goes on, unheard, to be switched on again";
+
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    ASSERT_TRUE(game.RunUntil([&] { return listen() || Shows("PauseButton"); }));
+    EXPECT_FALSE(game.RunUntil(listen, 3));
+    EXPECT_EQ(musicHeard, "");
+    EXPECT_FALSE(heard.Started("btn_main"));
+    EXPECT_FALSE(heard.Started("btn_play"));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 } // namespace

@@ -16,6 +16,10 @@ Ref<PlayerModel> PlayerOf(const Weak<PlayerManager>& hub) {
 
 } // namespace
 
+AudioManager::AudioManager(Weak<PlayerManager> playerManager) : _playerManager(std::move(playerManager)) {
+    UpdateMusicVolume();
+}
+
 Ref<Voice> AudioManager::PlaySound(const std::string& name) {
     const Ref<PlayerModel> player = PlayerOf(_playerManager);
     if (!player || !player->IsSoundEffectsActive) {

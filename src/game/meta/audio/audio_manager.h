@@ -13,7 +13,9 @@ class Voice;
 /// Plays the game's sounds and music, as far as the player's settings allow.
 class AudioManager final : public Velder::Object {
 public:
-    explicit AudioManager(Velder::Weak<PlayerManager> playerManager) : _playerManager(std::move(playerManager)) {}
+    /// Applies the player's music switch at once, so that a map's music never starts out loud for a player who has
+    /// switched it off.
+    explicit AudioManager(Velder::Weak<PlayerManager> playerManager);
 
     /// Empty when nothing plays.
     Velder::Ref<Velder::Voice> PlaySound(const std::string& name);
