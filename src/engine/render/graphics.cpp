@@ -179,8 +179,9 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     if (picturesLeftBehind.LetGo()) {
         device->ReclaimDeletedTextures();
     }
-    // A few milliseconds a frame: a whole scene's pictures in one frame would stall it.
-    constexpr auto kReadBackBudget = std::chrono::milliseconds(4);
+    // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
+    // a loading screen up for many frames.
+    constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
     Texture::StoreReadBack(kReadBackBudget);
     device->Clear(target, Color::Black);
     device->ForgetDepth();

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Velder {
 namespace {
@@ -176,10 +178,19 @@ int Texture::ReleaseUnusedSince(int frame) {
             ++released;
         }
     }
+    // The largest first, so that the last to arrive is not one that began late and takes long.
+    static std::vector<Texture*> shownAgain;
+    shownAgain.clear();
     for (Texture* texture : FileTextures()) {
         if (texture->_lastUsed >= frame && texture->_askedFor != kNoLevel) {
-            texture->ReadAhead();
+            shownAgain.push_back(texture);
         }
+    }
+    std::ranges::sort(shownAgain, std::greater{}, [](const Texture* texture) {
+        return static_cast<long>(texture->_width) * texture->_height >> (2 * texture->StartsFrom(texture->_askedFor));
+    });
+    for (Texture* texture : shownAgain) {
+        texture->ReadAhead();
     }
     return released;
 }
