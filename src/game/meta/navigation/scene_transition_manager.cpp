@@ -14,6 +14,8 @@
 #include "game/meta/navigation/transition_screens.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 
+#include <limits>
+
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
@@ -56,6 +58,7 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
 }
 
 void SceneTransitionManager::ShowScreen() {
+    CoverScreen(false);
     _stackController->Clear();
     IsInTransition = true;
     _timestampStart = Timestamp();
@@ -68,7 +71,16 @@ void SceneTransitionManager::ShowScreen() {
 
 void SceneTransitionManager::CoverScreen(bool covers) {
     const Ref<Canvas> canvas = _transitionScreen ? _transitionScreen->GetComponent<Canvas>() : nullptr;
-    if (const Ref<Camera> camera = canvas ? canvas->WorldCamera() : nullptr) {
+    if (!canvas || covers == _covering) {
+        return;
+    }
+    _covering = covers;
+    // The new scene's own screens, which it shows as it wakes, would draw over it.
+    if (covers) {
+        _sortingLayer = canvas->SortingLayerId();
+    }
+    canvas->SetSortingLayerId(covers ? std::numeric_limits<int>::max() : _sortingLayer);
+    if (const Ref<Camera> camera = canvas->WorldCamera()) {
         camera->coversScreen = covers;
     }
 }

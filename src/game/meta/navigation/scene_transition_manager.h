@@ -42,7 +42,7 @@ private:
     Velder::Routine RemoveScreenAfterHint();
     void ShowScreen();
     void RemoveScreen();
-    /// While the screen covers the whole screen, the cameras beneath it draw nothing.
+    /// While the screen covers the whole screen, it draws over everything and the cameras beneath it draw nothing.
     void CoverScreen(bool covers);
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
@@ -50,5 +50,8 @@ private:
     Velder::Ref<Tessaro::GUIControl::UIViewController> _transitionScreen;
     Velder::Ref<TransitionScreen> _transitionScreenInstance;
     bool _showCurrentLevel = false;
+    bool _covering = false;
+    /// The screen's own, while it covers.
+    int _sortingLayer = 0;
     std::int64_t _timestampStart = 0;
 };
