@@ -101,10 +101,10 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
         }
     }
     EXPECT_LT(emptyRoom, 0.5f) << "the room showed without its egg for longer than its leap and the flash";
-    // 6.45 s to the full flash, which follows the leap at once; 11.75 s and the template's one-second camera glide to
+    // 6.45 s to the full flash, which follows the leap at once; 11.75 s and the template's half-second camera glide to
     // the end.
     EXPECT_NEAR(covered, 6.45f, 0.05f);
-    EXPECT_NEAR(finished, 12.75f, 0.08f);
+    EXPECT_NEAR(finished, 12.25f, 0.08f);
     EXPECT_FALSE(At(screen, "Background")->IsActiveSelf());
     EXPECT_TRUE(At(screen, "Animation")->IsActiveSelf());
     EXPECT_FALSE(egg->IsActiveSelf()) << "the egg burst";
