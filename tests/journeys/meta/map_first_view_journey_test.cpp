@@ -182,4 +182,44 @@ TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWho
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// A dragon placed that opens the next island flies the camera close over it while its padlock fades and its egg is
+// offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
+// to the new island filling the screen.
+TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
+    // A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery.
+    const std::filesystem::path keeper = GameDirectory().parent_path() / "sixth_dragon.json";
+    std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
+        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
+                    {"id": 4, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
+        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+        "legal_version": 0, "core_islands": [1, 2],
+        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
+                      {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
+                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
+                      {"node_id": 9, "building_id": 31}]})";
+    GameDriver& game = Start("dragons", keeper.string());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const Vector3 opening = Camera::Main()->GetTransform()->Position();
+    const float openingSize = Camera::Main()->orthographicSize;
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
+    game.Tap("Unlocked/Content/Continue");
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    game.Wait("Take");
+    EXPECT_GT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 1) << "over the new island";
+    game.Tap("Take");
+    game.Run(2);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
+    EXPECT_LT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 0.01f);
+    EXPECT_NEAR(Camera::Main()->orthographicSize, openingSize, 0.01f);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 } // namespace

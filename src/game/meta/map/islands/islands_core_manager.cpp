@@ -238,6 +238,16 @@ void IslandsCoreManager::OnEndCameraTransition(int islandId) {
     }
 }
 
+void IslandsCoreManager::OnRewardEggTaken() {
+    // The camera stood close over the new island for its opening; behind the hatchery it goes back to the whole
+    // map, which the player comes back to.
+    const Ref<PlayerManager> hub = _playerManager;
+    if (hub && hub->MapCoreManager) {
+        hub->MapCoreManager->ReturnToOpeningView(0);
+    }
+    CreateHatchingScreen();
+}
+
 void IslandsCoreManager::CreateHatchingScreen() {
     const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
     if (screen) {
@@ -268,6 +278,6 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island) {
     if (!popup || !egg) {
         co_return;
     }
-    popup->Init(Ref<UIStackController>(_stackController), hub, egg, {this, &IslandsCoreManager::CreateHatchingScreen});
+    popup->Init(Ref<UIStackController>(_stackController), hub, egg, {this, &IslandsCoreManager::OnRewardEggTaken});
     popup->SetIslandElements(island);
 }

@@ -54,6 +54,7 @@ public:
     void UnlockNewIslandIfNeeded(int dragonId);
     void OnEndCameraTransition(int islandId);
     void CreateHatchingScreen();
+    void OnRewardEggTaken();
 
 private:
     void Unlock(const IslandCoreTypeModel& island);
