@@ -2,7 +2,6 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
@@ -18,6 +17,7 @@ using namespace Velder;
 
 namespace {
 
+using Testing::CameraView;
 using Testing::Extent;
 using Testing::MetaGameJourney;
 using Testing::Only;
@@ -76,8 +76,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    const Vector3 usualPosition = Camera::Main()->GetTransform()->Position();
-    const float usualSize = Camera::Main()->orthographicSize;
+    const CameraView usual = CameraView::Now();
     game.Tap("TapArea");
     game.Run(1);
     game.Tap("TapArea");
@@ -124,8 +123,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Run(1);
     game.Tap("MissionsPopupCore(Clone)/Frame/Close");
     game.Run(2);
-    EXPECT_LT((Camera::Main()->GetTransform()->Position() - usualPosition).Magnitude(), 0.01f);
-    EXPECT_NEAR(Camera::Main()->orthographicSize, usualSize, 0.01f);
+    EXPECT_TRUE(usual.IsNow()) << usual.DistanceNow();
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

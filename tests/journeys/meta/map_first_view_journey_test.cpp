@@ -2,7 +2,6 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
@@ -28,6 +27,7 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
+using Testing::CameraView;
 using Testing::Extent;
 using Testing::MetaGameJourney;
 using Testing::Only;
@@ -167,18 +167,16 @@ TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWho
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
-    const Vector3 opening = Camera::Main()->GetTransform()->Position();
-    const float openingSize = Camera::Main()->orthographicSize;
+    const CameraView opening = CameraView::Now();
     game.Tap("MissionsButton");
     game.Run(1.5f);
     game.Tap("mission_button_101");
     game.Run(2);
     game.Tap("Buy");
     ASSERT_TRUE(game.RunUntil([] { return !Shows("BlockScreen(Clone)"); }, 10));
-    EXPECT_LT(Camera::Main()->orthographicSize, openingSize * 0.9f) << "the new building is shown up close";
+    EXPECT_LT(CameraView::Now().size, opening.size * 0.9f) << "the new building is shown up close";
     game.Run(3);
-    EXPECT_LT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 0.01f);
-    EXPECT_NEAR(Camera::Main()->orthographicSize, openingSize, 0.01f);
+    EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -204,21 +202,19 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
-    const Vector3 opening = Camera::Main()->GetTransform()->Position();
-    const float openingSize = Camera::Main()->orthographicSize;
+    const CameraView opening = CameraView::Now();
     game.Tap("HatchingButton");
     game.Tap("HatchingScreen/Button");
     game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
     game.Tap("Unlocked/Content/Continue");
     game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
     game.Wait("Take");
-    EXPECT_GT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 1) << "over the new island";
+    EXPECT_GT(opening.DistanceNow(), 1) << "over the new island";
     game.Tap("Take");
     game.Run(2);
     game.Tap("HatchingScreen/Screen/Back");
     game.Run(1);
-    EXPECT_LT((Camera::Main()->GetTransform()->Position() - opening).Magnitude(), 0.01f);
-    EXPECT_NEAR(Camera::Main()->orthographicSize, openingSize, 0.01f);
+    EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "launcher/driver/screen_reader.h"
 #include "support/screen_extent.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +25,19 @@ inline Velder::Ref<Velder::VelderEntity> Only(std::string_view path) {
 inline Velder::Rect OnScreen(const Velder::Ref<Velder::VelderEntity>& widget) {
     return Velder::RectTransformUtility::ScreenRect(*widget->GetComponent<Velder::RectTransform>());
 }
+
+/// Where the map's camera stands, and its size.
+struct CameraView {
+    static CameraView Now() {
+        const Velder::Ref<Velder::Camera> camera = Velder::Camera::Main();
+        return {camera->GetTransform()->Position(), camera->orthographicSize};
+    }
+    /// How far the camera stands from this view now.
+    float DistanceNow() const { return (Now().position - position).Magnitude(); }
+    bool IsNow() const { return DistanceNow() < 0.01f && std::abs(Now().size - size) < 0.01f; }
+
+    Velder::Vector3 position;
+    float size = 0;
+};
 
 } // namespace Testing
