@@ -6,6 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/render/texture/sprite.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "game/match3/board/generators/slot_generator.h"
+#include "game/match3/chips/i_chip.h"
 #include "game/match3/goals/color_collection_goal.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/hud/boosters/complete_bonus.h"
@@ -293,3 +295,75 @@ TEST_P(ShippedLevelsTest, TheAutomaticPlayerTakesTheLevelToAnEndAndWinsItWithinT
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Range(1, 66));
+
+// Level 3 ends on the airstrike, in batches of at most eight strikes. Between the goals met and the win the board waits
+// only as long as its rule asks: each settling goes on at most a tenth of a second after the last chip came to rest,
+// and each later return to the bonus waits for nothing but its power-up rounds, a second each, and three quarters of
+// a second after them.
+TEST_F(ShippedLevelsTest, TheAirstrikeEndsTheLevelAtTheRulesOwnPace) {
+    for (const std::uint64_t seed : {1, 3, 11}) {
+        Random::Seed(seed);
+        const Ref<LevelDesign> design = LoadShipped(3);
+        ASSERT_TRUE(design);
+        const Ref<SessionInfo> session = Play(design);
+        ASSERT_TRUE(session);
+        float now = 0;
+        float wonAt = -1;
+        float lastMotion = 0;
+        float checkingSince = 0;
+        float gravitySince = 0;
+        int bonusRounds = 0;
+        int movesAtBonus = 0;
+        std::set<const ISlotContent*> powerups;
+        PlayingMode previous = PlayingMode::NA;
+        for (; session->isPlaying && now < 300; now += Step) {
+            const PlayingMode mode = Rule()->GetMode();
+            const bool refills = ILiveContent::Contains<SlotGenerator>([](const Ref<SlotGenerator>& generator) {
+                return generator->slot && !generator->slot->block && !generator->slot->Chip();
+            });
+            if (refills || ILiveContent::Contains<IChip>([](const Ref<IChip>& chip) { return chip->falling; })) {
+                lastMotion = now;
+            }
+            if (wonAt < 0 && session->IsCompletedTarget()) {
+                wonAt = now;
+            }
+            // Special pieces that the strikes' cascades made: each has its round before the next batch.
+            for (const Ref<Slot>& cell : Rule()->FindPowerups()) {
+                powerups.insert(cell->GetCurrentContent().Get());
+            }
+            if (mode == PlayingMode::TargetChecking && previous != PlayingMode::TargetChecking) {
+                checkingSince = now;
+            }
+            if (mode == PlayingMode::Gravity && previous != PlayingMode::Gravity) {
+                gravitySince = now;
+            }
+            if (wonAt >= 0 && mode != previous) {
+                if (previous == PlayingMode::Gravity && mode == PlayingMode::Matching) {
+                    // Two frames of its own, then the tenth of a second at rest.
+                    EXPECT_LE(now - std::max(lastMotion, gravitySince), 0.1f + 4 * Step)
+                        << "seed " << seed << ": the board was at rest and full well before the rule went on";
+                }
+                if (mode == PlayingMode::Bonus) {
+                    movesAtBonus = session->GetMovesCount();
+                    if (previous == PlayingMode::TargetChecking && bonusRounds++ > 0) {
+                        EXPECT_LE(now - checkingSince, 0.75f + static_cast<float>(powerups.size()) + 3 * Step)
+                            << "seed " << seed << ": a later bonus round waited for more than its power-up rounds";
+                    }
+                    powerups.clear();
+                }
+                if (previous == PlayingMode::Bonus && mode == PlayingMode::Gravity) {
+                    EXPECT_EQ(session->GetMovesCount(), std::max(0, movesAtBonus - 8))
+                        << "seed " << seed << ": a batch strikes once for each move left, eight at most";
+                }
+            }
+            previous = mode;
+            RunFrames(1);
+        }
+        ASSERT_GE(wonAt, 0) << "seed " << seed << ": level 3 was not won";
+        EXPECT_FALSE(session->isPlaying) << "seed " << seed << ": level 3 did not end";
+        EXPECT_GE(bonusRounds, 2) << "seed " << seed;
+        EXPECT_EQ(session->GetMovesCount(), 0) << "seed " << seed << ": every move left was struck";
+        ILiveContent::KillEverything();
+        RunFrames(2);
+    }
+}
