@@ -518,7 +518,11 @@ Routine LevelRule::ShufflePre() {
         co_yield WaitSeconds{1};
         ++session->reshuffleCount;
     }
-    if (!Shuffle(false) && !session->IsCompleteTarget(true)) {
+    if (Shuffle(false)) {
+        if (sound) {
+            sound->Play("Shuffle");
+        }
+    } else if (!session->IsCompleteTarget(true)) {
         co_yield PlayingMode::YouLose;
         co_return;
     }

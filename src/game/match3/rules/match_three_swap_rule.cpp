@@ -91,7 +91,7 @@ void MatchThreeSwapRule::OnDisableInput() {
 }
 
 std::vector<std::string> MatchThreeSwapRule::GetSoundNames() const {
-    return {"SwapBegin", "SwapFailed"};
+    return {"SwapBegin", "SwapFailed", "Shuffle"};
 }
 
 bool MatchThreeSwapRule::IsInteractableChip(const Ref<ISlotContent>& content) {

@@ -6,8 +6,12 @@
 #include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/bombs/airplane.h"
+#include "game/match3/pieces/bombs/node_bomb.h"
 #include "game/match3/pieces/mixes/i_chip_mix.h"
+#include "game/match3/rules/match_three_swap_rule.h"
 #include "support/engine_test.h"
+
+#include <gmock/gmock.h>
 
 #include <string>
 
@@ -71,6 +75,36 @@ TEST_F(BoardSoundsTest, TheHammerThePlanesAndTheMixesGoOffWithSoundsOfTheirOwn) 
         ASSERT_TRUE(chipMix);
         ExpectABurstWithItsOwnSound(chipMix->mixEffect, "mix");
     }
+}
+
+// The deal of a stuck board, a chip through a teleport, the carpet spreading to a cell, a gust of wind, oil cleared
+// away and the colour bomb's burst: each template maps the name that its code plays to a sound of the level's list.
+TEST_F(BoardSoundsTest, TheDealTeleportsCarpetWindOilAndTheColourBurstPlaySoundsOfTheirOwn) {
+    struct Case {
+        const char* resource;
+        const char* name;
+        const char* sound;
+    };
+    const std::vector<Case> cases{
+        {"Match3Rules/SwapRule", "Shuffle", "shuffle"}, {"Match3/Content/Teleport", "Teleport", "portal"},
+        {"Match3/Content/Carpet", "Awake", "spread"},   {"Match3/Wind", "Gust", "wind"},
+        {"Match3/Content/Oil", "Destroying", "bubble"}, {"Match3/Content/Effects/ColorBurst", "Destroying", "rainbow"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.resource);
+        const Ref<VelderEntity> made = Resources::Load<VelderEntity>(each.resource);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(SoundOf(made->GetComponent<ContentSound>(), each.name), each.sound);
+        EXPECT_TRUE(audio->GetSoundByName(each.sound)) << each.sound;
+        // Where the piece lists the names that it plays, this one is among them.
+        const Ref<ISlotContent> content = made->GetComponent<ISlotContent>();
+        const Ref<MatchThreeSwapRule> rule = made->GetComponent<MatchThreeSwapRule>();
+        if (content || rule) {
+            EXPECT_THAT(content ? content->GetSoundNames() : rule->GetSoundNames(), testing::Contains(each.name));
+        }
+    }
+    const Ref<NodeBomb> colourBomb = Resources::Load<VelderEntity>("Match3/Content/Cake")->GetComponent<NodeBomb>();
+    EXPECT_EQ(SoundOf(colourBomb->destroyingEffect, "Destroying"), "rainbow");
 }
 
 } // namespace

@@ -72,7 +72,15 @@ void Teleport::Update() {
     if (away.SqrMagnitude() > spacing * spacing / 6) {
         return;
     }
-    TeleportChip(chip, target);
+    if (TeleportChip(chip, target)) {
+        PlaySound("Teleport");
+    }
+}
+
+std::vector<std::string> Teleport::GetSoundNames() const {
+    std::vector<std::string> names = ISlotModifier::GetSoundNames();
+    names.push_back("Teleport");
+    return names;
 }
 
 bool Teleport::TeleportChip(const Ref<IChip>& chip, const Ref<Slot>& to) {

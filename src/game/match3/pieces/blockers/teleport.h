@@ -18,6 +18,8 @@ public:
     static bool TeleportChip(const Velder::Ref<IChip>& chip, const Velder::Ref<Slot>& target);
 
     int Hit(const Velder::Ref<HitContext>&) override { return 0; }
+    /// Beside the content's own sounds, "Teleport" as a chip passes through.
+    std::vector<std::string> GetSoundNames() const override;
     /// Without a target cell on the board the teleport leaves the board.
     void OnSetupByContentInfo(const Velder::Ref<Slot>& slot, const Velder::Ref<SlotContent>& info) override;
     void OnSetup(const Velder::Ref<Slot>&) override {}

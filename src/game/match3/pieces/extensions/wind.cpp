@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/instantiate.h"
+#include "game/match3/effects/players/content_sound.h"
 #include "game/match3/session/project.h"
 
 using namespace Velder;
@@ -56,6 +57,10 @@ Routine Wind::WindCoroutine() {
         co_yield WaitSeconds{_currentDelay};
         _currentDelay = _delay;
         ShowWind(true);
+        // A wind without paths shows nothing, and is not heard either.
+        if (const Ref<ContentSound> sound = GetComponent<ContentSound>(); sound && !_fxSplineDic.empty()) {
+            sound->Play("Gust");
+        }
     }
 }
 
