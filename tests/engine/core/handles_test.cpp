@@ -43,6 +43,22 @@ struct Campanile : IBell, Belfry {
     double height = 40;
 };
 
+// A line of descent longer than the 64 marks of ancestors: some of its rungs share a mark with each other and with
+// strangers, and only the list of ancestors tells them apart.
+template <int Depth>
+struct Rung : Rung<Depth - 1> {};
+template <>
+struct Rung<0> : Object {};
+constexpr int TopRung = 69;
+
+// A first base that is no object puts the object part after it, so that this base lies before it.
+struct Ballast {
+    virtual ~Ballast() = default;
+    double mass = 2;
+};
+struct Anchor : Ballast, Object, IHandle {};
+struct DeepAnchor final : Anchor {};
+
 enum class Side { None = -1, Top, Bottom = 7 };
 
 TEST(Handles, KeepTheirIdentityAcrossInterfacesAndThrowOnceFreed) {
@@ -152,6 +168,32 @@ TEST(Types, CastAsDynamicCastDoesAtFirstAndOnceTheyKnowTheWay) {
     EXPECT_NE(Cast<IHandle>(Make<RopeBell>().Get()), nullptr);
     EXPECT_TRUE(Make<Belfry>()->castWhileBuilt);
     EXPECT_TRUE(Make<Campanile>()->castWhileBuilt);
+}
+
+TEST(Types, CastAsDynamicCastOverLongLinesBasesBeforeTheObjectAndStrangers) {
+    // Derived objects come first, so that a type is met on one of its descendants before it is met on itself.
+    const std::vector<Ref<Object>> objects{Make<Rung<TopRung>>(), Make<Rung<40>>(), Make<Rung<0>>(),
+                                           Make<DeepAnchor>(),    Make<Anchor>(),   Make<SilverBell>(),
+                                           Make<Campanile>()};
+    using Check = void (*)(const Ref<Object>&);
+    const std::vector<Check> checks{
+        &ExpectCastAsDynamicCast<Rung<0>>,       &ExpectCastAsDynamicCast<Rung<1>>,  &ExpectCastAsDynamicCast<Rung<40>>,
+        &ExpectCastAsDynamicCast<Rung<41>>,      &ExpectCastAsDynamicCast<Rung<63>>, &ExpectCastAsDynamicCast<Rung<64>>,
+        &ExpectCastAsDynamicCast<Rung<TopRung>>, &ExpectCastAsDynamicCast<Ballast>,  &ExpectCastAsDynamicCast<Anchor>,
+        &ExpectCastAsDynamicCast<DeepAnchor>,    &ExpectCastAsDynamicCast<IHandle>,  &ExpectCastAsDynamicCast<IRope>,
+        &ExpectCastAsDynamicCast<Bell>,          &ExpectCastAsDynamicCast<Belfry>};
+    for (const Ref<Object>& object : objects) {
+        for (const Check check : checks) {
+            check(object);
+        }
+    }
+    EXPECT_LT(static_cast<void*>(Cast<Ballast>(objects[3].Get())), static_cast<void*>(objects[3].Get()));
+    EXPECT_EQ(Cast<Ballast>(objects[3].Get())->mass, 2);
+
+    EXPECT_FALSE(Ref<Object>().Is<Bell>());
+    EXPECT_FALSE(Ref<Object>().As<IHandle>());
+    EXPECT_EQ(Cast<IHandle>(nullptr), nullptr);
+    EXPECT_FALSE(TypeOf<Anchor>().IsInstance(nullptr));
 }
 
 TEST(Enumerations, ConvertToAndFromNames) {

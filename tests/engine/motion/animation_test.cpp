@@ -85,6 +85,14 @@ AnimationPlayer:
     EXPECT_FALSE(player->IsPlaying("Run"));
     entity->SetActive(false);
     EXPECT_FALSE(player->IsPlaying());
+
+    // Made active again after its clock has rested, a player that plays by itself moves its clip anew.
+    player->autoPlay = true;
+    player->SetDefaultClip(player->GetClip("Run"));
+    RunFrames(1, 0.25f);
+    entity->SetActive(true);
+    RunFrames(1, 0.25f);
+    EXPECT_EQ(entity->GetTransform()->Position().x, 4);
 }
 
 TEST_F(AnimationTest, MistakesInClipsAreReported) {
