@@ -12,6 +12,27 @@ namespace Testing {
 
 namespace fs = std::filesystem;
 
+/// On the first level, from the mentor's first line to its last one: the lines tapped on and the swap its hand
+/// points at.
+constexpr const char* kToTheFirstLevelsLastLine = "tap SpeechBubble/Tap\n"
+                                                  "wait SpeechBubble/Tap\n"
+                                                  "run 1\n"
+                                                  "tap SpeechBubble/Tap\n"
+                                                  "wait Hand\n"
+                                                  "run 0.5\n"
+                                                  "drag 668 432 668 488\n"
+                                                  "wait SpeechBubble/Tap\n"
+                                                  "run 1\n"
+                                                  "tap SpeechBubble/Tap\n"
+                                                  "wait SpeechBubble/Tap\n"
+                                                  "run 1\n"
+                                                  "tap SpeechBubble/Tap\n"
+                                                  "wait SpeechBubble/Tap\n"
+                                                  "run 1\n"
+                                                  "tap SpeechBubble/Tap\n"
+                                                  "wait SpeechBubble/Tap\n"
+                                                  "run 1\n";
+
 /// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
 class Journey : public ::testing::Test {
 protected:

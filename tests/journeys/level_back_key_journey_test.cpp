@@ -112,3 +112,52 @@ TEST_F(Journey, TheBackKeyWaitsWhileTheFirstLevelsMentorSpeaks) {
     EXPECT_EQ(printed.find("TutorialScreenView", pressed), std::string::npos) << printed;
     EXPECT_NE(printed.find("Hello again!", pressed), std::string::npos) << printed;
 }
+
+// On the first levels of the dragons map the board has no pause button. The back key waits there, during the
+// mentor's lesson and after it: it neither asks to leave the game nor brings the map's lessons onto the board, and
+// the level goes on.
+TEST_F(Journey, OnTheDragonsMapsFirstLevelTheBackKeyWaitsDuringAndAfterItsLesson) {
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait Mentor/Bubble/Text\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap TapArea\n"
+                                     "run 1\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "tap LevelStartPopup/Play\n"
+                                     "wait SpeechBubble/Tap\n"
+                                     "run 1\n"
+                                     "key Escape\n"
+                                     "run 1\n"
+                                     "echo during\n"
+                                     "tree SystemDialog\n"
+                                     "tree TutorialScreenView\n" +
+                                         std::string(Testing::kToTheFirstLevelsLastLine) +
+                                         "tap SpeechBubble/Tap\n"
+                                         "run 3\n"
+                                         "key Escape\n"
+                                         "run 2\n"
+                                         "echo after\n"
+                                         "tree SpeechBubble\n"
+                                         "tree SystemDialog\n"
+                                         "tree TutorialScreenView\n"
+                                         "tree Moves/Count\n"
+                                         "autoplay 1\n"
+                                         "run 2\n"
+                                         "echo played\n"
+                                         "tree Moves/Count\n",
+                                     "--variant dragons");
+    const std::size_t during = printed.find("during\n");
+    const std::size_t after = printed.find("after\n");
+    const std::size_t played = printed.find("played\n");
+    ASSERT_NE(played, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SystemDialog", during), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("TutorialScreenView", during), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SpeechBubble", after), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Count \"19\"", after), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Count \"", played), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Count \"19\"", played), std::string::npos) << printed;
+}

@@ -51,31 +51,14 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
 // The rocket's lesson asks for two taps on the rocket, so it is the dialogue's last line: the two taps that follow it
 // set the rocket off and spend a move.
 TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
-    const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
-                                                    "wait SpeechBubble/Tap\n"
-                                                    "run 1\n"
-                                                    "tap SpeechBubble/Tap\n"
-                                                    "wait Hand\n"
-                                                    "run 0.5\n"
-                                                    "drag 668 432 668 488\n"
-                                                    "wait SpeechBubble/Tap\n"
-                                                    "run 1\n"
-                                                    "tap SpeechBubble/Tap\n"
-                                                    "wait SpeechBubble/Tap\n"
-                                                    "run 1\n"
-                                                    "tap SpeechBubble/Tap\n"
-                                                    "wait SpeechBubble/Tap\n"
-                                                    "run 1\n"
-                                                    "tap SpeechBubble/Tap\n"
-                                                    "wait SpeechBubble/Tap\n"
-                                                    "run 1\n"
-                                                    "tree SpeechBubble/Frame/Text\n"
-                                                    "tap SpeechBubble/Tap\n"
-                                                    "run 1.5\n"
-                                                    "tree Moves/Count\n"
-                                                    "tap 612 320\n"
-                                                    "tap 612 320\n"
-                                                    "run 2\n"
-                                                    "tree Moves/Count\n"));
+    const std::string printed =
+        Play(AtTheFirstLine(std::string(Testing::kToTheFirstLevelsLastLine) + "tree SpeechBubble/Frame/Text\n"
+                                                                              "tap SpeechBubble/Tap\n"
+                                                                              "run 1.5\n"
+                                                                              "tree Moves/Count\n"
+                                                                              "tap 612 320\n"
+                                                                              "tap 612 320\n"
+                                                                              "run 2\n"
+                                                                              "tree Moves/Count\n"));
     ExpectInOrder(printed, {"Tap it twice", "Count \"19\"", "Count \"18\""});
 }

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/trail_renderer.h"
 #include "engine/render/screen.h"
@@ -15,6 +16,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/back_button_listener.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/audio_assistant.h"
@@ -45,6 +47,7 @@
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::StackNode;
 using Tessaro::GUIControl::UIStackController;
 
 VELDER_REGISTER(UIAssistant::Page);
@@ -192,6 +195,26 @@ void UIAssistant::Update() {
     if (flightsCamera) {
         const Ref<UIStackController> stack = _stackController.Get();
         flightsCamera->depth = stack && stack->Count() > 0 ? FlightsUnderHud : FlightsOverHud;
+    }
+    WaitOnBackKey();
+}
+
+void UIAssistant::WaitOnBackKey() {
+    // On the board the back key is the pause button's. While that button is away (the first levels of the dragons
+    // map, a won level) and no popup is up, the key waits: the screen stack would otherwise answer it on its empty
+    // stack by asking to leave the game and by looking for the map's lessons over the board.
+    if (!Input::GetKeyDown(KeyCode::Escape) || !pauseButton || pauseButton->IsActiveInHierarchy()) {
+        return;
+    }
+    if (dropDownPausePanel && dropDownPausePanel->IsOpen()) {
+        return;
+    }
+    const Ref<UIStackController> stack = _stackController.Get();
+    if (!stack || StackNode::IsValid(stack->Top())) {
+        return;
+    }
+    if (const auto listener = stack->Entity()->GetComponent<Tessaro::GUIControl::BackButtonListener>()) {
+        listener->Take();
     }
 }
 

@@ -105,6 +105,8 @@ private:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// Claims a press of the back key that nothing on the board or on the screen stack would answer.
+    void WaitOnBackKey();
     void PlaceUnderPopups();
     void ChooseDragon();
     void OnFinishPunchMoves();
