@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/voice.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
@@ -101,6 +102,8 @@ TEST_F(MetaGameJourney, MusicAndEffectsSwitchedOffStaySilentAfterARestartOnTheMa
     EXPECT_FALSE(player->IsMusicActive);
     EXPECT_FALSE(player->IsSoundEffectsActive);
     EXPECT_TRUE(heard.Playing("music_map")) << "the music goes on, unheard, to be switched on again";
+    // The sounds that cutscenes and dialogues play by themselves keep quiet too.
+    EXPECT_FALSE(NamedSounds::Play("btn_main"));
 
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");

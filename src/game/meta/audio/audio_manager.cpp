@@ -18,6 +18,9 @@ Ref<PlayerModel> PlayerOf(const Weak<PlayerManager>& hub) {
 
 AudioManager::AudioManager(Weak<PlayerManager> playerManager) : _playerManager(std::move(playerManager)) {
     UpdateMusicVolume();
+    if (const Ref<PlayerModel> player = PlayerOf(_playerManager)) {
+        NamedSounds::SetMuted(!player->IsSoundEffectsActive);
+    }
 }
 
 Ref<Voice> AudioManager::PlaySound(const std::string& name) {

@@ -13,8 +13,8 @@ class Voice;
 /// Plays the game's sounds and music, as far as the player's settings allow.
 class AudioManager final : public Velder::Object {
 public:
-    /// Applies the player's music switch at once, so that a map's music never starts out loud for a player who has
-    /// switched it off.
+    /// Applies the player's switches at once, so that a map's music never starts out loud, nor a cutscene's or a
+    /// dialogue's sound plays, for a player who has switched them off.
     explicit AudioManager(Velder::Weak<PlayerManager> playerManager);
 
     /// Empty when nothing plays.
