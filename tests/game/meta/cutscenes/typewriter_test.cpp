@@ -1,3 +1,7 @@
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/manager/named_sounds.h"
+#include "engine/audio/voice.h"
 #include "engine/ui/graphics/label.h"
 #include "game/meta/cutscenes/dialogue/ui_typewriter_effect.h"
 #include "support/engine_test.h"
@@ -125,6 +129,27 @@ TEST_F(TypewriterTest, StoppingShowsTheWholeLineWithoutCodesAndEndsOnce) {
 TEST_F(TypewriterTest, AnOpeningTagThatNeverClosesIsTypedAsItStands) {
     // Read as a tag, it would swallow the rest of the line.
     EXPECT_EQ(Type("x <color=red and more").back(), "x <color=red and more");
+}
+
+TEST_F(TypewriterTest, TheDialoguesLineTypesWithItsSoundOnlyWhileSoundEffectsAreOn) {
+    const Ref<VelderEntity> panel = Spawn("base: GUI_Timeline");
+    const std::vector<Ref<UITypewriterEffect>> typewriters = panel->GetComponentsInChildren<UITypewriterEffect>(true);
+    ASSERT_EQ(typewriters.size(), 1u);
+    std::vector<Ref<Voice>> typed;
+    Object listener;
+    Voice::Started().Add(&listener, [&](const Ref<Voice>& voice) { typed.push_back(voice); });
+    for (const bool muted : {false, true}) {
+        typed.clear();
+        NamedSounds::SetMuted(muted);
+        panel->GetTransform()->Find("Dialogue")->Entity()->SetActive(true);
+        typewriters[0]->PlayText("Hello there, friend");
+        RunFrames(60);
+        EXPECT_EQ(typed.empty(), muted) << typed.size();
+        for (const Ref<Voice>& voice : typed) {
+            EXPECT_EQ(voice->Clip()->Name(), "typing");
+        }
+    }
+    NamedSounds::SetMuted(false);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/manager/named_sounds.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
@@ -122,7 +123,8 @@ Routine UITypewriterEffect::Play() {
 }
 
 void UITypewriterEffect::PlayCharacterAudio() {
-    if (!audioClip || !audioSource || (audioSource->IsPlaying() && !interruptAudioClip)) {
+    // The typing is one of the game's sound effects and keeps quiet while the player has them switched off.
+    if (!audioClip || !audioSource || NamedSounds::IsMuted() || (audioSource->IsPlaying() && !interruptAudioClip)) {
         return;
     }
     if (const int alternates = static_cast<int>(alternateAudioClips.size()); alternates > 0) {
