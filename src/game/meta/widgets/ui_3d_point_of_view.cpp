@@ -21,7 +21,28 @@ float WidenedFieldOfView(float fieldOfView, float widthOfAspect, float aspect) {
     return 2 * std::atan(halfHeight) / kRadiansPerDegree;
 }
 
+float ScreenAspect() {
+    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / Screen::Height() : 0;
+}
+
 } // namespace
+
+float WidenedViewScale(float widthOfAspect) {
+    const float aspect = ScreenAspect();
+    return widthOfAspect > 0 && aspect > 0 && aspect < widthOfAspect ? aspect / widthOfAspect : 1;
+}
+
+void UIWidenedViewScale::Describe(TypeBuilder<UIWidenedViewScale>& type) {
+    type.Field("_widthOfAspect", &UIWidenedViewScale::_widthOfAspect);
+}
+VELDER_REGISTER(UIWidenedViewScale);
+
+void UIWidenedViewScale::LateUpdate() {
+    const float scale = WidenedViewScale(_widthOfAspect);
+    if (GetTransform()->LocalScale() != Vector3(scale, scale, 1)) {
+        GetTransform()->SetLocalScale({scale, scale, 1});
+    }
+}
 
 void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);
@@ -59,8 +80,8 @@ void UI3DPointOfView::LateUpdate() {
     }
     camera->GetTransform()->SetPosition(_pointOfView->Position());
     camera->GetTransform()->SetRotation(_pointOfView->Rotation());
-    const float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / Screen::Height() : 0;
-    camera->fieldOfView = _widthOfAspect > 0 && aspect > 0 && aspect < _widthOfAspect
+    const float aspect = ScreenAspect();
+    camera->fieldOfView = WidenedViewScale(_widthOfAspect) < 1
                               ? WidenedFieldOfView(_drivenFieldOfView, _widthOfAspect, aspect)
                               : _drivenFieldOfView;
 }

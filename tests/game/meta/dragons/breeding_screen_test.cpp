@@ -1,7 +1,11 @@
 #include "dragon_hub_test.h"
 #include "engine/ui/graphics/label.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/breeding/breeding_manager.h"
 #include "game/meta/dragons/breedingscreen/dummy_points_breeding_view.h"
@@ -92,6 +96,50 @@ TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChi
     const Ref<ScrollViewBreedingPotentialResults> results =
         At("Breeding/Results/List")->GetComponent<ScrollViewBreedingPotentialResults>();
     EXPECT_EQ(results->ItemCount(), 1) << "fire and water make Coral";
+}
+
+TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunSeconds(2);
+    const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
+    ASSERT_TRUE(scene);
+    Ref<Camera> drawer;
+    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
+        const Ref<Camera> camera = marker->GetComponent<Camera>();
+        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(scene->Entity()->Layer())) {
+            drawer = camera;
+        }
+    }
+    ASSERT_TRUE(drawer);
+    // Where each name stands from its dragon on the screen, in screen heights.
+    const auto offsets = [&] {
+        std::vector<Vector2> found;
+        for (const auto& [anchor, name] : {std::pair{scene->DummyPointLeft, "Breeding/Parents/Left/Name"},
+                                           std::pair{scene->DummyPointRight, "Breeding/Parents/Right/Name"}}) {
+            const Vector3 dragon = drawer->WorldToScreenPoint(anchor->Position());
+            const Vector2 label = RectTransformUtility::ScreenRect(*At(name)->GetComponent<RectTransform>()).Center();
+            found.push_back(Vector2(label.x - dragon.x, label.y - dragon.y) / static_cast<float>(Screen::Height()));
+        }
+        return found;
+    };
+    const std::vector<Vector2> wide = offsets();
+    EXPECT_LT(std::abs(wide[0].x), 0.02f) << "the left name is centred under its dragon";
+    EXPECT_LT(std::abs(wide[1].x), 0.02f) << "the right name is centred under its dragon";
+    for (const auto& [width, height] : std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::vector<Vector2> seen = offsets();
+        for (size_t side = 0; side < seen.size(); ++side) {
+            // Narrower than 16:9 the dragons and their names come nearer the centre together: by a quarter at 4:3.
+            const float scale = std::min(1.0f, static_cast<float>(width) / height / 1.7777f);
+            EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
+            EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
+        }
+    }
+    Shoot("breeding_names_under_parents", {{1024, 768}, {1280, 720}, {1560, 720}, {2436, 1125}});
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(BreedingScreenTest, TheInfoPopupOpensOverTheScreenAndClosesBackToIt) {
