@@ -9,6 +9,9 @@
 #include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
 
@@ -180,12 +183,10 @@ TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWho
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// A dragon placed that opens the next island flies the camera close over it while its padlock fades and its egg is
-// offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
-// to the new island filling the screen.
-TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
-    // A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery.
-    const std::filesystem::path keeper = GameDirectory().parent_path() / "sixth_dragon.json";
+/// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
+/// island opens with six.
+std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {
+    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "sixth_dragon.json";
     std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
         "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
                     {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
@@ -198,7 +199,14 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
                       {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
                       {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
                       {"node_id": 9, "building_id": 31}]})";
-    GameDriver& game = Start("dragons", keeper.string());
+    return keeper.string();
+}
+
+// A dragon placed that opens the next island flies the camera close over it while its padlock fades and its egg is
+// offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
+// to the new island filling the screen.
+TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
+    GameDriver& game = Start("dragons", ASixthDragonInTheHatchery(*this));
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
@@ -215,6 +223,20 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     game.Tap("HatchingScreen/Screen/Back");
     game.Run(1);
     EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// A sixth dragon claimed just as the game stops lives in its habitat but was never placed on the map: the next start
+// opens the island that it brings the player to, with its egg, as the placement would have.
+TEST_F(MetaGameJourney, AnIslandThatADragonClaimedBeforeAStopBringsOpensAtTheNextStart) {
+    PlayBefore("wait Accept\ntap Accept\ntap NewsPopup(Clone)/Frame/Close\nrun 1\ntap HatchingButton\n"
+               "tap HatchingScreen/Button\ntap N009_(island:002,building:31) - Map/Buildings/HabitatNature\n"
+               "wait Unlocked/Content/Continue\n",
+               "--variant dragons --player " + ASixthDragonInTheHatchery(*this));
+    GameDriver& game = Start("dragons");
+    game.Wait("Take");
+    const Ref<IslandsCoreManager> islands = Services::Resolve<PlayerManager>()->MapCoreManager->IslandsManager;
+    EXPECT_TRUE(islands->IsIslandUnlocked(3));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
