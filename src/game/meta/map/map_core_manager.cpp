@@ -115,9 +115,7 @@ void MapCoreManager::OnStartGame() {
     IslandsManager->Load();
     BuildingsManager->Load(HUDBuildings, HUDTileMap);
     DragonsManager->Load();
-    // A dragon claimed just before the game stopped lives in its habitat but was never placed on the map, so the
-    // island that it brought the player to stayed locked with its counter full; the check of a placement runs again.
-    IslandsManager->UnlockNewIslandIfNeeded(0);
+    IslandsManager->UnlockDueIslandWhenTheMapIsFree();
     if (!hub->TutorialManager || !hub->TutorialManager->CheckTutorialsToThrow()) {
         Services::Instance()->StartRoutine(CheckNews());
     }

@@ -174,6 +174,29 @@ TEST_F(MapBuildingsTest, TheFeedingTutorialFillsTheFarmsAndHoldsTheirTooltipsAnd
     EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 100);
 }
 
+// Three dragons are enough for the second island, left locked in the save: the start opens it, but only once the
+// lesson that holds the map has ended, and its buildings stand once however often they are loaded.
+TEST_F(MapBuildingsTest, AnIslandDueAtTheStartOpensOnceTheLessonEndsAndLoadsItsBuildingsOnce) {
+    OpenMap(PlayerBeforeFeeding(Record(11, 3, 0, Now() - 60)));
+    const Ref<TutorialManager> tutorials = hub->TutorialManager;
+    ASSERT_TRUE(tutorials->IsTutorialStarted());
+    RunSeconds(5);
+    EXPECT_FALSE(hub->PlayerModel->CoreIslands->IsUnlocked(2));
+    EXPECT_FALSE(Building(11));
+
+    tutorials->CompleteTutorial(kFeedTutorial);
+    RunFrames(2);
+    EXPECT_TRUE(hub->PlayerModel->CoreIslands->IsUnlocked(2));
+    // The flight over the island loads its buildings when it ends; a load before it changes nothing.
+    Map()->BuildingsManager->LoadBuildingsAtIsland(2);
+    const Ref<BaseBuilding> farm = Building(11);
+    ASSERT_TRUE(farm);
+    RunSeconds(5);
+    EXPECT_EQ(Building(11), farm);
+    Map()->BuildingsManager->LoadBuildingsAtIsland(2);
+    EXPECT_EQ(Building(11), farm);
+}
+
 TEST_F(MapBuildingsTest, ASavedBuildingWhoseRowHasLeftShowsNothingAndKeepsItsRecord) {
     OpenMap(Player(Record(1, 999, 1, Now())));
     EXPECT_FALSE(Building(1));

@@ -208,7 +208,11 @@ TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
 }
 
 TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndKeepsItsTurn) {
-    OpenMap(PlayerBeforeFeeding(""));
+    // The second island is already open, so that no opening and its egg come up once the lesson ends.
+    std::string player = PlayerBeforeFeeding("");
+    const std::string firstIsland = R"("core_islands": [1])";
+    player.replace(player.find(firstIsland), firstIsland.size(), R"("core_islands": [1, 2])");
+    OpenMap(player);
     ASSERT_TRUE(hub->TutorialManager->IsTutorialStarted());
     const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
     RunFrames(1);

@@ -364,7 +364,8 @@ void BuildingsCoreManager::LoadBuildingsAtIsland(int islandId) {
 
 void BuildingsCoreManager::LoadBuildingSet(const std::vector<Ref<BuildingPlacementCoreTypeModel>>& placements) {
     for (const auto& placement : placements) {
-        if (!_islandsManager->IsIslandUnlocked(placement->IslandId)) {
+        // An island's buildings are loaded once, whichever of its opening or a second load comes first.
+        if (!_islandsManager->IsIslandUnlocked(placement->IslandId) || _buildingInstances.Contains(placement->NodeId)) {
             continue;
         }
         const auto record = _buildingsModel->GetBuildingByNodeId(placement->NodeId);

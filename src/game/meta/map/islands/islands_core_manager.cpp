@@ -25,6 +25,7 @@
 #include "game/meta/map/map_scene.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
 
@@ -186,6 +187,32 @@ void IslandsCoreManager::UnlockNewIslandIfNeeded(int) {
         if (lock) {
             lock->UpdateProgress();
         }
+    }
+}
+
+void IslandsCoreManager::UnlockDueIslandWhenTheMapIsFree() {
+    Services::Instance()->StartRoutine(UnlockDueIsland());
+}
+
+bool IslandsCoreManager::IsMapBusy() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (hub && hub->TutorialManager && hub->TutorialManager->IsTutorialStarted()) {
+        return true;
+    }
+    const Ref<UIStackController> stack = _stackController;
+    return stack && stack->Count() > 0;
+}
+
+Routine IslandsCoreManager::UnlockDueIsland() {
+    const Weak<IslandsCoreManager> self(this);
+    // The opening waits its turn behind what came up with the map: a lesson speaks to the player and leads the
+    // camera, and a popup holds the screen until it is closed.
+    co_yield WaitEndOfFrame{};
+    while (self && IsMapBusy()) {
+        co_yield WaitEndOfFrame{};
+    }
+    if (self) {
+        UnlockNewIslandIfNeeded(0);
     }
 }
 

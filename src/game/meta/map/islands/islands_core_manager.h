@@ -52,6 +52,9 @@ public:
                                              const Velder::Ref<Velder::Transform>& target);
     /// Opens one island at most.
     void UnlockNewIslandIfNeeded(int dragonId);
+    /// Opens the next island if the dragons already owned are enough for it, once no lesson or popup holds the map:
+    /// a dragon claimed just before the game stopped was never placed, and so never opened it.
+    void UnlockDueIslandWhenTheMapIsFree();
     void OnEndCameraTransition(int islandId);
     void CreateHatchingScreen();
     void OnRewardEggTaken();
@@ -59,6 +62,8 @@ public:
 private:
     void Unlock(const IslandCoreTypeModel& island);
     void FlyToUnlockedIsland(int islandId);
+    bool IsMapBusy() const;
+    Velder::Routine UnlockDueIsland();
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
