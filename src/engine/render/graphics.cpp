@@ -176,7 +176,8 @@ void DrawFrame(const Ref<RenderTexture>& target) {
         return;
     }
     statistics = {};
-    if (picturesLeftBehind.LetGo()) {
+    const bool leftBehind = picturesLeftBehind.LetGo();
+    if (Texture::CoarsenAfterShrinking() || leftBehind) {
         device->ReclaimDeletedTextures();
     }
     // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep

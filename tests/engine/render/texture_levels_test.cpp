@@ -4,6 +4,7 @@
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 
 #include <fmt/core.h>
@@ -118,6 +119,31 @@ TEST_F(TextureLevelsTest, APictureHeldWithoutItsSmallerLevelsGainsThemOnceADrawS
     }
     EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
     EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3);
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+}
+
+TEST_F(TextureLevelsTest, APictureReadFinerForALargerWindowGoesBackToACoarserLevelOnceTheWindowShrinks) {
+    // Drawn whole and then small in a window that stays as it is, the picture keeps its finest level.
+    const Ref<SpriteRenderer> renderer = ShowStripes(800);
+    Capture();
+    ASSERT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
+    renderer->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
+    for (int frame = 0; frame < 2000 && TextureOf(renderer).LevelsOnDevice() == 1; ++frame) {
+        Capture();
+        std::this_thread::yield();
+    }
+    RunFrames(60);
+    Capture();
+    ASSERT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
+
+    // Once the window grows smaller, what no draw shows any more leaves the device, and it looks as it did.
+    Screen::SetResolution(Screen::Width(), Screen::Height() / 2);
+    for (int frame = 0; frame < 2000 && TextureOf(renderer).FirstLevelOnDevice() == 0; ++frame) {
+        RunFrames(1);
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_GT(TextureOf(renderer).FirstLevelOnDevice(), 0);
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
 }
 

@@ -139,6 +139,7 @@ void Texture::ExpectDraw(int finestLevel, bool shrinks) {
 GpuTexture& Texture::OnDevice(int finestLevel, bool shrinks) {
     NoteUse();
     _shrunk |= shrinks;
+    _finestShown = std::min(_finestShown, finestLevel);
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         PutOnDevice();
@@ -210,6 +211,55 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
 bool Texture::AreComingBack() {
     return GraphicsDevice::Current() &&
            (IsReleasePending() || std::ranges::any_of(FileTextures(), &Texture::IsComingBack));
+}
+
+bool Texture::CoarsenAfterShrinking() {
+    // The frames just after a resize may still draw at the old size, or a layout may settle over a few of them.
+    constexpr int kSettlingFrames = 30;
+    static int lastHeight = 0;
+    static int settledAt = -1;
+    static bool coarsening = false;
+    const int height = Screen::Height();
+    if (height < lastHeight) {
+        settledAt = Time::FrameCount() + kSettlingFrames;
+        for (Texture* texture : FileTextures()) {
+            texture->_finestShown = kNoLevel;
+        }
+    }
+    lastHeight = height;
+    if (settledAt >= 0 && Time::FrameCount() >= settledAt) {
+        settledAt = -1;
+        for (Texture* texture : FileTextures()) {
+            if (texture->IsOnDevice() && !texture->_unreadable && !texture->_reading &&
+                texture->_finestShown != kNoLevel &&
+                texture->StartsFrom(texture->_finestShown) > texture->_onDevice->FirstLevel()) {
+                texture->StartReading(texture->StartsFrom(texture->_finestShown));
+                coarsening = true;
+            }
+        }
+    }
+    if (!coarsening) {
+        return false;
+    }
+    bool coarsened = false;
+    coarsening = false;
+    for (Texture* texture : FileTextures()) {
+        if (!texture->IsReadingCoarser()) {
+            continue;
+        }
+        if (!texture->_reading.IsReady()) {
+            coarsening = true;
+        } else if (std::optional<Levels> levels = texture->_reading.Take()) {
+            texture->DropUnsampledLevels(*levels);
+            texture->StoreOnDevice(std::move(*levels));
+            coarsened = true;
+        }
+    }
+    return coarsened;
+}
+
+bool Texture::IsReadingCoarser() const {
+    return _reading && IsOnDevice() && _readingFrom > _onDevice->FirstLevel();
 }
 
 bool Texture::IsComingBack() const {

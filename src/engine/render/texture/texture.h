@@ -82,6 +82,10 @@ public:
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
     /// device, or a scene change has yet to let go of the old scene's. False without a device.
     static bool AreComingBack();
+    /// Once a window has grown smaller, puts on the device from a coarser level the pictures that were read finer
+    /// for the larger window and that no draw since shows as fine; each is read again in the background and drawn
+    /// from its old copy meanwhile. Called before each frame. Returns whether a finer copy went from the device.
+    static bool CoarsenAfterShrinking();
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -128,6 +132,8 @@ private:
     void DropUnsampledLevels(Levels& levels) const;
     /// Whether the device's copy has only its finest level where a draw has come to shrink it.
     bool LacksSmallerLevels() const;
+    /// Whether a read in the background is of coarser levels than the device holds, for `CoarsenAfterShrinking`.
+    bool IsReadingCoarser() const;
     /// Logs the first time that the file is found missing or damaged; after that it is not read again.
     void ReportUnreadable();
 
@@ -150,6 +156,8 @@ private:
     /// Whether any draw has shown the picture smaller than its finest level on the device, so that its smaller levels
     /// are sampled. Kept when the picture is let go of, for its next reading.
     bool _shrunk = false;
+    /// The finest level that draws have shown since the window last grew smaller.
+    int _finestShown = kNoLevel;
 };
 
 } // namespace Velder
