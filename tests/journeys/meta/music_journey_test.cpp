@@ -1,9 +1,12 @@
 #include "meta_game_journey.h"
 
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/voice.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/player_model.h"
@@ -102,8 +105,13 @@ TEST_F(MetaGameJourney, MusicAndEffectsSwitchedOffStaySilentAfterARestartOnTheMa
     EXPECT_FALSE(player->IsMusicActive);
     EXPECT_FALSE(player->IsSoundEffectsActive);
     EXPECT_TRUE(heard.Playing("music_map")) << "the music goes on, unheard, to be switched on again";
-    // The sounds that cutscenes and dialogues play by themselves keep quiet too.
+    // The sounds that cutscenes, dialogues and the studio's intro play by themselves keep quiet too.
     EXPECT_FALSE(NamedSounds::Play("btn_main"));
+    const Ref<VelderEntity> intro = Instantiate(Resources::Load<VelderEntity>("IntroScreen/IntroScreenView"));
+    game.Run(0.1f);
+    EXPECT_FALSE(heard.Started("sfx_new_dragon"));
+    Destroy(intro);
+    game.Run(0.1f);
 
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");

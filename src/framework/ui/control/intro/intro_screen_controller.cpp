@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/manager/named_sounds.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/graphics/graphic.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
@@ -27,7 +28,11 @@ void IntroScreenController::Start() {
 
 Routine IntroScreenController::PlayIntro() {
     if (IntroAnimation && IntroSound) {
-        IntroSound->Play();
+        // The fanfare is one of the game's sound effects and keeps quiet while the player has them switched off;
+        // the intro keeps its time all the same.
+        if (!NamedSounds::IsMuted()) {
+            IntroSound->Play();
+        }
         if (DelaySecsBeforeLoading > 0) {
             co_yield WaitSeconds{DelaySecsBeforeLoading};
         }
