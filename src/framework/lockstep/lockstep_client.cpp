@@ -118,6 +118,23 @@ void LockstepClient::Finish() {
     Stop();
 }
 
+void LockstepClient::PlayConfirmedTurns() {
+    if (!_running) {
+        return;
+    }
+    _time = std::max(_time, _lastConfirmedTurnNumber * Config->CommandStepDuration);
+    // A step limit per update may leave it recovering; each pass plays at least one step.
+    int played = -1;
+    while (_running && played != _lastSimTime) {
+        played = _lastSimTime;
+        _state = State::Recovering;
+        Update(0);
+        if (_state != State::Recovering) {
+            break;
+        }
+    }
+}
+
 void LockstepClient::Update(int dt) {
     if (dt < 0 || !_running) {
         return;

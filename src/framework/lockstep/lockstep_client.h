@@ -59,6 +59,10 @@ public:
     void Stop();
     /// Applies whatever is due, then stops.
     void Finish();
+    /// Plays every confirmed turn still held, moving the clock on to the end of the last one when it is behind, and
+    /// keeps running. The match server calls it for its own engine when the match ends, so that its state is that of
+    /// the last turn the players were sent even when its updates fell behind theirs.
+    void PlayConfirmedTurns();
     void Dispose() override { Stop(); }
     void Update(int dt) override;
 

@@ -6,6 +6,7 @@
 #include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_messages.h"
 #include "framework/lockstep/lockstep_network_server.h"
@@ -149,6 +150,11 @@ Ref<AttrDic> LockstepNetworkServer::ResultsByToken(bool digestKeys) const {
 
 void LockstepNetworkServer::EndLockstep() {
     _matchEnded = true;
+    // The server's own engine is updated with the accumulator, so after a stall it can be behind the players whose
+    // results end the match; it plays the turns it holds before stopping, so that its state is the match's end too.
+    if (_localClient && _serverLockstep->Running()) {
+        _localClient->PlayConfirmedTurns();
+    }
     _serverLockstep->Stop();
     _matchEndTimeOut.reset();
 
