@@ -484,6 +484,29 @@ TEST_F(MatchServer, ACommandThatFailsOnTheServersOwnEnginePointsAtItsSender) {
     server->UnregisterLocalClient();
 }
 
+TEST_F(MatchServer, AfterAStalledServerItsOwnEngineStillPlaysEveryTurnBeforeTheMatchEnds) {
+    const auto referee = Make<LockstepClient>();
+    server->RegisterLocalClient(referee, Make<LockstepCommandFactory>());
+    int refereeTurns = 0;
+    referee->TurnApplied.Add(this, [&](const Ref<ClientTurnData>&, int) { ++refereeTurns; });
+    Player& first = Join("a");
+    Player& second = Join("b");
+    int playerTurns = 0;
+    first.engine->TurnApplied.Add(this, [&](const Ref<ClientTurnData>&, int) { ++playerTurns; });
+    Play(4000);
+    // The server stalls while the players play out the turns they were sent, and their results come in first.
+    first.engine->Update(800);
+    second.engine->Update(800);
+    ASSERT_GT(playerTurns, refereeTurns);
+    const int closed = server->ServerLockstep()->CurrentTurnNumber();
+    Finish(first, 3);
+    Finish(second, 4);
+    EXPECT_FALSE(server->Running());
+    EXPECT_EQ(refereeTurns, closed);
+    EXPECT_FALSE(referee->Running());
+    server->UnregisterLocalClient();
+}
+
 TEST_F(MatchServer, OnlyReadySeatsActAndAFinishedPlayerStaysFinished) {
     const auto raw = Raw();
     ServerCommandData command;
