@@ -40,6 +40,21 @@ void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& are
     }
 }
 
+/// "Tap to continue" stands at the foot of the mentor's bubble, on the screen and clear of its text, where it reads
+/// as the bubble's own wherever the lesson puts the bubble; it had stood on its own far to the right.
+void ExpectTheTapHintInTheBubble(const std::string& lesson) {
+    const Ref<VelderEntity> hint = Only("TapToContinue");
+    const Ref<VelderEntity> bubble = Only("Mentor/Bubble");
+    const Ref<VelderEntity> text = Only("Mentor/Bubble/Text");
+    ASSERT_TRUE(hint && bubble && text) << lesson;
+    const Rect tap = OnScreen(hint);
+    const Rect speech = OnScreen(bubble);
+    EXPECT_EQ(speech.Intersection(tap), tap)
+        << "the hint " << Describe(tap) << " and the bubble " << Describe(speech) << " in " << lesson;
+    EXPECT_FALSE(tap.Overlaps(OnScreen(text))) << lesson;
+    EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(tap), tap) << Describe(tap) << " in " << lesson;
+}
+
 /// What each building on the first island draws, its effects aside. The dragons are left out: they wander.
 std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildings() {
     std::vector<std::pair<std::string, Rect>> areas;
@@ -66,8 +81,8 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
 
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the buttons that it asks for (Build, Collect, the dragons button), of the list of dragons where Ember is picked,
-// and on Ember's page of the food and the Feed button; once it is over, the camera that it flew to the farm comes back
-// to the view that the map opened with.
+// and on Ember's page of the food and the Feed button, with "Tap to continue" in its bubble; once it is over, the
+// camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -77,6 +92,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     const CameraView usual = CameraView::Now();
+    ExpectTheTapHintInTheBubble("the welcome");
     game.Tap("TapArea");
     game.Run(1);
     game.Tap("TapArea");
@@ -97,6 +113,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Tap("Buy");
     game.Run(4);
     ExpectTheMentorClearOfTheIslandAnd({{"Collect", "Collect"}}, "the farm");
+    ExpectTheTapHintInTheBubble("the farm");
     game.Tap("TapArea");
     game.Run(1);
     game.Tap("Collect");
