@@ -110,7 +110,7 @@ TEST_F(Journey, TheBackKeyWaitsWhileTheFirstLevelsMentorSpeaks) {
     ASSERT_NE(pressed, std::string::npos) << printed;
     EXPECT_EQ(printed.find("SystemDialog", pressed), std::string::npos) << printed;
     EXPECT_EQ(printed.find("TutorialScreenView", pressed), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Hello again!", pressed), std::string::npos) << printed;
+    EXPECT_NE(printed.find("how a level works.", pressed), std::string::npos) << printed;
 }
 
 // On the first levels of the dragons map the board has no pause button. The back key waits there, during the

@@ -43,7 +43,7 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
                                                     "wait WinPopup/Continue\n"
                                                     "tree WinPopup\n"
                                                     "tree SpeechBubble\n"));
-    ExpectInOrder(printed, {"Hello again!", "Swap the piece", "Hand", "Count \"20\"", "WinPopup"});
+    ExpectInOrder(printed, {"how a level works.", "Swap the piece", "Hand", "Count \"20\"", "WinPopup"});
     // The bubble is gone with the dialogue.
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("WinPopup")), std::string::npos) << printed;
 }
