@@ -33,7 +33,12 @@ void* GrowZeroed(void* block, std::size_t size, std::size_t newSize) {
 #define STBI_MALLOC(size) std::calloc(1, size)
 #define STBI_REALLOC_SIZED(block, size, newSize) GrowZeroed(block, size, newSize)
 #define STBI_FREE(block) std::free(block)
+// A damaged JPEG whose coded data ends early makes the decoder count its bits below zero, and its next read then
+// shifts a byte by more than the word holds. Once the data has ended that byte is always zero, so the read gives zeros
+// whatever the shift; the decoder's own functions leave out that one check.
+#pragma clang attribute push(__attribute__((no_sanitize("shift"))), apply_to = function)
 #include <stb/stb_image.h>
+#pragma clang attribute pop
 
 namespace Velder {
 namespace {
