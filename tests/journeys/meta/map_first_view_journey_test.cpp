@@ -7,9 +7,11 @@
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -216,6 +219,29 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
     game.Tap("Unlocked/Content/Continue");
     game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    // As the new island's sign fades, its buildings come with their bubbles; the fading name stays in front of them.
+    Ref<VelderEntity> name;
+    ASSERT_TRUE(RunWatching([&] {
+        for (const Ref<VelderEntity>& sign : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
+            const Ref<CanvasGroup> fading = sign->GetTransform()->Parent()->Entity()->GetComponent<CanvasGroup>();
+            if (fading && fading->alpha > 0 && fading->alpha < 0.8f) {
+                name = sign;
+            }
+        }
+        return name != nullptr;
+    })) << "the new island's sign fades";
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        game.Shoot(std::string(folder) + "/island_opening_name_over_bubbles.png");
+    }
+    const int signOrder = name->GetTransform()->Parent()->Entity()->GetComponent<Canvas>()->SortingOrder();
+    int covering = 0;
+    for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
+        if (bubble->IsActiveAndEnabled() && OnScreen(bubble->Entity()).Overlaps(OnScreen(name))) {
+            ++covering;
+            EXPECT_LT(bubble->GetComponent<Canvas>()->SortingOrder(), signOrder) << "a bubble over the name";
+        }
+    }
+    EXPECT_GT(covering, 0) << "the new island's bubbles stand where its name fades";
     game.Wait("Take");
     EXPECT_GT(opening.DistanceNow(), 1) << "over the new island";
     game.Tap("Take");

@@ -147,7 +147,7 @@ Ref<BaseBillboardController> BillboardsController::SpawnWorldSpace(const Ref<Vel
     billboard->GetTransform()->SetLocalScale(controller->InitialScale());
     controller->Target = target;
     const Ref<BaseCameraController> camera = CameraController;
-    controller->Initialize(camera, RenderMode::WorldSpace, "Default", 1000);
+    controller->Initialize(camera, RenderMode::WorldSpace, "Default", kWorldSpaceBillboardSortingOrder);
     return controller;
 }
 

@@ -14,6 +14,9 @@ class Transform;
 class VelderEntity;
 }
 
+/// Where the panels over map objects sort among the map's world-space canvases: in front of the rest.
+constexpr int kWorldSpaceBillboardSortingOrder = 1000;
+
 /// A panel that belongs to a map object and keeps a readable size while the player zooms.
 class BaseBillboardController : public Velder::VelderBehaviour {
 public:

@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -10,6 +11,7 @@
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/billboards/billboard_controllers.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/text/zarn_text_utils.h"
@@ -63,6 +65,11 @@ void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {
 }
 
 Routine UIIslandLock::FadeOut(Callback<> callback) {
+    // The island's buildings appear as the sign fades, with their bubbles over them; the sign comes in front of
+    // those bubbles so that the island's name stays readable until it has gone.
+    if (const Ref<Canvas> canvas = GetComponent<Canvas>()) {
+        canvas->SetSortingOrder(kWorldSpaceBillboardSortingOrder + 1);
+    }
     if (_canvasGroup) {
         _canvasGroup->alpha = 1;
         while (_canvasGroup->alpha > 0) {
