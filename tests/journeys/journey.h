@@ -12,6 +12,16 @@ namespace Testing {
 
 namespace fs = std::filesystem;
 
+/// From the first start on the story map into the first level, until its mentor's first line waits for a tap.
+constexpr const char* kToTheFirstLevelsFirstLine = "wait Accept\n"
+                                                   "tap Accept\n"
+                                                   "wait BattleButton\n"
+                                                   "tap BattleButton\n"
+                                                   "wait LevelStartPopup/Play\n"
+                                                   "tap LevelStartPopup/Play\n"
+                                                   "wait SpeechBubble/Tap\n"
+                                                   "run 1\n";
+
 /// On the first level, from the mentor's first line to its last one: the lines tapped on and the swap its hand
 /// points at.
 constexpr const char* kToTheFirstLevelsLastLine = "tap SpeechBubble/Tap\n"

@@ -94,18 +94,10 @@ TEST_F(LevelBackKey, AfterAMoveTheBackKeyClosesTheQuestionAndTheLevelGoesOn) {
 // While the mentor of the first level speaks, the pause button is away and the back key waits, as in the map's
 // lessons: it neither asks to leave the game nor brings the map's own lesson onto the board.
 TEST_F(Journey, TheBackKeyWaitsWhileTheFirstLevelsMentorSpeaks) {
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait BattleButton\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "wait SpeechBubble/Tap\n"
-                                     "run 1\n"
-                                     "key Escape\n"
-                                     "run 1\n"
-                                     "echo pressed\n"
-                                     "tree\n");
+    const std::string printed = Play(std::string(Testing::kToTheFirstLevelsFirstLine) + "key Escape\n"
+                                                                                        "run 1\n"
+                                                                                        "echo pressed\n"
+                                                                                        "tree\n");
     const std::size_t pressed = printed.find("pressed\n");
     ASSERT_NE(pressed, std::string::npos) << printed;
     EXPECT_EQ(printed.find("SystemDialog", pressed), std::string::npos) << printed;

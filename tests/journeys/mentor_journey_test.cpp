@@ -6,15 +6,7 @@ namespace {
 
 /// From the first start into the first level until its mentor's first line waits for a tap, then the steps.
 std::string AtTheFirstLine(const std::string& steps) {
-    return "wait Accept\n"
-           "tap Accept\n"
-           "wait BattleButton\n"
-           "tap BattleButton\n"
-           "wait LevelStartPopup/Play\n"
-           "tap LevelStartPopup/Play\n"
-           "wait SpeechBubble/Tap\n"
-           "run 1\n" +
-           steps;
+    return Testing::kToTheFirstLevelsFirstLine + steps;
 }
 
 void ExpectInOrder(const std::string& printed, const std::vector<std::string>& texts) {
