@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/dependency/services.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
@@ -18,6 +19,7 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 using Tessaro::ScriptEvents::IEventDispatcher;
 
 namespace {
@@ -47,6 +49,31 @@ void MissionCoreManager::Load() {
     }
     _uiTimelineController = VelderEntityUtils::SpawnPrefabResource<UITimelineController>(kTimelineResource);
     StartNextAvailableMission();
+    Services::Instance()->StartRoutine(MoveOnMissionsMetWhileAway());
+}
+
+Routine MissionCoreManager::MoveOnMissionsMetWhileAway() {
+    const Weak<MissionCoreManager> self(this);
+    // A claimed dragon is saved at once, the step of its mission only with the next save: a game stopped in between
+    // finds the mission open with what it asks for at hand, and no placement would come to move it on. It moves on
+    // as it would have then, once the banner that tells so can be shown.
+    co_yield NextFrame{};
+    if (!self) {
+        co_return;
+    }
+    bool movedOn = false;
+    for (const Ref<MissionModel>& mission : _missions->Missions()) {
+        const Ref<MissionTypeModel> row = mission->TypeModel;
+        if (mission->CurrentStep == 0 && !mission->Completed() && IsRequirementMet(*row)) {
+            mission->CurrentStep = 1;
+            ShowBanner(row, true);
+            movedOn = true;
+        }
+    }
+    if (movedOn) {
+        StartNextAvailableMission();
+        Sync();
+    }
 }
 
 void MissionCoreManager::Dispose() {
@@ -96,21 +123,23 @@ bool MissionCoreManager::StartMission(const Ref<MissionTypeModel>& missionTypeMo
         return true;
     }
     const Ref<MissionModel> mission = Make<MissionModel>(missionTypeModel);
-    const bool dragons =
-        std::ranges::all_of(missionTypeModel->DragonsRequired, [this](int id) { return OwnsDragon(id); });
-    bool met = dragons;
-    if (missionTypeModel->BuildingRequired >= 1) {
-        const Ref<PlayerManager> hub = _playerManager;
-        const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
-        met = dragons && player && player->Buildings &&
-              player->Buildings->GetBuildingById(missionTypeModel->BuildingRequired);
-    }
+    const bool met = IsRequirementMet(*missionTypeModel);
     if (met) {
         mission->CurrentStep = 1;
     }
     _missions->Add(mission);
     Sync();
     return met;
+}
+
+bool MissionCoreManager::IsRequirementMet(const MissionTypeModel& missionConfig) const {
+    const bool dragons = std::ranges::all_of(missionConfig.DragonsRequired, [this](int id) { return OwnsDragon(id); });
+    if (missionConfig.BuildingRequired < 1) {
+        return dragons;
+    }
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    return dragons && player && player->Buildings && player->Buildings->GetBuildingById(missionConfig.BuildingRequired);
 }
 
 template <class Test>

@@ -30,6 +30,8 @@ public:
 
 private:
     bool CanStart(const MissionTypeModel& missionConfig) const;
+    bool IsRequirementMet(const MissionTypeModel& missionConfig) const;
+    Velder::Routine MoveOnMissionsMetWhileAway();
     template <class Test>
     void AdvanceFirstMission(Test asksForIt);
     void ShowBanner(const Velder::Ref<MissionTypeModel>& missionConfig, bool completed) const;

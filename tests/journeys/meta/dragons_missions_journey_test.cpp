@@ -1,0 +1,87 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/model/mission_model.h"
+#include "game/meta/missions/model/missions_model.h"
+#include "game/meta/model/player_model.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+using Testing::MetaGameJourney;
+using Testing::OnScreen;
+
+/// A keeper of four dragons on the first two islands whose Lotus, which the open mission asks for, is ready in the
+/// hatchery; the nature habitat that the mission after it asks for is already built.
+std::string ALotusInTheHatchery(const MetaGameJourney& journey) {
+    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "lotus_keeper.json";
+    std::ofstream(keeper) << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
+        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
+        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+        "legal_version": 0, "core_islands": [1, 2],
+        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 9, "building_id": 31}]})";
+    return keeper.string();
+}
+
+Ref<MissionModel> Mission(int id) {
+    return Ref<PlayerModel>(Services::Resolve<PlayerManager>()->PlayerModel)->Missions->GetMissionById(id);
+}
+
+// The Lotus is claimed and housed, and the game stops before its mission's step is saved: the next start finds the
+// mission that asks for the Lotus open with the Lotus at home. The mission is done as the claim would have done it,
+// its banner says so, the mission after it comes, and nothing is given twice.
+TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheNextStart) {
+    PlayBefore("wait Accept\ntap Accept\ntap NewsPopup(Clone)/Frame/Close\nrun 1\ntap HatchingButton\n"
+               "tap HatchingScreen/Button\ntap N009_(island:002,building:31) - Map/Buildings/HabitatNature\n"
+               "wait Unlocked/Content/Continue\ntap Unlocked/Content/Continue\n",
+               "--variant dragons --player " + ALotusInTheHatchery(*this));
+    GameDriver& game = Start("dragons");
+    game.Wait("GUI_Timeline");
+    const Ref<PlayerModel> player = Services::Resolve<PlayerManager>()->PlayerModel;
+    const int coins = player->Resources->Get("c");
+    const int food = player->Resources->Get("f");
+    ASSERT_TRUE(Mission(105));
+    game.Run(1);
+    EXPECT_TRUE(Mission(105)->Completed());
+    EXPECT_EQ(Mission(105)->CurrentStep, 1);
+    ASSERT_TRUE(Mission(106)) << "the mission that waited for the Lotus comes";
+    EXPECT_TRUE(Mission(106)->Completed()) << "its habitat is already built";
+
+    const Ref<VelderEntity> banner = Testing::Only("GUI_Timeline/Mission");
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(RunWatching([&] {
+        bool done = false;
+        bool lotus = false;
+        for (const Ref<Label>& label : banner->GetComponentsInChildren<Label>()) {
+            done = done || label->Text() == "Goal complete";
+            lotus = lotus || label->Text() == "Breed Lotus";
+        }
+        return done && lotus && OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size()));
+    })) << "the banner comes down and names the mission done";
+    game.Run(8);
+    EXPECT_EQ(player->Resources->Get("c"), coins);
+    EXPECT_EQ(player->Resources->Get("f"), food);
+    EXPECT_EQ(Mission(105)->CurrentStep, 1);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+} // namespace
