@@ -93,7 +93,7 @@ bool DropDownPause::IsOverUI() const {
     }
     // The press that this frame reads selects its element only when the event system handles it, which may come
     // after this check: the element under the pointer is the one that the press selects, so it is asked instead, and
-    // a press on one of the drop-down's own buttons no longer closes the drop-down before the button hears it.
+    // a press on one of the drop-down's own buttons does not close the drop-down before the button hears it.
     Ref<VelderEntity> selected = events->CurrentSelected();
     for (const RaycastResult& hit : events->RaycastAll(touch ? Input::GetTouch(0).position : Input::MousePosition())) {
         if (hit.entity) {
