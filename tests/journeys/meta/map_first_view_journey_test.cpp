@@ -186,6 +186,46 @@ TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWho
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// "Build it" flies the camera up close to where the building goes; a player who leaves it unbought, with a tap on
+// the open sky or short of stars, is taken back to the whole map as it opened, as after a purchase. Looking at a
+// neighbour first is not leaving.
+TEST_F(MetaGameJourney, ABuildingOfferedByBuildItAndLeftUnboughtGivesTheWholeMapBack) {
+    GameDriver& game = Start("dragons", PastTheTutorials("", R"("l": 5, "s": 0)"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const CameraView opening = CameraView::Now();
+    const auto offerTheFarm = [&] {
+        game.Tap("MissionsButton");
+        game.Run(1.5f);
+        game.Tap("mission_button_101");
+        game.Run(2);
+        ASSERT_LT(CameraView::Now().size, opening.size * 0.9f) << "the camera comes close";
+        ASSERT_TRUE(Shows("GUI_BuildingsMenu_Core/FarmBuild"));
+    };
+
+    offerTheFarm();
+    game.Tap(Vector2{Screen::Size().x * 0.25f, Screen::Size().y * 0.7f});
+    game.Run(2.5f);
+    EXPECT_TRUE(opening.IsNow()) << "after a tap on the sky " << opening.DistanceNow();
+
+    offerTheFarm();
+    game.Tap("N003_(island:001,building:10) - Map/Buildings/HabitatFire");
+    game.Run(2);
+    EXPECT_LT(CameraView::Now().size, opening.size * 0.9f) << "a neighbour is looked at up close";
+    EXPECT_TRUE(Shows("GUI_BuildingsMenu_Core/HabitatBuild"));
+    game.Tap(Vector2{Screen::Size().x * 0.25f, Screen::Size().y * 0.7f});
+    game.Run(2.5f);
+    EXPECT_TRUE(opening.IsNow()) << "after a neighbour " << opening.DistanceNow();
+
+    offerTheFarm();
+    game.Tap("Buy");
+    game.Wait("NotEnoughStars(Clone)");
+    game.Run(2.5f);
+    EXPECT_TRUE(opening.IsNow()) << "short of stars " << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 /// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
 /// island opens with six.
 std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {

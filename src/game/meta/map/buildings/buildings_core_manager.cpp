@@ -1,5 +1,7 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 
+#include <utility>
+
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -33,6 +35,8 @@ namespace {
 
 /// How long a new building is seen up close before the camera leaves it.
 constexpr float kNewBuildingShownFor = 1.2f;
+/// How soon the camera leaves a building offered and left.
+constexpr float kLeftBuildingShownFor = 0.2f;
 
 /// Takes a highlight off its building and puts it away at the scene root, keeping its own local placement.
 void Detach(const Ref<VelderEntity>& effect) {
@@ -92,6 +96,7 @@ void BuildingsCoreManager::DeselectBuilding() {
     // The map scene may have gone with the selected building still remembered.
     if (!_selectedBuilding) {
         _selectedBuilding = nullptr;
+        _selectionFlownTo = false;
         return;
     }
     Detach(_selectedBorder);
@@ -102,6 +107,16 @@ void BuildingsCoreManager::DeselectBuilding() {
     if (_buildingsHUD) {
         _buildingsHUD->Hide();
     }
+    if (_selectionFlownTo) {
+        _selectionFlownTo = false;
+        ReturnToOpeningView(kLeftBuildingShownFor);
+    }
+}
+
+void BuildingsCoreManager::SelectBuildingFlownTo(const Ref<BaseBuilding>& building) {
+    DeselectBuilding();
+    SelectBuilding(building);
+    _selectionFlownTo = true;
 }
 
 void BuildingsCoreManager::SelectBuilding(const Ref<BaseBuilding>& building) {
@@ -250,8 +265,11 @@ void BuildingsCoreManager::OnBuildingClicked(const Ref<BaseBuilding>& building) 
             return;
         }
     }
+    // Looking at a neighbour of the building that the camera came close for is not leaving the close view.
+    const bool flownTo = std::exchange(_selectionFlownTo, false);
     DeselectBuilding();
     SelectBuilding(building);
+    _selectionFlownTo = flownTo;
 }
 
 bool BuildingsCoreManager::BuildingSelectionAfterCollect() const {
@@ -277,6 +295,8 @@ void BuildingsCoreManager::Build(int nodeId) {
         ShowInsufficientResourcesFeedback();
         return;
     }
+    // The purchase takes the camera back itself, once the new building has shown itself.
+    _selectionFlownTo = false;
     building->DestroyTooltip(0);
     const Ref<VelderEntity> blockScreen = PopupCreationUtils::CreateBlockScreen();
 
@@ -312,12 +332,17 @@ void BuildingsCoreManager::Build(int nodeId) {
 void BuildingsCoreManager::ReturnFromPurchaseFocus() {
     // The flight to the building leaves the camera zoomed in, with the islands' names cut at the screen's edges and
     // the padlocks of the buildings around over the HUD. Once the new building has shown itself the player goes on
-    // from the whole map; a lesson brings the camera back itself when it ends, and may still show something nearby.
+    // from the whole map.
+    ReturnToOpeningView(kNewBuildingShownFor);
+}
+
+void BuildingsCoreManager::ReturnToOpeningView(float delay) const {
+    // A lesson brings the camera back itself when it ends, and may still show something nearby.
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<MapCoreManager> map = hub ? hub->MapCoreManager : nullptr;
     const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
     if (map && !(tutorials && tutorials->IsTutorialStarted())) {
-        map->ReturnToOpeningView(kNewBuildingShownFor);
+        map->ReturnToOpeningView(delay);
     }
 }
 

@@ -81,6 +81,9 @@ public:
     void OnBuildingClicked(const Velder::Ref<BaseBuilding>& building);
     /// The caller deselects the previous one.
     void SelectBuilding(const Velder::Ref<BaseBuilding>& building);
+    /// Selects a building that the camera has flown close to, to offer it; left without a purchase, it sends the
+    /// camera back to the whole map.
+    void SelectBuildingFlownTo(const Velder::Ref<BaseBuilding>& building);
     void DeselectBuilding();
     void OnMapClicked() { DeselectBuilding(); }
     bool BuildingSelectionAfterCollect() const;
@@ -120,6 +123,7 @@ private:
                                              const Velder::Ref<BuildingCoreTypeModel>& row);
     void ShowInsufficientResourcesFeedback();
     void ReturnFromPurchaseFocus();
+    void ReturnToOpeningView(float delay) const;
     Velder::Routine ShowUnlockVFX(Velder::Ref<Velder::Transform> parent);
     void SetTimerBuildingsConnected(bool connected);
     template <class Test>
@@ -141,6 +145,8 @@ private:
     Velder::Ref<Velder::VelderEntity> _unlockVFX;
     Velder::OrderedMap<int, Velder::Ref<BaseBuilding>> _buildingInstances;
     Velder::Ref<BaseBuilding> _selectedBuilding;
+    /// The camera came close for the selection, and goes back once the player leaves it.
+    bool _selectionFlownTo = false;
     Velder::Callback<int> _selectedCallback;
     Velder::Ref<HatchingBuilding> _hatchingBuilding;
     Velder::Ref<BreedingBuilding> _breedingBuilding;

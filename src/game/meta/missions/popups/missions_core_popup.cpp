@@ -118,7 +118,7 @@ void MissionsCorePopup::OnFocusBuilding(int buildingId) {
     // The popup is gone by the time the camera arrives; the map's manager owns the selection.
     map->StartBuildingFocus(node, Callback<>::Unowned([buildings, node] {
                                 if (const Ref<BuildingsCoreManager> manager = buildings) {
-                                    manager->SelectBuilding(manager->GetBuilding(node));
+                                    manager->SelectBuildingFlownTo(manager->GetBuilding(node));
                                 }
                             }));
 }
