@@ -112,6 +112,37 @@ const std::string kWatchFirstMission = kPayFirstMission +
                                        // The mentor's hint at the missions follows; the step is saved under it.
                                        "run 1\n";
 
+TEST_F(StoryJourney, TheBoardAfterAWinPlaysTheLevelThatItsStartPopupNamed) {
+    // Level 2 is won, then level 3 is started from the map, drawn as a window draws it: the pictures that the board
+    // showed before then come back behind the loading screen while the board's scene wakes.
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait BattleButton\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "tap LevelStartPopup/Play\n"
+                                     "wait UIAssistant/Top/Bar/Moves\n"
+                                     "autoplay\n"
+                                     "wait WinPopup/Continue\n"
+                                     "tap WinPopup/Continue\n"
+                                     "wait BattleButton\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "shot " +
+                                         FileNamed("level_3.png").string() +
+                                         "\n"
+                                         "tap LevelStartPopup/Play\n"
+                                         "wait UIAssistant/Top/Bar/Moves\n"
+                                         "run 2\n"
+                                         "echo The board\n"
+                                         "tree UIAssistant/Top/Bar/Goals\n",
+                                     Options());
+    // Level 3 asks for 15 yellow pieces; level 2 for 12 blue and 12 green ones.
+    const std::string board = printed.substr(std::min(printed.find("The board"), printed.size()));
+    EXPECT_NE(board.find("Amount \"15\""), std::string::npos) << printed;
+    EXPECT_EQ(board.find("Amount \"12\""), std::string::npos) << printed;
+}
+
 TEST_F(StoryJourney, AMissionStepPlaysItsCutsceneToTheEndAndTheIslandKeepsItsChangesAfterARestart) {
     const std::string options = Options();
     const std::string watched = Play(kWatchFirstMission + "tree\n", options);

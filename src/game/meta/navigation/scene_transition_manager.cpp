@@ -45,13 +45,15 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
     CoverScreen(true);
     const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
     co_yield load;
+    // The new scene's objects read what the callback sets up in the frame after they wake (the board reads the
+    // level to play), so it runs before any wait.
+    Debug::Guard(callback);
     // Where no frame is drawn no picture comes, so the screen waits a few seconds at most.
     constexpr double kMostWaitForPictures = 3;
     const double giveUp = Time::RealtimeSinceStartup() + kMostWaitForPictures;
     co_yield WaitUntil([giveUp] { return !Texture::AreComingBack() || Time::RealtimeSinceStartup() >= giveUp; });
     CoverScreen(false);
 
-    Debug::Guard(callback);
     if (needToRemoveScreen || !load) {
         RemoveScreen();
     }
