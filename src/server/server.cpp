@@ -137,4 +137,15 @@ std::optional<std::string> Server::LevelEnd(std::uint64_t userId, const std::str
     return text;
 }
 
+std::optional<std::string> Server::FunnelStep(std::uint64_t userId, const std::string& type,
+                                              const std::string& step) const {
+    std::optional<std::string> text;
+    _backend->With([&](Services& services) {
+        if (const auto reached = services.analytics.FunnelStep(userId, type, step)) {
+            text = Write(*reached);
+        }
+    });
+    return text;
+}
+
 } // namespace LocalServer

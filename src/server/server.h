@@ -66,9 +66,11 @@ public:
     /// What the user has saved, if anything.
     std::optional<std::string> PlayerState(std::uint64_t userId) const;
     void SetPlayerState(std::uint64_t userId, const std::string& state);
-    /// How the server took the end of one level attempt, if it had one: {"result", "sent_again"}, the second being
-    /// how many more ends of that attempt came and were not counted.
+    /// How the server took the end of one level attempt, if it had one: {"result", "level_ups", "sent_again"}, the
+    /// level-up events counted with it and how many more ends of that attempt came, with theirs, and were not counted.
     std::optional<std::string> LevelEnd(std::uint64_t userId, const std::string& attempt) const;
+    /// {"sent_again"}, how many more times a funnel's step came once the user had reached it, if the user had.
+    std::optional<std::string> FunnelStep(std::uint64_t userId, const std::string& type, const std::string& step) const;
 
 private:
     Response Serve(const Request& request);

@@ -231,32 +231,54 @@ TEST_F(ServerTest, AnOrderIsToBeGrantedUntilItsCommandArrives) {
     EXPECT_EQ(validate(R"({"purchaseData":"{}","dataSignature":"s"})"), 480);
 }
 
-TEST_F(ServerTest, TheEndOfALevelAttemptCountsOnceHoweverOftenItComes) {
+TEST_F(ServerTest, TheEndOfALevelAttemptCountsOnceWithItsLevelUpsHoweverOftenItComes) {
     LogIn(Ana);
     LogIn(Bo);
     const auto end = [](const std::string& attempt, const std::string& result) {
         return R"({"type":"level.end","data":{"level":{"uid":")" + attempt + R"(","id":3,"result":")" + result +
                R"("},"rockets":{"created":1}}})";
     };
-    const std::string winOnce =
-        R"({"pid":1,"commands":[{"cid":"a","cmd":"event","args":)" + end("w", "Success") + "}]}";
+    // A level-up carries the player's level of the start that sends it.
+    const auto levelUp = [](int level) {
+        return R"({"type":"game.level_up","data":{"game":{"basic":{"level":)" + std::to_string(level) + "}}}}";
+    };
+    const auto packet = [](const std::vector<std::string>& events) {
+        std::string commands;
+        for (const std::string& event : events) {
+            commands += std::string(commands.empty() ? "" : ",") + R"({"cid":"c)" + std::to_string(commands.size()) +
+                        R"(","cmd":"event","args":)" + event + "}";
+        }
+        return R"({"pid":1,"commands":[)" + commands + "]}";
+    };
+    const std::string winOnce = packet({levelUp(4), end("w", "Success")});
 
-    // The answer to the first is lost, so the same packet comes again; a later start sends the end once more in a
-    // packet of its own, and it may reach the server in a batch too.
+    // The answer to the first is lost, so the same packet comes again; a later start sends the end once more with its
+    // level-up in a packet of its own, and it may reach the server in a batch too.
     server->Intervene().LoseAnswer("packet", 503);
     EXPECT_EQ(PostJson(Ana, "packet", winOnce).status, 503);
     EXPECT_EQ(PostJson(Ana, "packet", winOnce).status, 200);
-    EXPECT_FALSE(Command(Ana, "event", end("w", "Quit")).contains("error"));
+    EXPECT_EQ(PostJson(Ana, "packet", packet({levelUp(5), end("w", "Success")})).status, 200);
     EXPECT_EQ(PostJson(Ana, "track",
                        R"({"common":{},"events":[{"type":"level.end","ts":1,"num":1,"data":)" +
                            Parse(end("w", "Success"))["data"].dump() + "}]}")
                   .status,
               200);
-    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","sent_again":3})");
+    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","level_ups":1,"sent_again":3})");
+
+    // Each level-up goes with the end after it, in its packet or batch: two wins sent again at one start, and a
+    // level-up that no end follows, which counts nowhere.
+    EXPECT_EQ(PostJson(Ana, "packet",
+                       packet({levelUp(6), end("x", "Success"), end("q", "Quit"), levelUp(6), end("y", "Success"),
+                               levelUp(7)}))
+                  .status,
+              200);
+    EXPECT_EQ(server->LevelEnd(Ana, "x"), R"({"result":"Success","level_ups":1,"sent_again":0})");
+    EXPECT_EQ(server->LevelEnd(Ana, "q"), R"({"result":"Quit","level_ups":0,"sent_again":0})");
+    EXPECT_EQ(server->LevelEnd(Ana, "y"), R"({"result":"Success","level_ups":1,"sent_again":0})");
 
     // Each player's attempts are its own; an end that names no attempt and other events count nothing.
     EXPECT_FALSE(Command(Bo, "event", end("w", "Lose")).contains("error"));
-    EXPECT_EQ(server->LevelEnd(Bo, "w"), R"({"result":"Lose","sent_again":0})");
+    EXPECT_EQ(server->LevelEnd(Bo, "w"), R"({"result":"Lose","level_ups":0,"sent_again":0})");
     for (const char* other :
          {R"({"type":"level.end","data":{"level":{"id":3}}})", R"({"type":"level.end","data":{"level":{"uid":7}}})",
           R"({"type":"level.end"})", R"({"type":"level.start","data":{"level":{"uid":"s"}}})"}) {
@@ -267,7 +289,44 @@ TEST_F(ServerTest, TheEndOfALevelAttemptCountsOnceHoweverOftenItComes) {
 
     Reopen();
     Command(Ana, "event", end("w", "Success"));
-    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","sent_again":4})");
+    EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","level_ups":1,"sent_again":4})");
+
+    // A database of before the level-ups were counted keeps its ends and takes repeats of them.
+    server.reset();
+    {
+        Database old(options.databasePath);
+        old.Execute("DROP TABLE level_ends");
+        old.Execute("CREATE TABLE level_ends (user TEXT, attempt TEXT, result TEXT, sent_again INTEGER, "
+                    "UNIQUE (user, attempt))");
+        old.Execute("INSERT INTO level_ends VALUES (?, 'old', 'Success', 2)", {Ana});
+    }
+    Reopen();
+    Command(Ana, "event", end("old", "Success"));
+    EXPECT_EQ(server->LevelEnd(Ana, "old"), R"({"result":"Success","level_ups":0,"sent_again":3})");
+}
+
+// A won level's funnel step goes in the tracker's batches, apart from its end, and comes again with the end.
+TEST_F(ServerTest, AFunnelStepCountsOncePerPlayerHoweverOftenItComes) {
+    LogIn(Ana);
+    LogIn(Bo);
+    const auto batch = [](const std::string& type, const std::string& step) {
+        return R"({"common":{},"events":[{"type":"game.funnel","ts":1,"num":1,"data":{"funnel":{"step":")" + step +
+               R"(","type":")" + type + R"(","auto_completed":false},"game":{"basic_level":6}}}]})";
+    };
+    for (int sent = 0; sent < 3; ++sent) {
+        EXPECT_EQ(PostJson(Ana, "track", batch("levels", "40005")).status, 200);
+    }
+    EXPECT_EQ(PostJson(Ana, "track", batch("M3Level", "40005")).status, 200);
+    EXPECT_EQ(PostJson(Bo, "track", batch("levels", "40005")).status, 200);
+    EXPECT_EQ(PostJson(Ana, "track", batch("levels", "")).status, 200);
+    EXPECT_EQ(server->FunnelStep(Ana, "levels", "40005"), R"({"sent_again":2})");
+    EXPECT_EQ(server->FunnelStep(Ana, "M3Level", "40005"), R"({"sent_again":0})");
+    EXPECT_EQ(server->FunnelStep(Bo, "levels", "40005"), R"({"sent_again":0})");
+    EXPECT_EQ(server->FunnelStep(Ana, "levels", "40006"), std::nullopt);
+    EXPECT_EQ(server->FunnelStep(Ana, "levels", ""), std::nullopt);
+    Reopen();
+    EXPECT_EQ(PostJson(Ana, "track", batch("levels", "40005")).status, 200);
+    EXPECT_EQ(server->FunnelStep(Ana, "levels", "40005"), R"({"sent_again":3})");
 }
 
 TEST_F(ServerTest, LinkConflictsFollowThePlayersDecision) {

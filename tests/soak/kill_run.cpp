@@ -82,15 +82,16 @@ std::string Describe(LocalServer::Server& server, LocalServer::Database& databas
     return Format("{0} {1} {2} {3}\n", acknowledged.user, acknowledged.level, acknowledged.coins, acknowledged.orders);
 }
 
-/// How the server took the end of the level attempt with this id: "1" once it has counted it as won, else "0",
-/// then how many more ends of that attempt came and were not counted.
+/// How the server took the end of the level attempt with this id: "1" once it has counted it as won with the one
+/// level-up event of its win, else "0", then how many more ends of that attempt came and were not counted.
 std::string WonEnd(LocalServer::Server& server, const std::string& uid) {
     const std::optional<std::string> end = server.LevelEnd(server.LastUserId(), uid);
     if (!end) {
         return "0 0";
     }
     const LocalServer::Json taken = LocalServer::Json::parse(*end);
-    return Format("{0} {1}", taken["result"] == "Success" ? 1 : 0, taken.value("sent_again", 0));
+    const bool won = taken["result"] == "Success" && taken.value("level_ups", 0) == 1;
+    return Format("{0} {1}", won ? 1 : 0, taken.value("sent_again", 0));
 }
 
 /// The local server in a process of its own, on the game's clock. It answers
@@ -396,7 +397,9 @@ long Unconsumed(const Paths& paths) {
                 driver.Run(0.5);
             }
             if (counted != 1) {
-                fail(Format("the end of level {0}, won before the kill, never reached the server as won", wonLevel));
+                fail(Format("the end of level {0}, won before the kill, never reached the server as won with one "
+                            "level-up",
+                            wonLevel));
             }
             if (!settled()) {
                 fail(Format("the device still holds the end of level {0}, which the server has had", wonLevel));

@@ -36,10 +36,13 @@ Response Packets::Serve(const Request& request) {
     }
 
     Json result = Json::object();
+    std::vector<Json> events;
     for (const Json& command : ListMember(packet, "commands")) {
         const std::string commandId = TextMember(command, "cid");
-        result["commands"][commandId]["response"] = Respond(request.userId, command);
+        result["commands"][commandId]["response"] = Respond(request.userId, command, events);
     }
+    // Taken together, since a level's end ties to it the level-up events that come before it.
+    _analytics.Take(request.userId, events);
 
     Json answer;
     answer["packets"][packetId.dump()] = std::move(result);
@@ -53,26 +56,26 @@ void Packets::FixResponse(const std::string& commandName, Json response) {
     _fixedResponses[commandName] = std::move(response);
 }
 
-Json Packets::Respond(std::uint64_t userId, const Json& command) {
+Json Packets::Respond(std::uint64_t userId, const Json& command, std::vector<Json>& events) {
     try {
         const std::string name = TextMember(command, "cmd");
         if (const auto fixed = _fixedResponses.find(name); fixed != _fixedResponses.end()) {
             return fixed->second;
         }
-        return Execute(userId, name, command.value("args", Json::object()));
+        return Execute(userId, name, command.value("args", Json::object()), events);
     } catch (const Refusal& refusal) {
         return ErrorDocument(refusal.Code(), refusal.what());
     }
 }
 
-Json Packets::Execute(std::uint64_t userId, const std::string& name, const Json& arguments) {
+Json Packets::Execute(std::uint64_t userId, const std::string& name, const Json& arguments, std::vector<Json>& events) {
     if (name == "messages.get") {
         return _messages.Messages(userId);
     }
     if (name == "sync") {
         _accounts.SaveState(userId, PlayerState(arguments));
     } else if (name == "event") {
-        _analytics.Take(userId, arguments);
+        events.push_back(arguments);
     } else if (name == "purchase") {
         _purchases.Synchronize(userId, TextMember(arguments, "receipt"));
     } else if (name == "inbox.message.remove") {

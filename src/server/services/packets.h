@@ -3,6 +3,7 @@
 #include "server/http/json.h"
 
 #include <map>
+#include <vector>
 
 namespace LocalServer {
 
@@ -31,9 +32,9 @@ public:
     void FixResponse(const std::string& commandName, Json response);
 
 private:
-    /// A command that is refused fails alone.
-    Json Respond(std::uint64_t userId, const Json& command);
-    Json Execute(std::uint64_t userId, const std::string& name, const Json& arguments);
+    /// A command that is refused fails alone. The analytics events are added to `events`, for the packet's end.
+    Json Respond(std::uint64_t userId, const Json& command, std::vector<Json>& events);
+    Json Execute(std::uint64_t userId, const std::string& name, const Json& arguments, std::vector<Json>& events);
 
     Accounts& _accounts;
     Analytics& _analytics;

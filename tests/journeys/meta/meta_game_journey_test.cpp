@@ -273,22 +273,30 @@ int NoteCopiesWithAnEnd(const std::string& path, Files::WriteStage stage) {
     return 0;
 }
 
-TEST_F(MetaGameJourney, AnEndThatTheServerTookJustBeforeAStopCountsOnceWhenTheNextStartSendsItAgain) {
-    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials());
+// The next start sends the end again with the level-up events and the funnel step of its win, which the server ties
+// to the end's attempt and to the level that the step names.
+TEST_F(MetaGameJourney, AnEndThatTheServerTookJustBeforeAStopCountsOnceWithItsLevelUpWhenTheNextStartSendsItAgain) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials(R"("level": 4,)"));
     GameDriver& game = Start();
     game.Wait("BattleButton");
     Files::ObserveWrites(&NoteCopiesWithAnEnd);
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");
     game.Autoplay();
-    ASSERT_TRUE(Shows("WinPopup/Continue"));
+    ASSERT_TRUE(Shows("WinPopup/Rating"));
     const std::string attempt = Services::Resolve<PlayerManager>()->PlayerModel->LevelGUID;
     const std::uint64_t user = Server().LastUserId();
     const fs::path saved = GameDirectory() / "player.json";
-    // The server's answer clears the report.
-    ASSERT_TRUE(game.RunUntil([&] { return Read(saved).find("unsent_level_ends") == std::string::npos; }, 60));
+    // The server's answer clears the report; the funnel step goes in a batch of its own.
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return Read(saved).find("unsent_level_ends") == std::string::npos &&
+                   Server().FunnelStep(user, "levels", "40005");
+        },
+        60));
     Files::ObserveWrites(nullptr);
-    ASSERT_EQ(Server().LevelEnd(user, attempt), R"({"result":"Success","sent_again":0})");
+    ASSERT_EQ(Server().Requests().Events("game.level_up").size(), 1u);
+    ASSERT_EQ(Server().LevelEnd(user, attempt), R"({"result":"Success","level_ups":1,"sent_again":0})");
     driver.reset();
 
     // Stopped after the server took the end and before its answer came: the device's copy holds the win and the
@@ -300,7 +308,8 @@ TEST_F(MetaGameJourney, AnEndThatTheServerTookJustBeforeAStopCountsOnceWhenTheNe
     LocalServer::Options options = LocalServer::ShippedOptions();
     options.databasePath = GameDirectory() / "server.sqlite";
     const LocalServer::Server server(options);
-    EXPECT_EQ(server.LevelEnd(user, attempt), R"({"result":"Success","sent_again":1})");
+    EXPECT_EQ(server.LevelEnd(user, attempt), R"({"result":"Success","level_ups":1,"sent_again":1})");
+    EXPECT_EQ(server.FunnelStep(user, "levels", "40005"), R"({"sent_again":1})");
 }
 
 /// Two levels won without the backend after a first start with it; then the game starts online.
