@@ -4,6 +4,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -398,6 +399,22 @@ TEST_F(MentorTest, ACharacterLeavesItsCornerBeforeAnotherTakesIt) {
     orin->SetPose("Nobody");
     for (const Ref<CharacterPose>& pose : orin->poses) {
         EXPECT_FALSE(pose->Entity()->IsActiveSelf());
+    }
+}
+
+TEST_F(MentorTest, EachPoseOfACharacterKeepsAPictureFileOfItsOwn) {
+    // One pose is shown at a time, large: on a shared page, the first one shown would bring all of them to the
+    // device from their finest level.
+    for (const char* character : {"Portraits/Orin", "Portraits/Mira", "Portraits/Bram"}) {
+        const Ref<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>(character);
+        ASSERT_TRUE(atlas) << character;
+        const std::vector<Ref<Sprite>> sprites = atlas->Sprites();
+        EXPECT_GT(sprites.size(), 10u) << character;
+        for (const Ref<Sprite>& pose : sprites) {
+            if (pose->Name() != "avatar") {
+                EXPECT_EQ(pose->Uv(), (Rect{0, 0, 1, 1})) << character << "/" << pose->Name();
+            }
+        }
     }
 }
 

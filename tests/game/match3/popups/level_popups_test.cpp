@@ -267,6 +267,21 @@ TEST_F(LevelPopupsTest, TheStartPopupDrawsInFewCalls) {
     EXPECT_LE(calls, 20);
 }
 
+TEST_F(LevelPopupsTest, EveryGoalIconKeepsAPictureFileOfItsOwn) {
+    // A start popup over the map shows one to four of them, large: taken from a shared page, each would bring the
+    // whole page to the device from its finest level.
+    for (int type = static_cast<int>(Match3ObjectiveType::ORDER_RED);
+         type <= static_cast<int>(Match3ObjectiveType::MUSIC_GENERATOR); ++type) {
+        const std::string name = GoalItemCell::SpriteName(static_cast<Match3ObjectiveType>(type));
+        if (name.empty()) {
+            continue;
+        }
+        const Ref<Sprite> icon = Resources::Load<Sprite>(name);
+        ASSERT_TRUE(icon) << name;
+        EXPECT_EQ(icon->Uv(), (Rect{0, 0, 1, 1})) << name;
+    }
+}
+
 TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClosesIt) {
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
     int finished = 0;
