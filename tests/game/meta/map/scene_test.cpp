@@ -266,6 +266,86 @@ TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
     }
 }
 
+// Both maps keep what a 16:9 screen shows of them in view at every shape of window, upright ones included, with the
+// islands in the middle of an upright one; a window resized from one shape to another shows what a start in the new
+// shape shows, and keeps the player's zoom and pan.
+TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterAResize) {
+    struct Shape {
+        int width;
+        int height;
+    };
+    constexpr Shape kShapes[] = {{720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}, {1280, 720}};
+    // The corners and the middle of the framed picture, where the view's axis meets the ground's level.
+    const auto framedPicture = [](const Camera& camera) {
+        std::vector<Vector3> points;
+        for (const Vector2 corner : {Vector2{0, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{1, 0}, Vector2{0.5f, 0.5f}}) {
+            points.push_back(camera.ViewportToWorldPoint({corner.x, corner.y, 40}));
+        }
+        return points;
+    };
+    for (const char* scene : {"MainScene", "DragonCoreScene"}) {
+        Screen::SetResolution(1280, 720);
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+        const Ref<Camera> framed = Camera::Main();
+        ASSERT_TRUE(framed) << scene;
+        const std::vector<Vector3> picture = framedPicture(*framed);
+        std::vector<std::pair<float, Vector3>> fresh;
+        for (const auto [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            SceneManager::LoadScene(scene);
+            RunFrames(2);
+            const Ref<Camera> camera = Camera::Main();
+            for (const Vector3& point : picture) {
+                const Vector3 seen = camera->WorldToViewportPoint(point);
+                EXPECT_TRUE(seen.x > -1e-3f && seen.x < 1 + 1e-3f && seen.y > -1e-3f && seen.y < 1 + 1e-3f)
+                    << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
+            }
+            if (height > width) {
+                const Vector3 middle = camera->WorldToViewportPoint(picture.back());
+                EXPECT_NEAR(middle.x, 0.5f, 1e-3f) << scene << " " << width << "x" << height;
+                EXPECT_NEAR(middle.y, 0.5f, 1e-3f) << scene << " " << width << "x" << height;
+            }
+            fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());
+        }
+        // From 16:9 through every shape, starting from a zoomed and panned view: each shape frames as a fresh start
+        // would, times the player's zoom.
+        Screen::SetResolution(1280, 720);
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+        const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+        const Ref<BaseCameraController> controller = cameras->CurrentCamera();
+        ASSERT_TRUE(controller) << scene;
+        controller->DoZoom(0.8f, {640, 360}, false);
+        controller->MovePosition({0.5f, 0, 0.5f});
+        const Vector3 panned = controller->GetTransform()->Position() - fresh.back().second;
+        for (size_t shape = 0; shape < std::size(kShapes); ++shape) {
+            Screen::SetResolution(kShapes[shape].width, kShapes[shape].height);
+            RunFrames(2);
+            const Ref<Camera> camera = controller->Camera();
+            EXPECT_NEAR(camera->orthographicSize, fresh[shape].first * 0.8f, 1e-3f) << scene << " " << shape;
+            EXPECT_NEAR(controller->AccumZoom(), 0.8f, 1e-4f) << scene << " " << shape;
+            EXPECT_LT((camera->GetTransform()->Position() - panned - fresh[shape].second).Magnitude(), 1e-3f)
+                << scene << " " << shape;
+        }
+    }
+}
+
+// On an upright screen the dragons map shows the hatchery's islet behind its islands whole, never cut by the top edge.
+TEST_F(MapSceneTest, TheDragonsMapShowsTheHatcheryIsletWholeOnAnUprightScreen) {
+    Screen::SetResolution(720, 1280);
+    SceneManager::LoadScene("DragonCoreScene");
+    RunFrames(1);
+    const Ref<Camera> camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
+    for (const Vector3& vertex : islet->GetComponent<MeshFilter>()->mesh->Vertices()) {
+        const Vector3 seen = camera->WorldToViewportPoint(islet->GetTransform()->TransformPoint(vertex));
+        // Below the resource bar, which takes the top tenth of the screen.
+        EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 0.9f) << seen.x << "," << seen.y;
+    }
+}
+
 } // namespace
 
 namespace {

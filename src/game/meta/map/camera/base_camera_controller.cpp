@@ -240,6 +240,12 @@ void BaseCameraController::ScaleOrthoSize(float zoomLevel) {
     _camera->orthographicSize = _originalOrthoSize / zoomLevel;
 }
 
+void BaseCameraController::Reframe(float factor) {
+    // Also before waking, which records the size that the camera has then.
+    _originalOrthoSize *= factor;
+    GetComponent<Velder::Camera>()->orthographicSize *= factor;
+}
+
 float BaseCameraController::GetRotationAngle(const Touch& touch0, const Touch& touch1) const {
     const Vector2 before = (PreviousPosition(touch0) - PreviousPosition(touch1)).Normalized();
     const Vector2 across = Vector2{-before.y, before.x}.Normalized();

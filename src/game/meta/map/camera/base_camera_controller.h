@@ -56,6 +56,8 @@ public:
     /// The factor, reduced so that `AccumZoom` stays in the range.
     float SetZoomBetweenLimits(float zoomFactor, float min, float max) const;
     void ScaleOrthoSize(float zoomLevel);
+    /// Scales the view and the size that its zoom counts from alike, for a screen of another shape.
+    void Reframe(float factor);
 
     void UpdateRotation(const Velder::Touch& touch0, const Velder::Touch& touch1);
     float GetRotationAngle(const Velder::Touch& touch0, const Velder::Touch& touch1) const;

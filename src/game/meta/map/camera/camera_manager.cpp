@@ -84,21 +84,50 @@ void CameraManager::Awake() {
     if (initial) {
         const Ref<Camera> camera = initial->GetComponent<Camera>();
         // Before the camera's controller wakes, so that its zoom counts from the widened size.
-        KeepFramedWidth(*camera);
+        if (camera->orthographic) {
+            _framedSize = camera->orthographicSize;
+            Reframe();
+        }
         _initialFov = camera->orthographicSize;
     }
 }
 
-void CameraManager::KeepFramedWidth(Camera& camera) const {
-    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1));
-    if (camera.orthographic && _framedAspect > 0 && aspect > 0 && aspect < _framedAspect) {
-        const float framedSize = camera.orthographicSize;
-        camera.orthographicSize *= _framedAspect / aspect;
-        if (_keepFramedTop) {
-            const Ref<Transform> transform = camera.GetTransform();
-            transform->SetPosition(transform->Position() - transform->Up() * (camera.orthographicSize - framedSize));
-        }
+CameraManager::Framing CameraManager::FramingFor(float aspect) const {
+    if (_framedAspect <= 0 || aspect <= 0 || aspect >= _framedAspect) {
+        return {};
     }
+    const float widening = _framedAspect / aspect;
+    const bool portrait = aspect < 1;
+    return {widening, _keepFramedTop && !portrait ? (widening - 1) * _framedSize : 0};
+}
+
+void CameraManager::Reframe() {
+    const Ref<VelderEntity> cameraObject =
+        GetCameraObject(_currentCameraObject ? _currentCameraObject : _initialCameraObject);
+    if (_framedSize <= 0 || !cameraObject) {
+        return;
+    }
+    const Framing framing = FramingFor(Screen::Aspect());
+    const float factor = framing.widening / _framing.widening;
+    if (Maths::Approximately(factor, 1) && Maths::Approximately(framing.drop, _framing.drop)) {
+        return;
+    }
+    const Ref<Transform> transform = cameraObject->GetTransform();
+    const Vector3 shift = transform->Up() * (_framing.drop - framing.drop);
+    _framing = framing;
+    transform->SetPosition(transform->Position() + shift);
+    if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
+        controller->Reframe(factor);
+    } else {
+        cameraObject->GetComponent<Camera>()->orthographicSize *= factor;
+    }
+    _initialFov *= factor;
+    _usualSize *= factor;
+    _usualPosition = _usualPosition + shift;
+}
+
+void CameraManager::LateUpdate() {
+    Reframe();
 }
 
 void CameraManager::OnEnable() {

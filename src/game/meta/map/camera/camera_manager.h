@@ -66,11 +66,24 @@ private:
     static Velder::Ref<Velder::VelderEntity> GetCameraObject(const Velder::Ref<Velder::VelderEntity>& entry);
     static void SetEntryActive(const Velder::Ref<Velder::VelderEntity>& entry, bool active);
 
+    /// How the initial camera's framed picture suits a screen of that width over height.
+    struct Framing {
+        /// The factor on the framed orthographic size.
+        float widening = 1;
+        /// How far the view's centre lies below the framed picture's centre.
+        float drop = 0;
+    };
+
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
     /// A screen narrower than the one the map was framed for keeps the framed width in view, showing more sky above
-    /// and below (or only below), rather than cutting the islands at its sides.
-    void KeepFramedWidth(Velder::Camera& camera) const;
+    /// and below rather than cutting the islands at its sides; a landscape screen of a `_keepFramedTop` map shows
+    /// all of it below.
+    Framing FramingFor(float aspect) const;
+    /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
+    /// zoom and pan, and the usual view with it.
+    void Reframe();
     void RestoreSavedCamera();
     /// Gives the active camera's entity.
     Velder::Ref<Velder::VelderEntity> DisableControllers();
@@ -100,6 +113,10 @@ private:
     /// height alone.
     float _framedAspect = 0;
     /// The widened view keeps the framed picture's top edge and shows the added height below it, for a map that holds
-    /// something out of the framed view behind its islands.
+    /// something out of the framed view behind its islands. A portrait screen has room enough to show that too, and
+    /// centres the framed picture.
     bool _keepFramedTop = false;
+    /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
+    float _framedSize = 0;
+    Framing _framing;
 };
