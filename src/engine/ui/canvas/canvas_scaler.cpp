@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
     type.Field("referenceResolution", &CanvasScaler::referenceResolution);
     type.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
     type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    type.Field("content", &CanvasScaler::content);
+    type.Field("contentMargin", &CanvasScaler::contentMargin);
 }
 VELDER_REGISTER(CanvasScaler);
 
@@ -21,10 +24,39 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     }
     const float byWidth = screenSize.x / referenceResolution.x;
     const float byHeight = screenSize.y / referenceResolution.y;
+    if (content) {
+        const Rect bounds = ContentBounds();
+        const Vector2 reach{std::max(-bounds.x, bounds.XMax()), std::max(-bounds.y, bounds.YMax())};
+        const float shorterSide =
+            std::min(screenSize.x, screenSize.y) / std::min(referenceResolution.x, referenceResolution.y);
+        const float margin = contentMargin * shorterSide;
+        return std::min(
+            {shorterSide, (screenSize.x - 2 * margin) / (2 * reach.x), (screenSize.y - 2 * margin) / (2 * reach.y)});
+    }
     if (screenMatchMode == ScreenMatchMode::MatchWidthOrHeight) {
         return std::pow(byWidth, 1 - matchWidthOrHeight) * std::pow(byHeight, matchWidthOrHeight);
     }
     return screenMatchMode == ScreenMatchMode::Expand ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+}
+
+Rect CanvasScaler::ContentBounds() const {
+    const Vector2 origin{content->LocalPosition().x, content->LocalPosition().y};
+    const Rect own = content->GetRect();
+    Vector2 min = origin + own.Min();
+    Vector2 max = origin + own.Max();
+    for (const Ref<Transform>& child : content->Children()) {
+        const auto* rect = dynamic_cast<const RectTransform*>(child.Get());
+        if (!rect || !child->Entity()->IsActiveSelf()) {
+            continue;
+        }
+        const Vector2 at = origin + Vector2{child->LocalPosition().x, child->LocalPosition().y};
+        const Vector2 scale{child->LocalScale().x, child->LocalScale().y};
+        for (const Vector2 corner : {rect->GetRect().Min(), rect->GetRect().Max()}) {
+            min = Vector2::Min(min, at + corner * scale);
+            max = Vector2::Max(max, at + corner * scale);
+        }
+    }
+    return Rect::MinMax(min, max);
 }
 
 void CanvasScaler::OnEnable() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace Velder {
+
+class RectTransform;
 
 /// Scales the root canvas beside it, so that a screen laid out for one resolution suits all others.
 class CanvasScaler final : public UIBehaviour {
@@ -18,9 +21,16 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     /// From 0, the width, to 1, the height.
     float matchWidthOrHeight = 1;
+    /// A window's frame, which then takes the match mode's place: against the screen's shorter side it keeps the size
+    /// that the reference's shorter side gives it, upright screens included, as far as it fits inside the screen with
+    /// `contentMargin` to spare at every edge, in units of that size.
+    Ref<RectTransform> content;
+    float contentMargin = 24;
 
 private:
     void OnEnable() override;
+    /// The content and its children, unscaled, in the canvas's units about its centre.
+    Rect ContentBounds() const;
 };
 
 } // namespace Velder
