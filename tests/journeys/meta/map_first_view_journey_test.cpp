@@ -39,11 +39,9 @@ using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
 
-/// The top of the first island with its buildings and the dragons over it; the rock below the top may fall behind
-/// the lesson.
-Rect FirstIslandOnScreen() {
+/// The top of an island with what stands on it; the rock below the top may fall behind the lesson.
+Extent IslandOnScreen(const Ref<VelderEntity>& island) {
     Extent extent;
-    const Ref<VelderEntity> island = Only("Islands Matrix/IslandLarge");
     const Ref<MeshRenderer> ground = island->GetComponent<MeshRenderer>();
     const Bounds rock = ground->WorldBounds();
     const Vector3 middle = island->GetTransform()->Position();
@@ -57,6 +55,12 @@ Rect FirstIslandOnScreen() {
             extent.Add(part->WorldBounds());
         }
     }
+    return extent;
+}
+
+/// The first island of the dragons map with its buildings and the dragons over it.
+Rect FirstIslandOnScreen() {
+    Extent extent = IslandOnScreen(Only("Islands Matrix/IslandLarge"));
     for (const char* dragon : {"3D/Ember", "3D/Ripple"}) {
         extent.AddDrawn(Only(dragon));
     }
@@ -95,6 +99,48 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensOnTheFirstIslandClearOfTheMentorAndThe
     Screen::SetResolution(2436, 1125);
     game.Run(1);
     ExpectTheFirstIslandInTheClear(2436, 1125);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// An upright window, as a phone held upright gives, opens the dragons map with its first island whole and clear of
+// the mentor and the HUD too, and so does a window turned upright or to 4:3 while the mentor talks.
+TEST_F(MetaGameJourney, AnUprightWindowOpensTheDragonsMapOnTheFirstIslandClearOfTheMentorAndTheHUD) {
+    windowSize = {720, 1280};
+    GameDriver& game = Start("dragons");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    ExpectTheFirstIslandInTheClear(720, 1280);
+    for (const auto [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        ExpectTheFirstIslandInTheClear(width, height);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The story map keeps its first island whole below the resource bar when the window turns from landscape to upright,
+// to a taller phone's shape and to a wide one.
+TEST_F(MetaGameJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAndAfterTurningIt) {
+    const auto expectFirstIslandWhole = [](const std::string& shape) {
+        const Ref<VelderEntity> ground = Only("island_01/i01_ground");
+        ASSERT_TRUE(ground) << shape;
+        const Extent extent = IslandOnScreen(ground);
+        const Rect bar = OnScreen(Only("GUI_HUD/ResourceBar"));
+        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(extent.Area().Min())) << shape;
+        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(extent.Area().Max())) << shape;
+        EXPECT_LT(extent.Area().YMax(), bar.y) << shape;
+    };
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(2);
+    expectFirstIslandWhole("1280x720");
+    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 1920}, {2560, 1080}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        expectFirstIslandWhole(std::to_string(width) + "x" + std::to_string(height));
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

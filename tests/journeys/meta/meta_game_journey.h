@@ -42,11 +42,16 @@ public:
         options.playerFile = newPlayer;
         options.dataDirectory = GameDirectory().string();
         options.variant = variant;
+        options.width = windowSize.first;
+        options.height = windowSize.second;
         driver = std::make_unique<GameDriver>(options);
         return *driver;
     }
 
     LocalServer::Server& Server() const { return driver->Server(); }
+
+    /// The width and height that the next start's window opens with.
+    std::pair<int, int> windowSize{1280, 720};
 
     /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
     /// With more of the player's state, such as its lives, and more resources.
