@@ -145,7 +145,8 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
-                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125}),
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125},
+                                           Vector2{720, 1280}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) {
                              return std::to_string(static_cast<int>(screen.param.x)) + "x" +
                                     std::to_string(static_cast<int>(screen.param.y));
