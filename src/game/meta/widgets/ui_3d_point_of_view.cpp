@@ -25,24 +25,13 @@ float ScreenAspect() {
     return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / Screen::Height() : 0;
 }
 
-} // namespace
-
+/// How much of its size the 3D content keeps on the screen: below 1 on screens narrower than `widthOfAspect`.
 float WidenedViewScale(float widthOfAspect) {
     const float aspect = ScreenAspect();
     return widthOfAspect > 0 && aspect > 0 && aspect < widthOfAspect ? aspect / widthOfAspect : 1;
 }
 
-void UIWidenedViewScale::Describe(TypeBuilder<UIWidenedViewScale>& type) {
-    type.Field("_widthOfAspect", &UIWidenedViewScale::_widthOfAspect);
-}
-VELDER_REGISTER(UIWidenedViewScale);
-
-void UIWidenedViewScale::LateUpdate() {
-    const float scale = WidenedViewScale(_widthOfAspect);
-    if (GetTransform()->LocalScale() != Vector3(scale, scale, 1)) {
-        GetTransform()->SetLocalScale({scale, scale, 1});
-    }
-}
+} // namespace
 
 void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);

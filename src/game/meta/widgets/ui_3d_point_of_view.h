@@ -34,21 +34,3 @@ private:
     Velder::Quaternion _drivenRotation;
     float _drivenFieldOfView = 0;
 };
-
-/// How much of its size a view's 3D content keeps on the screen when a `UI3DPointOfView` with this `_widthOfAspect`
-/// sees wider: below 1 on screens narrower than that aspect, 1 elsewhere.
-float WidenedViewScale(float widthOfAspect);
-
-/// Keeps 2D marks over a view's 3D content, such as a model's name, on the things they mark at every aspect. The 2D
-/// layout is measured by the screen's height, while a `UI3DPointOfView` with a `_widthOfAspect` shrinks its content
-/// about the screen's centre on narrower screens; this rectangle shrinks with it, by the same factor about its pivot.
-class UIWidenedViewScale final : public Velder::VelderBehaviour {
-public:
-    static void Describe(Velder::TypeBuilder<UIWidenedViewScale>& type);
-
-    /// The `_widthOfAspect` of the point of view that the marked content is seen from.
-    float _widthOfAspect = 0;
-
-private:
-    void LateUpdate() override;
-};

@@ -127,15 +127,22 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
     const std::vector<Vector2> wide = offsets();
     EXPECT_LT(std::abs(wide[0].x), 0.02f) << "the left name is centred under its dragon";
     EXPECT_LT(std::abs(wide[1].x), 0.02f) << "the right name is centred under its dragon";
-    for (const auto& [width, height] : std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}}) {
+    for (const auto& [width, height] : std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}, {720, 1280}}) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         const std::vector<Vector2> seen = offsets();
         for (size_t side = 0; side < seen.size(); ++side) {
-            // Narrower than 16:9 the dragons and their names come nearer the centre together: by a quarter at 4:3.
+            // Narrower than 16:9 the dragons and their names come nearer the centre together: by a quarter at 4:3,
+            // by more than two thirds on an upright screen.
             const float scale = std::min(1.0f, static_cast<float>(width) / height / 1.7777f);
             EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
             EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
+        }
+        // Both columns of dragons stay whole on the screen.
+        for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
+            const Rect area = RectTransformUtility::ScreenRect(*At(column)->GetComponent<RectTransform>());
+            EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width))
+                << column << " " << width << "x" << height;
         }
     }
     Shoot("breeding_names_under_parents", {{1024, 768}, {1280, 720}, {1560, 720}, {2436, 1125}});
