@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,25 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
     ExpectTheMentorClearOf(areas, lesson);
 }
 
+/// The names of the islands still closed, and their counters, stand whole on the screen and clear of the HUD's
+/// buttons: the lesson's camera had come so close to the farm that they were cut at the edges, under the buttons.
+void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");
+    ASSERT_FALSE(titles.empty()) << lesson;
+    std::ranges::copy(ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Progress"), std::back_inserter(titles));
+    for (const Ref<VelderEntity>& title : titles) {
+        const Rect area = OnScreen(title);
+        EXPECT_EQ(screen.Intersection(area), area) << title->Name() << " " << Describe(area) << " in " << lesson;
+        for (const char* button : {"SettingsButton", "MissionsButton"}) {
+            for (const Ref<VelderEntity>& hud : ScreenReader::FindAll(button)) {
+                EXPECT_FALSE(OnScreen(hud).Overlaps(area))
+                    << button << " over " << title->Name() << " " << Describe(area) << " in " << lesson;
+            }
+        }
+    }
+}
+
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the buttons that it asks for (Build, Collect, the dragons button), of the list of dragons where Ember is picked,
 // and on Ember's page of the food and the Feed button, with "Tap to continue" in its bubble; once it is over, the
@@ -109,16 +130,19 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 
     ExpectTheMentorClearOfTheIslandAnd({{"Build", "Buy"}, {"the farm's menu", "GUI_BuildingsMenu_Core/FarmBuild"}},
                                        "the building");
+    ExpectTheIslandsTitlesInSight("the building");
 
     game.Tap("Buy");
     game.Run(4);
     ExpectTheMentorClearOfTheIslandAnd({{"Collect", "Collect"}}, "the farm");
+    ExpectTheIslandsTitlesInSight("the farm");
     ExpectTheTapHintInTheBubble("the farm");
     game.Tap("TapArea");
     game.Run(1);
     game.Tap("Collect");
     game.Run(1.5f);
     ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}}, "the dragons button");
+    ExpectTheIslandsTitlesInSight("the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
     // Over the list only the arrow shows Ember: the mentor stood over its second row.

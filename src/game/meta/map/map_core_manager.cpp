@@ -16,6 +16,7 @@
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/dragons_manager.h"
@@ -328,6 +329,13 @@ void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callbac
         onCutShort();
         return;
     }
+    // The feeding lesson points at the farm from the whole map: up close, the islands' names are cut at the screen's
+    // edges and their padlocks stand under the HUD's buttons for every step that follows, and the farm's menu and
+    // the dragons button that it asks for next are seen as well from there.
+    if (IsFeedingLessonRunning()) {
+        CameraManager->ReturnToUsualView(kFlightTime, kFlightDelay, std::move(callback), std::move(onCutShort));
+        return;
+    }
     FlyTo(GetBuildingPosition(BuildingsManager, nodeId), camera->DefaultCameraSize() / kBuildingZoom,
           std::move(callback), std::move(onCutShort));
 }
@@ -359,6 +367,12 @@ bool MapCoreManager::ShowRenamePopup() const {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
     return !(tutorials && tutorials->IsTutorialStarted() && tutorials->TutorialStepType() == kInitialTutorial);
+}
+
+bool MapCoreManager::IsFeedingLessonRunning() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
+    return tutorials && tutorials->IsTutorialStarted() && tutorials->TutorialStepType() == kFeedTutorial;
 }
 
 void MapCoreManager::IslandUnlocked(int islandId) {

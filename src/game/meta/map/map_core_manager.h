@@ -90,6 +90,7 @@ public:
     /// Flies the camera back to the view that the map opened with, the whole map, after `delay` seconds.
     void ReturnToOpeningView(float delay);
     bool ShowRenamePopup() const;
+    bool IsFeedingLessonRunning() const;
     void IslandUnlocked(int islandId);
 
     Velder::Ref<MissionCoreManager> MissionManager;

@@ -319,10 +319,13 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
                                   std::move(onCutShort));
 }
 
-void CameraManager::ReturnToUsualView(float duration, float delay) {
-    if (_usualSize > 0) {
-        CreateTransitionToWorldObject(_usualPosition, duration, delay, _usualSize, false, {});
+void CameraManager::ReturnToUsualView(float duration, float delay, Callback<> callback, Callback<> onCutShort) {
+    if (_usualSize <= 0) {
+        onCutShort();
+        return;
     }
+    CreateTransitionToWorldObject(_usualPosition, duration, delay, _usualSize, false, std::move(callback),
+                                  std::move(onCutShort));
 }
 
 void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,

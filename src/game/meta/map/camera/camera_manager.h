@@ -52,8 +52,10 @@ public:
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
-    /// Flies back to the view that the map opened with, whatever flights and zooms came since.
-    void ReturnToUsualView(float duration, float delay);
+    /// Flies back to the view that the map opened with, whatever flights and zooms came since. `onCutShort` runs in
+    /// place of `callback` when there is no such view yet or another transition replaces this one.
+    void ReturnToUsualView(float duration, float delay, Velder::Callback<> callback = {},
+                           Velder::Callback<> onCutShort = {});
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
