@@ -6,29 +6,14 @@ using Testing::Journey;
 
 namespace {
 
-/// A player past the lessons of the first levels, with all of its lives.
-constexpr const char* kPlayer =
-    R"({"level": 30, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
- "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
- "legal_version": 0, "core_islands": [1]})";
-
 /// From the first start to the board of level 31, once the goals that open it have gone.
-constexpr const char* kToTheBoard = "wait Accept\n"
-                                    "tap Accept\n"
-                                    "wait BattleButton\n"
-                                    "run 3\n"
-                                    "tap BattleButton\n"
-                                    "wait LevelStartPopup/Play\n"
-                                    "tap LevelStartPopup/Play\n"
-                                    "wait UIAssistant/Top/Bar/Moves\n"
-                                    "run 5\n";
+const std::string kToTheBoard = std::string(Testing::kToTheBoardOfLevel31) + "run 5\n";
 
 class LevelBackKey : public Journey {
 protected:
     std::string Options() {
         const auto player = FileNamed("player.json");
-        std::ofstream(player) << kPlayer;
+        std::ofstream(player) << Testing::PlayerBeforeLevel31();
         return "--variant narrative --player " + player.string();
     }
 };

@@ -14,6 +14,16 @@ std::mt19937_64& Generator() {
     return generator;
 }
 
+std::mt19937_64& SoundGenerator() {
+    static std::mt19937_64 generator(std::random_device{}());
+    return generator;
+}
+
+int Below(std::mt19937_64& generator, int min, int max) {
+    const std::int64_t span = static_cast<std::int64_t>(max) - min;
+    return span <= 0 ? min : static_cast<int>(min + static_cast<std::int64_t>(generator() % span));
+}
+
 Vector3 InsideUnitBall(bool flat) {
     while (true) {
         const Vector3 point{Range(-1.f, 1.f), Range(-1.f, 1.f), flat ? 0 : Range(-1.f, 1.f)};
@@ -27,6 +37,8 @@ Vector3 InsideUnitBall(bool flat) {
 
 void Seed(std::uint64_t seed) {
     Generator().seed(seed);
+    // Another seed, so that the sounds do not walk the game's sequence in step.
+    SoundGenerator().seed(~seed);
 }
 
 std::uint32_t Bits() {
@@ -34,8 +46,7 @@ std::uint32_t Bits() {
 }
 
 int Range(int min, int max) {
-    const std::int64_t span = static_cast<std::int64_t>(max) - min;
-    return span <= 0 ? min : static_cast<int>(min + static_cast<std::int64_t>(Generator()() % span));
+    return Below(Generator(), min, max);
 }
 
 float Range(float min, float max) {
@@ -56,6 +67,10 @@ Vector3 InsideUnitSphere() {
 
 Vector3 OnUnitSphere() {
     return InsideUnitSphere().Normalized();
+}
+
+int SoundChoice(int count) {
+    return Below(SoundGenerator(), 0, count);
 }
 
 } // namespace Random

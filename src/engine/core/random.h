@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
-/// The engine's one generator: the same seed and inputs give the same run. Not for secrets.
+/// The engine's generator: the same seed and inputs give the same run. Not for secrets.
 namespace Velder::Random {
 
+/// Seeds the game's sequence and that of the sounds' choices.
 void Seed(std::uint64_t seed);
 
 /// Excludes `max`; an empty range gives `min`.
@@ -20,6 +21,11 @@ std::uint32_t Bits();
 Vector2 InsideUnitCircle();
 Vector3 InsideUnitSphere();
 Vector3 OnUnitSphere();
+
+/// Which of a sound's `count` clips plays, from 0 up to but excluding `count`. It draws from a sequence of its own:
+/// whether a sound plays at all hangs on the player's switches, on the mixing window and on the device, and a draw
+/// from the game's sequence would then give the same seed another game.
+int SoundChoice(int count);
 
 } // namespace Velder::Random
 

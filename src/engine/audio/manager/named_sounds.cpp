@@ -21,7 +21,7 @@ Ref<Voice> Play(const std::string& name, float volume, float delay) {
     if (isMuted || clips.empty()) {
         return nullptr;
     }
-    const int choice = clips.size() > 1 ? Random::Range(0, static_cast<int>(clips.size())) : 0;
+    const int choice = Random::SoundChoice(static_cast<int>(clips.size()));
     const Ref<Voice> voice = Voice::Start(clips[choice], {.volume = volume, .delay = delay});
     std::erase_if(instances, [](const Instance& instance) { return !instance.voice->IsPlaying(); });
     instances.push_back({name, voice});

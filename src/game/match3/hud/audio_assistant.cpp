@@ -124,7 +124,7 @@ void AudioAssistant::Shot(const std::string& name) {
         return;
     }
     mixBuffer.push_back(name);
-    main->sfx->PlayOneShot(sound->clips[Random::Range(0, static_cast<int>(sound->clips.size()))]);
+    main->sfx->PlayOneShot(sound->clips[Random::SoundChoice(static_cast<int>(sound->clips.size()))]);
 }
 
 void AudioAssistant::PlayMusic(const std::string& trackName) {

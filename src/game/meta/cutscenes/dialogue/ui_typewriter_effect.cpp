@@ -128,7 +128,7 @@ void UITypewriterEffect::PlayCharacterAudio() {
         return;
     }
     if (const int alternates = static_cast<int>(alternateAudioClips.size()); alternates > 0) {
-        const int drawn = Random::Range(0, alternates + 1);
+        const int drawn = Random::SoundChoice(alternates + 1);
         audioSource->SetClip(drawn < alternates ? alternateAudioClips[drawn] : audioClip);
     }
     audioSource->Stop();
