@@ -238,6 +238,7 @@ public:
     /// Opens the egg in the hatchery, building a home of the dragon's element first when none can take it, and
     /// places the dragon in the habitat that the map offers; then the new dragon is presented and claimed.
     void OpenEgg(const std::vector<std::string>& elements) {
+        CollectWhatTheHomesMade();
         _game.Do("tap HatchingButton");
         _game.Do("wait HatchingScreen/Button");
         _game.Do("run 1");
@@ -263,6 +264,24 @@ public:
         _game.Do("run 1");
         _game.Do("tap Continue");
         _game.Do("run 1");
+    }
+
+    /// Taps the bubble of each home on the map that has made something, as a player does before the map asks for a
+    /// place for a new dragon: a bubble stands in front of the habitats behind its home.
+    void CollectWhatTheHomesMade() {
+        const std::regex bubble(R"(^ *Bubble \[tap (\d+) (\d+)\])");
+        std::istringstream lines(_game.Tree("Islands Matrix"));
+        bool inMade = false;
+        for (std::string text; std::getline(lines, text);) {
+            std::smatch found;
+            if (text.find("GUI_Tooltip") != std::string::npos) {
+                inMade = text.find("GUI_TooltipBuilding_Core") != std::string::npos;
+            } else if (inMade && std::regex_search(text, found, bubble)) {
+                _game.Do("tap " + found[1].str() + " " + found[2].str());
+                _game.Do("run 1.5");
+                inMade = false;
+            }
+        }
     }
 
     /// Taps the habitats of these elements that are built or not, nearest the middle of the screen first, until the
