@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/delegate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,30 @@ public:
     static constexpr int SampleRate = 44100;
     static constexpr int Channels = 2;
 
-    /// Its file is read when the clip is first played or measured: a game names far more sounds than one scene
-    /// plays, and a piece of music takes megabytes. A damaged file is logged then and gives a silent clip.
+    /// Its file is read when the clip is first played: a game names far more sounds than one scene plays, and a
+    /// piece of music takes megabytes. A damaged file is logged then and gives a silent clip.
     static Ref<AudioClip> FromFile(const std::string& path);
 
-    float Length() { return static_cast<float>(Samples().size()) / (SampleRate * Channels); }
+    /// Lets go of the samples of each loaded clip that read its file and that `isHeard` does not claim; a clip
+    /// played again reads its file again.
+    static void LetGoOfLoaded(Delegate<bool(const AudioClip&)> isHeard);
+
+    /// In seconds. A clip not yet read takes it from its file's header, so that a voice that plays in silence,
+    /// without a device, never holds the samples.
+    float Length();
     /// Left and right in turn.
     const std::vector<std::int16_t>& Samples();
+    bool IsRead() const { return _read; }
 
 private:
+    void LetGo();
+
     std::vector<std::int16_t> _samples;
-    /// The file that is still to be read.
+    /// Where the samples are read from, again after `LetGo`; none for a clip that is silent from the start.
     std::string _file;
+    /// Kept once known: a voice asks for it every frame.
+    std::optional<float> _length;
+    bool _read = false;
 };
 
 } // namespace Velder

@@ -112,4 +112,14 @@ void Release(int channel, bool cut) {
     }
 }
 
+bool IsSounding(const AudioClip& clip) {
+    for (int index = 0; index < ChannelCount; ++index) {
+        const Channel& channel = channels[index];
+        if (channel.clip.Get() == &clip && (channel.taken || (isOpen && Mix_Playing(index)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Velder::AudioOutput

@@ -19,5 +19,7 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan);
 void Adjust(int channel, float volume, float pan, bool paused);
 /// Without `cut` the clip plays out.
 void Release(int channel, bool cut);
+/// Whether a channel holds the clip or still plays it out.
+bool IsSounding(const AudioClip& clip);
 
 } // namespace Velder::AudioOutput

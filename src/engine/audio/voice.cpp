@@ -1,20 +1,40 @@
 #include "engine/audio/voice.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/time.h"
 #include "engine/scene/frame_loop.h"
+
+#include <algorithm>
 
 namespace Velder {
 namespace {
 
 auto& voices = *new std::vector<Ref<Voice>>;
 
+bool IsHeard(const AudioClip& clip) {
+    return AudioOutput::IsSounding(clip) || std::ranges::any_of(voices, [&](const Ref<Voice>& voice) {
+               return voice->IsPlaying() && voice->Clip().Get() == &clip;
+           });
+}
+
+/// A scene's sounds leave memory with it, as its pictures leave the device: a piece of music takes megabytes, and
+/// the next scene plays its own. What still sounds across the change stays.
+void LetGoOfSilentClipsAfterASceneChange() {
+    static int lastChange = -1;
+    if (const int change = SceneManager::SceneChangeFrame(); change != lastChange) {
+        lastChange = change;
+        AudioClip::LetGoOfLoaded(&IsHeard);
+    }
+}
+
 void AdvanceAll() {
     for (const Ref<Voice>& voice : voices) {
         voice->Advance(Time::UnscaledDeltaTime());
     }
     std::erase_if(voices, [](const Ref<Voice>& voice) { return !voice->IsPlaying(); });
+    LetGoOfSilentClipsAfterASceneChange();
 }
 
 [[maybe_unused]] const bool hooked = (FrameLoop::On(FramePhase::Layout).Add(&AdvanceAll), true);

@@ -1,4 +1,5 @@
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/manager/named_sounds.h"
@@ -70,6 +71,46 @@ TEST_F(AudioTest, WithoutADeviceASourceTakesItsTimeInSilence) {
     EXPECT_TRUE(source->IsPlaying());
     RunSeconds(0.2f);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, AVoiceInSilenceTakesItsClipsLengthFromTheFileWithoutHoldingItsSamples) {
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    EXPECT_FALSE(AudioOutput::Open());
+    const Ref<AudioClip> music = Resources::Load<AudioClip>("Sounds/music_level");
+    const Ref<Voice> voice = Voice::Start(Resources::Load<AudioClip>("Sounds/bomb"), {});
+    const float seconds = music->Length();
+    ASSERT_TRUE(RunUntil([&] { return !voice->IsPlaying(); }));
+    EXPECT_FALSE(voice->Clip()->IsRead());
+    EXPECT_FALSE(music->IsRead());
+    EXPECT_GT(seconds, 10);
+    EXPECT_EQ(seconds, static_cast<float>(music->Samples().size()) / (AudioClip::SampleRate * AudioClip::Channels));
+}
+
+TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeStays) {
+    WriteAsset("scenes/Board.yaml",
+               "children: { Music: { AudioSource: { clip: Sounds/music_level, autoPlay: true } } }");
+    WriteAsset("scenes/Map.yaml", "children: ~");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (DataDirectory() + "/device.raw").c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    SceneManager::LoadScene("Board");
+    RunFrames(2);
+    const Ref<AudioClip> music = Resources::Load<AudioClip>("Sounds/music_level");
+    const Ref<Voice> fanfare = Voice::Start(Resources::Load<AudioClip>("Sounds/win"), {.loop = true});
+    ASSERT_TRUE(music->IsRead());
+
+    SceneManager::LoadScene("Map");
+    RunFrames(2);
+    EXPECT_FALSE(music->IsRead());
+    EXPECT_TRUE(fanfare->Clip()->IsRead());
+    EXPECT_FALSE(fanfare->Clip()->Samples().empty());
+
+    fanfare->Stop();
+    SceneManager::LoadScene("Board");
+    RunFrames(2);
+    EXPECT_FALSE(fanfare->Clip()->IsRead());
+    EXPECT_TRUE(music->IsRead());
+    AudioOutput::Close();
 }
 
 TEST_F(AudioTest, ADeviceReceivesTheSoundOnThePannedSide) {
