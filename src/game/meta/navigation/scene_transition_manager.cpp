@@ -36,6 +36,7 @@ void SceneTransitionManager::GoToMap(const std::string& sceneName, bool showCurr
 
 Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Callback<> callback,
                                                        bool needToRemoveScreen) {
+    const int change = ++_changes;
     ShowScreen();
     // The empty scene in between lets the old scene go before the new one wakes.
     co_yield SceneManager::LoadSceneAsync("LoadingScene");
@@ -52,6 +53,10 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
     constexpr double kMostWaitForPictures = 3;
     const double giveUp = Time::RealtimeSinceStartup() + kMostWaitForPictures;
     co_yield WaitUntil([giveUp] { return !Texture::AreComingBack() || Time::RealtimeSinceStartup() >= giveUp; });
+    // A change begun meanwhile, by the callback or by the new scene as it woke, owns the screen now.
+    if (change != _changes) {
+        co_return;
+    }
     CoverScreen(false);
 
     if (needToRemoveScreen || !load) {

@@ -49,6 +49,8 @@ private:
     Velder::Weak<ConfigModel> _config;
     Velder::Ref<Tessaro::GUIControl::UIViewController> _transitionScreen;
     Velder::Ref<TransitionScreen> _transitionScreenInstance;
+    /// Counts the changes of scene begun, so that one knows when a later one has taken its screen over.
+    int _changes = 0;
     bool _showCurrentLevel = false;
     bool _covering = false;
     /// The screen's own, while it covers.
