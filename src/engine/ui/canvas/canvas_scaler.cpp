@@ -14,6 +14,7 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
     type.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
     type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     type.Field("content", &CanvasScaler::content);
+    type.Field("contentSize", &CanvasScaler::contentSize);
     type.Field("contentMargin", &CanvasScaler::contentMargin);
 }
 VELDER_REGISTER(CanvasScaler);
@@ -24,9 +25,7 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     }
     const float byWidth = screenSize.x / referenceResolution.x;
     const float byHeight = screenSize.y / referenceResolution.y;
-    if (content) {
-        const Rect bounds = ContentBounds();
-        const Vector2 reach{std::max(-bounds.x, bounds.XMax()), std::max(-bounds.y, bounds.YMax())};
+    if (const Vector2 reach = ContentReach(); reach.x > 0 && reach.y > 0) {
         const float shorterSide =
             std::min(screenSize.x, screenSize.y) / std::min(referenceResolution.x, referenceResolution.y);
         const float margin = contentMargin * shorterSide;
@@ -39,6 +38,14 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     return screenMatchMode == ScreenMatchMode::Expand ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
 }
 
+Vector2 CanvasScaler::ContentReach() const {
+    if (!content) {
+        return contentSize / 2;
+    }
+    const Rect bounds = ContentBounds();
+    return {std::max(-bounds.x, bounds.XMax()), std::max(-bounds.y, bounds.YMax())};
+}
+
 Rect CanvasScaler::ContentBounds() const {
     const Vector2 origin{content->LocalPosition().x, content->LocalPosition().y};
     const Rect own = content->GetRect();
@@ -49,12 +56,10 @@ Rect CanvasScaler::ContentBounds() const {
         if (!rect || !child->Entity()->IsActiveSelf()) {
             continue;
         }
+        // Unscaled, so that a pressed button's squash does not move the whole window.
         const Vector2 at = origin + Vector2{child->LocalPosition().x, child->LocalPosition().y};
-        const Vector2 scale{child->LocalScale().x, child->LocalScale().y};
-        for (const Vector2 corner : {rect->GetRect().Min(), rect->GetRect().Max()}) {
-            min = Vector2::Min(min, at + corner * scale);
-            max = Vector2::Max(max, at + corner * scale);
-        }
+        min = Vector2::Min(min, at + rect->GetRect().Min());
+        max = Vector2::Max(max, at + rect->GetRect().Max());
     }
     return Rect::MinMax(min, max);
 }

@@ -25,12 +25,16 @@ public:
     /// that the reference's shorter side gives it, upright screens included, as far as it fits inside the screen with
     /// `contentMargin` to spare at every edge, in units of that size.
     Ref<RectTransform> content;
+    /// In place of a frame, for a window of several parts: the size about the canvas's centre that they take.
+    Vector2 contentSize;
     float contentMargin = 24;
 
 private:
     void OnEnable() override;
     /// The content and its children, unscaled, in the canvas's units about its centre.
     Rect ContentBounds() const;
+    /// How far the content reaches from the canvas's centre along each axis, in its units; zero without content.
+    Vector2 ContentReach() const;
 };
 
 } // namespace Velder

@@ -6,10 +6,12 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/match3/popups/popup_win.h"
 #include "game/meta/loading/game_loading_controller.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 
@@ -17,34 +19,64 @@ namespace {
 
 class PopupFitTest : public Testing::GuiTest {
 protected:
-    struct Reach {
-        Rect area;
-        float frameHeight = 0;
+    /// The parts of a window and the one whose height shows its size.
+    struct Window {
+        std::vector<Ref<RectTransform>> parts;
+        Ref<RectTransform> sized;
     };
 
-    /// Where the frame and what stands out of it (its ribbon, its close button) lie on the screen, in pixels.
-    static Reach Measure(const Ref<RectTransform>& frame) {
-        const Ref<Camera> camera = frame->Entity()->GetComponentInParent<Canvas>()->EventCamera();
-        const auto onScreen = [&](Vector3 world) {
-            return camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
-        };
-        Vector2 min{1e9f, 1e9f};
-        Vector2 max{-1e9f, -1e9f};
-        const auto take = [&](const RectTransform& rect) {
-            for (const Vector3& corner : rect.WorldCorners()) {
-                min = Vector2::Min(min, onScreen(corner));
-                max = Vector2::Max(max, onScreen(corner));
-            }
-        };
-        take(*frame);
+    /// A frame and what stands out of it: its ribbon, its close button.
+    static Window Framed(const Ref<RectTransform>& frame) {
+        Window window{{frame}, frame};
         for (const Ref<Transform>& child : frame->Children()) {
-            if (const auto* rect = dynamic_cast<const RectTransform*>(child.Get());
-                rect && child->Entity()->IsActiveSelf()) {
-                take(*rect);
+            if (const Ref<RectTransform> rect = child.As<RectTransform>(); rect && child->Entity()->IsActiveSelf()) {
+                window.parts.push_back(rect);
             }
         }
-        const std::array<Vector3, 4> corners = frame->WorldCorners();
-        return {Rect::MinMax(min, max), onScreen(corners[1]).y - onScreen(corners[0]).y};
+        return window;
+    }
+
+    /// At every shape of screen the window lies inside it with the margin, 24 units of a 16:9 screen of 720 lines,
+    /// and against the shorter side it is as large as at 16:9 unless an edge holds it back.
+    void ExpectFitsAtEveryShape(const std::string& name, const Window& window) {
+        constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}};
+        float landscapeShare = 0;
+        for (const auto& [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            RunFrames(1);
+            const Ref<Camera> camera = window.sized->Entity()->GetComponentInParent<Canvas>()->EventCamera();
+            const auto onScreen = [&](Vector3 world) {
+                return camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
+            };
+            Vector2 min{1e9f, 1e9f};
+            Vector2 max{-1e9f, -1e9f};
+            for (const Ref<RectTransform>& part : window.parts) {
+                for (const Vector3& corner : part->WorldCorners()) {
+                    min = Vector2::Min(min, onScreen(corner));
+                    max = Vector2::Max(max, onScreen(corner));
+                }
+            }
+            const Rect area = Rect::MinMax(min, max);
+            const std::array<Vector3, 4> corners = window.sized->WorldCorners();
+            const float shorter = static_cast<float>(std::min(width, height));
+            const float margin = 24.f / 720 * shorter * 0.99f;
+            const std::string shape = name + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_GE(area.x, margin) << shape;
+            EXPECT_GE(area.y, margin) << shape;
+            EXPECT_LE(area.XMax(), static_cast<float>(width) - margin) << shape;
+            EXPECT_LE(area.YMax(), static_cast<float>(height) - margin) << shape;
+            const float share = (onScreen(corners[1]).y - onScreen(corners[0]).y) / shorter;
+            if (landscapeShare == 0) {
+                landscapeShare = share;
+                continue;
+            }
+            const float room = std::min(
+                {area.x, area.y, static_cast<float>(width) - area.XMax(), static_cast<float>(height) - area.YMax()});
+            if (share < landscapeShare * 0.99f) {
+                EXPECT_LT(room, margin / 0.99f * 1.05f + 1) << shape << ": smaller than at 16:9 with room to spare";
+            }
+        }
+        Screen::SetResolution(1280, 720);
     }
 };
 
@@ -79,10 +111,8 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
         {"CrossPromotion/CrossPromoPopup", "Frame"},
         {"Missions/IslandCompletePopup", "Frame"},
         {"Missions/StarsPopup", "Frame"},
+        {"Host/Dialog", "Panel"},
     };
-    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}};
-    // The margin is 24 units of a 16:9 screen of 720 lines.
-    constexpr float kMargin = 24.f / 720;
     for (const auto& [path, framePath] : popups) {
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
         ASSERT_TRUE(prefab) << path;
@@ -97,35 +127,26 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
         if (found->Parent() != popup->GetTransform()) {
             found->Parent()->Entity()->SetActive(true);
         }
-        const Ref<RectTransform> frame = found.As<RectTransform>();
-        float landscapeShare = 0;
-        for (const auto& [width, height] : kShapes) {
-            Screen::SetResolution(width, height);
-            RunFrames(1);
-            const Reach reach = Measure(frame);
-            const float shorter = static_cast<float>(std::min(width, height));
-            const float margin = kMargin * shorter * 0.99f;
-            const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
-            EXPECT_GE(reach.area.x, margin) << shape;
-            EXPECT_GE(reach.area.y, margin) << shape;
-            EXPECT_LE(reach.area.XMax(), static_cast<float>(width) - margin) << shape;
-            EXPECT_LE(reach.area.YMax(), static_cast<float>(height) - margin) << shape;
-            const float share = reach.frameHeight / shorter;
-            if (landscapeShare == 0) {
-                landscapeShare = share;
-                continue;
-            }
-            // Smaller only where an edge holds it back.
-            const float room = std::min({reach.area.x, reach.area.y, static_cast<float>(width) - reach.area.XMax(),
-                                         static_cast<float>(height) - reach.area.YMax()});
-            if (share < landscapeShare * 0.99f) {
-                EXPECT_LT(room, margin / 0.99f * 1.05f + 1) << shape;
-            }
-        }
-        Screen::SetResolution(1280, 720);
+        ExpectFitsAtEveryShape(path, Framed(found.As<RectTransform>()));
         Destroy(popup);
         RunFrames(1);
     }
+}
+
+// The won level's screen has no frame: its dragons beside the ribbon and the rating below fit together.
+TEST_F(PopupFitTest, TheWonLevelsDragonsRibbonAndRatingFitTheShorterSideWithMarginsAtEveryShape) {
+    const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("Match3/WinPopup"));
+    // Held still where the dragons end their walk in.
+    popup->GetComponent<PopupWin>()->SetEnabled(false);
+    Window window;
+    for (const char* part : {"DragonLeft", "DragonRight", "Ribbon", "Rating"}) {
+        const Ref<Transform> found = popup->GetTransform()->Find(part);
+        ASSERT_TRUE(found) << part;
+        found->Entity()->SetActive(true);
+        window.parts.push_back(found.As<RectTransform>());
+    }
+    window.sized = window.parts[3];
+    ExpectFitsAtEveryShape("Match3/WinPopup", window);
 }
 
 } // namespace
