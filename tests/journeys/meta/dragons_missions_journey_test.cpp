@@ -50,9 +50,8 @@ Ref<MissionModel> Mission(int id) {
 // mission that asks for the Lotus open with the Lotus at home. The mission is done as the claim would have done it,
 // its banner says so, the mission after it comes, and nothing is given twice.
 TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheNextStart) {
-    PlayBefore("wait Accept\ntap Accept\ntap NewsPopup(Clone)/Frame/Close\nrun 1\ntap HatchingButton\n"
-               "tap HatchingScreen/Button\ntap N009_(island:002,building:31) - Map/Buildings/HabitatNature\n"
-               "wait Unlocked/Content/Continue\ntap Unlocked/Content/Continue\n",
+    PlayBefore(HatchIntoHabitat("N009_(island:002,building:31) - Map/Buildings/HabitatNature") +
+                   "tap Unlocked/Content/Continue\n",
                "--variant dragons --player " + ALotusInTheHatchery(*this));
     GameDriver& game = Start("dragons");
     game.Wait("GUI_Timeline");

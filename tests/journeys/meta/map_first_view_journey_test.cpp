@@ -272,6 +272,30 @@ TEST_F(MetaGameJourney, ABuildingOfferedByBuildItAndLeftUnboughtGivesTheWholeMap
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// An egg whose dragon no habitat can take yet: the hatchery's "Show me" flies the camera to a habitat of its element
+// and offers it, with its price and its Build button, rather than leaving the camera zoomed in on a building that
+// offers nothing; left unbought, the whole map comes back.
+TEST_F(MetaGameJourney, TheHatcheryShowsAHomeForAnEggThatNoHabitatTakesAndGivesTheMapBackWhenItIsLeft) {
+    // Ember and Ripple fill the first island's fire and water habitats; the Coral in the egg needs either.
+    GameDriver& game =
+        Start("dragons", PastTheTutorials(R"("hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1},)"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const CameraView opening = CameraView::Now();
+    game.Tap("HatchingButton");
+    game.Run(1);
+    game.Tap("HatchingScreen/Button");
+    game.Tap("BuildHabitatInfoPopup(Clone)/Frame/Content/Ok");
+    game.Run(2);
+    EXPECT_LT(CameraView::Now().size, opening.size * 0.9f) << "the camera comes close";
+    EXPECT_TRUE(Shows("GUI_BuildingsMenu_Core/HabitatBuild")) << "the habitat is offered";
+    game.Tap(Vector2{Screen::Size().x * 0.25f, Screen::Size().y * 0.7f});
+    game.Run(2.5f);
+    EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 /// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
 /// island opens with six.
 std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {
@@ -341,9 +365,7 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
 // A sixth dragon claimed just as the game stops lives in its habitat but was never placed on the map: the next start
 // opens the island that it brings the player to, with its egg, as the placement would have.
 TEST_F(MetaGameJourney, AnIslandThatADragonClaimedBeforeAStopBringsOpensAtTheNextStart) {
-    PlayBefore("wait Accept\ntap Accept\ntap NewsPopup(Clone)/Frame/Close\nrun 1\ntap HatchingButton\n"
-               "tap HatchingScreen/Button\ntap N009_(island:002,building:31) - Map/Buildings/HabitatNature\n"
-               "wait Unlocked/Content/Continue\n",
+    PlayBefore(HatchIntoHabitat("N009_(island:002,building:31) - Map/Buildings/HabitatNature"),
                "--variant dragons --player " + ASixthDragonInTheHatchery(*this));
     GameDriver& game = Start("dragons");
     game.Wait("Take");

@@ -36,6 +36,14 @@ public:
         return PlayScript(_directory.Path(), GameDirectory(), script, options);
     }
 
+    /// The steps of an earlier start on the dragons map that hatch the egg in the hatchery into the habitat named,
+    /// up to the claim of the new dragon.
+    static std::string HatchIntoHabitat(const std::string& habitat) {
+        return "wait Accept\ntap Accept\ntap NewsPopup(Clone)/Frame/Close\nrun 1\ntap HatchingButton\n"
+               "tap HatchingScreen/Button\ntap " +
+               habitat + "\nwait Unlocked/Content/Continue\n";
+    }
+
     /// Makes the game; it starts with the first frame, so the server can be prepared before that.
     GameDriver& Start(const std::string& variant = "narrative", const std::string& newPlayer = {}) {
         LaunchOptions options;

@@ -340,6 +340,14 @@ void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callbac
           std::move(callback), std::move(onCutShort));
 }
 
+void MapCoreManager::OfferBuilding(int nodeId) {
+    StartBuildingFocus(nodeId, Callback<>(this, [this, nodeId] {
+                           if (BuildingsManager) {
+                               BuildingsManager->SelectBuildingFlownTo(BuildingsManager->GetBuilding(nodeId));
+                           }
+                       }));
+}
+
 void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Callback<> callback) {
     if (!MapCamera()) {
         return;

@@ -86,6 +86,9 @@ public:
     void AfterDragonNaming(Velder::Callback<> action);
     /// `onCutShort` runs in place of `callback` when the camera cannot fly, or another flight replaces this one.
     void StartBuildingFocus(int nodeId, Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
+    /// Flies the camera close to a node and selects its building, which offers it to be bought; left unbought, the
+    /// camera goes back to the whole map.
+    void OfferBuilding(int nodeId);
     void StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Velder::Callback<> callback = {});
     /// Flies the camera back to the view that the map opened with, the whole map, after `delay` seconds.
     void ReturnToOpeningView(float delay);

@@ -413,7 +413,7 @@ void ScreenControllerHatchingView::ChooseHabitat() {
         const int node = buildable[Random::Range(0, static_cast<int>(buildable.size()))];
         PopupCreationUtils::CreateBuildHabitatInfoPopup()->Init(stack, Callback<>::Unowned([weakMap, node] {
                                                                     if (const Ref<MapCoreManager> core = weakMap) {
-                                                                        core->StartBuildingFocus(node);
+                                                                        core->OfferBuilding(node);
                                                                     }
                                                                 }));
     }

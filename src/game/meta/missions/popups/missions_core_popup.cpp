@@ -11,7 +11,6 @@
 #include "game/meta/dragons/owned/dragon_model.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/mission_events.h"
@@ -113,12 +112,6 @@ void MissionsCorePopup::OnFocusBuilding(int buildingId) {
     if (nodes.empty()) {
         return;
     }
-    const int node = nodes[Random::Range(0, static_cast<int>(nodes.size()))];
-    const Weak<BuildingsCoreManager> buildings = map->BuildingsManager;
     // The popup is gone by the time the camera arrives; the map's manager owns the selection.
-    map->StartBuildingFocus(node, Callback<>::Unowned([buildings, node] {
-                                if (const Ref<BuildingsCoreManager> manager = buildings) {
-                                    manager->SelectBuildingFlownTo(manager->GetBuilding(node));
-                                }
-                            }));
+    map->OfferBuilding(nodes[Random::Range(0, static_cast<int>(nodes.size()))]);
 }
