@@ -86,6 +86,15 @@ void ExpectTheFirstIslandInTheClear(int width, int height) {
     }
 }
 
+/// Starts the dragons map for the player described, past the terms and the news of a new player.
+GameDriver& OnTheDragonsMap(MetaGameJourney& journey, const std::string& player) {
+    GameDriver& game = journey.Start("dragons", player);
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    return game;
+}
+
 // A new keeper's first look at the dragons map, while the mentor greets them, shows the first island with its
 // habitats and its dragons whole, clear of the mentor and of the HUD, on a common and on a long phone screen, with
 // the names of the islands still to open in view beside it.
@@ -182,11 +191,7 @@ TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOver
 // On the dragons map, where no cutscene's letterbox hides the HUD, a new goal's banner comes down below the resource
 // bar rather than over it, and on its way down and back up passes behind the bar's counters.
 TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar) {
-    GameDriver& game = Start("dragons", PastTheTutorials());
-    game.Tap("Accept");
-    // The news of a new player come first.
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     // The banner of the first mission, as a bought building or a placed dragon brings one.
     const Ref<UITimelineController> timeline = FindObjectOfType<UITimelineController>();
     ASSERT_TRUE(timeline);
@@ -215,10 +220,7 @@ TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar)
 // new building there; a moment later the camera is back on the whole map, as the map opened, rather than left zoomed
 // in with the islands' names cut and padlocks over the HUD.
 TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWholeMapAgain) {
-    GameDriver& game = Start("dragons", PastTheTutorials("", R"("l": 5, "s": 10)"));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials("", R"("l": 5, "s": 10)"));
     const CameraView opening = CameraView::Now();
     game.Tap("MissionsButton");
     game.Run(1.5f);
@@ -236,10 +238,7 @@ TEST_F(MetaGameJourney, ABuildingBoughtOutsideALessonIsShownUpCloseAndThenTheWho
 // the open sky or short of stars, is taken back to the whole map as it opened, as after a purchase. Looking at a
 // neighbour first is not leaving.
 TEST_F(MetaGameJourney, ABuildingOfferedByBuildItAndLeftUnboughtGivesTheWholeMapBack) {
-    GameDriver& game = Start("dragons", PastTheTutorials("", R"("l": 5, "s": 0)"));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials("", R"("l": 5, "s": 0)"));
     const CameraView opening = CameraView::Now();
     const auto offerTheFarm = [&] {
         game.Tap("MissionsButton");
@@ -277,11 +276,8 @@ TEST_F(MetaGameJourney, ABuildingOfferedByBuildItAndLeftUnboughtGivesTheWholeMap
 // offers nothing; left unbought, the whole map comes back.
 TEST_F(MetaGameJourney, TheHatcheryShowsAHomeForAnEggThatNoHabitatTakesAndGivesTheMapBackWhenItIsLeft) {
     // Ember and Ripple fill the first island's fire and water habitats; the Coral in the egg needs either.
-    GameDriver& game =
-        Start("dragons", PastTheTutorials(R"("hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1},)"));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheDragonsMap(
+        *this, PastTheTutorials(R"("hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1},)"));
     const CameraView opening = CameraView::Now();
     game.Tap("HatchingButton");
     game.Run(1);
@@ -319,10 +315,7 @@ std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {
 // offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
 // to the new island filling the screen.
 TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
-    GameDriver& game = Start("dragons", ASixthDragonInTheHatchery(*this));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     const CameraView opening = CameraView::Now();
     game.Tap("HatchingButton");
     game.Tap("HatchingScreen/Button");
