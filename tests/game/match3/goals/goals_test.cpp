@@ -7,13 +7,19 @@
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/effects/strikes/collection_effect.h"
+#include "game/match3/goals/blocker_goals.h"
 #include "game/match3/goals/collection_goal.h"
 #include "game/match3/goals/color_collection_goal.h"
+#include "game/match3/goals/ingredients_goal.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/goals/special_goals.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
 
 using namespace Velder;
 
@@ -241,4 +247,61 @@ TEST_F(GoalsTest, APanelThatGoesInTheMiddleOfItsClipReleasesTheLevel) {
     hidden->SetIsPlaying(true);
     hidden->Entity()->SetActive(false);
     EXPECT_EQ(CPanel::uiAnimation, 0);
+}
+
+TEST_F(GoalsTest, ASnapshotOfEachGoalHoldsWhatIsLeftToDoForTheNextSessionToStartFrom) {
+    const auto snapshot = [](ILevelGoal& goal) {
+        auto document = std::make_shared<pugi::xml_document>();
+        pugi::xml_node element = document->append_child("goal");
+        goal.Serialize(element);
+        const Ref<LevelGoalInfo> info = Make<LevelGoalInfo>();
+        goal.Deserialize(element, info);
+        return std::pair{info, document};
+    };
+
+    const Ref<CollectionGoal> chips = Spawn("{ CollectionGoal: {} }")->GetComponent<CollectionGoal>();
+    chips->count = 7;
+    EXPECT_EQ(snapshot(*chips).first->Item("count")->Int(), 7);
+    chips->toDestroyAllTargets = true;
+    const auto [all, allDocument] = snapshot(*chips);
+    EXPECT_TRUE(allDocument->child("goal").attributes().empty()) << "a goal of every target has no count to keep";
+    EXPECT_FALSE(all->HasParameter("count"));
+
+    const Ref<ColorCollectionGoal> colours = Spawn("{ ColorCollectionGoal: {} }")->GetComponent<ColorCollectionGoal>();
+    colours->colorTarget.Set(ItemColor::Blue, 4);
+    colours->colorTarget.Set(ItemColor::Red, 0);
+    const auto [colourInfo, colourDocument] = snapshot(*colours);
+    EXPECT_STREQ(colourDocument->child("goal").attribute("count").value(), "4,0");
+    EXPECT_EQ(colourInfo->Item("count")->Int(), 2);
+    EXPECT_EQ(colourInfo->Item("count_0")->Int(), 4);
+    EXPECT_EQ(colourInfo->Item("count_1")->Int(), 0);
+
+    const Ref<TimerGoal> clock = Spawn("{ TimerGoal: {} }")->GetComponent<TimerGoal>();
+    clock->time = 42;
+    EXPECT_EQ(snapshot(*clock).first->Item("timer")->Int(), 42);
+
+    const Ref<WishCookieGoal> wishes = Spawn("{ WishCookieGoal: {} }")->GetComponent<WishCookieGoal>();
+    wishes->count = 3;
+    WishCookieGoal::emptyPercentage = 0.25f;
+    const Ref<LevelGoalInfo> wishInfo = snapshot(*wishes).first;
+    EXPECT_EQ(wishInfo->Item("count")->Int(), 3);
+    EXPECT_FLOAT_EQ(wishInfo->Item("empty_percentage")->Float, 0.25f);
+
+    const Ref<IngredientsGoal> ingredients = Spawn("{ IngredientsGoal: {} }")->GetComponent<IngredientsGoal>();
+    IngredientsGoal::targetCount = 5;
+    IngredientsGoal::activeCount = 2;
+    IngredientsGoal::generateRandomValue = 0.5f;
+    const Ref<LevelGoalInfo> ingredientInfo = snapshot(*ingredients).first;
+    EXPECT_EQ(ingredientInfo->Item("target")->Int(), 5);
+    EXPECT_EQ(ingredientInfo->Item("active")->Int(), 2);
+    EXPECT_FLOAT_EQ(ingredientInfo->Item("random")->Float, 0.5f);
+}
+
+TEST_F(GoalsTest, ASnapshotThatLacksWhatTheGoalNeedsIsRefused) {
+    pugi::xml_document document;
+    const pugi::xml_node empty = document.append_child("goal");
+    const Ref<ColorCollectionGoal> colours = Spawn("{ ColorCollectionGoal: {} }")->GetComponent<ColorCollectionGoal>();
+    EXPECT_THROW(colours->Deserialize(empty, Make<LevelGoalInfo>()), FormatException);
+    const Ref<IngredientsGoal> ingredients = Spawn("{ IngredientsGoal: {} }")->GetComponent<IngredientsGoal>();
+    EXPECT_THROW(ingredients->Deserialize(empty, Make<LevelGoalInfo>()), FormatException);
 }

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <pugixml.hpp>
+
 using namespace Velder;
 
 namespace {
@@ -364,6 +366,43 @@ TEST_F(BlockersTest, AGummyBearIsFreedByTheFirstBlowOnceNoDirtIsLeftOverIt) {
     SessionInfo::current = nullptr;
 }
 
+TEST_F(BlockersTest, ASnapshotKeepsTheLayersLeftAndTheTeleportsTargetCell) {
+    DrawBoard({"RRR", "GBG", "BGB"});
+    const Ref<Sandwich> sandwich = Place<Sandwich>("Sandwich", {1, 0}, 2);
+    ChipGoes({1, 1}, HitReason::Matching);
+    ASSERT_EQ(sandwich->layer, 1);
+    const Ref<Teleport> teleport = Place<Teleport>("Teleport", {0, 2}, 1, int2{2, 1});
+    ASSERT_TRUE(teleport);
+
+    const auto readBack = [](ISlotContent& content) {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child(content.Name().c_str());
+        content.Serialize(element);
+        const Ref<SlotContent> record = Make<SlotContent>(content.Name(), SlotContent::Type::Block);
+        content.Deserialize(element, record);
+        return record;
+    };
+    EXPECT_EQ(readBack(*sandwich)->Item("layer")->Int(), 1);
+    EXPECT_EQ(readBack(*teleport)->Item("target")->Coordinate, (int2{2, 1}));
+
+    teleport->target = nullptr;
+    teleport->target_postion = {1, 2};
+    EXPECT_EQ(readBack(*teleport)->Item("target")->Coordinate, (int2{1, 2})) << "without its cell, the cell it names";
+
+    const Ref<Dirt> dirt = Content::Emit<Dirt>("Dirt");
+    dirt->Setup(At(2, 2));
+    const Ref<SlotContent> design = Make<SlotContent>("Dirt", SlotContent::Type::Modifier);
+    design->Item("layer")->SetInt(2);
+    dirt->OnSetupByContentInfo(At(2, 2), design);
+    EXPECT_EQ(readBack(*dirt)->Item("layer")->Int(), 2);
+
+    pugi::xml_document document;
+    pugi::xml_node unreadable = document.append_child("Dirt");
+    unreadable.append_attribute("layer") = "two";
+    EXPECT_THROW(dirt->Deserialize(unreadable, Make<SlotContent>("Dirt", SlotContent::Type::Modifier)), FormatException)
+        << "dirt without a number of layers";
+}
+
 class ApplesTest : public BlockersTest {
 protected:
     ApplesTest() {
@@ -379,6 +418,16 @@ protected:
 
     Ref<Apples> tree;
 };
+
+TEST_F(ApplesTest, ATreesSnapshotHoldsTheApplesLeft) {
+    ChipGoes({1, 0}, HitReason::Matching);
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("Apples");
+    tree->Serialize(element);
+    const Ref<SlotContent> record = Make<SlotContent>("Apples", SlotContent::Type::Block);
+    tree->Deserialize(element, record);
+    EXPECT_EQ(record->Item("layer")->Int(), 7);
+}
 
 TEST_F(ApplesTest, EachChipBrokenBesideTheTreeButByABlastKnocksAnAppleOff) {
     for (const int2 cell : {int2{1, 1}, int2{2, 2}, int2{2, 1}, int2{1, 2}}) {

@@ -9,9 +9,12 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/glass.h"
 #include "game/match3/pieces/blockers/ground.h"
+#include "game/match3/pieces/blockers/honey.h"
 #include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/blockers/liquorice_lock.h"
 #include "game/match3/session/project.h"
+
+#include <pugixml.hpp>
 
 using namespace Velder;
 
@@ -22,7 +25,7 @@ protected:
     LayeredBlockersTest() {
         for (const char* path :
              {"Match3/Content/Ice", "Match3/Content/LiquoriceLock", "Match3/Content/Ground", "Match3/Content/GoldBar",
-              "Match3/Content/Glass", "Match3/Content/Effects/StoneBurst"}) {
+              "Match3/Content/Glass", "Match3/Content/Honey", "Match3/Content/Effects/StoneBurst"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
@@ -162,6 +165,69 @@ TEST_F(LayeredBlockersTest, GlassUnderAChipCracksWithItsCellAndCountsForACollect
     const Ref<CollectionGoal> ofStone = Spawn("{ CollectionGoal: {} }")->GetComponent<CollectionGoal>();
     EXPECT_TRUE(glass->IsCompatibleWithGoal(ofGlass));
     EXPECT_FALSE(glass->IsCompatibleWithGoal(ofStone));
+}
+
+/// What a cell's snapshot holds for each content, read back into a new design record as the session would.
+struct SnapshotRecord {
+    std::string name;
+    int layer = 0;
+    ItemColor color = ItemColor::Unknown;
+    bool hasColor = false;
+};
+
+std::vector<SnapshotRecord> ReadBack(const Ref<Slot>& cell) {
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("slot");
+    cell->Serialize(element);
+    std::vector<SnapshotRecord> records;
+    for (const Ref<ISlotContent>& content : cell->Content()) {
+        const pugi::xml_node written = element.child(content->Name().c_str());
+        const Ref<SlotContent> record = Make<SlotContent>(content->Name(), SlotContent::Type::Block);
+        content->Deserialize(written, record);
+        records.push_back({content->Name(), record->Item("layer")->Int(), record->Item("color")->ItemColor,
+                           !written.attribute("color").empty()});
+    }
+    return records;
+}
+
+TEST_F(LayeredBlockersTest, ASnapshotOfTheCellKeepsEachBlockersLayerLeftAndItsOwnColour) {
+    DrawBoard({"RGB-Y"});
+    const Ref<Ice> ice = Place<Ice>("Ice", {0, 0}, 3);
+    At(0, 0)->Hit(Make<HitContext>(At(0, 0)));
+    ASSERT_EQ(ice->layer, 2);
+    Place<Glass>("Glass", {1, 0}, 2);
+    Place<Honey>("Honey", {2, 0}, 2);
+    At(2, 0)->SetChip(nullptr);
+    Place<LiquoriceLock>("LiquoriceLock", {3, 0}, 1);
+    At(4, 0)->SetChip(nullptr);
+    Place<Ground>("Ground", {4, 0}, 3);
+
+    struct Case {
+        int2 cell;
+        const char* content;
+        int layer;
+        ItemColor color;
+        bool hasColor;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, "Ice", 2, ItemColor::Red, true}, Case{{1, 0}, "Glass", 2, ItemColor::Unknown, false},
+          Case{{2, 0}, "Honey", 2, ItemColor::Unknown, false},
+          Case{{3, 0}, "LiquoriceLock", 1, ItemColor::Uncolored, true},
+          Case{{4, 0}, "Ground", 3, ItemColor::Unknown, false}}) {
+        bool found = false;
+        for (const SnapshotRecord& record : ReadBack(At(c.cell.x, c.cell.y))) {
+            if (record.name != c.content) {
+                continue;
+            }
+            found = true;
+            EXPECT_EQ(record.layer, c.layer) << c.content;
+            EXPECT_EQ(record.hasColor, c.hasColor) << c.content;
+            if (c.hasColor) {
+                EXPECT_EQ(record.color, c.color) << c.content;
+            }
+        }
+        EXPECT_TRUE(found) << c.content;
+    }
 }
 
 } // namespace

@@ -128,4 +128,27 @@ TEST_F(OlderBombsTest, AGreyColourBombClearsItsOwnColourWhateverItsPartnerAndGiv
     EXPECT_EQ(record->Item("color")->ItemColor, ItemColor::Red);
 }
 
+TEST_F(OlderBombsTest, SetOffWhereItLiesAnOlderBombGoesOffAndItsSnapshotKeepsItsColour) {
+    ASSERT_TRUE(Build({"RGBYRGB", "GBYRGBY", "BYRGBYR"}));
+    const Ref<SimpleBomb> bomb = Place<SimpleBomb>("SimpleBomb", 1, 0, ItemColor::Yellow);
+    const Ref<CrossBomb> rocket = Place<CrossBomb>("CrossBomb", 5, 2, ItemColor::Green);
+    for (const Ref<IChip>& piece : {bomb.As<IChip>(), rocket.As<IChip>()}) {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("c");
+        piece->Serialize(element);
+        const Ref<SlotContent> record = Make<SlotContent>(piece->Name(), SlotContent::Type::Chip);
+        piece->Deserialize(element, record);
+        EXPECT_EQ(record->Item("color")->ItemColor, dynamic_cast<IColored&>(*piece).color) << piece->Name();
+    }
+
+    bomb->Explode();
+    rocket->Explode();
+    RunSeconds(1);
+    const Cells struck = Struck();
+    EXPECT_TRUE(struck.contains({0, 0}) && struck.contains({2, 1})) << "the bomb clears the cells around it";
+    for (int x = 0; x < 7; ++x) {
+        EXPECT_TRUE(struck.contains({x, 2})) << "the rocket's line reaches column " << x;
+    }
+}
+
 } // namespace
