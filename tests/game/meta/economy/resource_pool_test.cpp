@@ -64,6 +64,17 @@ TEST(ResourcePoolTest, WholePoolArithmeticAnnouncesOnceAndSkipsNeutralOperands) 
         {"assign the same", [](ResourcePool& p) { p.Assign(ResourcePool{{"c", 30}}); }, 30, 0},
         {"min", [](ResourcePool& p) { p.Min(10); }, 10, 1},
         {"max of a pool", [](ResourcePool& p) { p.Max(ResourcePool{{"c", 40}, {"s", 2}}); }, 40, 3},
+        {"add to every key", [](ResourcePool& p) { p.Add(5); }, 35, 1},
+        {"add nothing to every key", [](ResourcePool& p) { p.Add(0); }, 30, 0},
+        {"subtract from every key", [](ResourcePool& p) { p.Substract(40); }, 0, 1},
+        {"subtract nothing from every key", [](ResourcePool& p) { p.Substract(0); }, 30, 0},
+        {"assign every key", [](ResourcePool& p) { p.Assign(12); }, 12, 1},
+        {"assign every key the same", [](ResourcePool& p) { p.Assign(30); }, 30, 0},
+        {"max of a number", [](ResourcePool& p) { p.Max(50); }, 50, 1},
+        {"max below every amount", [](ResourcePool& p) { p.Max(10); }, 30, 0},
+        {"min of a pool", [](ResourcePool& p) { p.Min(ResourcePool{{"c", 20}}); }, 20, 2},
+        {"multiply one key, unclamped and unannounced", [](ResourcePool& p) { p.Multiply("c", 2); }, 60, 0},
+        {"multiply a key that is not there", [](ResourcePool& p) { p.Multiply("s", 2); }, 30, 0},
     };
     for (const Case& test : cases) {
         ResourcePool pool{{"c", 30}};
@@ -117,6 +128,11 @@ TEST(ResourcePoolTest, MissingAndCanSubstractSayWhatIsLacking) {
     EXPECT_TRUE(ResourcePool::Missing(held, ResourcePool()).IsEmpty());
     EXPECT_TRUE(held.CanSubstract(ResourcePool()));
     EXPECT_FALSE(ResourcePool().CanSubstract(ResourcePool{{"c", 1}}));
+
+    const ResourcePool two{{"c", 10}, {"s", 3}};
+    EXPECT_TRUE(two.CanSubstract(3));
+    EXPECT_FALSE(two.CanSubstract(4)) << "every amount must cover it";
+    EXPECT_TRUE(ResourcePool().CanSubstract(100));
 }
 
 TEST(ResourcePoolTest, ACopyStartsWithTheSameSubscribersButIsAnotherPool) {

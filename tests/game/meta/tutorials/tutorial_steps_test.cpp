@@ -1,6 +1,12 @@
+#include "../dragons/dragon_hub_test.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "game/match3/popups/open_match3_info_popup.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/semidurables/infinite_lives_popup.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "game/meta/tutorials/model/tutorial_conditions.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/tutorials/overlay/tutorial_screen_view.h"
@@ -8,6 +14,7 @@
 #include "game/meta/tutorials/steps/tutorial_listening_steps.h"
 #include "game/meta/tutorials/steps/tutorial_steps_initialization.h"
 #include "game/meta/tutorials/steps/tutorial_timed_steps.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 #include "support/engine_test.h"
 
 #include "support/json.h"
@@ -211,6 +218,83 @@ TEST(TutorialStepsTableTest, EveryKnownKindHasItsStepAndOthersNone) {
     EXPECT_TRUE(
         table.CreateTutorialStep(Row(R"({"step_type": "click_building"})"), {}).Is<TutorialStepClickBuilding>());
     EXPECT_FALSE(table.CreateTutorialStep(Row(R"({"step_type": "dance"})"), {}));
+}
+
+constexpr const char* kSkipHatch = R"({"tutorial_type": "Hatch_tutorial", "step_type": "skip_hatch"})";
+constexpr const char* kSkipBreeding = R"({"tutorial_type": "Hatch_tutorial", "step_type": "skip_breeding"})";
+
+/// Steps that act on the player's game rather than on the screen, over the game's own services.
+class TutorialActionStepsTest : public DragonHubTests::DragonHubTest {
+protected:
+    template <class Step>
+    static Ref<Step> Run(std::string_view json) {
+        const Ref<Step> step = Make<Step>(Row(json));
+        step->Reset();
+        step->OnBegin();
+        return step;
+    }
+
+    /// The story map's hatchery lesson, as the shipped triggers number it.
+    static bool HatchLessonDone(const Ref<PlayerManager>& hub) { return hub->TutorialManager->IsTutorialCompleted(2); }
+};
+
+TEST_F(TutorialActionStepsTest, AGiftTopsTheCoinsUpToWhatTheLessonNeedsAndNeverTakesAny) {
+    constexpr const char* kGift =
+        R"({"tutorial_type": "t", "step_type": "give_reward", "parameters": {"gold_required": 100}})";
+    for (const auto& [held, after] : {std::pair{10, 100}, {150, 150}}) {
+        const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": )" + std::to_string(held) + "}}", "story");
+        EXPECT_TRUE(Run<TutorialStepGiveReward>(kGift)->Finished);
+        EXPECT_EQ(hub->CoinsManager->CoinsAmount(), after) << held;
+    }
+}
+
+TEST_F(TutorialActionStepsTest, TheBreedingLessonKeepsItsDragonsAndTheEggsPopupToSkipForTheScreensToCome) {
+    const Ref<PlayerManager> hub = Hub("{}", "dragons");
+    for (const char* parameters : {R"({"required_left": 3})", R"({"required_right": 5})", R"({"required_child": 8})"}) {
+        EXPECT_TRUE(Run<TutorialStepRequiredDragonBreeding>(
+                        std::string(R"({"tutorial_type": "t", "step_type": "required_dragon", "parameters": )") +
+                        parameters + "}")
+                        ->Finished)
+            << parameters;
+    }
+    EXPECT_TRUE(
+        Run<TutorialStepSkipShowHatchingPopup>(R"({"tutorial_type": "t", "step_type": "skip_egg_popup"})")->Finished);
+    const GlobalPerSessionDataManager::TutorialSessionData& session = hub->GlobalPerSessionDataManager->Tutorials;
+    EXPECT_EQ(session.DragonRequiredBreedingLeft, 3);
+    EXPECT_EQ(session.DragonRequiredBreedingRight, 5);
+    EXPECT_EQ(session.DragonRequiredChild, 8);
+    EXPECT_TRUE(session.NeedToSkipSendEggPopup);
+}
+
+TEST_F(TutorialActionStepsTest, WithNothingToHatchTheHatcheryLessonEndsAsDoneAndBreedingIsTaught) {
+    const Ref<PlayerManager> hub = Hub("{}", "story");
+    ASSERT_EQ(hub->HatchingManager->HatchingState(), HatchingModel::HatchingStateEnum::EMPTY);
+    EXPECT_TRUE(Run<TutorialStepSkipBreeding>(kSkipBreeding)->Finished);
+    EXPECT_FALSE(HatchLessonDone(hub));
+    EXPECT_FALSE(Run<TutorialStepSkipHatchTutorial>(kSkipHatch)->Finished);
+    EXPECT_TRUE(HatchLessonDone(hub));
+}
+
+TEST_F(TutorialActionStepsTest, WithAnEggInTheHatcheryTheHatcheryLessonGoesOnAndBreedingIsNotTaught) {
+    const Ref<PlayerManager> hub =
+        Hub(R"({"hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1000}})", "story");
+    ASSERT_NE(hub->HatchingManager->HatchingState(), HatchingModel::HatchingStateEnum::EMPTY);
+    EXPECT_TRUE(Run<TutorialStepSkipHatchTutorial>(kSkipHatch)->Finished);
+    EXPECT_FALSE(HatchLessonDone(hub));
+    EXPECT_FALSE(Run<TutorialStepSkipBreeding>(kSkipBreeding)->Finished);
+    EXPECT_TRUE(HatchLessonDone(hub));
+}
+
+TEST_F(TutorialActionStepsTest, ALessonOpensTheInfiniteLivesPopupAndTheBoardsInfoPopup) {
+    Hub(R"({"resources": {"l": 5}})", "story");
+    EXPECT_TRUE(
+        Run<TutorialStepOpenInfiniteLives>(R"({"tutorial_type": "t", "step_type": "open_infinite_popup"})")->Finished);
+    RunFrames(2);
+    EXPECT_TRUE(TopView().Is<InfiniteLivesPopup>());
+    EXPECT_TRUE(Run<TutorialStepOpenMatch3InfoPopup>(R"({"tutorial_type": "t", "step_type": "open_match3_info_popup"})")
+                    ->Finished);
+    RunFrames(2);
+    EXPECT_TRUE(TopView().Is<OpenMatch3InfoPopup>());
 }
 
 } // namespace
