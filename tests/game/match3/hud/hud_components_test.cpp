@@ -10,8 +10,10 @@
 #include "engine/render/texture/texture.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/widgets/slider.h"
 #include "game/match3/hud/analytics/mirelle_analytics.h"
 #include "game/match3/hud/audio_assistant.h"
+#include "game/match3/hud/components/scene_components.h"
 #include "game/match3/hud/localization_assistant.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
@@ -304,6 +306,41 @@ TEST_F(HudComponentsTest, RandomTransformsStayWithinTheirRangesAndLeaveEmptyOnes
     EXPECT_GE(x, 0.5f);
     EXPECT_LE(x, 0.8f);
     EXPECT_EQ(varied->GetTransform()->LocalScale().y, 1);
+}
+
+TEST_F(HudComponentsTest, ASliderShowsTheValueKeptUnderItsKeyEachTimeItIsShown) {
+    Preferences::SetFloat("Kept Slider", 0.7f);
+    const Ref<VelderEntity> kept = Spawn("Slider: {}\nSliderValueFromMemory: { key: Kept Slider }");
+    const Ref<Slider> slider = kept->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.7f);
+    Preferences::SetFloat("Kept Slider", 0.2f);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.7f) << "read when shown, not followed";
+    kept->SetActive(false);
+    kept->SetActive(true);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.2f);
+
+    const Ref<VelderEntity> never = Spawn("Slider: { value: 0.9 }\nSliderValueFromMemory: { key: Never Kept }");
+    EXPECT_FLOAT_EQ(never->GetComponent<Slider>()->Value(), 0.f);
+}
+
+TEST_F(HudComponentsTest, AClipInRealTimeStartsAtItsOffsetAndKeepsRunningWhileTheGameIsPaused) {
+    const auto clip = [this](float speed) {
+        return Spawn(R"(
+AnimationPlayer: { autoPlay: true, clip: { length: 2, ease: Linear, keys: { position.x: { 0: 0, 2: 10 } } } }
+AnimationSpeed: { offset: 0.25, realTimeScale: true, speed: )" +
+                     std::to_string(speed) + " }");
+    };
+    const Ref<VelderEntity> slow = clip(1);
+    const Ref<VelderEntity> fast = clip(2);
+    Time::SetTimeScale(0);
+    RunFrames(1);
+    const float start = slow->GetTransform()->Position().x;
+    EXPECT_NEAR(start, 2.5f, 0.3f) << "a quarter of the way through the clip";
+    RunSeconds(0.25f);
+    EXPECT_GT(slow->GetTransform()->Position().x, start + 0.5f) << "the clip runs while the game is paused";
+    EXPECT_NEAR(fast->GetTransform()->Position().x - 2.5f, 2 * (slow->GetTransform()->Position().x - 2.5f), 0.5f)
+        << "at its own speed";
+    Time::SetTimeScale(1);
 }
 
 } // namespace
