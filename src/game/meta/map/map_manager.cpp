@@ -99,7 +99,7 @@ void MapManager::OnStartGame() {
     GatherSceneObjects();
     MissionManager = Make<::MissionManager>(config->Missions, _localization, _stackController, hub, Timeline);
     CreateDragons();
-    CreateHumanCharacters();
+    CreateHumanCharactersInMap();
     IslandController = Make<::IslandController>(config);
     MissionManager->LoadWorldProgress();
     if (!hub->TutorialManager || !hub->TutorialManager->CheckTutorialsToThrow()) {
@@ -136,7 +136,7 @@ void MapManager::CreateDragons() {
     }
 }
 
-void MapManager::CreateHumanCharacters() {
+void MapManager::CreateHumanCharactersInMap() {
     _humans.Clear();
     if (!_humanCharactersModel) {
         return;

@@ -94,7 +94,7 @@ private:
     void OnSceneLoaded(const Velder::Scene& scene, Velder::LoadSceneMode mode);
     void GatherSceneObjects();
     void CreateDragons();
-    void CreateHumanCharacters();
+    void CreateHumanCharactersInMap();
     Velder::Routine CheckNews();
 
     Velder::Weak<ConfigModel> _config;
