@@ -1,0 +1,94 @@
+#include "journey.h"
+
+#include <fstream>
+#include <sstream>
+
+using Testing::Journey;
+
+namespace {
+
+/// A player past the lessons who holds one colour bomb to take into a level, and coins for more.
+constexpr const char* kPlayer =
+    R"({"level": 10, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5, "d": 1},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+ "legal_version": 0, "core_islands": [1]})";
+
+/// From the first start to level 11's start popup, which offers the boosters taken along.
+constexpr const char* kToTheStartPopup = "wait Accept\n"
+                                         "tap Accept\n"
+                                         "wait BattleButton\n"
+                                         "run 3\n"
+                                         "tap BattleButton\n"
+                                         "wait LevelStartPopup/Play\n"
+                                         "run 1\n";
+
+constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
+
+class BoostersJourney : public Journey {
+protected:
+    std::string Options() {
+        const auto player = FileNamed("player.json");
+        std::ofstream(player) << kPlayer;
+        return "--variant narrative --player " + player.string();
+    }
+
+    std::string SavedPlayer() const {
+        std::stringstream saved;
+        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
+        return saved.str();
+    }
+};
+
+} // namespace
+
+// The rocket and bomb are bought on the start popup for coins; taken along with the colour bomb held, both stand on
+// the first board and each is charged once.
+TEST_F(BoostersJourney, BoostersBoughtAndHeldOnTheStartPopupStandOnTheBoardAndAreChargedOnce) {
+    const std::string cells = kCells;
+    const std::string printed = Play(std::string(kToTheStartPopup) + "tap " + cells + "BoosterCell2_container\n" +
+                                         "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 1\n"
+                                         "tap BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 2\n"
+                                         "echo bought\n"
+                                         "tree " +
+                                         cells + "BoosterCell2_container/Amount\n" + "tap " + cells +
+                                         "BoosterCell1_container\n" + "tap " + cells + "BoosterCell2_container\n" +
+                                         "run 1\n"
+                                         "tap LevelStartPopup/Play\n"
+                                         "wait UIAssistant/Top/Bar/Moves\n"
+                                         "run 5\n"
+                                         "echo board\n"
+                                         "tree\n",
+                                     Options());
+    const std::size_t bought = printed.find("bought");
+    const std::size_t board = printed.find("board\n");
+    ASSERT_NE(board, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Label \"3\"", bought), std::string::npos) << "three bought: " << printed;
+    EXPECT_NE(printed.find("    Cake\n", board), std::string::npos) << "the colour bomb: " << printed;
+    EXPECT_NE(printed.find("    GrayBomb\n", board), std::string::npos) << "the bomb: " << printed;
+    EXPECT_TRUE(printed.find("    HorizontalGrayBomb\n", board) != std::string::npos ||
+                printed.find("    VerticalGrayBomb\n", board) != std::string::npos)
+        << "the rocket: " << printed;
+    const std::string saved = SavedPlayer();
+    for (const char* amount : {R"("c":380)", R"("d":0)", R"("b":2)"}) {
+        EXPECT_NE(saved.find(amount), std::string::npos) << "120 coins for three, one of each taken: " << saved;
+    }
+}
+
+// Without a booster chosen the board starts with plain pieces, and nothing is charged.
+TEST_F(BoostersJourney, ABoardWithoutAChosenBoosterHasNoSpecialPieceAndChargesNothing) {
+    const std::string printed = Play(std::string(kToTheStartPopup) + "tap LevelStartPopup/Play\n"
+                                                                     "wait UIAssistant/Top/Bar/Moves\n"
+                                                                     "run 5\n"
+                                                                     "echo board\n"
+                                                                     "tree\n",
+                                     Options());
+    const std::size_t board = printed.find("board\n");
+    ASSERT_NE(board, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("    Cake\n", board), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("GrayBomb\n", board), std::string::npos) << printed;
+    EXPECT_NE(SavedPlayer().find(R"("c":500)"), std::string::npos) << SavedPlayer();
+    EXPECT_NE(SavedPlayer().find(R"("d":1)"), std::string::npos) << SavedPlayer();
+}
