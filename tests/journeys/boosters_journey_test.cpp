@@ -27,10 +27,10 @@ constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
 
 class BoostersJourney : public Journey {
 protected:
-    std::string Options() {
-        const auto player = FileNamed("player.json");
-        std::ofstream(player) << kPlayer;
-        return "--variant narrative --player " + player.string();
+    std::string Options(const std::string& player = kPlayer) {
+        const auto file = FileNamed("player.json");
+        std::ofstream(file) << player;
+        return "--variant narrative --player " + file.string();
     }
 
     std::string SavedPlayer() const {
@@ -91,4 +91,25 @@ TEST_F(BoostersJourney, ABoardWithoutAChosenBoosterHasNoSpecialPieceAndChargesNo
     EXPECT_EQ(printed.find("GrayBomb\n", board), std::string::npos) << printed;
     EXPECT_NE(SavedPlayer().find(R"("c":500)"), std::string::npos) << SavedPlayer();
     EXPECT_NE(SavedPlayer().find(R"("d":1)"), std::string::npos) << SavedPlayer();
+}
+
+// A hammer held is charged once its blow has landed on the board.
+TEST_F(BoostersJourney, AHammerHeldIsChargedOnceItsBlowLands) {
+    std::string player = kPlayer;
+    player.replace(player.find(R"("d": 1)"), 6, R"("d": 1, "h": 2)");
+    const std::string printed =
+        Play(std::string(kToTheStartPopup) + "tap LevelStartPopup/Play\n"
+                                             "wait UIAssistant/Top/Bar/Moves\n"
+                                             "run 5\n"
+                                             "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
+                                             "run 2\n"
+                                             "tap 640 400\n"
+                                             "run 6\n"
+                                             "echo struck\n"
+                                             "tree UIAssistant/BoosterSide/BoosterPanel\n",
+             Options(player));
+    const std::size_t struck = printed.find("struck");
+    ASSERT_NE(struck, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Label \"1\"", struck), std::string::npos) << printed;
+    EXPECT_NE(SavedPlayer().find(R"("h":1)"), std::string::npos) << SavedPlayer();
 }
