@@ -76,6 +76,36 @@ TEST_F(LevelBackKey, AfterAMoveTheBackKeyClosesTheQuestionAndTheLevelGoesOn) {
     EXPECT_NE(printed.find("Quit [tap", back), std::string::npos) << printed;
 }
 
+// After a move, leaving through the pause menu costs a life and offers the level again; closed, the map counts the
+// lives left and the time to the next one.
+TEST_F(LevelBackKey, AfterAMoveLeavingCostsALifeAndTheLevelIsOfferedAgain) {
+    const std::string printed = Play(std::string(kToTheBoard) + "autoplay 3\n"
+                                                                "run 2\n"
+                                                                "key Escape\n"
+                                                                "run 1\n"
+                                                                "tap DropDownPause/Panel/Quit\n"
+                                                                "wait PausePopup(Clone)/Frame/Content/Quit\n"
+                                                                "run 1\n"
+                                                                "tap PausePopup(Clone)/Frame/Content/Quit\n"
+                                                                "wait LevelStartPopup/Play\n"
+                                                                "run 1\n"
+                                                                "echo again\n"
+                                                                "tree LevelStartPopup\n"
+                                                                "tap LevelStartPopup/Close\n"
+                                                                "wait BattleButton\n"
+                                                                "run 2\n"
+                                                                "echo map\n"
+                                                                "tree ResourceBar/Lives\n",
+                                     Options());
+    const std::size_t again = printed.find("again\n");
+    const std::size_t map = printed.find("map\n");
+    ASSERT_NE(map, std::string::npos) << printed;
+    EXPECT_NE(printed.find("TryAgain \"Try again!\"", again), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Title \"Level 31\"", again), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Label \"4\"", map), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Countdown \"Full\"", map), std::string::npos) << "a life is on its way back: " << printed;
+}
+
 // While the mentor of the first level speaks, the pause button is away and the back key waits, as in the map's
 // lessons: it neither asks to leave the game nor brings the map's own lesson onto the board.
 TEST_F(Journey, TheBackKeyWaitsWhileTheFirstLevelsMentorSpeaks) {
