@@ -19,6 +19,8 @@
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/popups/info_popups.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -229,6 +231,27 @@ TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHat
     EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>());
     EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), bred);
     EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
+}
+
+TEST_F(BreedingScreenTest, TheSpeedUpButtonTakesItsPriceInCoinsAndEndsTheBreedingAtOnce) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    screen->BreedDragons();
+    RunSeconds(2);
+    const Ref<SpeedUpButton> button = At("Breeding/SpeedUp")->GetComponent<SpeedUpButton>();
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::SPEED_UP);
+    const int price = std::stoi(Text("Breeding/SpeedUp/SpeedUp/Price"));
+    ASSERT_GT(price, 0);
+    ASSERT_LT(price, 500);
+
+    button->ClickButton();
+    RunSeconds(3);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 500 - price);
+    EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::PENDING_TO_COLLECT);
+    EXPECT_TRUE(Shown("Complete"));
 }
 
 TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASecond) {

@@ -2,8 +2,13 @@
 
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/event_system.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 
 using namespace Velder;
@@ -59,3 +64,39 @@ TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
 }
 
 } // namespace
+
+namespace {
+
+class HatcherySpeedUpTest : public DragonHubTests::DragonHubTest {};
+
+} // namespace
+
+// An egg still hatching can be hatched at once for the price that the button shows.
+TEST_F(HatcherySpeedUpTest, TheHatcherysSpeedUpTakesItsPriceInCoinsAndTheEggIsReadyAtOnce) {
+    const std::int64_t finish = Tessaro::Utils::TimeUtils::Timestamp() + 120;
+    const Ref<PlayerManager> hub = Hub(R"({"level": 3, "resources": {"c": 500, "f": 50},
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": )" +
+                                           std::to_string(finish) + R"(}, "core_islands": [1]})",
+                                       "story");
+    ASSERT_EQ(hub->HatchingManager->HatchingState(), HatchingModel::HatchingStateEnum::HATCHING);
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(30);
+    const Ref<SpeedUpButton> button =
+        screen->GetTransform()->Find("Screen/Stage/Button")->Entity()->GetComponent<SpeedUpButton>();
+    ASSERT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::SPEED_UP);
+    const int price = std::stoi(button->GetTransform()
+                                    ->Find("SpeedUp/Price")
+                                    ->Entity()
+                                    ->GetComponent<Tessaro::GUIControl::ZarnTextPro>()
+                                    ->Text());
+    ASSERT_GT(price, 0);
+    ASSERT_LT(price, 500);
+
+    button->ClickButton();
+    RunFrames(5);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 500 - price);
+    EXPECT_NE(hub->HatchingManager->HatchingState(), HatchingModel::HatchingStateEnum::HATCHING);
+    EXPECT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::DEFAULT) << "the button now collects the egg";
+}
