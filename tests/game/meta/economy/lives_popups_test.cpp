@@ -1,10 +1,15 @@
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 
+#include "../dragons/dragon_hub_test.h"
+
 #include "engine/assets/resources.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "game/match3/popups/popup_level_start.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "support/engine_test.h"
 
@@ -54,3 +59,29 @@ TEST_F(LivesPopupsTest, TheStarsAndInfiniteLivesPopupsLoadFromTheirTemplates) {
 }
 
 } // namespace
+
+namespace {
+
+class StarsPopupTest : public DragonHubTests::DragonHubTest {};
+
+} // namespace
+
+// Short of stars, the popup's button offers the next level to win some; after the last level there is none to offer.
+TEST_F(StarsPopupTest, ThePopupsButtonOpensTheNextLevelAndAfterTheLastOneSaysThereIsNone) {
+    for (const auto& [level, offered] : {std::pair{4, true}, {65, false}}) {
+        const Ref<PlayerManager> hub =
+            Hub(R"({"resources": {"l": 5}, "level": )" + std::to_string(level) + "}", "story");
+        PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+        RunFrames(10);
+        ASSERT_TRUE(TopView().Is<NotEnoughStarsPopup>());
+        TopView().As<NotEnoughStarsPopup>()->OnClicked();
+        RunFrames(10);
+        EXPECT_EQ(TopView().Is<PopupLevelStart>(), offered) << level;
+        const Ref<Transform> toasts =
+            FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+        EXPECT_EQ(toasts->ChildCount() > 0, !offered) << level;
+        while (TopView()) {
+            stack->PopImmediate();
+        }
+    }
+}
