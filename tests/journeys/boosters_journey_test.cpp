@@ -1,8 +1,5 @@
 #include "journey.h"
 
-#include <fstream>
-#include <sstream>
-
 using Testing::Journey;
 
 namespace {
@@ -27,17 +24,7 @@ constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
 
 class BoostersJourney : public Journey {
 protected:
-    std::string Options(const std::string& player = kPlayer) {
-        const auto file = FileNamed("player.json");
-        std::ofstream(file) << player;
-        return "--variant narrative --player " + file.string();
-    }
-
-    std::string SavedPlayer() const {
-        std::stringstream saved;
-        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
-        return saved.str();
-    }
+    std::string Options(const std::string& player = kPlayer) const { return StoryMapPlayer(player); }
 };
 
 } // namespace

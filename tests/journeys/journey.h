@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace Testing {
@@ -66,6 +68,20 @@ class Journey : public ::testing::Test {
 protected:
     /// A file beside the game's data that lives as long as the test.
     fs::path FileNamed(const std::string& name) const { return _directory / name; }
+
+    /// The options that start the story map for a new player whose state the local server hands out as given.
+    std::string StoryMapPlayer(const std::string& player) const {
+        const fs::path file = FileNamed("player.json");
+        std::ofstream(file) << player;
+        return "--variant narrative --player " + file.string();
+    }
+
+    /// The player's state as the game last saved it.
+    std::string SavedPlayer() const {
+        std::stringstream saved;
+        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
+        return saved.str();
+    }
 
     /// What the script printed; the run fails the test unless every step succeeded and nothing was logged as an error.
     /// `options` go to `playtest` as they stand.

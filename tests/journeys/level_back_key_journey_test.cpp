@@ -1,7 +1,5 @@
 #include "journey.h"
 
-#include <fstream>
-
 using Testing::Journey;
 
 namespace {
@@ -11,11 +9,7 @@ const std::string kToTheBoard = std::string(Testing::kToTheBoardOfLevel31) + "ru
 
 class LevelBackKey : public Journey {
 protected:
-    std::string Options() {
-        const auto player = FileNamed("player.json");
-        std::ofstream(player) << Testing::PlayerBeforeLevel31();
-        return "--variant narrative --player " + player.string();
-    }
+    std::string Options() const { return StoryMapPlayer(Testing::PlayerBeforeLevel31()); }
 };
 
 } // namespace

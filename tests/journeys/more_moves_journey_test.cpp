@@ -1,8 +1,5 @@
 #include "journey.h"
 
-#include <fstream>
-#include <sstream>
-
 using Testing::Journey;
 
 namespace {
@@ -16,17 +13,7 @@ constexpr const char* kPlayer =
 
 class MoreMovesJourney : public Journey {
 protected:
-    std::string Options() {
-        const auto player = FileNamed("player.json");
-        std::ofstream(player) << kPlayer;
-        return "--variant narrative --player " + player.string();
-    }
-
-    std::string SavedPlayer() const {
-        std::stringstream saved;
-        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
-        return saved.str();
-    }
+    std::string Options() const { return StoryMapPlayer(kPlayer); }
 };
 
 } // namespace

@@ -2,9 +2,7 @@
 
 #include "engine/picture/picture.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -82,17 +80,8 @@ Camp CampIn(const std::string& printed, std::size_t from) {
 
 class StoryJourney : public Journey {
 protected:
-    /// The player's state as the game last saved it.
-    std::string SavedPlayer() const {
-        std::stringstream saved;
-        saved << std::ifstream(FileNamed("game/player.json")).rdbuf();
-        return saved.str();
-    }
-
-    std::string Options(const std::string& missions = "[]", const std::string& dragons = "") {
-        const auto player = FileNamed("player.json");
-        std::ofstream(player) << PlayerWithStars(missions, dragons);
-        return "--variant narrative --player " + player.string();
+    std::string Options(const std::string& missions = "[]", const std::string& dragons = "") const {
+        return StoryMapPlayer(PlayerWithStars(missions, dragons));
     }
 };
 
