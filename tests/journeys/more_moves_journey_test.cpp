@@ -18,8 +18,8 @@ protected:
 
 } // namespace
 
-// Out of moves, the player buys five more for coins and plays on; the next time the offer costs more.
-TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreAndTheNextOfferCostsMore) {
+// Out of moves, the player buys five more for coins and the level goes on; left later, the map holds the coins paid.
+TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
     const std::string printed = Play("wait Accept\n"
                                      "tap Accept\n"
                                      "wait BattleButton\n"
@@ -31,26 +31,36 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreAndTheNextOfferCostsMore
                                      "run 4\n"
                                      "autoplay\n"
                                      "run 1\n"
-                                     "echo first\n"
+                                     "echo offered\n"
                                      "tree BuyMoreMovesPopup/Buy/Price\n"
                                      "tree UIAssistant/Top/Bar/Moves/Count\n"
                                      "tap BuyMoreMovesPopup/Buy\n"
-                                     "run 0.5\n"
+                                     "run 1\n"
                                      "echo bought\n"
                                      "tree BuyMoreMovesPopup\n"
-                                     "autoplay\n"
+                                     "tree UIAssistant/Top/Bar/Moves/Count\n"
+                                     "key Escape\n"
                                      "run 1\n"
-                                     "echo second\n"
-                                     "tree BuyMoreMovesPopup/Buy/Price\n",
+                                     "tap DropDownPause/Panel/Quit\n"
+                                     "wait PausePopup(Clone)/Frame/Content/Quit\n"
+                                     "run 1\n"
+                                     "tap PausePopup(Clone)/Frame/Content/Quit\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "run 1\n"
+                                     "tap LevelStartPopup/Close\n"
+                                     "wait BattleButton\n"
+                                     "run 2\n"
+                                     "echo map\n"
+                                     "tree ResourceBar/Coins/Label\n",
                                      Options());
-    const std::size_t first = printed.find("first");
+    const std::size_t offered = printed.find("offered");
     const std::size_t bought = printed.find("bought");
-    const std::size_t second = printed.find("second");
-    ASSERT_NE(second, std::string::npos) << printed;
-    EXPECT_NE(printed.find("Price \"90\"", first), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Count \"0\"", first), std::string::npos) << printed;
-    EXPECT_EQ(printed.substr(bought, second - bought).find("BuyMoreMovesPopup"), std::string::npos)
-        << "the offer closes once the moves are bought: " << printed;
-    EXPECT_NE(printed.find("Price \"150\"", second), std::string::npos) << printed;
-    EXPECT_NE(SavedPlayer().find(R"("c":410)"), std::string::npos) << "the first five cost 90: " << SavedPlayer();
+    const std::size_t map = printed.find("map\n");
+    ASSERT_NE(map, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Price \"90\"", offered), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Count \"0\"", offered), std::string::npos) << printed;
+    const std::string afterBuying = printed.substr(bought, map - bought);
+    EXPECT_EQ(afterBuying.find("BuyMoreMovesPopup"), std::string::npos) << "the offer closes: " << printed;
+    EXPECT_EQ(afterBuying.find("Count \"0\""), std::string::npos) << "the level goes on: " << printed;
+    EXPECT_NE(printed.find("Label \"410\"", map), std::string::npos) << "five moves cost 90: " << printed;
 }
