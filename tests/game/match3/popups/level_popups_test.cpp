@@ -282,6 +282,18 @@ TEST_F(LevelPopupsTest, EveryGoalIconKeepsAPictureFileOfItsOwn) {
     }
 }
 
+TEST_F(LevelPopupsTest, TheResourcePicturesAndTheHUDsFullSizeIconsKeepAPictureFileEach) {
+    // The start popup shows its boosters' pictures large, and the bars of the maps and the board show these icons at
+    // their full size: on a shared page, each would bring the whole page to the device from its finest level.
+    for (const char* name :
+         {"RES_c", "RES_l", "RES_s", "RES_f", "RES_h", "RES_d", "RES_b", "RES_a", "RES_ap", "RES_bm", "RES_r", "RES_sd",
+          "Icons/settings", "Icons/dragons", "Icons/missions", "Icons/glyph_play", "Icons/glyph_pause"}) {
+        const Ref<Sprite> picture = Resources::Load<Sprite>(name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->Uv(), (Rect{0, 0, 1, 1})) << name;
+    }
+}
+
 TEST_F(LevelPopupsTest, TheTargetPopupHandsControlBackOnceAndOnlyItsSequenceClosesIt) {
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
     int finished = 0;
