@@ -5,6 +5,7 @@
 #include "engine/ui/graphics/label.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
 #include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/dragons/tooltips/hatching_tooltip_controller.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
@@ -22,6 +23,8 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include "core_map_fixture.h"
+
+#include <fmt/core.h>
 
 using namespace Velder;
 namespace Extension = Tessaro::Base::VelderEntityExtension;
@@ -92,6 +95,42 @@ TEST_F(MapBuildingsTest, AHabitatEarnsOnlyWithADragonAtThatDragonsRate) {
     EXPECT_EQ(Building(7)->GetCurrentResources(), Building(7)->GetCapacity());
     EXPECT_EQ(Building(4)->GetCurrentResources(), 0);
     EXPECT_EQ(Building(4).As<HabitatBuilding>()->State(), HabitatBuildingState::Collecting);
+}
+
+// The bubbles of the buildings that are not on offer stand aside while the map waits for a dragon's home, so none
+// stands in front of a home on offer and takes its tap for nothing; afterwards they are back, nothing collected.
+TEST_F(MapBuildingsTest, WhileADragonsHomeIsPickedOnlyTheHomesOnOfferKeepTheirBubbles) {
+    OpenMap(
+        Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, 0) + "," + Record(7, 30, 0, Now()),
+               fmt::format(R"(, "hatching": {{"dragonHatchingId": 3, "hatchingFinishTimestamp": {}}})", Now() + 600)));
+    const auto hatcheryBubble = [] {
+        return VelderEntity::Find("i01_Hatchery")->GetComponentInChildren<HatchingTooltipController>();
+    };
+    ASSERT_TRUE(hatcheryBubble());
+    ASSERT_EQ(TooltipText(Building(5)), "<sprite=1>");
+    ASSERT_EQ(TooltipText(Building(7)), "");
+    const int food = Building(5)->GetCurrentResources();
+
+    const Ref<BuildingsCoreManager> buildings = Map()->BuildingsManager;
+    buildings->PrepareSelectionBuildings({1}, {});
+    RunFrames(1);
+    EXPECT_EQ(TooltipText(Building(1)), "<sprite=0>") << "a home on offer keeps its bubble, whose tap picks it";
+    EXPECT_EQ(TooltipText(Building(5)), "");
+    EXPECT_FALSE(hatcheryBubble());
+    // A bubble that comes up meanwhile waits aside too.
+    Building(7)->ShowToolipCommon("<sprite=1>");
+    EXPECT_EQ(TooltipText(Building(7)), "");
+
+    buildings->ResetPlacementMode();
+    RunFrames(1);
+    EXPECT_EQ(TooltipText(Building(1)), "<sprite=0>");
+    EXPECT_EQ(TooltipText(Building(5)), "<sprite=1>");
+    EXPECT_EQ(TooltipText(Building(7)), "<sprite=1>");
+    EXPECT_TRUE(hatcheryBubble());
+    EXPECT_EQ(Building(5)->GetCurrentResources(), food);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 10);
+    Building(5)->OnClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("f"), 10 + food) << "its tap collects again";
 }
 
 TEST_F(MapBuildingsTest, AFreeNodeIsFadedNamedByItsNodeAndOffersItsNextRow) {

@@ -471,12 +471,15 @@ void BuildingsCoreManager::PrepareSelectionBuildings(const std::vector<int>& nod
     DeselectBuilding();
     std::vector<Ref<BaseBuilding>> candidates;
     for (const auto& [nodeId, building] : _buildingInstances) {
-        if (std::ranges::find(nodeIds, nodeId) != nodeIds.end()) {
+        const bool candidate = std::ranges::find(nodeIds, nodeId) != nodeIds.end();
+        if (candidate) {
             building->Connect({this, &BuildingsCoreManager::OnNodeSelected});
             candidates.push_back(building);
         } else {
             building->Disconnect();
         }
+        // A neighbour's bubble can stand in front of a home on offer, and would take its tap for nothing.
+        building->SetTooltipsAside(!candidate);
     }
     SetTimerBuildingsConnected(false);
     if (_hudRef && _hudRef->Entity()) {
@@ -503,6 +506,7 @@ void BuildingsCoreManager::ResetPlacementMode() {
     }
     for (const auto& [nodeId, building] : _buildingInstances) {
         building->Connect({this, &BuildingsCoreManager::OnBuildingClicked});
+        building->SetTooltipsAside(false);
     }
     SetTimerBuildingsConnected(true);
 }
@@ -510,8 +514,10 @@ void BuildingsCoreManager::ResetPlacementMode() {
 void BuildingsCoreManager::SetTimerBuildingsConnected(bool connected) {
     if (_hatchingBuilding) {
         connected ? _hatchingBuilding->Connect() : _hatchingBuilding->Disconnect();
+        _hatchingBuilding->SetTooltipsAside(!connected);
     }
     if (_breedingBuilding) {
         connected ? _breedingBuilding->Connect() : _breedingBuilding->Disconnect();
+        _breedingBuilding->SetTooltipsAside(!connected);
     }
 }

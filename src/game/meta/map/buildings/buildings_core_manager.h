@@ -112,7 +112,8 @@ public:
     std::vector<int> FindUnlockableHabitats(const std::vector<Element>& elements) const;
     std::vector<int> FindUnlockableBuildings(int buildingId) const;
 
-    /// Until one of the nodes is tapped, the HUD is hidden and the other buildings ignore taps.
+    /// Until one of the nodes is tapped, the HUD is hidden, the other buildings ignore taps and their bubbles step
+    /// aside.
     void PrepareSelectionBuildings(const std::vector<int>& nodeIds, Velder::Callback<int> selectedCallback);
     void OnNodeSelected(const Velder::Ref<BaseBuilding>& building);
     void ResetPlacementMode();

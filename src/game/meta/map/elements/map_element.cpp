@@ -16,6 +16,8 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
+#include <utility>
+
 using namespace Velder;
 using Tessaro::Dependency::Services;
 
@@ -104,7 +106,36 @@ Ref<ClickableTooltipController> MapElement::SpawnTooltip(const Ref<VelderEntity>
     if (!hub || !hub->IsCoreDragons() || !hub->MapCoreManager || !hub->MapCoreManager->HUDTileMap || !prefab) {
         return nullptr;
     }
-    return hub->MapCoreManager->HUDTileMap->SpawnWorldSpace<ClickableTooltipController>(prefab, Entity());
+    const Ref<ClickableTooltipController> tooltip =
+        hub->MapCoreManager->HUDTileMap->SpawnWorldSpace<ClickableTooltipController>(prefab, Entity());
+    if (tooltip && _tooltipsAside) {
+        PutTooltipAside(tooltip);
+    }
+    return tooltip;
+}
+
+void MapElement::SetTooltipsAside(bool aside) {
+    if (aside == _tooltipsAside) {
+        return;
+    }
+    _tooltipsAside = aside;
+    if (aside) {
+        for (const Ref<ClickableTooltipController>& tooltip : GetComponentsInChildren<ClickableTooltipController>()) {
+            PutTooltipAside(tooltip);
+        }
+        return;
+    }
+    // A tooltip destroyed meanwhile, as by a tutorial's start, stays gone.
+    for (const Weak<VelderEntity>& hidden : std::exchange(_tooltipsPutAside, {})) {
+        if (const Ref<VelderEntity> entity = hidden; entity && !entity->IsDestroyed()) {
+            entity->SetActive(true);
+        }
+    }
+}
+
+void MapElement::PutTooltipAside(const Ref<ClickableTooltipController>& tooltip) {
+    tooltip->Entity()->SetActive(false);
+    _tooltipsPutAside.emplace_back(tooltip->Entity());
 }
 
 Ref<ClickableTooltipController> MapElement::SpawnTooltip(const std::string& prefabPath) {

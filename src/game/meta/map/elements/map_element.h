@@ -6,6 +6,7 @@
 #include "engine/ui/events/event_handlers.h"
 
 #include <string>
+#include <vector>
 
 class ClickableTooltipController;
 class ConfigModel;
@@ -32,6 +33,9 @@ public:
     void OnPointerUp(Velder::PointerEventData& eventData) override;
     /// A tap that came another way, as through a tooltip.
     void OnClicked();
+    /// Aside, its tooltips are hidden and take no taps, so they do not stand in front of the buildings behind them;
+    /// those it hid come back when it is no longer aside, and a tooltip spawned meanwhile waits hidden too.
+    void SetTooltipsAside(bool aside);
 
 protected:
     virtual void InitDependencies();
@@ -66,12 +70,15 @@ private:
 
     void TrackAndClick();
     static void DiscardTooltip(const Velder::Ref<ClickableTooltipController>& tooltip);
+    void PutTooltipAside(const Velder::Ref<ClickableTooltipController>& tooltip);
 
     Velder::Weak<TrackManager> _trackManager;
     Velder::Weak<TimelineController> _timeline;
     Velder::Vector2 _positionStart;
     /// In pixels, squared.
     float _maxOffsetMovement = 1;
+    bool _tooltipsAside = false;
+    std::vector<Velder::Weak<Velder::VelderEntity>> _tooltipsPutAside;
 };
 
 /// The map's background, which reports the taps that hit nothing else.
