@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace Velder;
@@ -29,17 +27,10 @@ using Testing::OnScreen;
 /// A keeper of four dragons on the first two islands whose Lotus, which the open mission asks for, is ready in the
 /// hatchery; the nature habitat that the mission after it asks for is already built.
 std::string ALotusInTheHatchery(const MetaGameJourney& journey) {
-    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "lotus_keeper.json";
-    std::ofstream(keeper) << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
-        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
-        "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
-        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
-        "legal_version": 0, "core_islands": [1, 2],
-        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 9, "building_id": 31}]})";
-    return keeper.string();
+    return journey.ALotusKeeper(
+        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+            {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 9, "building_id": 31}])");
 }
 
 Ref<MissionModel> Mission(int id) {

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace Velder;
@@ -25,21 +23,13 @@ using Testing::MetaGameJourney;
 
 constexpr const char* kEmptyHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
 
-/// A keeper whose Lotus is ready in the hatchery. The one nature habitat that can take it is N007, and the nature
-/// habitat beside it, N009, has made all the coins it holds, so its bubble stands in front of N007.
+/// A Lotus in the hatchery. The one nature habitat that can take it is N007, and N009 beside it has made all the coins
+/// it holds, so its bubble stands in front of N007.
 std::string ALotusAndANeighbourFullOfCoins(const MetaGameJourney& journey) {
-    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "lotus_beside_coins.json";
-    std::ofstream(keeper) << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
-        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
-        "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
-        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
-        "legal_version": 0, "core_islands": [1, 2],
-        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-                      {"node_id": 7, "building_id": 30},
-                      {"node_id": 9, "building_id": 31, "dragon": 3, "last_collection": 1}]})";
-    return keeper.string();
+    return journey.ALotusKeeper(
+        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+            {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3, "last_collection": 1}])");
 }
 
 Ref<BaseBuilding> Home(int node) {
