@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
+#include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
@@ -53,6 +54,8 @@ constexpr const char* kSkipCutsceneEnabled = "SKIP_CUTSCENE_ENABLED";
 constexpr float kFocusZoom = 0.7f;
 constexpr float kFocusZoomTime = 1.5f;
 constexpr float kFocusKeepTime = 2;
+constexpr float kFlightBackTime = 0.8f;
+constexpr float kFlightBackDelay = 0.2f;
 
 void Place(const Ref<Transform>& transform, const Ref<Transform>& root, Vector3 position, Vector3 rotation) {
     if (root) {
@@ -214,8 +217,17 @@ void MapManager::StartDragonFocus(int dragonId, bool showNamePopup) {
     if (!camera || !view) {
         return;
     }
+    // The focus leaves the camera close on the dragon, the islands' names cut at the screen's edges and the HUD's
+    // counters over the island. Once the dragon has been named the player gets back the view he had before.
+    const Vector3 position = camera->GetTransform()->Position();
+    const float size = camera->Camera()->orthographicSize;
+    const Callback<> flyBack(this, [this, position, size] {
+        if (CameraManager) {
+            CameraManager->CreateTransitionToWorldObject(position, kFlightBackTime, kFlightBackDelay, size, false, {});
+        }
+    });
     camera->StartFocusCameraTransition(view->GetTransform(), kFocusZoom, kFocusZoomTime, kFocusKeepTime,
-                                       showNamePopup ? MapScene::NamePopupOpener(_player, dragonId) : nullptr);
+                                       showNamePopup ? MapScene::NamePopupOpener(_player, dragonId, flyBack) : flyBack);
 }
 
 Ref<DragonModel> MapManager::ObtainDragonModel(const Ref<DragonTypeModel>& type, const std::string& name) {

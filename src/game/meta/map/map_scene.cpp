@@ -58,15 +58,25 @@ void ShowShine(const Ref<Transform>& parent) {
     Destroy(shine, kShineLifetime);
 }
 
-Callback<> NamePopupOpener(const Ref<PlayerManager>& player, int dragonId) {
-    return {player, [player = Weak<PlayerManager>(player), dragonId] {
+Callback<> NamePopupOpener(const Ref<PlayerManager>& player, int dragonId, Callback<> onClosed) {
+    return {player, [player = Weak<PlayerManager>(player), dragonId, onClosed] {
                 const Ref<PlayerManager> hub = player;
                 if (!hub) {
                     return;
                 }
-                PopupCreationUtils::CreateDragonNamePopup()->Init(
-                    dragonId, Services::Resolve<Tessaro::GUIControl::UIStackController>(), hub,
-                    Services::Resolve<Tessaro::Locale::Localization>(), false);
+                const Ref<DragonNamePopup> popup = PopupCreationUtils::CreateDragonNamePopup();
+                popup->Init(dragonId, Services::Resolve<Tessaro::GUIControl::UIStackController>(), hub,
+                            Services::Resolve<Tessaro::Locale::Localization>(), false);
+                if (!onClosed) {
+                    return;
+                }
+                popup->ViewEvent.Add(popup, [onClosed](const Ref<Tessaro::GUIControl::UIViewController>& view,
+                                                       Tessaro::GUIControl::UIViewController::ViewState state) {
+                    if (state == Tessaro::GUIControl::UIViewController::ViewState::Hidden) {
+                        view->ViewEvent.RemoveAllOf(view);
+                        onClosed();
+                    }
+                });
             }};
 }
 

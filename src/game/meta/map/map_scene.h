@@ -27,7 +27,8 @@ void StartAfterLoading(Velder::Callback<> start);
 Velder::Ref<Velder::VelderEntity> InstantiateDragon(const DragonTypeModel& type);
 /// The sparkle around a dragon that has just arrived.
 void ShowShine(const Velder::Ref<Velder::Transform>& parent);
-/// A callback of the hub's that asks the player to name the dragon.
-Velder::Callback<> NamePopupOpener(const Velder::Ref<PlayerManager>& player, int dragonId);
+/// A callback of the hub's that asks the player to name the dragon; `onClosed` runs once the popup has gone.
+Velder::Callback<> NamePopupOpener(const Velder::Ref<PlayerManager>& player, int dragonId,
+                                   Velder::Callback<> onClosed = {});
 
 } // namespace MapScene

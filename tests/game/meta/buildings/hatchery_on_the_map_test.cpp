@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -10,6 +11,7 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -17,6 +19,8 @@
 #include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/dragons_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -162,6 +166,37 @@ TEST_F(HatcheryOnTheMapTest, TheShopAndANewDragonsCinematicNeverRunTogether) {
         }
         EXPECT_EQ(Hatchery(), HatchState::EMPTY) << "the cinematic did not reach its end";
         EXPECT_TRUE(hub->MapManager->IsDragonObtained(7));
+    }
+}
+
+// The focus on a newly hatched dragon comes close, with the islands' names cut at the screen's edges and the HUD's
+// counters over the island: once the dragon is named, or without a name to give once the focus is over, the story map
+// flies back to where the player had left its camera.
+TEST_F(HatcheryOnTheMapTest, TheStoryMapGivesTheViewBackAfterAHatchedDragonsFocus) {
+    for (const bool naming : {true, false}) {
+        SCOPED_TRACE(naming ? "named" : "no naming");
+        OpenNarrativeMap(Player(""));
+        const Ref<Camera> camera = hub->MapManager->CameraManager->CurrentCamera()->Camera();
+        const Ref<Transform> lens = camera->GetTransform();
+        lens->SetPosition(lens->Position() + Vector3(1.5f, 0, 0.5f));
+        const Vector3 position = lens->Position();
+        const float size = camera->orthographicSize;
+
+        ASSERT_TRUE(hub->MapManager->ForceAddDragon(7));
+        hub->MapManager->HatchDragon(7, naming);
+        RunSeconds(4);
+        const Ref<DragonNamePopup> popup = FindObjectOfType<DragonNamePopup>();
+        EXPECT_EQ(static_cast<bool>(popup), naming);
+        if (naming) {
+            ASSERT_TRUE(popup);
+            EXPECT_LT(camera->orthographicSize, size * 0.9f) << "the dragon is seen up close while it is named";
+            RunSeconds(2);
+            EXPECT_LT(camera->orthographicSize, size * 0.9f);
+            popup->OnRename();
+        }
+        RunSeconds(1.5f);
+        EXPECT_LT((lens->Position() - position).Magnitude(), 0.01f);
+        EXPECT_NEAR(camera->orthographicSize, size, 0.01f);
     }
 }
 
