@@ -7,6 +7,8 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/popups/popup_win.h"
+#include "game/meta/hud/resources/resource_bar_component.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/loading/game_loading_controller.h"
 
 #include <algorithm>
@@ -147,6 +149,54 @@ TEST_F(PopupFitTest, TheWonLevelsDragonsRibbonAndRatingFitTheShorterSideWithMarg
     }
     window.sized = window.parts[3];
     ExpectFitsAtEveryShape("Match3/WinPopup", window);
+}
+
+// The shop's coin counter, whose coin stands out of its bar, keeps clear of the frame's border above it, as the other
+// windows' counters do, and of the cards below it.
+TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
+    const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("Store/StorePopup"));
+    const Ref<Transform> root = popup->GetTransform();
+    ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(root->Find("Frame/CoinBar")));
+    // On the screen, in pixels: the rectangle itself, or with everything under it.
+    const auto onScreen = [&](std::string_view path, bool withChildren) {
+        const Ref<RectTransform> top = root->Find(path).As<RectTransform>();
+        const Ref<Camera> camera = top->Entity()->GetComponentInParent<Canvas>()->EventCamera();
+        Vector2 min{1e9f, 1e9f};
+        Vector2 max{-1e9f, -1e9f};
+        const auto take = [&](const auto& self, const Ref<Transform>& node) -> void {
+            if (const Ref<RectTransform> rect = node.As<RectTransform>()) {
+                for (const Vector3& corner : rect->WorldCorners()) {
+                    const Vector2 point = camera ? camera->WorldToScreenPoint(corner).XY() : corner.XY();
+                    min = Vector2::Min(min, point);
+                    max = Vector2::Max(max, point);
+                }
+            }
+            if (withChildren) {
+                for (const Ref<Transform>& child : node->Children()) {
+                    if (child->Entity()->IsActiveSelf()) {
+                        self(self, child);
+                    }
+                }
+            }
+        };
+        take(take, top);
+        return Rect::MinMax(min, max);
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(1);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect frame = onScreen("Frame", false);
+        const Rect coin = onScreen("Frame/CoinBar", true);
+        const Rect card = onScreen("Frame/Content/Static/Big0", false);
+        // In the frame's own units: its border is 20 of them.
+        const float unit = frame.height / 640;
+        EXPECT_GE(frame.YMax() - coin.YMax(), 28 * unit) << shape;
+        EXPECT_GE(coin.y - card.YMax(), 8 * unit) << shape;
+    }
+    Screen::SetResolution(1280, 720);
+    Destroy(popup);
+    RunFrames(1);
 }
 
 } // namespace
