@@ -5,6 +5,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/breeding/breeding_manager.h"
@@ -22,6 +23,7 @@
 #include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/missions/popups/dragon_required_mission_popup.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
@@ -252,6 +254,26 @@ TEST_F(BreedingScreenTest, TheSpeedUpButtonTakesItsPriceInCoinsAndEndsTheBreedin
     EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 500 - price);
     EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::PENDING_TO_COLLECT);
     EXPECT_TRUE(Shown("Complete"));
+}
+
+TEST_F(BreedingScreenTest, AMissionsRequiredDragonTakesThePlayerToBreedItOrToTheHatcheryWhereItsEggIs) {
+    const auto follow = [this] {
+        const Ref<DragonRequiredMissionPopup> popup = PopupCreationUtils::CreateDragonRequiredPopup();
+        popup->Init({7}, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), stack, hub);
+        RunFrames(10);
+        popup->GoToBreedingScreen();
+        RunFrames(30);
+    };
+    follow();
+    ASSERT_TRUE(TopView().As<ScreenControllerBreedingViewFront>()) << "Coral is not bred yet";
+    stack->PopUntil(0);
+    RunFrames(10);
+
+    hub = Hub(R"({"resources": {"c": 500, "f": 50},
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1000}, "core_islands": [1]})");
+    follow();
+    EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>()) << "Coral's egg is in the hatchery";
 }
 
 TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASecond) {
