@@ -19,6 +19,7 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/hatching_busy_popup.h"
 #include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/economy/currencies/coins_manager.h"
@@ -274,6 +275,17 @@ TEST_F(BreedingScreenTest, AMissionsRequiredDragonTakesThePlayerToBreedItOrToThe
         "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1000}, "core_islands": [1]})");
     follow();
     EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>()) << "Coral's egg is in the hatchery";
+}
+
+TEST_F(BreedingScreenTest, TheBusyHatcherysPopupClosesAndOpensTheHatchery) {
+    const Ref<HatchingBusyPopup> popup = PopupCreationUtils::CreateHatchBusyPopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(10);
+    ASSERT_EQ(TopView(), popup);
+    popup->OpenHatchingScreen();
+    RunFrames(30);
+    EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>());
+    EXPECT_EQ(stack->Count(), 1) << "the popup is gone";
 }
 
 TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASecond) {
