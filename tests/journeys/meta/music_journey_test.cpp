@@ -66,6 +66,9 @@ TEST_F(MetaGameJourney, TheMapsMusicGivesWayToTheLevelsAndComesBackAndTheSwitchS
     EXPECT_TRUE(heard.Started("btn_play"));
     EXPECT_FALSE(heard.Playing("music_map"));
     EXPECT_FALSE(heard.Playing("ambience_map"));
+    // The track lasts about half a minute; a level lasts longer.
+    game.Run(heard.Playing("music_level")->Clip()->Length() + 5);
+    EXPECT_TRUE(heard.Sounds("music_level"));
 
     game.Autoplay();
     game.Tap("WinPopup/Continue");
