@@ -24,6 +24,17 @@ constexpr const char* kToTheFirstLevelsFirstLine = "wait Accept\n"
                                                    "wait SpeechBubble/Tap\n"
                                                    "run 1\n";
 
+/// On a board after a move: the back key, the pause menu's Quit and the question's Quit, until the level's start popup
+/// offers it again.
+constexpr const char* kLeaveTheLevelThroughThePause = "key Escape\n"
+                                                      "run 1\n"
+                                                      "tap DropDownPause/Panel/Quit\n"
+                                                      "wait PausePopup(Clone)/Frame/Content/Quit\n"
+                                                      "run 1\n"
+                                                      "tap PausePopup(Clone)/Frame/Content/Quit\n"
+                                                      "wait LevelStartPopup/Play\n"
+                                                      "run 1\n";
+
 /// On the first level, from the mentor's first line to its last one: the lines tapped on and the swap its hand
 /// points at.
 constexpr const char* kToTheFirstLevelsLastLine = "tap SpeechBubble/Tap\n"

@@ -73,23 +73,17 @@ TEST_F(LevelBackKey, AfterAMoveTheBackKeyClosesTheQuestionAndTheLevelGoesOn) {
 // After a move, leaving through the pause menu costs a life and offers the level again; closed, the map counts the
 // lives left and the time to the next one.
 TEST_F(LevelBackKey, AfterAMoveLeavingCostsALifeAndTheLevelIsOfferedAgain) {
-    const std::string printed = Play(std::string(kToTheBoard) + "autoplay 3\n"
-                                                                "run 2\n"
-                                                                "key Escape\n"
-                                                                "run 1\n"
-                                                                "tap DropDownPause/Panel/Quit\n"
-                                                                "wait PausePopup(Clone)/Frame/Content/Quit\n"
-                                                                "run 1\n"
-                                                                "tap PausePopup(Clone)/Frame/Content/Quit\n"
-                                                                "wait LevelStartPopup/Play\n"
-                                                                "run 1\n"
-                                                                "echo again\n"
-                                                                "tree LevelStartPopup\n"
-                                                                "tap LevelStartPopup/Close\n"
-                                                                "wait BattleButton\n"
-                                                                "run 2\n"
-                                                                "echo map\n"
-                                                                "tree ResourceBar/Lives\n",
+    const std::string printed = Play(std::string(kToTheBoard) +
+                                         "autoplay 3\n"
+                                         "run 2\n" +
+                                         std::string(Testing::kLeaveTheLevelThroughThePause) +
+                                         "echo again\n"
+                                         "tree LevelStartPopup\n"
+                                         "tap LevelStartPopup/Close\n"
+                                         "wait BattleButton\n"
+                                         "run 2\n"
+                                         "echo map\n"
+                                         "tree ResourceBar/Lives\n",
                                      Options());
     const std::size_t again = printed.find("again\n");
     const std::size_t map = printed.find("map\n");

@@ -38,20 +38,13 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
                                      "run 1\n"
                                      "echo bought\n"
                                      "tree BuyMoreMovesPopup\n"
-                                     "tree UIAssistant/Top/Bar/Moves/Count\n"
-                                     "key Escape\n"
-                                     "run 1\n"
-                                     "tap DropDownPause/Panel/Quit\n"
-                                     "wait PausePopup(Clone)/Frame/Content/Quit\n"
-                                     "run 1\n"
-                                     "tap PausePopup(Clone)/Frame/Content/Quit\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "run 1\n"
-                                     "tap LevelStartPopup/Close\n"
-                                     "wait BattleButton\n"
-                                     "run 2\n"
-                                     "echo map\n"
-                                     "tree ResourceBar/Coins/Label\n",
+                                     "tree UIAssistant/Top/Bar/Moves/Count\n" +
+                                         std::string(Testing::kLeaveTheLevelThroughThePause) +
+                                         "tap LevelStartPopup/Close\n"
+                                         "wait BattleButton\n"
+                                         "run 2\n"
+                                         "echo map\n"
+                                         "tree ResourceBar/Coins/Label\n",
                                      Options());
     const std::size_t offered = printed.find("offered");
     const std::size_t bought = printed.find("bought");
