@@ -40,7 +40,7 @@ TEST_F(BoostersJourney, BoostersBoughtAndHeldOnTheStartPopupStandOnTheBoardAndAr
                                          "run 2\n"
                                          "echo bought\n"
                                          "tree " +
-                                         cells + "BoosterCell2_container/Amount\n" + "tap " + cells +
+                                         cells + "BoosterCell2_container/BoosterCell2/Amount\n" + "tap " + cells +
                                          "BoosterCell1_container\n" + "tap " + cells + "BoosterCell2_container\n" +
                                          "run 1\n"
                                          "tap LevelStartPopup/Play\n"

@@ -40,14 +40,14 @@ TEST_F(BoosterCellTest, AnAvailableBoosterShowsItsAmountOrTheShopAndFollowsTheSe
     EXPECT_EQ(cell->Entity()->Name(), "Hammer_container");
     EXPECT_EQ(cell->BoosterId(), "hammer_3");
     EXPECT_TRUE(Shown("Hammer"));
-    EXPECT_TRUE(Shown("Amount"));
-    EXPECT_FALSE(Shown("Shop"));
+    EXPECT_TRUE(Shown("Hammer/Amount"));
+    EXPECT_FALSE(Shown("Hammer/Shop"));
     const Ref<Image> icon = Child("Hammer/Icon")->GetComponent<Image>();
     EXPECT_EQ(icon->GetSprite(), Resources::Load<Sprite>("Icons/booster_hammer"));
 
     cell->UpdateBoosterState(0);
-    EXPECT_FALSE(Shown("Amount"));
-    EXPECT_TRUE(Shown("Shop"));
+    EXPECT_FALSE(Shown("Hammer/Amount"));
+    EXPECT_TRUE(Shown("Hammer/Shop"));
 
     cell->UpdateSelectedState(true);
     EXPECT_TRUE(cell->IsSelected());
@@ -69,6 +69,9 @@ TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelectio
     EXPECT_FALSE(Shown("Hammer"));
     const Ref<Image> icon = Child("Inactive/Icon")->GetComponent<Image>();
     EXPECT_EQ(icon->GetMaterial(), Resources::Load<Material>("Materials/Grey"));
+    // The count and the plus belong to a booster that can be used: beside the padlock neither shows.
+    EXPECT_FALSE(Child("Hammer/Amount")->IsActiveInHierarchy());
+    EXPECT_FALSE(Child("Hammer/Shop")->IsActiveInHierarchy());
     cell->UpdateSelectedState(true);
     EXPECT_FALSE(cell->IsSelected());
     EXPECT_FALSE(Shown("Selected"));
@@ -80,7 +83,7 @@ TEST_F(BoosterCellTest, ALockedButtonStillCountsTheBoostersItHoldsAndStaysLocked
     button->prefab = VelderEntity::Create("Hammer")->AddComponent<GloveBooster>();
     button->SetPrefab(nullptr, offer, true);
     // Without the player's boosters the button counts as holding plenty.
-    EXPECT_EQ(Child("Amount/Label")->GetComponent<TQText>()->Text(), "99");
+    EXPECT_EQ(Child("Hammer/Amount/Label")->GetComponent<TQText>()->Text(), "99");
     EXPECT_TRUE(Shown("Inactive"));
     EXPECT_FALSE(Shown("Hammer"));
 }
@@ -90,17 +93,17 @@ TEST_F(BoosterCellTest, AHiddenButtonCatchesUpWithTheRefreshesItMissedWhenShownA
     button->boosterItemCell = cell;
     button->prefab = VelderEntity::Create("Hammer")->AddComponent<GloveBooster>();
     button->SetPrefab(nullptr, offer, false);
-    ASSERT_TRUE(Shown("Amount"));
+    ASSERT_TRUE(Shown("Hammer/Amount"));
 
     // The badge went stale, and the refresh came while the panel was hidden.
     cell->UpdateBoosterState(0);
     button->Entity()->SetActive(false);
     ItemCounter::refresh.Raise();
-    EXPECT_TRUE(Shown("Shop"));
+    EXPECT_TRUE(Shown("Hammer/Shop"));
 
     button->Entity()->SetActive(true);
-    EXPECT_TRUE(Shown("Amount"));
-    EXPECT_FALSE(Shown("Shop"));
+    EXPECT_TRUE(Shown("Hammer/Amount"));
+    EXPECT_FALSE(Shown("Hammer/Shop"));
 }
 
 } // namespace
