@@ -56,6 +56,17 @@ protected:
         return screen;
     }
 
+    /// The screen opened with dragons 1 and 2 chosen and their breeding under way.
+    Ref<ScreenControllerBreedingView> OpenBreeding() {
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        screen->OnDragonSelected(Side::LEFT, 1);
+        screen->OnDragonSelected(Side::RIGHT, 2);
+        RunFrames(5);
+        screen->BreedDragons();
+        RunSeconds(2);
+        return screen;
+    }
+
     Ref<VelderEntity> At(const std::string& path) const {
         const Ref<Transform> found = front->GetTransform()->Find(path);
         return found ? found->Entity() : nullptr;
@@ -210,12 +221,7 @@ TEST_F(BreedingScreenTest, ABreedingWalksTheParentsTogetherAndCountsDownAndReope
 }
 
 TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHatchery) {
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunFrames(5);
-    screen->BreedDragons();
-    RunSeconds(2);
+    const Ref<ScreenControllerBreedingView> screen = OpenBreeding();
     hub->BreedingManager->SpeedUpBreeding();
     RunFrames(2);
     EXPECT_TRUE(Shown("Flash"));
@@ -237,12 +243,7 @@ TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHat
 }
 
 TEST_F(BreedingScreenTest, TheSpeedUpButtonTakesItsPriceInCoinsAndEndsTheBreedingAtOnce) {
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunFrames(5);
-    screen->BreedDragons();
-    RunSeconds(2);
+    const Ref<ScreenControllerBreedingView> screen = OpenBreeding();
     const Ref<SpeedUpButton> button = At("Breeding/SpeedUp")->GetComponent<SpeedUpButton>();
     ASSERT_TRUE(button);
     ASSERT_EQ(button->State(), SpeedUpButton::SpeedUpButtonState::SPEED_UP);
