@@ -366,3 +366,40 @@ TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARest
 }
 
 } // namespace
+
+TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTheMissionsTabThenDoes) {
+    // The camp's mission is done and waits for the list to play its completion.
+    const std::string missions =
+        SavedMissions({}, R"({"id": 1, "current_step": 1, "pending_progress": true, "new": false})");
+    const std::string shown = Play("wait Accept\n"
+                                   "tap Accept\n"
+                                   "wait WyrmhallButton\n"
+                                   "tap WyrmhallButton\n"
+                                   "wait Missions\n"
+                                   "run 1\n"
+                                   "echo the dragons\n"
+                                   "tree MissionsPopup/Frame/Content/Progress\n"
+                                   "tap Missions\n"
+                                   "run 0.2\n"
+                                   "echo the missions\n"
+                                   "tree MissionsPopup/Frame/Content/Progress\n"
+                                   "run 1.5\n"
+                                   "echo the tick\n"
+                                   "tree MissionsPopup/Frame/Content/Progress\n",
+                                   Options(missions));
+
+    const std::size_t dragons = shown.find("the dragons");
+    const std::size_t list = shown.find("the missions");
+    const std::size_t tick = shown.find("the tick");
+    ASSERT_TRUE(dragons != std::string::npos && list != std::string::npos && tick != std::string::npos) << shown;
+    const std::regex restored(R"((\d+)% restored)");
+    std::vector<std::string> seen;
+    for (const auto& [from, to] : {std::pair{dragons, list}, {list, tick}, {tick, shown.size()}}) {
+        const std::string part = shown.substr(from, to - from);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(part, found, restored)) << part;
+        seen.push_back(found[1]);
+    }
+    EXPECT_NE(seen[0], "0") << shown;
+    EXPECT_EQ(seen, std::vector<std::string>(3, seen[0])) << shown;
+}

@@ -66,6 +66,7 @@ protected:
     void GoToHatchingScreen();
     void GoToBreedingScreen(int dragonRequired);
     void SetupEmptyContentLabel(bool enabled);
+    MissionTab TabSelected() const { return _tabSelected; }
 
     float progressAnimDuration = 0.4f;
     Velder::Weak<PlayerManager> _playerManager;

@@ -50,7 +50,14 @@ void MissionsPopup::SetupCommonMissionPopupComponent(const Ref<MissionGroupTypeM
     BaseMissionsPopup::SetupCommonMissionPopupComponent(group);
     const Ref<Tessaro::Locale::Localization> localization = _localization;
     const std::string title = group ? group->Name : std::string();
-    const int progress = group && _missions ? _missions->GetProgressForGroup(group->Id) : 0;
+    int progress = group && _missions ? _missions->GetProgressForGroup(group->Id) : 0;
+    // Only the missions tab plays a finished mission's completion; the dragons tab shows the island as it stands
+    // with that mission done, rather than without it until the other tab is opened, and the bar then stays there.
+    const bool countPending = TabSelected() == MissionTab::DRAGONS || _pendingProgressShown;
+    if (group && _missions && _missions->PendingMission() && countPending) {
+        progress = _missions->GetProgressForGroupWithPending(group->Id);
+        _pendingProgressShown = true;
+    }
     if (_missionsTitle) {
         _missionsTitle->SetText(localization ? localization->Get(title) : title);
     }
@@ -64,8 +71,9 @@ float MissionsPopup::StartProgressAnimation() {
     if (!_missions) {
         return 0;
     }
-    const float from = static_cast<float>(_missions->GroupProgress());
     const float to = static_cast<float>(_missions->PendingGroupProgress());
+    // Once the bar has shown the mission as done, it does not go back to count it again.
+    const float from = _pendingProgressShown ? to : static_cast<float>(_missions->GroupProgress());
     Tweens::Float(from, to, progressAnimDuration, {this, &MissionsPopup::UpdateProgressTween})
         ->SetTarget(Weak<Object>(this));
     return progressAnimDuration;

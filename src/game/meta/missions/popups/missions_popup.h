@@ -29,4 +29,6 @@ private:
     Velder::Ref<MissionScrollView> _missionsList;
     Velder::Ref<ProgressBar> _missionsProgressBar;
     Velder::Ref<Tessaro::GUIControl::TQText> _missionsTitle;
+    /// The bar counts a finished mission already, from a tab that does not play its completion.
+    bool _pendingProgressShown = false;
 };
