@@ -35,6 +35,15 @@ TEST_F(Journey, TheFirstLevelIsWonAndTheNextOneWaitsAfterARestart) {
     EXPECT_EQ(secondRun.find("Accept"), std::string::npos);
 }
 
+// A game closed while the loading screen still lies under the welcome popup closes that screen as it ends: the game
+// is then announced as loaded, and the services that hear it must still be awake to take their requests.
+TEST_F(Journey, AGameClosedUnderTheWelcomePopupLogsNoWarning) {
+    for (const std::string script : {"wait Accept\n", "run 0.2\n"}) {
+        const std::string printed = Play(script);
+        EXPECT_EQ(printed.find("[Warning]"), std::string::npos) << script << printed;
+    }
+}
+
 // The times step counts the frames since the last one, with or without drawing each of them.
 TEST_F(Journey, TimesCountTheFramesSinceTheLastTimes) {
     for (const std::string options : {"", "--draw --size 320x180"}) {

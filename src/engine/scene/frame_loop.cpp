@@ -25,6 +25,29 @@ void Run(FramePhase phase) {
     return true;
 }();
 
+bool IsKeptAcrossScenes(const VelderEntity& root) {
+    return SceneLifecycle::SceneOf(root) == SceneLifecycle::PersistentScene;
+}
+
+/// The loaded scenes end in one batch, as at a change of scene. What outlives scenes then goes from the newest to the
+/// oldest, each with its own hooks, so that those hooks still find awake the services made before them: the runners
+/// of routines, the app's events.
+void DestroyEveryEntity() {
+    std::vector<Ref<SceneObject>> scenes;
+    for (VelderEntity* root : SceneLifecycle::Roots()) {
+        if (!IsKeptAcrossScenes(*root)) {
+            scenes.emplace_back(root);
+        }
+    }
+    SceneLifecycle::DestroyNow(scenes);
+    const std::vector<VelderEntity*>& roots = SceneLifecycle::Roots();
+    for (const Ref<SceneObject>& root : std::vector<Ref<SceneObject>>(roots.rbegin(), roots.rend())) {
+        SceneLifecycle::DestroyNow({&root, 1});
+    }
+    // What the destroy hooks made.
+    SceneLifecycle::DestroyNow(std::vector<Ref<SceneObject>>(roots.begin(), roots.end()));
+}
+
 } // namespace
 
 void RunFrame(float step) {
@@ -47,8 +70,7 @@ void RunFrame(float step) {
 
 void Shutdown() {
     SceneLifecycle::RaiseEverywhere(Hook::Quit);
-    const std::vector<VelderEntity*>& roots = SceneLifecycle::Roots();
-    SceneLifecycle::DestroyNow(std::vector<Ref<SceneObject>>(roots.begin(), roots.end()));
+    DestroyEveryEntity();
     SceneLifecycle::FinishFrame();
     Debug::Guard(Preferences::Save);
 }

@@ -26,7 +26,7 @@ namespace FrameLoop {
 
 /// `step` is the real time since the last frame, in seconds.
 void RunFrame(float step);
-/// Raises the quit hooks, destroys every entity and saves the preferences.
+/// Raises the quit hooks, destroys the scenes' entities and then those kept across scenes, and saves the preferences.
 void Shutdown();
 
 /// What a listener throws is logged, and the frame goes on. It may be used during static initialisation.

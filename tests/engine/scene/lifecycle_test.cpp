@@ -1,7 +1,10 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/velder_behaviour.h"
 #include "support/engine_test.h"
+#include "support/log_recorder.h"
 
 using namespace Velder;
 
@@ -33,6 +36,23 @@ private:
     }
 };
 VELDER_REGISTER(Witness);
+
+Routine Linger() {
+    co_yield NextFrame{};
+}
+
+/// On leaving, hands its partner a routine, as a screen that goes hands a request to a service's runner.
+class Handover final : public VelderBehaviour {
+public:
+    Ref<VelderBehaviour> partner;
+
+private:
+    void OnDisable() override {
+        journal += Name() + ".disable ";
+        partner->StartRoutine(Linger());
+    }
+};
+VELDER_REGISTER(Handover);
 
 class Thrower final : public VelderBehaviour {
     void Update() override { throw InvalidOperationException("broken update"); }
@@ -144,6 +164,28 @@ TEST_F(Lifecycle, AHeldBackSceneReplacesAllButPersistentEntities) {
     RunFrames(1);
     EXPECT_EQ(TakeJournal(), "Old.disable Old.destroy New.wake New.enable Second New.start New.update New.late ");
     EXPECT_TRUE(load->IsDone() && VelderEntity::Find("Kept"));
+}
+
+// At the end of the program the scenes go first, then what outlives them from the newest to the oldest: a service made
+// first still runs the routines that the later objects' leaving hands it.
+TEST_F(Lifecycle, AtShutdownTheScenesGoFirstThenWhatOutlivesThemFromTheNewest) {
+    WriteAsset("scenes/Only.yaml", "children: { Screen: { Handover: ~ } }");
+    const Ref<VelderEntity> runner = VelderEntity::Create("Runner");
+    const Ref<Witness> service = runner->AddComponent<Witness>();
+    DontDestroyOnLoad(runner);
+    SceneManager::LoadScene("Only");
+    RunFrames(1);
+    const Ref<VelderEntity> stack = VelderEntity::Create("Stack");
+    stack->AddComponent<Handover>()->partner = service;
+    DontDestroyOnLoad(stack);
+    VelderEntity::Find("Screen")->GetComponent<Handover>()->partner = service;
+    RunFrames(1);
+    TakeJournal();
+
+    const Testing::LogRecorder log;
+    FrameLoop::Shutdown();
+    EXPECT_EQ(TakeJournal(), "Screen.disable Stack.disable Runner.disable Runner.destroy ");
+    EXPECT_EQ(log.Messages(LogType::Warning), std::vector<std::string>{});
 }
 
 } // namespace
