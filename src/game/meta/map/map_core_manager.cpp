@@ -49,6 +49,7 @@ constexpr float kFlightTime = 0.8f;
 constexpr float kFlightDelay = 0.2f;
 constexpr float kDragonZoom = 1.55f;
 constexpr float kBuildingZoom = 1.5f;
+// On the screen that the map was framed for.
 constexpr float kGroupCameraSize = 11;
 constexpr Vector3 kHatcheryPosition{-3.37f, -10.58f, 39.75f};
 constexpr Vector3 kBreedingPosition{3.13f, -11.57f, 38.76f};
@@ -358,7 +359,8 @@ void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds
         sum += GetBuildingPosition(BuildingsManager, node);
         ++count;
     }
-    FlyTo(count > 0 ? sum / static_cast<float>(count) : Vector3::Zero, kGroupCameraSize, std::move(callback));
+    FlyTo(count > 0 ? sum / static_cast<float>(count) : Vector3::Zero, CameraManager->FittedSize(kGroupCameraSize),
+          std::move(callback));
 }
 
 Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {

@@ -219,11 +219,10 @@ void MapManager::StartDragonFocus(int dragonId, bool showNamePopup) {
     }
     // The focus leaves the camera close on the dragon, the islands' names cut at the screen's edges and the HUD's
     // counters over the island. Once the dragon has been named the player gets back the view he had before.
-    const Vector3 position = camera->GetTransform()->Position();
-    const float size = camera->Camera()->orthographicSize;
-    const Callback<> flyBack(this, [this, position, size] {
+    const ::CameraManager::View before = CameraManager->CurrentView();
+    const Callback<> flyBack(this, [this, before] {
         if (CameraManager) {
-            CameraManager->CreateTransitionToWorldObject(position, kFlightBackTime, kFlightBackDelay, size, false, {});
+            CameraManager->FlyBackTo(before, kFlightBackTime, kFlightBackDelay);
         }
     });
     camera->StartFocusCameraTransition(view->GetTransform(), kFocusZoom, kFocusZoomTime, kFocusKeepTime,

@@ -16,7 +16,7 @@ class CameraFollowMixerBehaviour final : public CutsceneMixer<CameraFollowBehavi
         _camera = CutsceneStage::CurrentCamera();
         _followObject = clip.FindTarget(*input.Director());
         if (_camera && _followObject && clip.fov > 0) {
-            _camera->Camera()->orthographicSize = clip.fov;
+            _camera->Camera()->orthographicSize = CutsceneStage::Cameras()->FittedSize(clip.fov);
         }
     }
 
@@ -47,7 +47,8 @@ class CameraTransitionMixerBehaviour final : public CutsceneMixer<CameraTransiti
                                  }};
         CutsceneStage::Cameras()->CreateTransitionToWorldObject(
             CutsceneStage::CameraPositionFor(point->Position()), flightTime, 0,
-            clip.fov > 0 ? clip.fov : camera->Camera()->orthographicSize, false, clip.keepPosition ? nullptr : flyBack);
+            clip.fov > 0 ? CutsceneStage::Cameras()->FittedSize(clip.fov) : camera->Camera()->orthographicSize, false,
+            clip.keepPosition ? nullptr : flyBack);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "game/meta/model/player_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -122,8 +123,25 @@ void CameraManager::Reframe() {
         cameraObject->GetComponent<Camera>()->orthographicSize *= factor;
     }
     _initialFov *= factor;
-    _usualSize *= factor;
-    _usualPosition = _usualPosition + shift;
+    _flight.start = _flight.start + shift;
+    if (_flight.toFramedView) {
+        _flight.target = _flight.target + shift;
+    }
+    _flight.size *= factor;
+}
+
+CameraManager::View CameraManager::CurrentView() const {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!cameraObject) {
+        return {};
+    }
+    return {cameraObject->GetTransform()->Position(), cameraObject->GetComponent<Camera>()->orthographicSize, _framing};
+}
+
+float CameraManager::FittedSize(float framedSize) const {
+    // The framed shape is written to four decimals: a screen of that shape keeps the size as it stands.
+    constexpr float kFramedShapeTolerance = 1e-4f;
+    return std::abs(_framing.widening - 1) < kFramedShapeTolerance ? framedSize : framedSize * _framing.widening;
 }
 
 void CameraManager::LateUpdate() {
@@ -151,10 +169,7 @@ void CameraManager::OnEnable() {
         }
     }
     RestoreSavedCamera();
-    if (const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject)) {
-        _usualPosition = cameraObject->GetTransform()->Position();
-        _usualSize = cameraObject->GetComponent<Camera>()->orthographicSize;
-    }
+    _usualView = CurrentView();
 }
 
 void CameraManager::RestoreSavedCamera() {
@@ -319,17 +334,25 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
                                   std::move(onCutShort));
 }
 
-void CameraManager::ReturnToUsualView(float duration, float delay, Callback<> callback, Callback<> onCutShort) {
-    if (_usualSize <= 0) {
+void CameraManager::FlyBackTo(const View& view, float duration, float delay, Callback<> callback,
+                              Callback<> onCutShort) {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (view.size <= 0 || !cameraObject) {
         onCutShort();
         return;
     }
-    CreateTransitionToWorldObject(_usualPosition, duration, delay, _usualSize, false, std::move(callback),
-                                  std::move(onCutShort));
+    const Vector3 shift = cameraObject->GetTransform()->Up() * (view.framing.drop - _framing.drop);
+    StartFlight(view.position + shift, duration, delay, view.size * (_framing.widening / view.framing.widening), false,
+                true, std::move(callback), std::move(onCutShort));
 }
 
 void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,
                                                   bool twoSteps, Callback<> callback, Callback<> onCutShort) {
+    StartFlight(position, duration, delay, size, twoSteps, false, std::move(callback), std::move(onCutShort));
+}
+
+void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
+                                bool toFramedView, Callback<> callback, Callback<> onCutShort) {
     const bool running = _transitionCoroutine.IsRunning();
     const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
     _onTransitionEnded = std::move(callback);
@@ -345,25 +368,25 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
     if (duration > 0) {
         const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
         const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
-        _transitionCoroutine = StartRoutine(TransitionCoroutine(camera, position, delay, size, duration, twoSteps));
+        _flight = {Vector3::Zero, position, size, toFramedView};
+        _transitionCoroutine = StartRoutine(TransitionCoroutine(camera, delay, duration, twoSteps));
     }
 }
 
-Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Vector3 position, float secondsDelay, float size,
-                                           float duration, bool twoSteps) {
+Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float secondsDelay, float duration, bool twoSteps) {
     Require(static_cast<bool>(fromCamera), "fromCamera");
     Require(!linearCurve.keys.empty(), "curve");
     const AnimationCurve curve = linearCurve;
     co_yield WaitSeconds{secondsDelay};
     const Ref<Transform> moving = fromCamera->GetTransform();
-    const Vector3 start = moving->Position();
+    _flight.start = moving->Position();
     float elapsed = 0;
     while (elapsed <= duration) {
         elapsed += Time::DeltaTime();
         const float v = curve.Evaluate(Progress(elapsed, duration));
-        moving->SetPosition(Vector3::Lerp(start, position, v));
+        moving->SetPosition(Vector3::Lerp(_flight.start, _flight.target, v));
         if (!twoSteps) {
-            fromCamera->orthographicSize = Maths::Lerp(fromCamera->orthographicSize, size, v);
+            fromCamera->orthographicSize = Maths::Lerp(fromCamera->orthographicSize, _flight.size, v);
         }
         co_yield NextFrame{};
     }
@@ -373,7 +396,7 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, Vector3 posit
         while (elapsed <= half) {
             elapsed += Time::DeltaTime();
             fromCamera->orthographicSize =
-                Maths::Lerp(fromCamera->orthographicSize, size, curve.Evaluate(Progress(elapsed, half)));
+                Maths::Lerp(fromCamera->orthographicSize, _flight.size, curve.Evaluate(Progress(elapsed, half)));
             co_yield NextFrame{};
         }
     }

@@ -6,6 +6,7 @@
 #include "game/meta/map/camera/i_camera_controller.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class BaseCameraController;
@@ -40,22 +41,47 @@ public:
         return controller;
     }
 
+    /// How the initial camera's framed picture suits a screen of some width over height.
+    struct Framing {
+        /// The factor on the framed orthographic size.
+        float widening = 1;
+        /// How far the view's centre lies below the framed picture's centre.
+        float drop = 0;
+    };
+    /// Where the active camera stood and how much it saw, with the framing of the screen then: a flight back to it
+    /// lands on the same view refitted to the shape that the screen has by then.
+    struct View {
+        Velder::Vector3 position;
+        float size = 0;
+        Framing framing;
+    };
+    View CurrentView() const;
+    /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
+    /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
+    float FittedSize(float framedSize) const;
+
     void SwitchToCamera(const std::string& name, Velder::Callback<> callback = {});
     /// Moves for `duration`, then changes the lens for half as long.
     void CreateTransitionToCamera(const std::string& name, float duration,
                                   const Velder::AnimationCurve& curve = Velder::AnimationCurve::EaseInOut(0, 0, 1, 1),
                                   Velder::Callback<> callback = {});
     /// Flies the camera itself to `position`. In two steps the size changes afterwards, for half as long.
-    /// `onCutShort` runs in place of `callback` when another transition replaces this one.
+    /// `onCutShort` runs in place of `callback` when another transition replaces this one. A change of the screen's
+    /// shape on the way scales `size` as it scales the view.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
-    /// Flies back to the view that the map opened with, whatever flights and zooms came since. `onCutShort` runs in
-    /// place of `callback` when there is no such view yet or another transition replaces this one.
+    /// Flies back to a view taken before, in one step. `onCutShort` runs in place of `callback` when the view is
+    /// empty or another transition replaces this one.
+    void FlyBackTo(const View& view, float duration, float delay, Velder::Callback<> callback = {},
+                   Velder::Callback<> onCutShort = {});
+    /// Flies back to the view that the map opened with, whatever flights and zooms came since.
     void ReturnToUsualView(float duration, float delay, Velder::Callback<> callback = {},
-                           Velder::Callback<> onCutShort = {});
+                           Velder::Callback<> onCutShort = {}) {
+        FlyBackTo(_usualView, duration, delay, std::move(callback), std::move(onCutShort));
+    }
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
@@ -68,20 +94,12 @@ private:
     static Velder::Ref<Velder::VelderEntity> GetCameraObject(const Velder::Ref<Velder::VelderEntity>& entry);
     static void SetEntryActive(const Velder::Ref<Velder::VelderEntity>& entry, bool active);
 
-    /// How the initial camera's framed picture suits a screen of that width over height.
-    struct Framing {
-        /// The factor on the framed orthographic size.
-        float widening = 1;
-        /// How far the view's centre lies below the framed picture's centre.
-        float drop = 0;
-    };
-
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
-    /// A screen narrower than the one the map was framed for keeps the framed width in view, showing more sky above
-    /// and below rather than cutting the islands at its sides; a landscape screen of a `_keepFramedTop` map shows
-    /// all of it below.
+    /// The framing for a screen of that width over height. A screen narrower than the one the map was framed for
+    /// keeps the framed width in view, showing more sky above and below rather than cutting the islands at its sides;
+    /// a landscape screen of a `_keepFramedTop` map shows all of it below.
     Framing FramingFor(float aspect) const;
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it.
@@ -94,8 +112,11 @@ private:
                           const Velder::AnimationCurve& curve, bool twoSteps, Velder::Callback<> callback);
     Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Ref<Velder::Camera> toCamera,
                                         float duration, bool twoSteps, Velder::AnimationCurve curve);
-    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, Velder::Vector3 position,
-                                        float secondsDelay, float size, float duration, bool twoSteps);
+    /// Flies to `_flight`, which the screen's changes of shape keep aimed.
+    Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, float secondsDelay, float duration,
+                                        bool twoSteps);
+    void StartFlight(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
+                     bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort);
     void OnEndTransition(bool sendCallback);
 
     Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;
@@ -108,9 +129,17 @@ private:
     Velder::Callback<> _onTransitionCutShort;
     /// An orthographic size.
     float _initialFov = 0;
-    /// Where the active camera stood, and its size, once the map had opened.
-    Velder::Vector3 _usualPosition;
-    float _usualSize = 0;
+    /// The view that the map opened with.
+    View _usualView;
+    /// Where the running flight goes. A flight back to a view goes where the framing moves that view; any other keeps
+    /// its point on the view's axis.
+    struct Flight {
+        Velder::Vector3 start;
+        Velder::Vector3 target;
+        float size = 0;
+        bool toFramedView = false;
+    };
+    Flight _flight;
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;

@@ -41,6 +41,7 @@ constexpr Vector3 kLockPosition{0, 0, -2};
 constexpr float kLockScale = 0.01f;
 constexpr float kUnlockFlightTime = 1;
 constexpr float kUnlockFlightDelay = 2;
+// On the screen that the map was framed for.
 constexpr float kUnlockCameraSize = 7.5f;
 constexpr float kRewardDelay = 1.2f;
 
@@ -243,8 +244,8 @@ void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
     const Vector3 target = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         camera->CurrentCamera(), focus->Position());
     const Callback<> finish(this, [this, islandId] { OnEndCameraTransition(islandId); });
-    camera->CreateTransitionToWorldObject(target, kUnlockFlightTime, kUnlockFlightDelay, kUnlockCameraSize, true,
-                                          finish, finish);
+    camera->CreateTransitionToWorldObject(target, kUnlockFlightTime, kUnlockFlightDelay,
+                                          camera->FittedSize(kUnlockCameraSize), true, finish, finish);
 }
 
 void IslandsCoreManager::OnEndCameraTransition(int islandId) {

@@ -236,7 +236,8 @@ void TutorialStepCenterCamera::CenterCameraOn(Vector3 target, float zoom) {
     const Vector3 position =
         PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(cameras->CurrentCamera(), target);
     // A flight that another one replaces ends the step as well, or the blocker would stay for good.
-    cameras->CreateTransitionToWorldObject(position, 1, 0, zoom, true, {this, &TutorialStepCenterCamera::OnArrived},
+    cameras->CreateTransitionToWorldObject(position, 1, 0, cameras->FittedSize(zoom), true,
+                                           {this, &TutorialStepCenterCamera::OnArrived},
                                            {this, &TutorialStepCenterCamera::OnArrived});
 }
 

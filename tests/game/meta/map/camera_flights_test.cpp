@@ -1,0 +1,303 @@
+#include "engine/core/text/format.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderers/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/window/offscreen_context.h"
+#include "framework/data/attributes/attr.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/dragons_manager.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/tutorials/model/tutorial_step_type_model.h"
+#include "game/meta/tutorials/steps/tutorial_action_steps.h"
+
+#include "../buildings/core_map_fixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Velder;
+using Tessaro::Attributes::AttrDic;
+
+namespace {
+
+struct Shape {
+    int width;
+    int height;
+};
+
+constexpr Shape kUpright{720, 1280};
+constexpr int kFlightCount = 6;
+constexpr Shape kShapes[] = {kUpright, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
+
+std::string Name(Shape shape) {
+    return Format("{0}x{1}", shape.width, shape.height);
+}
+
+void PrintTo(Shape shape, std::ostream* out) {
+    *out << Name(shape);
+}
+
+/// Where the map's camera stands and how much it sees.
+struct Pose {
+    static Pose Now() {
+        const Ref<Camera> camera = Camera::Main();
+        return {camera->GetTransform()->Position(), camera->GetTransform()->Forward(), camera->orthographicSize};
+    }
+
+    /// How far the other's view lies to the side of this one's: along the axis of the view, the picture stays the
+    /// same.
+    float OffsetTo(const Pose& other) const {
+        const Vector3 apart = other.position - position;
+        return (apart - forward * Vector3::Dot(apart, forward)).Magnitude();
+    }
+
+    Vector3 position;
+    Vector3 forward;
+    float size = 0;
+};
+
+/// What a flight goes to show: the point that it centres and all that must be seen around it.
+struct Sight {
+    Vector3 aim;
+    Bounds whole;
+};
+
+/// A flight of one of the maps, started on the map as it opened.
+struct Flight {
+    const char* name;
+    std::function<void()> open;
+    /// Starts the flight and tells what it goes to show.
+    std::function<Sight()> start;
+    /// Time enough to arrive.
+    float seconds;
+};
+
+/// The maps' flights. Each case opens a map of its own: what one flight leaves behind, such as the popups after an
+/// island's opening, would hold up the next.
+class MapFlightsTest : public Testing::CoreMapTest {
+protected:
+    MapFlightsTest() {
+        if (std::getenv("ZARN_SHOTS")) {
+            OffscreenContext::Ensure();
+        }
+    }
+
+    /// Two fire habitats side by side on the first island, dragon 1 in the one at node 1.
+    void OpenWithHabitats() { OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()))); }
+
+    /// A player who owns the dragons for the second island, which opens with the map.
+    void OpenBeforeTheSecondIsland() {
+        std::string player = Player(Record(1, 10, 1, Now()));
+        const std::string islands = R"("core_islands": [1, 2, 3])";
+        player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
+        OpenMap(player);
+    }
+
+    void OpenStoryMap() {
+        OpenNarrativeMap(Player(""));
+        ASSERT_TRUE(hub->MapManager->ForceAddDragon(kStoryDragon));
+    }
+
+    static Bounds BoundsOf(const Ref<VelderEntity>& entity) {
+        std::vector<Ref<Renderer>> renderers = entity->GetComponentsInChildren<Renderer>();
+        Bounds bounds =
+            renderers.empty() ? Bounds{entity->GetTransform()->Position(), {}} : renderers[0]->WorldBounds();
+        for (const Ref<Renderer>& renderer : renderers) {
+            bounds.Encapsulate(renderer->WorldBounds());
+        }
+        return bounds;
+    }
+
+    Sight Building(int node) const {
+        const Ref<BaseBuilding> building = CoreMapTest::Building(node);
+        return {building->GetTransform()->Position(), BoundsOf(building->Entity())};
+    }
+
+    std::vector<Flight> Flights() {
+        return {
+            {"a building's focus", [this] { OpenWithHabitats(); },
+             [this] {
+                 Map()->StartBuildingFocus(3);
+                 return Building(3);
+             },
+             2},
+            {"a dragon's focus", [this] { OpenWithHabitats(); },
+             [this] {
+                 Map()->StartDragonFocus(1, false);
+                 const Ref<VelderEntity> dragon = Map()->DragonsManager->GetDragonInstance(1);
+                 return Sight{dragon->GetTransform()->Position(), BoundsOf(dragon)};
+             },
+             2},
+            {"the centring on a dragon's homes", [this] { OpenWithHabitats(); },
+             [this] {
+                 Map()->StartCenterOnBuildingsFocus({1, 3});
+                 Sight both = Building(1);
+                 const Sight other = Building(3);
+                 both.aim = (both.aim + other.aim) / 2;
+                 both.whole.Encapsulate(other.whole);
+                 return both;
+             },
+             2},
+            {"a lesson's centring step", [this] { OpenWithHabitats(); },
+             [this] {
+                 const auto row = Make<TutorialStepTypeModel>();
+                 row->ElementNameToPoint = "3";
+                 const auto parameters = Make<AttrDic>();
+                 parameters->SetValue(TutorialStepCenterCamera::kZoomKey, 10.0f);
+                 row->Parameters = parameters;
+                 _step = Make<TutorialStepCenterCamera>(row);
+                 _step->Reset();
+                 _step->OnBegin();
+                 return Building(3);
+             },
+             2},
+            {"an island's opening", [this] { OpenBeforeTheSecondIsland(); },
+             [this] {
+                 // The island opened with the map; its flight waits two seconds before it sets off.
+                 const Ref<Transform> island = Map()->IslandsManager->TryGetIslandRoot(2);
+                 return Sight{island->Child(0)->Position(), BoundsOf(island->Child(0)->Entity())};
+             },
+             4},
+            {"a hatched dragon's focus on the story map", [this] { OpenStoryMap(); },
+             [this] {
+                 hub->MapManager->HatchDragon(kStoryDragon, false);
+                 const Ref<VelderEntity> dragon = hub->MapManager->SpawnDragonFromModel(
+                     hub->ConfigModel->Dragons->GetDragonTypeById(kStoryDragon), nullptr);
+                 return Sight{dragon->GetTransform()->Position(), BoundsOf(dragon)};
+             },
+             // The zoom has ended and the view holds on the dragon.
+             2.5f},
+        };
+    }
+
+    /// Flights back to the view that the map opened with.
+    std::vector<Flight> Returns() {
+        return {
+            {"the return to the opening view after a building's focus", [this] { OpenWithHabitats(); },
+             [this] {
+                 Map()->StartBuildingFocus(3);
+                 RunSeconds(2);
+                 Map()->ReturnToOpeningView(0);
+                 return Sight{};
+             },
+             1.5f},
+            {"the story map's return after a hatched dragon's focus", [this] { OpenStoryMap(); },
+             [this] {
+                 hub->MapManager->HatchDragon(kStoryDragon, false);
+                 return Sight{};
+             },
+             6},
+        };
+    }
+
+    static constexpr int kStoryDragon = 7;
+    Ref<TutorialStepCenterCamera> _step;
+};
+
+class CameraFlightsTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {};
+
+// Whatever the window's shape, each flight ends on a view that has what it flew to in the middle, whole and clear of
+// the edges, and that shows about as much of the map as a landscape screen's flight would: not a third of it.
+TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
+    const auto [index, shape] = GetParam();
+    const std::vector<Flight> flights = Flights();
+    ASSERT_EQ(flights.size(), static_cast<std::size_t>(kFlightCount));
+    const Flight& flight = flights[static_cast<std::size_t>(index)];
+    SCOPED_TRACE(std::string(flight.name) + " at " + Name(shape));
+    Screen::SetResolution(shape.width, shape.height);
+    flight.open();
+    const Ref<Camera> camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    const float fit = camera->orthographicSize;
+    const Sight sight = flight.start();
+    RunSeconds(flight.seconds);
+    const Vector3 middle = camera->WorldToViewportPoint(sight.aim);
+    EXPECT_NEAR(middle.x, 0.5f, 0.01f);
+    EXPECT_NEAR(middle.y, 0.5f, 0.01f);
+    const Vector3 low = sight.whole.Min();
+    const Vector3 high = sight.whole.Max();
+    for (const float x : {low.x, high.x}) {
+        for (const float y : {low.y, high.y}) {
+            for (const float z : {low.z, high.z}) {
+                const Vector3 seen = camera->WorldToViewportPoint({x, y, z});
+                EXPECT_TRUE(seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f)
+                    << "a corner of what it shows at " << seen.x << "," << seen.y;
+            }
+        }
+    }
+    EXPECT_GT(camera->orthographicSize, fit * 0.4f);
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        SaveScreenshot(Format("{0}/flight_{1}_{2}.png", folder, index, Name(shape)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FlightsAndShapes, CameraFlightsTest,
+                         testing::Combine(testing::Range(0, kFlightCount), testing::ValuesIn(kShapes)),
+                         [](const testing::TestParamInfo<CameraFlightsTest::ParamType>& info) {
+                             const Shape shape = std::get<1>(info.param);
+                             return Format("Flight{0}At{1}", std::get<0>(info.param), Name(shape));
+                         });
+
+/// A flight under way when the window takes another shape: `after` seconds from its start, in its delay, its move or
+/// its change of size.
+struct Interruption {
+    bool isReturn;
+    int flight;
+    Shape from;
+    Shape to;
+    float after;
+};
+
+constexpr Interruption kInterruptions[] = {
+    {false, 0, {1280, 720}, kUpright, 0.1f},   {false, 0, {1280, 720}, kUpright, 0.6f},
+    {false, 0, kUpright, {2560, 1080}, 1.1f},  {false, 2, {1024, 768}, kUpright, 0.5f},
+    {false, 4, {1280, 720}, kUpright, 1},      {false, 4, kUpright, {1024, 768}, 2.5f},
+    {true, 0, {1024, 768}, {1280, 720}, 0.4f}, {true, 0, {1280, 720}, kUpright, 0.4f},
+    {true, 0, kUpright, {1024, 768}, 0.1f},    {true, 1, {1280, 720}, kUpright, 1},
+    {true, 1, kUpright, {2560, 1080}, 4.1f},
+};
+
+class InterruptedFlightTest : public MapFlightsTest, public testing::WithParamInterface<int> {};
+
+// A flight that the window's resize interrupts re-aims and ends where the same flight ends at the new shape; a flight
+// back to the opening view ends at the new shape's opening view.
+TEST_P(InterruptedFlightTest, EndsAtTheNewShapesView) {
+    const Interruption& cut = kInterruptions[GetParam()];
+    const std::vector<Flight> flights = cut.isReturn ? Returns() : Flights();
+    const Flight& flight = flights[static_cast<std::size_t>(cut.flight)];
+    SCOPED_TRACE(Format("{0} from {1} to {2} after {3} s", flight.name, Name(cut.from), Name(cut.to), cut.after));
+    Screen::SetResolution(cut.to.width, cut.to.height);
+    flight.open();
+    Pose expected = Pose::Now();
+    if (!cut.isReturn) {
+        flight.start();
+        RunSeconds(flight.seconds);
+        expected = Pose::Now();
+    }
+
+    Screen::SetResolution(cut.from.width, cut.from.height);
+    flight.open();
+    flight.start();
+    RunSeconds(cut.after);
+    Screen::SetResolution(cut.to.width, cut.to.height);
+    RunSeconds(flight.seconds - cut.after);
+    const Pose landed = Pose::Now();
+    EXPECT_LT(landed.OffsetTo(expected), 0.01f);
+    EXPECT_NEAR(landed.size, expected.size, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizes, InterruptedFlightTest,
+                         testing::Range(0, static_cast<int>(std::size(kInterruptions))));
+
+} // namespace
