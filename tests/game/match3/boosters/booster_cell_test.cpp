@@ -1,9 +1,13 @@
 #include "engine/assets/resources.h"
+#include "engine/picture/picture.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material/material.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "game/match3/hud/boosters/booster_button.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
@@ -75,6 +79,41 @@ TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelectio
     cell->UpdateSelectedState(true);
     EXPECT_FALSE(cell->IsSelected());
     EXPECT_FALSE(Shown("Selected"));
+}
+
+// What is drawn, not only which material is set: a grey icon on the bright blue button still looked like a booster to
+// take. Apart from its padlock a locked cell is grey all over; the same cell available is in colour.
+TEST_F(BoosterCellTest, ALockedBoosterIsDrawnGreyAllOverApartFromItsPadlock) {
+    Screen::SetResolution(1280, 720);
+    OffscreenContext::Ensure();
+    const Ref<VelderEntity> screen = Spawn("base: Widgets/Screen");
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "available");
+        const Ref<BoosterItemCell> drawn =
+            Instantiate(Resources::Load<VelderEntity>("Match3/BoosterCell"))->GetComponent<BoosterItemCell>();
+        drawn->GetTransform()->SetParent(screen->GetTransform(), false);
+        drawn->Init(nullptr, offer, locked);
+        drawn->GetTransform()->Find("Inactive/Lock")->Entity()->SetActive(false);
+        RunFrames(1);
+        const Picture picture = Graphics::CaptureFrame();
+        const Pixel background = picture.At(0, 0);
+        int shown = 0;
+        int coloured = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                const Pixel pixel = picture.At(x, y);
+                shown += pixel != background;
+                coloured += std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 12;
+            }
+        }
+        EXPECT_GT(shown, 8000);
+        if (locked) {
+            EXPECT_EQ(coloured, 0);
+        } else {
+            EXPECT_GT(coloured, shown / 2);
+        }
+        DestroyImmediate(drawn->Entity());
+    }
 }
 
 TEST_F(BoosterCellTest, ALockedButtonStillCountsTheBoostersItHoldsAndStaysLocked) {

@@ -105,6 +105,8 @@ void BoosterItemCell::SetDisableState() {
     _boosterInactive->SetActive(true);
     _imageResource->GetTransform()->SetParent(_boosterInactive->GetTransform(), false);
     _imageResource->SetMaterial(_grayMaterial);
+    // A grey icon on the bright button still reads as a booster to take: the whole button greys, under its padlock.
+    _bgButton->SetMaterial(_grayMaterial);
     _boosterActive->SetActive(false);
 }
 
