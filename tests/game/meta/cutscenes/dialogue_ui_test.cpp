@@ -1,10 +1,13 @@
 #include "engine/assets/resources.h"
 #include "engine/render/material/material.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
@@ -95,6 +98,37 @@ TEST_F(DialogueUITest, TheFirstEntryWithALineSpeaksFromItsCornerAndTheOthersList
     EXPECT_TRUE(IsGrey(orin));
     EXPECT_TRUE(ui->GetTransform()->Find("Characters/LeftLeft/NamePlate"));
     EXPECT_EQ(LabelAt("Characters/LeftLeft/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
+}
+
+TEST_F(DialogueUITest, ASpeakersThoughtShowsItsIconOverThePictureAndInsideTheScreen) {
+    // The camp's last line: Orin, with his idea, thinks of the nest that comes next.
+    Dialogue2DCharacter orin = Entry("Orin", Corner::LeftLeft, "LID_CS_CAMP_3");
+    orin.pose = E2dLoopAnimation::Idea;
+    orin.iconID = "Buildings/nest";
+    ui->SetDialogue({orin, Entry("Mira", Corner::RightRight)});
+    RunSeconds(1);
+    const Ref<VelderEntity> portrait = Portrait("LeftLeft", "Orin");
+    ASSERT_TRUE(portrait);
+    const Ref<Transform> bubble = portrait->GetTransform()->Find("Pivot/ThinkingBubble");
+    const Ref<Transform> idea = portrait->GetTransform()->Find("Pivot/Idea");
+    ASSERT_TRUE(bubble && idea);
+    EXPECT_TRUE(bubble->Entity()->IsActiveInHierarchy());
+    const Ref<Image> icon = bubble->Find("Icon")->Entity()->GetComponent<Image>();
+    EXPECT_EQ(icon->OverrideSprite(), Resources::Load<Sprite>("Buildings/nest"));
+    // Drawn after the picture: the hat stood in front of the bubble and hid the nest.
+    EXPECT_GT(bubble->SiblingIndex(), idea->SiblingIndex());
+    const Rect thought = RectTransformUtility::ScreenRect(*bubble->Entity()->GetComponent<RectTransform>());
+    const Rect picture = RectTransformUtility::ScreenRect(*idea->Entity()->GetComponent<RectTransform>());
+    EXPECT_GE(thought.x, 0);
+    EXPECT_LE(thought.XMax(), static_cast<float>(Screen::Width()));
+    EXPECT_LE(thought.YMax(), static_cast<float>(Screen::Height()));
+    // Above the face, around the top of the picture.
+    EXPECT_GT(thought.y + thought.height / 2, picture.YMax() - picture.height / 10)
+        << thought.y << " " << picture.YMax();
+
+    // The next line without an icon puts the thought away.
+    ui->SetDialogue({Entry("Orin", Corner::LeftLeft, "LID_CS_CAMP_1"), Entry("Mira", Corner::RightRight)});
+    EXPECT_FALSE(bubble->Entity()->IsActiveSelf());
 }
 
 TEST_F(DialogueUITest, HidingThePanelHidesThePortraitsAndShowingItAgainTouchesThemOnlyWhenItWasHidden) {
