@@ -2,8 +2,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/core/time.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
@@ -161,6 +164,44 @@ TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
     RunFrames(30, 0.05f);
     // Hidden at the top of the stack, it is gone: the HUD's button makes a new one the next time.
     EXPECT_FALSE(settings);
+}
+
+// An icon drawn at its full size from the icons' page would bring the whole page to the device from its finest level,
+// 11.8 MB where its first smaller level holds 2.8 MB, so the icons that these popups show at their full size (the
+// lives' hearts, a message's gift, the sound and music glyphs) keep files of their own.
+TEST_F(ShopPicturesTest, TheLivesTheStarsTheInboxAndTheSettingsLeaveTheIconsPageAtItsSmallerLevel) {
+    OffscreenContext::Ensure();
+    const Ref<Texture> page = Resources::Load<Sprite>("Icons/coins")->GetTexture();
+    const auto expectTheSmallerLevel = [&](const std::string& screen) {
+        // Put on the device afresh, the page starts from the finest level that the first frame draws it at.
+        Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            Graphics::CaptureFrame();
+        }
+        // Held at all, the page is held from its first smaller level.
+        EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() == 1) << screen;
+        stack->PopImmediate();
+        RunFrames(2, 0.05f);
+    };
+    for (const char* name :
+         {"NotEnoughPopups/NotEnoughLives", "NotEnoughPopups/NotEnoughStars", "Semidurables/InfiniteLivesPopup"}) {
+        stack->Push(Instantiate(Resources::Load<UIViewController>(name))->Entity(), true);
+        RunFrames(30, 0.05f);
+        expectTheSmallerLevel(name);
+    }
+
+    const auto news = Make<NewsModel>();
+    NewsModelParser(news).Parse(JsonValue(R"([{"message_id": "gift", "payload": {"message_type": "Rewards",
+        "rewards": {"c": 100}, "icon": "Icons/gift", "subject_key": "LID_NEWS_TITLE", "body_key": "LID_HINT_LIVES"}}])"));
+    const Ref<NewsPopup> inbox = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    inbox->GetComponentInChildren<ScrollViewNews>()->BuildList(Make<NewsManager>(news, nullptr), nullptr);
+    stack->Push(inbox->Entity(), true);
+    RunFrames(30, 0.05f);
+    expectTheSmallerLevel("the inbox");
+
+    stack->Push(Instantiate(Resources::Load<SettingsController>("GUI_Settings"), stack->GetTransform()), true);
+    RunFrames(30, 0.05f);
+    expectTheSmallerLevel("the settings");
 }
 
 TEST_F(ShopPicturesTest, ACostPaidAtTheMiddleOfTheScreenFloatsUpFromTheMiddle) {
