@@ -351,4 +351,14 @@ TEST_F(BreedingScreenTest, AProposedParentFarDownItsListIsBroughtIntoView) {
     EXPECT_TRUE(Shown("Breeding/Breed"));
 }
 
+// Opened for Lotus, a child of Ripple and Sprout, the screen proposes both though the player lacks Sprout:
+// Sprout's model stands there grey, every part of it, and Ripple's in its colours.
+TEST_F(BreedingScreenTest, AProposedParentThatThePlayerLacksStandsGrey) {
+    const Ref<ScreenControllerBreedingView> screen = Open(Type(9));
+    EXPECT_EQ(ShadersUnder(Model(screen, Side::RIGHT)), std::set<std::string>{"Sprites/Grey"});
+    const std::set<std::string> owned = ShadersUnder(Model(screen, Side::LEFT));
+    EXPECT_FALSE(owned.empty());
+    EXPECT_EQ(owned.count("Sprites/Grey"), 0u);
+}
+
 } // namespace

@@ -182,6 +182,12 @@ TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {
     Shoot("dragon_detail_locked_by_island");
     EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf());
     EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the Ice island to meet this dragon");
+    // A dragon not met yet stands grey on a grey pedestal; one of the player's own, in colour.
+    EXPECT_EQ(ShadersUnder(view->GetTransform()), std::set<std::string>{"Sprites/Grey"});
+    view->CloseScreen();
+    const std::set<std::string> owned = ShadersUnder(Open(1)->GetTransform());
+    EXPECT_FALSE(owned.empty());
+    EXPECT_EQ(owned.count("Sprites/Grey"), 0u);
 }
 
 TEST_F(DragonDetailViewTest, AFullyGrownDragonShowsItsProductionAndCannotBeFed) {

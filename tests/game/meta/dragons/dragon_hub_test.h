@@ -2,6 +2,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/render/material/material.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/services.h"
@@ -13,6 +15,7 @@
 #include "support/engine_test.h"
 
 #include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +55,15 @@ protected:
         }
         Velder::Screen::SetResolution(1280, 720);
         RunFrames(1, 0);
+    }
+
+    /// The shaders of whatever is drawn at or under `top`: one grey shader alone for a dragon that the player lacks.
+    static std::set<std::string> ShadersUnder(const Velder::Ref<Velder::Transform>& top) {
+        std::set<std::string> names;
+        for (const Velder::Ref<Velder::Renderer>& renderer : top->GetComponentsInChildren<Velder::Renderer>()) {
+            names.insert(renderer->SharedMaterial()->ShaderName());
+        }
+        return names;
     }
 
     Velder::Ref<Tessaro::GUIControl::UIViewController> TopView() const {
