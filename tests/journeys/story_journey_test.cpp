@@ -290,6 +290,36 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     EXPECT_NE(saved.find(R"("id":2,"current_step":2,)"), std::string::npos) << saved;
 }
 
+TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
+    // The second mission's last step: a sign over the nest tells what happened, then Mira and Orin talk, each with a
+    // bubble over their head, which stood over the sign's words while it stayed.
+    const std::string printed =
+        Play("wait Accept\n"
+             "tap Accept\n"
+             "wait DragonButton\n"
+             "tap DragonButton\n"
+             "wait mission_button_2\n"
+             "tap mission_button_2\n"
+             "line\n"
+             "echo The note\n"
+             "tree Sign\n"
+             "tap 640 300\n"
+             "line\n"
+             "echo The first line\n"
+             "tree Sign\n"
+             "tree GUI_Timeline\n",
+             Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
+                     R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])"));
+    const std::size_t note = printed.find("The note");
+    const std::size_t line = printed.find("The first line");
+    ASSERT_NE(note, std::string::npos) << printed;
+    ASSERT_NE(line, std::string::npos) << printed;
+    EXPECT_NE(printed.substr(note, line - note).find("Text \"A nest for eggs\""), std::string::npos) << printed;
+    const std::string talking = printed.substr(line);
+    EXPECT_NE(talking.find("It's whole again!"), std::string::npos) << printed;
+    EXPECT_EQ(talking.find("A nest for eggs"), std::string::npos) << printed;
+}
+
 TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineAndNotBefore) {
     // The signal fire's first step is done, and the dragon that it needs is there.
     const std::string watched =
