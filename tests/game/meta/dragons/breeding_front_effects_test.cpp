@@ -7,6 +7,8 @@
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
+#include <vector>
+
 using namespace Velder;
 
 namespace {
@@ -128,12 +130,24 @@ TEST_F(BreedingFrontEffectsTest, PortraitsAreCappedByTheOutcomesAndFanOutFromThe
     particles->InitBreedingParticles(Outcomes(4), nullptr);
     RunFrames(1);
     EXPECT_EQ(Children("Floating"), 2 + 3);
+    // Three of four fan out about the middle, the first in it.
+    std::vector<float> across;
+    for (int child = 2; child < Children("Floating"); ++child) {
+        across.push_back(Find("Floating")->GetTransform()->Child(child)->LocalPosition().x);
+    }
+    EXPECT_EQ(across, (std::vector<float>{0, -100, 100}));
 
     RunSeconds(3);
     EXPECT_EQ(Children("Floating"), 2 + 3);
     particles->StopParticles();
     RunFrames(1);
     EXPECT_EQ(Children("Floating"), 2);
+}
+
+TEST_F(BreedingFrontEffectsTest, ALoneChildsPortraitRisesInTheMiddle) {
+    particles->InitBreedingParticles(Outcomes(1), nullptr);
+    ASSERT_EQ(Children("Floating"), 2 + 1);
+    EXPECT_FLOAT_EQ(Find("Floating")->GetTransform()->Child(2)->LocalPosition().x, 0);
 }
 
 TEST_F(BreedingFrontEffectsTest, NoOutcomeMakesNoPortrait) {

@@ -90,11 +90,28 @@ void BreedingPortraitParticles::InitBreedingParticles(std::vector<Ref<DragonType
     }
     Tessaro::Utils::RandomUtils::SeedFromClock();
     for (int n = 1; n <= count; ++n) {
-        CreateParticle(n, static_cast<int>(outcomes.size()));
+        CreateParticle(n, count);
     }
 }
 
-void BreedingPortraitParticles::CreateParticle(int number, int outcomes) {
+namespace {
+
+/// How far along the line portrait `number` (from 1) of `count` stands, from -1 to 1. They fan out alternately to the
+/// left and right of the middle, and an odd count's first stands in it: a lone child's portrait rises between its
+/// parents, where dividing by the outcomes had put it twice as far out as any fan, over one parent's head.
+float FanPlace(int number, int count) {
+    const int middle = count % 2;
+    const int fanned = number - middle;
+    if (fanned <= 0) {
+        return 0;
+    }
+    const float side = fanned % 2 == 1 ? -1.0f : 1.0f;
+    return side * static_cast<float>((fanned + 1) / 2) / static_cast<float>((count - middle) / 2);
+}
+
+} // namespace
+
+void BreedingPortraitParticles::CreateParticle(int number, int count) {
     if (!_particlePrefab) {
         return;
     }
@@ -105,10 +122,7 @@ void BreedingPortraitParticles::CreateParticle(int number, int outcomes) {
     ++_createdCount;
     const Ref<Transform>& transform = particle->GetTransform();
     Tessaro::Base::TransformExtension::ResetLocalTransform(transform);
-    const float side = number % 2 == 1 ? -1.0f : 1.0f;
-    const float step = static_cast<float>((number + 1) / 2);
-    transform->SetLocalPosition(transform->LocalPosition() +
-                                Vector3::Right * (side * _offsetMax * step / (static_cast<float>(outcomes) * 0.5f)));
+    transform->SetLocalPosition(transform->LocalPosition() + Vector3::Right * (_offsetMax * FanPlace(number, count)));
     Prepare(particle);
     particle->OnRefreshParticle = {this, &BreedingPortraitParticles::Prepare};
 }

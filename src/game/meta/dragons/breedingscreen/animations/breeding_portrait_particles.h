@@ -41,7 +41,7 @@ public:
     void StopParticles();
 
 private:
-    void CreateParticle(int number, int outcomes);
+    void CreateParticle(int number, int count);
     void Prepare(const Velder::Ref<BreedingPortraitParticle>& particle);
 
     Velder::Ref<BreedingPortraitParticle> _particlePrefab;
