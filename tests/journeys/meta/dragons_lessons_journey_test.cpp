@@ -71,10 +71,23 @@ std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildings() {
     return areas;
 }
 
-/// Clear of the island's buildings and of the widgets named, each by its path.
+/// The signs of the islands still closed: each one's name, padlock, egg and counter. The whole map that the lesson
+/// shows had left the mentor standing over the next island's name and padlock.
+std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
+    std::vector<std::pair<std::string, Rect>> areas;
+    for (const char* part : {"Name", "Padlock", "Reward", "Progress"}) {
+        for (const Ref<VelderEntity>& sign : ScreenReader::FindAll(std::string("GUI_IslandLock_Core(Clone)/") + part)) {
+            areas.emplace_back(std::string("a locked island's ") + part, OnScreen(sign));
+        }
+    }
+    return areas;
+}
+
+/// Clear of the island's buildings, of the locked islands' signs and of the widgets named, each by its path.
 void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string, std::string>>& widgets,
                                         const std::string& lesson) {
     std::vector<std::pair<std::string, Rect>> areas = TheFirstIslandsBuildings();
+    std::ranges::copy(TheLockedIslandsSigns(), std::back_inserter(areas));
     for (const auto& [name, path] : widgets) {
         areas.emplace_back(name, OnScreen(Only(path)));
     }
@@ -101,9 +114,10 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 }
 
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
-// of the buttons that it asks for (Build, Collect, the dragons button), of the list of dragons where Ember is picked,
-// and on Ember's page of the food and the Feed button, with "Tap to continue" in its bubble; once it is over, the
-// camera that it flew to the farm comes back to the view that the map opened with.
+// of the names, padlocks and counters of the islands still closed, of the buttons that it asks for (Build, Collect, the
+// dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food and the Feed button,
+// with "Tap to continue" in its bubble; once it is over, the camera that it flew to the farm comes back to the view
+// that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {

@@ -20,6 +20,9 @@
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/tutorials/model/tutorial_step_type_model.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::GUIControl::UILayersController;
@@ -70,6 +73,7 @@ void TutorialScreenView::InitTutorialScreen(const Ref<UIStackController>& stackC
                                             const Ref<PlayerManager>& playerManager,
                                             Weak<Tessaro::Locale::Localization> localization) {
     _canvas = GetComponent<Canvas>();
+    _stackController = stackController;
     const Ref<UILayersController> layers =
         stackController ? stackController->Entity()->GetComponentInParent<UILayersController>() : nullptr;
     _layersController = layers ? layers : FindObjectOfType<UILayersController>();
@@ -274,10 +278,7 @@ void TutorialScreenView::ShowMentor(const std::string& text, bool showBackground
         SetShown(_mentor, true);
         SetShown(_containerInsideMentor, true);
     } else if (onWorldReposition) {
-        const Ref<Camera> camera = _canvas ? _canvas->WorldCamera() : nullptr;
-        const Vector3 point =
-            camera ? camera->ViewportToWorldPoint({offset.x, offset.y, camera->nearClipPlane}) : Vector3{};
-        StartRoutine(RepositionMentor(point));
+        StartRoutine(RepositionMentor({offset.x, offset.y}));
     } else if (_containerInsideMentor) {
         const float z = _mentor ? _mentor->GetTransform()->LocalPosition().z : 0;
         _containerInsideMentor->GetTransform()->SetLocalPosition({offset.x, offset.y, z});
@@ -357,15 +358,115 @@ void TutorialScreenView::ShowArrow(float degrees) {
     _arrow->GetTransform()->SetAsLastSibling();
 }
 
-Routine TutorialScreenView::RepositionMentor(Vector3 point) {
+Routine TutorialScreenView::RepositionMentor(Vector2 viewport) {
     co_yield NextFrame{};
     SetShown(_mentor, true);
     co_yield NextFrame{};
     if (_mentor) {
-        _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
-        ArrangeMentor();
+        StandMentorAt(viewport);
+        KeepMentorClear(viewport);
     }
     SetShown(_containerInsideMentor, true);
+}
+
+void TutorialScreenView::StandMentorAt(Vector2 viewport) {
+    const Ref<Camera> camera = _canvas ? _canvas->WorldCamera() : nullptr;
+    const Vector3 point =
+        camera ? camera->ViewportToWorldPoint({viewport.x, viewport.y, camera->nearClipPlane}) : Vector3{};
+    _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
+    ArrangeMentor();
+}
+
+std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
+    std::vector<Rect> areas;
+    if (const Ref<VelderEntity> element = _objectToPoint) {
+        if (const Ref<RectTransform> widget = element->GetComponent<RectTransform>()) {
+            areas.push_back(RectTransformUtility::ScreenRect(*widget));
+        }
+    }
+    if (_arrow && _arrow->IsActiveInHierarchy()) {
+        if (const Ref<RectTransform> arrow = _arrow->GetComponent<RectTransform>()) {
+            areas.push_back(RectTransformUtility::ScreenRect(*arrow));
+        }
+    }
+    // Over an open screen only that screen's own marks count: what lies under it is out of the player's sight.
+    const Ref<UIStackController> stack = _stackController;
+    const auto top = stack ? stack->Top() : nullptr;
+    const Ref<Transform> screen =
+        Tessaro::GUIControl::StackNode::IsValid(top) ? top->VelderEntity->GetTransform() : nullptr;
+    for (const Ref<TutorialKeepClear>& mark : FindObjectsOfType<TutorialKeepClear>()) {
+        if (!screen || mark->GetTransform()->IsChildOf(screen)) {
+            areas.push_back(mark->ScreenArea());
+        }
+    }
+    return areas;
+}
+
+float TutorialScreenView::MentorCovers(const std::vector<Rect>& areas) const {
+    float covered = 0;
+    for (const Rect& part : MentorParts()) {
+        for (const Rect& area : areas) {
+            if (part.Overlaps(area)) {
+                const Rect both = part.Intersection(area);
+                covered += both.width * both.height;
+            }
+        }
+    }
+    return covered;
+}
+
+std::vector<Rect> TutorialScreenView::MentorParts() const {
+    std::vector<Rect> parts;
+    const Ref<VelderEntity> picture = _2dCharacter ? Ref<VelderEntity>(_2dCharacter->Entity()) : nullptr;
+    for (const Ref<VelderEntity>& part : {picture, _containerInsideMentor}) {
+        if (const Ref<RectTransform> rect = part ? part->GetComponent<RectTransform>() : nullptr) {
+            parts.push_back(RectTransformUtility::ScreenRect(*rect));
+        }
+    }
+    return parts;
+}
+
+void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
+    const std::vector<Rect> areas = AreasToKeepClear();
+    const float atTheLessonsPlace = MentorCovers(areas);
+    if (atTheLessonsPlace < kCoverNoticed) {
+        return;
+    }
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    Vector2 best = viewport;
+    float bestCovered = atTheLessonsPlace;
+    float bestDistance = 0;
+    // A place is kept where he covers less, or as little and nearer the lesson's own, and stands whole on the screen.
+    const auto consider = [&](Vector2 place) {
+        StandMentorAt(place);
+        if (!std::ranges::all_of(MentorParts(), [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+            return;
+        }
+        const float covered = MentorCovers(areas);
+        const float distance = ((place - viewport) * Screen::Size()).Magnitude();
+        if (covered < bestCovered - kCoverNoticed ||
+            (covered < bestCovered + kCoverNoticed && distance < bestDistance)) {
+            best = place;
+            bestCovered = covered;
+            bestDistance = distance;
+        }
+    };
+    // A grid over the screen, then ever finer steps about the best place on it: the gap between two things that he
+    // must leave in sight can be narrower than the grid's step.
+    constexpr float step = 1.0f / kPlacesAcross;
+    for (int row = 1; row < kPlacesAcross; ++row) {
+        for (int column = 1; column < kPlacesAcross; ++column) {
+            consider({static_cast<float>(column) * step, static_cast<float>(row) * step});
+        }
+    }
+    for (float fine = step / 2; fine > step / 16; fine /= 2) {
+        const Vector2 around = best;
+        for (const Vector2 direction : {Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}, Vector2{-1, 0}, Vector2{1, 0},
+                                        Vector2{-1, 1}, Vector2{0, 1}, Vector2{1, 1}}) {
+            consider(around + direction * fine);
+        }
+    }
+    StandMentorAt(best);
 }
 
 void TutorialScreenView::ArrangeMentor() {

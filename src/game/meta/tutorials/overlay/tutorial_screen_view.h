@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/ui/events/event_handlers.h"
 #include "game/match3/kit/content/i_live_content.h"
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class CameraManager;
 class Character;
@@ -91,10 +93,24 @@ private:
 
     void Highlight(const Velder::Ref<Velder::VelderEntity>& element);
     void ShowArrow(float degrees);
-    Velder::Routine RepositionMentor(Velder::Vector3 point);
+    Velder::Routine RepositionMentor(Velder::Vector2 viewport);
+    void StandMentorAt(Velder::Vector2 viewport);
+    /// Where the lesson stands Orin over something that the player must see (what it points at, its arrow, or what
+    /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least.
+    void KeepMentorClear(Velder::Vector2 viewport);
+    std::vector<Velder::Rect> AreasToKeepClear() const;
+    /// Orin's picture and his bubble, on the screen.
+    std::vector<Velder::Rect> MentorParts() const;
+    /// How many square pixels of these areas he covers, counted once for his picture and once for his bubble.
+    float MentorCovers(const std::vector<Velder::Rect>& areas) const;
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
     /// not fit there side by side, the bubble stands above him instead.
     void ArrangeMentor();
+
+    /// Less than this many square pixels covered is rounding, not cover.
+    static constexpr float kCoverNoticed = 0.5f;
+    /// The places tried run on a grid of this many steps across the screen each way.
+    static constexpr int kPlacesAcross = 24;
 
     Velder::Ref<Velder::VelderEntity> _arrow;
     Velder::Ref<Velder::Graphic> _blocker;
@@ -119,6 +135,7 @@ private:
 
     Velder::Weak<CameraManager> _cameraManager;
     Velder::Weak<Tessaro::GUIControl::UILayersController> _layersController;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Ref<Velder::Canvas> _canvas;
     bool _canTouchAnyWhere = false;
