@@ -104,6 +104,8 @@ void TutorialScreenView::InitScreenTutorialStep() {
     // A step that was never ended may still hold its element; give it back before forgetting it.
     HideElementHightlighted();
     _objectToPoint = nullptr;
+    _arrowOffset.reset();
+    _mentorViewportPoint.reset();
     SetShown(_tapContinueLabel, false);
     _canTouchAnyWhere = false;
     Enable(_blocker, false);
@@ -194,14 +196,20 @@ bool TutorialScreenView::ShowElementPointing(const std::string& elementName, boo
     SetShown(_blackScreen, showBackground);
     Highlight(element);
     if (_arrow) {
-        _arrow->GetTransform()->SetPosition(element->GetTransform()->Position());
         ShowArrow(arrowRotation);
-        _arrow->GetTransform()->SetLocalPosition(_arrow->GetTransform()->LocalPosition() + arrowOffset);
+        PointArrowAt(element, arrowOffset);
     }
     return true;
 }
 
+void TutorialScreenView::PointArrowAt(const Ref<VelderEntity>& element, Vector3 offset) {
+    _arrowOffset = offset;
+    _arrow->GetTransform()->SetPosition(element->GetTransform()->Position());
+    _arrow->GetTransform()->SetLocalPosition(_arrow->GetTransform()->LocalPosition() + offset);
+}
+
 bool TutorialScreenView::ShowBuildingPointing(Vector3, bool, Vector3 arrowOffset, float arrowRotation) {
+    _arrowOffset.reset();
     Entity()->SetActive(true);
     SetShown(_blackScreen, false);
     SetShown(_arrow, true);
@@ -247,7 +255,16 @@ void TutorialScreenView::HideElementHightlighted() {
         Destroy(element);
         return;
     }
-    element->GetTransform()->SetParent(parent, true);
+    const Ref<RectTransform> rect = element->GetTransform().As<RectTransform>();
+    const std::optional<Placement> placement = std::exchange(_objectToPointPlacement, std::nullopt);
+    if (rect && placement && parent) {
+        rect->SetParent(parent, false);
+        rect->SetLocalScale(placement->localScale);
+        rect->SetSizeDelta(placement->sizeDelta);
+        rect->SetAnchoredPosition(placement->anchoredPosition);
+    } else {
+        element->GetTransform()->SetParent(parent, true);
+    }
     if (parent) {
         element->GetTransform()->SetSiblingIndex(_objectToPointSiblingIndex);
     }
@@ -274,11 +291,13 @@ void TutorialScreenView::ShowMentor(const std::string& text, bool showBackground
         label->SetLocalPosition({offset.x, label->LocalPosition().y, z});
     }
     Entity()->SetActive(true);
+    _mentorViewportPoint.reset();
     if (centerOnScreen) {
         SetShown(_mentor, true);
         SetShown(_containerInsideMentor, true);
     } else if (onWorldReposition) {
-        StartRoutine(RepositionMentor({offset.x, offset.y}));
+        _mentorViewportPoint = Vector2{offset.x, offset.y};
+        StartRoutine(RepositionMentor(*_mentorViewportPoint));
     } else if (_containerInsideMentor) {
         const float z = _mentor ? _mentor->GetTransform()->LocalPosition().z : 0;
         _containerInsideMentor->GetTransform()->SetLocalPosition({offset.x, offset.y, z});
@@ -344,6 +363,10 @@ void TutorialScreenView::Highlight(const Ref<VelderEntity>& element) {
     _objectToPointHadParent = static_cast<bool>(parent);
     _objectToPointSiblingIndex = transform->SiblingIndex();
     _objectToPointLayer = element->Layer();
+    _objectToPointPlacement.reset();
+    if (const Ref<RectTransform> rect = transform.As<RectTransform>()) {
+        _objectToPointPlacement = Placement{rect->AnchoredPosition(), rect->SizeDelta(), rect->LocalScale()};
+    }
     if (_dummyPointer) {
         if (const Ref<RectTransform> parentRect = parent ? parent.As<RectTransform>() : nullptr) {
             _dummyPointer->SetAnchoredPosition(parentRect->AnchoredPosition());
@@ -356,6 +379,31 @@ void TutorialScreenView::Highlight(const Ref<VelderEntity>& element) {
 void TutorialScreenView::ShowArrow(float degrees) {
     _arrow->GetTransform()->SetLocalEulerAngles({0, 0, degrees});
     _arrow->GetTransform()->SetAsLastSibling();
+}
+
+void TutorialScreenView::LateUpdate() {
+    const Vector2 screen = Screen::Size();
+    if (const Vector2 before = std::exchange(_screenSize, screen); before != Vector2{} && before != screen) {
+        FollowTheScreensShape();
+    }
+}
+
+void TutorialScreenView::FollowTheScreensShape() {
+    Canvas::ForceUpdateCanvases();
+    if (const Ref<VelderEntity> element = _objectToPoint) {
+        HideElementHightlighted();
+        if (element) {
+            Canvas::ForceUpdateCanvases();
+            Highlight(element);
+            if (_arrow && _arrowOffset && _arrow->IsActiveSelf()) {
+                PointArrowAt(element, *_arrowOffset);
+            }
+        }
+    }
+    if (_mentor && _mentorViewportPoint && _mentor->IsActiveSelf()) {
+        StandMentorAt(*_mentorViewportPoint);
+        KeepMentorClear(*_mentorViewportPoint);
+    }
 }
 
 Routine TutorialScreenView::RepositionMentor(Vector2 viewport) {

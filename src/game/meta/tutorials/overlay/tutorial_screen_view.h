@@ -90,8 +90,14 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     void Highlight(const Velder::Ref<Velder::VelderEntity>& element);
+    /// Stands the arrow on the lifted element, moved by the step's offset.
+    void PointArrowAt(const Velder::Ref<Velder::VelderEntity>& element, Velder::Vector3 offset);
+    /// What was placed for the screen's old shape goes where the new one puts it: the lifted element where its own
+    /// parent now lays it out, the arrow on it again, and the mentor at his point of the view.
+    void FollowTheScreensShape();
     void ShowArrow(float degrees);
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
     void StandMentorAt(Velder::Vector2 viewport);
@@ -127,11 +133,25 @@ private:
     /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
 
+    /// Where a lesson stood the mentor, as a point of the view, while he stands there.
+    std::optional<Velder::Vector2> _mentorViewportPoint;
+    /// The arrow's offset from the lifted element that it points at.
+    std::optional<Velder::Vector3> _arrowOffset;
+    Velder::Vector2 _screenSize;
+
     Velder::Weak<Velder::VelderEntity> _objectToPoint;
     Velder::Weak<Velder::Transform> _parentObjectToPoint;
     bool _objectToPointHadParent = false;
     int _objectToPointSiblingIndex = 0;
     int _objectToPointLayer = 0;
+    /// The lifted element's own placement in its parent, which it takes again when given back: a screen that changed
+    /// shape meanwhile lays it out where it belongs, not where it was seen.
+    struct Placement {
+        Velder::Vector2 anchoredPosition;
+        Velder::Vector2 sizeDelta;
+        Velder::Vector3 localScale;
+    };
+    std::optional<Placement> _objectToPointPlacement;
 
     Velder::Weak<CameraManager> _cameraManager;
     Velder::Weak<Tessaro::GUIControl::UILayersController> _layersController;

@@ -1,0 +1,81 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
+
+/// Shapes that an upright window turns through: across, a tall phone's, a wide one, a tablet's, and back.
+constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1080, 1920}, {2560, 1080}, {1024, 768}, {720, 1280}};
+
+std::string Named(std::pair<int, int> shape) {
+    return std::to_string(shape.first) + "x" + std::to_string(shape.second);
+}
+
+bool Inside(const Rect& area) {
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    return screen.Contains(area.Min()) && screen.Contains(area.Max());
+}
+
+} // namespace
+
+// A lesson placed in an upright window keeps its mentor on the screen and its hand on the button that it lifted
+// when the window turns: the story map's first lesson greets the player, then points at the Play button, which is
+// still there to be tapped after each turn and back in the HUD once tapped.
+TEST_F(MetaGameJourney, ALessonsMentorAndPointedButtonFollowTheWindowWhenItTurns) {
+    windowSize = {720, 1280};
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    for (const auto shape : kShapes) {
+        Screen::SetResolution(shape.first, shape.second);
+        game.Run(1);
+        for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+            const Ref<VelderEntity> widget = Only(part);
+            ASSERT_TRUE(widget) << part << " at " << Named(shape);
+            EXPECT_TRUE(Inside(OnScreen(widget))) << part << " at " << Named(shape);
+        }
+    }
+    for (int line = 0; line < 3; ++line) {
+        game.Run(1);
+        game.Tap("TapArea");
+    }
+    game.Run(1);
+    for (const auto shape : kShapes) {
+        Screen::SetResolution(shape.first, shape.second);
+        game.Run(1);
+        const Ref<VelderEntity> button = Only("BattleButton");
+        const Ref<VelderEntity> arrow = Only("TutorialScreenView/Arrow");
+        ASSERT_TRUE(button && arrow) << Named(shape);
+        const Rect pressed = OnScreen(button);
+        EXPECT_TRUE(Inside(pressed)) << Named(shape);
+        // The Play button keeps its corner, low on the right.
+        EXPECT_GT(pressed.Center().x, Screen::Size().x / 2) << Named(shape);
+        EXPECT_LT(pressed.Center().y, Screen::Size().y / 2) << Named(shape);
+        // The hand stands just above it, pointing down at it.
+        const Rect hand = OnScreen(arrow);
+        EXPECT_GT(hand.Center().x, pressed.x) << Named(shape);
+        EXPECT_LT(hand.Center().x, pressed.XMax()) << Named(shape);
+        EXPECT_GT(hand.Center().y, pressed.Center().y) << Named(shape);
+        EXPECT_LT(hand.y, pressed.YMax() + pressed.height) << Named(shape);
+    }
+    const Ref<VelderEntity> button = Only("BattleButton");
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    EXPECT_EQ(button->GetTransform()->Parent()->Name(), "Buttons") << "the Play button goes back to the HUD";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
