@@ -1,0 +1,82 @@
+#include "../journey.h"
+#include "../meta/screen_areas.h"
+
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+#include "support/screen_extent.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Velder;
+
+/// The story map's keeper with the nest's first step done and the dragon that it was for, Coral, hatched: what the
+/// road's first leg saves, a step before its end.
+std::string BeforeTheNestIsMended() {
+    std::stringstream saved;
+    saved << std::ifstream(fs::path(STORY_LEGS) / "after_the_nest.json").rdbuf();
+    std::string player =
+        std::regex_replace(saved.str(), std::regex(R"re("missions":\[[^\]]*\])re"),
+                           R"("missions":[{"id":1,"current_step":1,"pending_progress":false,"new":false},)"
+                           R"({"id":2,"current_step":1,"pending_progress":false,"new":false}])");
+    return std::regex_replace(player, std::regex(R"re("s":\d+)re"), R"("s":10)");
+}
+
+/// What a figure on the map draws, its shadow aside, on the screen.
+Rect Drawn(const Ref<VelderEntity>& figure) {
+    Testing::Extent extent;
+    for (const Ref<Transform>& part : figure->GetTransform()->Children()) {
+        if (part->Entity()->Name() != "Shadow") {
+            extent.AddDrawn(part->Entity());
+        }
+    }
+    return extent.Area();
+}
+
+class NestMended : public Testing::Journey {};
+
+// Once the nest is mended, Orin and Mira stand on either side of it in full view: they had stopped so close behind the
+// row of dragons that Coral and Frost stood over their feet.
+TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
+    const fs::path newPlayer = FileNamed("before_the_nest_is_mended.json");
+    std::ofstream(newPlayer) << BeforeTheNestIsMended();
+    LaunchOptions options;
+    options.playerFile = newPlayer.string();
+    options.dataDirectory = FileNamed("game").string();
+    options.variant = "narrative";
+    GameDriver game(options);
+    game.Wait("BattleButton");
+    game.Run(2);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Run(2);
+    game.Tap("mission_button_2");
+    while (!game.RunUntil([] { return !ScreenReader::FindAll("RenameDragonPopup/Confirm").empty(); }, 0.5f)) {
+        game.WaitForLine();
+        game.Tap(Vector2{640, 300});
+    }
+    game.Tap("RenameDragonPopup/Confirm");
+    game.WaitForLine();
+    game.Tap(Vector2{640, 300});
+    game.Wait("BattleButton");
+    game.Run(2);
+
+    for (const char* islander : {"Orin", "Mira"}) {
+        const Ref<VelderEntity> person = Testing::Only(islander);
+        ASSERT_TRUE(person) << islander;
+        for (const char* dragon : {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clone)", "Coral(Clone)", "Frost(Clone)"}) {
+            const Ref<VelderEntity> standing = Testing::Only(dragon);
+            ASSERT_TRUE(standing) << dragon;
+            EXPECT_FALSE(Drawn(person).Overlaps(Drawn(standing))) << dragon << " stands over " << islander;
+        }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+} // namespace
