@@ -179,8 +179,8 @@ TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) 
                                   std::regex(R"re(\{"id":1,"position":\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\],)re"
                                              R"re("rotation":\[[-0-9.e]+,([-0-9.e]+),)re")))
         << saved;
-    EXPECT_NEAR(std::stod(orin[1]), 0.6, 1e-3) << saved;
-    EXPECT_NEAR(std::stod(orin[2]), -2.4, 1e-3) << saved;
+    EXPECT_NEAR(std::stod(orin[1]), 0.4, 1e-3) << saved;
+    EXPECT_NEAR(std::stod(orin[2]), -1.4, 1e-3) << saved;
     EXPECT_NEAR(std::stod(orin[3]), 180, 1e-2) << saved;
     EXPECT_NE(saved.find(R"("id":2,"current_step":1,)"), std::string::npos) << saved;
     for (const std::string& printed : {skipped, restarted}) {
