@@ -1,5 +1,6 @@
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/box_layout_group.h"
 #include "ui_test.h"
@@ -85,6 +86,45 @@ TEST_F(Layout, GroupsShareOutTheirRoomAndSkipInactiveChildren) {
     RunFrames(1);
     ExpectOnScreen("Grid", {0, 670, 210, 50});
     ExpectOnScreen("Grid/C", {110, 670, 100, 50});
+}
+
+// Cells that share the fewest rows evenly: four in one row where four fit, else two rows of two, never three and one.
+TEST_F(Layout, AGridOfEvenRowsSharesItsCellsOutEvenly) {
+    Show(R"(
+  Grid:
+    RectTransform: { anchor: topLeft, pivot: topLeft, width: 430 }
+    GridLayoutGroup: { cellSize: [100, 50], spacing: 10, childAlignment: UpperLeft, evenRows: true }
+    children: { A: { Image: {} }, B: { Image: {} }, C: { Image: {} }, D: { Image: {} } })");
+    ExpectOnScreen("Grid/C", {220, 670, 100, 50});
+    At("Grid")->SetSizeWithCurrentAnchors(0, 400);
+    RunFrames(1);
+    ExpectOnScreen("Grid/C", {0, 610, 100, 50});
+    ExpectOnScreen("Grid/D", {110, 610, 100, 50});
+    At("Grid/D")->Entity()->SetActive(false);
+    RunFrames(1);
+    ExpectOnScreen("Grid/C", {220, 670, 100, 50});
+}
+
+// A screen's canvas of 1280x720 units that may narrow to 960: a landscape screen scales as a plain one does, by the
+// nearer of its width and height, and an upright one keeps its height's scale down to 960 units across, and only then
+// scales by its width.
+TEST_F(Layout, ACanvasThatMayNarrowKeepsItsScaleDownToItsNarrowestWidth) {
+    CanvasScaler scaler;
+    scaler.narrowestWidth = 960;
+    const struct {
+        Vector2 screen;
+        float scale;
+    } cases[] = {
+        {{1280, 720}, 1},     {{2560, 1080}, 1.5f},   {{1024, 768}, 0.8f},    {{3200, 1440}, 2},
+        {{720, 1280}, 0.75f}, {{1080, 1920}, 1.125f}, {{900, 1000}, 0.9375f}, {{720, 2400}, 0.75f},
+    };
+    for (const auto& [screen, scale] : cases) {
+        EXPECT_FLOAT_EQ(scaler.ScaleFor(screen), scale) << screen.x << "x" << screen.y;
+    }
+    // Without it, an upright screen takes the scale of its width against 1280.
+    scaler.narrowestWidth = 0;
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({720, 1280}), 0.5625f);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({2560, 1080}), 1.5f);
 }
 
 TEST_F(Layout, ATooltipGrowsUpwardsWithItsWrappedText) {

@@ -13,6 +13,7 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
     type.Field("referenceResolution", &CanvasScaler::referenceResolution);
     type.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
     type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    type.Field("narrowestWidth", &CanvasScaler::narrowestWidth);
     type.Field("content", &CanvasScaler::content);
     type.Field("contentSize", &CanvasScaler::contentSize);
     type.Field("contentMargin", &CanvasScaler::contentMargin);
@@ -35,7 +36,12 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     if (screenMatchMode == ScreenMatchMode::MatchWidthOrHeight) {
         return std::pow(byWidth, 1 - matchWidthOrHeight) * std::pow(byHeight, matchWidthOrHeight);
     }
-    return screenMatchMode == ScreenMatchMode::Expand ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        const bool narrows =
+            narrowestWidth > 0 && narrowestWidth < referenceResolution.x && screenSize.x < screenSize.y;
+        return std::min(narrows ? screenSize.x / narrowestWidth : byWidth, byHeight);
+    }
+    return std::max(byWidth, byHeight);
 }
 
 Vector2 CanvasScaler::ContentReach() const {

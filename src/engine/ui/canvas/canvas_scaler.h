@@ -21,6 +21,10 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     /// From 0, the width, to 1, the height.
     float matchWidthOrHeight = 1;
+    /// For `Expand`, when above zero and below the reference's width: an upright screen keeps the scale that its
+    /// height gives against the reference until the canvas is this many units wide, and only a narrower one scales
+    /// by its width, so that a phone held upright sees text and buttons near the size that they have across it.
+    float narrowestWidth = 0;
     /// A window's frame, which then takes the match mode's place: against the screen's shorter side it keeps the size
     /// that the reference's shorter side gives it, upright screens included, as far as it fits inside the screen with
     /// `contentMargin` to spare at every edge, in units of that size.

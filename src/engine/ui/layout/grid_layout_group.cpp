@@ -22,6 +22,7 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& type) {
     type.Property("spacing", &GridLayoutGroup::Spacing, &GridLayoutGroup::SetSpacing);
     type.Property("columns", &GridLayoutGroup::Columns, &GridLayoutGroup::SetColumns);
     type.Property("rows", &GridLayoutGroup::Rows, &GridLayoutGroup::SetRows);
+    type.Property("evenRows", &GridLayoutGroup::EvenRows, &GridLayoutGroup::SetEvenRows);
 }
 VELDER_REGISTER(GridLayoutGroup);
 
@@ -45,6 +46,9 @@ int GridLayoutGroup::ColumnCount() const {
     } else if (columns <= 0) {
         const float inner = GetRectTransform()->Size().x - Padding().Total(0);
         columns = Maths::FloorToInt((inner + _spacing.x + FitTolerance) / (_cellSize.x + _spacing.x));
+        if (_evenRows && columns > 0 && columns < children) {
+            columns = DivideRoundingUp(children, DivideRoundingUp(children, columns));
+        }
     }
     return std::max(1, std::min(columns, children));
 }

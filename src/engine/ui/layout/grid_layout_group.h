@@ -18,6 +18,9 @@ public:
     void SetColumns(int count) { SetProperty(_columns, count); }
     int Rows() const { return _rows; }
     void SetRows(int count) { SetProperty(_rows, count); }
+    /// With as many columns as fit: the cells share the fewest rows evenly, four as one row or two of two.
+    bool EvenRows() const { return _evenRows; }
+    void SetEvenRows(bool even) { SetProperty(_evenRows, even); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -33,6 +36,7 @@ private:
     Vector2 _spacing;
     int _columns = 0;
     int _rows = 0;
+    bool _evenRows = false;
 };
 
 } // namespace Velder
