@@ -3,8 +3,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -70,6 +73,30 @@ void GuiTest::Shoot(const std::string& name, const std::vector<Size>& sizes) {
     }
     Screen::SetResolution(1280, 720);
     RunFrames(1, 0);
+}
+
+Rect GuiTest::ScreenArea(const Ref<Transform>& top, bool withChildren) {
+    const Ref<Camera> camera = top->Entity()->GetComponentInParent<Canvas>()->EventCamera();
+    Vector2 min{1e9f, 1e9f};
+    Vector2 max{-1e9f, -1e9f};
+    const auto take = [&](const auto& self, const Ref<Transform>& node) -> void {
+        if (const Ref<RectTransform> rect = node.As<RectTransform>()) {
+            for (const Vector3& corner : rect->WorldCorners()) {
+                const Vector2 point = camera ? camera->WorldToScreenPoint(corner).XY() : corner.XY();
+                min = Vector2::Min(min, point);
+                max = Vector2::Max(max, point);
+            }
+        }
+        if (withChildren) {
+            for (const Ref<Transform>& child : node->Children()) {
+                if (child->Entity()->IsActiveSelf()) {
+                    self(self, child);
+                }
+            }
+        }
+    };
+    take(take, top);
+    return Rect::MinMax(min, max);
 }
 
 Ref<UIViewController> GuiTest::TopView() const {

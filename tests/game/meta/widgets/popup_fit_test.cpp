@@ -151,36 +151,29 @@ TEST_F(PopupFitTest, TheWonLevelsDragonsRibbonAndRatingFitTheShorterSideWithMarg
     ExpectFitsAtEveryShape("Match3/WinPopup", window);
 }
 
+// The new dragon's screen has no frame either: its ribbon, stage, name and button stand together about the middle.
+TEST_F(PopupFitTest, TheNewDragonsRibbonStageNameAndButtonFitTheShorterSideWithMarginsAtEveryShape) {
+    const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("HatchingScreen/DragonObtainedPopup"));
+    Window window;
+    for (const char* part : {"Screen/Title", "Screen/Halo", "Screen/Name", "Screen/Claim"}) {
+        const Ref<Transform> found = popup->GetTransform()->Find(part);
+        ASSERT_TRUE(found) << part;
+        window.parts.push_back(found.As<RectTransform>());
+    }
+    window.sized = window.parts[1];
+    ExpectFitsAtEveryShape("HatchingScreen/DragonObtainedPopup", window);
+    Destroy(popup);
+    RunFrames(1);
+}
+
 // The shop's coin counter, whose coin stands out of its bar, keeps clear of the frame's border above it, as the other
 // windows' counters do, and of the cards below it.
 TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
     const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("Store/StorePopup"));
     const Ref<Transform> root = popup->GetTransform();
     ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(root->Find("Frame/CoinBar")));
-    // On the screen, in pixels: the rectangle itself, or with everything under it.
     const auto onScreen = [&](std::string_view path, bool withChildren) {
-        const Ref<RectTransform> top = root->Find(path).As<RectTransform>();
-        const Ref<Camera> camera = top->Entity()->GetComponentInParent<Canvas>()->EventCamera();
-        Vector2 min{1e9f, 1e9f};
-        Vector2 max{-1e9f, -1e9f};
-        const auto take = [&](const auto& self, const Ref<Transform>& node) -> void {
-            if (const Ref<RectTransform> rect = node.As<RectTransform>()) {
-                for (const Vector3& corner : rect->WorldCorners()) {
-                    const Vector2 point = camera ? camera->WorldToScreenPoint(corner).XY() : corner.XY();
-                    min = Vector2::Min(min, point);
-                    max = Vector2::Max(max, point);
-                }
-            }
-            if (withChildren) {
-                for (const Ref<Transform>& child : node->Children()) {
-                    if (child->Entity()->IsActiveSelf()) {
-                        self(self, child);
-                    }
-                }
-            }
-        };
-        take(take, top);
-        return Rect::MinMax(min, max);
+        return ScreenArea(root->Find(path), withChildren);
     };
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}}) {
         Screen::SetResolution(width, height);

@@ -1,0 +1,115 @@
+#include "../../gui_test.h"
+#include "engine/assets/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game/match3/view/dina_label.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+using HudFitTest = Testing::GuiTest;
+
+constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}};
+
+bool Inside(const Rect& area, int width, int height) {
+    return area.x >= -0.5f && area.y >= -0.5f && area.XMax() <= static_cast<float>(width) + 0.5f &&
+           area.YMax() <= static_cast<float>(height) + 0.5f;
+}
+
+// On both maps, at every shape of window, each of the HUD's buttons and counters lies inside the screen and clear of
+// the others; its round buttons are at least a tenth of the shorter side across, about a finger, and the counters'
+// figures at least a fortieth of it high, upright screens included, where the counters take two rows.
+TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
+    for (const char* path : {"GUI_HUD", "GUI_HUDCore"}) {
+        const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>(path));
+        ASSERT_TRUE(hud) << path;
+        const Ref<Transform> root = hud->GetTransform();
+        const Ref<Transform> buttons = root->Find("Buttons");
+        const Ref<Transform> bar = root->Find("ResourceBar");
+        ASSERT_TRUE(buttons && bar) << path;
+        // Those that the features reveal later too.
+        for (const Ref<Transform>& button : buttons->Children()) {
+            button->Entity()->SetActive(true);
+        }
+        for (const auto& [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            RunFrames(1);
+            const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const float shorter = static_cast<float>(std::min(width, height));
+            std::vector<std::pair<std::string, Rect>> parts;
+            for (const Ref<Transform>& button : buttons->Children()) {
+                const Rect area = ScreenArea(button, false);
+                parts.emplace_back(button->Entity()->Name(), area);
+                if (button->Find("Icon")) {
+                    EXPECT_GE(std::min(area.width, area.height), shorter * 0.099f)
+                        << button->Entity()->Name() << " " << shape;
+                }
+            }
+            for (const char* counter : {"Lives", "Coins", "Stars", "Food"}) {
+                const Ref<Transform> found = bar->Find(counter);
+                ASSERT_TRUE(found) << counter;
+                parts.emplace_back(counter, ScreenArea(found, true));
+                const Ref<RectTransform> label = found->Find("Label").As<RectTransform>();
+                const float pixelsPerUnit = ScreenArea(label, false).height / label->GetRect().height;
+                EXPECT_GE(label->GetComponent<Label>()->FontSize() * pixelsPerUnit, shorter / 40)
+                    << counter << " " << shape;
+            }
+            for (std::size_t one = 0; one < parts.size(); ++one) {
+                EXPECT_TRUE(Inside(parts[one].second, width, height)) << parts[one].first << " " << shape;
+                for (std::size_t other = one + 1; other < parts.size(); ++other) {
+                    EXPECT_FALSE(parts[one].second.Overlaps(parts[other].second))
+                        << parts[one].first << " and " << parts[other].first << " " << shape;
+                }
+            }
+        }
+        Screen::SetResolution(1280, 720);
+        Destroy(hud);
+        RunFrames(1);
+    }
+}
+
+// The board's bar, at every shape: the pause button, the moves and the goals (or the gold that takes their place) lie
+// inside the screen and clear of one another, upright too, and stand where a 16:9 screen has always shown them.
+TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape) {
+    const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+    ASSERT_TRUE(hud);
+    const Ref<Transform> bar = hud->GetTransform()->Find("Top/Bar");
+    ASSERT_TRUE(bar);
+    // The moves' counter reads a running level, which there is none of here.
+    bar->Find("Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
+    bar->Parent()->Entity()->SetActive(true);
+    for (const auto& [width, height] : kShapes) {
+        Screen::SetResolution(width, height);
+        RunFrames(1);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        for (const char* panel : {"Goals", "Gold"}) {
+            const Rect pause = ScreenArea(bar->Find("PauseButton"), false);
+            const Rect moves = ScreenArea(bar->Find("Moves"), false);
+            const Rect other = ScreenArea(bar->Find(panel), false);
+            for (const Rect& part : {pause, moves, other}) {
+                EXPECT_TRUE(Inside(part, width, height)) << panel << " " << shape;
+            }
+            EXPECT_FALSE(pause.Overlaps(moves)) << shape;
+            EXPECT_FALSE(moves.Overlaps(other)) << panel << " " << shape;
+            if (width == 1280 && height == 720) {
+                EXPECT_NEAR(moves.Center().x, 640 - 300, 0.01f);
+                EXPECT_NEAR(other.Center().x, 640 + 120, 0.01f) << panel;
+            }
+        }
+    }
+    Screen::SetResolution(1280, 720);
+    Destroy(hud);
+    RunFrames(1);
+}
+
+} // namespace
