@@ -5,7 +5,11 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
+#include "game/match3/dialogue/character.h"
 #include "game/match3/effects/players/content_animator.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 
@@ -38,7 +42,14 @@ std::vector<std::string> SpeechBubble::GetAnimationNames() const {
     return {"Show", "Hide"};
 }
 
-void SpeechBubble::Say(const std::string& text, const Ref<Character>&, ActionCharacter::Corner corner) {
+namespace {
+
+/// Room kept between the bubble, the speaker and the screen's edges, in the canvas's units.
+constexpr float BubbleMargin = 16;
+
+} // namespace
+
+void SpeechBubble::Say(const std::string& text, const Ref<Character>& character, ActionCharacter::Corner corner) {
     if (label) {
         label->SetText(text);
     }
@@ -47,13 +58,41 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>&, ActionCha
         spike->SetLocalScale(right ? Vector3{-_spikeScale.x, _spikeScale.y, 1} : _spikeScale);
         spike->SetAnchoredPosition(right ? Vector2{-_spikePosition.x, _spikePosition.y} : _spikePosition);
     }
-    if (frame) {
-        frame->SetAnchoredPosition(right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition);
-    }
+    _speaker = character;
+    _right = right;
+    Place();
     clicked = false;
     if (clickHandler) {
         clickHandler->Entity()->SetActive(true);
     }
+}
+
+void SpeechBubble::LateUpdate() {
+    // A window turned while the line is shown.
+    const Ref<RectTransform> own = GetComponent<RectTransform>();
+    if (own && _placedWidth > 0 && own->Size().x != _placedWidth) {
+        Place();
+    }
+}
+
+void SpeechBubble::Place() {
+    const Ref<RectTransform> own = GetComponent<RectTransform>();
+    if (!frame || !own) {
+        return;
+    }
+    _placedWidth = own->Size().x;
+    const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;
+    const float room = _placedWidth / 2 - BubbleMargin;
+    const Vector2 size = frame->Size();
+    if (std::abs(authored.x) + size.x / 2 <= room) {
+        frame->SetAnchoredPosition(authored);
+        return;
+    }
+    const Ref<Character> speaker = _speaker;
+    const Ref<RectTransform> speakerRect = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
+    const float speakerWidth = speakerRect ? speakerRect->Size().x : 0;
+    const float beside = std::min(-room + speakerWidth + size.x / 2, room - size.x / 2);
+    frame->SetAnchoredPosition({_right ? -beside : beside, size.y / 2 + BubbleMargin});
 }
 
 void SpeechBubble::OnClick() {

@@ -38,8 +38,17 @@ public:
     bool clicked = false;
 
 private:
+    void LateUpdate() override;
+    /// Stands the frame as authored where the screen is wide enough for it beside the board, else low in the
+    /// speaker's corner beside the speaker, below a board that fills an upright screen's width.
+    void Place();
+
     Velder::Vector3 _spikeScale{1, 1, 1};
     /// Its anchored position, which stays clear of the layout.
     Velder::Vector2 _spikePosition;
     Velder::Vector2 _framePosition;
+    Velder::Weak<Character> _speaker;
+    bool _right = false;
+    /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
+    float _placedWidth = 0;
 };

@@ -4,10 +4,12 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
@@ -460,6 +462,44 @@ TEST_F(MentorTest, TheBubbleWaitsForATapAndPointsAtTheSpeakersCorner) {
     bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
     EXPECT_FALSE(bubble->Entity());
+}
+
+// Where the screen is too narrow for the bubble beside the board, as upright, it stands low in the speaker's corner,
+// inside the screen and beside the speaker, on either side.
+TEST_F(MentorTest, OnANarrowScreenTheBubbleStandsBesideTheSpeakerInsideTheScreen) {
+    Screen::SetResolution(720, 1280);
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="From the left"/>
+        <ActionCharacter prefab="Orin" corner="0" type="1"/>
+        <ActionCharacter prefab="Mira" corner="1" pose="Happy"/>
+        <ActionSay corner="1" text="From the right"/>
+      </s>)xml");
+    for (const auto [line, corner] : {std::pair{"From the left", ActionCharacter::Corner::Left},
+                                      std::pair{"From the right", ActionCharacter::Corner::Right}}) {
+        ASSERT_TRUE(RunUntil([&] { return ActionSay::bubble && ActionSay::bubble->label->Text() == line; })) << line;
+        RunSeconds(1);
+        const Ref<SpeechBubble> bubble = ActionSay::bubble;
+        const Rect frame = RectTransformUtility::ScreenRect(*bubble->frame);
+        EXPECT_GE(frame.x, 0) << line;
+        EXPECT_LE(frame.XMax(), 720) << line;
+        EXPECT_GE(frame.y, 0) << line;
+        const Ref<Character> speaker = ActionCharacter::current->GetOr(corner);
+        ASSERT_TRUE(speaker) << line;
+        EXPECT_FALSE(frame.Overlaps(RectTransformUtility::ScreenRect(*RectTransform::Of(speaker->Entity())))) << line;
+        // Turned to 16:9 while the line shows, the bubble goes back beside the board, as the template has it.
+        Screen::SetResolution(1280, 720);
+        RunFrames(2);
+        const Vector2 authored = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
+                                     ->GetComponent<SpeechBubble>()
+                                     ->frame->AnchoredPosition();
+        const float side = corner == ActionCharacter::Corner::Right ? -1.f : 1.f;
+        EXPECT_EQ(bubble->frame->AnchoredPosition(), (Vector2{authored.x * side, authored.y})) << line;
+        Screen::SetResolution(720, 1280);
+        RunFrames(2);
+        bubble->OnClick();
+    }
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(MentorTest, TheHandWalksItsPathInEachMode) {
