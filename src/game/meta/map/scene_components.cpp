@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 
 #include <algorithm>
@@ -38,6 +39,31 @@ void AdaptCameraSize::Adapt() {
         _camera->orthographicSize =
             screenResolution / static_cast<float>(Screen::Width()) * static_cast<float>(Screen::Height()) * 0.5f;
     }
+}
+
+void CoverCameraView::Describe(TypeBuilder<CoverCameraView>& type) {}
+VELDER_REGISTER(CoverCameraView);
+
+void CoverCameraView::LateUpdate() {
+    const Ref<SpriteRenderer> sprite = GetComponent<SpriteRenderer>();
+    const Ref<Camera> camera = GetTransform()->Parent() ? GetTransform()->Parent()->GetComponent<Camera>() : nullptr;
+    if (!sprite || !camera || !camera->orthographic) {
+        return;
+    }
+    const Ref<Transform> transform = GetTransform();
+    if (!_ownScale) {
+        _ownScale = transform->LocalScale();
+    }
+    if (_ownScale->x == 0) {
+        return;
+    }
+    const Vector3 covered = sprite->WorldBounds().size / (transform->LocalScale().x / _ownScale->x);
+    const Vector2 view{2 * camera->orthographicSize * camera->Aspect(), 2 * camera->orthographicSize};
+    if (covered.x <= 0 || covered.y <= 0) {
+        return;
+    }
+    const float factor = std::max({1.f, view.x / covered.x, view.y / covered.y});
+    transform->SetLocalScale(*_ownScale * factor);
 }
 
 void AlignToMovement::Describe(TypeBuilder<AlignToMovement>& type) {}

@@ -3,6 +3,8 @@
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 
+#include <optional>
+
 namespace Velder {
 class Camera;
 class Transform;
@@ -21,6 +23,18 @@ private:
     void Adapt();
 
     Velder::Ref<Velder::Camera> _camera;
+};
+
+/// Keeps a backdrop's sprite over the whole view of the camera above it: at its own scale where that covers the view,
+/// and larger where a screen wider or taller than the picture would show past its edges.
+class CoverCameraView final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<CoverCameraView>& type);
+
+private:
+    void LateUpdate() override;
+
+    std::optional<Velder::Vector3> _ownScale;
 };
 
 /// Turns its entity to face the way it moves.

@@ -8,6 +8,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/mesh_renderer.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/label.h"
@@ -343,6 +344,90 @@ TEST_F(MapSceneTest, TheDragonsMapShowsTheHatcheryIsletWholeOnAnUprightScreen) {
         const Vector3 seen = camera->WorldToViewportPoint(islet->GetTransform()->TransformPoint(vertex));
         // Below the resource bar, which takes the top tenth of the screen.
         EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 0.9f) << seen.x << "," << seen.y;
+    }
+}
+
+/// The screen's area that the entity's meshes, by their vertices, and its sprites take.
+Rect DrawnArea(const Ref<VelderEntity>& entity) {
+    Testing::Extent extent;
+    for (const Ref<MeshFilter>& filter : entity->GetComponentsInChildren<MeshFilter>()) {
+        if (filter->mesh) {
+            for (const Vector3& vertex : filter->mesh->Vertices()) {
+                extent.Add(filter->GetTransform()->TransformPoint(vertex));
+            }
+        }
+    }
+    for (const Ref<SpriteRenderer>& sprite : entity->GetComponentsInChildren<SpriteRenderer>()) {
+        extent.Add(sprite->WorldBounds());
+    }
+    return extent.Area();
+}
+
+// At every shape of window each map opens on a view that cuts nothing at its edges: each island, the hatchery's islet
+// and the sky's far islets are whole in view or wholly out of it, and the story's first island is in view.
+TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
+    constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    for (const char* scene : {"MainScene", "DragonCoreScene"}) {
+        for (const auto [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            // The story's islands come from the game's configuration.
+            const Ref<IslandController> story = scene == std::string("MainScene") ? LoadStoryMap() : nullptr;
+            if (!story) {
+                SceneManager::LoadScene(scene);
+            }
+            RunFrames(2);
+            const std::string shape = Format("{0} at {1}x{2}", scene, width, height);
+            std::vector<Ref<VelderEntity>> islands;
+            if (const Ref<VelderEntity> matrix = VelderEntity::Find("Islands Matrix")) {
+                for (const Ref<Transform>& island : matrix->GetTransform()->Children()) {
+                    islands.push_back(island->Entity());
+                }
+            }
+            for (const char* name : {"HatcheryIslet", "FarIslandLeft", "FarIslandRight"}) {
+                if (const Ref<VelderEntity> islet = VelderEntity::Find(name)) {
+                    islands.push_back(islet);
+                }
+            }
+            ASSERT_GE(islands.size(), 3u) << shape;
+            const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            for (const Ref<VelderEntity>& island : islands) {
+                const Rect area = DrawnArea(island);
+                const bool whole =
+                    area.x >= -1 && area.y >= -1 && area.XMax() <= screen.width + 1 && area.YMax() <= screen.height + 1;
+                EXPECT_TRUE(whole || !area.Overlaps(screen))
+                    << island->Name() << " cut in " << shape << ": " << area.x << "," << area.y << " to " << area.XMax()
+                    << "," << area.YMax();
+            }
+            if (const Ref<Transform> first = MapScene::FindTransform("i01_ground")) {
+                const Rect area = DrawnArea(first->Entity());
+                EXPECT_TRUE(screen.Contains(area.Min()) && screen.Contains(area.Max())) << shape;
+            }
+        }
+    }
+}
+
+// The sky's picture fills the view of its camera on both maps at every shape, 21:9 included, and keeps its own
+// scale where that covers the view.
+TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
+    for (const char* scene : {"MainScene", "DragonCoreScene"}) {
+        for (const auto [width, height] : {std::pair{1280, 720}, {2560, 1080}, {720, 1280}, {3200, 1080}}) {
+            Screen::SetResolution(width, height);
+            SceneManager::LoadScene(scene);
+            RunFrames(2);
+            const Ref<VelderEntity> sky = VelderEntity::Find("SkyCamera/Sky");
+            ASSERT_TRUE(sky) << scene;
+            const Ref<Camera> camera = sky->GetTransform()->Parent()->GetComponent<Camera>();
+            const Bounds drawn = sky->GetComponent<SpriteRenderer>()->WorldBounds();
+            const Vector3 middle = camera->GetTransform()->Position();
+            const std::string shape = Format("{0} at {1}x{2}", scene, width, height);
+            EXPECT_LE(drawn.Min().x, middle.x - camera->orthographicSize * camera->Aspect() + 1e-3f) << shape;
+            EXPECT_GE(drawn.Max().x, middle.x + camera->orthographicSize * camera->Aspect() - 1e-3f) << shape;
+            EXPECT_LE(drawn.Min().y, middle.y - camera->orthographicSize + 1e-3f) << shape;
+            EXPECT_GE(drawn.Max().y, middle.y + camera->orthographicSize - 1e-3f) << shape;
+            if (width == 1280) {
+                EXPECT_FLOAT_EQ(sky->GetTransform()->LocalScale().x, 1.25f) << shape;
+            }
+        }
     }
 }
 

@@ -58,6 +58,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_initialCameraObject", &CameraManager::_initialCameraObject);
     type.Field("_framedAspect", &CameraManager::_framedAspect);
     type.Field("_keepFramedTop", &CameraManager::_keepFramedTop);
+    type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -94,12 +95,15 @@ void CameraManager::Awake() {
 }
 
 CameraManager::Framing CameraManager::FramingFor(float aspect) const {
-    if (_framedAspect <= 0 || aspect <= 0 || aspect >= _framedAspect) {
+    if (_framedAspect <= 0 || aspect <= 0) {
         return {};
+    }
+    if (aspect > _framedAspect) {
+        return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
     const float widening = _framedAspect / aspect;
     const bool portrait = aspect < 1;
-    return {widening, _keepFramedTop && !portrait ? (widening - 1) * _framedSize : 0};
+    return {widening, _keepFramedTop && !portrait ? (widening - 1) * _framedSize : 0, 0};
 }
 
 void CameraManager::Reframe() {
@@ -110,11 +114,13 @@ void CameraManager::Reframe() {
     }
     const Framing framing = FramingFor(Screen::Aspect());
     const float factor = framing.widening / _framing.widening;
-    if (Maths::Approximately(factor, 1) && Maths::Approximately(framing.drop, _framing.drop)) {
+    if (Maths::Approximately(factor, 1) && Maths::Approximately(framing.drop, _framing.drop) &&
+        Maths::Approximately(framing.sideways, _framing.sideways)) {
         return;
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
-    const Vector3 shift = transform->Up() * (_framing.drop - framing.drop);
+    const Vector3 shift =
+        transform->Up() * (_framing.drop - framing.drop) + transform->Right() * (framing.sideways - _framing.sideways);
     _framing = framing;
     transform->SetPosition(transform->Position() + shift);
     if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
@@ -341,7 +347,9 @@ void CameraManager::FlyBackTo(const View& view, float duration, float delay, Cal
         onCutShort();
         return;
     }
-    const Vector3 shift = cameraObject->GetTransform()->Up() * (view.framing.drop - _framing.drop);
+    const Ref<Transform> transform = cameraObject->GetTransform();
+    const Vector3 shift = transform->Up() * (view.framing.drop - _framing.drop) +
+                          transform->Right() * (_framing.sideways - view.framing.sideways);
     StartFlight(view.position + shift, duration, delay, view.size * (_framing.widening / view.framing.widening), false,
                 true, std::move(callback), std::move(onCutShort));
 }

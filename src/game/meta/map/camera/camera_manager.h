@@ -47,6 +47,8 @@ public:
         float widening = 1;
         /// How far the view's centre lies below the framed picture's centre.
         float drop = 0;
+        /// How far the view's centre lies right of the framed picture's centre.
+        float sideways = 0;
     };
     /// Where the active camera stood and how much it saw, with the framing of the screen then: a flight back to it
     /// lands on the same view refitted to the shape that the screen has by then.
@@ -147,6 +149,10 @@ private:
     /// something out of the framed view behind its islands. A portrait screen has room enough to show that too, and
     /// centres the framed picture.
     bool _keepFramedTop = false;
+    /// A screen wider than the framed one keeps the framed picture's left edge and shows the added width on its right,
+    /// for a map whose neighbouring island lies just beyond the framed picture's left edge: centred, the edge would
+    /// cut it in two.
+    bool _keepFramedLeft = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
     Framing _framing;
