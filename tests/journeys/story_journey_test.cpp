@@ -62,6 +62,19 @@ const std::string kPayFirstMission = "wait Accept\n"
                                      "wait mission_button_1\n"
                                      "tap mission_button_1\n";
 
+/// The first mission done and the second with one step left, whose cutscene shows the mended nest's sign and asks
+/// for Coral's name.
+const char* const kTheNestsLastStepLeft = R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
+                                          R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])";
+
+/// Pays that step through the dragons' button.
+const std::string kOpenTheNestsLastStep = "wait Accept\n"
+                                          "tap Accept\n"
+                                          "wait DragonButton\n"
+                                          "tap DragonButton\n"
+                                          "wait mission_button_2\n"
+                                          "tap mission_button_2\n";
+
 /// What the camp looks like in a printed tree: which of its objects stand.
 struct Camp {
     bool lamp = false;
@@ -223,39 +236,33 @@ TEST_F(StoryJourney, AGameClosedDuringAPaidStepsCutsceneKeepsItsStarsAndPlaysThe
 
 TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
     // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
-    const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
-                                        R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])");
+    const std::string options = Options(kTheNestsLastStepLeft);
     const std::filesystem::path welcome = FileNamed("welcome.png");
-    const std::string named = Play("wait Accept\n"
-                                   "tap Accept\n"
-                                   "wait DragonButton\n"
-                                   "tap DragonButton\n"
-                                   "wait mission_button_2\n"
-                                   "tap mission_button_2\n"
-                                   // The sign's note and two lines, each tapped once shown whole.
-                                   "line\n"
-                                   "tap 640 300\n"
-                                   "line\n"
-                                   "tap 640 300\n"
-                                   "line\n"
-                                   "tap 640 300\n"
-                                   "wait RenameDragonPopup\n"
-                                   // A tap beside the popup leaves the cutscene where it is.
-                                   "tap 100 660\n"
-                                   "run 1\n"
-                                   "tree RenameDragonPopup\n"
-                                   "tree GUI_Timeline\n"
-                                   "tap Name\n"
-                                   "key Backspace\n"
-                                   "key Backspace\n"
-                                   "key Backspace\n"
-                                   "key Backspace\n"
-                                   "key Backspace\n"
-                                   "type Pebble\n"
-                                   "tap Confirm\n"
-                                   "line\n"
-                                   "tree GUI_Timeline\n"
-                                   "shot " +
+    const std::string named = Play(kOpenTheNestsLastStep +
+                                       // The sign's note and two lines, each tapped once shown whole.
+                                       "line\n"
+                                       "tap 640 300\n"
+                                       "line\n"
+                                       "tap 640 300\n"
+                                       "line\n"
+                                       "tap 640 300\n"
+                                       "wait RenameDragonPopup\n"
+                                       // A tap beside the popup leaves the cutscene where it is.
+                                       "tap 100 660\n"
+                                       "run 1\n"
+                                       "tree RenameDragonPopup\n"
+                                       "tree GUI_Timeline\n"
+                                       "tap Name\n"
+                                       "key Backspace\n"
+                                       "key Backspace\n"
+                                       "key Backspace\n"
+                                       "key Backspace\n"
+                                       "key Backspace\n"
+                                       "type Pebble\n"
+                                       "tap Confirm\n"
+                                       "line\n"
+                                       "tree GUI_Timeline\n"
+                                       "shot " +
                                        welcome.string() +
                                        "\n"
                                        "tap 640 300\n"
@@ -293,23 +300,15 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
 TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
     // The second mission's last step: a sign over the nest tells what happened, then Mira and Orin talk, each with a
     // bubble over their head, which stood over the sign's words while it stayed.
-    const std::string printed =
-        Play("wait Accept\n"
-             "tap Accept\n"
-             "wait DragonButton\n"
-             "tap DragonButton\n"
-             "wait mission_button_2\n"
-             "tap mission_button_2\n"
-             "line\n"
-             "echo The note\n"
-             "tree Sign\n"
-             "tap 640 300\n"
-             "line\n"
-             "echo The first line\n"
-             "tree Sign\n"
-             "tree GUI_Timeline\n",
-             Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false},)"
-                     R"( {"id": 2, "current_step": 1, "pending_progress": false, "new": false}])"));
+    const std::string printed = Play(kOpenTheNestsLastStep + "line\n"
+                                                             "echo The note\n"
+                                                             "tree Sign\n"
+                                                             "tap 640 300\n"
+                                                             "line\n"
+                                                             "echo The first line\n"
+                                                             "tree Sign\n"
+                                                             "tree GUI_Timeline\n",
+                                     Options(kTheNestsLastStepLeft));
     const std::size_t note = printed.find("The note");
     const std::size_t line = printed.find("The first line");
     ASSERT_NE(note, std::string::npos) << printed;
