@@ -394,8 +394,6 @@ TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARest
     }
 }
 
-} // namespace
-
 TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTheMissionsTabThenDoes) {
     // The camp's mission is done and waits for the list to play its completion.
     const std::string missions =
@@ -432,3 +430,5 @@ TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTh
     EXPECT_NE(seen[0], "0") << shown;
     EXPECT_EQ(seen, std::vector<std::string>(3, seen[0])) << shown;
 }
+
+} // namespace
