@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <time.h>
 #include <unistd.h>
 
 using namespace Velder;
@@ -41,6 +42,13 @@ namespace {
 constexpr double FirstStart = 1'800'000'000;
 constexpr double AnswerTimeoutSeconds = 30;
 constexpr float UncoverSeconds = 10;
+
+/// The processor time that the calling thread has used so far.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 } // namespace
 
@@ -101,6 +109,7 @@ void GameDriver::RunFrame() {
         throw Failure("the game has quit");
     }
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
     FrameLoop::RunFrame(_step);
     if (_drawsEachFrame) {
         OffscreenContext::Ensure();
@@ -111,6 +120,7 @@ void GameDriver::RunFrame() {
         GraphicsDevice::Current()->Finish();
     }
     _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
     const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
     Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
 }
@@ -233,16 +243,19 @@ std::string GameDriver::Times() {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - std::exchange(_timedSince, now)).count();
     std::vector<double> frames = std::exchange(_frameSeconds, {});
+    std::vector<double> processor = std::exchange(_frameProcessorSeconds, {});
     std::ranges::sort(frames);
-    const auto milliseconds = [&](double fraction) {
-        return frames.empty() ? 0.0 : 1000 * frames[static_cast<std::size_t>(fraction * (frames.size() - 1))];
+    std::ranges::sort(processor);
+    const auto milliseconds = [](const std::vector<double>& sorted, double fraction) {
+        return sorted.empty() ? 0.0 : 1000 * sorted[static_cast<std::size_t>(fraction * (sorted.size() - 1))];
     };
     // The second number of the kernel's memory figures for the process is its resident size, in pages.
     std::istringstream memory(Files::Read("/proc/self/statm").value_or(""));
     long pages = 0;
     memory >> pages >> pages;
-    return Format("{0:F3} s, {1} frames: median {2:F1} ms, 99th percentile {3:F1} ms, slowest {4:F1} ms; resident "
-                  "{5} MB\n",
-                  elapsed, frames.size(), milliseconds(0.5), milliseconds(0.99), milliseconds(1),
+    return Format("{0:F3} s, {1} frames: median {2:F1} ms, 99th percentile {3:F1} ms, slowest {4:F1} ms; game thread "
+                  "median {5:F1} ms, 99th percentile {6:F1} ms; resident {7} MB\n",
+                  elapsed, frames.size(), milliseconds(frames, 0.5), milliseconds(frames, 0.99),
+                  milliseconds(frames, 1), milliseconds(processor, 0.5), milliseconds(processor, 0.99),
                   pages * sysconf(_SC_PAGESIZE) / (1024 * 1024));
 }

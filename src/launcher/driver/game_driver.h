@@ -56,8 +56,10 @@ public:
     void Autoplay(std::optional<float> seconds = std::nullopt);
     void Shoot(const std::string& file);
     /// The real time since the start or the last call, and the median, 99th percentile and slowest of the frames in
-    /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), and the
-    /// memory that the process holds now.
+    /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), the median
+    /// and 99th percentile of the processor time that the game's thread spent on each of those frames (the drawing's
+    /// own threads left out; on a shared machine it varies far less than the real time), and the memory that the
+    /// process holds now.
     std::string Times();
 
     /// Does one line of a `playtest` script, and returns what that prints.
@@ -81,4 +83,5 @@ private:
     Velder::Ref<Velder::RenderTexture> _drawTarget;
     std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
     std::vector<double> _frameSeconds;
+    std::vector<double> _frameProcessorSeconds;
 };
