@@ -4,9 +4,11 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "game/match3/dialogue/character.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,8 @@ namespace {
 
 /// Room kept between the bubble, the speaker and the screen's edges, in the canvas's units.
 constexpr float BubbleMargin = 16;
+/// The share of a figure's height left empty above its picture, where the bubble laid out over the speaker reaches.
+constexpr float kRoomAboveTheFigure = 0.03f;
 
 } // namespace
 
@@ -61,6 +65,7 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     _speaker = character;
     _right = right;
     Place();
+    KeepClear();
     clicked = false;
     if (clickHandler) {
         clickHandler->Entity()->SetActive(true);
@@ -68,11 +73,51 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
 }
 
 void SpeechBubble::LateUpdate() {
-    // A window turned while the line is shown.
+    // A window turned while the line is shown, or what the bubble keeps clear of moved: the bar slid in, or the board
+    // was framed anew.
     const Ref<RectTransform> own = GetComponent<RectTransform>();
-    if (own && _placedWidth > 0 && own->Size().x != _placedWidth) {
+    const std::vector<Rect> areas = AreasToKeepClear();
+    const bool moved =
+        areas.size() != _keptClearOf.size() ||
+        !std::ranges::equal(areas, _keptClearOf, [](const Rect& now, const Rect& before) {
+            return (now.Min() - before.Min()).Magnitude() < 0.5f && (now.Size() - before.Size()).Magnitude() < 0.5f;
+        });
+    if (own && _placedWidth > 0 && (own->Size().x != _placedWidth || moved)) {
         Place();
+        KeepClear();
     }
+}
+
+std::vector<Rect> SpeechBubble::AreasToKeepClear() const {
+    std::vector<Rect> areas = TutorialKeepClear::MarkedAreas();
+    if (const Ref<Character> speaker = _speaker) {
+        if (const Ref<RectTransform> figure = speaker->GetComponent<RectTransform>()) {
+            Rect seen = RectTransformUtility::ScreenRect(*figure);
+            seen.height *= 1 - kRoomAboveTheFigure;
+            areas.push_back(seen);
+        }
+    }
+    return areas;
+}
+
+void SpeechBubble::KeepClear() {
+    const Ref<RectTransform> stage = GetComponent<RectTransform>();
+    _keptClearOf = AreasToKeepClear();
+    if (!frame || !stage) {
+        return;
+    }
+    // The frame's anchor lies on the stage that the bubble covers, so its place is a point of the view.
+    const Vector2 size = stage->Size();
+    const Vector2 anchor = frame->AnchorMin();
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    const auto standAt = [&](Vector2 place) {
+        frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
+        return std::vector<Rect>{RectTransformUtility::ScreenRect(*frame)};
+    };
+    const Vector2 placed = frame->AnchoredPosition();
+    standAt(NearestClearPlace({anchor.x + placed.x / size.x, anchor.y + placed.y / size.y}, _keptClearOf, standAt));
 }
 
 void SpeechBubble::Place() {

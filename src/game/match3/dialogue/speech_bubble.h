@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "game/match3/board/contents/capabilities.h"
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/mentor/character_actions.h"
@@ -22,7 +23,8 @@ public:
     void Initialize() override;
     std::vector<std::string> GetAnimationNames() const override;
 
-    /// Shows the line and waits for a tap again.
+    /// Shows the line and waits for a tap again. The bubble stands at its side's own place for the screen, or at the
+    /// nearest one where it leaves in sight the speaker and what is marked to keep clear on the board.
     void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
     void OnClick();
     Velder::Routine Show();
@@ -42,6 +44,10 @@ private:
     /// Stands the frame as authored where the screen is wide enough for it beside the board, else low in the
     /// speaker's corner beside the speaker, below a board that fills an upright screen's width.
     void Place();
+    /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear.
+    void KeepClear();
+    /// What is marked to keep clear, and the speaker.
+    std::vector<Velder::Rect> AreasToKeepClear() const;
 
     Velder::Vector3 _spikeScale{1, 1, 1};
     /// Its anchored position, which stays clear of the layout.
@@ -51,4 +57,6 @@ private:
     bool _right = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
     float _placedWidth = 0;
+    /// What the frame was last kept clear of.
+    std::vector<Velder::Rect> _keptClearOf;
 };

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -13,6 +14,15 @@
 using namespace Velder;
 
 VELDER_REGISTER(TutorialKeepClear);
+
+namespace {
+
+/// Less than this many square pixels covered is rounding, not cover.
+constexpr float kCoverNoticed = 0.5f;
+/// The places tried run on a grid of this many steps across the screen each way.
+constexpr int kPlacesAcross = 24;
+
+} // namespace
 
 Rect TutorialKeepClear::ScreenArea() const {
     if (const Ref<RectTransform> widget = GetComponent<RectTransform>()) {
@@ -32,4 +42,69 @@ Rect TutorialKeepClear::ScreenArea() const {
         }
     }
     return min.x <= max.x ? Rect::MinMax(min, max) : Rect{};
+}
+
+std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {
+    std::vector<Rect> areas;
+    for (const Ref<TutorialKeepClear>& mark : FindObjectsOfType<TutorialKeepClear>()) {
+        if (!within || mark->GetTransform()->IsChildOf(within)) {
+            areas.push_back(mark->ScreenArea());
+        }
+    }
+    return areas;
+}
+
+float AreaCovered(const std::vector<Rect>& parts, const std::vector<Rect>& areas) {
+    float covered = 0;
+    for (const Rect& part : parts) {
+        for (const Rect& area : areas) {
+            if (part.Overlaps(area)) {
+                const Rect both = part.Intersection(area);
+                covered += both.width * both.height;
+            }
+        }
+    }
+    return covered;
+}
+
+Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const StandAt& standAt) {
+    const float atTheStart = AreaCovered(standAt(start), areas);
+    if (atTheStart < kCoverNoticed) {
+        return start;
+    }
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    Vector2 best = start;
+    float bestCovered = atTheStart;
+    float bestDistance = 0;
+    // A place is kept where he covers less, or as little and nearer the start, and stands whole on the screen.
+    const auto consider = [&](Vector2 place) {
+        const std::vector<Rect> parts = standAt(place);
+        if (!std::ranges::all_of(parts, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+            return;
+        }
+        const float covered = AreaCovered(parts, areas);
+        const float distance = ((place - start) * Screen::Size()).Magnitude();
+        if (covered < bestCovered - kCoverNoticed ||
+            (covered < bestCovered + kCoverNoticed && distance < bestDistance)) {
+            best = place;
+            bestCovered = covered;
+            bestDistance = distance;
+        }
+    };
+    // A grid over the screen, then ever finer steps about the best place on it: the gap between two things that he
+    // must leave in sight can be narrower than the grid's step.
+    constexpr float step = 1.0f / kPlacesAcross;
+    for (int row = 1; row < kPlacesAcross; ++row) {
+        for (int column = 1; column < kPlacesAcross; ++column) {
+            consider({static_cast<float>(column) * step, static_cast<float>(row) * step});
+        }
+    }
+    for (float fine = step / 2; fine > step / 16; fine /= 2) {
+        const Vector2 around = best;
+        for (const Vector2 direction : {Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}, Vector2{-1, 0}, Vector2{1, 0},
+                                        Vector2{-1, 1}, Vector2{0, 1}, Vector2{1, 1}}) {
+            consider(around + direction * fine);
+        }
+    }
+    return best;
 }

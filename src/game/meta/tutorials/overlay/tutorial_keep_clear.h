@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
+#include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
+
+#include <functional>
+#include <vector>
 
 /// Marks what a lesson's mentor must not stand over while he speaks: a name, a counter, a button or a building that
 /// the player reads or looks for on the screen behind him.
@@ -10,4 +14,20 @@ public:
     /// Where the marked thing lies on the screen, in pixels from the bottom left: a widget's rectangle, or what a
     /// thing in the world draws with its children, as the main camera shows it. Empty when it draws nothing.
     Velder::Rect ScreenArea() const;
+
+    /// The areas of every mark on the screen, or only of those under `within` when it is given.
+    static std::vector<Velder::Rect> MarkedAreas(const Velder::Ref<Velder::Transform>& within = nullptr);
 };
+
+/// How many square pixels of these areas the parts cover, counted once for each part.
+float AreaCovered(const std::vector<Velder::Rect>& parts, const std::vector<Velder::Rect>& areas);
+
+/// Stands a mentor at a point of the view, from (0, 0) at the bottom left to (1, 1) at the top right, and tells where
+/// his parts then lie on the screen.
+using StandAt = std::function<std::vector<Velder::Rect>(Velder::Vector2)>;
+
+/// The nearest point of the view to `start` where the mentor, stood there by `standAt`, covers none of these areas,
+/// or else the least of them, with every part whole on the screen; `start` itself when he covers nothing there. He
+/// is left standing wherever `standAt` put him last.
+Velder::Vector2 NearestClearPlace(Velder::Vector2 start, const std::vector<Velder::Rect>& areas,
+                                  const StandAt& standAt);

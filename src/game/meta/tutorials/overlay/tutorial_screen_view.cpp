@@ -23,6 +23,7 @@
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Velder;
 using Tessaro::GUIControl::UILayersController;
@@ -442,25 +443,8 @@ std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
     const auto top = stack ? stack->Top() : nullptr;
     const Ref<Transform> screen =
         Tessaro::GUIControl::StackNode::IsValid(top) ? top->VelderEntity->GetTransform() : nullptr;
-    for (const Ref<TutorialKeepClear>& mark : FindObjectsOfType<TutorialKeepClear>()) {
-        if (!screen || mark->GetTransform()->IsChildOf(screen)) {
-            areas.push_back(mark->ScreenArea());
-        }
-    }
+    std::ranges::copy(TutorialKeepClear::MarkedAreas(screen), std::back_inserter(areas));
     return areas;
-}
-
-float TutorialScreenView::MentorCovers(const std::vector<Rect>& areas) const {
-    float covered = 0;
-    for (const Rect& part : MentorParts()) {
-        for (const Rect& area : areas) {
-            if (part.Overlaps(area)) {
-                const Rect both = part.Intersection(area);
-                covered += both.width * both.height;
-            }
-        }
-    }
-    return covered;
 }
 
 std::vector<Rect> TutorialScreenView::MentorParts() const {
@@ -475,46 +459,10 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
 }
 
 void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
-    const std::vector<Rect> areas = AreasToKeepClear();
-    const float atTheLessonsPlace = MentorCovers(areas);
-    if (atTheLessonsPlace < kCoverNoticed) {
-        return;
-    }
-    const Rect screen = Rect::MinMax({}, Screen::Size());
-    Vector2 best = viewport;
-    float bestCovered = atTheLessonsPlace;
-    float bestDistance = 0;
-    // A place is kept where he covers less, or as little and nearer the lesson's own, and stands whole on the screen.
-    const auto consider = [&](Vector2 place) {
+    StandMentorAt(NearestClearPlace(viewport, AreasToKeepClear(), [this](Vector2 place) {
         StandMentorAt(place);
-        if (!std::ranges::all_of(MentorParts(), [&](const Rect& part) { return screen.Intersection(part) == part; })) {
-            return;
-        }
-        const float covered = MentorCovers(areas);
-        const float distance = ((place - viewport) * Screen::Size()).Magnitude();
-        if (covered < bestCovered - kCoverNoticed ||
-            (covered < bestCovered + kCoverNoticed && distance < bestDistance)) {
-            best = place;
-            bestCovered = covered;
-            bestDistance = distance;
-        }
-    };
-    // A grid over the screen, then ever finer steps about the best place on it: the gap between two things that he
-    // must leave in sight can be narrower than the grid's step.
-    constexpr float step = 1.0f / kPlacesAcross;
-    for (int row = 1; row < kPlacesAcross; ++row) {
-        for (int column = 1; column < kPlacesAcross; ++column) {
-            consider({static_cast<float>(column) * step, static_cast<float>(row) * step});
-        }
-    }
-    for (float fine = step / 2; fine > step / 16; fine /= 2) {
-        const Vector2 around = best;
-        for (const Vector2 direction : {Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}, Vector2{-1, 0}, Vector2{1, 0},
-                                        Vector2{-1, 1}, Vector2{0, 1}, Vector2{1, 1}}) {
-            consider(around + direction * fine);
-        }
-    }
-    StandMentorAt(best);
+        return MentorParts();
+    }));
 }
 
 void TutorialScreenView::ArrangeMentor() {

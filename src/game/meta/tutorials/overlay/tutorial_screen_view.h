@@ -107,16 +107,9 @@ private:
     std::vector<Velder::Rect> AreasToKeepClear() const;
     /// Orin's picture and his bubble, on the screen.
     std::vector<Velder::Rect> MentorParts() const;
-    /// How many square pixels of these areas he covers, counted once for his picture and once for his bubble.
-    float MentorCovers(const std::vector<Velder::Rect>& areas) const;
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
     /// not fit there side by side, the bubble stands above him instead.
     void ArrangeMentor();
-
-    /// Less than this many square pixels covered is rounding, not cover.
-    static constexpr float kCoverNoticed = 0.5f;
-    /// The places tried run on a grid of this many steps across the screen each way.
-    static constexpr int kPlacesAcross = 24;
 
     Velder::Ref<Velder::VelderEntity> _arrow;
     Velder::Ref<Velder::Graphic> _blocker;

@@ -1,0 +1,95 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
+
+std::string Describe(const Rect& area) {
+    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
+           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
+}
+
+/// What the board's tray and its frame draw, as the board's camera shows them.
+Rect TheBoardOnScreen() {
+    const Ref<VelderEntity> tray = Only("BoardRenderer");
+    const Ref<Camera> camera = Camera::Main();
+    if (!tray || !camera) {
+        return {};
+    }
+    Vector2 min{1e9f, 1e9f};
+    Vector2 max{-1e9f, -1e9f};
+    for (const Ref<Renderer>& part : tray->GetComponentsInChildren<Renderer>()) {
+        for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
+            const Vector2 point = camera->WorldToScreenPoint(corner).XY();
+            min = {std::min(min.x, point.x), std::min(min.y, point.y)};
+            max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+        }
+    }
+    return Rect::MinMax(min, max);
+}
+
+// Level 1's mentor speaks beside the board: his bubble stands whole on the screen, clear of the board and its frame,
+// of the moves, the goals, the dragon's charge and its count and the booster. Where it was laid
+// out once for every screen it hid the dragon's charge across a screen of 16:9 and touched the board's frame upright.
+class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {
+    GameDriver& game = Start("narrative");
+    Screen::SetResolution(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    game.Tap("LevelStartPopup/Play");
+    game.Wait("SpeechBubble/Tap");
+    game.Run(1.5f);
+
+    const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
+    ASSERT_TRUE(frame);
+    const Rect bubble = OnScreen(frame);
+    EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(bubble), bubble) << Describe(bubble);
+    const Rect board = TheBoardOnScreen();
+    ASSERT_GT(board.width, 0);
+    std::vector<std::pair<std::string, Rect>> areas{{"the board", board}};
+    for (const char* widget :
+         {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals", "UIAssistant/Top/Bar/DragonBooster",
+          "UIAssistant/Top/Bar/DragonBooster/Count", "UIAssistant/Top/BoosterSide/BoosterPanel"}) {
+        const Ref<VelderEntity> found = Only(widget);
+        ASSERT_TRUE(found) << widget;
+        areas.emplace_back(widget, OnScreen(found));
+    }
+    for (const auto& [name, area] : areas) {
+        EXPECT_FALSE(bubble.Overlaps(area))
+            << "the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2560, 1080},
+                                           Vector2{720, 1280}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) {
+                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.y));
+                         });
+
+} // namespace
