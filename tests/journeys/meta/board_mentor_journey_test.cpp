@@ -2,15 +2,11 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
-#include "engine/render/camera.h"
-#include "engine/render/geometry/box_corners.h"
-#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,32 +15,21 @@ using namespace Velder;
 
 namespace {
 
+using Testing::Describe;
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
-
-std::string Describe(const Rect& area) {
-    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
-           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
-}
+using Testing::ShapeName;
 
 /// What the board's tray and its frame draw, as the board's camera shows them.
 Rect TheBoardOnScreen() {
     const Ref<VelderEntity> tray = Only("BoardRenderer");
-    const Ref<Camera> camera = Camera::Main();
-    if (!tray || !camera) {
+    if (!tray) {
         return {};
     }
-    Vector2 min{1e9f, 1e9f};
-    Vector2 max{-1e9f, -1e9f};
-    for (const Ref<Renderer>& part : tray->GetComponentsInChildren<Renderer>()) {
-        for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
-            const Vector2 point = camera->WorldToScreenPoint(corner).XY();
-            min = {std::min(min.x, point.x), std::min(min.y, point.y)};
-            max = {std::max(max.x, point.x), std::max(max.y, point.y)};
-        }
-    }
-    return Rect::MinMax(min, max);
+    Testing::Extent extent;
+    extent.AddDrawn(tray);
+    return extent.Area();
 }
 
 // Level 1's mentor speaks beside the board: his bubble stands whole on the screen, clear of the board and its frame,
@@ -87,9 +72,6 @@ TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee
 INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
                          ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2560, 1080},
                                            Vector2{720, 1280}),
-                         [](const ::testing::TestParamInfo<Vector2>& screen) {
-                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(screen.param.y));
-                         });
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace

@@ -20,15 +20,12 @@ using namespace Velder;
 namespace {
 
 using Testing::CameraView;
+using Testing::Describe;
 using Testing::Extent;
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
-
-std::string Describe(const Rect& area) {
-    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
-           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
-}
+using Testing::ShapeName;
 
 /// The mentor, picture and bubble, stands clear of each of these areas.
 void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& areas, const std::string& lesson) {
@@ -185,9 +182,6 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
                          ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125},
                                            Vector2{720, 1280}),
-                         [](const ::testing::TestParamInfo<Vector2>& screen) {
-                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(screen.param.y));
-                         });
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/screen_extent.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,17 @@ inline Velder::Ref<Velder::VelderEntity> Only(std::string_view path) {
 /// Where a widget lies on the screen.
 inline Velder::Rect OnScreen(const Velder::Ref<Velder::VelderEntity>& widget) {
     return Velder::RectTransformUtility::ScreenRect(*widget->GetComponent<Velder::RectTransform>());
+}
+
+/// An area as a person reads it in a failure: its bottom left corner and its size, in whole pixels.
+inline std::string Describe(const Velder::Rect& area) {
+    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
+           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
+}
+
+/// A screen's shape as a test's name: its width and height.
+inline std::string ShapeName(Velder::Vector2 screen) {
+    return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
 }
 
 /// Where the map's camera stands, and its size.
