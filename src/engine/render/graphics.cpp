@@ -16,6 +16,10 @@
 #include <chrono>
 #include <unordered_map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Velder::Graphics {
 namespace {
 
@@ -109,6 +113,21 @@ private:
 
 PicturesLeftBehind picturesLeftBehind;
 
+/// Once a scene change has let go of the old scene and its pictures have come back, gives the system the pages that
+/// the allocator keeps free among its blocks. The old scene's objects leave holes between the ones still in use,
+/// which the allocator keeps for later: without this the map held 1 to 2 MB more after each of its first rounds
+/// through a board, all of it free.
+void ReturnFreePagesAfterAChange(bool letGo) {
+    static bool pending = false;
+    pending |= letGo;
+    if (pending && !Texture::AreComingBack()) {
+        pending = false;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+}
+
 void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
     DrawList list = std::exchange(spareList, {});
     list.Reset(camera);
@@ -180,6 +199,7 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     if (Texture::CoarsenAfterShrinking() || leftBehind) {
         device->ReclaimDeletedTextures();
     }
+    ReturnFreePagesAfterAChange(leftBehind);
     // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
     // a loading screen up for many frames.
     constexpr auto kReadBackBudget = std::chrono::milliseconds(10);

@@ -8,7 +8,10 @@
 #include "engine/render/texture/sprite.h"
 
 #include <fmt/core.h>
+#include <fstream>
+#include <memory>
 #include <thread>
+#include <unistd.h>
 
 using namespace Velder;
 using namespace Testing;
@@ -243,6 +246,45 @@ TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDe
 
     cover->coversScreen = false;
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(again).Pixels()));
+}
+
+TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeapsBlocksGoBackToTheSystem) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only the GNU allocator is asked to give its free pages back";
+#endif
+    WriteAsset("scenes/Away.yaml", "children: ~");
+    ShowStripes(400);
+    Capture();
+    RunFrames(1);
+    // What an old scene leaves: 48 MB of small blocks, one in sixty-four of them still in use, so that the free ones
+    // lie between used ones and the heap cannot simply shrink from its end.
+    constexpr int kBlocks = 400'000;
+    constexpr int kBlockBytes = 120;
+    std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
+    for (auto& block : blocks) {
+        block = std::make_unique<char[]>(kBlockBytes);
+        block[0] = 1;
+    }
+    for (int index = 0; index < kBlocks; ++index) {
+        if (index % 64 != 0) {
+            blocks[index].reset();
+        }
+    }
+    const auto residentMegabytes = [] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages >> pages;
+        return pages * sysconf(_SC_PAGESIZE) / 1'000'000;
+    };
+    const long before = residentMegabytes();
+
+    SceneManager::LoadScene("Away");
+    RunFrames(1);
+    AddCamera();
+    for (int frame = 0; frame < 3; ++frame) {
+        Capture();
+    }
+    ASSERT_FALSE(Texture::AreComingBack());
+    EXPECT_LT(residentMegabytes(), before - 20) << before;
 }
 
 } // namespace
