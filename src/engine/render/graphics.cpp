@@ -115,8 +115,8 @@ PicturesLeftBehind picturesLeftBehind;
 
 /// Once a scene change has let go of the old scene and its pictures have come back, gives the system the pages that
 /// the allocator keeps free among its blocks. The old scene's objects leave holes between the ones still in use,
-/// which the allocator keeps for later: without this the map held 1 to 2 MB more after each of its first rounds
-/// through a board, all of it free.
+/// which the allocator keeps for later: without this, over fifty rounds of map, board and map the map climbed from
+/// 192 to 198 MB, where it now stays at 190 to 193 MB.
 void ReturnFreePagesAfterAChange(bool letGo) {
     static bool pending = false;
     pending |= letGo;
