@@ -113,14 +113,16 @@ private:
 
 PicturesLeftBehind picturesLeftBehind;
 
-/// Once a scene change has let go of the old scene and its pictures have come back, gives the system the pages that
-/// the allocator keeps free among its blocks. The old scene's objects leave holes between the ones still in use,
-/// which the allocator keeps for later: without this, over fifty rounds of map, board and map the map climbed from
-/// 192 to 198 MB, where it now stays at 190 to 193 MB.
-void ReturnFreePagesAfterAChange(bool letGo) {
+/// Once a scene change has settled, the old scene gone and the new scene's pictures back on the device, gives the
+/// system the pages that the allocator keeps free among its blocks. The old scene's objects leave holes between the
+/// ones still in use, which the allocator keeps for later: without this, over fifty rounds of map, board and map the
+/// map climbed from 192 to 198 MB, where it now stays at 190 to 193 MB.
+void ReturnFreePagesAfterAChange() {
+    static int lastChange = -1;
     static bool pending = false;
-    pending |= letGo;
-    if (pending && !Texture::AreComingBack()) {
+    const int change = SceneManager::SceneChangeFrame();
+    pending |= std::exchange(lastChange, change) != change;
+    if (pending && Time::FrameCount() > change && !SceneManager::IsLoading() && !Texture::AreComingBack()) {
         pending = false;
 #if defined(__GLIBC__)
         malloc_trim(0);
@@ -199,7 +201,7 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     if (Texture::CoarsenAfterShrinking() || leftBehind) {
         device->ReclaimDeletedTextures();
     }
-    ReturnFreePagesAfterAChange(leftBehind);
+    ReturnFreePagesAfterAChange();
     // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
     // a loading screen up for many frames.
     constexpr auto kReadBackBudget = std::chrono::milliseconds(10);

@@ -281,6 +281,7 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
     RunFrames(1);
     AddCamera();
     for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
         Capture();
     }
     ASSERT_FALSE(Texture::AreComingBack());
