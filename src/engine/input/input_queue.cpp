@@ -11,6 +11,8 @@ void InputQueue::Enqueue(Change change) {
 
 void InputQueue::MoveMouse(Vector2 position) {
     Enqueue([this, position] {
+        _mouseDragged =
+            _mouseDragged || (position != mousePosition && std::ranges::any_of(mouseButtons, &SwitchState::held));
         mousePosition = position;
         return Frame::GoesOn;
     });
@@ -18,7 +20,12 @@ void InputQueue::MoveMouse(Vector2 position) {
 
 void InputQueue::SetMouseButton(int button, bool held) {
     if (button >= 0 && button < MouseButtonCount) {
-        Enqueue([this, button, held] { return Flip(mouseButtons[button], held); });
+        Enqueue([this, button, held] {
+            if (!held && _mouseDragged && mouseButtons[button].held) {
+                return Frame::Waits;
+            }
+            return Flip(mouseButtons[button], held);
+        });
     }
 }
 
@@ -71,7 +78,11 @@ void InputQueue::ReleaseAll() {
 void InputQueue::BeginFrame() {
     ForgetLastFrame();
     auto next = _pending.begin();
-    while (next != _pending.end() && (*next++)() == Frame::GoesOn) {
+    for (Frame frame = Frame::GoesOn; next != _pending.end() && frame == Frame::GoesOn;) {
+        frame = (*next)();
+        if (frame != Frame::Waits) {
+            ++next;
+        }
     }
     _pending.erase(_pending.begin(), next);
 }
@@ -90,6 +101,7 @@ void InputQueue::ForgetLastFrame() {
     }
     mouseScrollDelta = {};
     typedText.clear();
+    _mouseDragged = false;
 }
 
 InputQueue::Frame InputQueue::ApplyTouch(int fingerId, TouchPhase phase, Vector2 position) {
@@ -103,6 +115,13 @@ InputQueue::Frame InputQueue::ApplyTouch(int fingerId, TouchPhase phase, Vector2
         }
         touchSupported = true;
         touch = touches.insert(touches.end(), Touch{fingerId, position});
+    } else if ((phase == TouchPhase::Ended || phase == TouchPhase::Canceled) &&
+               (touch->deltaPosition != Vector2::Zero || position != touch->position)) {
+        // The finger is seen where it lifts, still down, for a frame before it lifts.
+        if (position != touch->position) {
+            ApplyTouch(fingerId, TouchPhase::Moved, position);
+        }
+        return Frame::Waits;
     }
     touch->deltaPosition += position - touch->position;
     touch->position = position;

@@ -8,8 +8,9 @@ namespace Velder {
 /// Turns device events, from the window or from a test, into frames of input.
 ///
 /// Events take effect from the next frame on, in order. A frame ends with the first press or release that it takes,
-/// so even the quickest click is seen held for a frame, and at the place where it happened. The first finger also
-/// works the mouse.
+/// so even the quickest click is seen held for a frame, and at the place where it happened. A release that follows a
+/// move of the held mouse or finger waits for the next frame, so even the quickest flick is seen moving while held,
+/// and starts a drag. The first finger also works the mouse.
 class InputQueue final : public InputSource {
 public:
     void MoveMouse(Vector2 position);
@@ -29,7 +30,8 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class Frame { GoesOn, Ends };
+    /// What a change does to the frame that takes it: `Waits` takes nothing and leaves the change for the next frame.
+    enum class Frame { GoesOn, Ends, Waits };
 
     template <class Change>
     void Enqueue(Change change);
@@ -39,6 +41,8 @@ private:
 
     std::vector<Delegate<Frame()>> _pending;
     int _mouseFinger = 0;
+    /// Whether the mouse moved in this frame with a button held.
+    bool _mouseDragged = false;
 };
 
 } // namespace Velder

@@ -45,6 +45,10 @@ TEST_F(Events, AClickWithinOneFrameIsStillSeenHeldWhereItHappened) {
     RunFrames(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), (Vector2{10, 10}));
+    // The move is seen held, so that it may start a drag, and the release in a frame of its own.
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::MousePosition(), (Vector2{50, 50}));
     RunFrames(1);
     EXPECT_TRUE(Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0));
     RunFrames(1);

@@ -9,6 +9,10 @@
 #include "engine/ui/widgets/toggle.h"
 #include "ui_test.h"
 
+#include <fmt/core.h>
+
+#include <functional>
+
 using namespace Velder;
 
 namespace {
@@ -164,6 +168,72 @@ TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {
     EXPECT_LT(scroll->content->AnchoredPosition().y, -20);
     RunSeconds(1);
     EXPECT_NEAR(scroll->content->AnchoredPosition().y, 0, 0.1f);
+}
+
+TEST_F(Widgets, AListOfButtonsScrollsUnderAQuickFlickAsUnderASlowDragAndTapsOnlyWhenHeldStill) {
+    std::string rows;
+    for (int row = 0; row < 20; ++row) {
+        rows += (row ? ", " : "") + fmt::format("Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
+    }
+    Show("\n  View:\n    base: Widgets/ScrollColumn\n    children: { " + rows + " }");
+    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    int clicks = 0;
+    for (int row = 0; row < 20; ++row) {
+        At<Button>(fmt::format("View/Viewport/Content/Row{}", row))->onClick.Add(&owner, [&] { ++clicks; });
+    }
+    const Vector2 up{0, 300};
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        bool scrolls;
+    } cases[] = {
+        {"a flick of the mouse, all within a frame",
+         [&] {
+             input.MoveMouse(Middle);
+             input.SetMouseButton(0, true);
+             input.MoveMouse(Middle + up / 2);
+             input.MoveMouse(Middle + up);
+             input.SetMouseButton(0, false);
+         },
+         true},
+        {"a slow drag of the mouse", [&] { Drag(Middle, Middle + up); }, true},
+        {"a click held still", [&] { Tap(Middle); }, false},
+        {"a flick of a finger, all within a frame",
+         [&] {
+             input.SetTouch(3, TouchPhase::Began, Middle);
+             input.SetTouch(3, TouchPhase::Moved, Middle + up / 2);
+             input.SetTouch(3, TouchPhase::Ended, Middle + up);
+         },
+         true},
+        {"a finger that lifts far from where it went down",
+         [&] {
+             input.SetTouch(4, TouchPhase::Began, Middle);
+             input.SetTouch(4, TouchPhase::Ended, Middle + up);
+         },
+         true},
+        {"a tap of a finger",
+         [&] {
+             input.SetTouch(5, TouchPhase::Began, Middle);
+             input.SetTouch(5, TouchPhase::Ended, Middle);
+         },
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.gesture);
+        scroll->SetVerticalNormalizedPosition(1);
+        RunFrames(2);
+        clicks = 0;
+        each.act();
+        Settle();
+        RunSeconds(1);
+        if (each.scrolls) {
+            EXPECT_GT(scroll->content->AnchoredPosition().y, 250);
+            EXPECT_EQ(clicks, 0);
+        } else {
+            EXPECT_NEAR(scroll->content->AnchoredPosition().y, 0, 0.1f);
+            EXPECT_EQ(clicks, 1);
+        }
+    }
 }
 
 TEST_F(Widgets, AThousandRowsNeedOnlyTheVisibleCells) {

@@ -59,6 +59,52 @@ children:
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowClick, AQuickFlickSentToARealWindowScrollsAListOfButtonsAndPressesNone) {
+    const Testing::VirtualDisplay display;
+    display.Use();
+    std::string rows;
+    for (int row = 0; row < 20; ++row) {
+        rows += fmt::format(", Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
+    }
+    WriteAsset("scenes/Flick.yaml", R"(
+children:
+  Camera: { Camera: { orthographic: true } }
+  Events: { EventSystem: {}, StandaloneInputModule: {} }
+  Screen:
+    base: Widgets/Screen
+    children:
+      View: { base: Widgets/ScrollColumn, children: { )" +
+                                        rows.substr(2) + " } }\n");
+    Window window("Flick test", 640, 360);
+    SceneManager::LoadScene("Flick");
+    window.RunFrame();
+    int clicks = 0;
+    const Object owner;
+    for (int row = 0; row < 20; ++row) {
+        VelderEntity::Find(fmt::format("Screen/View/Viewport/Content/Row{}", row))
+            ->GetComponent<Button>()
+            ->onClick.Add(&owner, [&] { ++clicks; });
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        window.RunFrame();
+    }
+    const Ref<RectTransform> content =
+        VelderEntity::Find("Screen/View/Viewport/Content")->GetComponent<RectTransform>();
+    ASSERT_NEAR(content->AnchoredPosition().y, 0, 0.1f);
+
+    const std::string prefix = "DISPLAY=" + display.Name() + " xdotool ";
+    const std::string id = Testing::RunCommand(prefix + "search --sync --name '^Flick test$' | head -n 1").printed;
+    ASSERT_FALSE(id.empty()) << "xdotool found no window";
+    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) +
+                        " 320 250 mousedown 1 mousemove --window " + id.substr(0, id.find('\n')) +
+                        " 320 170 mousemove --window " + id.substr(0, id.find('\n')) + " 320 100 mouseup 1");
+    for (int frame = 0; frame < 60; ++frame) {
+        window.RunFrame();
+    }
+    EXPECT_GT(content->AnchoredPosition().y, 250);
+    EXPECT_EQ(clicks, 0);
+}
+
 /// A screen with a clip, tweens and a layout, all moving at once.
 constexpr std::string_view kMovingScene = R"(
 children:
