@@ -18,44 +18,76 @@ namespace {
 
 using WindowClick = Testing::EngineTest;
 
-TEST_F(WindowClick, AClickSentToARealWindowPressesTheButtonOfASceneLoadedFromData) {
-    const Testing::VirtualDisplay display;
-    display.Use();
-    WriteAsset("scenes/Press.yaml", R"(
+/// A scene with a camera, an event system and a screen of these children, given as YAML at the screen's indent.
+std::string SceneWithScreen(std::string_view children) {
+    return fmt::format(R"(
 children:
-  Camera: { Camera: { orthographic: true } }
-  Events: { EventSystem: {}, StandaloneInputModule: {} }
+  Camera: {{ Camera: {{ orthographic: true }} }}
+  Events: {{ EventSystem: {{}}, StandaloneInputModule: {{}} }}
   Screen:
     base: Widgets/Screen
     children:
-      Play: { base: Widgets/GreenButton, RectTransform: { anchor: bottomLeft, position: [200, 120] } }
-)");
+{}
+)",
+                       children);
+}
+
+void RunWindowFrames(Window& window, int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        window.RunFrame();
+    }
+}
+
+/// Works a window of the display by its title, with xdotool.
+class Pointer {
+public:
+    Pointer(const Testing::VirtualDisplay& display, std::string_view title)
+        : _prefix("DISPLAY=" + display.Name() + " xdotool ") {
+        const std::string found =
+            Testing::RunCommand(_prefix + "search --sync --name '^" + std::string(title) + "$' | head -n 1").printed;
+        _window = found.substr(0, found.find('\n'));
+    }
+
+    bool Found() const { return !_window.empty(); }
+
+    /// Moves onto the window's pixel x, y from its top left.
+    std::string At(int x, int y) const { return fmt::format("mousemove --window {} {} {} ", _window, x, y); }
+
+    void Run(const std::string& actions) const { Testing::RunCommand(_prefix + actions); }
+
+private:
+    std::string _prefix;
+    std::string _window;
+};
+
+TEST_F(WindowClick, AClickSentToARealWindowPressesTheButtonOfASceneLoadedFromData) {
+    const Testing::VirtualDisplay display;
+    display.Use();
+    WriteAsset(
+        "scenes/Press.yaml",
+        SceneWithScreen(
+            "      Play: { base: Widgets/GreenButton, RectTransform: { anchor: bottomLeft, position: [200, 120] } }"));
     Window window("Press test", 640, 360);
     SceneManager::LoadScene("Press");
     window.RunFrame();
     int clicks = 0;
     const Object owner;
     VelderEntity::Find("Screen/Play")->GetComponent<Button>()->onClick.Add(&owner, [&] { ++clicks; });
-    for (int frame = 0; frame < 10; ++frame) {
-        window.RunFrame();
-    }
+    RunWindowFrames(window, 10);
     EXPECT_GT(Graphics::Statistics().drawCalls, 0);
     EXPECT_EQ(Screen::Size(), (Vector2{640, 360}));
 
-    const std::string prefix = "DISPLAY=" + display.Name() + " xdotool ";
-    const std::string id = Testing::RunCommand(prefix + "search --sync --name '^Press test$' | head -n 1").printed;
-    ASSERT_FALSE(id.empty()) << "xdotool found no window";
+    const Pointer pointer(display, "Press test");
+    ASSERT_TRUE(pointer.Found()) << "xdotool found no window";
     // The button's centre is 200 units from the left and 120 from the bottom of a 1280x720 canvas shown at half size.
-    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 100 300 click 1");
+    pointer.Run(pointer.At(100, 300) + "click 1");
     for (int frame = 0; frame < 120 && clicks == 0; ++frame) {
         window.RunFrame();
     }
     EXPECT_EQ(clicks, 1);
 
-    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) + " 500 60 click 1");
-    for (int frame = 0; frame < 30; ++frame) {
-        window.RunFrame();
-    }
+    pointer.Run(pointer.At(500, 60) + "click 1");
+    RunWindowFrames(window, 30);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -66,15 +98,8 @@ TEST_F(WindowClick, AQuickFlickSentToARealWindowScrollsAListOfButtonsAndPressesN
     for (int row = 0; row < 20; ++row) {
         rows += fmt::format(", Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
     }
-    WriteAsset("scenes/Flick.yaml", R"(
-children:
-  Camera: { Camera: { orthographic: true } }
-  Events: { EventSystem: {}, StandaloneInputModule: {} }
-  Screen:
-    base: Widgets/Screen
-    children:
-      View: { base: Widgets/ScrollColumn, children: { )" +
-                                        rows.substr(2) + " } }\n");
+    WriteAsset("scenes/Flick.yaml",
+               SceneWithScreen("      View: { base: Widgets/ScrollColumn, children: { " + rows.substr(2) + " } }"));
     Window window("Flick test", 640, 360);
     SceneManager::LoadScene("Flick");
     window.RunFrame();
@@ -85,22 +110,16 @@ children:
             ->GetComponent<Button>()
             ->onClick.Add(&owner, [&] { ++clicks; });
     }
-    for (int frame = 0; frame < 10; ++frame) {
-        window.RunFrame();
-    }
+    RunWindowFrames(window, 10);
     const Ref<RectTransform> content =
         VelderEntity::Find("Screen/View/Viewport/Content")->GetComponent<RectTransform>();
     ASSERT_NEAR(content->AnchoredPosition().y, 0, 0.1f);
 
-    const std::string prefix = "DISPLAY=" + display.Name() + " xdotool ";
-    const std::string id = Testing::RunCommand(prefix + "search --sync --name '^Flick test$' | head -n 1").printed;
-    ASSERT_FALSE(id.empty()) << "xdotool found no window";
-    Testing::RunCommand(prefix + "mousemove --window " + id.substr(0, id.find('\n')) +
-                        " 320 250 mousedown 1 mousemove --window " + id.substr(0, id.find('\n')) +
-                        " 320 170 mousemove --window " + id.substr(0, id.find('\n')) + " 320 100 mouseup 1");
-    for (int frame = 0; frame < 60; ++frame) {
-        window.RunFrame();
-    }
+    const Pointer pointer(display, "Flick test");
+    ASSERT_TRUE(pointer.Found()) << "xdotool found no window";
+    // Pressed, moved twice a long way and released, with no wait between.
+    pointer.Run(pointer.At(320, 250) + "mousedown 1 " + pointer.At(320, 170) + pointer.At(320, 100) + "mouseup 1");
+    RunWindowFrames(window, 60);
     EXPECT_GT(content->AnchoredPosition().y, 250);
     EXPECT_EQ(clicks, 0);
 }
