@@ -268,11 +268,18 @@ Ref<PanZoomRotateCameraController> MapCoreManager::MapCamera() const {
     return CameraManager ? CameraManager->CurrentCamera().As<PanZoomRotateCameraController>() : nullptr;
 }
 
-void MapCoreManager::FlyTo(Vector3 target, float size, Callback<> callback, Callback<> onCutShort) {
+void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject, Callback<> callback,
+                           Callback<> onCutShort) {
     const Ref<PanZoomRotateCameraController> camera = MapCamera();
     const Vector3 position = TileMap::GetCameraPositionForPosition(camera, target);
-    CameraManager->CreateTransitionToWorldObject(position, kFlightTime, kFlightDelay, size, true, std::move(callback),
-                                                 std::move(onCutShort));
+    CameraManager->CreateTransitionToSubject(position, kFlightTime, kFlightDelay, size, subject, std::move(callback),
+                                             std::move(onCutShort));
+}
+
+Bounds MapCoreManager::BuildingBounds(int nodeId) const {
+    const Ref<BaseBuilding> building = BuildingsManager ? BuildingsManager->GetBuilding(nodeId) : nullptr;
+    return building ? CameraManager::DrawnBounds(building->Entity())
+                    : Bounds{GetBuildingPosition(BuildingsManager, nodeId), {}};
 }
 
 void MapCoreManager::StartDragonFocus(int dragonId, bool showNamePopup) {
@@ -281,12 +288,13 @@ void MapCoreManager::StartDragonFocus(int dragonId, bool showNamePopup) {
     if (!camera || !view) {
         return;
     }
+    const Bounds dragon = CameraManager::DrawnBounds(view);
     if (!showNamePopup) {
-        FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, {});
+        FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon, {});
         return;
     }
     _namingDragonId = dragonId;
-    FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom,
+    FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon,
           Callback<>(this, [this, dragonId] { OfferDragonName(dragonId); }),
           Callback<>(this, &MapCoreManager::RunAfterNaming));
 }
@@ -338,7 +346,7 @@ void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callbac
         return;
     }
     FlyTo(GetBuildingPosition(BuildingsManager, nodeId), camera->DefaultCameraSize() / kBuildingZoom,
-          std::move(callback), std::move(onCutShort));
+          BuildingBounds(nodeId), std::move(callback), std::move(onCutShort));
 }
 
 void MapCoreManager::OfferBuilding(int nodeId) {
@@ -355,12 +363,18 @@ void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds
     }
     Vector3 sum;
     int count = 0;
+    std::optional<Bounds> homes;
     for (const int node : nodeIds) {
         sum += GetBuildingPosition(BuildingsManager, node);
         ++count;
+        if (homes) {
+            homes->Encapsulate(BuildingBounds(node));
+        } else {
+            homes = BuildingBounds(node);
+        }
     }
-    FlyTo(count > 0 ? sum / static_cast<float>(count) : Vector3::Zero, CameraManager->FittedSize(kGroupCameraSize),
-          std::move(callback));
+    const Vector3 middle = count > 0 ? sum / static_cast<float>(count) : Vector3::Zero;
+    FlyTo(middle, CameraManager->FittedSize(kGroupCameraSize), homes.value_or(Bounds{middle, {}}), std::move(callback));
 }
 
 Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {

@@ -3,6 +3,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/delegate.h"
 #include "engine/core/event.h"
+#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/core/object.h"
 #include "engine/scene/routine.h"
@@ -116,7 +117,11 @@ private:
     Velder::Routine OpenHatcheryAndCollect();
     void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
     Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
-    void FlyTo(Velder::Vector3 target, float size, Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+    /// Flies to show `subject` close up around `target`.
+    void FlyTo(Velder::Vector3 target, float size, const Velder::Bounds& subject, Velder::Callback<> callback,
+               Velder::Callback<> onCutShort = {});
+    /// What the building at a node draws, or its place where the node shows no building of its own.
+    Velder::Bounds BuildingBounds(int nodeId) const;
     void OfferDragonName(int dragonId);
     void RunAfterNaming();
 

@@ -1,5 +1,6 @@
 #include "engine/core/text/format.h"
 #include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
@@ -19,6 +20,8 @@
 
 #include "../buildings/core_map_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -208,7 +211,7 @@ protected:
 class CameraFlightsTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {};
 
 // Whatever the window's shape, each flight ends on a view that has what it flew to in the middle, whole and clear of
-// the edges, and that shows about as much of the map as a landscape screen's flight would: not a third of it.
+// the edges. Across, it shows about as much of the map as a landscape screen's flight would: not a third of it.
 TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
     const auto [index, shape] = GetParam();
     const std::vector<Flight> flights = Flights();
@@ -236,7 +239,9 @@ TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
             }
         }
     }
-    EXPECT_GT(camera->orthographicSize, fit * 0.4f);
+    if (shape.width > shape.height) {
+        EXPECT_GT(camera->orthographicSize, fit * 0.4f);
+    }
     if (const char* folder = std::getenv("ZARN_SHOTS")) {
         SaveScreenshot(Format("{0}/flight_{1}_{2}.png", folder, index, Name(shape)));
     }
@@ -248,6 +253,57 @@ INSTANTIATE_TEST_SUITE_P(FlightsAndShapes, CameraFlightsTest,
                              const Shape shape = std::get<1>(info.param);
                              return Format("Flight{0}At{1}", std::get<0>(info.param), Name(shape));
                          });
+
+/// The flights that go to show one thing close up: a building, a dragon, a dragon's homes, a lesson's building and an
+/// opened island.
+constexpr int kCloseUpCount = 5;
+
+class UprightCloseUpTest : public MapFlightsTest, public testing::WithParamInterface<int> {};
+
+// Upright, a flight to show one thing close up comes as close as across, so that what it shows looks as large: the
+// two homes of a dragon had taken a fifth of the screen's width. Where that would not leave it whole, it stays far
+// enough for it to fill about four fifths of the width or the height. Turned while it holds there, the view becomes
+// the flight's own at the new shape.
+TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
+    const std::vector<Flight> flights = Flights();
+    const Flight& flight = flights[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(flight.name);
+    Screen::SetResolution(1280, 720);
+    flight.open();
+    flight.start();
+    RunSeconds(flight.seconds);
+    const float across = Camera::Main()->orthographicSize;
+
+    Screen::SetResolution(kUpright.width, kUpright.height);
+    flight.open();
+    const float fit = Camera::Main()->orthographicSize;
+    const Sight sight = flight.start();
+    RunSeconds(flight.seconds);
+    const float upright = Camera::Main()->orthographicSize;
+    EXPECT_LT(upright, fit * 0.4f) << "no longer the width of the landscape view";
+    EXPECT_GE(upright, across - 0.01f) << "never closer than across";
+    if (upright > across + 0.01f) {
+        // Only as far as it takes for all of it to fill about four fifths of the screen's width or height. An island
+        // is shown with all that stands on it and the rock below.
+        const bool island = GetParam() == kCloseUpCount - 1;
+        const Bounds shown = island ? BoundsOf(Map()->IslandsManager->TryGetIslandRoot(2)->Entity()) : sight.whole;
+        float reach = 0;
+        for (const Vector3& corner : BoxCorners(shown)) {
+            const Vector3 seen = Camera::Main()->WorldToViewportPoint(corner);
+            reach = std::max({reach, std::abs(seen.x - 0.5f) * 2, std::abs(seen.y - 0.5f) * 2});
+        }
+        EXPECT_NEAR(reach, 0.8f, 0.02f);
+    }
+    // Held there while the window turns, the close-up takes the size that the flight has at each shape.
+    Screen::SetResolution(1280, 720);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(Camera::Main()->orthographicSize, across, 0.01f);
+    Screen::SetResolution(kUpright.width, kUpright.height);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(Camera::Main()->orthographicSize, upright, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseUps, UprightCloseUpTest, testing::Range(0, kCloseUpCount));
 
 /// A flight under way when the window takes another shape: `after` seconds from its start, in its delay, its move or
 /// its change of size.

@@ -6,6 +6,8 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/eventsystems/action_event_system.h"
@@ -26,6 +28,10 @@ namespace {
 constexpr const char* kMainCamera = "MainCamera";
 constexpr const char* kUntagged = "Untagged";
 constexpr const char* kTransitionCamera = "TransitionCameraTemp";
+/// How much of an upright screen's width and height a flight lets what it shows close up fill.
+constexpr float kSubjectShare = 0.8f;
+/// How little a camera may move, in place or in size, and still count as holding its view.
+constexpr float kStillDistance = 0.01f;
 
 void Require(bool present, const std::string& name) {
     if (!present) {
@@ -119,6 +125,11 @@ void CameraManager::Reframe() {
         return;
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
+    const Ref<Camera> camera = cameraObject->GetComponent<Camera>();
+    if (_heldCloseUp && ((transform->Position() - _heldCloseUp->target).Magnitude() > kStillDistance ||
+                         std::abs(camera->orthographicSize - _heldCloseUp->size) > kStillDistance)) {
+        _heldCloseUp.reset();
+    }
     const Vector3 shift =
         transform->Up() * (_framing.drop - framing.drop) + transform->Right() * (framing.sideways - _framing.sideways);
     _framing = framing;
@@ -126,7 +137,13 @@ void CameraManager::Reframe() {
     if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
         controller->Reframe(factor);
     } else {
-        cameraObject->GetComponent<Camera>()->orthographicSize *= factor;
+        camera->orthographicSize *= factor;
+    }
+    if (_heldCloseUp) {
+        _heldCloseUp->target = transform->Position();
+        _heldCloseUp->fittedSize *= factor;
+        _heldCloseUp->size = SubjectSize(_heldCloseUp->fittedSize, _heldCloseUp->target, *_heldCloseUp->subject);
+        camera->orthographicSize = _heldCloseUp->size;
     }
     _initialFov *= factor;
     _flight.start = _flight.start + shift;
@@ -134,6 +151,10 @@ void CameraManager::Reframe() {
         _flight.target = _flight.target + shift;
     }
     _flight.size *= factor;
+    _flight.fittedSize *= factor;
+    if (_flight.subject) {
+        _flight.size = SubjectSize(_flight.fittedSize, _flight.target, *_flight.subject);
+    }
 }
 
 CameraManager::View CameraManager::CurrentView() const {
@@ -359,8 +380,46 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
     StartFlight(position, duration, delay, size, twoSteps, false, std::move(callback), std::move(onCutShort));
 }
 
+void CameraManager::CreateTransitionToSubject(Vector3 position, float duration, float delay, float size,
+                                              const Bounds& subject, Callback<> callback, Callback<> onCutShort) {
+    StartFlight(position, duration, delay, size, true, false, std::move(callback), std::move(onCutShort), subject);
+}
+
+Bounds CameraManager::DrawnBounds(const Ref<VelderEntity>& entity) {
+    std::optional<Bounds> drawn;
+    for (const Ref<Renderer>& part : entity->GetComponentsInChildren<Renderer>()) {
+        if (drawn) {
+            drawn->Encapsulate(part->WorldBounds());
+        } else {
+            drawn = part->WorldBounds();
+        }
+    }
+    return drawn.value_or(Bounds{entity->GetTransform()->Position(), {}});
+}
+
+float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& subject) const {
+    const float aspect = Screen::Aspect();
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (aspect >= 1 || !cameraObject) {
+        return size;
+    }
+    // An orthographic view shows `size` above and below its axis and `size * aspect` to each side.
+    const Ref<Transform> view = cameraObject->GetTransform();
+    float across = 0;
+    float up = 0;
+    for (const Vector3& corner : BoxCorners(subject)) {
+        const Vector3 apart = corner - position;
+        across = std::max(across, std::abs(Vector3::Dot(apart, view->Right())));
+        up = std::max(up, std::abs(Vector3::Dot(apart, view->Up())));
+    }
+    const float closest = std::max(size * aspect * aspect, size / _framing.widening);
+    const float whole = std::max(across / aspect, up) / kSubjectShare;
+    return std::min(size, std::max(closest, whole));
+}
+
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
-                                bool toFramedView, Callback<> callback, Callback<> onCutShort) {
+                                bool toFramedView, Callback<> callback, Callback<> onCutShort,
+                                std::optional<Bounds> subject) {
     const bool running = _transitionCoroutine.IsRunning();
     const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
     _onTransitionEnded = std::move(callback);
@@ -376,7 +435,11 @@ void CameraManager::StartFlight(Vector3 position, float duration, float delay, f
     if (duration > 0) {
         const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
         const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
-        _flight = {Vector3::Zero, position, size, toFramedView};
+        _heldCloseUp.reset();
+        _flight = {Vector3::Zero, position, size, toFramedView, subject, size};
+        if (subject) {
+            _flight.size = SubjectSize(size, position, *subject);
+        }
         _transitionCoroutine = StartRoutine(TransitionCoroutine(camera, delay, duration, twoSteps));
     }
 }
@@ -407,6 +470,11 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float seconds
                 Maths::Lerp(fromCamera->orthographicSize, _flight.size, curve.Evaluate(Progress(elapsed, half)));
             co_yield NextFrame{};
         }
+    }
+    if (_flight.subject) {
+        _heldCloseUp = _flight;
+        _heldCloseUp->target = moving->Position();
+        _heldCloseUp->size = fromCamera->orthographicSize;
     }
     OnEndTransition(true);
 }

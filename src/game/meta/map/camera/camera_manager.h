@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/maths/animation_curve.h"
+#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 #include "game/meta/map/camera/i_camera_controller.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,15 @@ public:
     /// shape on the way scales `size` as it scales the view.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
+    /// Flies as the call above does to show `subject` close up, all of it. Across, the flight keeps `size`. Upright it
+    /// comes closer the narrower the screen, down to the size that the framed screen's own flight has, so that on a
+    /// phone's shape what it shows looks as large as across rather than lost in the screen's width; it stays far
+    /// enough for `subject` to fill no more than four fifths of the screen's width and height.
+    void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
+                                   const Velder::Bounds& subject, Velder::Callback<> callback,
+                                   Velder::Callback<> onCutShort = {});
+    /// What an entity and its children draw, for a flight to show it.
+    static Velder::Bounds DrawnBounds(const Velder::Ref<Velder::VelderEntity>& entity);
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
@@ -118,7 +129,11 @@ private:
     Velder::Routine TransitionCoroutine(Velder::Ref<Velder::Camera> fromCamera, float secondsDelay, float duration,
                                         bool twoSteps);
     void StartFlight(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
-                     bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort);
+                     bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort,
+                     std::optional<Velder::Bounds> subject = {});
+    /// The size of a flight to `subject` from a camera at `position`, `size` being the size that the screen's shape
+    /// fits to the framed one.
+    float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
     void OnEndTransition(bool sendCallback);
 
     Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;
@@ -140,8 +155,14 @@ private:
         Velder::Vector3 target;
         float size = 0;
         bool toFramedView = false;
+        /// What a flight to show something close up shows, and its size before it came closer for that.
+        std::optional<Velder::Bounds> subject;
+        float fittedSize = 0;
     };
     Flight _flight;
+    /// The close-up that the last flight to show something landed on, while the camera stays there: a change of the
+    /// screen's shape brings it to that close-up's size for the new shape.
+    std::optional<Flight> _heldCloseUp;
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;

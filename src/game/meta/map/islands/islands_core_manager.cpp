@@ -244,8 +244,9 @@ void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
     const Vector3 target = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         camera->CurrentCamera(), focus->Position());
     const Callback<> finish(this, [this, islandId] { OnEndCameraTransition(islandId); });
-    camera->CreateTransitionToWorldObject(target, kUnlockFlightTime, kUnlockFlightDelay,
-                                          camera->FittedSize(kUnlockCameraSize), true, finish, finish);
+    camera->CreateTransitionToSubject(target, kUnlockFlightTime, kUnlockFlightDelay,
+                                      camera->FittedSize(kUnlockCameraSize), CameraManager::DrawnBounds(view->Entity()),
+                                      finish, finish);
 }
 
 void IslandsCoreManager::OnEndCameraTransition(int islandId) {

@@ -227,18 +227,20 @@ void TutorialStepCenterCamera::OnBegin() {
     if (const Ref<BaseBuilding> building = GetBaseBuildingComponent(buildings, StepModel->ElementNameToPoint)) {
         building->ShowForceTooltip();
     }
-    CenterCameraOn(GetBuildingPosition(buildings, StepModel->ElementNameToPoint), zoom);
+    const Vector3 target = GetBuildingPosition(buildings, StepModel->ElementNameToPoint);
+    const Ref<BaseBuilding> building = GetBaseBuildingComponent(buildings, StepModel->ElementNameToPoint);
+    CenterCameraOn(target, zoom, building ? CameraManager::DrawnBounds(building->Entity()) : Bounds{target, {}});
     _screenBlocker = PopupCreationUtils::CreateBlockScreen();
 }
 
-void TutorialStepCenterCamera::CenterCameraOn(Vector3 target, float zoom) {
+void TutorialStepCenterCamera::CenterCameraOn(Vector3 target, float zoom, const Bounds& subject) {
     const Ref<CameraManager> cameras = _cameraManager;
     const Vector3 position =
         PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(cameras->CurrentCamera(), target);
     // A flight that another one replaces ends the step as well, or the blocker would stay for good.
-    cameras->CreateTransitionToWorldObject(position, 1, 0, cameras->FittedSize(zoom), true,
-                                           {this, &TutorialStepCenterCamera::OnArrived},
-                                           {this, &TutorialStepCenterCamera::OnArrived});
+    cameras->CreateTransitionToSubject(position, 1, 0, cameras->FittedSize(zoom), subject,
+                                       {this, &TutorialStepCenterCamera::OnArrived},
+                                       {this, &TutorialStepCenterCamera::OnArrived});
 }
 
 void TutorialStepCenterCamera::OnArrived() {

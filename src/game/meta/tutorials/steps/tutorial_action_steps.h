@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "game/meta/tutorials/steps/tutorial_step_base.h"
 
@@ -127,7 +128,7 @@ public:
     void OnBegin() override;
 
 private:
-    void CenterCameraOn(Velder::Vector3 target, float zoom);
+    void CenterCameraOn(Velder::Vector3 target, float zoom, const Velder::Bounds& subject);
     void OnArrived();
 
     Velder::Weak<CameraManager> _cameraManager;
