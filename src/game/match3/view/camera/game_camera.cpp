@@ -117,16 +117,24 @@ float GameCamera::OrtoSize() const {
     return vertical ? size - 0.4f : size;
 }
 
-float GameCamera::GetTargetSize() const {
-    const float so = SlotOffset();
+float GameCamera::WidthFittingSize() const {
     const area cells = ActiveArea();
-    const float width = _screenResolutionWidth;
-    const float height = _screenResolutionHeight;
-    const float byWidth =
-        height * static_cast<float>(cells.size.x) * so * (FieldArea::screen_size.x / FieldArea::size.x) * 0.5f / width;
+    if (_screenResolutionWidth <= 0 || FieldArea::size.x <= 0) {
+        return 0;
+    }
+    return _screenResolutionHeight * static_cast<float>(cells.size.x) * SlotOffset() *
+           (FieldArea::screen_size.x / FieldArea::size.x) * 0.5f / _screenResolutionWidth;
+}
+
+float GameCamera::GetTargetSize() const {
+    const area cells = ActiveArea();
     const float byHeight =
-        static_cast<float>(cells.size.y) * so * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
-    return std::max(byWidth, byHeight);
+        static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
+    return std::max(WidthFittingSize(), byHeight);
+}
+
+float GameCamera::BoardSize() const {
+    return std::max(OrtoSize(), WidthFittingSize());
 }
 
 void GameCamera::BasePlacement() {
@@ -142,6 +150,8 @@ void GameCamera::SetField() {
     const float so = SlotOffset();
     const area cells = ActiveArea();
     const Ref<LevelDesign> design = RunningDesign();
+    RefreshFieldArea();
+    ApplyBoardSize();
     BasePlacement();
     targetPosition.x += (static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x)) * so;
     const float centreY = (static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y)) * so;
@@ -177,6 +187,7 @@ void GameCamera::SetField() {
 void GameCamera::ShowField(bool force, float speed) {
     const float so = SlotOffset();
     const area cells = ActiveArea();
+    ApplyBoardSize();
     BasePlacement();
     targetPosition =
         targetPosition + Vector3{static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x),
@@ -256,14 +267,18 @@ void GameCamera::OnScreenResize() {
     const Ref<LevelDesign> design = RunningDesign();
     deepLevel = design && design->deep;
     RefreshFieldArea();
-    const float size = OrtoSize();
-    for (const Ref<Camera>& each : Entity()->GetComponentsInChildren<Camera>(true)) {
-        each->orthographicSize = size;
-    }
+    ApplyBoardSize();
     for (const Ref<CameraMask>& mask : cameraMaskList) {
         if (mask && !_fieldHidden) {
             mask->UpdatePosition(IsIphoneX());
         }
+    }
+}
+
+void GameCamera::ApplyBoardSize() const {
+    const float size = BoardSize();
+    for (const Ref<Camera>& each : Entity()->GetComponentsInChildren<Camera>(true)) {
+        each->orthographicSize = size;
     }
 }
 

@@ -52,6 +52,11 @@ public:
     float OrtoSize() const;
     /// The half-height at which the cells in play just fit the field area.
     float GetTargetSize() const;
+    /// The half-height at which the cells in play just fit the field area's width.
+    float WidthFittingSize() const;
+    /// The configured half-height, or more where the cells in play would not fit the field area's width: an upright
+    /// screen shows the board across its width.
+    float BoardSize() const;
     void OnScreenResize();
 
     /// Places the camera for the start of a level.
@@ -85,6 +90,8 @@ private:
     void Start() override;
     /// Fits the cells in play into the field area, before the placement of a particular moment.
     void BasePlacement();
+    /// Gives the board's cameras `BoardSize`.
+    void ApplyBoardSize() const;
     void MoveTo(Velder::Vector3 position) const;
     void RefreshFieldArea() const;
     /// Makes the edge masks end where the cells in play begin once the camera stands at `targetPosition`; riding
