@@ -113,8 +113,8 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the names, padlocks and counters of the islands still closed, of the buttons that it asks for (Build, Collect, the
 // dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food and the Feed button,
-// with "Tap to continue" in its bubble; once it is over, the camera that it flew to the farm comes back to the view
-// that the map opened with.
+// with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the camera that
+// it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -149,7 +149,16 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ExpectTheIslandsTitlesInSight("the farm");
     ExpectTheTapHintInTheBubble("the farm");
     game.Tap("TapArea");
-    game.Run(1);
+    // The new goal that the bought farm brought waits while the lesson shows the Collect button under its shade: it
+    // had come down over the next island's name and the star counter.
+    const Ref<VelderEntity> banner = Only("GUI_Timeline/Mission");
+    ASSERT_TRUE(banner);
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    for (int tenth = 0; tenth < 20; ++tenth) {
+        game.Run(0.1f);
+        ASSERT_FALSE(OnScreen(banner).Overlaps(screen)) << "the banner " << Describe(OnScreen(banner)) << " after "
+                                                        << (tenth + 1) * 100 << " ms of the Collect step";
+    }
     game.Tap("Collect");
     game.Run(1.5f);
     ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}}, "the dragons button");

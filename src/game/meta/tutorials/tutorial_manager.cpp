@@ -408,6 +408,14 @@ bool TutorialManager::IsMentorShown() const {
     return std::ranges::any_of(views, [](const Ref<TutorialScreenView>& view) { return view->IsMentorShown(); });
 }
 
+bool TutorialManager::IsLessonShown() const {
+    if (!IsTutorialStarted()) {
+        return false;
+    }
+    const std::vector<Ref<TutorialScreenView>> views = Views();
+    return std::ranges::any_of(views, [](const Ref<TutorialScreenView>& view) { return view->IsShown(); });
+}
+
 std::vector<Ref<TutorialScreenView>> TutorialManager::Views() const {
     std::vector<Ref<TutorialScreenView>> views;
     for (const Ref<TutorialScreenView>& view : {_tutorialScreenView, _tutorialCutscenesView}) {

@@ -50,6 +50,8 @@ public:
     bool IsTutorialStarted() const { return !_currentTutorialName.empty(); }
     /// Whether the running tutorial's mentor is on the screen, speaking or waiting for a tap.
     bool IsMentorShown() const;
+    /// Whether a lesson shows the player anything: the mentor, or the arrow and the shade of a step that points.
+    bool IsLessonShown() const;
     bool IsLastStep() const { return _currentStepId >= static_cast<int>(_tutorialSteps.size()); }
     /// The building that the current step wants tapped; empty for any other kind of step.
     std::string BuildingStepId() const;

@@ -36,14 +36,15 @@ void PlayBannerSound() {
     Services::Resolve<PlayerManager>()->AudioManager->PlaySound("ui_pop_new_task");
 }
 
-/// On the dragons map the banner comes down over the map itself, where it would cover the mentor and his bubble or a
-/// popup's title and close button. There a banner waits while the mentor is on the screen or a popup is open.
+/// On the dragons map the banner comes down over the map itself, where it would cover the mentor and his bubble, what
+/// a lesson's step shows the player under its shade, or a popup's title and close button. There a banner waits while
+/// a lesson shows anything on the screen or a popup is open.
 bool MapIsBusy() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     if (!hub || !hub->IsCoreDragons()) {
         return false;
     }
-    if (hub->TutorialManager && hub->TutorialManager->IsMentorShown()) {
+    if (hub->TutorialManager && hub->TutorialManager->IsLessonShown()) {
         return true;
     }
     const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);

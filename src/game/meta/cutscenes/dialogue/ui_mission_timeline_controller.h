@@ -14,7 +14,7 @@ class Sprite;
 }
 
 /// The banner that slides down to announce a new or a completed mission. Requests wait their turn; on the dragons
-/// map they also wait while the mentor speaks or a popup is open.
+/// map they also wait while a lesson shows its mentor or a step, or a popup is open.
 class UIMissionTimelineController final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UIMissionTimelineController>& type);

@@ -328,6 +328,11 @@ bool TutorialScreenView::IsMentorShown() const {
     return Entity() && Entity()->IsActiveInHierarchy() && (shown(_mentor) || shown(_containerInsideMentor));
 }
 
+bool TutorialScreenView::IsShown() const {
+    const auto shown = [](const Ref<VelderEntity>& part) { return part && part->IsActiveInHierarchy(); };
+    return IsMentorShown() || (Entity() && Entity()->IsActiveInHierarchy() && (shown(_arrow) || shown(_blackScreen)));
+}
+
 void TutorialScreenView::TapSkip() {
     if (!_canTouchAnyWhere) {
         return;

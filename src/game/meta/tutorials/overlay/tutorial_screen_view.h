@@ -82,6 +82,8 @@ public:
     void TapSkip();
     /// Whether the mentor or his bubble stands on the screen.
     bool IsMentorShown() const;
+    /// Whether a step shows the player anything: the mentor, the arrow or the shade; a blocker alone shows nothing.
+    bool IsShown() const;
     const Velder::Ref<Velder::Image>& TapToContinueButton() const { return _tapToContinueButton; }
 
     bool TouchedAnyWhere = false;
