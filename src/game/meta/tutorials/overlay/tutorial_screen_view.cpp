@@ -239,8 +239,15 @@ void TutorialScreenView::ShowHighlightElement(const Ref<TutorialStepTypeModel>& 
             }
         }
     }
-    if (element) {
-        Highlight(element);
+    if (!element) {
+        return;
+    }
+    Highlight(element);
+    // What the mentor speaks of is shown by the hand as well as lifted: "tap your dragons here" must say where.
+    if (_arrow) {
+        SetShown(_arrow, true);
+        ShowArrow(step->Rotation);
+        PointArrowAt(element, step->PositionOffsetArrow);
     }
 }
 
