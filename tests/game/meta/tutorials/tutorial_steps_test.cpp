@@ -19,16 +19,24 @@
 
 #include "support/json.h"
 
+#include "engine/core/application.h"
+
+#include <fstream>
+
 using namespace Velder;
 using Testing::JsonValue;
 using namespace Tessaro::ScriptEvents;
 
 namespace {
 
-Ref<TutorialStepTypeModel> Row(std::string_view json) {
+Ref<TutorialStepTypeModel> Row(const Ref<Tessaro::Attributes::Attr>& row) {
     const auto conditions = Make<ConditionFamilyParser>(std::vector<Ref<IChildConditionParser>>{
         Make<ClickTutorialConditionParser>(), Make<WaitTutorialConditionParser>()});
-    return TutorialStepTypeModelParser(conditions).Parse(JsonValue(json));
+    return TutorialStepTypeModelParser(conditions).Parse(row);
+}
+
+Ref<TutorialStepTypeModel> Row(std::string_view json) {
+    return Row(JsonValue(json));
 }
 
 class TutorialStepsTest : public Testing::EngineTest {
@@ -218,6 +226,55 @@ TEST(TutorialStepsTableTest, EveryKnownKindHasItsStepAndOthersNone) {
     EXPECT_TRUE(
         table.CreateTutorialStep(Row(R"({"step_type": "click_building"})"), {}).Is<TutorialStepClickBuilding>());
     EXPECT_FALSE(table.CreateTutorialStep(Row(R"({"step_type": "dance"})"), {}));
+}
+
+// Every shipped lesson step that names a target points the hand at it, however the step guides the player: a button
+// to press as much as one that the mentor only lifts and speaks of.
+TEST_F(TutorialStepsTest, EveryShippedStepThatNamesATargetPointsTheHandAtIt) {
+    std::ifstream file(Application::InstallDirectory() + "/assets/resources/game.json");
+    ASSERT_TRUE(file);
+    const auto sheet = JsonValue(std::string(std::istreambuf_iterator<char>(file), {}))->AsDic()->Get("tutorials_v3");
+    const TutorialStepsInitialization table;
+    int pointed = 0;
+    for (const char* tab : {"tutorials", "tutorials_core"}) {
+        const auto rows = sheet->AsDic()->Get(tab)->AsList();
+        for (int index = 0; index < rows->Count(); ++index) {
+            const Ref<TutorialStepTypeModel> model = Row(rows->Get(index));
+            if (model->ElementNameToPoint.empty()) {
+                continue;
+            }
+            const std::string where = std::string(tab) + " " + model->TutorialType + " " + model->ElementNameToPoint;
+            const Ref<VelderEntity> holder =
+                Spawn("RectTransform: { size: [1280, 720] }\nchildren:\n  " + model->ElementNameToPoint +
+                      ": { RectTransform: { position: [200, -100], size: [120, 60] },"
+                      " Image: {} }\n");
+            holder->GetTransform()->SetParent(screen->GetTransform(), false);
+            const Ref<VelderEntity> target = VelderEntity::Find(model->ElementNameToPoint);
+            ASSERT_TRUE(target) << where;
+            RunFrames(1);
+            view->InitScreenTutorialStep();
+            const Ref<TutorialStepBase> step = table.CreateTutorialStep(model, {});
+            ASSERT_TRUE(step) << where;
+            step->SetTutorialScreenView(view);
+            step->Reset();
+            step->OnBegin();
+            const Ref<VelderEntity> hand = Arrow();
+            EXPECT_TRUE(hand && hand->IsActiveInHierarchy()) << where;
+            if (hand) {
+                const Ref<Transform> frame = hand->GetTransform()->Parent();
+                const Vector3 offset = frame->InverseTransformPoint(hand->GetTransform()->Position()) -
+                                       frame->InverseTransformPoint(target->GetTransform()->Position());
+                EXPECT_NEAR(offset.x, model->PositionOffsetArrow.x, 0.01f) << where;
+                EXPECT_NEAR(offset.y, model->PositionOffsetArrow.y, 0.01f) << where;
+            }
+            step->OnEnd();
+            EXPECT_EQ(target->GetTransform()->Parent(), holder->GetTransform()) << where;
+            Destroy(holder);
+            RunFrames(1);
+            ++pointed;
+        }
+    }
+    EXPECT_GE(pointed, 10);
 }
 
 constexpr const char* kSkipHatch = R"({"tutorial_type": "Hatch_tutorial", "step_type": "skip_hatch"})";

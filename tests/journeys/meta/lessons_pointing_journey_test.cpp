@@ -1,0 +1,186 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
+
+/// How far apart two areas of the screen lie; 0 when they touch or overlap.
+float Gap(const Rect& a, const Rect& b) {
+    const float across = std::max({0.0f, a.x - b.XMax(), b.x - a.XMax()});
+    const float up = std::max({0.0f, a.y - b.YMax(), b.y - a.YMax()});
+    return std::max(across, up);
+}
+
+/// A line of a playtest script, or a lesson's target that the hand must stand on once the lines before have run.
+struct Line {
+    std::string step;
+    bool pointed = false;
+};
+
+Line On(const std::string& target) {
+    return {target, true};
+}
+
+class LessonsPointingJourney : public MetaGameJourney {
+protected:
+    /// The lesson's hand is shown, whole on the screen, on the target or beside it, and the target can be tapped.
+    void ExpectHandOn(const std::string& target, const std::string& view) {
+        const Ref<VelderEntity> button = Only(target);
+        const Ref<VelderEntity> hand = Only(view + "/Arrow");
+        ASSERT_TRUE(button) << target;
+        ASSERT_TRUE(hand) << "no hand over " << target;
+        const Rect pressed = OnScreen(button);
+        const Rect drawn = OnScreen(hand);
+        EXPECT_LE(Gap(pressed, drawn), std::max(drawn.width, drawn.height)) << target;
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        EXPECT_EQ(screen.Intersection(drawn), drawn) << target;
+        EXPECT_EQ(screen.Intersection(pressed), pressed) << target;
+    }
+
+    void Follow(GameDriver& game, const std::vector<Line>& lines, const std::string& view) {
+        for (const Line& line : lines) {
+            if (line.pointed) {
+                ExpectHandOn(line.step, view);
+            } else {
+                game.Execute(line.step);
+            }
+        }
+        EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    }
+
+    /// Closes the game on the first lesson's step that points at Play, after the greeting's lines, then plays that
+    /// lesson again at the next start.
+    void RestartOnPlay(const std::string& variant, int greeting, const std::string& view) {
+        std::string before = "wait Accept\ntap Accept\nwait Mentor/Bubble/Text\n";
+        std::vector<Line> again = {{"wait Mentor/Bubble/Text"}};
+        for (int line = 0; line < greeting; ++line) {
+            before += "run 1\ntap TapArea\n";
+            again.insert(again.end(), {{"run 1"}, {"tap TapArea"}});
+        }
+        PlayBefore(before + "run 1\nwait " + view + "/Arrow\n", "--variant " + variant);
+        again.insert(again.end(), {{"run 1"}, On("BattleButton"), {"tap BattleButton"}, {"wait LevelStartPopup/Play"}});
+        Follow(Start(variant), again, view);
+    }
+};
+
+} // namespace
+
+// Each step of the story map's first lessons that names a button points the hand at it: Play, the first mission,
+// and the dragons button through which the camp's mission is finished.
+TEST_F(LessonsPointingJourney, TheStoryMapsLessonsPointAtWhatTheyName) {
+    GameDriver& game = Start("narrative");
+    Follow(game,
+           {{"tap Accept"},
+            {"wait Mentor/Bubble/Text"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            On("BattleButton"),
+            {"tap BattleButton"},
+            {"wait LevelStartPopup/Play"},
+            {"tap LevelStartPopup/Play"},
+            {"run 4"},
+            {"autoplay"},
+            {"wait WinPopup/Continue"},
+            {"tap WinPopup/Continue"},
+            {"wait Mentor/Bubble/Text"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1.5"},
+            On("mission_button_1"),
+            {"tap mission_button_1"},
+            {"wait Dialogue"},
+            {"line"},
+            {"tap 640 300"},
+            {"line"},
+            {"tap 640 300"},
+            {"line"},
+            {"tap 640 300"},
+            {"wait BattleButton"},
+            {"wait Mentor/Bubble/Text"},
+            {"run 1"},
+            On("WyrmhallButton"),
+            {"tap TapArea"},
+            {"run 1"},
+            {"tap WyrmhallButton"},
+            {"wait Missions"}},
+           "TutorialScreenView");
+}
+
+// The dragons map's lessons point at every button that they name, down to the dragon to feed.
+TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
+    GameDriver& game = Start("dragons");
+    Follow(game,
+           {{"tap Accept"},
+            {"wait Mentor/Bubble/Text"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            On("BattleButton"),
+            {"tap BattleButton"},
+            {"wait LevelStartPopup/Play"},
+            {"tap LevelStartPopup/Play"},
+            {"run 4"},
+            {"autoplay"},
+            {"wait WinPopup/Continue"},
+            {"tap WinPopup/Continue"},
+            {"wait Mentor/Bubble/Text"},
+            {"run 1"},
+            {"tap TapArea"},
+            {"run 1"},
+            On("MissionsButton"),
+            {"tap MissionsButton"},
+            {"run 1.5"},
+            On("mission_button_101"),
+            {"tap mission_button_101"},
+            {"run 2.5"},
+            On("Buy"),
+            {"tap Buy"},
+            {"run 4"},
+            {"tap TapArea"},
+            {"run 1"},
+            On("Collect"),
+            {"tap Collect"},
+            {"run 1.5"},
+            On("DragonButton"),
+            {"tap DragonButton"},
+            {"run 1.5"},
+            On("dragon_view_1"),
+            {"tap dragon_view_1"},
+            {"run 1.5"},
+            On("Feed"),
+            {"tap Feed"},
+            {"run 1"}},
+           "TutorialScreenView_Core");
+}
+
+// A game closed while the first lesson points at Play starts that lesson again at its next start, and its last step
+// points at Play once more.
+TEST_F(LessonsPointingJourney, AfterARestartOnTheStepThatPointsAtPlayTheStoryMapsHandComesBack) {
+    RestartOnPlay("narrative", 3, "TutorialScreenView");
+}
+
+TEST_F(LessonsPointingJourney, AfterARestartOnTheStepThatPointsAtPlayTheDragonsMapsHandComesBack) {
+    RestartOnPlay("dragons", 2, "TutorialScreenView_Core");
+}
