@@ -36,9 +36,43 @@ Line On(const std::string& target) {
     return {target, true};
 }
 
+/// The mentor's greeting on a new player's map, a line at a time, up to the first lesson's step that points at Play.
+std::vector<Line> Greeting(int lines) {
+    std::vector<Line> steps = {{"wait Mentor/Bubble/Text"}};
+    for (int line = 0; line < lines; ++line) {
+        steps.insert(steps.end(), {{"run 1"}, {"tap TapArea"}});
+    }
+    steps.insert(steps.end(), {{"run 1"}, On("BattleButton")});
+    return steps;
+}
+
+/// From the terms and the greeting through the first level, won, to the next lesson's first line read.
+std::vector<Line> ToTheSecondLesson(int greeting) {
+    std::vector<Line> steps = {{"tap Accept"}};
+    const std::vector<Line> greeted = Greeting(greeting);
+    steps.insert(steps.end(), greeted.begin(), greeted.end());
+    steps.insert(steps.end(), {{"tap BattleButton"},
+                               {"wait LevelStartPopup/Play"},
+                               {"tap LevelStartPopup/Play"},
+                               {"run 4"},
+                               {"autoplay"},
+                               {"wait WinPopup/Continue"},
+                               {"tap WinPopup/Continue"},
+                               {"wait Mentor/Bubble/Text"},
+                               {"run 1"},
+                               {"tap TapArea"}});
+    return steps;
+}
+
+/// The lines in order.
+std::vector<Line> Then(std::vector<Line> first, const std::vector<Line>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+
 class LessonsPointingJourney : public MetaGameJourney {
 protected:
-    /// The lesson's hand is shown, whole on the screen, on the target or beside it, and the target can be tapped.
+    /// The lesson's hand is shown, whole on the screen, on the target or beside it, and the target lies whole on it.
     void ExpectHandOn(const std::string& target, const std::string& view) {
         const Ref<VelderEntity> button = Only(target);
         const Ref<VelderEntity> hand = Only(view + "/Arrow");
@@ -67,14 +101,11 @@ protected:
     /// lesson again at the next start.
     void RestartOnPlay(const std::string& variant, int greeting, const std::string& view) {
         std::string before = "wait Accept\ntap Accept\nwait Mentor/Bubble/Text\n";
-        std::vector<Line> again = {{"wait Mentor/Bubble/Text"}};
         for (int line = 0; line < greeting; ++line) {
             before += "run 1\ntap TapArea\n";
-            again.insert(again.end(), {{"run 1"}, {"tap TapArea"}});
         }
         PlayBefore(before + "run 1\nwait " + view + "/Arrow\n", "--variant " + variant);
-        again.insert(again.end(), {{"run 1"}, On("BattleButton"), {"tap BattleButton"}, {"wait LevelStartPopup/Play"}});
-        Follow(Start(variant), again, view);
+        Follow(Start(variant), Then(Greeting(greeting), {{"tap BattleButton"}, {"wait LevelStartPopup/Play"}}), view);
     }
 };
 
@@ -83,95 +114,55 @@ protected:
 // Each step of the story map's first lessons that names a button points the hand at it: Play, the first mission,
 // and the dragons button through which the camp's mission is finished.
 TEST_F(LessonsPointingJourney, TheStoryMapsLessonsPointAtWhatTheyName) {
-    GameDriver& game = Start("narrative");
-    Follow(game,
-           {{"tap Accept"},
-            {"wait Mentor/Bubble/Text"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            On("BattleButton"),
-            {"tap BattleButton"},
-            {"wait LevelStartPopup/Play"},
-            {"tap LevelStartPopup/Play"},
-            {"run 4"},
-            {"autoplay"},
-            {"wait WinPopup/Continue"},
-            {"tap WinPopup/Continue"},
-            {"wait Mentor/Bubble/Text"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1.5"},
-            On("mission_button_1"),
-            {"tap mission_button_1"},
-            {"wait Dialogue"},
-            {"line"},
-            {"tap 640 300"},
-            {"line"},
-            {"tap 640 300"},
-            {"line"},
-            {"tap 640 300"},
-            {"wait BattleButton"},
-            {"wait Mentor/Bubble/Text"},
-            {"run 1"},
-            On("WyrmhallButton"),
-            {"tap TapArea"},
-            {"run 1"},
-            {"tap WyrmhallButton"},
-            {"wait Missions"}},
+    Follow(Start("narrative"),
+           Then(ToTheSecondLesson(3), {{"run 1.5"},
+                                       On("mission_button_1"),
+                                       {"tap mission_button_1"},
+                                       {"wait Dialogue"},
+                                       {"line"},
+                                       {"tap 640 300"},
+                                       {"line"},
+                                       {"tap 640 300"},
+                                       {"line"},
+                                       {"tap 640 300"},
+                                       {"wait BattleButton"},
+                                       {"wait Mentor/Bubble/Text"},
+                                       {"run 1"},
+                                       On("WyrmhallButton"),
+                                       {"tap TapArea"},
+                                       {"run 1"},
+                                       {"tap WyrmhallButton"},
+                                       {"wait Missions"}}),
            "TutorialScreenView");
 }
 
 // The dragons map's lessons point at every button that they name, down to the dragon to feed.
 TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
-    GameDriver& game = Start("dragons");
-    Follow(game,
-           {{"tap Accept"},
-            {"wait Mentor/Bubble/Text"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            On("BattleButton"),
-            {"tap BattleButton"},
-            {"wait LevelStartPopup/Play"},
-            {"tap LevelStartPopup/Play"},
-            {"run 4"},
-            {"autoplay"},
-            {"wait WinPopup/Continue"},
-            {"tap WinPopup/Continue"},
-            {"wait Mentor/Bubble/Text"},
-            {"run 1"},
-            {"tap TapArea"},
-            {"run 1"},
-            On("MissionsButton"),
-            {"tap MissionsButton"},
-            {"run 1.5"},
-            On("mission_button_101"),
-            {"tap mission_button_101"},
-            {"run 2.5"},
-            On("Buy"),
-            {"tap Buy"},
-            {"run 4"},
-            {"tap TapArea"},
-            {"run 1"},
-            On("Collect"),
-            {"tap Collect"},
-            {"run 1.5"},
-            On("DragonButton"),
-            {"tap DragonButton"},
-            {"run 1.5"},
-            On("dragon_view_1"),
-            {"tap dragon_view_1"},
-            {"run 1.5"},
-            On("Feed"),
-            {"tap Feed"},
-            {"run 1"}},
+    Follow(Start("dragons"),
+           Then(ToTheSecondLesson(2), {{"run 1"},
+                                       On("MissionsButton"),
+                                       {"tap MissionsButton"},
+                                       {"run 1.5"},
+                                       On("mission_button_101"),
+                                       {"tap mission_button_101"},
+                                       {"run 2.5"},
+                                       On("Buy"),
+                                       {"tap Buy"},
+                                       {"run 4"},
+                                       {"tap TapArea"},
+                                       {"run 1"},
+                                       On("Collect"),
+                                       {"tap Collect"},
+                                       {"run 1.5"},
+                                       On("DragonButton"),
+                                       {"tap DragonButton"},
+                                       {"run 1.5"},
+                                       On("dragon_view_1"),
+                                       {"tap dragon_view_1"},
+                                       {"run 1.5"},
+                                       On("Feed"),
+                                       {"tap Feed"},
+                                       {"run 1"}}),
            "TutorialScreenView_Core");
 }
 
