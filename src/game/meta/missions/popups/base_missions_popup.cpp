@@ -268,7 +268,10 @@ void BaseMissionsPopup::SetupCommonMissionPopupComponent(const Ref<MissionGroupT
         return;
     }
     const std::string icon = group ? group->Icon : std::string();
-    _missionsThubnail->SetSprite(icon.empty() ? nullptr : Resources::Load<Sprite>(icon));
+    const Ref<Sprite> sprite = icon.empty() ? nullptr : Resources::Load<Sprite>(icon);
+    _missionsThubnail->SetSprite(sprite);
+    // Without an island there is no picture to show, and an image without a sprite would draw a white square.
+    _missionsThubnail->SetEnabled(sprite != nullptr);
 }
 
 void BaseMissionsPopup::SetupEmptyContentLabel(bool enabled) {
