@@ -7,6 +7,7 @@
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
+#include <utility>
 #include <vector>
 
 using namespace Velder;
@@ -53,6 +54,14 @@ children:
       _minTimeParticle: 0.5
       _maxTimeParticle: 1
       _maxParticleToCreate: 3
+  FourAtMost:
+    BreedingPortraitParticles:
+      _particlePrefab: /Floating/Portrait
+      _dummyPoint: /Floating/Line
+      _offsetMax: 100
+      _minTimeParticle: 0.5
+      _maxTimeParticle: 1
+      _maxParticleToCreate: 4
 )");
         panel = Find("Panel")->GetComponent<BreedingElementsDragons>();
         particles = Find("Particles")->GetComponent<BreedingPortraitParticles>();
@@ -148,6 +157,27 @@ TEST_F(BreedingFrontEffectsTest, ALoneChildsPortraitRisesInTheMiddle) {
     particles->InitBreedingParticles(Outcomes(1), nullptr);
     ASSERT_EQ(Children("Floating"), 2 + 1);
     EXPECT_FLOAT_EQ(Find("Floating")->GetTransform()->Child(2)->LocalPosition().x, 0);
+}
+
+TEST_F(BreedingFrontEffectsTest, FourPortraitsOfMoreOutcomesStandAsCloseAsTheOutcomesAskFor) {
+    const Ref<BreedingPortraitParticles> four = Find("FourAtMost")->GetComponent<BreedingPortraitParticles>();
+    four->Init();
+    // The step between portraits is the largest offset over half the outcomes: all four of four reach it.
+    const std::vector<std::pair<int, std::vector<float>>> cases = {
+        {4, {-50, 50, -100, 100}},
+        {5, {-40, 40, -80, 80}},
+        {8, {-25, 25, -50, 50}},
+    };
+    for (const auto& [outcomes, expected] : cases) {
+        SCOPED_TRACE(outcomes);
+        four->InitBreedingParticles(Outcomes(outcomes), nullptr);
+        ASSERT_EQ(Children("Floating"), 2 + 4);
+        for (int child = 0; child < 4; ++child) {
+            EXPECT_NEAR(Find("Floating")->GetTransform()->Child(2 + child)->LocalPosition().x, expected[child], 1e-3f);
+        }
+        four->StopParticles();
+        RunFrames(1);
+    }
 }
 
 TEST_F(BreedingFrontEffectsTest, NoOutcomeMakesNoPortrait) {

@@ -90,28 +90,31 @@ void BreedingPortraitParticles::InitBreedingParticles(std::vector<Ref<DragonType
     }
     Tessaro::Utils::RandomUtils::SeedFromClock();
     for (int n = 1; n <= count; ++n) {
-        CreateParticle(n, count);
+        CreateParticle(n, count, static_cast<int>(outcomes.size()));
     }
 }
 
 namespace {
 
-/// How far along the line portrait `number` (from 1) of `count` stands, from -1 to 1. They fan out alternately to the
-/// left and right of the middle, and an odd count's first stands in it: a lone child's portrait rises between its
-/// parents, where dividing by the outcomes had put it twice as far out as any fan, over one parent's head.
-float FanPlace(int number, int count) {
+/// How far along the line portrait `number` (from 1) of `count` stands, `outcomes` being the number of possible
+/// children, in units of the largest offset. An even count fans out alternately left and right, one step of 1 / (half
+/// the outcomes) apart, so that all the outcomes shown together would reach the largest offset on both sides and fewer
+/// of them stand closer in. An odd count would leave one more portrait on the left, a lone one over a parent's head:
+/// there the first stands in the middle and the others fan out about it to the largest offset.
+float FanPlace(int number, int count, int outcomes) {
     const int middle = count % 2;
     const int fanned = number - middle;
     if (fanned <= 0) {
         return 0;
     }
     const float side = fanned % 2 == 1 ? -1.0f : 1.0f;
-    return side * static_cast<float>((fanned + 1) / 2) / static_cast<float>((count - middle) / 2);
+    const float halfSpan = middle ? static_cast<float>(count - 1) / 2 : static_cast<float>(outcomes) * 0.5f;
+    return side * static_cast<float>((fanned + 1) / 2) / halfSpan;
 }
 
 } // namespace
 
-void BreedingPortraitParticles::CreateParticle(int number, int count) {
+void BreedingPortraitParticles::CreateParticle(int number, int count, int outcomes) {
     if (!_particlePrefab) {
         return;
     }
@@ -122,7 +125,8 @@ void BreedingPortraitParticles::CreateParticle(int number, int count) {
     ++_createdCount;
     const Ref<Transform>& transform = particle->GetTransform();
     Tessaro::Base::TransformExtension::ResetLocalTransform(transform);
-    transform->SetLocalPosition(transform->LocalPosition() + Vector3::Right * (_offsetMax * FanPlace(number, count)));
+    transform->SetLocalPosition(transform->LocalPosition() +
+                                Vector3::Right * (_offsetMax * FanPlace(number, count, outcomes)));
     Prepare(particle);
     particle->OnRefreshParticle = {this, &BreedingPortraitParticles::Prepare};
 }

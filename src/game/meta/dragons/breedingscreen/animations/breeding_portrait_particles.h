@@ -41,7 +41,7 @@ public:
     void StopParticles();
 
 private:
-    void CreateParticle(int number, int count);
+    void CreateParticle(int number, int count, int outcomes);
     void Prepare(const Velder::Ref<BreedingPortraitParticle>& particle);
 
     Velder::Ref<BreedingPortraitParticle> _particlePrefab;
