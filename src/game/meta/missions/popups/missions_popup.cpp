@@ -53,10 +53,10 @@ void MissionsPopup::SetupCommonMissionPopupComponent(const Ref<MissionGroupTypeM
     int progress = group && _missions ? _missions->GetProgressForGroup(group->Id) : 0;
     // Only the missions tab plays a finished mission's completion; the dragons tab shows the island as it stands
     // with that mission done, rather than without it until the other tab is opened, and the bar then stays there.
-    const bool countPending = TabSelected() == MissionTab::DRAGONS || _pendingProgressShown;
-    if (group && _missions && _missions->PendingMission() && countPending) {
+    const Ref<MissionModel> pending = group && _missions ? _missions->PendingMission() : nullptr;
+    if (pending && (TabSelected() == MissionTab::DRAGONS || pending->Id() == _pendingProgressShownId)) {
         progress = _missions->GetProgressForGroupWithPending(group->Id);
-        _pendingProgressShown = true;
+        _pendingProgressShownId = pending->Id();
     }
     if (_missionsTitle) {
         _missionsTitle->SetText(localization ? localization->Get(title) : title);
@@ -73,7 +73,9 @@ float MissionsPopup::StartProgressAnimation() {
     }
     const float to = static_cast<float>(_missions->PendingGroupProgress());
     // Once the bar has shown the mission as done, it does not go back to count it again.
-    const float from = _pendingProgressShown ? to : static_cast<float>(_missions->GroupProgress());
+    const Ref<MissionModel> pending = _missions->PendingMission();
+    const bool shown = pending && pending->Id() == _pendingProgressShownId;
+    const float from = shown ? to : static_cast<float>(_missions->GroupProgress());
     Tweens::Float(from, to, progressAnimDuration, {this, &MissionsPopup::UpdateProgressTween})
         ->SetTarget(Weak<Object>(this));
     return progressAnimDuration;

@@ -29,6 +29,7 @@ private:
     Velder::Ref<MissionScrollView> _missionsList;
     Velder::Ref<ProgressBar> _missionsProgressBar;
     Velder::Ref<Tessaro::GUIControl::TQText> _missionsTitle;
-    /// The bar counts a finished mission already, from a tab that does not play its completion.
-    bool _pendingProgressShown = false;
+    /// The pending mission that the bar counts as done already, from a tab that does not play its completion; 0 for
+    /// none. The next mission to be pending climbs the bar again.
+    int _pendingProgressShownId = 0;
 };
