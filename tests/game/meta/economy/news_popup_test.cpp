@@ -27,7 +27,7 @@ protected:
              "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
                          "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY", "icon": "../secret"}},
             {"message_id": "site", "tags": [], "payload": {"message_type": "Link", "uri": "https://zarn.example/news",
-                                                            "button_key": "LID_OPEN"}},
+                                                            "button_key": "LID_OPEN", "icon": "Ui/panel_cream"}},
             {"message_id": "bad", "tags": ["read"], "payload": {"message_type": "Link", "uri": "file:///etc/passwd"}},
             {"message_id": "update", "tags": ["read"], "payload": {"message_type": "Update", "button_key": "LID_UPDATE"}}
         ])"));
@@ -65,6 +65,9 @@ TEST_F(NewsPopupTest, OpeningTheInboxMarksEveryMessageReadButShowsTheNewOnesOnce
     EXPECT_FALSE(BadgeShown(list, 2));
     EXPECT_EQ(manager->GetUnreadNewsCount(), 0);
     EXPECT_FALSE(list->GetItemViewsHolderIfVisible(0)->icon->GetSprite());
+    EXPECT_FALSE(list->GetItemViewsHolderIfVisible(0)->icon->IsEnabled());
+    EXPECT_TRUE(list->GetItemViewsHolderIfVisible(1)->icon->GetSprite());
+    EXPECT_TRUE(list->GetItemViewsHolderIfVisible(1)->icon->IsActiveAndEnabled());
     EXPECT_TRUE(list->GetItemViewsHolderIfVisible(0)->rewardContainer->IsActiveSelf());
     EXPECT_FALSE(list->GetItemViewsHolderIfVisible(1)->rewardContainer->IsActiveSelf());
 

@@ -179,6 +179,8 @@ void ScrollViewNews::UpdateViewsHolder(ScrollViewNewsCellItem& holder) {
     SetText(holder.title, row.localizedTitle);
     if (holder.icon) {
         holder.icon->SetSprite(row.icon);
+        // A message without an icon shows none, rather than the white square of an image without a sprite.
+        holder.icon->SetEnabled(row.icon != nullptr);
     }
     if (holder.rewardContainer) {
         holder.rewardContainer->SetActive(static_cast<bool>(row.Reward));
