@@ -17,17 +17,9 @@ namespace {
 /// Pictures pass through main memory on their way to the device, some of them on background threads. Left to
 /// itself, the allocator raises the size from which it maps such blocks of their own to the largest it has freed,
 /// and from then on keeps the freed pictures in its pools: tens of megabytes that no one uses again.
-///
-/// Fixing that size also fixes how much free memory the top of the pools may hold before it goes back to the
-/// system, at 128 KB. Software drawing takes about a megabyte in 64 KB blocks for each frame's drawing and frees it
-/// at the frame's end: where those blocks ended the pools, every frame gave them back and took them again, page by
-/// fresh page, and that cost the game's thread about a third of its time in each frame of a level. A few megabytes
-/// held at the top keep them, and the pictures, in blocks of their own, still go back at once.
 void ReturnLargeBlocksAtOnce() {
     constexpr int kLargeBlockBytes = 128 * 1024;
-    constexpr int kFreeTopBytes = 4 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-    mallopt(M_TRIM_THRESHOLD, kFreeTopBytes);
 }
 
 } // namespace
