@@ -18,16 +18,14 @@ using namespace Velder;
 
 namespace {
 
+using Testing::Describe;
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
+using Testing::ShapeName;
 
 /// Upright, a tall phone's, across, a tablet's and a wide screen.
 constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {1024, 768}, {2560, 1080}};
-
-std::string Named(std::pair<int, int> shape) {
-    return std::to_string(shape.first) + "x" + std::to_string(shape.second);
-}
 
 /// The cells of the board, where they lie on the screen.
 Rect CellsOnScreen() {
@@ -44,11 +42,6 @@ Rect CellsOnScreen() {
         }
     }
     return Rect::MinMax(low, high);
-}
-
-std::string Describe(const Rect& area) {
-    return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
-           std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
 }
 
 void ExpectTheBoardInTheClear(const std::string& shape) {
@@ -85,7 +78,7 @@ TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) 
     for (const auto shape : kShapes) {
         Screen::SetResolution(shape.first, shape.second);
         game.Run(0.5f);
-        ExpectTheBoardInTheClear(Named(shape));
+        ExpectTheBoardInTheClear(ShapeName(Screen::Size()));
         if (shape.first > shape.second) {
             EXPECT_FLOAT_EQ(GameCamera::camera->orthographicSize, across) << "across, the board keeps its size";
         }

@@ -17,13 +17,10 @@ namespace {
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
+using Testing::ShapeName;
 
 /// Shapes that an upright window turns through: across, a tall phone's, a wide one, a tablet's, and back.
 constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1080, 1920}, {2560, 1080}, {1024, 768}, {720, 1280}};
-
-std::string Named(std::pair<int, int> shape) {
-    return std::to_string(shape.first) + "x" + std::to_string(shape.second);
-}
 
 bool Inside(const Rect& area) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
@@ -44,10 +41,11 @@ TEST_F(MetaGameJourney, ALessonsMentorAndPointedButtonFollowTheWindowWhenItTurns
     for (const auto shape : kShapes) {
         Screen::SetResolution(shape.first, shape.second);
         game.Run(1);
+        const std::string at = ShapeName(Screen::Size());
         for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
             const Ref<VelderEntity> widget = Only(part);
-            ASSERT_TRUE(widget) << part << " at " << Named(shape);
-            EXPECT_TRUE(Inside(OnScreen(widget))) << part << " at " << Named(shape);
+            ASSERT_TRUE(widget) << part << " at " << at;
+            EXPECT_TRUE(Inside(OnScreen(widget))) << part << " at " << at;
         }
     }
     for (int line = 0; line < 3; ++line) {
@@ -58,20 +56,21 @@ TEST_F(MetaGameJourney, ALessonsMentorAndPointedButtonFollowTheWindowWhenItTurns
     for (const auto shape : kShapes) {
         Screen::SetResolution(shape.first, shape.second);
         game.Run(1);
+        const std::string at = ShapeName(Screen::Size());
         const Ref<VelderEntity> button = Only("BattleButton");
         const Ref<VelderEntity> arrow = Only("TutorialScreenView/Arrow");
-        ASSERT_TRUE(button && arrow) << Named(shape);
+        ASSERT_TRUE(button && arrow) << at;
         const Rect pressed = OnScreen(button);
-        EXPECT_TRUE(Inside(pressed)) << Named(shape);
+        EXPECT_TRUE(Inside(pressed)) << at;
         // The Play button keeps its corner, low on the right.
-        EXPECT_GT(pressed.Center().x, Screen::Size().x / 2) << Named(shape);
-        EXPECT_LT(pressed.Center().y, Screen::Size().y / 2) << Named(shape);
+        EXPECT_GT(pressed.Center().x, Screen::Size().x / 2) << at;
+        EXPECT_LT(pressed.Center().y, Screen::Size().y / 2) << at;
         // The hand stands just above it, pointing down at it.
         const Rect hand = OnScreen(arrow);
-        EXPECT_GT(hand.Center().x, pressed.x) << Named(shape);
-        EXPECT_LT(hand.Center().x, pressed.XMax()) << Named(shape);
-        EXPECT_GT(hand.Center().y, pressed.Center().y) << Named(shape);
-        EXPECT_LT(hand.y, pressed.YMax() + pressed.height) << Named(shape);
+        EXPECT_GT(hand.Center().x, pressed.x) << at;
+        EXPECT_LT(hand.Center().x, pressed.XMax()) << at;
+        EXPECT_GT(hand.Center().y, pressed.Center().y) << at;
+        EXPECT_LT(hand.y, pressed.YMax() + pressed.height) << at;
     }
     const Ref<VelderEntity> button = Only("BattleButton");
     game.Tap("BattleButton");
