@@ -252,6 +252,9 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "only the GNU allocator is asked to give its free pages back";
 #endif
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed blocks in quarantine and has no pages to give back";
+#endif
     WriteAsset("scenes/Away.yaml", "children: ~");
     ShowStripes(400);
     Capture();
