@@ -17,12 +17,6 @@ using Velder::Ref;
 
 namespace {
 
-const Base::Error NoError;
-
-Base::Error ConnectionReset() {
-    return Base::Error(ErrorCodes::ConnectionClosed, "Connection reset");
-}
-
 /// The text of a leaf; empty for anything else.
 std::string TextAt(const ArgsRef& message, int index) {
     return message->Get(index)->AsValue()->ToString();

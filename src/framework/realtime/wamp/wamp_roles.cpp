@@ -12,12 +12,6 @@ using Velder::Ref;
 
 namespace {
 
-const Base::Error NoError;
-
-Base::Error ConnectionReset() {
-    return Base::Error(ErrorCodes::ConnectionClosed, "Connection reset");
-}
-
 /// Element `index` when it is a leaf; none otherwise.
 Ref<Attributes::AttrValue> ValueAt(const ArgsRef& message, int index) {
     const Ref<Attributes::Attr> element = message->Get(index);

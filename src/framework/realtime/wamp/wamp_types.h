@@ -57,6 +57,14 @@ inline constexpr int UnsubscribeError = 1008;
 inline constexpr int ConnectionClosed = 1009;
 } // namespace ErrorCodes
 
+/// What a completion handler is given for a request that succeeded.
+inline const Base::Error NoError;
+
+/// What the requests still waiting are answered with when the connection goes.
+inline Base::Error ConnectionReset() {
+    return Base::Error(ErrorCodes::ConnectionClosed, "Connection reset");
+}
+
 struct Publication {
     Publication(std::int64_t id, std::string topic) : Id(id), Topic(std::move(topic)) {}
     std::int64_t Id = 0;
