@@ -291,7 +291,7 @@ TEST_F(ServerTest, TheEndOfALevelAttemptCountsOnceWithItsLevelUpsHoweverOftenItC
     Command(Ana, "event", end("w", "Success"));
     EXPECT_EQ(server->LevelEnd(Ana, "w"), R"({"result":"Success","level_ups":1,"sent_again":4})");
 
-    // A database of before the level-ups were counted keeps its ends and takes repeats of them.
+    // A database without the level-ups column keeps its ends and takes repeats of them.
     server.reset();
     {
         Database old(options.databasePath);

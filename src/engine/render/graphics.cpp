@@ -115,8 +115,8 @@ PicturesLeftBehind picturesLeftBehind;
 
 /// Once a scene change has settled, the old scene gone and the new scene's pictures back on the device, gives the
 /// system the pages that the allocator keeps free among its blocks. The old scene's objects leave holes between the
-/// ones still in use, which the allocator keeps for later: without this, over fifty rounds of map, board and map the
-/// map climbed from 192 to 198 MB, where it now stays at 190 to 193 MB.
+/// ones still in use, which the allocator would keep for later, so that each round of map, board and map would leave
+/// the game a little larger.
 void ReturnFreePagesAfterAChange() {
     static int lastChange = -1;
     static bool pending = false;

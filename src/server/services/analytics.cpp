@@ -25,7 +25,7 @@ std::string TextAt(const Json& data, const char* block, const char* key) {
 Analytics::Analytics(Database& database) : _database(database) {
     _database.Execute("CREATE TABLE IF NOT EXISTS level_ends (user TEXT, attempt TEXT, result TEXT, "
                       "sent_again INTEGER, level_ups INTEGER, UNIQUE (user, attempt))");
-    // Databases from before the level-ups were counted lack their column.
+    // A database that lacks the level-ups column gets it, empty for the ends it holds.
     if (!_database.Value("SELECT 1 FROM pragma_table_info('level_ends') WHERE name = 'level_ups'")) {
         _database.Execute("ALTER TABLE level_ends ADD COLUMN level_ups INTEGER");
     }

@@ -33,8 +33,9 @@ Rect TheBoardOnScreen() {
 }
 
 // Level 1's mentor speaks beside the board: his bubble stands whole on the screen, clear of the board and its frame,
-// of the moves, the goals, the dragon's charge and its count and the booster. Where it was laid
-// out once for every screen it hid the dragon's charge across a screen of 16:9 and touched the board's frame upright.
+// of the moves, the goals, the dragon's charge and its count and the booster. It is laid out for each shape of
+// screen: one place for every screen would hide the dragon's charge across a screen of 16:9 and touch the board's
+// frame upright.
 class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {

@@ -56,8 +56,8 @@ void ExpectTheBoardInTheClear(const std::string& shape) {
 } // namespace
 
 // A board of nine columns shows whole below its moves and goals in every shape of window: upright, the board is
-// fitted to the screen's width, where it had been drawn at the height that suits a landscape screen and lost a
-// column and a half at each side; across, it stays as it was. So it is when the level starts in that shape and when
+// fitted to the screen's width, since the height that suits a landscape screen would lose a column and a half at each
+// side; across, it keeps the landscape's framing. So it is when the level starts in that shape and when
 // the window turns during the level.
 TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) {
     windowSize = {720, 1280};

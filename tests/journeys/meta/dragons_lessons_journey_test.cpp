@@ -40,7 +40,7 @@ void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& are
 }
 
 /// "Tap to continue" stands at the foot of the mentor's bubble, on the screen and clear of its text, where it reads
-/// as the bubble's own wherever the lesson puts the bubble; it had stood on its own far to the right.
+/// as the bubble's own wherever the lesson puts the bubble, not on its own far to the right.
 void ExpectTheTapHintInTheBubble(const std::string& lesson) {
     const Ref<VelderEntity> hint = Only("TapToContinue");
     const Ref<VelderEntity> bubble = Only("Mentor/Bubble");
@@ -68,8 +68,8 @@ std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildings() {
     return areas;
 }
 
-/// The signs of the islands still closed: each one's name, padlock, egg and counter. The whole map that the lesson
-/// shows had left the mentor standing over the next island's name and padlock.
+/// The signs of the islands still closed: each one's name, padlock, egg and counter. On the whole map that the lesson
+/// shows, the mentor could easily stand over the next island's name and padlock.
 std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
     std::vector<std::pair<std::string, Rect>> areas;
     for (const char* part : {"Name", "Padlock", "Reward", "Progress"}) {
@@ -92,7 +92,7 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
 }
 
 /// The names of the islands still closed, and their counters, stand whole on the screen and clear of the HUD's
-/// buttons: the lesson's camera had come so close to the farm that they were cut at the edges, under the buttons.
+/// buttons: the lesson's camera stays far enough from the farm that they are not cut at the edges, under the buttons.
 void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");
@@ -149,8 +149,8 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ExpectTheIslandsTitlesInSight("the farm");
     ExpectTheTapHintInTheBubble("the farm");
     game.Tap("TapArea");
-    // The new goal that the bought farm brought waits while the lesson shows the Collect button under its shade: it
-    // had come down over the next island's name and the star counter.
+    // The new goal that the bought farm brought waits while the lesson shows the Collect button under its shade: shown
+    // then, it would come down over the next island's name and the star counter.
     const Ref<VelderEntity> banner = Only("GUI_Timeline/Mission");
     ASSERT_TRUE(banner);
     const Rect screen = Rect::MinMax({}, Screen::Size());

@@ -41,8 +41,8 @@ Rect Drawn(const Ref<VelderEntity>& figure) {
 
 class NestMended : public Testing::Journey {};
 
-// Once the nest is mended, Orin and Mira stand on either side of it in full view: they had stopped so close behind the
-// row of dragons that Coral and Frost stood over their feet.
+// Once the nest is mended, Orin and Mira stand on either side of it in full view, not so close behind the row of
+// dragons that Coral and Frost stand over their feet.
 TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
     const fs::path newPlayer = FileNamed("before_the_nest_is_mended.json");
     std::ofstream(newPlayer) << BeforeTheNestIsMended();

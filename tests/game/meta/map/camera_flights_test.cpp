@@ -260,10 +260,9 @@ constexpr int kCloseUpCount = 5;
 
 class UprightCloseUpTest : public MapFlightsTest, public testing::WithParamInterface<int> {};
 
-// Upright, a flight to show one thing close up comes as close as across, so that what it shows looks as large: the
-// two homes of a dragon had taken a fifth of the screen's width. Where that would not leave it whole, it stays far
-// enough for it to fill about four fifths of the width or the height. Turned while it holds there, the view becomes
-// the flight's own at the new shape.
+// Upright, a flight to show one thing close up comes as close as across, so that what it shows looks as large. Where
+// that would not leave it whole, it stays far enough for it to fill about four fifths of the width or the height.
+// Turned while it holds there, the view becomes the flight's own at the new shape.
 TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     const std::vector<Flight> flights = Flights();
     const Flight& flight = flights[static_cast<std::size_t>(GetParam())];
