@@ -38,9 +38,9 @@ Rect TheBoardOnScreen() {
 // frame upright.
 class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
-TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {
-    GameDriver& game = Start("narrative");
-    Screen::SetResolution(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+/// Starts level 1 on a screen of that size and waits for the mentor's first line.
+void StartTheFirstLevel(GameDriver& game, Vector2 screen) {
+    Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
     game.Tap("Accept");
     game.Wait("BattleButton");
     game.Tap("BattleButton");
@@ -48,13 +48,16 @@ TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee
     game.Tap("LevelStartPopup/Play");
     game.Wait("SpeechBubble/Tap");
     game.Run(1.5f);
+}
 
+/// The mentor's bubble stands whole on the screen and covers none of what the player must see on the board.
+void ExpectTheBubbleClear(const std::string& shape) {
     const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
-    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame) << shape;
     const Rect bubble = OnScreen(frame);
-    EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(bubble), bubble) << Describe(bubble);
+    EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(bubble), bubble) << shape << " " << Describe(bubble);
     const Rect board = TheBoardOnScreen();
-    ASSERT_GT(board.width, 0);
+    ASSERT_GT(board.width, 0) << shape;
     std::vector<std::pair<std::string, Rect>> areas{{"the board", board}};
     for (const char* widget :
          {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals", "UIAssistant/Top/Bar/DragonBooster",
@@ -65,7 +68,27 @@ TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee
     }
     for (const auto& [name, area] : areas) {
         EXPECT_FALSE(bubble.Overlaps(area))
-            << "the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
+            << shape << ": the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
+    }
+}
+
+TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {
+    GameDriver& game = Start("narrative");
+    StartTheFirstLevel(game, GetParam());
+    ExpectTheBubbleClear(ShapeName(GetParam()));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The window turns while the first line is up: the bubble finds its clear place again for the new shape.
+TEST_F(MetaGameJourney, TheFirstLevelsBubbleStaysClearWhenTheWindowTurnsDuringTheFirstLine) {
+    GameDriver& game = Start("narrative");
+    StartTheFirstLevel(game, {720, 1280});
+    for (const Vector2 shape :
+         {Vector2{1280, 720}, Vector2{1080, 1920}, Vector2{2560, 1080}, Vector2{1024, 768}, Vector2{720, 1280}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        ASSERT_TRUE(Only("SpeechBubble/Tap")) << "the first line ended on the way";
+        ExpectTheBubbleClear("turned to " + ShapeName(shape));
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
