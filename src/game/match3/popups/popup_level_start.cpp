@@ -31,6 +31,7 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -64,6 +65,8 @@ void PopupLevelStart::Describe(TypeBuilder<PopupLevelStart>& type) {
     type.Field("_boostersTooltipInfo", &PopupLevelStart::_boostersTooltipInfo);
     type.Field("_containerNormalLevel", &PopupLevelStart::_containerNormalLevel);
     type.Field("_containerHardLevel", &PopupLevelStart::_containerHardLevel);
+    type.Field("_boostersCaption", &PopupLevelStart::_boostersCaption);
+    type.Field("_boostersLockedKey", &PopupLevelStart::_boostersLockedKey);
     type.Method("onPlayLevel", &PopupLevelStart::onPlayLevel);
     type.Method("OnClose", &PopupLevelStart::OnClose);
     type.Method("OnQuit", &PopupLevelStart::OnQuit);
@@ -115,6 +118,7 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
             cell->OnBoosterClicked.Add(this, &PopupLevelStart::OnBoosterClicked);
             _boosterItemList.push_back(cell);
         }
+        ShowBoostersCaption();
 
         const Ref<PuzzleLevelTypeModel> row = levels ? levels->GetPuzzleLevelById(currentLevel) : nullptr;
         if (row) {
@@ -148,6 +152,23 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
     _dragonHappyContainer->Entity()->SetActive(!replayLevel);
     if (!replayLevel && _tutorialManager) {
         _tutorialManager->CheckTutorialsStartLevelPopup();
+    }
+}
+
+void PopupLevelStart::ShowBoostersCaption() {
+    if (!_boostersCaption || _boostersLockedKey.empty()) {
+        return;
+    }
+    std::optional<int> firstUnlock;
+    for (const Ref<BoosterItemCell>& cell : _boosterItemList) {
+        const int activation = cell->BoosterItem()->LevelActivation;
+        if (_currentLevel >= activation) {
+            return;
+        }
+        firstUnlock = std::min(firstUnlock.value_or(activation), activation);
+    }
+    if (firstUnlock) {
+        _boostersCaption->SetKey(_boostersLockedKey, {std::to_string(*firstUnlock)});
     }
 }
 

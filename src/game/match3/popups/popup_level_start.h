@@ -63,6 +63,9 @@ public:
 private:
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
+    /// While every pre-booster is locked, the caption over them says from which level the first one can be taken,
+    /// rather than asking the player to take one.
+    void ShowBoostersCaption();
     void SendFunnel() const;
 
     Velder::Ref<GoalItemCell> _goalItem;
@@ -83,6 +86,8 @@ private:
     std::vector<BoosterTooltipInfo> _boostersTooltipInfo;
     Velder::Ref<Velder::VelderEntity> _containerNormalLevel;
     Velder::Ref<Velder::VelderEntity> _containerHardLevel;
+    Velder::Ref<Tessaro::GUIControl::TQText> _boostersCaption;
+    std::string _boostersLockedKey;
 
     Velder::Ref<BoostersManager> _boostersManager;
     Velder::Ref<PlayerManager> _playerManager;

@@ -6,6 +6,10 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "game/match3/popups/match3_map_utils.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/navigation/popup_creation_utils.h"
@@ -14,6 +18,7 @@
 #include "support/engine_test.h"
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 namespace {
 
@@ -80,6 +85,28 @@ TEST_F(StarsPopupTest, ThePopupsButtonOpensTheNextLevelAndAfterTheLastOneSaysThe
         const Ref<Transform> toasts =
             FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
         EXPECT_EQ(toasts->ChildCount() > 0, !offered) << level;
+        while (TopView()) {
+            stack->PopImmediate();
+        }
+    }
+}
+
+// Before the first pre-booster unlocks, the caption over the padlocks says when one can be taken; from then on it asks
+// the player to take one along.
+TEST_F(StarsPopupTest, TheStartPopupsBoosterCaptionSaysWhenTheFirstUnlocksWhileAllAreLocked) {
+    for (const auto& [level, caption] : {std::pair<int, std::string>{1, "Boosters unlock at level 6"},
+                                         {5, "Boosters unlock at level 6"},
+                                         {6, "Take a booster along"},
+                                         {12, "Take a booster along"}}) {
+        const Ref<PlayerManager> hub =
+            Hub(R"({"resources": {"l": 5}, "level": )" + std::to_string(level) + "}", "story");
+        ASSERT_TRUE(Match3MapUtils::OpenStartMatch3Popup(
+            hub, Services::Resolve<Tessaro::Locale::Localization>({}, nullptr), stack, "Normal", level, false, nullptr))
+            << level;
+        RunFrames(10);
+        ASSERT_TRUE(TopView().Is<PopupLevelStart>()) << level;
+        const Ref<Transform> found = TopView()->GetTransform()->Find("Frame/Content/BoostersCaption");
+        EXPECT_EQ(found->Entity()->GetComponent<Label>()->Text(), caption) << level;
         while (TopView()) {
             stack->PopImmediate();
         }
