@@ -6,6 +6,7 @@
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 
 #include <algorithm>
@@ -29,8 +30,13 @@ void VelderEntityUtils::ChangeMaterialRecursively(const Ref<VelderEntity>& paren
     const Ref<Renderer> candidates[] = {parent->GetComponent<MeshRenderer>(), parent->GetComponent<SpriteRenderer>()};
     for (const Ref<Renderer>& renderer : candidates) {
         if (renderer && renderer->SharedMaterial()) {
-            material->SetMainTexture(renderer->SharedMaterial()->MainTexture());
+            // The material is shared with whoever else uses it: a renderer whose texture differs gets a copy of its
+            // own, so no renderer here or elsewhere loses its picture.
+            const Ref<Texture> texture = renderer->SharedMaterial()->MainTexture();
             renderer->SetMaterial(material);
+            if (texture != material->MainTexture()) {
+                renderer->OwnMaterial()->SetMainTexture(texture);
+            }
             break;
         }
     }

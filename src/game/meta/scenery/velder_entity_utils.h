@@ -19,7 +19,8 @@ Velder::Ref<T> SpawnPrefabResource(const std::string& prefabPath, const std::str
     return SpawnPrefabResource(Velder::TypeOf<T>(), prefabPath, name).template As<T>();
 }
 
-/// Gives the one material to the renderers of a hierarchy. It takes over the main texture of each that it replaces.
+/// Gives the material to the renderers of a hierarchy, each keeping the main texture of the one it replaces. The
+/// material itself is left as it is: a renderer with another texture draws with a copy of its own.
 void ChangeMaterialRecursively(const Velder::Ref<Velder::VelderEntity>& parent,
                                const Velder::Ref<Velder::Material>& material);
 

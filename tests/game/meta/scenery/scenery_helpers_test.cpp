@@ -46,15 +46,43 @@ TEST_F(SceneryHelpersTest, ASpawnedTemplateIsNamedAfterItOrAsAsked) {
     EXPECT_THROW(VelderEntityUtils::SpawnPrefabResource<Transform>("Props/Missing"), InvalidOperationException);
 }
 
-TEST_F(SceneryHelpersTest, TheNewMaterialReachesEveryRendererBelowAndKeepsTheirTexture) {
-    const Ref<VelderEntity> root = Spawn("children:\n  Bare:\n    children:\n      Painted: { MeshRenderer: {} }\n");
-    const auto renderer = root->GetTransform()->Find("Bare/Painted")->GetComponent<MeshRenderer>();
-    const auto painted = Make<Material>();
+TEST_F(SceneryHelpersTest, TheNewMaterialReachesEveryRendererBelowAndEachKeepsItsTexture) {
+    const Ref<VelderEntity> root =
+        Spawn("children:\n  Bare:\n    children:\n      Painted: { MeshRenderer: {} }\n  Other: { MeshRenderer: {} }\n"
+              "  Plain: { MeshRenderer: {} }\n");
+    const auto painted = root->GetTransform()->Find("Bare/Painted")->GetComponent<MeshRenderer>();
+    const auto other = root->GetTransform()->Find("Other")->GetComponent<MeshRenderer>();
+    const auto plain = root->GetTransform()->Find("Plain")->GetComponent<MeshRenderer>();
     const auto texture = Make<Texture>(Picture(2, 2));
-    painted->SetMainTexture(texture);
-    renderer->SetMaterial(painted);
-    const auto ghost = Make<Material>();
+    const auto otherTexture = Make<Texture>(Picture(2, 2));
+    for (const auto& [renderer, picture] : {std::pair{painted, texture}, std::pair{other, otherTexture}}) {
+        renderer->SetMaterial(Make<Material>());
+        renderer->SharedMaterial()->SetMainTexture(picture);
+    }
+    plain->SetMaterial(Make<Material>());
+    const auto ghost = Make<Material>("Sprites/Grey");
     VelderEntityUtils::ChangeMaterialRecursively(root, ghost);
-    EXPECT_EQ(renderer->SharedMaterial(), ghost);
-    EXPECT_EQ(ghost->MainTexture(), texture);
+    EXPECT_EQ(painted->SharedMaterial()->MainTexture(), texture);
+    EXPECT_EQ(other->SharedMaterial()->MainTexture(), otherTexture);
+    EXPECT_EQ(painted->SharedMaterial()->ShaderName(), "Sprites/Grey");
+    // What has no texture of its own draws with the shared material itself.
+    EXPECT_EQ(plain->SharedMaterial(), ghost);
+    EXPECT_FALSE(ghost->MainTexture());
+}
+
+TEST_F(SceneryHelpersTest, ASecondUserOfASharedMaterialKeepsItsTextureAfterTheFirstSetsItsOwn) {
+    const auto ghost = Make<Material>("Sprites/Grey");
+    std::vector<Ref<MeshRenderer>> renderers;
+    std::vector<Ref<Texture>> textures;
+    for (int i = 0; i < 2; ++i) {
+        const Ref<VelderEntity> figure = Spawn("MeshRenderer: {}\n");
+        renderers.push_back(figure->GetComponent<MeshRenderer>());
+        textures.push_back(Make<Texture>(Picture(2, 2)));
+        renderers.back()->SetMaterial(Make<Material>());
+        renderers.back()->SharedMaterial()->SetMainTexture(textures.back());
+        VelderEntityUtils::ChangeMaterialRecursively(figure, ghost);
+    }
+    EXPECT_EQ(renderers[0]->SharedMaterial()->MainTexture(), textures[0]);
+    EXPECT_EQ(renderers[1]->SharedMaterial()->MainTexture(), textures[1]);
+    EXPECT_FALSE(ghost->MainTexture());
 }
