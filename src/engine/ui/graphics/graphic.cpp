@@ -23,6 +23,19 @@ void Graphic::SetColor(Color color) {
     }
 }
 
+void Graphic::SetMaterial(const Ref<Material>& material) {
+    _ownsMaterial = _ownsMaterial && material == _material;
+    _material = material;
+}
+
+const Ref<Material>& Graphic::OwnMaterial() {
+    if (_material && !_ownsMaterial) {
+        _material = _material->Copy();
+        _ownsMaterial = true;
+    }
+    return _material;
+}
+
 Ref<Canvas> Graphic::GetCanvas() const {
     return GetComponentInParent<Canvas>();
 }

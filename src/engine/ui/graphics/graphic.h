@@ -23,7 +23,10 @@ public:
     void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
     /// None for the default material.
     const Ref<Material>& GetMaterial() const { return _material; }
-    void SetMaterial(const Ref<Material>& material) { _material = material; }
+    void SetMaterial(const Ref<Material>& material);
+    /// A copy of its material, made on first use, that can be changed for this graphic alone; none while it draws with
+    /// the default material.
+    const Ref<Material>& OwnMaterial();
 
     /// The nearest canvas on or above its entity.
     Ref<Canvas> GetCanvas() const;
@@ -53,6 +56,7 @@ protected:
 private:
     Color _color = Color::White;
     Ref<Material> _material;
+    bool _ownsMaterial = false;
     std::vector<Surface> _surfaces;
     bool _meshIsStale = true;
 };

@@ -138,13 +138,20 @@ TEST_F(BlendEffects, UniformsBlendTheMaterialsNumbersAndSkipWhatItLacks) {
         material->SetFloat(name, -1);
     }
     BoxGraphic()->SetMaterial(material);
+    const Ref<Graphic> sharer = VelderEntity::Create("Sharer")->AddComponent<Graphic>();
+    sharer->SetMaterial(material);
     effect->OnBlend(0.5f);
-    EXPECT_EQ(material->GetInt("_Five"), 2);
-    EXPECT_EQ(material->GetInt("_Three"), 2);
-    EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), 1);
-    EXPECT_FALSE(material->HasProperty("_Missing"));
+    const Ref<Material> own = BoxGraphic()->GetMaterial();
+    EXPECT_EQ(own->GetInt("_Five"), 2);
+    EXPECT_EQ(own->GetInt("_Three"), 2);
+    EXPECT_FLOAT_EQ(own->GetFloat("_Glow"), 1);
+    EXPECT_FALSE(own->HasProperty("_Missing"));
     effect->OnBlend(3);
-    EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), 2);
+    EXPECT_FLOAT_EQ(own->GetFloat("_Glow"), 2);
+    // The box changes alone: another graphic with the same material keeps its values.
+    EXPECT_EQ(sharer->GetMaterial(), material);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), -1);
+    EXPECT_EQ(BoxGraphic()->GetMaterial(), own);
 
     EXPECT_EQ(effect->CreateUniforms(2), 6);
     EXPECT_EQ(effect->RemoveUniforms(10), 0);

@@ -39,6 +39,10 @@ void NativeGraphicObject::SetMaterial(const Ref<Velder::Material>& material) {
     _graphic->SetMaterial(material);
 }
 
+Ref<Material> NativeGraphicObject::OwnMaterial() {
+    return _graphic->OwnMaterial();
+}
+
 namespace GraphicObjectLoader {
 
 Ref<IGraphicObject> Load(const Ref<Transform>& trans, bool recursive) {

@@ -23,6 +23,8 @@ public:
     virtual void SetAlpha(float alpha) = 0;
     virtual Velder::Ref<Velder::Material> Material() const = 0;
     virtual void SetMaterial(const Velder::Ref<Velder::Material>& material) = 0;
+    /// Its material, copied on first use so that changing it changes this graphic alone; none without one.
+    virtual Velder::Ref<Velder::Material> OwnMaterial() = 0;
     virtual void Refresh() = 0;
 };
 
@@ -40,6 +42,7 @@ public:
     void SetAlpha(float alpha) override;
     Velder::Ref<Velder::Material> Material() const override;
     void SetMaterial(const Velder::Ref<Velder::Material>& material) override;
+    Velder::Ref<Velder::Material> OwnMaterial() override;
     void Refresh() override {}
 
 private:

@@ -281,13 +281,17 @@ void UniformValues::Invert() {
     std::swap(VectorStartValue, VectorEndValue);
 }
 
-Ref<Material> UniformEffect::Material() {
+Ref<Material> UniformEffect::Material(bool toChange) {
     const Ref<IGraphicObject> graphic = _graphic.Find(_target, IsPlayMode());
-    return graphic ? graphic->Material() : nullptr;
+    if (!graphic) {
+        return nullptr;
+    }
+    // Other graphics may draw with the same material: the one that this effect changes is the target's own.
+    return toChange ? graphic->OwnMaterial() : graphic->Material();
 }
 
 void UniformEffect::OnBlend(float blend) {
-    const Ref<Velder::Material> material = Material();
+    const Ref<Velder::Material> material = Material(true);
     if (!material) {
         return;
     }
@@ -315,7 +319,7 @@ void UniformEffect::OnBlend(float blend) {
 }
 
 void UniformEffect::SaveValuesAt(float localTimeNormalized) {
-    const Ref<Velder::Material> material = _target ? Material() : nullptr;
+    const Ref<Velder::Material> material = _target ? Material(false) : nullptr;
     if (!material) {
         return;
     }

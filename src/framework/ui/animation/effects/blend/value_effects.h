@@ -231,7 +231,8 @@ public:
     void OnRemoved() override {}
 
 private:
-    Velder::Ref<Velder::Material> Material();
+    /// `toChange` gives the target's own copy, made on first use.
+    Velder::Ref<Velder::Material> Material(bool toChange);
 
     std::vector<UniformValues> _values;
     GraphicLookup _graphic;
