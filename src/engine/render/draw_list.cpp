@@ -31,6 +31,15 @@ void Pack(DrawList::PackedVertex& packed, const Vector3& position, const Vector2
     packed.color = color;
 }
 
+const Ref<Material>& GreyMaterial() {
+    static const Ref<Material> material = Make<Material>("Sprites/Grey");
+    return material;
+}
+
+Color Painted(const Color& color, const Color& tint, bool grey) {
+    return grey ? (color * tint).Greyscale() : color * tint;
+}
+
 bool CanShareACall(const DrawList::Batch& a, const DrawList::Batch& b) {
     return a.texture == b.texture && a.clip == b.clip && a.depthTest == b.depthTest &&
            (a.material == b.material || a.material->DrawsLike(*b.material));
@@ -87,7 +96,8 @@ void DrawList::BeginGroup(const DrawOrder& order) {
 }
 
 DrawList::Batch* DrawList::BeginDraw(const Paint& paint, std::size_t indexCount, Color& tint) {
-    const Ref<Material>& material = paint.material ? paint.material : Material::Default();
+    const Ref<Material>& chosen = paint.material ? paint.material : Material::Default();
+    const Ref<Material>& material = paint.grey && chosen == Material::Default() ? GreyMaterial() : chosen;
     tint = paint.tint * material->Tint();
     const bool clippedAway = paint.clip && (paint.clip->width <= 0 || paint.clip->height <= 0);
     if (indexCount == 0 || tint.a <= 0 || clippedAway) {
@@ -136,7 +146,7 @@ void DrawList::Add(const Geometry& geometry, const Matrix4& localToWorld, const 
     PackedVertex* packed = &_vertices[firstVertex];
     for (const Vertex& vertex : geometry.vertices) {
         Pack(*packed++, localToWorld.TransformPoint(vertex.position), vertex.uv, vertex.uv2,
-             Premultiplied(vertex.color * tint));
+             Premultiplied(Painted(vertex.color, tint, paint.grey)));
     }
     EndDraw(*draw, firstVertex);
 }
@@ -151,7 +161,7 @@ void DrawList::AddQuad(const Rect& area, const Rect& uv, const Color& color, con
     const auto first = static_cast<std::uint32_t>(_vertices.size());
     const std::uint32_t corners[] = {first, first + 1, first + 2, first + 2, first + 3, first};
     _indices.insert(_indices.end(), std::begin(corners), std::end(corners));
-    const Pixel tinted = Premultiplied(color * tint);
+    const Pixel tinted = Premultiplied(Painted(color, tint, paint.grey));
     _vertices.resize(first + 4);
     PackedVertex* packed = &_vertices[first];
     // The corners in the order of `Geometry::AddQuad`.

@@ -35,6 +35,9 @@ struct Paint {
     Color tint{1, 1, 1, 1};
     /// In pixels of the target; see `DrawList::ToPixels`.
     std::optional<Rect> clip;
+    /// Drawn without colour: the vertices' colours become their brightness, and what the default material would draw
+    /// goes through the grey one.
+    bool grey = false;
 };
 
 /// Everything that one camera, or the overlay, shows in one frame. Groups are sorted; inside a group draws keep the

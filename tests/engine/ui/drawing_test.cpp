@@ -4,6 +4,7 @@
 #include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
+#include "engine/ui/widgets/button.h"
 #include "engine/window/offscreen_context.h"
 #include "ui_test.h"
 
@@ -83,6 +84,40 @@ TEST_F(Drawing, APressedButtonIsSquashedButKeepsItsHitArea) {
     Mouse({680, 360}, false);
     RunSeconds(0.2f);
     EXPECT_EQ(ColorAt(680, 360), "FFFFFF");
+}
+
+TEST_F(Drawing, ADisabledButtonGreysItsPictureAndLabelWhileAProgressBarKeepsItsColours) {
+    Show(R"(
+  Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }
+  Play: { base: Widgets/GreenButton, RectTransform: { position: [-250, 0] } }
+  Bar: { base: Widgets/ProgressBar, RectTransform: { position: [250, 0] }, Slider: { value: 1 } })");
+    const auto isGrey = [](const std::string& rgb) {
+        return rgb.substr(0, 2) == rgb.substr(2, 2) && rgb.substr(2, 2) == rgb.substr(4, 2);
+    };
+    const Vector2 button = OnScreen("Play").Center();
+    const Vector2 buttonEdge{OnScreen("Play").Min().x + 12, button.y};
+    const Vector2 bar = OnScreen("Bar").Center();
+    RunFrames(1);
+    const std::string green = ColorAt(button.x, button.y);
+    const std::string barColor = ColorAt(bar.x, bar.y);
+    EXPECT_FALSE(isGrey(green)) << green;
+
+    At<Button>("Play")->interactable = false;
+    RunFrames(1);
+    for (const Vector2 point : {button, buttonEdge}) {
+        const std::string drawn = ColorAt(point.x, point.y);
+        EXPECT_TRUE(isGrey(drawn)) << drawn;
+    }
+    // Greyed, not darkened: about as bright as the green it stands for.
+    EXPECT_GT(std::stoi(ColorAt(button.x, button.y).substr(0, 2), nullptr, 16), 0x60);
+    EXPECT_EQ(ColorAt(bar.x, bar.y), barColor);
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        SaveScreenshot(Format("{0}/disabled_button.png", folder));
+    }
+
+    At<Button>("Play")->interactable = true;
+    RunFrames(1);
+    EXPECT_EQ(ColorAt(button.x, button.y), green);
 }
 
 TEST_F(Drawing, TheKitDrawsInsideTheScreenAtEveryAspect) {

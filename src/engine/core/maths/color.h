@@ -25,6 +25,11 @@ struct Color {
 
     void ToHsv(float& hue, float& saturation, float& value) const;
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    /// Its brightness as a grey, weighted as the eye sees the three; alpha stays.
+    constexpr Color Greyscale() const {
+        const float y = 0.299f * r + 0.587f * g + 0.114f * b;
+        return {y, y, y, a};
+    }
 
     constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }

@@ -51,6 +51,7 @@ void CanvasPainter::Submit(DrawList& list) {
         }
         Paint paint;
         paint.tint = state.tint.WithAlpha(state.tint.a * state.alpha);
+        paint.grey = state.grey;
         if (state.clip) {
             paint.clip = list.ToPixels(*state.clip, state.root->LocalToWorld());
         }

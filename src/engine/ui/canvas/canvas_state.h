@@ -23,6 +23,8 @@ struct CanvasState {
     const GraphicRaycaster* raycaster = nullptr;
     float alpha = 1;
     Color tint = Color::White;
+    /// Drawn without colour, as a widget that can't be used.
+    bool grey = false;
     bool blocksRaycasts = true;
     /// In the local space of `root`.
     std::optional<Rect> clip;

@@ -23,6 +23,7 @@ void Selectable::Describe(TypeBuilder<Selectable>& type) {
     type.Field("pressedScale", &Selectable::pressedScale);
     type.Field("pressedColor", &Selectable::pressedColor);
     type.Field("disabledColor", &Selectable::disabledColor);
+    type.Field("greyWhenDisabled", &Selectable::greyWhenDisabled);
 }
 VELDER_REGISTER(Selectable);
 
@@ -71,6 +72,7 @@ void Selectable::OnDeselect(BaseEventData&) {
 void Selectable::Modify(CanvasState& state) const {
     if (!interactable) {
         state.tint = state.tint * disabledColor;
+        state.grey = state.grey || greyWhenDisabled;
     }
     if (const float amount = PressAmount(); amount > 0) {
         state.tint = state.tint * Color::Lerp(Color::White, pressedColor, amount);

@@ -6,8 +6,8 @@
 
 namespace Velder {
 
-/// The base of widgets that the player works. It squashes and tints the picture of all below it, and never touches
-/// their transforms or colours, so animations and hit areas are not disturbed.
+/// The base of widgets that the player works. It squashes, tints and greys the picture of all below it, and never
+/// touches their transforms or colours, so animations and hit areas are not disturbed.
 class Selectable : public UIBehaviour,
                    public ICanvasModifier,
                    public IPointerDownHandler,
@@ -42,6 +42,9 @@ public:
     float pressedScale = 1;
     Color pressedColor = Color::White;
     Color disabledColor = Color::White;
+    /// Whether it also loses its colours while not interactable. A widget that only shows a value, such as a progress
+    /// bar, keeps them.
+    bool greyWhenDisabled = false;
 
 protected:
     void OnDisable() override;
