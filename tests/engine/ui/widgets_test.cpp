@@ -11,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Velder;
@@ -233,6 +234,48 @@ TEST_F(Widgets, AListOfButtonsScrollsUnderAQuickFlickAsUnderASlowDragAndTapsOnly
             EXPECT_NEAR(scroll->content->AnchoredPosition().y, 0, 0.1f);
             EXPECT_EQ(clicks, 1);
         }
+    }
+}
+
+TEST_F(Widgets, AFlickGlidesOnAtTheSpeedThePointerHadWhenItLeft) {
+    Show(R"(
+  View:
+    base: Widgets/ScrollColumn
+    children: { Viewport/Content/Tall: { base: Widgets/GreenButton, RectTransform: { height: 30000 } } })");
+    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    const auto height = [&] { return scroll->content->AnchoredPosition().y; };
+    // A glide from a speed v covers v / ln(1 / rate).
+    const float reach = 1 / std::log(1 / scroll->decelerationRate);
+    const struct {
+        const char* gesture;
+        float pixels;
+        float frameSeconds;
+        float stillSeconds;
+    } flicks[] = {
+        {"a quick flick within one frame", 60, 1.f / 60, 0},
+        {"a longer flick within one slow frame", 150, 1.f / 30, 0},
+        {"a short flick", 20, 1.f / 60, 0},
+        {"a drag held still before the finger lifts", 150, 1.f / 60, 0.3f},
+    };
+    for (const auto& flick : flicks) {
+        SCOPED_TRACE(flick.gesture);
+        scroll->SetVerticalNormalizedPosition(1);
+        RunFrames(2);
+        const float start = height();
+        input.MoveMouse(Middle);
+        input.SetMouseButton(0, true);
+        input.MoveMouse(Middle + Vector2{0, flick.pixels});
+        RunFrames(1, flick.frameSeconds);
+        RunSeconds(flick.stillSeconds);
+        input.SetMouseButton(0, false);
+        RunFrames(1, flick.frameSeconds);
+        EXPECT_NEAR(height() - start, flick.pixels, flick.pixels * 0.1f);
+        const float pointerSpeed = flick.stillSeconds > 0 ? 0 : flick.pixels / flick.frameSeconds;
+        EXPECT_NEAR(scroll->velocity.y, pointerSpeed, pointerSpeed * 0.1f + 1);
+
+        RunSeconds(6);
+        EXPECT_NEAR(height() - start, flick.pixels + pointerSpeed * reach,
+                    (flick.pixels + pointerSpeed * reach) * 0.1f);
     }
 }
 

@@ -15,8 +15,10 @@ namespace {
 /// Below these, in units and units a second, the content counts as in place and as still.
 constexpr float RestDistance = 0.01f;
 constexpr float RestSpeed = 1;
-/// How quickly the measured speed follows the finger, per second.
-constexpr float SpeedResponse = 10;
+/// The speed that a drag leaves with is measured over this many seconds before the finger lifts, or over the last frame
+/// when that is longer: time enough to even out a finger's tremor, short enough that a finger which stops before it
+/// lifts stops the content too.
+constexpr float SpeedWindow = 0.08f;
 constexpr float RubberStiffness = 0.55f;
 
 /// How far the content follows a pull beyond its end: ever less, and never a whole view.
@@ -89,6 +91,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
         _dragging = true;
         _dragStartPointer = *point;
         _dragStartContent = _lastPosition = content->AnchoredPosition();
+        _recentSteps.clear();
     }
 }
 
@@ -139,9 +142,8 @@ void ScrollRect::LateUpdate() {
     const float deltaTime = Time::UnscaledDeltaTime();
     if (deltaTime > 0 && !_dragging) {
         Glide(deltaTime);
-    } else if (deltaTime > 0 && inertia) {
-        velocity = Vector2::Lerp(velocity, (content->AnchoredPosition() - _lastPosition) / deltaTime,
-                                 deltaTime * SpeedResponse);
+    } else if (deltaTime > 0) {
+        MeasureDragSpeed(deltaTime);
     }
 
     _lastPosition = content->AnchoredPosition();
@@ -190,6 +192,23 @@ void ScrollRect::MoveContent(Vector2 position) {
     if (position != current) {
         content->SetAnchoredPosition(position);
     }
+}
+
+void ScrollRect::MeasureDragSpeed(float deltaTime) {
+    _recentSteps.push_back({deltaTime, content->AnchoredPosition() - _lastPosition});
+    float seconds = 0;
+    for (const DragStep& step : _recentSteps) {
+        seconds += step.seconds;
+    }
+    while (seconds - _recentSteps.front().seconds >= SpeedWindow) {
+        seconds -= _recentSteps.front().seconds;
+        _recentSteps.erase(_recentSteps.begin());
+    }
+    Vector2 distance;
+    for (const DragStep& step : _recentSteps) {
+        distance += step.distance;
+    }
+    velocity = inertia ? distance / seconds : Vector2::Zero;
 }
 
 void ScrollRect::Glide(float deltaTime) {

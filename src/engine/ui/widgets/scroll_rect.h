@@ -4,6 +4,8 @@
 #include "engine/ui/events/event_handlers.h"
 #include "engine/ui/ui_behaviour.h"
 
+#include <vector>
+
 namespace Velder {
 
 /// Moves a content rectangle behind a viewport, by dragging and by the wheel. A `RectMask` does the clipping.
@@ -52,7 +54,8 @@ public:
     float decelerationRate = 0.135f;
     /// Units for each notch of the wheel.
     float scrollSensitivity = 60;
-    /// Units a second.
+    /// Units a second. While dragging, the content's speed over the last moments, so that a flick carries on at the
+    /// speed the finger had when it left.
     Vector2 velocity;
 
 protected:
@@ -66,8 +69,16 @@ private:
     void MoveContent(Vector2 position);
     void ScrollAxisTo(int axis, float normalized);
     void Glide(float deltaTime);
+    void MeasureDragSpeed(float deltaTime);
+
+    /// How far the content went in one frame of a drag, and in what time.
+    struct DragStep {
+        float seconds;
+        Vector2 distance;
+    };
 
     bool _dragging = false;
+    std::vector<DragStep> _recentSteps;
     Vector2 _dragStartPointer;
     Vector2 _dragStartContent;
     Vector2 _lastPosition;
