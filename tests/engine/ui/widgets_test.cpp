@@ -279,6 +279,34 @@ TEST_F(Widgets, AFlickGlidesOnAtTheSpeedThePointerHadWhenItLeft) {
     }
 }
 
+TEST_F(Widgets, ATapOnAGlidingListStopsItAndTapsNothingUntilTheNext) {
+    std::string rows;
+    for (int row = 0; row < 40; ++row) {
+        rows += (row ? ", " : "") + fmt::format("Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
+    }
+    Show("\n  View:\n    base: Widgets/ScrollColumn\n    children: { " + rows + " }");
+    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    int clicks = 0;
+    for (int row = 0; row < 40; ++row) {
+        At<Button>(fmt::format("View/Viewport/Content/Row{}", row))->onClick.Add(&owner, [&] { ++clicks; });
+    }
+    input.MoveMouse(Middle);
+    input.SetMouseButton(0, true);
+    input.MoveMouse(Middle + Vector2{0, 40});
+    input.SetMouseButton(0, false);
+    Settle();
+    RunSeconds(0.2f);
+    ASSERT_GT(scroll->velocity.y, 500);
+
+    Tap(Middle);
+    const float caught = scroll->content->AnchoredPosition().y;
+    RunSeconds(0.5f);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(scroll->content->AnchoredPosition().y, caught, 0.1f);
+    Tap(Middle);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Widgets, AThousandRowsNeedOnlyTheVisibleCells) {
     Show("\n  View: { base: Widgets/ScrollView }\n  Cell: { base: Widgets/Cell }");
     const Ref<NumberList> list = At("View")->Entity()->AddComponent<NumberList>();

@@ -15,6 +15,8 @@ namespace {
 /// Below these, in units and units a second, the content counts as in place and as still.
 constexpr float RestDistance = 0.01f;
 constexpr float RestSpeed = 1;
+/// Units a second above which a press on the gliding content only stops it.
+constexpr float CatchSpeed = 150;
 /// The speed that a drag leaves with is measured over this many seconds before the finger lifts, or over the last frame
 /// when that is longer: time enough to even out a finger's tremor, short enough that a finger which stops before it
 /// lifts stops the content too.
@@ -79,9 +81,14 @@ void ScrollRect::ScrollAxisTo(int axis, float normalized) {
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
-    if (eventData.button == InputButton::Left) {
-        StopMovement();
+    if (eventData.button != InputButton::Left) {
+        return;
     }
+    // A finger that comes down on a list still on the move means to stop it, not to tap what passes beneath.
+    if (velocity.Magnitude() >= CatchSpeed) {
+        eventData.eligibleForClick = false;
+    }
+    StopMovement();
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {

@@ -8,7 +8,8 @@
 
 namespace Velder {
 
-/// Moves a content rectangle behind a viewport, by dragging and by the wheel. A `RectMask` does the clipping.
+/// Moves a content rectangle behind a viewport, by dragging and by the wheel. A `RectMask` does the clipping. A press
+/// on content that is still gliding stops it and taps nothing.
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
