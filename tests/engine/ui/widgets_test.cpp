@@ -18,7 +18,29 @@ using namespace Velder;
 
 namespace {
 
-using Widgets = UiTest;
+class Widgets : public UiTest {
+protected:
+    /// A scrolling column of that many buttons, each of which counts its clicks there.
+    Ref<ScrollRect> ShowButtonColumn(int count, int& clicks) {
+        std::string rows;
+        for (int row = 0; row < count; ++row) {
+            rows += (row ? ", " : "") + fmt::format("Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
+        }
+        Show("\n  View:\n    base: Widgets/ScrollColumn\n    children: { " + rows + " }");
+        for (int row = 0; row < count; ++row) {
+            At<Button>(fmt::format("View/Viewport/Content/Row{}", row))->onClick.Add(&owner, [&clicks] { ++clicks; });
+        }
+        return At<ScrollRect>("View");
+    }
+
+    /// A scrolling column of one button that high.
+    Ref<ScrollRect> ShowTallColumn(int height) {
+        Show(fmt::format("\n  View:\n    base: Widgets/ScrollColumn\n    children: {{ Viewport/Content/Tall: {{ base: "
+                         "Widgets/GreenButton, RectTransform: {{ height: {} }} }} }}",
+                         height));
+        return At<ScrollRect>("View");
+    }
+};
 
 constexpr Vector2 Middle{640, 360};
 
@@ -150,11 +172,7 @@ TEST_F(Widgets, ATextFieldSelectsCopiesCutsAndPastesWithTheUsualKeys) {
 }
 
 TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {
-    Show(R"(
-  View:
-    base: Widgets/ScrollColumn
-    children: { Viewport/Content/Tall: { base: Widgets/GreenButton, RectTransform: { height: 3000 } } })");
-    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    const Ref<ScrollRect> scroll = ShowTallColumn(3000);
     bool clicked = false;
     At<Button>("View/Viewport/Content/Tall")->onClick.Add(&owner, [&] { clicked = true; });
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 0.001f);
@@ -172,16 +190,8 @@ TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {
 }
 
 TEST_F(Widgets, AListOfButtonsScrollsUnderAQuickFlickAsUnderASlowDragAndTapsOnlyWhenHeldStill) {
-    std::string rows;
-    for (int row = 0; row < 20; ++row) {
-        rows += (row ? ", " : "") + fmt::format("Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
-    }
-    Show("\n  View:\n    base: Widgets/ScrollColumn\n    children: { " + rows + " }");
-    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
     int clicks = 0;
-    for (int row = 0; row < 20; ++row) {
-        At<Button>(fmt::format("View/Viewport/Content/Row{}", row))->onClick.Add(&owner, [&] { ++clicks; });
-    }
+    const Ref<ScrollRect> scroll = ShowButtonColumn(20, clicks);
     const Vector2 up{0, 300};
     const struct {
         const char* gesture;
@@ -238,11 +248,7 @@ TEST_F(Widgets, AListOfButtonsScrollsUnderAQuickFlickAsUnderASlowDragAndTapsOnly
 }
 
 TEST_F(Widgets, AFlickGlidesOnAtTheSpeedThePointerHadWhenItLeft) {
-    Show(R"(
-  View:
-    base: Widgets/ScrollColumn
-    children: { Viewport/Content/Tall: { base: Widgets/GreenButton, RectTransform: { height: 30000 } } })");
-    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
+    const Ref<ScrollRect> scroll = ShowTallColumn(30000);
     const auto height = [&] { return scroll->content->AnchoredPosition().y; };
     // A glide from a speed v covers v / ln(1 / rate).
     const float reach = 1 / std::log(1 / scroll->decelerationRate);
@@ -280,16 +286,8 @@ TEST_F(Widgets, AFlickGlidesOnAtTheSpeedThePointerHadWhenItLeft) {
 }
 
 TEST_F(Widgets, ATapOnAGlidingListStopsItAndTapsNothingUntilTheNext) {
-    std::string rows;
-    for (int row = 0; row < 40; ++row) {
-        rows += (row ? ", " : "") + fmt::format("Viewport/Content/Row{}: {{ base: Widgets/GreenButton }}", row);
-    }
-    Show("\n  View:\n    base: Widgets/ScrollColumn\n    children: { " + rows + " }");
-    const Ref<ScrollRect> scroll = At<ScrollRect>("View");
     int clicks = 0;
-    for (int row = 0; row < 40; ++row) {
-        At<Button>(fmt::format("View/Viewport/Content/Row{}", row))->onClick.Add(&owner, [&] { ++clicks; });
-    }
+    const Ref<ScrollRect> scroll = ShowButtonColumn(40, clicks);
     input.MoveMouse(Middle);
     input.SetMouseButton(0, true);
     input.MoveMouse(Middle + Vector2{0, 40});
