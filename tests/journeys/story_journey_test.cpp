@@ -299,7 +299,7 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
 
 TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
     // The second mission's last step: a sign over the nest tells what happened, then Mira and Orin talk, each with a
-    // bubble over their head, which stood over the sign's words while it stayed.
+    // bubble over their head, which would stand over the sign's words if the sign stayed.
     const std::string printed = Play(kOpenTheNestsLastStep + "line\n"
                                                              "echo The note\n"
                                                              "tree Sign\n"

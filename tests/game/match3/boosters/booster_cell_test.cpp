@@ -81,8 +81,8 @@ TEST_F(BoosterCellTest, ALockedBoosterIsGreyInItsInactiveGroupAndIgnoresSelectio
     EXPECT_FALSE(Shown("Selected"));
 }
 
-// What is drawn, not only which material is set: a grey icon on the bright blue button still looked like a booster to
-// take. Apart from its padlock a locked cell is grey all over; the same cell available is in colour.
+// What is drawn, not only which material is set: a grey icon on the bright blue button would still look like a
+// booster to take. Apart from its padlock a locked cell is grey all over; the same cell available is in colour.
 TEST_F(BoosterCellTest, ALockedBoosterIsDrawnGreyAllOverApartFromItsPadlock) {
     Screen::SetResolution(1280, 720);
     OffscreenContext::Ensure();

@@ -115,7 +115,7 @@ TEST_F(DialogueUITest, ASpeakersThoughtShowsItsIconOverThePictureAndInsideTheScr
     EXPECT_TRUE(bubble->Entity()->IsActiveInHierarchy());
     const Ref<Image> icon = bubble->Find("Icon")->Entity()->GetComponent<Image>();
     EXPECT_EQ(icon->OverrideSprite(), Resources::Load<Sprite>("Buildings/nest"));
-    // Drawn after the picture: the hat stood in front of the bubble and hid the nest.
+    // Drawn after the picture, so that the hat does not stand in front of the bubble and hide the nest.
     EXPECT_GT(bubble->SiblingIndex(), idea->SiblingIndex());
     const Rect thought = RectTransformUtility::ScreenRect(*bubble->Entity()->GetComponent<RectTransform>());
     const Rect picture = RectTransformUtility::ScreenRect(*idea->Entity()->GetComponent<RectTransform>());
