@@ -102,6 +102,8 @@ public:
 
     /// The running session, or the last one: it is never cleared.
     static inline Velder::Ref<SessionInfo> current;
+    /// The cells in play of `current`; none before the first session.
+    static area CurrentActiveArea() { return current ? current->activeArea : area{}; }
 
     Settings settings;
     /// The session's own copy; its `movesCount` is the moves left.

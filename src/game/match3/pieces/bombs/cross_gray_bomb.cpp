@@ -98,7 +98,7 @@ Velder::Routine CrossGrayBomb::Destroying() {
 
     co_yield Velder::WaitSeconds{0.3f};
 
-    const area activeArea = SessionInfo::current ? SessionInfo::current->activeArea : area{};
+    const area activeArea = SessionInfo::CurrentActiveArea();
     while (!directions.empty()) {
         ++step;
         for (const Side side : GridUtils::allSides) {

@@ -18,14 +18,6 @@ namespace GridUtils = Ondrel::GameCore::Utils;
 
 VELDER_REGISTER(GrayBomb);
 
-namespace {
-
-bool Listed(const std::vector<Side>& sides, Side side) {
-    return std::ranges::find(sides, side) != sides.end();
-}
-
-} // namespace
-
 std::vector<Side> GrayBomb::Sides() {
     return {Side::Top, Side::Right, Side::Bottom, Side::Left};
 }
@@ -62,12 +54,12 @@ Velder::Routine GrayBomb::Destroying() {
 
     co_yield Velder::WaitSeconds{0.1f};
 
-    const area activeArea = SessionInfo::current ? SessionInfo::current->activeArea : area{};
+    const area activeArea = SessionInfo::CurrentActiveArea();
     std::vector<Ref<Slot>> group{ownSlot};
     std::vector<Side> directions = Sides();
     for (int step = 1; !directions.empty() && step < maxStep; ++step) {
         for (const Side side : GridUtils::straightSides) {
-            if (!Listed(directions, side)) {
+            if (std::ranges::find(directions, side) == directions.end()) {
                 continue;
             }
             const int2 point = position + GridUtils::ToInt2(side) * step;
@@ -100,7 +92,7 @@ Velder::Routine GrayBomb::Destroying() {
     directions = Sides();
     for (int step = 1; !directions.empty() && step <= 2; ++step) {
         for (const Side side : GridUtils::straightSides) {
-            if (!Listed(directions, side)) {
+            if (std::ranges::find(directions, side) == directions.end()) {
                 continue;
             }
             const int2 point = position + GridUtils::ToInt2(side) * step;

@@ -53,10 +53,6 @@ void PlayWhileClip(const ISlotContent& piece) {
     piece.PlayClip("Destroying");
 }
 
-area ActiveArea() {
-    return SessionInfo::current ? SessionInfo::current->activeArea : area{};
-}
-
 } // namespace
 
 // Simple bomb
@@ -164,7 +160,7 @@ Routine CrossBomb::Destroying() {
     const Ref<Slot> own = slot;
     const int2 position = own ? own->position : int2{};
     PlayWhileClip(*this);
-    const area active = ActiveArea();
+    const area active = SessionInfo::CurrentActiveArea();
     const std::vector<Side> sides = Sides();
 
     // The centre lines go through everything; the lines beside them end before the first piece that stops blasts.

@@ -18,10 +18,6 @@ VELDER_REGISTER(BigExplosionMix);
 
 namespace {
 
-bool Listed(const std::vector<Side>& sides, Side side) {
-    return std::ranges::find(sides, side) != sides.end();
-}
-
 constexpr int bandLength = 4;
 
 } // namespace
@@ -42,12 +38,12 @@ void BigExplosionMix::Prepare(const Ref<IChip>& firstChip, const Ref<IChip>& sec
 }
 
 std::vector<Ref<Slot>> BigExplosionMix::PlanGroup(const Ref<Slot>& centre) const {
-    const area activeArea = SessionInfo::current ? SessionInfo::current->activeArea : area{};
+    const area activeArea = SessionInfo::CurrentActiveArea();
     std::vector<Ref<Slot>> group{centre};
     std::vector<Side> sides = Sides();
     for (int step = 1; !sides.empty() && step < bandLength; ++step) {
         for (const Side side : GridUtils::allSides) {
-            if (!Listed(sides, side)) {
+            if (std::ranges::find(sides, side) == sides.end()) {
                 continue;
             }
             const int2 point = position + GridUtils::ToInt2(side) * step;
@@ -88,12 +84,12 @@ Velder::Routine BigExplosionMix::Destroying() {
         cell->ShowGlow();
     }
 
-    const area activeArea = SessionInfo::current ? SessionInfo::current->activeArea : area{};
+    const area activeArea = SessionInfo::CurrentActiveArea();
     std::vector<Side> sides = Sides();
     std::vector<int2> hitted;
     for (int step = 1; !sides.empty() && step < bandLength; ++step) {
         for (const Side side : GridUtils::allSides) {
-            if (!Listed(sides, side)) {
+            if (std::ranges::find(sides, side) == sides.end()) {
                 continue;
             }
             const int2 coord = position + GridUtils::ToInt2(side) * step;

@@ -16,18 +16,6 @@
 using Velder::Ref;
 namespace GridUtils = Ondrel::GameCore::Utils;
 
-namespace {
-
-bool Listed(const std::vector<Side>& sides, Side side) {
-    return std::ranges::find(sides, side) != sides.end();
-}
-
-area ActiveArea() {
-    return SessionInfo::current ? SessionInfo::current->activeArea : area{};
-}
-
-} // namespace
-
 void CrossExplosionMix::Describe(Velder::TypeBuilder<CrossExplosionMix>& type) {
     type.Field("offset", &CrossExplosionMix::offset);
     type.Field("top", &CrossExplosionMix::top);
@@ -156,10 +144,10 @@ void CrossExplosionMix::RemoveSideEffect(Side side, int offset, int offsetTime) 
 void CrossExplosionMix::TraceParallelLines(std::vector<Side> sides, int turn, std::vector<Ref<Slot>>& hitGroup) {
     // The first group lies on the clockwise side and takes the negative offsets.
     const int sign = turn < 0 ? -1 : 1;
-    const area activeArea = ActiveArea();
+    const area activeArea = SessionInfo::CurrentActiveArea();
     for (int step = 0; !sides.empty(); ++step) {
         for (const Side side : GridUtils::allSides) {
-            if (!Listed(sides, side)) {
+            if (std::ranges::find(sides, side) == sides.end()) {
                 continue;
             }
             const int2 cell = position + GridUtils::ToInt2(side) * step;
@@ -196,10 +184,10 @@ Velder::Routine CrossExplosionMix::DestroyingLine(std::vector<Side> sidesList) {
 
     co_yield Velder::WaitSeconds{0.3f};
 
-    const area activeArea = ActiveArea();
+    const area activeArea = SessionInfo::CurrentActiveArea();
     for (int step = 0; !sides.empty(); ++step) {
         for (const Side side : GridUtils::allSides) {
-            if (!Listed(sides, side)) {
+            if (std::ranges::find(sides, side) == sides.end()) {
                 continue;
             }
             CreateSideEffect(side, 0);

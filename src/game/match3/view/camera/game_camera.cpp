@@ -44,10 +44,6 @@ Ref<LevelDesign> RunningDesign() {
     return SessionInfo::current ? SessionInfo::current->design : nullptr;
 }
 
-area ActiveArea() {
-    return SessionInfo::current ? SessionInfo::current->activeArea : area{};
-}
-
 } // namespace
 
 bool GameCamera::IsIphoneX() const {
@@ -118,7 +114,7 @@ float GameCamera::OrtoSize() const {
 }
 
 float GameCamera::WidthFittingSize() const {
-    const area cells = ActiveArea();
+    const area cells = SessionInfo::CurrentActiveArea();
     if (_screenResolutionWidth <= 0 || FieldArea::size.x <= 0) {
         return 0;
     }
@@ -127,7 +123,7 @@ float GameCamera::WidthFittingSize() const {
 }
 
 float GameCamera::GetTargetSize() const {
-    const area cells = ActiveArea();
+    const area cells = SessionInfo::CurrentActiveArea();
     const float byHeight =
         static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
     return std::max(WidthFittingSize(), byHeight);
@@ -148,7 +144,7 @@ void GameCamera::BasePlacement() {
 void GameCamera::SetField() {
     _fieldHidden = false;
     const float so = SlotOffset();
-    const area cells = ActiveArea();
+    const area cells = SessionInfo::CurrentActiveArea();
     const Ref<LevelDesign> design = RunningDesign();
     RefreshFieldArea();
     ApplyBoardSize();
@@ -186,7 +182,7 @@ void GameCamera::SetField() {
 
 void GameCamera::ShowField(bool force, float speed) {
     const float so = SlotOffset();
-    const area cells = ActiveArea();
+    const area cells = SessionInfo::CurrentActiveArea();
     ApplyBoardSize();
     BasePlacement();
     targetPosition =
@@ -293,8 +289,8 @@ void GameCamera::FitMasks() const {
     }
     for (const Ref<CameraMask>& mask : cameraMaskList) {
         if (mask) {
-            mask->Fit(CameraMask::Reach(mask->cameraCorner, ActiveArea(), SlotOffset(), targetPosition,
-                                        own->orthographicSize, own->Aspect()));
+            mask->Fit(CameraMask::Reach(mask->cameraCorner, SessionInfo::CurrentActiveArea(), SlotOffset(),
+                                        targetPosition, own->orthographicSize, own->Aspect()));
         }
     }
 }
