@@ -33,7 +33,7 @@ void ItemCounter::Refresh() {
         _label->SetText("999");
         return;
     }
-    const Ref<BoostersManager> boosters = SessionAssistant::main ? SessionAssistant::main->BoostersManager : nullptr;
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     if (boosters) {
         _label->SetText(std::to_string(boosters->GetBoosterAmountByType(BoostersManager::BoosterType::HAMMER)));
     }

@@ -113,8 +113,7 @@ void ActionAddBooster::Deserialize(const pugi::xml_node& element) {
 }
 
 Routine ActionAddBooster::Logic() {
-    const Ref<SessionAssistant> owner = SessionAssistant::main;
-    const Ref<BoostersManager> boosters = owner ? Ref<BoostersManager>(owner->BoostersManager) : nullptr;
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     if (boosterType != BoostersManager::BoosterType::NONE && boosters) {
         boosters->AddBoosters(boosterType, quantity);
     }

@@ -43,11 +43,6 @@ namespace {
 /// The moves that a purchase adds when the store offers no item: what the offer shows then.
 constexpr int kDefaultExtraMoves = 5;
 
-Ref<BoostersManager> Boosters() {
-    const Ref<SessionAssistant> owner = SessionAssistant::main;
-    return owner ? Ref<BoostersManager>(owner->BoostersManager) : nullptr;
-}
-
 Ref<ExtraMoveItem> ExtraMoveItemOf(int counter) {
     const Ref<SessionAssistant> owner = SessionAssistant::main;
     const Ref<ExtraMovesManager> store = owner ? Ref<ExtraMovesManager>(owner->ExtraMovesManager) : nullptr;
@@ -77,7 +72,7 @@ int PowerUpRank(const Ref<Slot>& slot) {
 // Pre-boosters
 
 Routine LevelRule::ActivateBoosters() {
-    const Ref<BoostersManager> boosters = Boosters();
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     if (!boosters) {
         co_return;
     }
@@ -104,7 +99,7 @@ Routine LevelRule::ActivePrebooster(bool colorBombActive, bool doubleBombActive,
     if (doubleBombActive) {
         delay -= 0.2f;
     }
-    const Ref<BoostersManager> boosters = Boosters();
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     if (doubleAirplaneActive) {
         if (hud) {
             hud->CreateDoubleAirplaneBooster();
@@ -180,7 +175,7 @@ Routine LevelRule::DropIn(Ref<Transform> piece) {
 }
 
 void LevelRule::DisablePreboosters() {
-    if (const Ref<BoostersManager> boosters = Boosters()) {
+    if (const Ref<BoostersManager> boosters = SessionAssistant::Boosters()) {
         boosters->ActivePreBooster(BoosterType::DOUBLE_AIRPLANE, false);
         boosters->ActivePreBooster(BoosterType::DOUBLE_BOMB, false);
         boosters->ActivePreBooster(BoosterType::DISCO_BALL, false);
@@ -243,7 +238,7 @@ Routine LevelRule::AddMovementsRoutine() {
     }
     if (item && !item->ExtraMovesSpecialPiece.empty()) {
         co_yield WaitSeconds{0};
-        const Ref<BoostersManager> boosters = Boosters();
+        const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
         for (const auto& [kind, count] : item->ExtraMovesSpecialPiece) {
             if (!boosters) {
                 break;

@@ -17,6 +17,7 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/economy/currencies/special_piece.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -50,6 +51,11 @@ void SessionAssistant::Describe(Velder::TypeBuilder<SessionAssistant>& type) {
     type.Method("Quit", &SessionAssistant::Quit);
 }
 VELDER_REGISTER(SessionAssistant);
+
+Ref<BoostersManager> SessionAssistant::Boosters() {
+    const Ref<SessionAssistant> owner = main;
+    return owner ? Ref<::BoostersManager>(owner->BoostersManager) : nullptr;
+}
 
 void SessionAssistant::Initialize() {
     chipPrefabs = Content::GetPrefabList<IChip>();

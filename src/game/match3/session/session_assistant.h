@@ -31,6 +31,8 @@ public:
     void StartSession(Velder::Ref<SessionInfo> session);
     /// Retries the player's next level. It is static because it runs after the scene has been loaded anew.
     static void StartSession();
+    /// The player's boosters on the running board; none without a board, or in a level opened from the level editor.
+    static Velder::Ref<::BoostersManager> Boosters();
     void RestartLevel();
     void Quit();
     /// Raises the player's level, pays the level's coins and star, and syncs.

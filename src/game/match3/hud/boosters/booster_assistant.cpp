@@ -23,15 +23,9 @@ void BoosterAssistant::Describe(TypeBuilder<BoosterAssistant>& type) {}
 
 namespace {
 
-/// The player's boosters; none in a level without a player hub.
-Ref<BoostersManager> Boosters() {
-    const Ref<SessionAssistant> owner = SessionAssistant::main;
-    return owner ? Ref<BoostersManager>(owner->BoostersManager) : nullptr;
-}
-
 /// Outside the editor and with a player, the boosters are counted and paid for.
 bool IsFree() {
-    return LevelAssistant::fromLevelEditor || !Boosters();
+    return LevelAssistant::fromLevelEditor || !SessionAssistant::Boosters();
 }
 
 } // namespace
@@ -56,7 +50,7 @@ void BoosterAssistant::Cancel() {
 
 Routine BoosterAssistant::Run(Ref<IBooster> booster) {
     // The hammer is what the stock counts, whichever booster runs.
-    const int held = IsFree() ? 999 : Boosters()->GetBoosterAmountByType(BoosterType::HAMMER);
+    const int held = IsFree() ? 999 : SessionAssistant::Boosters()->GetBoosterAmountByType(BoosterType::HAMMER);
     if (held < 1) {
         co_return;
     }
@@ -77,7 +71,7 @@ Routine BoosterAssistant::Run(Ref<IBooster> booster) {
     const Ref<IMultipleUseBooster> multiple = logic.As<IMultipleUseBooster>();
     if (!multiple || !multiple->IsCanceled()) {
         if (!IsFree()) {
-            Boosters()->ConsumeBoosters(BoosterType::HAMMER, 1);
+            SessionAssistant::Boosters()->ConsumeBoosters(BoosterType::HAMMER, 1);
         }
         ItemCounter::RefreshAll();
     }

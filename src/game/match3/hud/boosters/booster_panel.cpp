@@ -39,11 +39,6 @@ void BoosterButton::Describe(TypeBuilder<BoosterButton>& type) {
 
 namespace {
 
-Ref<BoostersManager> Boosters() {
-    const Ref<SessionAssistant> owner = SessionAssistant::main;
-    return owner ? Ref<BoostersManager>(owner->BoostersManager) : nullptr;
-}
-
 Ref<ZarnStoreManager> Store() {
     const Ref<SessionAssistant> owner = SessionAssistant::main;
     return owner ? Ref<ZarnStoreManager>(owner->StoreManager) : nullptr;
@@ -90,7 +85,7 @@ void BoosterButton::Refresh() {
     if (!prefab) {
         return;
     }
-    const Ref<BoostersManager> boosters = Boosters();
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     const bool unlimited = LevelAssistant::fromLevelEditor || !boosters;
     const int amount = unlimited ? 99 : boosters->GetBoosterAmountByType(BoosterType::HAMMER);
     if (_boosterInactive) {
@@ -136,7 +131,7 @@ void BoosterButton::OnBoosterClicked(const std::string& boosterId) {
         return;
     }
     Project::onTutorialClicked.Raise(Name());
-    const Ref<BoostersManager> boosters = Boosters();
+    const Ref<BoostersManager> boosters = SessionAssistant::Boosters();
     if (!LevelAssistant::fromLevelEditor && boosters && boosters->GetBoosterAmountByType(BoosterType::HAMMER) <= 0) {
         const Ref<ZarnStoreManager> store = Store();
         const Ref<BoosterItem> offer = store ? store->GetBoosterByType(BoosterType::HAMMER) : nullptr;
