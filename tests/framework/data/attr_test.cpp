@@ -1,7 +1,6 @@
 #include "framework/data/attributes/attr_patcher.h"
 #include "framework/data/attributes/attr_utils.h"
 #include "framework/data/attributes/family_parser.h"
-#include "framework/data/json/json_attr_serializer.h"
 
 #include "support/json.h"
 
@@ -14,14 +13,11 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using testing::ElementsAre;
+using Testing::JsonText;
 using Testing::JsonValue;
 using testing::ThrowsMessage;
 
 namespace {
-
-std::string Json(const Ref<Attr>& tree) {
-    return JsonAttrSerializer().SerializeString(tree);
-}
 
 Ref<AttrValue> Leaf(const AttrArgument& value) {
     return value.Node->AsValue();
@@ -98,7 +94,7 @@ TEST(AttrContainerTest, FallbacksAreFreshAndCanBeWalked) {
     const Ref<AttrDic> dic = AttrDic::Of({{"n", 1}});
     dic->Get("missing")->AsDic()->SetValue("x", 1);
     dic->Get("n")->AsList()->AddValue(1);
-    EXPECT_EQ(Json(dic), R"({"n":1})");
+    EXPECT_EQ(JsonText(dic), R"({"n":1})");
     EXPECT_TRUE(Attr::IsNullOrEmpty(dic->Get("missing")));
     EXPECT_FALSE(Attr::IsNullOrEmpty(Attr::InvalidDic()));
 
@@ -139,7 +135,7 @@ TEST(AttrContainerTest, NodesAreSharedUntilCloned) {
     EXPECT_FALSE(*dic == *snapshot);
     EXPECT_TRUE(dic->ContainsValue("x"));
     EXPECT_THAT(inner->ToList<std::string>(), ElementsAre("1", "2"));
-    EXPECT_EQ(Json(Make<AttrDic>(std::map<std::string, std::string>{{"a", "b"}})), R"({"a":"b"})");
+    EXPECT_EQ(JsonText(Make<AttrDic>(std::map<std::string, std::string>{{"a", "b"}})), R"({"a":"b"})");
 }
 
 TEST(AttrContainerTest, ListsCheckIndexesAndMayRefuseDuplicates) {
@@ -186,7 +182,7 @@ TEST(AttrPatcherTest, OperationsFollowTheBackendsRules) {
         SCOPED_TRACE(operations);
         const Ref<Attr> data = JsonValue(R"({"d":{},"l":[1,2]})");
         EXPECT_EQ(AttrPatcher::Patch(JsonValue(std::string("[") + operations + "]")->AsList(), data), succeeds);
-        EXPECT_EQ(Json(data), result);
+        EXPECT_EQ(JsonText(data), result);
     }
     EXPECT_THROW(AttrPatcher::Patch(JsonValue(R"([{"op":"add","path":"/-"}])")->AsList(), JsonValue("[]")),
                  FormatException);
@@ -196,7 +192,7 @@ TEST(AttrPatcherTest, ADiffTurnsOneTreeIntoTheOther) {
     const Ref<Attr> origin = JsonValue(R"({"a/b":1,"t~":[1,2,3],"gone":0,"grow":[1],"kind":{"x":1}})");
     const Ref<Attr> to = JsonValue(R"({"a/b":2,"t~":[1],"grow":[1,2,3],"kind":[1],"new":{"y":null}})");
     EXPECT_TRUE(AttrPatcher::Patch(AttrPatcher::Diff(origin, to), origin));
-    EXPECT_TRUE(*origin == *to) << Json(origin);
+    EXPECT_TRUE(*origin == *to) << JsonText(origin);
     EXPECT_EQ(AttrPatcher::Diff(origin, to)->Count(), 0);
 }
 

@@ -15,6 +15,7 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using namespace Tessaro::Attributes::StreamReaderExtensions;
+using Testing::JsonText;
 using Testing::JsonValue;
 using testing::StartsWith;
 using testing::ThrowsMessage;
@@ -22,10 +23,6 @@ using testing::ThrowsMessage;
 namespace {
 
 using TextPair = std::pair<const char*, const char*>;
-
-std::string Json(const Ref<Attr>& tree) {
-    return JsonAttrSerializer().SerializeString(tree);
-}
 
 TEST(JsonTest, ScalarsGetTheirKinds) {
     using enum AttrValueType;
@@ -41,18 +38,18 @@ TEST(JsonTest, ScalarsGetTheirKinds) {
 
 TEST(JsonTest, WritesCompactAsciiThatReadsBack) {
     const Ref<Attr> texts = AttrDic::Of({{"s", "a\"b\\c\n/\u00E9\U0001F409\x7F"}});
-    EXPECT_EQ(Json(texts), R"({"s":"a\"b\\c\n/\u00E9\uD83D\uDC09\u007F"})");
-    EXPECT_TRUE(*JsonValue(Json(texts)) == *texts);
-    EXPECT_EQ(Json(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, true, std::nan("")})),
+    EXPECT_EQ(JsonText(texts), R"({"s":"a\"b\\c\n/\u00E9\uD83D\uDC09\u007F"})");
+    EXPECT_TRUE(*JsonValue(JsonText(texts)) == *texts);
+    EXPECT_EQ(JsonText(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, true, std::nan("")})),
               "[0.100000001490116,2.0,-5,null,1E+20,true,null]");
-    EXPECT_EQ(Json(JsonValue(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
+    EXPECT_EQ(JsonText(JsonValue(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
 }
 
 TEST(JsonTest, BareLeavesSurviveAWriteAndARead) {
-    EXPECT_EQ(Json(Make<AttrBool>(true)), "True");
+    EXPECT_EQ(JsonText(Make<AttrBool>(true)), "True");
     const Ref<Attr> path = Make<AttrString>("C:\\new\n\"x\"\\");
-    EXPECT_EQ(Json(path), "\"C:\\\\new\n\\\"x\\\"\\\\\"");
-    EXPECT_TRUE(*JsonValue(Json(path)) == *path);
+    EXPECT_EQ(JsonText(path), "\"C:\\\\new\n\\\"x\\\"\\\\\"");
+    EXPECT_TRUE(*JsonValue(JsonText(path)) == *path);
 }
 
 TEST(JsonTest, TheIndentedLayoutAlignsValues) {
@@ -103,7 +100,7 @@ TEST(JsonStreamTest, MembersCanBeSkippedOrPicked) {
 TEST(JsonStreamTest, AConfigurationReadsLikeALoginAnswer) {
     ConfigStreamReader reader("[1]");
     ASSERT_TRUE(reader.Read());
-    EXPECT_EQ(Json(ParseElement(reader)), R"({"game_data":{"config":[1]}})");
+    EXPECT_EQ(JsonText(ParseElement(reader)), R"({"game_data":{"config":[1]}})");
     EXPECT_EQ(reader.Token(), StreamToken::ObjectEnd);
     EXPECT_FALSE(reader.Read());
 }
@@ -115,7 +112,7 @@ TEST(LumenAttrParserTest, IsStrictWithContainersAndGenerousWithScalars) {
                                      {"NULL", "null"},
                                      {"TRUE", "True"},
                                      {R"({"a":[3000000000,1.5]} junk)", R"({"a":[3000000000,1.5]})"}}) {
-        EXPECT_EQ(Json(parser.ParseString(text)), json);
+        EXPECT_EQ(JsonText(parser.ParseString(text)), json);
     }
     EXPECT_THAT([&] { parser.ParseString(R"("a"b")"); },
                 ThrowsMessage<SerializationException>("Invalid string value."));
@@ -144,7 +141,7 @@ TEST(UrlQueryTest, LaterPairsReshapeEarlierOnes) {
                                       {"flag&other", R"({"":["flag","other"]})"},
                                       {"a=x%2By+z%=c", R"({"a":"x+y+z%"})"},
                                       {"a%255Bb=%u00E9%C3%A9", R"({"a[b":"\u00E9\u00E9"})"}}) {
-        EXPECT_EQ(Json(UrlQueryAttrParser().ParseString(query)), json);
+        EXPECT_EQ(JsonText(UrlQueryAttrParser().ParseString(query)), json);
     }
 }
 

@@ -128,7 +128,7 @@ TEST_F(LinksTest, ChangingRestartsIntoTheOtherAccountWithoutTouchingIt) {
     EXPECT_EQ(Logins().size(), 2u);
 
     LogIn();
-    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), R"({"level":30})");
+    EXPECT_EQ(Testing::JsonText(gameData->AsDic()->Get("user")), R"({"level":30})");
     EXPECT_EQ(Logins().back().userId, OtherUser);
     EXPECT_EQ(Logins().back().Form("link_change_code"), "267");
     LogIn();
@@ -261,7 +261,7 @@ TEST_F(LinksTest, EachKindDescribesItsAccountAndFollowsItsService) {
     gameCenter->user->Verification = GameCenterUserVerification{"", {1}, {2}, 3};
     EXPECT_EQ(gameCenterLink->GetLinkData()->GetValue("gc_verification_time")->ToString(), "");
     gameCenter->user->Verification->Url = "key";
-    EXPECT_EQ(Json(gameCenterLink->GetLinkData()),
+    EXPECT_EQ(Testing::JsonText(gameCenterLink->GetLinkData()),
               R"({"gc_external_id":"gc-me","alias":"Me","ageGroup":"adult","gc_verification_url":"key",)"
               R"("gc_verification_signature":"AQ==","gc_verification_salt":"Ag==","gc_verification_time":"3"})");
 

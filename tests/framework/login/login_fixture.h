@@ -4,16 +4,12 @@
 #include "framework/backend/login/answer/generic_data.h"
 #include "framework/backend/login/tessaro_login.h"
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_serializer.h"
 #include "framework/data/json/stream_reader_extensions.h"
 #include "framework/data/storage/player_prefs_attr_storage.h"
 #include "framework/device/hardware/empty_device_info.h"
+#include "support/json.h"
 
 namespace Tessaro::Login {
-
-inline std::string Json(const Velder::Ref<Attributes::Attr>& tree) {
-    return Attributes::JsonAttrSerializer().SerializeString(tree);
-}
 
 /// A device with a login to the local server, and a game that notes what the login tells it.
 class LoginFixture : public Testing::BackendTest {

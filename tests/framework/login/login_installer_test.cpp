@@ -58,7 +58,7 @@ TEST_F(LoginInstallerTest, TheConfigurationLoginAlwaysCallsBack) {
     Install(LoginInstaller::TypeLogin::Config);
 
     EXPECT_FALSE(LogInInstalled().HasError());
-    EXPECT_EQ(Json(gameData), std::string(R"({"config":)") + Configuration + "}");
+    EXPECT_EQ(Testing::JsonText(gameData), std::string(R"({"config":)") + Configuration + "}");
     EXPECT_EQ(server.Requests().All().at(0).path, "/products/g1/envs/dev/download");
 
     for (const LocalServer::Response& answer : {LocalServer::Response{404, "<html>"}, {200, "{?"}}) {

@@ -23,7 +23,7 @@ TEST_F(LoginTest, TheFirstRunMakesAnIdentityThatTheNextRunUses) {
     EXPECT_EQ(Stored(RegisteredKey), "False");
     EXPECT_FALSE(Outcome().HasError());
     EXPECT_EQ(Stored(RegisteredKey), "True");
-    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), NewPlayer);
+    EXPECT_EQ(Testing::JsonText(gameData->AsDic()->Get("user")), NewPlayer);
     EXPECT_EQ(tracked, (std::vector<std::string>{"game.loading", "game.login"}));
 
     StartGame();
@@ -63,7 +63,7 @@ TEST_F(LoginTest, TheAnswerIsReadInEveryEncoding) {
         server.Intervene().SetEncoding(encoding);
         gameData = nullptr;
         EXPECT_FALSE(LogIn().HasError());
-        EXPECT_EQ(Json(gameData->AsDic()->Get("config")), Configuration);
+        EXPECT_EQ(Testing::JsonText(gameData->AsDic()->Get("config")), Configuration);
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(LoginTest, TheBackendMayNameAnotherUser) {
     LogIn();
     EXPECT_EQ(changes, (std::vector{false, true}));
     EXPECT_EQ(Stored(UserIdKey), "18446744073709551615");
-    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), NewPlayer);
+    EXPECT_EQ(Testing::JsonText(gameData->AsDic()->Get("user")), NewPlayer);
 }
 
 TEST_F(LoginTest, WithoutAConnectionOrABackendTheGameLoadsLocally) {
@@ -218,7 +218,7 @@ TEST_F(LoginTest, ASupportLinkLoadsAnotherUserReadOnlyUntilItsTokenIsRefused) {
 
     open(SupportToken);
     EXPECT_FALSE(LogIn().HasError());
-    EXPECT_EQ(Json(gameData->AsDic()->Get("user")), R"({"level":9})");
+    EXPECT_EQ(Testing::JsonText(gameData->AsDic()->Get("user")), R"({"level":9})");
     EXPECT_TRUE(login->IsReadOnly());
     EXPECT_EQ(Stored(UserIdKey), own);
 

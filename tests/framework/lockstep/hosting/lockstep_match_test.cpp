@@ -1,6 +1,5 @@
 #include "engine/core/application.h"
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_serializer.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_messages.h"
 #include "framework/lockstep/lockstep_network_client.h"
@@ -14,6 +13,7 @@
 #include "framework/network/local/local_network.h"
 #include "framework/network/simulated/simulate_network.h"
 #include "support/engine_test.h"
+#include "support/json.h"
 #include "support/program_output.h"
 #include "support/written.h"
 
@@ -29,10 +29,6 @@ using namespace Tessaro::Lockstep;
 
 namespace Testing {
 namespace {
-
-std::string JsonText(const Ref<Attr>& data) {
-    return JsonAttrSerializer().SerializeString(data);
-}
 
 class LockstepMatch : public EngineTest {
 protected:
