@@ -46,3 +46,13 @@ void BigObjectHelper::Setup(const Velder::Ref<Slot>& slot, std::vector<Velder::R
 std::vector<int2> BigObjectHelper::DefaultShape() {
     return {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 }
+
+std::vector<int2> BigObjectHelper::RectangleShape(int2 size) {
+    std::vector<int2> cells;
+    for (int x = 0; x < size.x; ++x) {
+        for (int y = 0; y < size.y; ++y) {
+            cells.push_back({x, y});
+        }
+    }
+    return cells;
+}

@@ -25,6 +25,8 @@ void Setup(const Velder::Ref<Slot>& slot, std::vector<Velder::Ref<Slot>>& slots,
 Velder::Ref<Slot> RequireSlot(int2 position);
 /// Two by two, with the anchor at the lower left.
 std::vector<int2> DefaultShape();
+/// Every cell of a rectangle of `size`, with the anchor at the lower left, column by column.
+std::vector<int2> RectangleShape(int2 size);
 
 } // namespace BigObjectHelper
 

@@ -147,13 +147,7 @@ void ExplodingTarget::Describe(TypeBuilder<ExplodingTarget>& type) {
 }
 
 std::vector<int2> ExplodingTarget::Shape() const {
-    std::vector<int2> cells;
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
-            cells.push_back({x, y});
-        }
-    }
-    return cells;
+    return BigObjectHelper::RectangleShape(size);
 }
 
 void ExplodingTarget::OnSetupByContentInfoOverride(const Ref<Slot>& cell, const Ref<SlotContent>&) {

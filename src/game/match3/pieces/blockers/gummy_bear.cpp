@@ -28,13 +28,7 @@ void GummyBear::Initialize() {
 }
 
 std::vector<int2> GummyBear::Shape() const {
-    std::vector<int2> cells;
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
-            cells.push_back({x, y});
-        }
-    }
-    return cells;
+    return BigObjectHelper::RectangleShape(size);
 }
 
 int GummyBear::Hit(const Ref<HitContext>& hit) {
