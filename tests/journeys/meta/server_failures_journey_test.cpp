@@ -454,3 +454,32 @@ INSTANTIATE_TEST_SUITE_P(StagesAndFailures, ServerFailures, ::testing::ValuesIn(
                          });
 
 } // namespace
+
+namespace {
+
+using ServerFailuresInALevel = Testing::MetaGameJourney;
+
+/// A packet whose answer cannot be read as a level starts ends in the sync error, whose button starts the game
+/// again: from the loading screen, logged in once, up to the map, with no trace of the level left behind.
+TEST_F(ServerFailuresInALevel, TheRestartAfterASyncErrorInALevelLogsInOnceAndReachesTheMap) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    game.Tap("BattleButton");
+    Server().Intervene().Garble("packet", LocalServer::Interventions::Always);
+    game.Tap("LevelStartPopup/Play");
+    ASSERT_TRUE(game.RunUntil([] { return Host::Dialogs::Top() != nullptr; }, 90));
+    EXPECT_EQ(Host::Dialogs::Top()->Title, SyncError);
+    const std::size_t logins = Server().Requests().To("user/login").size();
+    Server().Intervene().Clear();
+    Host::Dialogs::Answer(0);
+    game.Wait("BattleButton");
+    game.Run(30);
+    EXPECT_EQ(Server().Requests().To("user/login").size(), logins + 1);
+    EXPECT_EQ(Host::Dialogs::Top(), nullptr);
+    EXPECT_FALSE(Shows("GoalsScreen(Clone)"));
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+} // namespace

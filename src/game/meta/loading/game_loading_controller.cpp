@@ -22,6 +22,7 @@
 #include "framework/realtime/manager/i_connection_manager.h"
 #include "framework/realtime/players/i_player_data.h"
 #include "framework/social/realtime/social_manager.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/loading/game_loader.h"
@@ -147,6 +148,9 @@ void GameLoadingController::ParseAssetBundlesData(const Ref<Attr>& data) {
 
 void GameLoadingController::OnMatch3SceneLoad() {
     CoverScreen(true);
+    // The board comes up here with no level asked of it. A restart from inside the game still holds the last level
+    // asked for, which would start under this screen and keep bringing it back.
+    LevelAssistant::testLevel = false;
     OnLoadSceneStart(Match3Scene, _loadSceneOperation1, "00-10100", "00-10200");
 }
 
