@@ -1,7 +1,13 @@
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/services.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -66,6 +72,22 @@ TEST_F(HUDFeatureButtonsTest, OnTheDragonsMapEveryFeatureButtonShowsWithoutATuto
     EXPECT_FALSE(Shown("BreedingButton/Badge"));
     EXPECT_TRUE(Shown("BreedingButton/Idle"));
     EXPECT_FALSE(Shown("HatchingButton/Info"));
+}
+
+// The empty breeding slot's heart pulses at more than its 64 pixels: drawn from the effects' page, it brought the whole
+// page to the device from its finest level, 2.6 MB where its first smaller level holds 0.6 MB.
+TEST_F(HUDFeatureButtonsTest, TheBreedingButtonsHeartLeavesTheEffectsPageAtItsSmallerLevel) {
+    OffscreenContext::Ensure();
+    OpenMap(Player(""));
+    ASSERT_TRUE(Shown("BreedingButton/Idle"));
+    const Ref<Texture> page = Resources::Load<Sprite>("Effects/ring")->GetTexture();
+    // Put on the device afresh, the page starts from the finest level that the first frame draws it at.
+    Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
+    for (int frame = 0; frame < 20; ++frame) {
+        RunFrames(1);
+        Graphics::CaptureFrame();
+        EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << frame;
+    }
 }
 
 TEST_F(HUDFeatureButtonsTest, WhileATutorialRunsTheButtonsHideAndTheEndOfFeedingBringsThemBack) {
