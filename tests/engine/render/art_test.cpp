@@ -60,6 +60,37 @@ TEST_F(ArtTest, ASmallPictureThatAsksForAFileOfItsOwnGetsOneAndTheOthersStillSha
     EXPECT_NE(Resources::Load<Sprite>("Apart/a")->GetTexture(), alone->GetTexture());
 }
 
+TEST_F(ArtTest, APictureOnAPageCanBeDrawnFromItsOwnFileAndLooksTheSame) {
+    BuildAtlas("Both",
+               {{"ring", Svg(64, 48, R"(<circle cx="30" cy="24" r="20" fill="none" stroke="#e33" stroke-width="6"/>)",
+                             R"(data-pivot="0.25 0" data-ppu="32" data-border="2 4 6 8")")},
+                {"a", Square(40, "#0f0")}});
+    const Ref<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>("Both");
+    const Ref<Sprite> onPage = atlas->GetSprite("ring");
+    const Ref<Sprite> alone = atlas->GetSpriteAlone("ring");
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(atlas->GetSpriteAlone("ring"), alone);
+    EXPECT_FALSE(atlas->GetSpriteAlone("other"));
+    EXPECT_EQ(alone->Uv(), (Rect{0, 0, 1, 1}));
+    EXPECT_NE(alone->GetTexture(), onPage->GetTexture());
+    EXPECT_EQ(alone->GetTexture(), atlas->GetTexture("ring"));
+    EXPECT_EQ(alone->LocalRect(), onPage->LocalRect());
+    EXPECT_EQ(alone->Border(), onPage->Border());
+
+    AddCamera();
+    const Ref<VelderEntity> shown = Spawn("{ position: [0.01, 0.02], SpriteRenderer: { sprite: Both/ring } }");
+    for (const float scale : {1.6f, 1.f, 0.7f, 0.3f}) {
+        shown->GetTransform()->SetLocalScale(Vector3::One * scale);
+        shown->GetComponent<SpriteRenderer>()->sprite = onPage;
+        const Picture fromThePage = Capture();
+        ASSERT_GT(
+            std::ranges::count_if(fromThePage.Pixels(), [](Pixel pixel) { return pixel.r > 150 && pixel.g < 90; }), 20)
+            << scale;
+        shown->GetComponent<SpriteRenderer>()->sprite = alone;
+        EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), fromThePage.Pixels())) << scale;
+    }
+}
+
 TEST_F(ArtTest, NeighboursOnAPageNeverBleedAtAnyScale) {
     BuildAtlas("Tight", {{"a", Square(37, "#0f0")}, {"b", Square(37, "#f00")}, {"c", Square(37, "#00f")}});
     AddCamera()->backgroundColor = Color::Red;

@@ -31,6 +31,21 @@ Ref<Texture> SpriteAtlas::GetTexture(std::string_view name) {
     return texture;
 }
 
+Ref<Sprite> SpriteAtlas::GetSpriteAlone(std::string_view name) {
+    if (const auto known = _spritesAlone.find(name); known != _spritesAlone.end()) {
+        return known->second;
+    }
+    const Ref<Sprite> onPage = GetSprite(name);
+    if (!onPage) {
+        return nullptr;
+    }
+    const Vector2 size = onPage->PixelSize();
+    const Ref<Sprite> alone = Make<Sprite>(GetTexture(name), Rect{0, 0, size.x, size.y}, onPage->Pivot(),
+                                           onPage->PixelsPerUnit(), onPage->Border());
+    alone->SetName(std::string(name));
+    return _spritesAlone[std::string(name)] = alone;
+}
+
 std::vector<Ref<Sprite>> SpriteAtlas::Sprites() const {
     std::vector<Ref<Sprite>> sprites;
     for (const auto& [name, sprite] : _sprites) {

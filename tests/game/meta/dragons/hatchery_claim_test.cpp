@@ -1,5 +1,9 @@
 #include "dragon_hub_test.h"
 
+#include "engine/core/time.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/event_system.h"
 #include "framework/core/time/time_utils.h"
@@ -61,6 +65,46 @@ TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
     }
     RunFrames(60, 1.0f / 60);
     EXPECT_FALSE(screen->Entity()) << "the screen stays after the dragon was handed over";
+}
+
+// The hatchery shows one egg and its dragon's portrait large. Drawn from their pages, which hold every dragon's for the
+// lists, they brought both pages to the device from their finest levels, 18 MB where the smaller levels hold 4.5 MB;
+// its sparkles, the clouds of the egg's flight and the map's heart did the same with the effects' page. From the
+// waiting egg through its flight to the presented dragon, each page stays at a smaller level, if it is there at all.
+TEST_F(HatcheryClaimTest, TheEggItsFlightAndThePortraitLeaveTheirPagesAtASmallerLevel) {
+    OffscreenContext::Ensure();
+    const std::pair<const char*, Ref<Texture>> pages[] = {
+        {"the eggs' page", Resources::Load<Sprite>("Eggs/coral")->GetTexture()},
+        {"the portraits' page", Resources::Load<Sprite>("Dragons/Portraits/coral")->GetTexture()},
+        {"the effects' page", Resources::Load<Sprite>("Effects/ring")->GetTexture()},
+    };
+    const auto expectSmallerLevels = [&](const std::string& moment) {
+        for (const auto& [name, page] : pages) {
+            EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << name << ", " << moment;
+        }
+    };
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(30);
+    // Put on the device afresh, a page starts from the finest level that the first frames draw it at.
+    Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        Graphics::CaptureFrame();
+    }
+    expectSmallerLevels("the egg waiting");
+
+    screen->StartCollectAnimation();
+    const Ref<Transform> panel = screen->GetTransform()->Find("Unlocked");
+    ASSERT_TRUE(panel);
+    for (int frame = 0; frame < 15 * 60 && !panel->Entity()->IsActiveSelf(); ++frame) {
+        RunFrames(1, 1.0f / 60);
+        if (frame % 20 == 0) {
+            Graphics::CaptureFrame();
+            expectSmallerLevels("the flight, frame " + std::to_string(frame));
+        }
+    }
+    Graphics::CaptureFrame();
+    expectSmallerLevels("the dragon presented");
 }
 
 } // namespace

@@ -230,7 +230,7 @@ void ScreenControllerHatchingView::ShowEmpty() {
 
 void ScreenControllerHatchingView::ShowEgg() {
     if (const Ref<DragonTypeModel> type = HatchingType()) {
-        _eggImage->SetSprite(DragonUIUtils::CreateEggDragonPortrait(type));
+        _eggImage->SetSprite(DragonUIUtils::CreateEggShownAlone(type));
     }
     _eggImage->Entity()->SetActive(true);
 }
@@ -262,7 +262,7 @@ void ScreenControllerHatchingView::ShowPortrait() {
     }
     const Ref<PlayerManager> playerManager = _playerManager;
     _dragonPortrait->SetMaterial(nullptr);
-    _dragonPortrait->SetSprite(DragonUIUtils::CreateDragonPortrait(type->AssetNamePortrait));
+    _dragonPortrait->SetSprite(DragonUIUtils::CreateDragonPortraitShownAlone(type->AssetNamePortrait));
     if (!playerManager->MapManager->IsDragonObtained(type->Id)) {
         _dragonPortrait->SetMaterial(_greyMaterial);
     }

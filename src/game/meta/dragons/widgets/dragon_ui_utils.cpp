@@ -41,6 +41,15 @@ const Ref<VelderEntity>& PortraitTemplate(const char* path) {
     return cached;
 }
 
+/// The picture at `path` ("Eggs/ember") from its own file, or as any sprite is loaded when its folder lacks it.
+Ref<Sprite> LoadAlone(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const Ref<SpriteAtlas> atlas =
+        slash == std::string::npos ? nullptr : Resources::Load<SpriteAtlas>(path.substr(0, slash));
+    const Ref<Sprite> alone = atlas ? atlas->GetSpriteAlone(path.substr(slash + 1)) : nullptr;
+    return alone ? alone : Resources::Load<Sprite>(path);
+}
+
 } // namespace
 
 Ref<VelderEntity> CreateDragon3D(const Ref<DragonTypeModel>& dragonTypeModel) {
@@ -86,6 +95,14 @@ Ref<Sprite> CreateDragonPicture(const Ref<DragonTypeModel>& dragonTypeModel) {
 
 Ref<Sprite> CreateEggDragonPortrait(const Ref<DragonTypeModel>& dragonTypeModel) {
     return Resources::Load<Sprite>(dragonTypeModel->AssetNameEgg);
+}
+
+Ref<Sprite> CreateDragonPortraitShownAlone(const std::string& dragonAssetPortrait) {
+    return LoadAlone(kPortraitFolder + dragonAssetPortrait);
+}
+
+Ref<Sprite> CreateEggShownAlone(const Ref<DragonTypeModel>& dragonTypeModel) {
+    return LoadAlone(dragonTypeModel->AssetNameEgg);
 }
 
 Ref<DragonPortraitComponent> CreateDragonPortraitName(const Ref<Transform>& parent) {

@@ -32,6 +32,11 @@ Velder::Ref<Velder::Sprite> CreateDragonPortrait(const std::string& dragonAssetP
 /// The whole dragon, standing, as the screens around a level show it.
 Velder::Ref<Velder::Sprite> CreateDragonPicture(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 Velder::Ref<Velder::Sprite> CreateEggDragonPortrait(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
+/// The portrait and the egg from their own picture files, for a screen that shows one of them large by itself, as the
+/// hatchery does: their pages hold every dragon's, which the lists show small, eight or more at a time, and one of
+/// them drawn large from its page would bring the whole page to the device from its finest level.
+Velder::Ref<Velder::Sprite> CreateDragonPortraitShownAlone(const std::string& dragonAssetPortrait);
+Velder::Ref<Velder::Sprite> CreateEggShownAlone(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 
 Velder::Ref<DragonPortraitComponent> CreateDragonPortraitName(const Velder::Ref<Velder::Transform>& parent);
 Velder::Ref<DragonPortraitComponent> CreateDragonPortraitNoName(const Velder::Ref<Velder::Transform>& parent);
