@@ -55,7 +55,7 @@ void ScreenTransitionImageEffect::OnRenderImage(const Ref<RenderTexture>& source
         _material = Make<Material>("Hidden/ScreenTransitionImageEffect");
     }
     _material->SetColor("_MaskColor", maskColor);
-    _material->SetFloat("_MaskValue", maskValue);
+    _material->SetFloat("_MaskValue", source ? DrawnMaskValue(*source) : maskValue);
     _material->SetTexture("_MaskTex", maskTexture);
     if (maskInvert) {
         _material->EnableKeyword("INVERT_MASK");

@@ -29,6 +29,9 @@ public:
     /// Whether the colour also fades in with the value.
     bool affectedAlphaColor = false;
 
+    /// The value that the mask is drawn with over a picture of that size.
+    virtual float DrawnMaskValue(const Velder::RenderTexture& source) const { return maskValue; }
+
 protected:
     void Start() override;
     void LateUpdate() override;

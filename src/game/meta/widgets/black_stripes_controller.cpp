@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/texture/render_texture.h"
 
 using namespace Velder;
 
@@ -30,6 +31,12 @@ void BlackStripesController::HideBlackStripes() {
         currentTime = 0;
     }
     hasBeenShown = false;
+}
+
+float BlackStripesController::DrawnMaskValue(const RenderTexture& source) const {
+    const auto width = static_cast<float>(source.Width());
+    const auto height = static_cast<float>(source.Height());
+    return height > width ? maskValue * width / height : maskValue;
 }
 
 void BlackStripesController::Update() {

@@ -21,6 +21,10 @@ public:
     float currentTime = 0;
     bool hasBeenShown = true;
 
+    /// The stripes are as deep as a share of the picture's shorter side, so that an upright screen's are no deeper
+    /// than a landscape one's: a share of its height would hide a third of it.
+    float DrawnMaskValue(const Velder::RenderTexture& source) const override;
+
 private:
     void Update() override;
 };

@@ -74,6 +74,22 @@ TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
     EXPECT_FLOAT_EQ(BlackStripesController::ConvertRange(0, 1, 10, 20, 0.25f), 12.5f);
 }
 
+// Each stripe covers half the mask's value of the picture's height: upright, where that share of the height would
+// make two tall bands, they are as deep as across.
+TEST_F(SharedWidgetsTest, StripesAreAsDeepOnAnUprightScreenAsAcross) {
+    const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
+    stripes->ShowBlackStripes();
+    RunSeconds(0.6f);
+    const auto depth = [&](int width, int height) {
+        return stripes->DrawnMaskValue(RenderTexture(width, height)) / 2 * static_cast<float>(height);
+    };
+    EXPECT_FLOAT_EQ(depth(1280, 720), 108);
+    EXPECT_FLOAT_EQ(depth(720, 1280), 108);
+    EXPECT_FLOAT_EQ(depth(1080, 1920), depth(1920, 1080));
+    EXPECT_FLOAT_EQ(depth(1024, 768), 0.15f * 768);
+    EXPECT_FLOAT_EQ(depth(2560, 1080), 0.15f * 1080);
+}
+
 TEST_F(SharedWidgetsTest, TheBackdropIsAnEighthOfTheScreen) {
     const auto camera = Spawn("Camera: {}")->GetComponent<Camera>();
     for (const auto& [width, height, w, h] : {std::tuple{1920, 1080, 240, 135}, {1125, 2436, 140, 304}}) {

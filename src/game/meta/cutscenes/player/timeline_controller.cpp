@@ -139,6 +139,7 @@ void TimelineController::Play(const std::string& name) {
         SetStripesShown(true);
     }
 
+    Cameras()->SetSquareUpright(true);
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
                                              _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
@@ -264,6 +265,7 @@ void TimelineController::RestoreMap() {
         const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
         _hudTilemap->Entity()->SetActive(!stack || !stack->ExistFullScreenActive());
     }
+    Cameras()->SetSquareUpright(false);
     ActiveMainCamera();
 }
 

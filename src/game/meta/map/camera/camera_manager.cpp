@@ -107,8 +107,8 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     if (aspect > _framedAspect) {
         return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
-    const float widening = _framedAspect / aspect;
     const bool portrait = aspect < 1;
+    const float widening = _framedAspect / (_squareUpright && portrait ? 1 : aspect);
     return {widening, _keepFramedTop && !portrait ? (widening - 1) * _framedSize : 0, 0};
 }
 
@@ -155,6 +155,11 @@ void CameraManager::Reframe() {
     if (_flight.subject) {
         _flight.size = SubjectSize(_flight.fittedSize, _flight.target, *_flight.subject);
     }
+}
+
+void CameraManager::SetSquareUpright(bool square) {
+    _squareUpright = square;
+    Reframe();
 }
 
 CameraManager::View CameraManager::CurrentView() const {

@@ -60,6 +60,11 @@ public:
         Framing framing;
     };
     View CurrentView() const;
+    /// While set, an upright screen frames the picture as a square screen of its height does, leaving the sides of
+    /// the framed width out of view: a cutscene, composed for the framed picture, then shows its cast as large as a
+    /// square screen shows them, where the whole framed width would lose them in sky. Across, nothing changes. The
+    /// change of framing applies at once.
+    void SetSquareUpright(bool square);
     /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
     /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
     float FittedSize(float framedSize) const;
@@ -174,6 +179,7 @@ private:
     /// for a map whose neighbouring island lies just beyond the framed picture's left edge: centred, the edge would
     /// cut it in two.
     bool _keepFramedLeft = false;
+    bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
     Framing _framing;
