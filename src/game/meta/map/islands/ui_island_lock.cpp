@@ -1,5 +1,6 @@
 #include "game/meta/map/islands/ui_island_lock.h"
 
+#include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
@@ -11,17 +12,24 @@
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/billboards/billboard_controllers.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 #include "game/meta/widgets/progress_bar.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
 void UIIslandLock::Describe(TypeBuilder<UIIslandLock>& type) {
     type.Field("_canvasGroup", &UIIslandLock::_canvasGroup);
     type.Field("_islandName", &UIIslandLock::_islandName);
+    type.Field("_nameGroup", &UIIslandLock::_nameGroup);
+    type.Field("_nameFade", &UIIslandLock::_nameFade);
     type.Field("_islandReward", &UIIslandLock::_islandReward);
     type.Field("_dragonsCounter", &UIIslandLock::_dragonsCounter);
 }
@@ -58,6 +66,27 @@ void UIIslandLock::UpdateProgress() {
     // An island that asks for no dragons is as good as full.
     const float progress = required > 0 ? static_cast<float>(owned) / static_cast<float>(required) : 1.f;
     _dragonsCounter->SetValue(progress, 0);
+}
+
+void UIIslandLock::LateUpdate() {
+    if (!_nameGroup) {
+        return;
+    }
+    const float target = NameUnderTheHud() ? 0.f : 1.f;
+    const float step = _nameFade > 0 ? Time::UnscaledDeltaTime() / _nameFade : 1.f;
+    _nameGroup->alpha = Maths::MoveTowards(_nameGroup->alpha, target, step);
+}
+
+bool UIIslandLock::NameUnderTheHud() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    const Ref<TutorialKeepClear> name = _islandName ? _islandName->GetComponent<TutorialKeepClear>() : nullptr;
+    if (!hud || !name || !hud->Entity()->IsActiveInHierarchy()) {
+        return false;
+    }
+    const Rect area = name->ScreenArea();
+    return std::ranges::any_of(hud->GetComponentsInChildren<TutorialKeepClear>(),
+                               [&](const auto& mark) { return mark->ScreenArea().Overlaps(area); });
 }
 
 void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {

@@ -16,7 +16,9 @@ class CanvasGroup;
 class Image;
 }
 
-/// The panel over a locked island: its name, its reward egg, and how many dragons it still takes.
+/// The panel over a locked island: its name, its reward egg, and how many dragons it still takes. Its name fades
+/// while the map's HUD covers it, where a panned or flown camera takes it under a button or counter: half read under
+/// the HUD, it looks broken.
 class UIIslandLock final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UIIslandLock>& type);
@@ -28,10 +30,16 @@ public:
     void DoFadeOutAnimation(Velder::Callback<> callback = {});
 
 private:
+    void LateUpdate() override;
+    /// Whether one of the HUD's buttons or counters covers some of the name.
+    bool NameUnderTheHud() const;
     Velder::Routine FadeOut(Velder::Callback<> callback);
 
     Velder::Ref<Velder::CanvasGroup> _canvasGroup;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _islandName;
+    Velder::Ref<Velder::CanvasGroup> _nameGroup;
+    /// Seconds for the name to fade out or back in.
+    float _nameFade = 0.15f;
     Velder::Ref<Velder::Image> _islandReward;
     Velder::Ref<ProgressBar> _dragonsCounter;
     Velder::Ref<IslandCoreTypeModel> _island;
