@@ -5,6 +5,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 
 #include <cmath>
@@ -14,28 +15,12 @@ using namespace Velder;
 
 namespace {
 
-/// The vertical angle, in degrees, that sees across at `aspect` as much as `fieldOfView` sees at `widthOfAspect`.
-float WidenedFieldOfView(float fieldOfView, float widthOfAspect, float aspect) {
-    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
-    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadiansPerDegree) * widthOfAspect / aspect;
-    return 2 * std::atan(halfHeight) / kRadiansPerDegree;
-}
-
-float ScreenAspect() {
-    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / Screen::Height() : 0;
-}
-
-/// How much of its size the 3D content keeps on the screen: below 1 on screens narrower than `widthOfAspect`.
-float WidenedViewScale(float widthOfAspect) {
-    const float aspect = ScreenAspect();
-    return widthOfAspect > 0 && aspect > 0 && aspect < widthOfAspect ? aspect / widthOfAspect : 1;
-}
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 } // namespace
 
 void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);
-    type.Field("_widthOfAspect", &UI3DPointOfView::_widthOfAspect);
 }
 VELDER_REGISTER(UI3DPointOfView);
 
@@ -69,10 +54,20 @@ void UI3DPointOfView::LateUpdate() {
     }
     camera->GetTransform()->SetPosition(_pointOfView->Position());
     camera->GetTransform()->SetRotation(_pointOfView->Rotation());
-    const float aspect = ScreenAspect();
-    camera->fieldOfView = WidenedViewScale(_widthOfAspect) < 1
-                              ? WidenedFieldOfView(_drivenFieldOfView, _widthOfAspect, aspect)
-                              : _drivenFieldOfView;
+    camera->fieldOfView = FieldOfViewFor(_drivenFieldOfView);
+}
+
+float UI3DPointOfView::FieldOfViewFor(float fieldOfView) const {
+    const Ref<CanvasScaler> scaler = _canvasScaler;
+    const Vector2 screen = Screen::Size();
+    const float scale = scaler && screen.y > 0 ? scaler->ScaleFor(screen) : 0;
+    if (scale <= 0 || scaler->referenceResolution.y <= 0) {
+        return fieldOfView;
+    }
+    const float canvasHeight = screen.y / scale;
+    const float halfHeight =
+        std::tan(fieldOfView * 0.5f * kRadiansPerDegree) * canvasHeight / scaler->referenceResolution.y;
+    return 2 * std::atan(halfHeight) / kRadiansPerDegree;
 }
 
 void UI3DPointOfView::Release() {

@@ -6,6 +6,7 @@
 
 namespace Velder {
 class Camera;
+class CanvasScaler;
 class Transform;
 } // namespace Velder
 
@@ -17,9 +18,12 @@ class UI3DPointOfView final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UI3DPointOfView>& type);
 
+    /// Makes the content keep the scale that this scaler gives the canvas drawn over it, a unit of the scaler's
+    /// reference height seeing as much as at that height: the camera sees wider and taller as the canvas does. Without
+    /// one, the camera keeps its own view at every shape.
+    void KeepScaleOf(const Velder::Ref<Velder::CanvasScaler>& scaler) { _canvasScaler = scaler; }
+
     Velder::Ref<Velder::Transform> _pointOfView;
-    /// Width over height; 0 keeps the camera's own view at every aspect.
-    float _widthOfAspect = 0;
 
 private:
     void LateUpdate() override;
@@ -27,8 +31,10 @@ private:
     void OnDestroy() override;
 
     Velder::Ref<Velder::Camera> DrawingCamera() const;
+    float FieldOfViewFor(float fieldOfView) const;
     void Release();
 
+    Velder::Weak<Velder::CanvasScaler> _canvasScaler;
     Velder::Weak<Velder::Camera> _driven;
     Velder::Vector3 _drivenPosition;
     Velder::Quaternion _drivenRotation;

@@ -2,7 +2,10 @@
 #include "engine/ui/graphics/label.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/localization.h"
@@ -114,6 +117,26 @@ TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChi
     EXPECT_EQ(results->ItemCount(), 1) << "fire and water make Coral";
 }
 
+namespace {
+
+/// What a parent's model draws, as the camera for 3D content shows it.
+Rect DrawnOnScreen(const Ref<Camera>& camera, const Ref<Transform>& anchor) {
+    Vector2 min{1e9f, 1e9f};
+    Vector2 max{-1e9f, -1e9f};
+    for (const Ref<Renderer>& part : anchor->Entity()->GetComponentsInChildren<Renderer>()) {
+        for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
+            const Vector2 point = camera->WorldToScreenPoint(corner).XY();
+            min = {std::min(min.x, point.x), std::min(min.y, point.y)};
+            max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+        }
+    }
+    return min.x <= max.x ? Rect::MinMax(min, max) : Rect{};
+}
+
+} // namespace
+
+// Each parent's name stands under its dragon, and the dragons clear of the lists of parents, at every shape: narrower
+// than 16:9 the parents come nearer the middle with their names.
 TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
     const Ref<ScreenControllerBreedingView> screen = Open();
     screen->OnDragonSelected(Side::LEFT, 1);
@@ -143,22 +166,29 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
     const std::vector<Vector2> wide = offsets();
     EXPECT_LT(std::abs(wide[0].x), 0.02f) << "the left name is centred under its dragon";
     EXPECT_LT(std::abs(wide[1].x), 0.02f) << "the right name is centred under its dragon";
-    for (const auto& [width, height] : std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}, {720, 1280}}) {
+    const Ref<CanvasScaler> scaler = front->GetComponent<CanvasScaler>();
+    for (const auto& [width, height] :
+         std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}, {720, 1280}, {1080, 1920}, {1680, 720}}) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         const std::vector<Vector2> seen = offsets();
         for (size_t side = 0; side < seen.size(); ++side) {
-            // Narrower than 16:9 the dragons and their names come nearer the centre together: by a quarter at 4:3,
-            // by more than two thirds on an upright screen.
-            const float scale = std::min(1.0f, static_cast<float>(width) / height / 1.7777f);
+            // The dragons and their names keep the canvas's scale together: narrower than 16:9 they come nearer the
+            // centre, by a quarter at 4:3, and upright the canvas keeps three quarters of its size across.
+            const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+            const float scale = scaler->ScaleFor(size) * 720 / size.y;
             EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
             EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
         }
-        // Both columns of dragons stay whole on the screen.
+        // Both columns of dragons stay whole on the screen, and neither parent stands under one.
         for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
             const Rect area = RectTransformUtility::ScreenRect(*At(column)->GetComponent<RectTransform>());
             EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width))
                 << column << " " << width << "x" << height;
+            for (const Ref<Transform>& anchor : {scene->DummyPointLeft, scene->DummyPointRight}) {
+                EXPECT_FALSE(area.Overlaps(DrawnOnScreen(drawer, anchor)))
+                    << "a parent under " << column << " at " << width << "x" << height;
+            }
         }
     }
     Shoot("breeding_names_under_parents", {{1024, 768}, {1280, 720}, {1560, 720}, {2436, 1125}});

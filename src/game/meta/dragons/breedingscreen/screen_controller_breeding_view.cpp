@@ -4,9 +4,13 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/material/material.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
@@ -34,6 +38,9 @@
 #include "game/meta/text/zarn_text_utils.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "game/meta/tutorials/tutorial_manager.h"
+#include "game/meta/widgets/ui_3d_point_of_view.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -123,6 +130,12 @@ void ScreenControllerBreedingView::OnStart() {
         _breedingViewFront = Instantiate(_frontPrefab)->GetComponent<ScreenControllerBreedingViewFront>();
     }
     const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    // The parents stand at the scale of the front's canvas, under their names.
+    if (const Ref<UI3DPointOfView> view =
+            _breedingSceneInstance ? _breedingSceneInstance->GetComponent<UI3DPointOfView>() : nullptr;
+        view && front) {
+        view->KeepScaleOf(front->GetComponent<CanvasScaler>());
+    }
     if (front) {
         front->AddDelegateSelectDragon(Ref<ScreenControllerBreedingView>(this));
         const Ref<PlayerModel> player = playerManager->PlayerModel;
@@ -151,6 +164,52 @@ void ScreenControllerBreedingView::OnStart() {
         _finishDragonsAnimation = _breedingSceneInstance->FinishBreedingAnimation;
     }
     PlaceParentsForState();
+}
+
+void ScreenControllerBreedingView::LateUpdate() {
+    FitParentsToTheWidth();
+}
+
+void ScreenControllerBreedingView::FitParentsToTheWidth() {
+    const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
+    const Ref<CanvasScaler> scaler = front ? front->GetComponent<CanvasScaler>() : nullptr;
+    const Ref<Transform> list = front ? front->GetTransform()->Find("Breeding/Left") : nullptr;
+    const Vector2 screen = Screen::Size();
+    const float scale = scaler && screen.x > 0 ? scaler->ScaleFor(screen) : 0;
+    if (scale <= 0 || !list || !_breedingSceneInstance) {
+        return;
+    }
+    const float width = screen.x / scale;
+    if (width == _fittedWidth) {
+        return;
+    }
+    if (_fittedWidth == 0) {
+        const Ref<Transform> scene = _breedingSceneInstance->GetTransform();
+        for (const Ref<Transform>& mark :
+             {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight,
+              scene->Find("Poses/FinishLeft"), scene->Find("Poses/FinishRight")}) {
+            if (mark) {
+                _parentPlaces.push_back({mark, mark->LocalPosition().x});
+            }
+        }
+        for (const char* path : {"Breeding/Parents/Left", "Breeding/Parents/Right"}) {
+            if (const Ref<Transform> name = front->GetTransform()->Find(path)) {
+                _namePlaces.push_back({name, name.As<RectTransform>()->AnchoredPosition().x});
+            }
+        }
+    }
+    _fittedWidth = width;
+    const float listEdge = list.As<RectTransform>()->OffsetMax().x;
+    const float framedHalf = scaler->referenceResolution.x / 2;
+    const float share = std::clamp((width / 2 - listEdge) / (framedHalf - listEdge), 0.f, 1.f);
+    for (const SidewaysPlace& place : _parentPlaces) {
+        const Vector3 at = place.transform->LocalPosition();
+        place.transform->SetLocalPosition({place.x * share, at.y, at.z});
+    }
+    for (const SidewaysPlace& place : _namePlaces) {
+        const Ref<RectTransform> name = place.transform.As<RectTransform>();
+        name->SetAnchoredPosition({place.x * share, name->AnchoredPosition().y});
+    }
 }
 
 void ScreenControllerBreedingView::PlaceParentsForState() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "game/meta/dragons/widgets/toast_limiter.h"
 
@@ -56,6 +58,11 @@ private:
     /// Also when the screen is taken away by some other path than its close button.
     void StopListening();
 
+    void LateUpdate() override;
+    /// On a canvas narrower than 16:9 the parents, their names and the places where a breeding leaves them come
+    /// nearer the middle, keeping their share of the room between their list and the middle, so that they stay clear
+    /// of the lists; wider, they stand where the templates put them.
+    void FitParentsToTheWidth();
     void InitParents();
     void ShowParent(SidePosition side, const Velder::Ref<DragonTypeModel>& type);
     void ShowResults();
@@ -86,6 +93,14 @@ private:
     Velder::Ref<BreedingDragonsAnimation> _breedingDragonsAnimation;
     Velder::Ref<FinishBreedingDragonsAnimation> _finishDragonsAnimation;
     bool _listening = false;
+    /// What the fitting moves, with the sideways place that its template gives it.
+    struct SidewaysPlace {
+        Velder::Ref<Velder::Transform> transform;
+        float x = 0;
+    };
+    std::vector<SidewaysPlace> _parentPlaces;
+    std::vector<SidewaysPlace> _namePlaces;
+    float _fittedWidth = 0;
 
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Weak<BreedingManager> _breedingManager;
