@@ -184,12 +184,10 @@ void ScreenControllerBreedingView::FitParentsToTheWidth() {
         return;
     }
     if (_fittedWidth == 0) {
-        const Ref<Transform> scene = _breedingSceneInstance->GetTransform();
-        for (const Ref<Transform>& mark :
-             {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight,
-              scene->Find("Poses/FinishLeft"), scene->Find("Poses/FinishRight")}) {
-            if (mark) {
-                _parentPlaces.push_back({mark, mark->LocalPosition().x});
+        for (const Ref<Transform>& anchor :
+             {_breedingSceneInstance->DummyPointLeft, _breedingSceneInstance->DummyPointRight}) {
+            if (anchor) {
+                _parentPlaces.push_back({anchor, anchor->LocalPosition().x});
             }
         }
         for (const char* path : {"Breeding/Parents/Left", "Breeding/Parents/Right"}) {

@@ -59,9 +59,9 @@ private:
     void StopListening();
 
     void LateUpdate() override;
-    /// On a canvas narrower than 16:9 the parents, their names and the places where a breeding leaves them come
-    /// nearer the middle, keeping their share of the room between their list and the middle, so that they stay clear
-    /// of the lists; wider, they stand where the templates put them.
+    /// On a canvas narrower than 16:9 the parents waiting to breed and their names come nearer the middle, keeping
+    /// their share of the room between their list and the middle, so that they stay clear of the lists; wider, they
+    /// stand where the templates put them. A breeding hides the lists, and its walk and its end keep their places.
     void FitParentsToTheWidth();
     void InitParents();
     void ShowParent(SidePosition side, const Velder::Ref<DragonTypeModel>& type);
