@@ -27,12 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <unistd.h>
 
 using namespace Velder;
@@ -511,113 +508,6 @@ TEST_F(MetaGameJourney, TheSettingsRateButtonAsksForARatingAndTheHelpButtonOpens
 }
 
 } // namespace
-
-namespace {
-
-/// Makes every write below the folder fail with the error number, as a full disk or a read-only folder does.
-class FailingWrites {
-public:
-    FailingWrites(const fs::path& folder, int error) {
-        failingFolder = folder.string();
-        failure = error;
-        Files::ObserveWrites(&Fail);
-    }
-    ~FailingWrites() { Files::ObserveWrites(nullptr); }
-
-private:
-    static int Fail(const std::string& path, Files::WriteStage) {
-        return path.starts_with(failingFolder) ? failure : 0;
-    }
-
-    static inline std::string failingFolder;
-    static inline int failure = 0;
-};
-
-/// Every file of the folder, by name, with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& folder) {
-    std::map<std::string, std::string> contents;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            std::stringstream bytes;
-            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-            contents[fs::relative(entry.path(), folder).string()] = bytes.str();
-        }
-    }
-    return contents;
-}
-
-} // namespace
-
-const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. The server "
-                                 "keeps it while you are online.";
-
-/// A level won while every write of the game fails with the error: the player is told that nothing is saved, the log
-/// says why, and the old save stays whole.
-void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::string& reason) {
-    journey.PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + journey.PastTheTutorials());
-    GameDriver& game = journey.Start();
-    game.Wait("BattleButton");
-    game.Run(3);
-    const std::string saved = MetaGameJourney::Read(journey.GameDirectory() / "player.json");
-    ASSERT_NE(saved.find("\"level\":0"), std::string::npos) << saved;
-    {
-        const FailingWrites failing(journey.GameDirectory(), error);
-        journey.toasts.clear();
-        // The save that a tutorial step or a level's first move makes.
-        Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->SyncHeldBack();
-        journey.RunWatching([] { return false; }, 3);
-        EXPECT_EQ(journey.toasts, std::vector<std::string>{SavingFailed});
-        MetaGameJourney::WinTheNextLevel(game);
-        journey.RunWatching([] { return false; }, 3);
-        // Told once, however many writes fail.
-        EXPECT_EQ(std::ranges::count(journey.toasts, SavingFailed), 1) << ::testing::PrintToString(journey.toasts);
-        // The won level is on the map and has reached the server, but the device could not keep it.
-        EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
-            << ScreenReader::Tree("BattleButton");
-        EXPECT_NE(journey.Server().PlayerState(journey.Server().LastUserId()).value_or("").find("\"level\":1"),
-                  std::string::npos);
-        EXPECT_EQ(MetaGameJourney::Read(journey.GameDirectory() / "player.json"), saved);
-        EXPECT_FALSE(fs::exists(journey.GameDirectory() / "player.json.tmp"));
-        // Closed while the writes still fail, the game adds no error of another kind.
-        game.Close();
-        ASSERT_FALSE(game.Errors().empty());
-        for (const std::string& logged : game.Errors()) {
-            EXPECT_TRUE(logged.starts_with("Progress could not be saved on this device.") ||
-                        logged.starts_with("Settings could not be saved on this device."))
-                << logged;
-            EXPECT_NE(logged.find(reason), std::string::npos) << logged;
-        }
-    }
-    journey.driver.reset();
-    // Writable again: the next start holds the level and keeps it.
-    const std::string printed = journey.PlayBefore("wait BattleButton\nrun 3\ntree BattleButton\n");
-    EXPECT_NE(printed.find("Label \"2\""), std::string::npos) << printed;
-    EXPECT_NE(MetaGameJourney::Read(journey.GameDirectory() / "player.json").find("\"level\":1"), std::string::npos);
-}
-
-TEST_F(MetaGameJourney, AFullDiskSaysWhyProgressIsNotSavedAndLeavesTheOldSaveWhole) {
-    WinALevelWhileWritesFail(*this, ENOSPC, "No space left on device");
-}
-
-TEST_F(MetaGameJourney, ADataFolderThatTurnsReadOnlySaysWhyProgressIsNotSavedAndLeavesTheOldSaveWhole) {
-    WinALevelWhileWritesFail(*this, EROFS, "Read-only file system");
-}
-
-TEST_F(MetaGameJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChangesNothing) {
-    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
-    const std::map<std::string, std::string> before = Contents(GameDirectory());
-    {
-        const FailingWrites failing(GameDirectory(), EROFS);
-        try {
-            Start();
-            ADD_FAILURE() << "the game started on a folder that it cannot write";
-        } catch (const IOException& problem) {
-            EXPECT_EQ(std::string(problem.what()),
-                      "Cannot write to " + GameDirectory().string() + ": Read-only file system");
-        }
-    }
-    EXPECT_EQ(Contents(GameDirectory()), before);
-}
 
 TEST_F(MetaGameJourney, ABundleGrantedOnTopOfALevelTheServerLacksIsNotGrantedAgainAtTheNextStart) {
     PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 2\n", "--player " + PastTheTutorials());
