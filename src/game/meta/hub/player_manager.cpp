@@ -35,6 +35,7 @@
 #include "game/meta/economy/store/zarn_store_manager.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/loading/game_loader.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -398,6 +399,12 @@ void PlayerManager::TrackLevelEnd(int level, const std::string& result) {
 void PlayerManager::CheckPreviousMatch3() {
     if (LivesManager->WasMatch3Started()) {
         FinishPlaying(PlayerModel->Level, kKillAppResult, true);
+    }
+}
+
+void PlayerManager::DeselectMapBuilding() const {
+    if (MapCoreManager && MapCoreManager->BuildingsManager) {
+        MapCoreManager->BuildingsManager->DeselectBuilding();
     }
 }
 

@@ -77,6 +77,8 @@ public:
     /// with it, until the level's end is recorded, what that end does to the attempts, the streak and the analytics.
     void KeepWonLevel(int level, const ResourcePool& rewards);
     static GoalStatus GetGoalStatus();
+    /// Takes the dragons map's selection off its building; the story map has none.
+    void DeselectMapBuilding() const;
 
     // In order of creation: a manager may take those before it from the hub. None is ever replaced.
     Velder::Weak<::PlayerModel> PlayerModel;

@@ -66,8 +66,8 @@ void HUDSettingsButton::OnStarted() {
 void HUDSettingsButton::OnClick() {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<UIStackController> stack = _stackController;
-    if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
-        hub->MapCoreManager->BuildingsManager->DeselectBuilding();
+    if (hub) {
+        hub->DeselectMapBuilding();
     }
     if (!stack || (_settings && stack->IsStacked(_settings->GetType()))) {
         // Settings already on the stack would be pushed twice, and closing them once would leave the HUD hidden.

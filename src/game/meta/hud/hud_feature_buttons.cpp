@@ -133,9 +133,8 @@ void HUDFeatureButton::OnTutorialFinishedEvent(const TutorialFinishedEvent& even
 }
 
 void HUDFeatureButton::DeselectBuilding() const {
-    const Ref<PlayerManager> hub = _playerManager;
-    if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
-        hub->MapCoreManager->BuildingsManager->DeselectBuilding();
+    if (const Ref<PlayerManager> hub = _playerManager) {
+        hub->DeselectMapBuilding();
     }
 }
 

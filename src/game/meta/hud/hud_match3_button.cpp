@@ -63,9 +63,7 @@ void HUDMatch3Button::OnClicked() {
         return;
     }
     if (levels && _level <= levels->Count()) {
-        if (hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
-            hub->MapCoreManager->BuildingsManager->DeselectBuilding();
-        }
+        hub->DeselectMapBuilding();
         Match3MapUtils::OpenStartMatch3Popup(hub, _localization, _stackController, TrackStrings::kNormal, _level, false,
                                              _hudPlayerResources);
         if (hub->AudioManager) {

@@ -186,9 +186,8 @@ bool HUDPlayerResources::IsTutorialRunning() const {
 }
 
 void HUDPlayerResources::DeselectBuilding() const {
-    const Ref<PlayerManager> hub = _playerManager;
-    if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
-        hub->MapCoreManager->BuildingsManager->DeselectBuilding();
+    if (const Ref<PlayerManager> hub = _playerManager) {
+        hub->DeselectMapBuilding();
     }
 }
 
