@@ -92,10 +92,10 @@ constexpr std::array<Question, 3> Questions{{
       "primer movimiento."}},
     {"purchases",
      {"Where is my purchase?", "¿Dónde está mi compra?"},
-     {"A purchase arrives as soon as the game's server has checked it. If the game closed before that, it arrives at "
-      "the next start.",
-      "Una compra llega en cuanto el servidor del juego la comprueba. Si el juego se cerró antes, llega la próxima vez "
-      "que lo abras."}},
+     {"A purchase arrives as soon as the game's server has checked it. If the server could not be reached, or the "
+      "game closed before that, it arrives at the next start, or as soon as you pick the same offer again.",
+      "Una compra llega en cuanto el servidor del juego la comprueba. Si no se pudo conectar con el servidor, o el "
+      "juego se cerró antes, llega la próxima vez que lo abras, o en cuanto vuelvas a elegir la misma oferta."}},
     {"progress",
      {"Is my progress kept?", "¿Se guarda mi progreso?"},
      {"Your progress is kept on this device and on the game's server, which keeps it whenever you are online.",
