@@ -33,9 +33,10 @@ Rect TheBoardOnScreen() {
 }
 
 // Level 1's mentor speaks beside the board: his bubble stands whole on the screen, clear of the board and its frame,
-// of the moves, the goals, the dragon's charge and its count and the booster. It is laid out for each shape of
-// screen: one place for every screen would hide the dragon's charge across a screen of 16:9 and touch the board's
-// frame upright.
+// of the moves, the goals, the dragon's charge and its count and the booster, on the first line and on the next. It
+// is laid out for each shape of screen: one place for every screen would hide the dragon's charge across a screen of
+// 16:9 and touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is
+// still shrunk from the first one's going, and measured so it grew over the board's last column.
 class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 /// Starts level 1 on a screen of that size and waits for the mentor's first line.
@@ -76,6 +77,9 @@ TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee
     GameDriver& game = Start("narrative");
     StartTheFirstLevel(game, GetParam());
     ExpectTheBubbleClear(ShapeName(GetParam()));
+    game.Tap("SpeechBubble/Tap");
+    game.Run(1.5f);
+    ExpectTheBubbleClear(ShapeName(GetParam()) + ", the second line");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -112,12 +112,17 @@ void SpeechBubble::KeepClear() {
     if (size.x <= 0 || size.y <= 0) {
         return;
     }
+    // The frame is measured at its full size: a new line comes while it pops up, or still shrunk from the last one's
+    // going, and the frame grows about its middle over what a smaller one had left clear.
+    const Vector3 shown = frame->LocalScale();
+    frame->SetLocalScale({1, 1, 1});
     const auto standAt = [&](Vector2 place) {
         frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
         return std::vector<Rect>{RectTransformUtility::ScreenRect(*frame)};
     };
     const Vector2 placed = frame->AnchoredPosition();
     standAt(NearestClearPlace({anchor.x + placed.x / size.x, anchor.y + placed.y / size.y}, _keptClearOf, standAt));
+    frame->SetLocalScale(shown);
 }
 
 void SpeechBubble::Place() {
