@@ -4,6 +4,7 @@
 #include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/window/offscreen_context.h"
 #include "ui_test.h"
@@ -94,9 +95,11 @@ TEST_F(Drawing, ADisabledButtonGreysItsPictureAndLabelWhileAProgressBarKeepsItsC
     const auto isGrey = [](const std::string& rgb) {
         return rgb.substr(0, 2) == rgb.substr(2, 2) && rgb.substr(2, 2) == rgb.substr(4, 2);
     };
-    const Vector2 button = OnScreen("Play").Center();
+    // Beside the label, which stands at its middle.
+    const Vector2 button{OnScreen("Play").Min().x + 40, OnScreen("Play").Center().y};
     const Vector2 buttonEdge{OnScreen("Play").Min().x + 12, button.y};
     const Vector2 bar = OnScreen("Bar").Center();
+    At<Label>("Play/Label")->SetText("Play");
     RunFrames(1);
     const std::string green = ColorAt(button.x, button.y);
     const std::string barColor = ColorAt(bar.x, bar.y);
@@ -108,6 +111,17 @@ TEST_F(Drawing, ADisabledButtonGreysItsPictureAndLabelWhileAProgressBarKeepsItsC
         const std::string drawn = ColorAt(point.x, point.y);
         EXPECT_TRUE(isGrey(drawn)) << drawn;
     }
+    // All within its rounded outline, the label's letters and their outline among it.
+    const Picture picture = Graphics::CaptureFrame();
+    const Rect inside = OnScreen("Play");
+    int coloured = 0;
+    for (int y = static_cast<int>(inside.Min().y) + 10; y < static_cast<int>(inside.Max().y) - 10; y += 2) {
+        for (int x = static_cast<int>(inside.Min().x) + 24; x < static_cast<int>(inside.Max().x) - 24; x += 2) {
+            const Pixel pixel = picture.At(x, y);
+            coloured += pixel.r != pixel.g || pixel.g != pixel.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(coloured, 0);
     // Greyed, not darkened: about as bright as the green it stands for.
     EXPECT_GT(std::stoi(ColorAt(button.x, button.y).substr(0, 2), nullptr, 16), 0x60);
     EXPECT_EQ(ColorAt(bar.x, bar.y), barColor);
