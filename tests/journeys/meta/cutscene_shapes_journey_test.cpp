@@ -33,8 +33,8 @@ float CastApart() {
 } // namespace
 
 // A cutscene composed for a landscape screen shows its cast upright as large as a square screen of the same height
-// does, where the whole width of the landscape picture left them small in a tall sky; across, it shows what it always
-// showed. Turned while a line is up, the view follows; after the cutscene the map frames itself as before.
+// does, where the whole width of the landscape picture would leave them small in a tall sky; across, it shows the
+// landscape picture. Turned while a line is up, the view follows; after the cutscene the map frames itself as before.
 TEST_F(MetaGameJourney, AnUprightCutsceneShowsItsCastAsLargeAsASquareScreenAsTallDoes) {
     windowSize = {720, 1280};
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));

@@ -74,8 +74,8 @@ TEST_F(HUDFeatureButtonsTest, OnTheDragonsMapEveryFeatureButtonShowsWithoutATuto
     EXPECT_FALSE(Shown("HatchingButton/Info"));
 }
 
-// The empty breeding slot's heart pulses at more than its 64 pixels: drawn from the effects' page, it brought the whole
-// page to the device from its finest level, 2.6 MB where its first smaller level holds 0.6 MB.
+// The empty breeding slot's heart pulses at more than its 64 pixels: drawn from the effects' page, it would bring the
+// whole page to the device from its finest level, 2.6 MB where its first smaller level holds 0.6 MB.
 TEST_F(HUDFeatureButtonsTest, TheBreedingButtonsHeartLeavesTheEffectsPageAtItsSmallerLevel) {
     OffscreenContext::Ensure();
     OpenMap(Player(""));

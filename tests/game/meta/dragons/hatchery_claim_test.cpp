@@ -68,9 +68,10 @@ TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
 }
 
 // The hatchery shows one egg and its dragon's portrait large. Drawn from their pages, which hold every dragon's for the
-// lists, they brought both pages to the device from their finest levels, 18 MB where the smaller levels hold 4.5 MB;
-// its sparkles, the clouds of the egg's flight and the map's heart did the same with the effects' page. From the
-// waiting egg through its flight to the presented dragon, each page stays at a smaller level, if it is there at all.
+// lists, they would bring both pages to the device from their finest levels, 18 MB where the smaller levels hold
+// 4.5 MB; its sparkles, the clouds of the egg's flight and the map's heart would do the same with the effects' page.
+// From the waiting egg through its flight to the presented dragon, each page stays at a smaller level, if it is there
+// at all.
 TEST_F(HatcheryClaimTest, TheEggItsFlightAndThePortraitLeaveTheirPagesAtASmallerLevel) {
     OffscreenContext::Ensure();
     const std::pair<const char*, Ref<Texture>> pages[] = {
