@@ -8,24 +8,9 @@
 #include "host/social/social_web.h"
 #include "server/server.h"
 
-#include <malloc.h>
-
 using namespace Velder;
 
-namespace {
-
-/// Pictures pass through main memory on their way to the device, some of them on background threads. Left to
-/// itself, the allocator raises the size from which it maps such blocks of their own to the largest it has freed,
-/// and from then on keeps the freed pictures in its pools: tens of megabytes that no one uses again.
-void ReturnLargeBlocksAtOnce() {
-    constexpr int kLargeBlockBytes = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-}
-
-} // namespace
-
 Launcher::Launcher(const LaunchOptions& options) {
-    ReturnLargeBlocksAtOnce();
     Application::SetDataDirectory(options.dataDirectory);
     if (options.backend.empty()) {
         StartServer(options);

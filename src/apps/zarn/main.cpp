@@ -1,6 +1,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/window/window.h"
 #include "host/lifecycle/lifecycle.h"
+#include "launcher/allocator_settings.h"
 #include "launcher/data_directory_lock.h"
 #include "launcher/launcher.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    ApplyAllocatorSettings();
     try {
         LaunchOptions options = LaunchOptions::Parse(LaunchOptions::Program::Game, {argv + 1, argv + argc});
         if (options.help) {

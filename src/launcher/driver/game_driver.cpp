@@ -25,6 +25,7 @@
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "host/entropy/entropy.h"
 #include "host/transfer/transfers.h"
+#include "launcher/allocator_settings.h"
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
 
@@ -56,6 +57,7 @@ GameDriver::GameDriver(LaunchOptions options)
     : _step(1.f / options.framesPerSecond),
       _ownsDataDirectory(options.dataDirectory.empty()),
       _drawsEachFrame(options.drawEachFrame) {
+    ApplyAllocatorSettings();
     if (_ownsDataDirectory) {
         options.dataDirectory = std::filesystem::temp_directory_path() / ("zarn-playtest-" + NewGuid());
     }

@@ -27,7 +27,8 @@ public:
 
     static constexpr float PatienceSeconds = 60;
 
-    /// Without a data directory it takes a temporary one, and removes that again.
+    /// Without a data directory it takes a temporary one, and removes that again. It sets the allocator up as the
+    /// game does at its start, so it comes before any other thread of the program.
     explicit GameDriver(LaunchOptions options);
     ~GameDriver() override;
 
