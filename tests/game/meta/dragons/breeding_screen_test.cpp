@@ -1,9 +1,13 @@
 #include "dragon_hub_test.h"
 #include "engine/ui/graphics/label.h"
 
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +26,7 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
 #include "game/meta/dragons/popups/hatching_busy_popup.h"
 #include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
@@ -270,6 +275,36 @@ TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHat
     EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>());
     EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), bred);
     EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
+}
+
+// A finished breeding's egg and the egg that a mission gives are each shown large by themselves: drawn from the eggs'
+// page, which the lists show small, they brought the whole page to the device from its finest level, 10.25 MB where
+// its first smaller level holds 2.44 MB.
+TEST_F(BreedingScreenTest, AFinishedBreedingsEggAndAGivenEggLeaveTheEggsPageAtASmallerLevel) {
+    const std::vector<Size> kShapes{{1280, 720}, {720, 1280}, {1024, 768}, {2436, 1125}};
+    OffscreenContext::Ensure();
+    const Ref<Texture> page = Resources::Load<Sprite>("Eggs/coral")->GetTexture();
+    const auto expectASmallerLevel = [&](const std::string& moment) {
+        // Put on the device afresh, the page starts from the finest level that the first frames draw it at.
+        Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            Graphics::CaptureFrame();
+        }
+        EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << moment;
+    };
+    OpenBreeding();
+    hub->BreedingManager->SpeedUpBreeding();
+    RunSeconds(3);
+    ASSERT_TRUE(Shown("Complete/Egg"));
+    expectASmallerLevel("the finished breeding");
+    Shoot("breeding_egg_shown_alone", kShapes);
+
+    const Ref<DragonEggObtainedPopup> popup = PopupCreationUtils::CreateDragonEggObtainedPopup();
+    popup->Init(stack, hub, Type(7), [] {});
+    RunFrames(30);
+    ASSERT_EQ(TopView(), popup);
+    expectASmallerLevel("the egg-obtained popup");
+    Shoot("egg_obtained_popup", kShapes);
 }
 
 TEST_F(BreedingScreenTest, TheSpeedUpButtonTakesItsPriceInCoinsAndEndsTheBreedingAtOnce) {

@@ -268,7 +268,7 @@ void ScreenControllerBreedingViewFront::ShowWaitingEgg(const std::string& button
         const Ref<DragonTypeModel> bred =
             config->Dragons ? config->Dragons->GetDragonTypeById(breeding->BreedingDragonId()) : nullptr;
         if (bred) {
-            _eggImage->SetSprite(DragonUIUtils::CreateEggDragonPortrait(bred));
+            _eggImage->SetSprite(DragonUIUtils::CreateEggShownAlone(bred));
         }
         if (!_eggParticle && _particleEggLoop) {
             _eggParticle = Velder::Instantiate(_particleEggLoop, _eggImage->GetTransform());

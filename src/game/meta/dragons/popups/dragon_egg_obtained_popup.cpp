@@ -30,7 +30,7 @@ void DragonEggObtainedPopup::Init(const StackRef& stackController, const Ref<Pla
         return;
     }
     _onReceiveDragon = std::move(receivedDragonCallback);
-    _eggImage->SetSprite(DragonUIUtils::CreateEggDragonPortrait(dragonTypeModel));
+    _eggImage->SetSprite(DragonUIUtils::CreateEggShownAlone(dragonTypeModel));
     PushOn(stackController);
 }
 
