@@ -1,6 +1,5 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/core/time.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
@@ -29,6 +28,7 @@
 #include "game/meta/unlocks/unlock_features_manager.h"
 
 #include "core_map_fixture.h"
+#include "support/page_levels.h"
 
 #include <fmt/core.h>
 
@@ -81,12 +81,11 @@ TEST_F(HUDFeatureButtonsTest, TheBreedingButtonsHeartLeavesTheEffectsPageAtItsSm
     OpenMap(Player(""));
     ASSERT_TRUE(Shown("BreedingButton/Idle"));
     const Ref<Texture> page = Resources::Load<Sprite>("Effects/ring")->GetTexture();
-    // Put on the device afresh, the page starts from the finest level that the first frame draws it at.
-    Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
+    Testing::DrawPagesAfresh();
     for (int frame = 0; frame < 20; ++frame) {
         RunFrames(1);
         Graphics::CaptureFrame();
-        EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << frame;
+        EXPECT_TRUE(Testing::HeldBelowItsFinestLevel(*page)) << frame;
     }
 }
 

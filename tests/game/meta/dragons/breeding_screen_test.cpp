@@ -1,10 +1,8 @@
 #include "dragon_hub_test.h"
 #include "engine/ui/graphics/label.h"
 
-#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
-#include "engine/render/graphics.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
@@ -37,6 +35,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
+#include "support/page_levels.h"
 #include <set>
 
 using namespace Velder;
@@ -285,12 +284,8 @@ TEST_F(BreedingScreenTest, AFinishedBreedingsEggAndAGivenEggLeaveTheEggsPageAtAS
     OffscreenContext::Ensure();
     const Ref<Texture> page = Resources::Load<Sprite>("Eggs/coral")->GetTexture();
     const auto expectASmallerLevel = [&](const std::string& moment) {
-        // Put on the device afresh, the page starts from the finest level that the first frames draw it at.
-        Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
-        for (int frame = 0; frame < 3; ++frame) {
-            Graphics::CaptureFrame();
-        }
-        EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << moment;
+        Testing::DrawPagesAfresh();
+        EXPECT_TRUE(Testing::HeldBelowItsFinestLevel(*page)) << moment;
     };
     OpenBreeding();
     hub->BreedingManager->SpeedUpBreeding();

@@ -1,6 +1,5 @@
 #include "dragon_hub_test.h"
 
-#include "engine/core/time.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
@@ -14,6 +13,7 @@
 #include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "support/page_levels.h"
 
 using namespace Velder;
 
@@ -81,17 +81,13 @@ TEST_F(HatcheryClaimTest, TheEggItsFlightAndThePortraitLeaveTheirPagesAtASmaller
     };
     const auto expectSmallerLevels = [&](const std::string& moment) {
         for (const auto& [name, page] : pages) {
-            EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() > 0) << name << ", " << moment;
+            EXPECT_TRUE(Testing::HeldBelowItsFinestLevel(*page)) << name << ", " << moment;
         }
     };
     const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
     screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
     RunFrames(30);
-    // Put on the device afresh, a page starts from the finest level that the first frames draw it at.
-    Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
-    for (int frame = 0; frame < 3; ++frame) {
-        Graphics::CaptureFrame();
-    }
+    Testing::DrawPagesAfresh();
     expectSmallerLevels("the egg waiting");
 
     screen->StartCollectAnimation();

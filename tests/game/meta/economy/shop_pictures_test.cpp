@@ -2,8 +2,6 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
-#include "engine/core/time.h"
-#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
@@ -34,6 +32,7 @@
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 
 #include "support/json.h"
+#include "support/page_levels.h"
 
 #include <cstdlib>
 
@@ -173,11 +172,7 @@ TEST_F(ShopPicturesTest, TheLivesTheStarsTheInboxAndTheSettingsLeaveTheIconsPage
     OffscreenContext::Ensure();
     const Ref<Texture> page = Resources::Load<Sprite>("Icons/coins")->GetTexture();
     const auto expectTheSmallerLevel = [&](const std::string& screen) {
-        // Put on the device afresh, the page starts from the finest level that the first frame draws it at.
-        Texture::ReleaseUnusedSince(Time::FrameCount() + 1);
-        for (int frame = 0; frame < 3; ++frame) {
-            Graphics::CaptureFrame();
-        }
+        Testing::DrawPagesAfresh();
         // Held at all, the page is held from its first smaller level.
         EXPECT_TRUE(page->LevelsOnDevice() == 0 || page->FirstLevelOnDevice() == 1) << screen;
         stack->PopImmediate();
