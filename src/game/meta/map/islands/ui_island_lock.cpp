@@ -28,8 +28,8 @@ using namespace Velder;
 void UIIslandLock::Describe(TypeBuilder<UIIslandLock>& type) {
     type.Field("_canvasGroup", &UIIslandLock::_canvasGroup);
     type.Field("_islandName", &UIIslandLock::_islandName);
-    type.Field("_nameGroup", &UIIslandLock::_nameGroup);
-    type.Field("_nameFade", &UIIslandLock::_nameFade);
+    type.Field("_hudFadedParts", &UIIslandLock::_hudFadedParts);
+    type.Field("_hudFade", &UIIslandLock::_hudFade);
     type.Field("_islandReward", &UIIslandLock::_islandReward);
     type.Field("_dragonsCounter", &UIIslandLock::_dragonsCounter);
 }
@@ -69,24 +69,29 @@ void UIIslandLock::UpdateProgress() {
 }
 
 void UIIslandLock::LateUpdate() {
-    if (!_nameGroup) {
+    if (_hudFadedParts.empty()) {
         return;
     }
-    const float target = NameUnderTheHud() ? 0.f : 1.f;
-    const float step = _nameFade > 0 ? Time::UnscaledDeltaTime() / _nameFade : 1.f;
-    _nameGroup->alpha = Maths::MoveTowards(_nameGroup->alpha, target, step);
+    const float target = UnderTheHud() ? 0.f : 1.f;
+    const float step = _hudFade > 0 ? Time::UnscaledDeltaTime() / _hudFade : 1.f;
+    for (const Ref<CanvasGroup>& part : _hudFadedParts) {
+        if (part) {
+            part->alpha = Maths::MoveTowards(part->alpha, target, step);
+        }
+    }
 }
 
-bool UIIslandLock::NameUnderTheHud() const {
+bool UIIslandLock::UnderTheHud() const {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
-    const Ref<TutorialKeepClear> name = _islandName ? _islandName->GetComponent<TutorialKeepClear>() : nullptr;
-    if (!hud || !name || !hud->Entity()->IsActiveInHierarchy()) {
+    if (!hud || !hud->Entity()->IsActiveInHierarchy()) {
         return false;
     }
-    const Rect area = name->ScreenArea();
-    return std::ranges::any_of(hud->GetComponentsInChildren<TutorialKeepClear>(),
-                               [&](const auto& mark) { return mark->ScreenArea().Overlaps(area); });
+    const auto hudMarks = hud->GetComponentsInChildren<TutorialKeepClear>();
+    return std::ranges::any_of(GetComponentsInChildren<TutorialKeepClear>(), [&](const auto& part) {
+        const Rect area = part->ScreenArea();
+        return std::ranges::any_of(hudMarks, [&](const auto& mark) { return mark->ScreenArea().Overlaps(area); });
+    });
 }
 
 void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {

@@ -2,6 +2,8 @@
 
 #include "engine/scene/velder_behaviour.h"
 
+#include <vector>
+
 class DragonsTypeModel;
 class IslandCoreTypeModel;
 class PlayerManager;
@@ -16,9 +18,10 @@ class CanvasGroup;
 class Image;
 }
 
-/// The panel over a locked island: its name, its reward egg, and how many dragons it still takes. Its name fades
-/// while the map's HUD covers it, where a panned or flown camera takes it under a button or counter: half read under
-/// the HUD, it looks broken.
+/// The panel over a locked island: its name, its reward egg, and how many dragons it still takes. The whole panel
+/// fades while the map's HUD covers any of its name, padlock, egg or counter, where a panned or flown camera takes it
+/// under a button or counter: half read under the HUD, or a padlock left peeking out where the name has gone, it
+/// looks broken.
 class UIIslandLock final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UIIslandLock>& type);
@@ -31,15 +34,16 @@ public:
 
 private:
     void LateUpdate() override;
-    /// Whether one of the HUD's buttons or counters covers some of the name.
-    bool NameUnderTheHud() const;
+    /// Whether one of the HUD's buttons or counters covers some of the name, the padlock, the egg or the counter.
+    bool UnderTheHud() const;
     Velder::Routine FadeOut(Velder::Callback<> callback);
 
     Velder::Ref<Velder::CanvasGroup> _canvasGroup;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _islandName;
-    Velder::Ref<Velder::CanvasGroup> _nameGroup;
-    /// Seconds for the name to fade out or back in.
-    float _nameFade = 0.15f;
+    /// The panel's parts that fade together while the HUD covers the panel; the panel's own group is its unlock fade.
+    std::vector<Velder::Ref<Velder::CanvasGroup>> _hudFadedParts;
+    /// Seconds for the panel to fade out or back in.
+    float _hudFade = 0.15f;
     Velder::Ref<Velder::Image> _islandReward;
     Velder::Ref<ProgressBar> _dragonsCounter;
     Velder::Ref<IslandCoreTypeModel> _island;
