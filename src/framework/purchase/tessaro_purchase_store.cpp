@@ -124,6 +124,9 @@ void TessaroPurchaseStore::PurchaseSync(const Receipt& receipt, const ValidatePu
         }
     };
     CommandQueue->Add(Make<ServerSync::PurchaseCommand>(receipt.OrderId, receipt.Store), {this, onAcknowledged});
+    // The purchase goes out with the send that follows even while the saving of the player's state is held back: a
+    // lesson holds it back until its end, and its next tap would wait under the purchase's spinner for ever.
+    CommandQueue->Flush(Base::ErrorDelegate{});
 }
 
 void TessaroPurchaseStore::Grant(const Receipt& receipt) {

@@ -154,6 +154,23 @@ TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFaile
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+TEST_F(MetaGameJourney, ACoinBundleBoughtWhileALessonHoldsTheSavingBackReachesTheBackendAndIsGranted) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    // A lesson holds the saving of the player's state back while it runs; the shop can be open under it.
+    Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->DisableAutoSync();
+    game.Tap("Coins/Plus");
+    game.Wait("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    // The purchase's spinner went once the backend had seen the order, and the coins came.
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
+    EXPECT_EQ(ShownCoins(), 800);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, AMissingLifeComesBackWhenTheServersClockSaysItIsDue) {
     // The next life is due half an hour after the device's clock starts; the server's clock is twenty minutes ahead.
     GameDriver& game =
