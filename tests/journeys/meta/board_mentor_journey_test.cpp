@@ -36,7 +36,8 @@ Rect TheBoardOnScreen() {
 // of the moves, the goals, the dragon's charge and its count and the booster, on the first line and on the next. It
 // is laid out for each shape of screen: one place for every screen would hide the dragon's charge across a screen of
 // 16:9 and touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is
-// still shrunk from the first one's going, and measured so it grew over the board's last column.
+// still shrunk from the first one's going, and measured so it grew over the board's last column. Its spike points at
+// the mentor.
 class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 /// Starts level 1 on a screen of that size and waits for the mentor's first line.
@@ -70,6 +71,24 @@ void ExpectTheBubbleClear(const std::string& shape) {
     for (const auto& [name, area] : areas) {
         EXPECT_FALSE(bubble.Overlaps(area))
             << shape << ": the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
+    }
+    // Its spike points at the mentor: out of the side that faces him where he stands beside it, as below an upright
+    // screen's board, else out of its bottom towards his corner. Upright it had pointed down off the screen.
+    const Ref<VelderEntity> spike = Only("SpeechBubble/Frame/Spike");
+    const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin");
+    ASSERT_TRUE(spike && mentor) << shape;
+    const Vector2 tip = OnScreen(spike).Center();
+    const Vector2 him = OnScreen(mentor).Center();
+    const bool beside = him.y >= bubble.y && him.y <= bubble.YMax();
+    if (beside) {
+        EXPECT_TRUE(him.x < bubble.x ? tip.x < bubble.x : tip.x > bubble.XMax())
+            << shape << ": the spike at " << tip.x << ", " << tip.y << " is not on the side of " << Describe(bubble)
+            << " that faces the mentor at " << him.x << ", " << him.y;
+    } else {
+        EXPECT_TRUE(tip.y < bubble.y || tip.y > bubble.YMax()) << shape << ": the spike at " << tip.x << ", " << tip.y
+                                                               << " stands out of neither end of " << Describe(bubble);
+        EXPECT_GT(him.x < bubble.Center().x ? bubble.Center().x - tip.x : tip.x - bubble.Center().x, 0)
+            << shape << ": the spike leans away from the mentor";
     }
 }
 

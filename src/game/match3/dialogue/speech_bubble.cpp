@@ -50,6 +50,8 @@ namespace {
 constexpr float BubbleMargin = 16;
 /// The share of a figure's height left empty above its picture, where the bubble laid out over the speaker reaches.
 constexpr float kRoomAboveTheFigure = 0.03f;
+/// How high up the frame's side a spike pointing sideways stands, as a share of the frame's height.
+constexpr float kSideSpikeHeight = 0.6f;
 
 } // namespace
 
@@ -57,13 +59,8 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     if (label) {
         label->SetText(text);
     }
-    const bool right = corner == ActionCharacter::Corner::Right;
-    if (spike) {
-        spike->SetLocalScale(right ? Vector3{-_spikeScale.x, _spikeScale.y, 1} : _spikeScale);
-        spike->SetAnchoredPosition(right ? Vector2{-_spikePosition.x, _spikePosition.y} : _spikePosition);
-    }
     _speaker = character;
-    _right = right;
+    _right = corner == ActionCharacter::Corner::Right;
     Place();
     KeepClear();
     clicked = false;
@@ -122,7 +119,41 @@ void SpeechBubble::KeepClear() {
     };
     const Vector2 placed = frame->AnchoredPosition();
     standAt(NearestClearPlace({anchor.x + placed.x / size.x, anchor.y + placed.y / size.y}, _keptClearOf, standAt));
+    AimSpike();
     frame->SetLocalScale(shown);
+}
+
+void SpeechBubble::AimSpike() {
+    if (!spike || !frame) {
+        return;
+    }
+    // A speaker who stands beside the frame, as below an upright screen's board, is pointed at from the side that
+    // faces him; one below it from the frame's bottom, as authored.
+    bool beside = false;
+    bool towardsTheRight = _right;
+    const Ref<Character> speaker = _speaker;
+    if (const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr) {
+        const Rect bubble = RectTransformUtility::ScreenRect(*frame);
+        const Vector2 middle = RectTransformUtility::ScreenRect(*figure).Center();
+        if (middle.y >= bubble.y && middle.y <= bubble.YMax() && (middle.x < bubble.x || middle.x > bubble.XMax())) {
+            beside = true;
+            towardsTheRight = middle.x > bubble.XMax();
+        }
+    }
+    const float side = towardsTheRight ? -1.f : 1.f;
+    if (!beside) {
+        spike->SetLocalEulerAngles({0, 0, 0});
+        spike->SetLocalScale({side * _spikeScale.x, _spikeScale.y, 1});
+        spike->SetAnchoredPosition({side * _spikePosition.x, _spikePosition.y});
+        return;
+    }
+    // The spike's picture points down and a little towards the speaker's side; mirrored and turned a quarter it
+    // points at him and a little down, standing out of the side as far as it stands out of the bottom.
+    const Vector2 frameSize = frame->Size();
+    const float out = -_spikePosition.y;
+    spike->SetLocalScale({-side * _spikeScale.x, _spikeScale.y, 1});
+    spike->SetLocalEulerAngles({0, 0, towardsTheRight ? 90.f : -90.f});
+    spike->SetAnchoredPosition({-side * (frameSize.x / 2 + out), frameSize.y * kSideSpikeHeight});
 }
 
 void SpeechBubble::Place() {

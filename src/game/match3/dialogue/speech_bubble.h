@@ -46,6 +46,8 @@ private:
     void Place();
     /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear.
     void KeepClear();
+    /// Points the spike at the speaker from the frame's bottom, or from its side when he stands beside it.
+    void AimSpike();
     /// What is marked to keep clear, and the speaker.
     std::vector<Velder::Rect> AreasToKeepClear() const;
 
