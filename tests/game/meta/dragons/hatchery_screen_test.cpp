@@ -5,6 +5,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -137,6 +138,36 @@ TEST_F(HatcheryScreenTest, ADuplicateOnlyFlashesCoveringAtAQuarterSecondAndClear
     EXPECT_NEAR(covered, 0.25f, 0.05f);
     EXPECT_NEAR(cleared, 0.6f, 0.05f);
     EXPECT_FALSE(At(screen, "Animation")->IsActiveSelf()) << "no sky for a duplicate";
+}
+
+// The two eggs in their nests stand whole in the floor's lower corners at every shape, clear of the stage, as large
+// against the canvas as 16:9 shows them: the room's picture, covering an upright screen, had cut them away with its
+// sides.
+TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEveryShape) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<CanvasScaler> scaler = screen->Entity()->GetComponentInParent<CanvasScaler>();
+    ASSERT_TRUE(scaler);
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1280, 720}, {1024, 768}, {2560, 1080}, {720, 1280}, {1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Rect button =
+            RectTransformUtility::ScreenRect(*At(screen, "Screen/Stage/Button")->GetComponent<RectTransform>());
+        const Rect description =
+            RectTransformUtility::ScreenRect(*At(screen, "Screen/Stage/Description")->GetComponent<RectTransform>());
+        const Rect whole = Rect::MinMax({}, Screen::Size());
+        for (const char* nest : {"Background/NestLeft", "Background/NestRight"}) {
+            const Rect seen = RectTransformUtility::ScreenRect(*At(screen, nest)->GetComponent<RectTransform>());
+            const std::string shape = Format("{0} at {1}x{2}", nest, width, height);
+            EXPECT_EQ(whole.Intersection(seen), seen) << shape;
+            EXPECT_LT(seen.y, height / 4.f) << shape << " stands in the lower quarter";
+            EXPECT_TRUE(std::string_view(nest).ends_with("Left") ? seen.XMax() < width / 4.f : seen.x > width * 3 / 4.f)
+                << shape << " stands in its corner";
+            EXPECT_FALSE(seen.Overlaps(button) || seen.Overlaps(description)) << shape;
+            const float scale = scaler->ScaleFor({static_cast<float>(width), static_cast<float>(height)});
+            EXPECT_NEAR(seen.height, 152 * scale, 1) << shape << " keeps the canvas's scale";
+        }
+    }
 }
 
 TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
