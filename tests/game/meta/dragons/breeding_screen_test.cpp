@@ -1,6 +1,7 @@
 #include "dragon_hub_test.h"
 #include "engine/ui/graphics/label.h"
 
+#include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
@@ -171,6 +172,7 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
     EXPECT_LT(std::abs(wide[0].x), 0.02f) << "the left name is centred under its dragon";
     EXPECT_LT(std::abs(wide[1].x), 0.02f) << "the right name is centred under its dragon";
     const Ref<CanvasScaler> scaler = front->GetComponent<CanvasScaler>();
+    const Ref<CanvasScaler> screens = Resources::Load<VelderEntity>("Widgets/Screen")->GetComponent<CanvasScaler>();
     for (const auto& [width, height] :
          std::vector<Size>{{1024, 768}, {1560, 720}, {2436, 1125}, {720, 1280}, {1080, 1920}, {1680, 720}}) {
         Screen::SetResolution(width, height);
@@ -181,6 +183,8 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
             // centre, by a quarter at 4:3, and upright the canvas keeps three quarters of its size across.
             const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
             const float scale = scaler->ScaleFor(size) * 720 / size.y;
+            // Its lists, names and buttons are as large as every other screen's, upright too.
+            EXPECT_FLOAT_EQ(scaler->ScaleFor(size), screens->ScaleFor(size)) << width << "x" << height;
             EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
             EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
         }
