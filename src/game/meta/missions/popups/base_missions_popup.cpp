@@ -15,6 +15,7 @@
 #include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_grid_view.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/managers/base_mission_manager.h"
@@ -175,9 +176,19 @@ void BaseMissionsPopup::OnMissionSelected(int missionId, Vector3 positionButton)
     const Ref<ConfigModel> config = hub ? Ref<ConfigModel>(hub->ConfigModel) : nullptr;
     const Ref<MissionTypeModel> row =
         config && config->Missions ? config->Missions->GetMissionById(missionId) : nullptr;
-    if (row) {
+    const Ref<MissionModel> mission = _missions ? _missions->GetMissionById(missionId) : nullptr;
+    if (mission && mission->ProgressPending && EggWaitsForHatchery(*mission)) {
+        GoToHatchingScreen();
+    } else if (row) {
         FollowMission(*row, positionButton);
     }
+}
+
+bool BaseMissionsPopup::EggWaitsForHatchery(const MissionModel& mission) const {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<HatchingManager> hatching = hub ? hub->HatchingManager : nullptr;
+    return mission.TypeModel && mission.TypeModel->ReceiveAnEgg > 0 && hatching &&
+           hatching->HatchingState() != HatchingModel::HatchingStateEnum::EMPTY;
 }
 
 void BaseMissionsPopup::OnCompleteMission(bool triggerCutscene) {
@@ -198,7 +209,7 @@ void BaseMissionsPopup::ReloadMissionsPanel() {
     EnableMissionsPanel();
     RefreshMissions();
     const Ref<MissionModel> pending = _missions ? _missions->PendingMission() : nullptr;
-    if (!pending || !_missionsContainer) {
+    if (!pending || !_missionsContainer || EggWaitsForHatchery(*pending)) {
         return;
     }
     _progressPending = true;

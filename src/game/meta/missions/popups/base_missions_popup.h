@@ -6,6 +6,7 @@ class BaseMissionManager;
 class BaseMissionScrollView;
 class DragonGridView;
 class MissionGroupTypeModel;
+class MissionModel;
 class MissionTypeModel;
 class MissionsModel;
 class PlayerManager;
@@ -84,6 +85,9 @@ private:
     void OnMissionCompleteAnimationFinished();
     void EnsureActiveMissionCompletion();
     void ReloadMissionsPanel();
+    /// A finished mission's egg goes into the hatchery in place of what it holds, so it waits while the hatchery is
+    /// busy: the mission stays pending, and a tap on it leads to the hatchery.
+    bool EggWaitsForHatchery(const MissionModel& mission) const;
     void EnableMissionsPanel();
     void LeaveStack();
     void PlayButtonSound() const;

@@ -1,0 +1,79 @@
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatching/hatching_model.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/model/mission_model.h"
+#include "game/meta/missions/model/mission_type_model.h"
+#include "game/meta/missions/model/missions_model.h"
+#include "game/meta/missions/popups/missions_popup.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+#include "../buildings/core_map_fixture.h"
+
+#include <fmt/core.h>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using HatchState = HatchingModel::HatchingStateEnum;
+using Tab = BaseMissionsPopup::MissionTab;
+
+namespace {
+
+class MissionEggWaitsTest : public Testing::CoreMapTest {
+protected:
+    Ref<MissionsPopup> OpenMissions() {
+        const Ref<MissionsPopup> popup = PopupCreationUtils::CreateMissionsPopup();
+        popup->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(), Services::Resolve<UIStackController>(),
+                    Tab::MISSIONS);
+        return popup;
+    }
+
+    Ref<Tessaro::GUIControl::UIViewController> TopView() const {
+        const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
+        return stack->Top() ? stack->Top()->Controller : nullptr;
+    }
+};
+
+TEST_F(MissionEggWaitsTest, AFinishedMissionsEggWaitsForABusyHatcheryAndLosesNeitherEgg) {
+    // The story's second mission is played to its end and gives a Frost egg once its completion is shown; a Coral
+    // egg hatches meanwhile.
+    OpenNarrativeMap(Player("", fmt::format(R"(, "missions": [
+        {{"id": 1, "current_step": 1, "pending_progress": false, "new": false}},
+        {{"id": 2, "current_step": 2, "pending_progress": true, "new": false}}],
+        "hatching": {{"dragonHatchingId": 7, "hatchingFinishTimestamp": {}}})",
+                                            Now() + 600)));
+    const Ref<MissionModel> mission = hub->PlayerModel->Missions->GetMissionById(2);
+    ASSERT_EQ(mission->TypeModel->ReceiveAnEgg, 4);
+    const Ref<HatchingManager> hatching = hub->HatchingManager;
+
+    const Ref<MissionsPopup> popup = OpenMissions();
+    RunSeconds(5);
+    EXPECT_EQ(hatching->HatchingDragonId(), 7);
+    EXPECT_TRUE(mission->ProgressPending);
+    EXPECT_EQ(TopView().As<MissionsPopup>(), popup);
+
+    // A tap on the waiting mission leads to the hatchery.
+    popup->OnMissionSelected(2, {});
+    RunFrames(5);
+    EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>()) << "the hatchery screen is on top";
+    EXPECT_EQ(hatching->HatchingDragonId(), 7);
+    EXPECT_TRUE(mission->ProgressPending);
+    Services::Resolve<UIStackController>()->Clear();
+    RunFrames(5);
+
+    // With the Coral egg gone from the hatchery, the next visit to the missions hands the Frost egg over.
+    hub->PlayerModel->Hatching->HatchingDragonId = HatchingModel::kDragonIdInvalid;
+    hub->PlayerModel->Hatching->TimestampFinishHatching = HatchingModel::kTimestampInvalid;
+    OpenMissions();
+    RunSeconds(5);
+    EXPECT_FALSE(mission->ProgressPending);
+    EXPECT_EQ(hatching->HatchingDragonId(), 4);
+    EXPECT_EQ(hatching->HatchingState(), HatchState::HATCHING);
+}
+
+} // namespace
