@@ -34,6 +34,7 @@
 #include "support/engine_test.h"
 
 #include <pugixml.hpp>
+#include <regex>
 
 using namespace Velder;
 
@@ -270,6 +271,21 @@ TEST_F(MentorTest, TheFirstLevelsMentorTeachesTheSwapAndGivesTheLevelBack) {
     // The rocket of the script stands on the board, and the level goes on to its end.
     EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 600));
     EXPECT_TRUE(session->IsCompletedTarget());
+}
+
+// A level is played from either map, and Orin is the mentor of both: the other islanders stand only on the story
+// map, so a level's lesson given by one of them would bring a stranger to the dragons map.
+TEST_F(MentorTest, EveryShippedLevelsLessonIsGivenByTheMentorOfBothMaps) {
+    const std::regex character(R"x(<ActionCharacter[^>]*prefab="([^"]*)")x");
+    int lessons = 0;
+    for (const Ref<TextAsset>& level : Resources::LoadAll<TextAsset>("Levels")) {
+        const std::string& text = level->text;
+        for (std::sregex_iterator it(text.begin(), text.end(), character), end; it != end; ++it) {
+            EXPECT_EQ((*it)[1].str(), "Orin") << text.substr(0, 60);
+            ++lessons;
+        }
+    }
+    EXPECT_GT(lessons, 0);
 }
 
 TEST_F(MentorTest, EveryStepHearsOfEachStepAndOfTheEndOnce) {
