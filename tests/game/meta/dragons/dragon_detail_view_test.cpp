@@ -3,10 +3,12 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/slider.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/owned/dragons_model_parser.h"
 #include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/config_model.h"
@@ -120,6 +122,42 @@ TEST_F(DragonDetailViewTest, RenamingFromTheScreenShowsTheNewNameWhenTheNamingPo
     EXPECT_EQ(hub->PlayerModel->Dragons->GetDragonById(1)->DragonName, "Blaze Junior");
     EXPECT_EQ(Text(view, "Panel/Ribbon/SpecialName"), "Blaze Junior");
     EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(view));
+}
+
+// Ripple came with the game and keeps its kind's name, which follows the language from one start to the next; a name
+// the player typed stays in every language, and taking the offered name as it stands types none.
+TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
+    Player(50);
+    const Ref<DragonsModel> dragons = hub->PlayerModel->Dragons;
+    const Ref<ConfigModel> config = hub->ConfigModel;
+    const auto rename = [&](int dragonId, const std::optional<std::string>& typed) {
+        const Ref<DragonDetailView> view = Open(dragonId);
+        view->RenameDragon();
+        RunFrames(30);
+        const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+        ASSERT_TRUE(naming);
+        if (typed) {
+            naming->GetComponentInChildren<InputField>()->SetText(*typed);
+        }
+        naming->OnRename();
+        view->CloseScreen();
+        RunFrames(5);
+    };
+    const auto inSpanish = [&] {
+        const auto saved = DragonsModelParser(dragons, config).Serialize(dragons);
+        const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+        languages->SetCurrentLanguage("es");
+        auto reloaded = Make<DragonsModel>();
+        DragonsModelParser(reloaded, config).Parse(saved);
+        languages->SetCurrentLanguage("en");
+        return std::pair{reloaded->GetDragonById(1)->DragonName, reloaded->GetDragonById(2)->DragonName};
+    };
+    EXPECT_EQ(dragons->GetDragonById(2)->DragonName, "Ripple");
+    rename(2, std::nullopt);
+    EXPECT_EQ(dragons->GetDragonById(2)->DragonName, "Ripple");
+    EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Onda"}));
+    rename(2, "Splash");
+    EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Splash"}));
 }
 
 TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASecond) {

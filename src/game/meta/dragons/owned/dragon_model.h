@@ -27,10 +27,17 @@ public:
 
     /// One step, which the caller pays for; says whether the level rose.
     bool Feed();
-    void SetName(std::string name) { DragonName = std::move(name); }
+    /// A name the player gave, which stays whatever the language.
+    void SetName(std::string name) {
+        DragonName = std::move(name);
+        NamedByPlayer = true;
+    }
     void SetTransform(Velder::Vector3 position, Velder::Vector3 rotation);
 
     std::string DragonName;
+    /// Without a name of the player's own, `DragonName` is its kind's name in the language of this start, and none is
+    /// saved, so that the next start names it in its own language.
+    bool NamedByPlayer = false;
     Velder::Vector3 Position;
     Velder::Vector3 Rotation;
     int MaxLevel = 0;

@@ -21,7 +21,8 @@ public:
     /// By the file name of its model.
     Velder::Ref<DragonModel> GetDragonByAsset(const std::string& asset) const;
 
-    /// A dragon that is owned already keeps its name and level.
+    /// A dragon that is owned already keeps its name and level. A new one takes `dragonName`, its kind's name, as one
+    /// that is not the player's own.
     Velder::Ref<DragonModel> ObtainDragonModel(const Velder::Ref<DragonTypeModel>& dragonType,
                                                const std::string& dragonName);
     DragonModel::State GetDragonState(const Velder::Ref<DragonTypeModel>& dragonType) const;

@@ -29,14 +29,17 @@ Ref<DragonModel> DragonModelParser::Parse(const AttrRef& data) {
         return nullptr;
     }
     std::string name = record->GetValue(AttrKeyName)->ToString();
-    if (name.empty()) {
+    const bool namedByPlayer = !name.empty();
+    if (!namedByPlayer) {
         name = ZarnTextUtils::GetDefaultDragonName(type);
     }
     // A record without a level is at level 1, which the constructor sees to.
-    return DragonsModel::NewDragon(
+    const Ref<DragonModel> dragon = DragonsModel::NewDragon(
         type, std::move(name), ParseUtils::ParseVector3(record->Get(AttrKeyPosition)->AsList()),
         ParseUtils::ParseVector3(record->Get(AttrKeyRotation)->AsList()), record->GetValue(AttrKeyLevel)->ToInt(),
         record->GetValue(AttrKeyFeedStep)->ToInt(), *config);
+    dragon->NamedByPlayer = namedByPlayer;
+    return dragon;
 }
 
 Ref<Attr> DragonModelParser::Serialize(const Ref<DragonModel>& dragon) {
@@ -44,7 +47,7 @@ Ref<Attr> DragonModelParser::Serialize(const Ref<DragonModel>& dragon) {
     record->SetValue(AttrKeyId, dragon->TypeModel->Id);
     record->SetValue(AttrKeyLevel, dragon->Level());
     record->SetValue(AttrKeyFeedStep, dragon->FeedStep);
-    record->SetValue(AttrKeyName, dragon->DragonName);
+    record->SetValue(AttrKeyName, dragon->NamedByPlayer ? dragon->DragonName : std::string());
     record->Set(AttrKeyPosition, VectorToAttr(dragon->Position));
     record->Set(AttrKeyRotation, VectorToAttr(dragon->Rotation));
     return record;

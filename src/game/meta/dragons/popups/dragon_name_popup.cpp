@@ -116,7 +116,8 @@ void DragonNamePopup::OnRename() {
         playerManager->NotificationInGameManager->ShowNotification(localization->Get("LID_EMPTY_DRAGON_NAME"));
         return;
     }
-    if (const Ref<DragonModel> dragon = Dragon()) {
+    // The offered name taken as it stands is not one of the player's own: it follows the language.
+    if (const Ref<DragonModel> dragon = Dragon(); dragon && name != _previousName) {
         dragon->SetName(name);
     }
     if (const Ref<TrackManager> tracker = _trackManager) {
