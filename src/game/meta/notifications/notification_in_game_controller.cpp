@@ -1,8 +1,12 @@
 #include "game/meta/notifications/notification_in_game_controller.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 
 using namespace Velder;
 
@@ -51,4 +55,39 @@ void NotificationInGameController::ShowNext() {
     _active->GetTransform()->SetLocalPosition(Vector3::Zero);
     _active->GetTransform()->SetLocalScale(Vector3::One);
     _active->Entity()->SetActive(true);
+    KeepClearOfTitle();
+}
+
+void NotificationInGameController::KeepClearOfTitle() {
+    // The toast's own animation moves it; its place is its parent's.
+    const Ref<RectTransform> place = _parent.As<RectTransform>();
+    if (!place) {
+        return;
+    }
+    if (!_home) {
+        _home = place->LocalPosition();
+    }
+    place->SetLocalPosition(*_home);
+    const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
+    const auto top = stack ? stack->Top() : nullptr;
+    if (!Tessaro::GUIControl::StackNode::IsValid(top) || !top->VelderEntity->IsActiveInHierarchy()) {
+        return;
+    }
+    const Ref<Transform> ribbon = top->VelderEntity->GetTransform()->Find("Frame/Ribbon");
+    const Ref<RectTransform> title = ribbon ? ribbon.As<RectTransform>() : nullptr;
+    if (!title || !title->Entity()->IsActiveInHierarchy()) {
+        return;
+    }
+    const Rect header = RectTransformUtility::ScreenRect(*title);
+    const Rect seen = RectTransformUtility::ScreenRect(*place);
+    if (!header.Overlaps(seen) || seen.height <= 0) {
+        return;
+    }
+    // Screen pixels count up from the bottom; the toast's own units may be larger or smaller than pixels.
+    const float gap = seen.height / 8;
+    const float roomAbove = static_cast<float>(Screen::Height()) - header.YMax();
+    const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
+    Vector3 position = *_home;
+    position.y += (bottom - seen.y) * place->GetRect().height / seen.height;
+    place->SetLocalPosition(position);
 }

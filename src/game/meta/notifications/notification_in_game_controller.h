@@ -2,8 +2,14 @@
 
 #include "engine/scene/velder_behaviour.h"
 
+#include <optional>
+
 namespace Velder {
 class Label;
+}
+
+namespace Tessaro::GUIControl {
+class UIStackController;
 }
 
 /// One toast. Its animation calls `Finish`.
@@ -27,13 +33,20 @@ public:
 
     void ShowNotification(const std::string& message);
     void ClearNotification();
+    /// A toast keeps clear of the title of the window on top of this stack.
+    void SetStack(Velder::Weak<Tessaro::GUIControl::UIStackController> stack) { _stack = std::move(stack); }
 
 private:
     void ShowNext();
     void OnNotificationCompleted();
+    /// Above the top window's title when the screen has room for it there, else just under it.
+    void KeepClearOfTitle();
 
     Velder::Ref<NotificationInGame> _notificationPrefab;
     Velder::Ref<Velder::Transform> _parent;
     Velder::Ref<NotificationInGame> _active;
     std::vector<std::string> _pending;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stack;
+    /// Where the toasts stand when no title is in their way.
+    std::optional<Velder::Vector3> _home;
 };

@@ -16,6 +16,7 @@ NotificationInGameManager::NotificationInGameManager(Weak<UIStackController> sta
           "Notification/NotificationInGameController")) {
     _stackController->LayersController()->EnableCameraTop(_controller->Entity());
     DontDestroyOnLoad(_controller->Entity());
+    _controller->SetStack(_stackController);
 }
 
 void NotificationInGameManager::ShowNotification(const std::string& message) {

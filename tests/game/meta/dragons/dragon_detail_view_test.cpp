@@ -1,6 +1,8 @@
 #include "dragon_hub_test.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/device/locale/i_localization_manager.h"
@@ -14,6 +16,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 
 using namespace Velder;
 using State = DragonModel::State;
@@ -158,6 +161,36 @@ TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Onda"}));
     rename(2, "Splash");
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Splash"}));
+}
+
+// "Your dragon needs a name!" stands clear of the naming popup's title, on a wide screen and on an upright one.
+TEST_F(DragonDetailViewTest, TheEmptyNamesToastCoversNoTitle) {
+    for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}, Size{1024, 768}}) {
+        Screen::SetResolution(width, height);
+        Player(50);
+        const Ref<DragonDetailView> view = Open(1);
+        view->RenameDragon();
+        RunFrames(30);
+        const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+        ASSERT_TRUE(naming);
+        naming->GetComponentInChildren<InputField>()->SetText("");
+        naming->OnRename();
+        RunSeconds(0.5f);
+        const Ref<Transform> toasts =
+            FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+        ASSERT_EQ(toasts->ChildCount(), 1);
+        const Rect toast = RectTransformUtility::ScreenRect(*toasts->Child(0).As<RectTransform>());
+        const Rect title =
+            RectTransformUtility::ScreenRect(*naming->GetTransform()->Find("Frame/Ribbon").As<RectTransform>());
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_FALSE(toast.Overlaps(title)) << where << ": the toast at y " << toast.y << ".." << toast.YMax()
+                                            << ", the title at " << title.y << ".." << title.YMax();
+        EXPECT_TRUE(toast.y >= 0 && toast.YMax() <= static_cast<float>(height)) << where;
+        Shoot("empty_name_toast", {{width, height}});
+        naming->OnClose();
+        view->CloseScreen();
+        RunSeconds(3);
+    }
 }
 
 TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASecond) {
