@@ -49,6 +49,13 @@ protected:
         return view;
     }
 
+    /// The naming popup, opened from the dragon's screen.
+    Ref<DragonNamePopup> OpenNaming(const Ref<DragonDetailView>& view) {
+        view->RenameDragon();
+        RunFrames(30);
+        return TopView().As<DragonNamePopup>();
+    }
+
     static Ref<VelderEntity> At(const Ref<DragonDetailView>& view, const std::string& path) {
         const Ref<Transform> found = view->GetTransform()->Find(path);
         return found ? found->Entity() : nullptr;
@@ -114,9 +121,7 @@ TEST_F(DragonDetailViewTest, FourFeedingsFillTheBarInStepsAndTheNextOneCostsTheN
 TEST_F(DragonDetailViewTest, RenamingFromTheScreenShowsTheNewNameWhenTheNamingPopupCloses) {
     Player(50);
     const Ref<DragonDetailView> view = Open(1);
-    view->RenameDragon();
-    RunFrames(30);
-    const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+    const Ref<DragonNamePopup> naming = OpenNaming(view);
     ASSERT_TRUE(naming);
     EXPECT_FALSE(naming->IsFullScreen) << "the screen stays behind it";
     naming->GetComponentInChildren<InputField>()->SetText("Blaze Junior");
@@ -135,9 +140,7 @@ TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
     const Ref<ConfigModel> config = hub->ConfigModel;
     const auto rename = [&](int dragonId, const std::optional<std::string>& typed) {
         const Ref<DragonDetailView> view = Open(dragonId);
-        view->RenameDragon();
-        RunFrames(30);
-        const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+        const Ref<DragonNamePopup> naming = OpenNaming(view);
         ASSERT_TRUE(naming);
         if (typed) {
             naming->GetComponentInChildren<InputField>()->SetText(*typed);
@@ -169,9 +172,7 @@ TEST_F(DragonDetailViewTest, TheEmptyNamesToastCoversNoTitle) {
         Screen::SetResolution(width, height);
         Player(50);
         const Ref<DragonDetailView> view = Open(1);
-        view->RenameDragon();
-        RunFrames(30);
-        const Ref<DragonNamePopup> naming = TopView().As<DragonNamePopup>();
+        const Ref<DragonNamePopup> naming = OpenNaming(view);
         ASSERT_TRUE(naming);
         naming->GetComponentInChildren<InputField>()->SetText("");
         naming->OnRename();
