@@ -234,6 +234,45 @@ TEST_F(StoryJourney, AGameClosedDuringAPaidStepsCutsceneKeepsItsStarsAndPlaysThe
     EXPECT_NE(played.find(R"("id":2,"current_step":1,)"), std::string::npos) << played;
 }
 
+/// A player who won the first level and was led by the missions' lesson to pay the first mission, whose saved
+/// progress is `firstMission`, with one star.
+std::string AfterTheMissionsLesson(const std::string& firstMission) {
+    std::string saved = PlayerWithStars("[" + firstMission + "]", "");
+    saved.replace(saved.find(R"("s": 6)"), 6, R"("s": 1)");
+    saved.replace(saved.find("[1, 2, 3, 4, 5]"), 15, "[1, 3]");
+    return saved;
+}
+
+/// To the map, whose tree is printed once any lesson has begun.
+const std::string kToTheMap = "wait Accept\n"
+                              "tap Accept\n"
+                              "wait BattleButton\n"
+                              "run 2\n"
+                              "tree\n";
+
+TEST_F(StoryJourney, TheMissionsLessonRunsAgainWhenTheGameClosedDuringTheFirstMissionsCutscene) {
+    // The lesson that pays the first mission is saved as done at the tap on the mission; the step counts when its
+    // cutscene ends. A game closed in between keeps the star and the mission unpaid, behind a locked missions button.
+    const std::string printed = Play(kToTheMap + "tap 640 686\n"
+                                                 "wait mission_button_1\n"
+                                                 "run 1.5\n"
+                                                 "tap mission_button_1\n"
+                                                 "wait GUI_Timeline\n"
+                                                 "run 1\n",
+                                     StoryMapPlayer(AfterTheMissionsLesson(
+                                         R"({"id": 1, "current_step": 0, "pending_progress": false, "new": true})")));
+    EXPECT_NE(printed.find("You won your first star!"), std::string::npos) << printed;
+    // The lesson led to the mission again and was done at the tap.
+    EXPECT_NE(SavedPlayer().find(R"("tutorialsCompleted":[1,3])"), std::string::npos) << SavedPlayer();
+}
+
+TEST_F(StoryJourney, TheMissionsLessonStaysDoneOnceTheFirstMissionsStepHasCounted) {
+    const std::string printed =
+        Play(kToTheMap, StoryMapPlayer(AfterTheMissionsLesson(
+                            R"({"id": 1, "current_step": 1, "pending_progress": true, "new": true})")));
+    EXPECT_EQ(printed.find("You won your first star!"), std::string::npos) << printed;
+}
+
 TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
     // The first mission is done and the second has one step left, whose cutscene asks for Coral's name.
     const std::string options = Options(kTheNestsLastStepLeft);

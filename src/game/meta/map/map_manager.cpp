@@ -105,6 +105,9 @@ void MapManager::OnStartGame() {
     CreateHumanCharactersInMap();
     IslandController = Make<::IslandController>(config);
     MissionManager->LoadWorldProgress();
+    if (hub->TutorialManager) {
+        hub->TutorialManager->ReopenLessonsOfUnpaidMissions();
+    }
     if (!hub->TutorialManager || !hub->TutorialManager->CheckTutorialsToThrow()) {
         Services::Instance()->StartRoutine(CheckNews());
     }

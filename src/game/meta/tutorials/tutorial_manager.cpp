@@ -11,6 +11,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/map/map_manager.h"
+#include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/managers/mission_manager.h"
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/missions_model.h"
@@ -21,17 +22,23 @@
 #include "game/meta/tutorials/model/tutorial_model.h"
 #include "game/meta/tutorials/model/tutorial_step_type_model.h"
 #include "game/meta/tutorials/model/tutorials_trigger_type_model.h"
+#include "game/meta/tutorials/model/tutorials_type_model.h"
 #include "game/meta/tutorials/overlay/tutorial_screen_view.h"
 #include "game/meta/tutorials/steps/tutorial_step_base.h"
 #include "game/meta/tutorials/steps/tutorial_steps_manager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
 
 namespace {
+
+/// The step that waits for a tap on what it points at.
+constexpr std::string_view kClickButtonStep = "click_button";
 
 Ref<TutorialScreenView> CreateView(const char* path) {
     const Ref<TutorialScreenView> prefab = Resources::Load<TutorialScreenView>(path);
@@ -99,6 +106,37 @@ bool TutorialManager::CanHandleTouch(const std::string& buttonId) {
     // The step may finish, or even end the tutorial, while it answers.
     const Ref<TutorialStepBase> step = _currentStep;
     return !step || step->CanHandleTouch(buttonId);
+}
+
+void TutorialManager::ReopenLessonsOfUnpaidMissions() {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    const Ref<ConfigModel> config = _configModel;
+    const Ref<TutorialModel> completed = _tutorialModel;
+    if (!player || !player->Missions || !config || !config->TutorialSteps || !_tutorialsConfig || !completed) {
+        return;
+    }
+    const std::string_view missionButton = MissionCell::kNameButton;
+    for (const auto& [name, trigger] : *_tutorialsConfig) {
+        const Ref<TutorialTypeModel> steps = config->TutorialSteps->GetTutorialSteps(trigger->TutorialStepTab);
+        if (!steps || !completed->IsTutorialCompleted(trigger->PersistId)) {
+            continue;
+        }
+        for (int index = 0; index < steps->Count(); ++index) {
+            const Ref<TutorialStepTypeModel> step = steps->GetTutorialStep(index);
+            const std::string_view element = step->ElementNameToPoint;
+            int missionId = 0;
+            if (step->StepType != kClickButtonStep || !element.starts_with(missionButton) ||
+                std::from_chars(element.data() + missionButton.size(), element.data() + element.size(), missionId).ec !=
+                    std::errc{}) {
+                continue;
+            }
+            const Ref<MissionModel> mission = player->Missions->GetMissionById(missionId);
+            if (mission && mission->CurrentStep == 0 && !mission->ProgressPending) {
+                completed->ForgetTutorial(trigger->PersistId);
+            }
+        }
+    }
 }
 
 bool TutorialManager::CheckTutorialsToThrow() {

@@ -15,6 +15,10 @@ void TutorialModel::CompleteTutorial(int id) {
     }
 }
 
+void TutorialModel::ForgetTutorial(int id) {
+    std::erase(_tutorialsCompleted, id);
+}
+
 bool TutorialModel::IsTutorialCompleted(int id) const {
     return std::ranges::find(_tutorialsCompleted, id) != _tutorialsCompleted.end();
 }

@@ -12,6 +12,8 @@ public:
 
     Velder::Ref<TutorialModel> Init(std::vector<int> tutorialsCompleted);
     void CompleteTutorial(int id);
+    /// The tutorial counts as not done again.
+    void ForgetTutorial(int id);
 
     bool IsTutorialCompleted(int id) const;
     int Count() const { return static_cast<int>(_tutorialsCompleted.size()); }
