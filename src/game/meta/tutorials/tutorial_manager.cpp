@@ -116,10 +116,16 @@ void TutorialManager::ReopenLessonsOfUnpaidMissions() {
     if (!player || !player->Missions || !config || !config->TutorialSteps || !_tutorialsConfig || !completed) {
         return;
     }
+    // Only the lesson done last: the game closed during that very cutscene. One done further back has had later
+    // lessons after it, so the player went on past it some other way.
+    const int doneLast = completed->GetTutorialIdByIndex(completed->Count() - 1);
+    if (doneLast == 0) {
+        return;
+    }
     const std::string_view missionButton = MissionCell::kNameButton;
     for (const auto& [name, trigger] : *_tutorialsConfig) {
         const Ref<TutorialTypeModel> steps = config->TutorialSteps->GetTutorialSteps(trigger->TutorialStepTab);
-        if (!steps || !completed->IsTutorialCompleted(trigger->PersistId)) {
+        if (!steps || trigger->PersistId != doneLast) {
             continue;
         }
         for (int index = 0; index < steps->Count(); ++index) {

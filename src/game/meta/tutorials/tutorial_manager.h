@@ -66,7 +66,8 @@ public:
 
     /// At the map's start: a lesson that ends by paying a mission's step is saved as done at that tap, while the step
     /// counts only when its cutscene ends. After a quit in between, the mission is unpaid and the lesson that leads
-    /// to it would never come back, with the missions' button still locked; such a lesson is forgotten, to run again.
+    /// to it would never come back, with the missions' button still locked; such a lesson, when it is the one done
+    /// last, is forgotten, to run again.
     void ReopenLessonsOfUnpaidMissions();
     /// These say whether a trigger passed. Its tutorial replaces the running one. The first also counts the lives
     /// popup, which it opens when no tutorial starts and the player has just run out of lives.
