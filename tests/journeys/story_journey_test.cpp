@@ -235,11 +235,11 @@ TEST_F(StoryJourney, AGameClosedDuringAPaidStepsCutsceneKeepsItsStarsAndPlaysThe
 }
 
 /// A player who won the first level and was led by the missions' lesson to pay the first mission, whose saved
-/// progress is `firstMission`, with one star.
-std::string AfterTheMissionsLesson(const std::string& firstMission) {
+/// progress is `firstMission`, with one star, and whose saved lessons done are `lessonsDone`.
+std::string AfterTheMissionsLesson(const std::string& firstMission, const std::string& lessonsDone = "[1, 3]") {
     std::string saved = PlayerWithStars("[" + firstMission + "]", "");
     saved.replace(saved.find(R"("s": 6)"), 6, R"("s": 1)");
-    saved.replace(saved.find("[1, 2, 3, 4, 5]"), 15, "[1, 3]");
+    saved.replace(saved.find("[1, 2, 3, 4, 5]"), 15, lessonsDone);
     return saved;
 }
 
@@ -271,6 +271,15 @@ TEST_F(StoryJourney, TheMissionsLessonStaysDoneOnceTheFirstMissionsStepHasCounte
         Play(kToTheMap, StoryMapPlayer(AfterTheMissionsLesson(
                             R"({"id": 1, "current_step": 1, "pending_progress": true, "new": true})")));
     EXPECT_EQ(printed.find("You won your first star!"), std::string::npos) << printed;
+}
+
+TEST_F(StoryJourney, TheMissionsLessonStaysDoneWhenLaterLessonsFollowedIt) {
+    // The first mission is unpaid, but the lessons done after it say that the game was not closed in its cutscene.
+    const std::string printed =
+        Play(kToTheMap, StoryMapPlayer(AfterTheMissionsLesson(
+                            R"({"id": 1, "current_step": 0, "pending_progress": false, "new": true})", "[1, 3, 4]")));
+    EXPECT_EQ(printed.find("You won your first star!"), std::string::npos) << printed;
+    EXPECT_NE(SavedPlayer().find(R"("tutorialsCompleted":[1,3,4])"), std::string::npos) << SavedPlayer();
 }
 
 TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNameWhichARestartKeeps) {
