@@ -1,6 +1,10 @@
+#include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/slider.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
@@ -48,6 +52,17 @@ TEST_F(MapHelpersTest, AnIslandLockFadesOutInASecondAndThenCallsBack) {
     EXPECT_EQ(faded, 0);
     RunSeconds(0.2f);
     EXPECT_EQ(faded, 1);
+}
+
+// The shipped sign's counter says what it counts with the head of the HUD's dragons counter.
+TEST_F(MapHelpersTest, TheLockSignsCounterShowsTheDragonsHead) {
+    const Ref<VelderEntity> sign = Resources::Load<VelderEntity>("GUI_IslandLock_Core");
+    ASSERT_TRUE(sign);
+    const Ref<Transform> head = sign->GetTransform()->Find("Progress/Dragons");
+    ASSERT_TRUE(head);
+    const Ref<Image> icon = head->Entity()->GetComponent<Image>();
+    ASSERT_TRUE(icon && icon->GetSprite());
+    EXPECT_EQ(icon->GetSprite()->Name(), "dragons");
 }
 
 TEST_F(MapHelpersTest, AMoverTurnsOnlyWhenItMovesEnough) {
