@@ -1,5 +1,7 @@
+#include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
@@ -56,6 +58,11 @@ TEST_F(MissionEggWaitsTest, AFinishedMissionsEggWaitsForABusyHatcheryAndLosesNei
     EXPECT_EQ(hatching->HatchingDragonId(), 7);
     EXPECT_TRUE(mission->ProgressPending);
     EXPECT_EQ(TopView().As<MissionsPopup>(), popup);
+    // Its button says so, and asks for no star.
+    const Ref<VelderEntity> button = VelderEntity::Find("mission_button_2");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->GetComponentInChildren<Tessaro::GUIControl::ZarnTextPro>()->Text(), "Hatch");
+    EXPECT_FALSE(button->GetTransform()->Find("Stars")->Entity()->IsActiveSelf());
 
     // A tap on the waiting mission leads to the hatchery.
     popup->OnMissionSelected(2, {});

@@ -202,17 +202,14 @@ void MissionCell::ConfigureMissionItem(const MissionCellItemModel& model) {
     SetActive(_textButtonAction, false);
     SetActive(_containerStarRequirement, true);
     const Ref<HatchingManager> hatching = _hatchingManager;
-    if (model.DragonTypeModelRequirement) {
-        if (model.MissingRequirement) {
-            const bool hatchesIt =
-                IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
-            ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
-                                      : LocalizationKeys::kMissionButtonBreedStateKey);
-        }
-    } else if (model.DragonTypeModelReward) {
-        if (IsHatcheryBusy(hatching)) {
-            ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
-        }
+    if (model.DragonTypeModelRequirement && model.MissingRequirement) {
+        const bool hatchesIt =
+            IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
+        ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
+                                  : LocalizationKeys::kMissionButtonBreedStateKey);
+    } else if (model.DragonTypeModelReward && IsHatcheryBusy(hatching)) {
+        // Also with its dragon at hand: the egg waits for the hatchery, where a tap leads, and no star is asked for.
+        ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
     }
     const std::string id = std::to_string(model.Id);
     Entity()->SetName(kNameMissionButton + id);
