@@ -258,6 +258,43 @@ TEST_F(BreedingScreenTest, ABreedingWalksTheParentsTogetherAndCountsDownAndReope
     EXPECT_FALSE(Shown("Breeding/Left"));
 }
 
+// The walk of a breeding goes on from where the parents are when the screen changes shape, without a jump, and ends on
+// the places where they breed, which a later change leaves them on; upright the places they walked from are nearer
+// the middle than across.
+TEST_F(BreedingScreenTest, AChangeOfShapeDuringTheWalkLeavesItEndingWhereTheParentsBreed) {
+    Screen::SetResolution(720, 1280);
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    const Ref<Transform> scene = FindObjectOfType<DummyPointsBreedingView>()->GetTransform();
+    const std::pair<Side, Vector3> places[] = {{Side::LEFT, scene->Find("Poses/BreedingLeft")->Position()},
+                                               {Side::RIGHT, scene->Find("Poses/BreedingRight")->Position()}};
+    screen->BreedDragons();
+    RunSeconds(0.4f);
+    // A step of the walk is about a sixtieth of its length, which is about a unit.
+    float longestStep = 0;
+    for (const auto& [width, height] : std::vector<Size>{{1280, 720}, {1680, 720}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        for (int frame = 0; frame < 8; ++frame) {
+            const Vector3 before = Model(screen, Side::LEFT)->Position();
+            RunFrames(1);
+            longestStep = std::max(longestStep, (Model(screen, Side::LEFT)->Position() - before).Magnitude());
+        }
+    }
+    EXPECT_LT(longestStep, 0.05f) << "the walk jumped";
+    RunSeconds(1);
+    for (const auto& [width, height] : std::vector<Size>{{1280, 720}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        for (const auto& [side, place] : places) {
+            EXPECT_LT((Model(screen, side)->Position() - place).Magnitude(), 1e-3f)
+                << "side " << static_cast<int>(side) << " at " << width << "x" << height;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 TEST_F(BreedingScreenTest, AFinishedBreedingFlashesShowsTheEggAndSendsItToTheHatchery) {
     const Ref<ScreenControllerBreedingView> screen = OpenBreeding();
     hub->BreedingManager->SpeedUpBreeding();

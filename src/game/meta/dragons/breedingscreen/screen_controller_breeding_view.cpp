@@ -200,9 +200,20 @@ void ScreenControllerBreedingView::FitParentsToTheWidth() {
     const float listEdge = list.As<RectTransform>()->OffsetMax().x;
     const float framedHalf = scaler->referenceResolution.x / 2;
     const float share = std::clamp((width / 2 - listEdge) / (framedHalf - listEdge), 0.f, 1.f);
+    // The parents of a breeding under way stand where its walk takes them or where its end left them, not on their
+    // waiting places: they keep their places in the scene while those move.
+    const Ref<BreedingManager> breeding = _breedingManager;
+    const bool underWay = breeding && breeding->BreedingState() != Stage::EMPTY;
     for (const SidewaysPlace& place : _parentPlaces) {
+        std::vector<std::pair<Ref<Transform>, Vector3>> kept;
+        for (const Ref<Transform>& standing : underWay ? place.transform->Children() : std::vector<Ref<Transform>>{}) {
+            kept.emplace_back(standing, standing->Position());
+        }
         const Vector3 at = place.transform->LocalPosition();
         place.transform->SetLocalPosition({place.x * share, at.y, at.z});
+        for (const auto& [standing, position] : kept) {
+            standing->SetPosition(position);
+        }
     }
     for (const SidewaysPlace& place : _namePlaces) {
         const Ref<RectTransform> name = place.transform.As<RectTransform>();

@@ -61,7 +61,8 @@ private:
     void LateUpdate() override;
     /// On a canvas narrower than 16:9 the parents waiting to breed and their names come nearer the middle, keeping
     /// their share of the room between their list and the middle, so that they stay clear of the lists; wider, they
-    /// stand where the templates put them. A breeding hides the lists, and its walk and its end keep their places.
+    /// stand where the templates put them. A breeding hides the lists, and its walk and its end keep their places in
+    /// the scene: a change of shape during the walk moves only the waiting places that it left.
     void FitParentsToTheWidth();
     void InitParents();
     void ShowParent(SidePosition side, const Velder::Ref<DragonTypeModel>& type);

@@ -7,6 +7,8 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 VELDER_REGISTER(BreedingDragonsAnimation);
@@ -78,14 +80,16 @@ void BreedingDragonsAnimation::Update() {
     if (_animationState != AnimationState::ANIMATION_ENABLED) {
         return;
     }
+    const float before = _deltaTime;
     _deltaTime += Time::DeltaTime();
-    if (_deltaTime <= _timeWalkingDragon) {
-        const float share = _timeWalkingDragon > 0 ? _deltaTime / _timeWalkingDragon : 1;
-        _left.MoveTo(share);
-        _right.MoveTo(share);
+    // The frame that passes a move's time ends it on its goal.
+    const auto share = [&](float time) { return time > 0 ? std::min(_deltaTime / time, 1.f) : 1.f; };
+    if (before < _timeWalkingDragon) {
+        _left.MoveTo(share(_timeWalkingDragon));
+        _right.MoveTo(share(_timeWalkingDragon));
     }
-    if (_deltaTime <= _timeCameraTransition) {
-        _camera.MoveTo(_timeCameraTransition > 0 ? _deltaTime / _timeCameraTransition : 1);
+    if (before < _timeCameraTransition) {
+        _camera.MoveTo(share(_timeCameraTransition));
     }
     if (_deltaTime >= _timeFinishAnimation) {
         FinishAnimation();
