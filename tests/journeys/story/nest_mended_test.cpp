@@ -5,6 +5,8 @@
 #include "launcher/driver/screen_reader.h"
 #include "support/screen_extent.h"
 
+#include "engine/ui/rect_transform.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -75,6 +77,46 @@ TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
             ASSERT_TRUE(standing) << dragon;
             EXPECT_FALSE(Drawn(person).Overlaps(Drawn(standing))) << dragon << " stands over " << islander;
         }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The mended nest's sign reads whole while it is up, for a keeper whose dragons were stored without their places, as
+// a player made by hand or by an older game is: they stand where their kinds stand on the map, in the row before the
+// nest, and not where the map's origin lies, behind Orin and over the start of the sign's words.
+TEST_F(NestMended, NoDragonStandsOverTheMendedNestsSignForAKeeperStoredWithoutTheirPlaces) {
+    const std::string placeless =
+        std::regex_replace(BeforeTheNestIsMended(),
+                           std::regex(R"re(("name":"[^"]*"),"position":\[[^\]]*\],"rotation":\[[^\]]*\])re"), "$1");
+    ASSERT_EQ(placeless.find(R"("name":"Coral","position")"), std::string::npos);
+    const fs::path newPlayer = FileNamed("stored_without_places.json");
+    std::ofstream(newPlayer) << placeless;
+    LaunchOptions options;
+    options.playerFile = newPlayer.string();
+    options.dataDirectory = FileNamed("game").string();
+    options.variant = "narrative";
+    GameDriver game(options);
+    game.Wait("BattleButton");
+    game.Run(2);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Run(2);
+    game.Tap("mission_button_2");
+    Ref<VelderEntity> text;
+    ASSERT_TRUE(game.RunUntil([&] {
+        text = Testing::Only("Sign/Text");
+        return text && ScreenReader::TextOf(text) == "A nest for eggs";
+    }));
+    game.Run(0.5f);
+    ASSERT_TRUE(text->IsActiveInHierarchy()) << "the sign is gone";
+    Testing::Extent words;
+    for (const Vector3& corner : text->GetComponent<RectTransform>()->WorldCorners()) {
+        words.Add(corner);
+    }
+    for (const char* dragon : {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clone)", "Coral(Clone)", "Frost(Clone)"}) {
+        const Ref<VelderEntity> standing = Testing::Only(dragon);
+        ASSERT_TRUE(standing) << dragon;
+        EXPECT_FALSE(Drawn(standing).Overlaps(words.Area())) << dragon << " stands over the sign";
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

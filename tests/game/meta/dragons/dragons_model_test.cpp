@@ -108,6 +108,13 @@ TEST_F(DragonsModelTest, ObtainingAnOwnedDragonKeepsItsRecord) {
     EXPECT_EQ(_dragons->GetDragonByAsset("water"), water);
 }
 
+TEST_F(DragonsModelTest, AStoredDragonWithoutAPlaceStandsInItsTypesPlaceAndOneWithAPlaceKeepsIt) {
+    Load(R"([{"id": 1, "name": "Ember"}, {"id": 2, "name": "Drop", "position": [0, 0, 0], "rotation": [0, 0, 0]}])");
+    EXPECT_FLOAT_EQ(_dragons->GetDragonById(1)->Position.y, 2);
+    EXPECT_FLOAT_EQ(_dragons->GetDragonById(1)->Position.z, 3);
+    EXPECT_FLOAT_EQ(_dragons->GetDragonById(2)->Position.y, 0) << "a stored place, even the origin, holds";
+}
+
 TEST_F(DragonsModelTest, ANewDragonStandsInItsTypesPlace) {
     Load("[]");
     const auto dragon = _dragons->ObtainDragonModel(_config->Dragons->GetDragonTypeById(1), "Ember");

@@ -33,11 +33,15 @@ Ref<DragonModel> DragonModelParser::Parse(const AttrRef& data) {
     if (!namedByPlayer) {
         name = ZarnTextUtils::GetDefaultDragonName(type);
     }
-    // A record without a level is at level 1, which the constructor sees to.
+    // A record without a place stands where its type stands on the map, as a new dragon does, not at the map's
+    // origin, which lies behind the first island's people and under the signs over its nest. A record without a
+    // level is at level 1, which the constructor sees to.
+    const auto place = [&](const char* key, Vector3 unstored) {
+        return record->ContainsKey(key) ? ParseUtils::ParseVector3(record->Get(key)->AsList()) : unstored;
+    };
     const Ref<DragonModel> dragon = DragonsModel::NewDragon(
-        type, std::move(name), ParseUtils::ParseVector3(record->Get(AttrKeyPosition)->AsList()),
-        ParseUtils::ParseVector3(record->Get(AttrKeyRotation)->AsList()), record->GetValue(AttrKeyLevel)->ToInt(),
-        record->GetValue(AttrKeyFeedStep)->ToInt(), *config);
+        type, std::move(name), place(AttrKeyPosition, type->MapPosition), place(AttrKeyRotation, type->MapRotation),
+        record->GetValue(AttrKeyLevel)->ToInt(), record->GetValue(AttrKeyFeedStep)->ToInt(), *config);
     dragon->NamedByPlayer = namedByPlayer;
     return dragon;
 }
