@@ -41,24 +41,38 @@ Rect Drawn(const Ref<VelderEntity>& figure) {
     return extent.Area();
 }
 
-class NestMended : public Testing::Journey {};
+/// The dragons that the keeper has on the first island.
+constexpr const char* kDragons[] = {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clone)", "Coral(Clone)", "Frost(Clone)"};
+
+class NestMended : public Testing::Journey {
+protected:
+    /// The story map for a keeper whom the local server hands out as given.
+    LaunchOptions Keeper(const std::string& player) const {
+        const fs::path newPlayer = FileNamed("keeper.json");
+        std::ofstream(newPlayer) << player;
+        LaunchOptions options;
+        options.playerFile = newPlayer.string();
+        options.dataDirectory = FileNamed("game").string();
+        options.variant = "narrative";
+        return options;
+    }
+
+    /// Pays the nest's last step from the missions' list, which starts the nest-mended cutscene.
+    static void PayTheNestsLastStep(GameDriver& game) {
+        game.Wait("BattleButton");
+        game.Run(2);
+        game.Tap("WyrmhallButton");
+        game.Tap("Missions");
+        game.Run(2);
+        game.Tap("mission_button_2");
+    }
+};
 
 // Once the nest is mended, Orin and Mira stand on either side of it in full view, not so close behind the row of
 // dragons that Coral and Frost stand over their feet.
 TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
-    const fs::path newPlayer = FileNamed("before_the_nest_is_mended.json");
-    std::ofstream(newPlayer) << BeforeTheNestIsMended();
-    LaunchOptions options;
-    options.playerFile = newPlayer.string();
-    options.dataDirectory = FileNamed("game").string();
-    options.variant = "narrative";
-    GameDriver game(options);
-    game.Wait("BattleButton");
-    game.Run(2);
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Run(2);
-    game.Tap("mission_button_2");
+    GameDriver game(Keeper(BeforeTheNestIsMended()));
+    PayTheNestsLastStep(game);
     while (!game.RunUntil([] { return !ScreenReader::FindAll("RenameDragonPopup/Confirm").empty(); }, 0.5f)) {
         game.WaitForLine();
         game.Tap(Vector2{640, 300});
@@ -72,7 +86,7 @@ TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
     for (const char* islander : {"Orin", "Mira"}) {
         const Ref<VelderEntity> person = Testing::Only(islander);
         ASSERT_TRUE(person) << islander;
-        for (const char* dragon : {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clone)", "Coral(Clone)", "Frost(Clone)"}) {
+        for (const char* dragon : kDragons) {
             const Ref<VelderEntity> standing = Testing::Only(dragon);
             ASSERT_TRUE(standing) << dragon;
             EXPECT_FALSE(Drawn(person).Overlaps(Drawn(standing))) << dragon << " stands over " << islander;
@@ -89,19 +103,8 @@ TEST_F(NestMended, NoDragonStandsOverTheMendedNestsSignForAKeeperStoredWithoutTh
         std::regex_replace(BeforeTheNestIsMended(),
                            std::regex(R"re(("name":"[^"]*"),"position":\[[^\]]*\],"rotation":\[[^\]]*\])re"), "$1");
     ASSERT_EQ(placeless.find(R"("name":"Coral","position")"), std::string::npos);
-    const fs::path newPlayer = FileNamed("stored_without_places.json");
-    std::ofstream(newPlayer) << placeless;
-    LaunchOptions options;
-    options.playerFile = newPlayer.string();
-    options.dataDirectory = FileNamed("game").string();
-    options.variant = "narrative";
-    GameDriver game(options);
-    game.Wait("BattleButton");
-    game.Run(2);
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Run(2);
-    game.Tap("mission_button_2");
+    GameDriver game(Keeper(placeless));
+    PayTheNestsLastStep(game);
     Ref<VelderEntity> text;
     ASSERT_TRUE(game.RunUntil([&] {
         text = Testing::Only("Sign/Text");
@@ -113,7 +116,7 @@ TEST_F(NestMended, NoDragonStandsOverTheMendedNestsSignForAKeeperStoredWithoutTh
     for (const Vector3& corner : text->GetComponent<RectTransform>()->WorldCorners()) {
         words.Add(corner);
     }
-    for (const char* dragon : {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clone)", "Coral(Clone)", "Frost(Clone)"}) {
+    for (const char* dragon : kDragons) {
         const Ref<VelderEntity> standing = Testing::Only(dragon);
         ASSERT_TRUE(standing) << dragon;
         EXPECT_FALSE(Drawn(standing).Overlaps(words.Area())) << dragon << " stands over the sign";
