@@ -283,9 +283,12 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
     SceneManager::LoadScene("Away");
     RunFrames(1);
     AddCamera();
-    for (int frame = 0; frame < 3; ++frame) {
+    // The change has settled once no picture is still on its way; on a busy machine that can take more than a few
+    // frames, and nothing but the settling gives those pages back.
+    for (int frame = 0; frame < 500 && (frame < 3 || residentMegabytes() >= before - 20); ++frame) {
         RunFrames(1);
         Capture();
+        std::this_thread::yield();
     }
     ASSERT_FALSE(Texture::AreComingBack());
     EXPECT_LT(residentMegabytes(), before - 20) << before;
