@@ -11,21 +11,14 @@
 #include "game/meta/map/elements/map_element.h"
 #include "support/engine_test.h"
 
+#include "counting_element.h"
 #include "map_services.h"
 
 using namespace Velder;
 
 namespace {
 
-/// Counts the taps that get through.
-class CountingElement final : public MapElement {
-public:
-    static void Describe(TypeBuilder<CountingElement>& type) {}
-    int taps = 0;
-
-private:
-    void OnClickedImpl() override { ++taps; }
-};
+using Testing::CountingElement;
 VELDER_REGISTER(CountingElement);
 
 /// A camera whose zoom a test sets.

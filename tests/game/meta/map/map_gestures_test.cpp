@@ -11,6 +11,7 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
 
+#include "counting_element.h"
 #include "map_services.h"
 
 using namespace Velder;
@@ -66,22 +67,13 @@ TEST_F(MapGesturesTest, ALeftDragPansTheMapAndTheWheelZoomsIt) {
     EXPECT_NEAR(camera->Camera()->orthographicSize, size * 0.9f, 1e-3);
 }
 
-/// Counts the taps that get through to it.
-class TappedBuilding final : public MapElement {
-public:
-    static void Describe(TypeBuilder<TappedBuilding>& type) {}
-    int taps = 0;
-
-private:
-    void OnClickedImpl() override { ++taps; }
-};
-VELDER_REGISTER(TappedBuilding);
+using Testing::CountingElement;
 
 TEST_F(MapGesturesTest, ATapOnAMapObjectReachesItAndADragAcrossItDoesNot) {
     const Ref<VelderEntity> building =
-        Spawn("position: [0, 0, 0]\nBoxCollider: { size: [3, 3, 3] }\nTappedBuilding: {}");
+        Spawn("position: [0, 0, 0]\nBoxCollider: { size: [3, 3, 3] }\nCountingElement: {}");
     RunFrames(1);
-    const auto tapped = building->GetComponent<TappedBuilding>();
+    const auto tapped = building->GetComponent<CountingElement>();
     const Vector3 seen = camera->Camera()->WorldToScreenPoint({0, 1, 0});
     const Vector2 at{seen.x, seen.y};
     input->MoveMouse(at);
