@@ -206,8 +206,10 @@ void PopupWin::OnContinue() {
 
     Tweens::KillAllOf(_star.AsObject());
     const Vector3 start = _star->Position();
-    for (const Ref<VelderEntity>& hidden :
-         {_continue, _particles, _particleSparks, _startPointCoins, Ref<VelderEntity>(_star->Entity()), _starGhost}) {
+    // The rating goes with the continue button: a level's last screen asks one of the two, and neither stays
+    // behind while the rest of the popup leaves.
+    for (const Ref<VelderEntity>& hidden : {_continue, _levelFeedback, _particles, _particleSparks, _startPointCoins,
+                                            Ref<VelderEntity>(_star->Entity()), _starGhost}) {
         hidden->SetActive(false);
     }
     if (!_resourceTopBarComponent) {

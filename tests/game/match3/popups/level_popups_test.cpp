@@ -209,6 +209,21 @@ TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
 }
 
+TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 240);
+    // A later level asks for the rating in place of the continue button.
+    const Ref<VelderEntity> rating = popup->GetTransform()->Find("Rating")->Entity();
+    popup->GetTransform()->Find("Continue")->Entity()->SetActive(false);
+    rating->SetActive(true);
+    RunSeconds(1.2f);
+
+    popup->OnBadRate();
+    EXPECT_FALSE(rating->IsActiveInHierarchy());
+    EXPECT_TRUE(popup->IsFinishing());
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+}
+
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
     const Ref<BoosterItem> offer = Make<BoosterItem>();
     offer->Id = "disco_ball";
