@@ -1,5 +1,6 @@
 #include "host/dialog/dialogs.h"
 
+#include <iterator>
 #include <utility>
 
 namespace Host::Dialogs {
@@ -17,7 +18,13 @@ Id lastId = 0;
 } // namespace
 
 Id Show(Dialog dialog, Answered answered) {
-    openDialogs.push_back({++lastId, std::move(dialog), std::move(answered)});
+    auto at = openDialogs.end();
+    if (!dialog.OverTheGame) {
+        while (at != openDialogs.begin() && std::prev(at)->Content.OverTheGame) {
+            --at;
+        }
+    }
+    openDialogs.insert(at, {++lastId, std::move(dialog), std::move(answered)});
     return lastId;
 }
 

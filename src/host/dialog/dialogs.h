@@ -14,10 +14,14 @@ struct Dialog {
     bool HasInput = false;
     /// The last button only closes the dialog: it is drawn quieter than the others, as the way out.
     bool LastCloses = false;
+    /// Stands for a screen of another program over the game's, such as the help centre: the dialogs that the game
+    /// raises while it is open wait beneath it, as on a phone.
+    bool OverTheGame = false;
 };
 
 /// The modal dialogs of the operating system, drawn in the game's window above everything else. The newest covers
-/// the older ones, which come back when it closes.
+/// the older ones, which come back when it closes; only the game's own dialogs go beneath the screens of other
+/// programs that are open.
 namespace Dialogs {
 
 /// Never 0.

@@ -192,6 +192,7 @@ void ShowScreen(Screen screen, const std::string& questionId, const SupportMap& 
     }
     // A lone Close is the dialog's only answer, drawn as such.
     dialog.LastCloses = choices.size() > 1;
+    dialog.OverTheGame = true;
     Dialogs::Show(std::move(dialog), [choices = std::move(choices)](int button, const std::string& typed) {
         if (button >= 0 && button < std::ssize(choices) && choices[button].Opens) {
             choices[button].Opens(typed);

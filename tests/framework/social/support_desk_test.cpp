@@ -166,6 +166,34 @@ TEST_F(SupportDeskTest, TheSupportButtonOfALoginErrorOpensTheQuestions) {
     EXPECT_EQ(Desk::Current().LastScreen, Desk::Screen::Conversation);
 }
 
+// The Support button also tries the login again, and a login that fails again says so while the questions are open.
+TEST_F(SupportDeskTest, TheHelpCentreStaysInFrontOfTheNextLoginError) {
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
+    const auto events = Spawn("{}")->AddComponent<AppEvents::EmptyAppEvents>();
+    const Ref<Alert::IAlertView> alert = Make<Alert::AlertView>();
+    const auto handler = Make<GameLoading::GameErrorHandler>(
+        alert, nullptr, events, GameLoading::GameErrorHandler::PopupsFinder(), nullptr, helpshift);
+    int retries = 0;
+    handler->ShowLogin(Base::Error(500, "Down"), Callback<>::Unowned([&] { ++retries; }), true);
+    RunFrames(1);
+    Dialogs::Answer(1);
+    RunFrames(1);
+    EXPECT_EQ(retries, 1);
+    handler->ShowLogin(Base::Error(500, "Down"), {}, true);
+    RunFrames(1);
+
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "Centro de ayuda");
+    Press("¿Dónde está mi compra?");
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "¿Dónde está mi compra?");
+    Press("Cerrar");
+    RunFrames(1);
+    EXPECT_EQ(DialogButtons().size(), 2u);
+    EXPECT_TRUE(Dialogs::Top()->Message.starts_with("There was an unknown error logging in."))
+        << Dialogs::Top()->Message;
+}
+
 TEST_F(SupportDeskTest, ACustomerWithoutTagsHasNoTagEntry) {
     const auto helpshift = Make<VelderHelpshift>(HelpshiftConfiguration{}, device);
     helpshift->Enable();
