@@ -67,6 +67,31 @@ TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
     EXPECT_FALSE(screen->Entity()) << "the screen stays after the dragon was handed over";
 }
 
+// The opened egg does not stand still on its nest: it breathes on as it did while it waited, through its charge and
+// its rest, until it leaps.
+TEST_F(HatcheryClaimTest, TheOpenedEggBreathesOnUntilItLeaps) {
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(30);
+    screen->StartCollectAnimation();
+    const Ref<Transform> point = screen->GetTransform()->Find("EggPoint");
+    ASSERT_TRUE(point);
+    ASSERT_EQ(point->ChildCount(), 1) << "the egg that the cinematic moves";
+    const Ref<Transform> egg = point->Child(0);
+    // Before the leap, which starts 5.5 s in.
+    for (const auto& [from, to] : {std::pair{0.0f, 1.5f}, std::pair{3.5f, 5.0f}}) {
+        float least = egg->LocalScale().x;
+        float most = least;
+        RunFrames(static_cast<int>((from > 0 ? from - 1.5f : 0) * 60), 1.0f / 60);
+        for (int frame = 0; frame < static_cast<int>((to - from) * 60); ++frame) {
+            RunFrames(1, 1.0f / 60);
+            least = std::min(least, egg->LocalScale().x);
+            most = std::max(most, egg->LocalScale().x);
+        }
+        EXPECT_GT(most - least, 0.02f) << "the egg stands still from " << from << " s to " << to << " s";
+    }
+}
+
 // The hatchery shows one egg and its dragon's portrait large. Drawn from their pages, which hold every dragon's for the
 // lists, they would bring both pages to the device from their finest levels, 18 MB where the smaller levels hold
 // 4.5 MB; its sparkles, the clouds of the egg's flight and the map's heart would do the same with the effects' page.

@@ -6,6 +6,7 @@
 #include "engine/render/material/material.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
+#include "engine/tween/tween_component.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
@@ -452,6 +453,11 @@ void ScreenControllerHatchingView::StartCollectAnimation() {
     if (_eggParticle && copy->GetTransform()->ChildCount() > 0) {
         _eggParticle->GetTransform()->SetParent(copy->GetTransform()->Child(0), false);
         _eggParticle->GetTransform()->SetLocalPosition(kEggParticleOffset);
+    }
+    // A copy's tweens wait to be played: it breathes on as the waiting egg did, through its charge and its rest,
+    // until its leap stops them.
+    for (const Ref<TweenComponent>& tween : copy->GetComponents<TweenComponent>()) {
+        tween->Play();
     }
     _eggImage->SetEnabled(false);
     if (const Ref<Image> copyImage = copy->GetComponent<Image>(); copyImage && _eggMaterial) {
