@@ -95,6 +95,24 @@ TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The sign over the nest shows nothing until the cutscene gives it its picture and its words: not while the camera
+// flies to the nest, before the cutscene plays, and never as an empty board or with the key of its words.
+TEST_F(NestMended, TheNestsSignIsNeverShownWithoutItsWords) {
+    GameDriver game(Keeper(BeforeTheNestIsMended()));
+    PayTheNestsLastStep(game);
+    std::vector<std::string> unready;
+    ASSERT_TRUE(game.RunUntil([&] {
+        const Ref<VelderEntity> text = Testing::Only("Sign/Text");
+        const std::string words = text ? ScreenReader::TextOf(text) : "";
+        if (text && words != "A broken nest") {
+            unready.push_back(words);
+        }
+        return words == "A broken nest";
+    }));
+    EXPECT_TRUE(unready.empty()) << "the sign showed \"" << unready.front() << "\" in " << unready.size() << " frames";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // The mended nest's sign reads whole while it is up, for a keeper whose dragons were stored without their places, as
 // a player made by hand or by an older game is: they stand where their kinds stand on the map, in the row before the
 // nest, and not where the map's origin lies, behind Orin and over the start of the sign's words.

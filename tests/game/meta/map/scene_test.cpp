@@ -229,6 +229,7 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     const Ref<VelderEntity> cutscene = Resources::Load<VelderEntity>("Cutscenes/M2_NestMended");
     ASSERT_TRUE(cutscene);
     const Ref<VelderEntity> sign = Instantiate(cutscene->GetTransform()->Find("Sign")->Entity());
+    sign->SetActive(true);
     RunFrames(1);
     const Ref<Camera> camera = Camera::Main();
     for (const char* path : {"Text", "Note/Text"}) {

@@ -23,7 +23,13 @@ public:
     void SetColor(Velder::Color color);
 
 protected:
-    void Awake() override { ConnectToLocalization(); }
+    /// A key given while the label was hidden shows its text with the label, not the key for a frame.
+    void Awake() override {
+        ConnectToLocalization();
+        if (HasKeyTable() && !Key.empty()) {
+            Refresh();
+        }
+    }
     void Start() override {
         if (HasKeyTable()) {
             Refresh();
