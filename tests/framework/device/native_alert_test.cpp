@@ -70,7 +70,7 @@ TEST_P(NativeAlertTest, TheSignatureFollowsTheMessageAndTheTypedTextComesBack) {
     Show({"No", "Yes"});
 
     ASSERT_NE(Dialogs::Top(), nullptr);
-    EXPECT_THAT(*Dialogs::Top(), FieldsAre("Oops", "It broke (E-12)", _, true, false));
+    EXPECT_THAT(*Dialogs::Top(), FieldsAre("Oops", "It broke (E-12)", _, true, false, false));
     Dialogs::Answer(1, "hello world");
     RunFrames(1);
 
