@@ -5,6 +5,9 @@
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 
 #include <algorithm>
 
@@ -35,5 +38,23 @@ struct Extent {
     /// The screen's area, in pixels from the bottom left, that the points take in.
     Velder::Rect Area() const { return Velder::Rect::MinMax(min, max); }
 };
+
+/// The screen's area, in pixels from the bottom left, that the pictures and texts of a widget and of its active
+/// children take in: a part that stands out of its parent's rectangle, such as a counter's icon, counts too; one that
+/// only catches taps does not.
+inline Velder::Rect DrawnUiArea(const Velder::Ref<Velder::VelderEntity>& widget) {
+    Velder::Vector2 min{1e9f, 1e9f};
+    Velder::Vector2 max{-1e9f, -1e9f};
+    for (const Velder::Ref<Velder::Graphic>& part : widget->GetComponentsInChildren<Velder::Graphic>()) {
+        if (part->GetColor().a <= 0) {
+            continue;
+        }
+        const Velder::Rect area =
+            Velder::RectTransformUtility::ScreenRect(*part->GetComponent<Velder::RectTransform>());
+        min = {std::min(min.x, area.x), std::min(min.y, area.y)};
+        max = {std::max(max.x, area.XMax()), std::max(max.y, area.YMax())};
+    }
+    return Velder::Rect::MinMax(min, max);
+}
 
 } // namespace Testing

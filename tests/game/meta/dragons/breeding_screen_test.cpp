@@ -37,6 +37,7 @@
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "support/page_levels.h"
+#include "support/screen_extent.h"
 #include <set>
 
 using namespace Velder;
@@ -200,6 +201,29 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
         }
     }
     Shoot("breeding_names_under_parents", {{1024, 768}, {1280, 720}, {1560, 720}, {2436, 1125}});
+    Screen::SetResolution(1280, 720);
+}
+
+// The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side
+// and apart at every shape: upright, the ribbon and the coins' icon had met.
+TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShape) {
+    Open();
+    const char* const parts[] = {"Top/Back", "Top/Info", "Top/Title", "Top/Coins"};
+    for (const auto& [width, height] : std::vector<Size>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        for (std::size_t one = 0; one < std::size(parts); ++one) {
+            const Rect area = Testing::DrawnUiArea(At(parts[one]));
+            EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width) &&
+                        area.YMax() <= static_cast<float>(height))
+                << parts[one] << " at " << shape;
+            for (std::size_t other = one + 1; other < std::size(parts); ++other) {
+                EXPECT_FALSE(area.Overlaps(Testing::DrawnUiArea(At(parts[other]))))
+                    << parts[one] << " and " << parts[other] << " at " << shape;
+            }
+        }
+    }
     Screen::SetResolution(1280, 720);
 }
 

@@ -23,8 +23,10 @@
 #include "game/meta/dragons/popups/hatching_busy_popup.h"
 #include "game/meta/dragons/widgets/animation_discovering_dragon.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/widgets/progress_bar.h"
+#include "support/screen_extent.h"
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -168,6 +170,31 @@ TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEverySha
             EXPECT_NEAR(seen.height, 152 * scale, 1) << shape << " keeps the canvas's scale";
         }
     }
+}
+
+// The top of the room holds the way back, the title's ribbon and the coins, side by side and apart at every shape:
+// upright, the ribbon had run under the coins.
+TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShape) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(At(screen, "Screen/Coins")->GetTransform()));
+    const char* const parts[] = {"Screen/Back", "Screen/Title", "Screen/Coins"};
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        for (std::size_t one = 0; one < std::size(parts); ++one) {
+            const Rect area = Testing::DrawnUiArea(At(screen, parts[one]));
+            const std::string shape = Format("{0} at {1}x{2}", parts[one], width, height);
+            EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width) &&
+                        area.YMax() <= static_cast<float>(height))
+                << shape;
+            for (std::size_t other = one + 1; other < std::size(parts); ++other) {
+                EXPECT_FALSE(area.Overlaps(Testing::DrawnUiArea(At(screen, parts[other]))))
+                    << shape << " and " << parts[other];
+            }
+        }
+    }
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
