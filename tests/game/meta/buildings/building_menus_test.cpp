@@ -20,6 +20,9 @@
 #include "game/meta/widgets/upgrade_slider_controller.h"
 
 #include "core_map_fixture.h"
+#include "engine/render/screen.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "support/screen_extent.h"
 
 using namespace Velder;
 namespace Extension = Tessaro::Base::VelderEntityExtension;
@@ -106,6 +109,36 @@ TEST_F(BuildingMenusTest, EveryPanelKeepsWhatItHoldsClearOfItsFrame) {
                 EXPECT_LE(partHigh.x, high.x - frame) << where;
                 EXPECT_GE(partLow.y, low.y + frame) << where;
                 EXPECT_LE(partHigh.y, high.y - frame) << where;
+            }
+        }
+    }
+}
+
+// The panel of a building stands inside the screen and clear of the HUD's buttons in the lower corners at every shape:
+// across it fits between them, upright it rises above them, also when the window turns while it shows. Upright it had
+// covered the hatchery's button and half the level's.
+TEST_F(BuildingMenusTest, EveryPanelStandsClearOfTheHudsLowerButtonsAtEveryShape) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(5, 1, 0, Now())));
+    const Ref<Transform> buttons = Map()->HUDTileMap->GetTransform()->Find("Buttons");
+    ASSERT_TRUE(buttons);
+    // Those that the features reveal later too.
+    for (const char* name : {"DragonButton", "BreedingButton", "HatchingButton", "BattleButton"}) {
+        buttons->Find(name)->Entity()->SetActive(true);
+    }
+    for (const int node : {6, 5, 3, 2, 1}) {
+        Select(node);
+        for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+                 {1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}, {1280, 720}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape =
+                std::to_string(node) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const Ref<VelderEntity> panel = Menu()->GetTransform()->Find(ShownPanel())->Entity();
+            const Rect area = Testing::DrawnUiArea(panel);
+            EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= static_cast<float>(width)) << shape;
+            for (const char* name : {"DragonButton", "BreedingButton", "HatchingButton", "BattleButton"}) {
+                EXPECT_FALSE(area.Overlaps(Testing::DrawnUiArea(buttons->Find(name)->Entity())))
+                    << panel->Name() << " and " << name << " for " << shape;
             }
         }
     }

@@ -28,11 +28,17 @@ void HUDBuildingActionsController::Describe(TypeBuilder<HUDBuildingActionsContro
     type.Field("_focusArrowPrefab", &HUDBuildingActionsController::_focusArrowPrefab);
     type.Field("_placementHint", &HUDBuildingActionsController::_placementHint);
     type.Field("_arrowOffset", &HUDBuildingActionsController::_arrowOffset);
+    type.Field("_narrowWidth", &HUDBuildingActionsController::_narrowWidth);
+    type.Field("_narrowRaise", &HUDBuildingActionsController::_narrowRaise);
 }
 VELDER_REGISTER(HUDBuildingActionsController);
 
 void HUDBuildingActionsController::Awake() {
     _panels = {_habitatBuildPanel, _habitatEmptyPanel, _habitatSelectedPanel, _farmBuildPanel, _farmSelectedPanel};
+    for (const Ref<HUDBaseBuildingContext>& panel : _panels) {
+        const Ref<RectTransform> rect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+        _panelHeights.push_back(rect ? rect->AnchoredPosition().y : 0);
+    }
     _canvas = GetComponent<Canvas>();
     _canvasRect = GetComponent<RectTransform>();
     if (_canvasRect) {
@@ -85,7 +91,23 @@ void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& 
             other->Entity()->SetActive(false);
         }
     }
+    PlacePanels();
     KeepAboveMenu(building, panel);
+}
+
+void HUDBuildingActionsController::PlacePanels() {
+    if (!_canvasRect) {
+        return;
+    }
+    const float raise = _canvasRect->Size().x < _narrowWidth ? _narrowRaise : 0;
+    for (std::size_t index = 0; index < _panels.size() && index < _panelHeights.size(); ++index) {
+        if (const Ref<RectTransform> rect = _panels[index] ? _panels[index]->GetComponent<RectTransform>() : nullptr) {
+            const Vector2 at = rect->AnchoredPosition();
+            if (at.y != _panelHeights[index] + raise) {
+                rect->SetAnchoredPosition({at.x, _panelHeights[index] + raise});
+            }
+        }
+    }
 }
 
 void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseBuilding>>& buildings) {
@@ -151,6 +173,8 @@ Ref<HUDBaseBuildingContext> HUDBuildingActionsController::GetMenuFromContext(Bui
 }
 
 void HUDBuildingActionsController::Update() {
+    // The window may have turned since the panel opened.
+    PlacePanels();
     if (_activePanel) {
         _activePanel->OnUpdate();
     }

@@ -45,6 +45,8 @@ private:
     /// Pans the camera up when the panel would cover the building it was opened for.
     void KeepAboveMenu(const Velder::Ref<BaseBuilding>& building, const Velder::Ref<HUDBaseBuildingContext>& panel);
     void ShowPlacementHint(bool shown);
+    /// Raises the panels above the HUD's lower corners where the canvas is too narrow for them to stand between.
+    void PlacePanels();
 
     /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
     static constexpr float kMenuClearance = 0.12f;
@@ -59,6 +61,12 @@ private:
     /// The line that tells the player what the arrows are for; shown only in placement mode.
     Velder::Ref<Velder::VelderEntity> _placementHint;
     Velder::Vector3 _arrowOffset{0, 1, 0};
+    /// Below this canvas width, as on an upright screen, a panel no longer fits between the HUD's buttons in the lower
+    /// corners and rises by `_narrowRaise` above them.
+    float _narrowWidth = 0;
+    float _narrowRaise = 0;
+    /// Each panel's height above the canvas's foot as its template places it, taken at wake.
+    std::vector<float> _panelHeights;
     /// Only in placement mode.
     std::optional<Velder::OrderedMap<Velder::Ref<BaseBuilding>, Velder::Ref<Velder::VelderEntity>>> _selectionArrows;
     std::vector<Velder::Ref<HUDBaseBuildingContext>> _panels;
