@@ -202,6 +202,63 @@ TEST_F(CommandQueueTest, APushedMessageIsStoredAcknowledgedAndReportedAsReceived
     center->Dispose();
 }
 
+TEST_F(CommandQueueTest, AFetchedInboxStoresEachMessageOnceAndKeepsDeletedOnesOut) {
+    const std::string inbox = R"({"msgs": [
+        {"id": "gift-1", "type": "reward", "origin": {"type": "player", "id": "7", "name": "Mira", "icon": "mira"},
+         "params": {"coins": 50}},
+        {"id": "gift-2", "type": "reward", "origin": {"name": "Tove"}, "params": {}}]})";
+    server.AnswerCommand("messages.get", inbox);
+    const auto center = Make<ServerMessaging::MessageCenter>(queue, receiver, nullptr);
+    int updates = 0;
+    center->UpdatedEvent.Add(&owner, [&](ServerMessaging::IMessageCenter&) { ++updates; });
+    std::vector<int> failures;
+    const Base::ErrorDelegate noteFailure{&owner, [&](const Base::Error& error) { failures.push_back(error.Code); }};
+    queue->Start();
+    // The acknowledgement of what a fetch brought goes out with the packet after it.
+    const auto exchange = [&] {
+        for (int packet = 0; packet < 2; ++packet) {
+            queue->Flush();
+            queue->Send();
+            Settle();
+        }
+    };
+
+    center->UpdateMessages(noteFailure);
+    exchange();
+    ASSERT_THAT(center->Messages(), SizeIs(2));
+    const Ref<ServerMessaging::Message> first = center->Messages()[0];
+    EXPECT_EQ(first->Id, "gift-1");
+    EXPECT_EQ(first->Origin.id, "7");
+    EXPECT_EQ(first->Origin.icon, "mira");
+    EXPECT_EQ(first->Params->GetValue("coins")->ToInt(), 50);
+    EXPECT_EQ(updates, 1);
+    EXPECT_THAT(server.Requests().Commands("messages.received"),
+                ElementsAre(HasSubstr(R"("ids":["gift-1","gift-2"])")));
+
+    ServerMessaging::MessageCenterExtensions::ReadMessage(*center, first, noteFailure);
+    exchange();
+    EXPECT_THAT(server.Requests().Commands("messages.read"), ElementsAre(HasSubstr(R"("ids":["gift-1"])")));
+    EXPECT_THAT(center->Messages(), SizeIs(2)) << "reading a message keeps it";
+    EXPECT_THAT(failures, IsEmpty());
+
+    center->DeleteMessages({first}, noteFailure);
+    exchange();
+    EXPECT_THAT(failures, ElementsAre(0)) << "a delete always calls back, with no error here";
+    center->UpdateMessages(noteFailure);
+    exchange();
+    ASSERT_THAT(center->Messages(), SizeIs(1)) << "the server still lists the deleted message";
+    EXPECT_EQ(center->Messages()[0]->Id, "gift-2");
+    EXPECT_EQ(updates, 2) << "the delete counts, the fetch with nothing new does not";
+    EXPECT_THAT(server.Requests().Commands("messages.received"), SizeIs(1));
+
+    server.AnswerCommand("messages.get", R"({"error": {"code": 7, "message": "the inbox is closed"}})");
+    center->UpdateMessages(noteFailure);
+    exchange();
+    EXPECT_THAT(failures, ElementsAre(0, 7));
+    EXPECT_THAT(center->Messages(), SizeIs(1));
+    center->Dispose();
+}
+
 /// Remembers the alerts that it was asked to show, and answers them when the test says so.
 class AnsweringAlert final : public Object, public Alert::IAlertView {
 public:

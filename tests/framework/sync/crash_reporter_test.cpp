@@ -1,6 +1,7 @@
 #include "../login/login_fixture.h"
 #include "engine/core/debug.h"
 #include "engine/core/files.h"
+#include "engine/core/preferences.h"
 #include "framework/backend/crash/breadcrumbs/breadcrumb_manager.h"
 #include "framework/backend/crash/device_crash_reporter.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
@@ -97,6 +98,35 @@ TEST_F(CrashReporterTest, ACrashLeftByAnEarlierRunIsAnnouncedThenUploadedAndItsF
     EXPECT_EQ(crash->GetValue("crash_build_id")->ToString(), "2.4.1");
     EXPECT_FALSE(Files::IsFile(crashes + "1234567-2.4.1.crash"));
     EXPECT_FALSE(reporter->HasCrashLogs());
+}
+
+TEST_F(CrashReporterTest, AStartAfterARunKilledAtLowMemoryReportsItAndAWarningIsKeptForTheNextStart) {
+    // What a run killed in the foreground after a memory warning leaves behind.
+    Preferences::SetInt("crash_reporter_enabled", 1);
+    Preferences::SetString("last_memory_warning", "1700000000");
+    Files::WriteAtomically(BreadcrumbManager::BreadcrumbLogPath(BreadcrumbManager::LastSessionBreadcrumbsName),
+                           "Memory Warning");
+    StartReporter();
+    appEvents->TriggerGameWasLoaded();
+    Settle();
+
+    const std::vector<std::string> announced = server.Requests().Events("errors.mobile_crash_triggered");
+    ASSERT_THAT(announced, SizeIs(1));
+    EXPECT_THAT(announced[0], HasSubstr(R"("type":1)"));
+    EXPECT_THAT(announced[0], HasSubstr(R"("crash_timestamp":1700000000)"));
+    const std::vector<Ref<Attributes::Attr>> uploads = Posted("crash");
+    ASSERT_THAT(uploads, SizeIs(1));
+    const Ref<Attributes::AttrDic> crash = uploads[0]->AsDic()->Get("crash")->AsDic();
+    EXPECT_THAT(crash->GetValue("stacktrace")->ToString(),
+                HasSubstr("APP KILLED IN FOREGROUND BECAUSE OF LOW MEMORY. RECEIVED MEMORY WARNING AT "));
+    EXPECT_THAT(crash->GetValue("stacktrace")->ToString(), HasSubstr("ts: 1700000000"));
+    EXPECT_EQ(crash->GetValue("breadcrumb")->ToString(), "Memory Warning");
+    EXPECT_EQ(Preferences::GetString("last_memory_warning"), "0") << "this run has had no warning yet";
+
+    appEvents->TriggerMemoryWarning();
+    EXPECT_NE(Preferences::GetString("last_memory_warning", "0"), "0");
+    const std::string dumped = BreadcrumbManager::BreadcrumbLogPath();
+    EXPECT_THAT(Files::Read(dumped).value_or("not dumped"), HasSubstr("Memory Warning"));
 }
 
 TEST_F(CrashReporterTest, AReportNamesItsTimeAndVersionFromItsFileName) {
