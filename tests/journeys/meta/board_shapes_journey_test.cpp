@@ -6,7 +6,10 @@
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/game_camera.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +30,24 @@ using Testing::ShapeName;
 /// Upright, a tall phone's, across, a tablet's and a wide screen.
 constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {1024, 768}, {2560, 1080}};
 
-/// The cells of the board, where they lie on the screen.
-Rect CellsOnScreen() {
+/// Where a cell of the board lies on the screen.
+Rect CellOnScreen(const Ref<Slot>& slot) {
     const Ref<Camera> camera = GameCamera::camera;
     const float half = Project::main->slot_offset / 2;
-    Vector2 low{1e9f, 1e9f};
-    Vector2 high{-1e9f, -1e9f};
+    const Vector3 middle = slot->GetTransform()->Position();
+    return Rect::MinMax(camera->WorldToScreenPoint(middle - Vector3{half, half, 0}).XY(),
+                        camera->WorldToScreenPoint(middle + Vector3{half, half, 0}).XY());
+}
+
+/// The cells of the board, where they lie on the screen.
+Rect CellsOnScreen() {
+    Rect cells;
     for (const auto& [position, slot] : Slot::all) {
-        const Vector3 middle = slot->GetTransform()->Position();
-        for (const Vector3 corner : {middle - Vector3{half, half, 0}, middle + Vector3{half, half, 0}}) {
-            const Vector3 seen = camera->WorldToScreenPoint(corner);
-            low = {std::min(low.x, seen.x), std::min(low.y, seen.y)};
-            high = {std::max(high.x, seen.x), std::max(high.y, seen.y)};
-        }
+        cells = cells.width > 0 ? Rect::MinMax(Vector2::Min(cells.Min(), CellOnScreen(slot).Min()),
+                                               Vector2::Max(cells.Max(), CellOnScreen(slot).Max()))
+                                : CellOnScreen(slot);
     }
-    return Rect::MinMax(low, high);
+    return cells;
 }
 
 void ExpectTheBoardInTheClear(const std::string& shape) {
@@ -85,3 +91,61 @@ TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) 
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+/// Says in which shapes a board's edge fades covered a cell in play.
+void ExpectEveryCellInPlayClearOfTheFades(const std::string& shape) {
+    ASSERT_FALSE(Slot::allActive.empty()) << shape;
+    int shown = 0;
+    for (const Ref<CameraMask>& mask : GameCamera::main->cameraMaskList) {
+        if (!mask->Entity()->IsActiveInHierarchy()) {
+            continue;
+        }
+        ++shown;
+        Testing::Extent fade{GameCamera::camera};
+        fade.AddDrawn(mask->Entity());
+        // Where a fade ends its picture is clear: it may touch the first cell in play.
+        const Rect covered = fade.Area();
+        for (const auto& [position, slot] : Slot::allActive) {
+            const Rect cell = CellOnScreen(slot);
+            const Rect shared = covered.Intersection(cell);
+            EXPECT_TRUE(shared.width < 1 || shared.height < 1)
+                << "the fade at " << Describe(covered) << " covers the cell in play " << position.x << "," << position.y
+                << " at " << Describe(cell) << " at " << shape;
+        }
+    }
+    // The rows below the first window of a level that scrolls down lie under a fade.
+    EXPECT_EQ(shown > 0, SessionInfo::current->design->deep) << shape;
+}
+
+class BoardFadesJourney : public MetaGameJourney, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+// The fades over the edges of a level that scrolls cover the rows out of play and none in play, when the level starts
+// upright and in every shape that the window turns to after: fitted to the shape that the level started in, they came
+// two rows into the board at its top when the window turned, and one at its bottom. Levels that do not scroll show none
+// over their cells either.
+TEST_P(BoardFadesJourney, EveryCellInPlayStaysClearOfTheEdgeFadesInEveryShape) {
+    windowSize = {720, 1280};
+    GameDriver& game = Start("dragons", PastTheTutorials("\"level\": " + std::to_string(GetParam() - 1) + ","));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Run(5);
+    ExpectEveryCellInPlayClearOfTheFades("the start upright");
+    for (const auto [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}, {1680, 720}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        game.Run(0.5f);
+        ExpectEveryCellInPlayClearOfTheFades(ShapeName(Screen::Size()));
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BoardFadesJourney, ::testing::Values(65, 16, 31),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
+                         });

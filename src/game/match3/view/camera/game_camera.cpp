@@ -178,6 +178,8 @@ void GameCamera::SetField() {
     }
     MoveTo(targetPosition);
     RefreshFieldArea();
+    _placed = true;
+    FitMasks();
 }
 
 void GameCamera::ShowField(bool force, float speed) {
@@ -191,6 +193,7 @@ void GameCamera::ShowField(bool force, float speed) {
                              so;
     // Here the constant is a floor: the board never sinks below it.
     targetPosition.y = std::max(targetPosition.y, kMaxYPosition);
+    _placed = true;
     FitMasks();
     if (!deepLevel) {
         MoveTo(targetPosition);
@@ -268,6 +271,11 @@ void GameCamera::OnScreenResize() {
         if (mask && !_fieldHidden) {
             mask->UpdatePosition(IsIphoneX());
         }
+    }
+    // The new shape shows more or fewer rows about the same middle: masks fitted to the old one would cover rows in
+    // play, or leave rows out of play uncovered.
+    if (_placed) {
+        FitMasks();
     }
 }
 

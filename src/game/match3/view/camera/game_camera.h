@@ -107,4 +107,6 @@ private:
     mutable Velder::Ref<ConfigModel> _configModel;
     /// The board has slid away for good; the masks stay off, also across resizes.
     bool _fieldHidden = false;
+    /// The camera has been given a place for the cells in play, which the masks are fitted to.
+    bool _placed = false;
 };
