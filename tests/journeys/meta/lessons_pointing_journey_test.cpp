@@ -2,12 +2,15 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ using namespace Velder;
 
 namespace {
 
+namespace fs = std::filesystem;
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
@@ -175,3 +179,94 @@ TEST_F(LessonsPointingJourney, AfterARestartOnTheStepThatPointsAtPlayTheStoryMap
 TEST_F(LessonsPointingJourney, AfterARestartOnTheStepThatPointsAtPlayTheDragonsMapsHandComesBack) {
     RestartOnPlay("dragons", 2, "TutorialScreenView_Core");
 }
+
+namespace {
+
+/// A map, a screen's shape, and where on that map the missions open, the row of the mission that needs a dragon the
+/// player lacks, and the part of it that shows that dragon.
+struct NeededDragon {
+    std::string variant;
+    Vector2 screen;
+    std::string openMissions;
+    std::string dragon;
+    std::string view;
+};
+
+class RequiredDragonLessonJourney : public LessonsPointingJourney, public ::testing::WithParamInterface<NeededDragon> {
+protected:
+    /// A player with two dragons who has done the map's first mission, so that the next asks for Coral, and who has
+    /// not yet seen the lesson about a dragon that a mission needs.
+    std::string Player(const std::string& variant) const {
+        const bool core = variant == "dragons";
+        const fs::path file = GameDirectory().parent_path() / "needs_a_dragon.json";
+        std::ofstream(file)
+            << R"({"level": 8, "level_attempts": 1, "resources": {"c": 900, "s": 2, "f": 80, "l": 5},
+            "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+            "missions": )"
+            << (core ? R"([{"id": 101, "current_step": 1}, {"id": 102, "current_step": 1}])"
+                     : R"([{"id": 1, "current_step": 1}])")
+            << R"(, "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING"]},
+            "tutorials": {"tutorialsCompleted": )"
+            << (core ? "[1, 2, 3, 4, 5, 20, 22]" : "[1, 2, 3, 5, 20, 21, 22]") << R"(},
+            "music_active": true, "sound_active": true, "legal_version": 0, "core_islands": [1]})";
+        return file.string();
+    }
+};
+
+} // namespace
+
+// The lesson that shows a mission needing a dragon the player lacks points its hand at that dragon's picture in the
+// mission's row, beside it or above it, on both maps and upright too: it had stood over the middle of the row, 80 px
+// above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
+TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds) {
+    const NeededDragon& lesson = GetParam();
+    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
+    GameDriver& game = Start(lesson.variant, Player(lesson.variant));
+    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
+        game.Execute(step);
+    }
+    game.Wait(lesson.view + "/Arrow");
+    game.Run(1.5f);
+    const Ref<VelderEntity> hand = Only(lesson.view + "/Arrow");
+    const Ref<VelderEntity> dragon = Only(lesson.dragon);
+    ASSERT_TRUE(hand && dragon);
+    const Rect shown = OnScreen(hand);
+    const Rect needed = OnScreen(dragon);
+    EXPECT_LE(Gap(shown, needed), std::max(shown.width, shown.height) / 4)
+        << "the hand at " << Testing::Describe(shown) << " stands away from the dragon at "
+        << Testing::Describe(needed);
+    const Vector2 middle = shown.Center();
+    const bool inLine =
+        (middle.x >= needed.x && middle.x <= needed.XMax()) || (middle.y >= needed.y && middle.y <= needed.YMax());
+    EXPECT_TRUE(inLine) << "the hand at " << Testing::Describe(shown) << " points past the dragon at "
+                        << Testing::Describe(needed);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, RequiredDragonLessonJourney,
+    ::testing::Values(NeededDragon{"dragons",
+                                   {720, 1280},
+                                   "wait Accept\ntap Accept\ntap Close\nwait BattleButton\nrun 2\ntap MissionsButton",
+                                   "mission_103/Icon",
+                                   "TutorialScreenView_Core"},
+                      NeededDragon{"dragons",
+                                   {1280, 720},
+                                   "wait Accept\ntap Accept\ntap Close\nwait BattleButton\nrun 2\ntap MissionsButton",
+                                   "mission_103/Icon",
+                                   "TutorialScreenView_Core"},
+                      NeededDragon{"narrative",
+                                   {720, 1280},
+                                   "wait Accept\ntap Accept\nwait BattleButton\nrun 2\ntap WyrmhallButton\nrun 2\n"
+                                   "tap Missions",
+                                   "mission_2/Dragon",
+                                   "TutorialScreenView"},
+                      NeededDragon{"narrative",
+                                   {1280, 720},
+                                   "wait Accept\ntap Accept\nwait BattleButton\nrun 2\ntap WyrmhallButton\nrun 2\n"
+                                   "tap Missions",
+                                   "mission_2/Dragon",
+                                   "TutorialScreenView"}),
+    [](const ::testing::TestParamInfo<NeededDragon>& lesson) {
+        return lesson.param.variant + Testing::ShapeName(lesson.param.screen);
+    });

@@ -74,6 +74,8 @@ public:
     void TriggerCompletedAnimation(Velder::Callback<> completedCallback);
     void ShowCellCompletionCheck(float duration, float delay);
     int MissionId() const;
+    /// The portrait of the dragon that the mission asks for, where a lesson about it points.
+    Velder::Ref<Velder::VelderEntity> NeededDragon() const { return _containerMissionDragon; }
 
     Velder::Callback<int, Velder::Vector3> OnButtonPressed;
 

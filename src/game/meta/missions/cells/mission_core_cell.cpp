@@ -153,6 +153,10 @@ int MissionCoreCell::MissionId() const {
     return _button ? _button->MissionId : 0;
 }
 
+Ref<VelderEntity> MissionCoreCell::NeededDragon() const {
+    return _iconMission ? Ref<VelderEntity>(_iconMission->Entity()) : nullptr;
+}
+
 void MissionCoreCellItemViews::CollectViews() {
     _missionCell = root ? root->Entity()->GetComponent<MissionCoreCell>() : nullptr;
     if (!_missionCell) {

@@ -96,6 +96,8 @@ public:
     void TriggerCompletedAnimation(Velder::Callback<> completedCallback);
     void ShowCellCompletionCheck(float duration, float delay);
     int MissionId() const;
+    /// The mission's icon, which shows the dragon that a dragon's mission asks for, where a lesson about it points.
+    Velder::Ref<Velder::VelderEntity> NeededDragon() const;
 
     Velder::Callback<int> OnButtonPressed;
 

@@ -106,6 +106,7 @@ void TutorialScreenView::InitScreenTutorialStep() {
     HideElementHightlighted();
     _objectToPoint = nullptr;
     _arrowOffset.reset();
+    _arrowPart = nullptr;
     _mentorViewportPoint.reset();
     SetShown(_tapContinueLabel, false);
     _canTouchAnyWhere = false;
@@ -209,8 +210,17 @@ void TutorialScreenView::PointArrowAt(const Ref<VelderEntity>& element, Vector3 
     _arrow->GetTransform()->SetLocalPosition(_arrow->GetTransform()->LocalPosition() + offset);
 }
 
+void TutorialScreenView::PointArrowAtPart(const Ref<VelderEntity>& part) {
+    if (!_arrow || !_arrowOffset || !part || !_arrow->IsActiveSelf()) {
+        return;
+    }
+    _arrowPart = part;
+    PointArrowAt(part, *_arrowOffset);
+}
+
 bool TutorialScreenView::ShowBuildingPointing(Vector3, bool, Vector3 arrowOffset, float arrowRotation) {
     _arrowOffset.reset();
+    _arrowPart = nullptr;
     Entity()->SetActive(true);
     SetShown(_blackScreen, false);
     SetShown(_arrow, true);
@@ -409,7 +419,8 @@ void TutorialScreenView::FollowTheScreensShape() {
             Canvas::ForceUpdateCanvases();
             Highlight(element);
             if (_arrow && _arrowOffset && _arrow->IsActiveSelf()) {
-                PointArrowAt(element, *_arrowOffset);
+                const Ref<VelderEntity> part = _arrowPart;
+                PointArrowAt(part ? part : element, *_arrowOffset);
             }
         }
     }

@@ -67,6 +67,8 @@ public:
                               float arrowRotation);
     /// Without an arrow. An empty name stands for the step's element.
     void ShowHighlightElement(const Velder::Ref<TutorialStepTypeModel>& step, const std::string& highlightElement);
+    /// Points the arrow that `ShowHighlightElement` showed at this part of the lifted element, by the same offset.
+    void PointArrowAtPart(const Velder::Ref<Velder::VelderEntity>& part);
     /// Destroys the element when the place that it came from is gone.
     void HideElementHightlighted();
 
@@ -132,6 +134,8 @@ private:
     std::optional<Velder::Vector2> _mentorViewportPoint;
     /// The arrow's offset from the lifted element that it points at.
     std::optional<Velder::Vector3> _arrowOffset;
+    /// The part of the lifted element that the arrow points at instead of its middle.
+    Velder::Weak<Velder::VelderEntity> _arrowPart;
     Velder::Vector2 _screenSize;
 
     Velder::Weak<Velder::VelderEntity> _objectToPoint;

@@ -1,9 +1,12 @@
 #include "game/meta/tutorials/steps/tutorial_timed_steps.h"
 
+#include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/scriptevents/conditions/script_condition.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/cells/mission_cell.h"
+#include "game/meta/missions/cells/mission_core_cell.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "game/meta/tutorials/model/tutorial_step_type_model.h"
 #include "game/meta/tutorials/overlay/tutorial_screen_view.h"
@@ -80,6 +83,19 @@ void TutorialStepCutsceneTextMentor::OnBegin() {
 
 namespace {
 
+/// The part of a mission's row in the missions list that shows the dragon it asks for.
+Ref<VelderEntity> NeededDragonOf(const std::string& row) {
+    const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
+    if (!cell) {
+        return nullptr;
+    }
+    if (const Ref<MissionCoreCell> core = cell->GetComponent<MissionCoreCell>()) {
+        return core->NeededDragon();
+    }
+    const Ref<MissionCell> story = cell->GetComponent<MissionCell>();
+    return story ? story->NeededDragon() : nullptr;
+}
+
 GlobalPerSessionDataManager::TutorialSessionData* SessionData() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     return hub && hub->GlobalPerSessionDataManager ? &hub->GlobalPerSessionDataManager->Tutorials : nullptr;
@@ -92,7 +108,12 @@ void TutorialStepRequiredDragon::OnBegin() {
         return;
     }
     const GlobalPerSessionDataManager::TutorialSessionData* session = SessionData();
-    _tutorialScreenView->ShowHighlightElement(StepModel, session ? session->NamePrefabMission : std::string());
+    const std::string mission = session ? session->NamePrefabMission : std::string();
+    _tutorialScreenView->ShowHighlightElement(StepModel, mission);
+    // The mentor speaks of the dragon that the mission needs: the hand shows it, not the middle of the mission's row.
+    if (const Ref<VelderEntity> dragon = NeededDragonOf(mission)) {
+        _tutorialScreenView->PointArrowAtPart(dragon);
+    }
     if (!StepModel->TextMentor.empty()) {
         _tutorialScreenView->ShowMentor(StepModel, false);
     }
