@@ -2,11 +2,18 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +44,23 @@ Rect TheBoardOnScreen() {
 // is laid out for each shape of screen: one place for every screen would hide the dragon's charge across a screen of
 // 16:9 and touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is
 // still shrunk from the first one's going, and measured so it grew over the board's last column. Its spike points at
-// the mentor.
+// the mentor, wherever the bubble stands.
 class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+/// Where the spike's tip and the middle of its broad end lie on the screen: its picture runs from the middle of its top
+/// edge down to its bottom left corner.
+std::pair<Vector2, Vector2> SpikeOnScreen(const Ref<VelderEntity>& spike) {
+    const Ref<RectTransform> rect = spike->GetComponent<RectTransform>();
+    const std::array<Vector3, 4> corners = rect->WorldCorners();
+    const Ref<Canvas> canvas = rect->GetComponentInParent<Canvas>();
+    const Ref<Camera> camera = canvas ? canvas->EventCamera() : nullptr;
+    // From the bottom left corner, along the bottom and up the left side, as shares of the picture's 64 pixels.
+    const auto at = [&](float across, float up) {
+        const Vector3 point = corners[0] + (corners[3] - corners[0]) * across + (corners[1] - corners[0]) * up;
+        return RectTransformUtility::WorldToScreenPoint(camera, point);
+    };
+    return {at(10.f / 64, 6.f / 64), at(35.f / 64, 60.f / 64)};
+}
 
 /// Starts level 1 on a screen of that size and waits for the mentor's first line.
 void StartTheFirstLevel(GameDriver& game, Vector2 screen) {
@@ -72,24 +94,21 @@ void ExpectTheBubbleClear(const std::string& shape) {
         EXPECT_FALSE(bubble.Overlaps(area))
             << shape << ": the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
     }
-    // Its spike points at the mentor: out of the side that faces him where he stands beside it, as below an upright
-    // screen's board, else out of its bottom towards his corner. Upright it had pointed down off the screen.
+    // Its spike stands out of the frame and points at the mentor: across a screen of 16:9 it had pointed down into the
+    // board from a bubble beside it, and upright down off the screen.
     const Ref<VelderEntity> spike = Only("SpeechBubble/Frame/Spike");
     const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin");
     ASSERT_TRUE(spike && mentor) << shape;
-    const Vector2 tip = OnScreen(spike).Center();
+    const auto [tip, base] = SpikeOnScreen(spike);
+    EXPECT_FALSE(bubble.Contains(tip)) << shape << ": the spike's tip at " << tip.x << ", " << tip.y << " lies inside "
+                                       << Describe(bubble);
     const Vector2 him = OnScreen(mentor).Center();
-    const bool beside = him.y >= bubble.y && him.y <= bubble.YMax();
-    if (beside) {
-        EXPECT_TRUE(him.x < bubble.x ? tip.x < bubble.x : tip.x > bubble.XMax())
-            << shape << ": the spike at " << tip.x << ", " << tip.y << " is not on the side of " << Describe(bubble)
-            << " that faces the mentor at " << him.x << ", " << him.y;
-    } else {
-        EXPECT_TRUE(tip.y < bubble.y || tip.y > bubble.YMax()) << shape << ": the spike at " << tip.x << ", " << tip.y
-                                                               << " stands out of neither end of " << Describe(bubble);
-        EXPECT_GT(him.x < bubble.Center().x ? bubble.Center().x - tip.x : tip.x - bubble.Center().x, 0)
-            << shape << ": the spike leans away from the mentor";
-    }
+    const Vector2 pointing = (tip - base).Normalized();
+    const Vector2 towards = (him - tip).Normalized();
+    const float degrees = std::acos(std::clamp(Vector2::Dot(pointing, towards), -1.f, 1.f)) * 57.29578f;
+    EXPECT_LT(degrees, 35) << shape << ": the spike from " << base.x << ", " << base.y << " to " << tip.x << ", "
+                           << tip.y << " points " << degrees << " degrees away from the mentor at " << him.x << ", "
+                           << him.y;
 }
 
 TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {

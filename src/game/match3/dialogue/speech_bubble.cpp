@@ -1,5 +1,6 @@
 #include "game/match3/dialogue/speech_bubble.h"
 
+#include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
@@ -52,6 +53,16 @@ constexpr float BubbleMargin = 16;
 constexpr float kRoomAboveTheFigure = 0.03f;
 /// How high up the frame's side a spike pointing sideways stands, as a share of the frame's height.
 constexpr float kSideSpikeHeight = 0.6f;
+/// How far from the ends of the frame's bottom or top a spike stands, clear of its rounded corners.
+constexpr float kSpikeCornerRoom = 48;
+/// How far the spike's picture leans from straight down towards the speaker's side, and the most that it is turned
+/// to lean, in degrees.
+constexpr float kPictureLean = 24.8f;
+constexpr float kMostSpikeLean = 70;
+/// The most that a spike pointing out of a side is turned from pointing a little down, in degrees.
+constexpr float kMostSideTurn = 30;
+/// The middle of the spike picture's broad end, from the middle of the picture, up and towards the speaker.
+constexpr Vector2 kSpikeBroadEnd{3, 28};
 
 } // namespace
 
@@ -113,9 +124,21 @@ void SpeechBubble::KeepClear() {
     // going, and the frame grows about its middle over what a smaller one had left clear.
     const Vector3 shown = frame->LocalScale();
     frame->SetLocalScale({1, 1, 1});
+    // The spike points at the speaker from each place tried, and must keep clear of the rest as the frame does.
+    const Ref<Character> speaker = _speaker;
+    const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
+    const Rect him = figure ? RectTransformUtility::ScreenRect(*figure) : Rect{};
     const auto standAt = [&](Vector2 place) {
         frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
-        return std::vector<Rect>{RectTransformUtility::ScreenRect(*frame)};
+        AimSpike();
+        std::vector<Rect> parts{RectTransformUtility::ScreenRect(*frame)};
+        if (spike) {
+            // It may reach him: it points at him.
+            if (const Rect tip = RectTransformUtility::ScreenRect(*spike); !tip.Overlaps(him)) {
+                parts.push_back(tip);
+            }
+        }
+        return parts;
     };
     const Vector2 placed = frame->AnchoredPosition();
     standAt(NearestClearPlace({anchor.x + placed.x / size.x, anchor.y + placed.y / size.y}, _keptClearOf, standAt));
@@ -127,33 +150,64 @@ void SpeechBubble::AimSpike() {
     if (!spike || !frame) {
         return;
     }
-    // A speaker who stands beside the frame, as below an upright screen's board, is pointed at from the side that
-    // faces him; one below it from the frame's bottom, as authored.
-    bool beside = false;
-    bool towardsTheRight = _right;
     const Ref<Character> speaker = _speaker;
-    if (const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr) {
-        const Rect bubble = RectTransformUtility::ScreenRect(*frame);
-        const Vector2 middle = RectTransformUtility::ScreenRect(*figure).Center();
-        if (middle.y >= bubble.y && middle.y <= bubble.YMax() && (middle.x < bubble.x || middle.x > bubble.XMax())) {
-            beside = true;
-            towardsTheRight = middle.x > bubble.XMax();
-        }
-    }
-    const float side = towardsTheRight ? -1.f : 1.f;
-    if (!beside) {
+    const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
+    const Rect bubble = RectTransformUtility::ScreenRect(*frame);
+    const Vector2 frameSize = frame->Size();
+    if (!figure || bubble.width <= 0 || frameSize.x <= 0) {
+        const float side = _right ? -1.f : 1.f;
         spike->SetLocalEulerAngles({0, 0, 0});
         spike->SetLocalScale({side * _spikeScale.x, _spikeScale.y, 1});
         spike->SetAnchoredPosition({side * _spikePosition.x, _spikePosition.y});
         return;
     }
-    // The spike's picture points down and a little towards the speaker's side; mirrored and turned a quarter it
-    // points at him and a little down, standing out of the side as far as it stands out of the bottom.
-    const Vector2 frameSize = frame->Size();
-    const float out = -_spikePosition.y;
-    spike->SetLocalScale({-side * _spikeScale.x, _spikeScale.y, 1});
-    spike->SetLocalEulerAngles({0, 0, towardsTheRight ? 90.f : -90.f});
-    spike->SetAnchoredPosition({-side * (frameSize.x / 2 + out), frameSize.y * kSideSpikeHeight});
+    const Vector2 middle = RectTransformUtility::ScreenRect(*figure).Center();
+    const float unitsPerPixel = frameSize.x / bubble.width;
+    // A speaker who stands beside the frame, as below an upright screen's board, or further aside of it than below or
+    // above it, as across a screen where the bubble keeps clear of the board, is pointed at from the side that faces
+    // him, as low or high as he stands.
+    const float aside = std::max(bubble.x - middle.x, middle.x - bubble.XMax());
+    const float apart = std::max({bubble.y - middle.y, middle.y - bubble.YMax(), 0.f});
+    if (aside > apart) {
+        const bool towardsTheRight = middle.x > bubble.XMax();
+        const float side = towardsTheRight ? -1.f : 1.f;
+        const float height =
+            Maths::Clamp((middle.y - bubble.y) * unitsPerPixel, kSpikeCornerRoom, frameSize.y * kSideSpikeHeight);
+        // The spike's picture points down and a little towards the speaker's side; mirrored and turned a quarter it
+        // points at him and a little down, standing out of the side as far as it stands out of the bottom. It is
+        // turned on as far as it takes to point at his middle.
+        const float out = -_spikePosition.y;
+        const Vector2 base{towardsTheRight ? bubble.XMax() : bubble.x, bubble.y + height / unitsPerPixel};
+        const float below = std::atan2(base.y - middle.y, std::abs(middle.x - base.x)) * Maths::RadToDeg;
+        const float turn = Maths::Clamp(below - kPictureLean, -kMostSideTurn, kMostSideTurn);
+        spike->SetLocalScale({-side * _spikeScale.x, _spikeScale.y, 1});
+        spike->SetLocalEulerAngles({0, 0, towardsTheRight ? 90.f - turn : turn - 90.f});
+        spike->SetAnchoredPosition({-side * (frameSize.x / 2 + out), height});
+        return;
+    }
+    // Else out of the end that faces him, where that end comes nearest him short of its rounded corners, leaning his
+    // way.
+    const bool below = middle.y < bubble.Center().y;
+    const float reach = frameSize.x / 2 - kSpikeCornerRoom;
+    const float along = Maths::Clamp((middle.x - bubble.Center().x) * unitsPerPixel, -reach, reach);
+    const Vector2 base{bubble.Center().x + along / unitsPerPixel, below ? bubble.y : bubble.YMax()};
+    const Vector2 towards = middle - base;
+    const float side = towards.x < 0 ? 1.f : -1.f;
+    const float lean =
+        Maths::Clamp(std::atan2(std::abs(towards.x), std::abs(towards.y)) * Maths::RadToDeg, 0.f, kMostSpikeLean);
+    const float turn = (lean - kPictureLean) * (below ? -side : side);
+    const Vector3 scale{side * _spikeScale.x, below ? _spikeScale.y : -_spikeScale.y, 1};
+    // Turned about its middle, the spike keeps the middle of its broad end where the authored one has it, just
+    // inside the frame's edge.
+    const Vector2 broadEnd{kSpikeBroadEnd.x * scale.x, kSpikeBroadEnd.y * scale.y};
+    const float radians = turn * Maths::DegToRad;
+    const Vector2 turned{broadEnd.x * std::cos(radians) - broadEnd.y * std::sin(radians),
+                         broadEnd.x * std::sin(radians) + broadEnd.y * std::cos(radians)};
+    const float inside = _spikePosition.y + kSpikeBroadEnd.y * _spikeScale.y;
+    const Vector2 edge{along, below ? inside : frameSize.y - inside};
+    spike->SetLocalScale(scale);
+    spike->SetLocalEulerAngles({0, 0, turn});
+    spike->SetAnchoredPosition(edge - turned);
 }
 
 void SpeechBubble::Place() {
