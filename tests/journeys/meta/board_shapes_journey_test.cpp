@@ -50,6 +50,16 @@ Rect CellsOnScreen() {
     return cells;
 }
 
+/// From the first start's terms and news to the next level's board.
+void PlayTheNextLevel(GameDriver& game) {
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Run(5);
+}
+
 void ExpectTheBoardInTheClear(const std::string& shape) {
     const Rect cells = CellsOnScreen();
     const Rect screen = Rect::MinMax({}, Screen::Size());
@@ -68,12 +78,7 @@ void ExpectTheBoardInTheClear(const std::string& shape) {
 TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons", PastTheTutorials(R"("level": 24,)"));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
-    game.Tap("BattleButton");
-    game.Tap("LevelStartPopup/Play");
-    game.Run(5);
+    PlayTheNextLevel(game);
     ASSERT_FALSE(Slot::all.empty());
     ExpectTheBoardInTheClear("a level started upright");
     const float across = [&] {
@@ -130,12 +135,7 @@ class BoardFadesJourney : public MetaGameJourney, public ::testing::WithParamInt
 TEST_P(BoardFadesJourney, EveryCellInPlayStaysClearOfTheEdgeFadesInEveryShape) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons", PastTheTutorials("\"level\": " + std::to_string(GetParam() - 1) + ","));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
-    game.Tap("BattleButton");
-    game.Tap("LevelStartPopup/Play");
-    game.Run(5);
+    PlayTheNextLevel(game);
     ExpectEveryCellInPlayClearOfTheFades("the start upright");
     for (const auto [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}, {1680, 720}, {720, 1280}}) {
         Screen::SetResolution(width, height);
