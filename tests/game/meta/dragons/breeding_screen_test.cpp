@@ -205,7 +205,8 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
 }
 
 // The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side
-// and apart at every shape: upright, the ribbon and the coins' icon had met.
+// and apart at every shape: upright, the ribbon and the coins' icon had met, and then the coins' button touched the
+// screen's side.
 TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShape) {
     Open();
     const char* const parts[] = {"Top/Back", "Top/Info", "Top/Title", "Top/Coins"};
@@ -215,7 +216,9 @@ TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShap
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         for (std::size_t one = 0; one < std::size(parts); ++one) {
             const Rect area = Testing::DrawnUiArea(At(parts[one]));
-            EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width) &&
+            // A two-hundredth of the width clear of the sides, into which a phone's rounded corners cut.
+            const float side = 0.005f * static_cast<float>(width);
+            EXPECT_TRUE(area.x >= side && area.XMax() <= static_cast<float>(width) - side &&
                         area.YMax() <= static_cast<float>(height))
                 << parts[one] << " at " << shape;
             for (std::size_t other = one + 1; other < std::size(parts); ++other) {

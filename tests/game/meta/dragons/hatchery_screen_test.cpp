@@ -173,7 +173,7 @@ TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEverySha
 }
 
 // The top of the room holds the way back, the title's ribbon and the coins, side by side and apart at every shape:
-// upright, the ribbon had run under the coins.
+// upright, the ribbon had run under the coins, and then the coins' button touched the screen's side.
 TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShape) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(At(screen, "Screen/Coins")->GetTransform()));
@@ -185,7 +185,9 @@ TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShap
         for (std::size_t one = 0; one < std::size(parts); ++one) {
             const Rect area = Testing::DrawnUiArea(At(screen, parts[one]));
             const std::string shape = Format("{0} at {1}x{2}", parts[one], width, height);
-            EXPECT_TRUE(area.x >= 0 && area.XMax() <= static_cast<float>(width) &&
+            // A two-hundredth of the width clear of the sides, into which a phone's rounded corners cut.
+            const float side = 0.005f * static_cast<float>(width);
+            EXPECT_TRUE(area.x >= side && area.XMax() <= static_cast<float>(width) - side &&
                         area.YMax() <= static_cast<float>(height))
                 << shape;
             for (std::size_t other = one + 1; other < std::size(parts); ++other) {
