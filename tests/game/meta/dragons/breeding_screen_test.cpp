@@ -230,6 +230,35 @@ TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShap
     Screen::SetResolution(1280, 720);
 }
 
+// The columns of the player's dragons reach from under the top bar to the foot of the screen at every shape, so that a
+// tall screen shows more of them at once: upright they had kept the height of a screen held across, a third of the
+// screen, and showed two dragons and a half. The possible children stand between the columns, clear of both.
+TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetweenThem) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunSeconds(2);
+    ASSERT_TRUE(Shown("Breeding/Results"));
+    for (const auto& [width, height] :
+         std::vector<Size>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect children = Testing::DrawnUiArea(At("Breeding/Results"));
+        for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
+            const Rect area = RectTransformUtility::ScreenRect(*At(column)->GetComponent<RectTransform>());
+            EXPECT_GE(area.height, 0.7f * static_cast<float>(height)) << column << " at " << shape;
+            EXPECT_TRUE(area.y >= 0 && area.YMax() <= static_cast<float>(height)) << column << " at " << shape;
+            for (const char* top : {"Top/Back", "Top/Info", "Top/Title", "Top/Coins"}) {
+                EXPECT_FALSE(area.Overlaps(Testing::DrawnUiArea(At(top))))
+                    << column << " and " << top << " at " << shape;
+            }
+            EXPECT_FALSE(children.Overlaps(area)) << "the children and " << column << " at " << shape;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 TEST_F(BreedingScreenTest, TheInfoPopupOpensOverTheScreenAndClosesBackToIt) {
     const Ref<ScreenControllerBreedingView> screen = Open();
     front->ShowInfo();
