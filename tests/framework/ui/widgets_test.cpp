@@ -122,17 +122,6 @@ TEST_F(Widgets, LabelsThatFollowTheDevicesLanguageDoNotChangeWithLoads) {
     EXPECT_EQ(pro->Text(), "Hello");
 }
 
-// A cutscene may give a hidden label its key in the moment that it shows the label: it never shows the key itself.
-TEST_F(Widgets, AHiddenLabelGivenAKeyShowsItsTextAsSoonAsItIsShown) {
-    const Ref<VelderEntity> screen = Screen("\n  Pro: { active: false, Label: {}, ZarnTextPro: {} }");
-    const Ref<VelderEntity> shown = screen->GetTransform()->Find("Pro")->Entity();
-    const auto pro = shown->GetComponent<ZarnTextPro>();
-    pro->Key = "HELLO";
-    pro->Refresh();
-    shown->SetActive(true);
-    EXPECT_EQ(pro->Text(), "Hello");
-}
-
 TEST_F(Widgets, AKeyedLabelWithoutATableOfKeysKeepsItsTextUntilItIsRefreshed) {
     localization->table = nullptr;
     const Ref<VelderEntity> screen = Screen("\n  Pro: { Label: { text: Welcome }, ZarnTextPro: { Key: HELLO } }");

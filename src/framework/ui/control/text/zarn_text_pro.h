@@ -23,13 +23,7 @@ public:
     void SetColor(Velder::Color color);
 
 protected:
-    /// A key given while the label was hidden shows its text with the label, not the key for a frame.
-    void Awake() override {
-        ConnectToLocalization();
-        if (HasKeyTable() && !Key.empty()) {
-            Refresh();
-        }
-    }
+    void Awake() override { ConnectToLocalization(); }
     void Start() override {
         if (HasKeyTable()) {
             Refresh();
