@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -235,6 +236,21 @@ public:
         _game.Do("run 2.5");
     }
 
+    /// Opens the missions on their list.
+    void OpenMissions() {
+        _game.Do("tap MissionsButton");
+        _game.Do("wait MissionsPopupCore");
+        _game.Do("run 1.5");
+    }
+
+    /// On the missions' list, a done mission's completion plays and hands its egg over; the egg is taken.
+    void TakeMissionEgg() {
+        _game.Do("wait DragonEggObtainedPopup/Frame/Content/Take");
+        _game.Do("run 1");
+        _game.Do("tap DragonEggObtainedPopup/Frame/Content/Take");
+        _game.Do("run 1.5");
+    }
+
     /// Opens the egg in the hatchery, building a home of the dragon's element first when none can take it, and
     /// places the dragon in the habitat that the map offers; then the new dragon is presented and claimed.
     void OpenEgg(const std::vector<std::string>& elements) {
@@ -285,8 +301,13 @@ public:
     }
 
     /// Taps the habitats of these elements that are built or not, nearest the middle of the screen first, until the
-    /// screen shows the object. A habitat that is taken does nothing while the map waits for a place.
+    /// screen shows the object, unless it shows it already. A habitat that is taken does nothing while the map waits
+    /// for a place.
     void TapHabitat(const std::vector<std::string>& elements, bool built, const std::string& until) {
+        // The map may offer it already, as it does a home to build where it turned to.
+        if (_game.Shows(until)) {
+            return;
+        }
         std::vector<Habitat> habitats = HabitatsIn(_game.Tree("Islands Matrix"));
         const auto distance = [](const Habitat& habitat) {
             return (habitat.x - 640) * (habitat.x - 640) + (habitat.y - 360) * (habitat.y - 360);
@@ -467,18 +488,35 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         keeper.Name();
         keeper.ClaimIslandEgg("Mossy Glade is open!");
         game.Do("run 1");
-        // The second water habitat of the next mission, then a nature habitat for the island's egg.
-        keeper.EarnStars(3);
-        keeper.TapMission(104);
-        game.Do("tap Buy");
-        game.Do("run 4");
+        // Coral's mission is done, and gives a Frost egg; the island's egg holds the hatchery, so the mission waits
+        // with its egg and says Hatch, and the mission after it has not come yet.
+        keeper.OpenMissions();
+        EXPECT_NE(game.Tree("mission_103").find("\"Hatch\""), std::string::npos) << game.Tree("mission_103");
+        EXPECT_FALSE(game.Shows("mission_104")) << game.Tree();
+        game.Do("tap MissionsPopupCore/Frame/Close");
+        game.Do("run 1");
+        // A nature habitat for the island's egg; once the hatchery is free, the missions hand the Frost egg over.
         keeper.EarnStars(2);
         game.Do("skip 60");
         keeper.OpenEgg({"Nature"});
         keeper.Name();
-        // The naming leaves the missions open on the dragons; on their list the lesson points at the mission that
-        // needs a dragon not bred yet, whose button proposes Sprout and Ripple as its parents.
         game.Do("tap Tabs/Missions");
+        keeper.TakeMissionEgg();
+        // An ice habitat for Frost, the first of the ice and light dragons that no island gave.
+        keeper.EarnStars(2);
+        game.Do("skip 60");
+        keeper.OpenEgg({"Ice"});
+        keeper.Name();
+        game.Do("tap MissionsPopupCore/Frame/Close");
+        game.Do("run 1");
+        // The second water habitat of the next mission.
+        keeper.EarnStars(3);
+        keeper.TapMission(104);
+        game.Do("tap Buy");
+        game.Do("run 4");
+        // On their list the lesson points at the mission that needs a dragon not bred yet, whose button proposes
+        // Sprout and Ripple as its parents.
+        game.Do("tap MissionsButton");
         game.Do("wait Mentor/Bubble/Text");
         game.Do("run 1");
         EXPECT_NE(game.Tree("Mentor/Bubble").find("needs a dragon you do not have"), std::string::npos)
@@ -489,14 +527,15 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         game.Do("wait BreedingFront/Breed");
         game.Do("run 1");
         keeper.BreedAndHatch(180, 120);
+        // Lotus is the sixth dragon and opens the last island, whose egg goes in before Halo's of Lotus's mission.
         keeper.OpenEgg({"Nature", "Water"});
         keeper.Name();
-        game.Do("tap MissionsPopupCore/Frame/Close");
-        game.Do("run 1");
+        keeper.ClaimIslandEgg("Storm Heights is open!");
+        game.Do("run 2");
     }
     {
-        // Another start: a bag of coins from the shop, then stars for a home of Magma, whom Ember and Sprout breed
-        // from the dragon's own page. Six dragons open the last island.
+        // Another start: a bag of coins from the shop, then stars for a home of Zap, the last island's egg. Once the
+        // hatchery is free, Lotus's mission hands its Halo egg over, and Halo moves into a light habitat.
         Game& game = Start();
         Keeper keeper(game);
         keeper.ReachMap();
@@ -509,34 +548,63 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         game.Do("tap DialogButton0");
         game.Do("run 4");
         EXPECT_EQ(keeper.Coins(), coins + 300);
-        keeper.EarnStars(4);
-        game.Do("tap DragonButton");
-        game.Do("wait dragon_view_8");
-        game.Do("run 1");
-        game.Do("tap dragon_view_8");
-        game.Do("wait DragonDetailView/Breed");
-        game.Do("run 1");
-        game.Do("tap DragonDetailView/Breed");
-        game.Do("wait BreedingFront/Breed");
-        game.Do("run 1");
-        keeper.BreedAndHatch(180, 120);
-        keeper.OpenEgg({"Fire", "Nature"});
+        keeper.EarnStars(3);
+        game.Do("skip 60");
+        keeper.OpenEgg({"Electric"});
         keeper.Name();
-        keeper.ClaimIslandEgg("Storm Heights is open!");
-        game.Do("run 2");
+        game.Do("tap Tabs/Missions");
+        keeper.TakeMissionEgg();
+        keeper.EarnStars(3);
+        game.Do("skip 60");
+        keeper.OpenEgg({"Light"});
+        keeper.Name();
+        game.Do("tap MissionsPopupCore/Frame/Close");
+        game.Do("run 1");
+    }
+    {
+        // A last start: Frost and Sprout breed Tundra from the dragon's own page, and Ember and Halo breed Blaze, an
+        // ice and a light dragon that only Frost and Halo lead to.
+        Game& game = Start();
+        Keeper keeper(game);
+        keeper.ReachMap();
+        for (const auto& [dragon, elements, stars] : {std::tuple{10, std::vector<std::string>{"Ice", "Nature"}, 4},
+                                                      std::tuple{11, std::vector<std::string>{"Fire", "Light"}, 5}}) {
+            keeper.EarnStars(stars);
+            game.Do("tap DragonButton");
+            game.Do("wait dragon_view_1");
+            game.Do("run 1");
+            // The list shows two rows of dragons at a time; the later ones come up with a drag.
+            const std::string view = "dragon_view_" + std::to_string(dragon);
+            for (int drag = 0; drag < 4 && game.Running() && !game.Shows(view); ++drag) {
+                game.Do("drag 640 560 640 480");
+                game.Do("run 2");
+            }
+            game.Do("tap " + view);
+            game.Do("wait DragonDetailView/Breed");
+            game.Do("run 1");
+            game.Do("tap DragonDetailView/Breed");
+            game.Do("wait BreedingFront/Breed");
+            game.Do("run 1");
+            keeper.BreedAndHatch(180, 120);
+            keeper.OpenEgg(elements);
+            keeper.Name();
+            game.Do("tap MissionsPopupCore/Frame/Close");
+            game.Do("run 1");
+        }
     }
     Finish();
-    // Six dragons live on the map, every island is open, the last one's egg holds Zap, and the missions up to the
-    // last island's are done.
+    // Eleven dragons live on the map, Frost and Halo and the ice and light dragons bred from them among them; every
+    // island is open, the hatchery is empty, and the missions up to the last island's are done, each egg given once.
     const std::string saved = Saved();
     EXPECT_NE(saved.find(R"("core_islands":[1,2,3])"), std::string::npos) << saved;
-    EXPECT_NE(saved.find(R"("hatching":{"dragonHatchingId":6,)"), std::string::npos) << saved;
-    for (const int dragon : {1, 2, 3, 7, 8, 9}) {
+    EXPECT_NE(saved.find(R"("hatching":{"dragonHatchingId":0,)"), std::string::npos) << saved;
+    for (const int dragon : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
         EXPECT_NE(saved.find("{\"id\":" + std::to_string(dragon) + ",\"level\":"), std::string::npos) << dragon;
     }
-    // Each mission counted its one step once, however often the map started before it.
+    // Each mission counted its one step once, however often the map started before it, and none waits for its egg.
     for (const int mission : {101, 102, 103, 104, 105, 106}) {
-        EXPECT_NE(saved.find("{\"id\":" + std::to_string(mission) + ",\"current_step\":1,"), std::string::npos)
+        EXPECT_NE(saved.find("{\"id\":" + std::to_string(mission) + ",\"current_step\":1,\"pending_progress\":false"),
+                  std::string::npos)
             << mission << "\n"
             << saved;
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/model/mission_model.h"
@@ -24,13 +25,21 @@ namespace {
 using Testing::MetaGameJourney;
 using Testing::OnScreen;
 
-/// A keeper of four dragons on the first two islands whose Lotus, which the open mission asks for, is ready in the
-/// hatchery; the nature habitat that the mission after it asks for is already built.
+/// A keeper of five dragons on all three islands, Frost among them, whose Lotus, which the open mission asks for, is
+/// ready in the hatchery; the missions before it are done, and the nature habitat that the mission after it asks for
+/// is already built.
 std::string ALotusInTheHatchery(const MetaGameJourney& journey) {
     return journey.ALotusKeeper(
         R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
             {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-            {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 9, "building_id": 31}])");
+            {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
+            {"node_id": 9, "building_id": 31}])",
+        R"(, {"id": 4, "level": 1, "feed_step": 0})",
+        R"("core_islands": [1, 2, 3], "missions": [
+            {"id": 101, "current_step": 1, "pending_progress": false, "new": false},
+            {"id": 102, "current_step": 1, "pending_progress": false, "new": false},
+            {"id": 103, "current_step": 1, "pending_progress": false, "new": false},
+            {"id": 104, "current_step": 1, "pending_progress": false, "new": false}])");
 }
 
 Ref<MissionModel> Mission(int id) {
@@ -39,7 +48,8 @@ Ref<MissionModel> Mission(int id) {
 
 // The Lotus is claimed and housed, and the game stops before its mission's step is saved: the next start finds the
 // mission that asks for the Lotus open with the Lotus at home. The mission is done as the claim would have done it,
-// its banner says so, the mission after it comes, and nothing is given twice.
+// and its banner says so; its Halo egg comes with the completion that the missions show, and only then the mission
+// after it; nothing is given twice.
 TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheNextStart) {
     PlayBefore(HatchIntoHabitat("N009_(island:002,building:31) - Map/Buildings/HabitatNature") +
                    "tap Unlocked/Content/Continue\n",
@@ -51,10 +61,9 @@ TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheN
     const int food = player->Resources->Get("f");
     ASSERT_TRUE(Mission(105));
     game.Run(1);
-    EXPECT_TRUE(Mission(105)->Completed());
     EXPECT_EQ(Mission(105)->CurrentStep, 1);
-    ASSERT_TRUE(Mission(106)) << "the mission that waited for the Lotus comes";
-    EXPECT_TRUE(Mission(106)->Completed()) << "its habitat is already built";
+    EXPECT_TRUE(Mission(105)->ProgressPending) << "its egg comes with the completion that the missions show";
+    EXPECT_FALSE(Mission(106)) << "the mission after it waits for that completion";
 
     const Ref<VelderEntity> banner = Testing::Only("GUI_Timeline/Mission");
     ASSERT_TRUE(banner);
@@ -68,9 +77,19 @@ TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheN
         return done && lotus && OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size()));
     })) << "the banner comes down and names the mission done";
     game.Run(8);
+
+    game.Tap("MissionsButton");
+    game.Wait("DragonEggObtainedPopup/Frame/Content/Take");
+    EXPECT_TRUE(Mission(105)->Completed());
+    EXPECT_EQ(Services::Resolve<PlayerManager>()->HatchingManager->HatchingDragonId(), 5);
+    ASSERT_TRUE(Mission(106)) << "the mission that waited for the Lotus comes";
+    EXPECT_TRUE(Mission(106)->Completed()) << "its habitat is already built";
+    game.Tap("DragonEggObtainedPopup/Frame/Content/Take");
+    game.Run(4);
     EXPECT_EQ(player->Resources->Get("c"), coins);
     EXPECT_EQ(player->Resources->Get("f"), food);
     EXPECT_EQ(Mission(105)->CurrentStep, 1);
+    EXPECT_EQ(Services::Resolve<PlayerManager>()->HatchingManager->HatchingDragonId(), 5);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

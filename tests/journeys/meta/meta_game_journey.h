@@ -74,17 +74,20 @@ public:
     }
 
     /// A keeper of four dragons on the first two islands whose Lotus, a nature dragon, is ready in the hatchery; the
-    /// map holds these buildings.
-    std::string ALotusKeeper(const std::string& buildings) const {
+    /// map holds these buildings. A keeper further on has more dragons and more of the state, in place of the first
+    /// two islands alone.
+    std::string ALotusKeeper(const std::string& buildings, const std::string& moreDragons = "",
+                             const std::string& more = R"("core_islands": [1, 2])") const {
         const fs::path keeper = _directory / "lotus_keeper.json";
         std::ofstream(keeper)
             << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
             "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                        {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
+                        {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0})"
+            << moreDragons << R"(],
             "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
             "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true,
-            "sound_active": true, "legal_version": 0, "core_islands": [1, 2], "buildings": )"
-            << buildings << "}";
+            "sound_active": true, "legal_version": 0, )"
+            << more << R"(, "buildings": )" << buildings << "}";
         return keeper.string();
     }
 

@@ -55,6 +55,8 @@ public:
     /// Opens the next island if the dragons already owned are enough for it, once no lesson or popup holds the map:
     /// a dragon claimed just before the game stopped was never placed, and so never opened it.
     void UnlockDueIslandWhenTheMapIsFree();
+    /// A lesson or a popup holds the map.
+    bool IsMapBusy() const;
     void OnEndCameraTransition(int islandId);
     void CreateHatchingScreen();
     void OnRewardEggTaken();
@@ -62,7 +64,6 @@ public:
 private:
     void Unlock(const IslandCoreTypeModel& island);
     void FlyToUnlockedIsland(int islandId);
-    bool IsMapBusy() const;
     Velder::Routine UnlockDueIsland();
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);
 

@@ -101,7 +101,11 @@ void MissionCoreCell::ShowActionLabel(const char* key) {
 void MissionCoreCell::ConfigureMissionItem(const MissionCoreCellItemModel& model) {
     SetActive(_textButtonAction, false);
     const Ref<HatchingManager> hatching = _hatchingManager;
-    if (model.DragonTypeModelRequirement) {
+    // Done, its egg waits for the hatchery: whatever the mission asked for is had.
+    const bool eggWaits = model.DragonTypeModelReward && model.Resources >= model.Steps && IsHatcheryBusy(hatching);
+    if (eggWaits) {
+        ShowActionLabel(LocalizationKeys::kMissionButtonHatchDragonKey);
+    } else if (model.DragonTypeModelRequirement) {
         if (model.MissingRequirement) {
             const bool hatchesIt =
                 IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;

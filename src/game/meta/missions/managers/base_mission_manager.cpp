@@ -211,10 +211,7 @@ void BaseMissionManager::ProgressMission(Ref<MissionModel> pendingMission, Callb
     }
     StartNextAvailableMission();
     if (pendingMission->TypeModel->ReceiveAnEgg > 0) {
-        const Ref<DragonTypeModel> dragon = ReceiveAnEgg(pendingMission);
-        if (const auto runner = Services::Resolve<Tessaro::Utils::ICoroutineRunner>({}, nullptr)) {
-            runner->StartCoroutine(ShowEggPopup(this, dragon));
-        }
+        GiveEgg(pendingMission);
     }
     CheckPostMissionUnlocks();
     // A lesson that those checks start holds saving back until it ends; a quit meanwhile must keep what the mission
@@ -255,6 +252,13 @@ Ref<DragonTypeModel> BaseMissionManager::ReceiveAnEgg(const Ref<MissionModel>& m
     }
     const Ref<ConfigModel> config = hub ? Ref<ConfigModel>(hub->ConfigModel) : nullptr;
     return config && config->Dragons ? config->Dragons->GetDragonTypeById(dragonId) : nullptr;
+}
+
+void BaseMissionManager::GiveEgg(const Ref<MissionModel>& mission) {
+    const Ref<DragonTypeModel> dragon = ReceiveAnEgg(mission);
+    if (const auto runner = Services::Resolve<Tessaro::Utils::ICoroutineRunner>({}, nullptr)) {
+        runner->StartCoroutine(ShowEggPopup(this, dragon));
+    }
 }
 
 Routine BaseMissionManager::ShowEggPopup(Weak<BaseMissionManager> manager, Ref<DragonTypeModel> dragon) {

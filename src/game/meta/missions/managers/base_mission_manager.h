@@ -93,6 +93,8 @@ protected:
     /// Tells that a paid step goes on, and takes away the screen that held the taps meanwhile.
     void AnnounceStep(const Velder::Ref<MissionModel>& mission, const Velder::Ref<Velder::VelderEntity>& blockScreen);
 
+    /// Puts the mission's egg into the hatchery, and shows it in the next frame.
+    void GiveEgg(const Velder::Ref<MissionModel>& mission);
     bool AreRequiredMissionsCompleted(const MissionTypeModel& missionConfig) const;
     bool OwnsDragon(int dragonId) const;
     void Sync() const;

@@ -5,6 +5,9 @@
 #include "framework/core/dependency/services.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/dragons/breeding/breeding_model.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
@@ -50,6 +53,7 @@ void MissionCoreManager::Load() {
     _uiTimelineController = VelderEntityUtils::SpawnPrefabResource<UITimelineController>(kTimelineResource);
     StartNextAvailableMission();
     Services::Instance()->StartRoutine(MoveOnMissionsMetWhileAway());
+    Services::Instance()->StartRoutine(GiveEggOwedFromBefore());
 }
 
 Routine MissionCoreManager::MoveOnMissionsMetWhileAway() {
@@ -65,7 +69,7 @@ Routine MissionCoreManager::MoveOnMissionsMetWhileAway() {
     for (const Ref<MissionModel>& mission : _missions->Missions()) {
         const Ref<MissionTypeModel> row = mission->TypeModel;
         if (mission->CurrentStep == 0 && !mission->Completed() && IsRequirementMet(*row)) {
-            mission->CurrentStep = 1;
+            CountStep(*mission);
             ShowBanner(row, true);
             movedOn = true;
         }
@@ -73,6 +77,55 @@ Routine MissionCoreManager::MoveOnMissionsMetWhileAway() {
     if (movedOn) {
         StartNextAvailableMission();
         Sync();
+    }
+}
+
+Routine MissionCoreManager::GiveEggOwedFromBefore() {
+    const Weak<MissionCoreManager> self(this);
+    // A game saved before its missions gave eggs holds missions done without theirs. Each is owed while its dragon is
+    // neither owned, nor in the hatchery, nor being bred, so the egg comes once, and again only if it was lost. It
+    // waits for what came up with the map, and a frame more for an island that opens then, whose egg goes in first.
+    co_yield WaitEndOfFrame{};
+    while (self && IsMapBusy()) {
+        co_yield WaitEndOfFrame{};
+    }
+    co_yield WaitEndOfFrame{};
+    if (!self || IsMapBusy() || !IsHatcheryFree()) {
+        co_return;
+    }
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    const int breeding = player && player->Breeding ? player->Breeding->BreedingDragonId : 0;
+    for (const Ref<MissionModel>& mission : _missions->Missions()) {
+        const int egg = mission->TypeModel->ReceiveAnEgg;
+        if (mission->Completed() && egg > 0 && !OwnsDragon(egg) && egg != breeding) {
+            GiveEgg(mission);
+            Sync();
+            co_return;
+        }
+    }
+}
+
+bool MissionCoreManager::IsMapBusy() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<MapCoreManager> map = hub ? hub->MapCoreManager : nullptr;
+    // The map's HUD goes with its scene: without it the player has gone on to a level.
+    return !map || !map->HUDTileMap || !map->IslandsManager || map->IslandsManager->IsMapBusy();
+}
+
+bool MissionCoreManager::IsHatcheryFree() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    return hub && hub->HatchingManager &&
+           hub->HatchingManager->HatchingState() == HatchingModel::HatchingStateEnum::EMPTY;
+}
+
+void MissionCoreManager::CountStep(MissionModel& mission) {
+    const bool finishes = mission.HasStepsLeft() && mission.CurrentStep + 1 >= mission.TypeModel->Steps;
+    ++mission.CurrentStep;
+    // Its egg is given with the completion that the missions show, as on the story map; the hatchery holds one egg,
+    // and one given now would replace the egg of an island that this very dragon opened.
+    if (finishes && mission.TypeModel->ReceiveAnEgg > 0) {
+        mission.ProgressPending = true;
     }
 }
 
@@ -125,7 +178,7 @@ bool MissionCoreManager::StartMission(const Ref<MissionTypeModel>& missionTypeMo
     const Ref<MissionModel> mission = Make<MissionModel>(missionTypeModel);
     const bool met = IsRequirementMet(*missionTypeModel);
     if (met) {
-        mission->CurrentStep = 1;
+        CountStep(*mission);
     }
     _missions->Add(mission);
     Sync();
@@ -146,7 +199,7 @@ template <class Test>
 void MissionCoreManager::AdvanceFirstMission(Test asksForIt) {
     for (const Ref<MissionModel>& mission : _missions->Missions()) {
         if (asksForIt(*mission->TypeModel)) {
-            ++mission->CurrentStep;
+            CountStep(*mission);
             ShowBanner(mission->TypeModel, true);
             break;
         }

@@ -32,6 +32,11 @@ private:
     bool CanStart(const MissionTypeModel& missionConfig) const;
     bool IsRequirementMet(const MissionTypeModel& missionConfig) const;
     Velder::Routine MoveOnMissionsMetWhileAway();
+    Velder::Routine GiveEggOwedFromBefore();
+    bool IsMapBusy() const;
+    bool IsHatcheryFree() const;
+    /// A mission that gives an egg and does its last step is left pending.
+    static void CountStep(MissionModel& mission);
     template <class Test>
     void AdvanceFirstMission(Test asksForIt);
     void ShowBanner(const Velder::Ref<MissionTypeModel>& missionConfig, bool completed) const;

@@ -14,7 +14,9 @@
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/mission_events.h"
+#include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/mission_type_model.h"
+#include "game/meta/missions/model/missions_model.h"
 #include "game/meta/missions/popups/mission_core_scroll_view.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -64,6 +66,12 @@ bool MissionsCorePopup::LacksParents(const Ref<DragonTypeModel>& dragon) const {
 }
 
 void MissionsCorePopup::FollowMission(const MissionTypeModel& mission, Vector3) {
+    // A done mission's egg can go in: the completion is due, not the dragon that the mission asked for.
+    const Ref<MissionModel> played = _missions ? _missions->GetMissionById(mission.Id) : nullptr;
+    if (played && played->ProgressPending && !played->HasStepsLeft() && _missionManager) {
+        _missionManager->ProgressMission(played, {this, &BaseMissionsPopup::RefreshAll});
+        return;
+    }
     // A configured 0 stands for no dragon.
     const int dragonId = mission.DragonsRequired.empty() ? 0 : mission.DragonsRequired.front();
     if (dragonId == 0) {

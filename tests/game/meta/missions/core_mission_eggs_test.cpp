@@ -1,0 +1,168 @@
+#include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatching/hatching_model.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/missions/managers/mission_core_manager.h"
+#include "game/meta/missions/model/mission_model.h"
+#include "game/meta/missions/model/mission_type_model.h"
+#include "game/meta/missions/model/missions_model.h"
+#include "game/meta/missions/popups/missions_core_popup.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+#include "../buildings/core_map_fixture.h"
+
+#include <fmt/core.h>
+
+#include <string>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+using Tab = BaseMissionsPopup::MissionTab;
+
+namespace {
+
+constexpr int kFrost = 4;
+constexpr int kHalo = 5;
+constexpr int kZap = 6;
+
+class CoreMissionEggsTest : public Testing::CoreMapTest {
+protected:
+    /// A keeper of the dragons 1, 2, 3 and `more`, with these missions and this egg in the hatchery.
+    static std::string Keeper(const std::string& more, const std::string& missions, int hatching) {
+        std::string player = Player(
+            "",
+            fmt::format(R"(, "missions": [{}], "hatching": {{"dragonHatchingId": {}, "hatchingFinishTimestamp": {}}})",
+                        missions, hatching, hatching > 0 ? Now() + 600 : 0));
+        const std::string dragons = R"({"id": 3, "level": 1}])";
+        player.replace(player.find(dragons), dragons.size(), R"({"id": 3, "level": 1})" + more + "]");
+        return player;
+    }
+
+    static std::string Done(int id) {
+        return fmt::format(R"({{"id": {}, "current_step": 1, "pending_progress": false, "new": false}})", id);
+    }
+
+    Ref<MissionModel> Mission(int id) const { return hub->PlayerModel->Missions->GetMissionById(id); }
+    Ref<HatchingManager> Hatchery() const { return hub->HatchingManager; }
+
+    void EmptyTheHatchery() const {
+        hub->PlayerModel->Hatching->HatchingDragonId = HatchingModel::kDragonIdInvalid;
+        hub->PlayerModel->Hatching->TimestampFinishHatching = HatchingModel::kTimestampInvalid;
+    }
+
+    Ref<MissionsCorePopup> OpenMissions() const {
+        const Ref<MissionsCorePopup> popup = PopupCreationUtils::CreateMissionsCorePopup();
+        popup->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(), Services::Resolve<UIStackController>(),
+                    Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(), Tab::MISSIONS);
+        return popup;
+    }
+
+    static Ref<Tessaro::GUIControl::UIViewController> TopView() {
+        const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
+        return stack->Top() ? stack->Top()->Controller : nullptr;
+    }
+};
+
+TEST_F(CoreMissionEggsTest, CoralsMissionKeepsItsFrostEggUntilTheHatcheryIsFreeAndTheMissionsHandItOver) {
+    // Coral, hatched and placed, has just opened an island whose egg holds the hatchery.
+    OpenMap(Keeper("",
+                   Done(101) + ", " + Done(102) +
+                       R"(, {"id": 103, "current_step": 0, "pending_progress": false, "new": false})",
+                   kZap));
+    ASSERT_EQ(Mission(103)->TypeModel->ReceiveAnEgg, kFrost);
+    Map()->MissionManager->DragonPlaced(7);
+    RunSeconds(1);
+    EXPECT_EQ(Mission(103)->CurrentStep, 1);
+    EXPECT_TRUE(Mission(103)->ProgressPending);
+    EXPECT_FALSE(Mission(104)) << "the next mission waits for the completion";
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap) << "the island's egg is kept";
+
+    // The missions show it waiting for the hatchery, where a tap leads.
+    const Ref<MissionsCorePopup> popup = OpenMissions();
+    RunSeconds(5);
+    EXPECT_TRUE(Mission(103)->ProgressPending);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
+    const Ref<VelderEntity> button = VelderEntity::Find("mission_button_103");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(
+        button->GetTransform()->Find("Action")->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
+        "Hatch");
+    popup->OnMissionSelected(103, {});
+    RunFrames(5);
+    EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>()) << "the hatchery screen is on top";
+    Services::Resolve<UIStackController>()->Clear();
+    RunFrames(5);
+
+    // With the island's egg gone, the next visit to the missions plays the completion and gives the Frost egg, once.
+    EmptyTheHatchery();
+    OpenMissions();
+    RunSeconds(5);
+    EXPECT_TRUE(Mission(103)->Completed());
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kFrost);
+    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>()) << "the egg is shown";
+    ASSERT_TRUE(Mission(104)) << "the next mission comes";
+    Services::Resolve<UIStackController>()->Clear();
+    RunFrames(5);
+    OpenMissions();
+    RunSeconds(5);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kFrost);
+    EXPECT_EQ(Hatchery()->HatchingState(), HatchingModel::HatchingStateEnum::HATCHING);
+}
+
+TEST_F(CoreMissionEggsTest, AMissionDoneAtItsStartWaitsForTheMissionsToGiveItsEgg) {
+    // Lotus was bred before its mission came: the mission is done as it starts.
+    OpenMap(Keeper(R"(, {"id": 7, "level": 1}, {"id": 4, "level": 1}, {"id": 9, "level": 1})",
+                   Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), 0));
+    RunSeconds(1);
+    ASSERT_TRUE(Mission(105));
+    EXPECT_TRUE(Mission(105)->ProgressPending);
+    EXPECT_EQ(Hatchery()->HatchingState(), HatchingModel::HatchingStateEnum::EMPTY);
+    OpenMissions();
+    RunSeconds(5);
+    EXPECT_TRUE(Mission(105)->Completed());
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kHalo);
+}
+
+struct OwedEgg {
+    const char* name;
+    const char* moreDragons;
+    int hatching;
+    int expected;
+    bool shown;
+};
+
+class CoreMissionOwedEggsTest : public CoreMissionEggsTest, public ::testing::WithParamInterface<OwedEgg> {};
+
+// A game saved before the missions gave eggs: those done without their egg give it at the next start, one at a time
+// as the hatchery takes one, and never while the dragon is owned or its egg is in the hatchery.
+TEST_P(CoreMissionOwedEggsTest, AGameSavedBeforeTheMissionsGaveEggsGetsEachOwedEggOnce) {
+    const OwedEgg& c = GetParam();
+    OpenMap(Keeper(std::string(R"(, {"id": 7, "level": 1}, {"id": 9, "level": 1})") + c.moreDragons,
+                   Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104) + ", " + Done(105), c.hatching));
+    RunSeconds(2);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), c.expected);
+    EXPECT_EQ(static_cast<bool>(TopView().As<DragonEggObtainedPopup>()), c.shown);
+    EXPECT_TRUE(Mission(103)->Completed());
+    EXPECT_TRUE(Mission(105)->Completed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CoreMissionOwedEggsTest,
+                         ::testing::Values(OwedEgg{"NeitherOwned", "", 0, kFrost, true},
+                                           OwedEgg{"FrostOwned", R"(, {"id": 4, "level": 1})", 0, kHalo, true},
+                                           OwedEgg{"BothOwned", R"(, {"id": 4, "level": 1}, {"id": 5, "level": 1})", 0,
+                                                   0, false},
+                                           OwedEgg{"FrostsEggGivenAtTheLastStart", "", kFrost, kFrost, false},
+                                           OwedEgg{"TheHatcheryBusy", "", kZap, kZap, false}),
+                         [](const ::testing::TestParamInfo<OwedEgg>& info) { return std::string(info.param.name); });
+
+} // namespace
