@@ -97,6 +97,10 @@ TEST_F(CoreMissionEggsTest, CoralsMissionKeepsItsFrostEggUntilTheHatcheryIsFreeA
     EXPECT_EQ(
         button->GetTransform()->Find("Action")->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
         "Hatch");
+    // The card shows the egg that the mission gives.
+    const Ref<Transform> egg = VelderEntity::Find("mission_103")->GetTransform()->Find("RewardEgg");
+    ASSERT_TRUE(egg);
+    EXPECT_TRUE(egg->Entity()->IsActiveSelf());
     popup->OnMissionSelected(103, {});
     RunFrames(5);
     EXPECT_TRUE(TopView().As<ScreenControllerHatchingView>()) << "the hatchery screen is on top";
@@ -117,6 +121,9 @@ TEST_F(CoreMissionEggsTest, CoralsMissionKeepsItsFrostEggUntilTheHatcheryIsFreeA
     RunSeconds(5);
     EXPECT_EQ(Hatchery()->HatchingDragonId(), kFrost);
     EXPECT_EQ(Hatchery()->HatchingState(), HatchingModel::HatchingStateEnum::HATCHING);
+    const Ref<VelderEntity> next = VelderEntity::Find("mission_104");
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->GetTransform()->Find("RewardEgg")->Entity()->IsActiveSelf()) << "it gives no egg";
 }
 
 TEST_F(CoreMissionEggsTest, AMissionDoneAtItsStartWaitsForTheMissionsToGiveItsEgg) {

@@ -10,6 +10,7 @@
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/cells/mission_cell_moves.h"
 #include "game/meta/scenery/velder_entity_utils.h"
@@ -39,6 +40,8 @@ void MissionCoreCell::Describe(TypeBuilder<MissionCoreCell>& type) {
     type.Field("nameRequiredBackgroundAsset", &MissionCoreCell::_nameRequiredBackgroundAsset);
     type.Field("rewardBackgroundAsset", &MissionCoreCell::_rewardBackgroundAsset);
     type.Field("completedCheck", &MissionCoreCell::_completedCheck);
+    type.Field("rewardEgg", &MissionCoreCell::_rewardEgg);
+    type.Field("rewardLabel", &MissionCoreCell::_rewardLabel);
 }
 VELDER_REGISTER(MissionCoreCell);
 
@@ -74,7 +77,23 @@ void MissionCoreCell::UpdateView(const MissionCoreCellItemModel& model) {
     } else {
         HideNewRibbon();
     }
+    ShowReward(model.DragonTypeModelReward);
     ConfigureMissionItem(model);
+}
+
+void MissionCoreCell::ShowReward(const Ref<DragonTypeModel>& reward) {
+    SetActive(_rewardEgg, reward != nullptr);
+    SetActive(_rewardLabel, reward != nullptr);
+    if (!reward) {
+        return;
+    }
+    if (_rewardEgg) {
+        _rewardEgg->SetSprite(DragonUIUtils::CreateEggDragonPortrait(reward));
+        _rewardEgg->SetPreserveAspect(true);
+    }
+    if (_rewardLabel) {
+        _rewardLabel->SetText(Text(LocalizationKeys::kMissionButtonRewardDragonKey));
+    }
 }
 
 void MissionCoreCell::CreateNewRibbon() {

@@ -103,6 +103,8 @@ public:
 
 private:
     void ShowActionLabel(const char* key);
+    /// The egg that the mission gives, when it gives one.
+    void ShowReward(const Velder::Ref<DragonTypeModel>& reward);
     void OnMoveCompleted();
     static Velder::Routine OnButtonPressedDelayed(Velder::Weak<MissionCoreCell> cell, int missionId);
     std::string Text(const std::string& key) const;
@@ -116,6 +118,8 @@ private:
     std::string _nameRequiredBackgroundAsset = "int_Missions_bg";
     Velder::Ref<Velder::Image> _rewardBackgroundAsset;
     Velder::Ref<Velder::Image> _completedCheck;
+    Velder::Ref<Velder::Image> _rewardEgg;
+    Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _rewardLabel;
 
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Weak<HatchingManager> _hatchingManager;
