@@ -39,6 +39,7 @@
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 
+#include <array>
 #include <cstdlib>
 
 using namespace Velder;
@@ -356,10 +357,32 @@ TEST_F(LevelPopupsTest, TheHudCountsMovesWithOnePunchAndSwapsItsGoalsForTheGoldC
     const Ref<RectTransform> gold = hud->containerGold->GetComponent<RectTransform>();
     EXPECT_EQ(gold->AnchoredPosition(), goals->AnchoredPosition());
     EXPECT_EQ(gold->SizeDelta(), goals->SizeDelta());
+}
+
+TEST_F(LevelPopupsTest, TheDoubleAirplanesPlanesFlyInBesideTheBoardAndAwayWhileTheLevelWaitsForThem) {
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    RunFrames(2);
     const Ref<VelderEntity> airplanes = hud->CreateDoubleAirplaneBooster();
-    EXPECT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
-    EXPECT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
     EXPECT_EQ(airplanes->GetTransform()->ChildCount(), 0);
+    ASSERT_EQ(hud->targetTrajectoryAirplaneLeft->ChildCount(), 1);
+    ASSERT_EQ(hud->targetTrajectoryAirplaneRight->ChildCount(), 1);
+    const std::array planes{hud->targetTrajectoryAirplaneLeft->Child(0)->GetComponent<RectTransform>(),
+                            hud->targetTrajectoryAirplaneRight->Child(0)->GetComponent<RectTransform>()};
+    RunSeconds(0.2f);
+    // Each comes in from beyond its own edge of the screen.
+    EXPECT_LT(planes[0]->AnchoredPosition().x, 0);
+    EXPECT_GT(planes[1]->AnchoredPosition().x, 0);
+    RunSeconds(1.6f);
+    for (const Ref<RectTransform>& plane : planes) {
+        EXPECT_TRUE(plane->Entity()->IsActiveInHierarchy());
+        EXPECT_EQ(plane->AnchoredPosition(), Vector2(0, 0)) << "at its place beside the board";
+    }
+    // The level rule waits three seconds for them; nothing of them stays beside the board for the rest of the level.
+    RunSeconds(1.2f);
+    for (const Ref<RectTransform>& plane : planes) {
+        EXPECT_FALSE(plane->Entity()->IsActiveInHierarchy());
+    }
 }
 
 TEST_F(LevelPopupsTest, TheHudDrawsUnderThePopupsOfItsLevel) {
