@@ -179,7 +179,7 @@ TEST_F(WampRouterTest, CallsAreAnsweredByTheirProcedureOrRefusedWithItsError) {
     EXPECT_EQ(missing[4], "wamp.error.no_such_procedure");
 }
 
-TEST_F(WampRouterTest, PublicationsFollowTheirTopicRuleAndNeverReturnToTheirSender) {
+TEST_F(WampRouterTest, PublicationsFollowTheirTopicRuleNeverReturnToTheirSenderAndStopAtAnUnsubscribe) {
     auto ana = Join(Ana);
     auto bo = Join(Bo);
     std::uint64_t sessions[] = {0, 0};
@@ -204,6 +204,16 @@ TEST_F(WampRouterTest, PublicationsFollowTheirTopicRuleAndNeverReturnToTheirSend
     ana->Send(Json::array({32, 3, Json::object(), Router::NotificationTopic(Bo)}));
     EXPECT_EQ((*ana->Receive())[4], "wamp.error.not_authorized") << "subscriptions are the router's";
     EXPECT_TRUE(NothingElseFor(*bo));
+
+    bo->Send(Json::array({34, 4, room}));
+    EXPECT_EQ(*bo->Receive(), Json::array({35, 4}));
+    ana->Send(Json::array({16, 5, Json::object(), "room.1", Json::array(), {{"type", 100}}}));
+    EXPECT_TRUE(NothingElseFor(*bo)) << "an unsubscribed session hears the topic no more";
+    bo->Send(Json::array({34, 6, room}));
+    const Json again = *bo->Receive();
+    EXPECT_EQ(again[0], 8);
+    EXPECT_EQ(again[1], 34);
+    EXPECT_EQ(again[4], "wamp.error.no_such_subscription");
 }
 
 TEST_F(WampRouterTest, NotificationsReachTheUsersSessionsOrWaitForItsNextWelcome) {
