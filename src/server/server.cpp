@@ -89,10 +89,6 @@ std::string Server::PushCommand(std::uint64_t userId, const std::string& name, c
     return id;
 }
 
-void Server::AddInboxMessage(std::uint64_t userId, const std::string& messageId, const std::string& payload) {
-    _backend->With([&](Services& services) { services.inbox.Add(userId, messageId, ParseObject(payload)); });
-}
-
 void Server::LinkAccount(std::uint64_t userId, const std::string& provider, const std::string& externalId) {
     _backend->With([&](Services& services) {
         services.accounts.Register(userId);

@@ -56,7 +56,6 @@ public:
     void AnswerCommand(const std::string& name, const std::string& response);
     /// Sends a command with every packet answer until the client acknowledges it. Returns its id.
     std::string PushCommand(std::uint64_t userId, const std::string& name, const std::string& arguments);
-    void AddInboxMessage(std::uint64_t userId, const std::string& messageId, const std::string& payload);
     /// Gives a social account to a user, who is registered if unknown.
     void LinkAccount(std::uint64_t userId, const std::string& provider, const std::string& externalId);
     void EndSessions();

@@ -97,10 +97,6 @@ void DeleteKey(const std::string& key) {
     }
 }
 
-void DeleteAll() {
-    Memory() = {.loaded = true, .changed = true};
-}
-
 void Save() {
     // After a failure the next change tries again; trying in every frame would flood the log.
     if (!std::exchange(Memory().changed, false) || Application::Settings().persistentDataPath.empty()) {

@@ -15,7 +15,6 @@ void SetInt(const std::string& key, int value);
 void SetFloat(const std::string& key, float value);
 void SetString(const std::string& key, const std::string& value);
 void DeleteKey(const std::string& key);
-void DeleteAll();
 
 /// Does nothing when nothing has changed. A file that cannot be written is logged as an error and left as it was.
 void Save();

@@ -24,15 +24,6 @@ int Below(std::mt19937_64& generator, int min, int max) {
     return span <= 0 ? min : static_cast<int>(min + static_cast<std::int64_t>(generator() % span));
 }
 
-Vector3 InsideUnitBall(bool flat) {
-    while (true) {
-        const Vector3 point{Range(-1.f, 1.f), Range(-1.f, 1.f), flat ? 0 : Range(-1.f, 1.f)};
-        if (point.SqrMagnitude() <= 1 && point != Vector3::Zero) {
-            return point;
-        }
-    }
-}
-
 } // namespace
 
 void Seed(std::uint64_t seed) {
@@ -55,18 +46,6 @@ float Range(float min, float max) {
 
 float Value() {
     return static_cast<float>(Bits() >> 8) / 0xFFFFFF;
-}
-
-Vector2 InsideUnitCircle() {
-    return InsideUnitBall(true).XY();
-}
-
-Vector3 InsideUnitSphere() {
-    return InsideUnitBall(false);
-}
-
-Vector3 OnUnitSphere() {
-    return InsideUnitSphere().Normalized();
 }
 
 int SoundChoice(int count) {

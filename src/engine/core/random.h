@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/maths/vector.h"
-
 #include <cstdint>
 #include <string>
 
@@ -18,9 +16,6 @@ float Range(float min, float max);
 /// From 0 to 1, both included.
 float Value();
 std::uint32_t Bits();
-Vector2 InsideUnitCircle();
-Vector3 InsideUnitSphere();
-Vector3 OnUnitSphere();
 
 /// Which of a sound's `count` clips plays, from 0 up to but excluding `count`. It draws from a sequence of its own:
 /// whether a sound plays at all hangs on the player's switches, on the mixing window and on the device, and a draw

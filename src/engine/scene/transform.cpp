@@ -93,18 +93,8 @@ void Transform::LookAt(Vector3 point, Vector3 up) {
     }
 }
 
-void Transform::Translate(Vector3 offset) {
-    SetPosition(Position() + TransformDirection(offset));
-}
-
 void Transform::Rotate(Vector3 angles) {
     SetLocalRotation((_localRotation * Quaternion::Euler(angles)).Normalized());
-}
-
-void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
-    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
-    SetPosition(point + turn * (Position() - point));
-    SetRotation((turn * Rotation()).Normalized());
 }
 
 const Matrix4& Transform::LocalToWorld() const {

@@ -33,10 +33,8 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::Up; }
     Vector3 Right() const { return Rotation() * Vector3::Right; }
     void LookAt(Vector3 point, Vector3 up = Vector3::Up);
-    /// Along and about its own axes.
-    void Translate(Vector3 offset);
+    /// About its own axes.
     void Rotate(Vector3 angles);
-    void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
     Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }

@@ -629,15 +629,6 @@ std::vector<RoomService::RaisedEvent> RoomService::RaisedEvents() const {
     return _state->raised;
 }
 
-std::vector<std::string> RoomService::RoomNames() const {
-    const std::scoped_lock guard(_lock);
-    std::vector<std::string> names;
-    for (const auto& [name, room] : _state->rooms) {
-        names.push_back(name);
-    }
-    return names;
-}
-
 std::vector<std::int32_t> RoomService::Actors(const std::string& room) const {
     const std::scoped_lock guard(_lock);
     std::vector<std::int32_t> actors;

@@ -52,7 +52,6 @@ public:
     /// Every event that players raised, oldest first.
     std::vector<RaisedEvent> RaisedEvents() const;
 
-    std::vector<std::string> RoomNames() const;
     /// Actor numbers in order of entry; empty for a room that does not exist.
     std::vector<std::int32_t> Actors(const std::string& room) const;
     /// Ends a player's connection at once, as a broken network would, with the cause "connection lost".

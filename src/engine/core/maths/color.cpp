@@ -2,9 +2,7 @@
 
 #include "engine/core/maths/maths.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace Velder {
 
@@ -35,32 +33,12 @@ std::optional<Color> Color::Parse(std::string_view text) {
     }
 }
 
-Color Color::FromHsv(float hue, float saturation, float value) {
-    const auto channel = [&](float shift) {
-        const float sector = Maths::Repeat(shift + hue * 6, 6);
-        return value - value * saturation * Maths::Clamp01(std::min(sector, 4 - sector));
-    };
-    return {channel(5), channel(3), channel(1)};
-}
-
 Color Color::Lerp(Color from, Color to, float t) {
     return LerpUnclamped(from, to, Maths::Clamp01(t));
 }
 
 Color Color::LerpUnclamped(Color from, Color to, float t) {
     return from + (to - from) * t;
-}
-
-void Color::ToHsv(float& hue, float& saturation, float& value) const {
-    value = std::max({r, g, b});
-    const float chroma = value - std::min({r, g, b});
-    saturation = value > 0 ? chroma / value : 0;
-    if (chroma == 0) {
-        hue = 0;
-        return;
-    }
-    const float sector = value == r ? (g - b) / chroma : value == g ? (b - r) / chroma + 2 : (r - g) / chroma + 4;
-    hue = Maths::Repeat(sector / 6, 1);
 }
 
 } // namespace Velder

@@ -19,11 +19,9 @@ struct Color {
     }
     /// "#rgb", "#rrggbb", "#rrggbbaa" or the lower-case name of one of the colours above.
     static std::optional<Color> Parse(std::string_view text);
-    static Color FromHsv(float hue, float saturation, float value);
     static Color Lerp(Color from, Color to, float t);
     static Color LerpUnclamped(Color from, Color to, float t);
 
-    void ToHsv(float& hue, float& saturation, float& value) const;
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     /// Its brightness as a grey, weighted as the eye sees the three; alpha stays.
     constexpr Color Greyscale() const {

@@ -62,11 +62,6 @@ float LerpAngle(float from, float to, float t) {
     return from + DeltaAngle(from, to) * Clamp01(t);
 }
 
-float MoveTowardsAngle(float current, float target, float maxDelta) {
-    const float delta = DeltaAngle(current, target);
-    return std::abs(delta) <= maxDelta ? target : current + Sign(delta) * maxDelta;
-}
-
 float Round(float value) {
     return std::nearbyint(value);
 }

@@ -44,7 +44,6 @@ float Repeat(float value, float length);
 float PingPong(float value, float length);
 float DeltaAngle(float from, float to);
 float LerpAngle(float from, float to, float t);
-float MoveTowardsAngle(float current, float target, float maxDelta);
 
 /// Halves go to the even neighbour.
 float Round(float value);

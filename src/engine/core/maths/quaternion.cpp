@@ -78,11 +78,6 @@ Quaternion Quaternion::Lerp(Quaternion from, Quaternion to, float t) {
     return FromGlm(ToGlm(from) * (1 - t) + ToGlm(to) * (t * Maths::Sign(Dot(from, to)))).Normalized();
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    const float angle = Angle(from, to);
-    return angle <= maxDegrees || angle == 0 ? to : SlerpUnclamped(from, to, maxDegrees / angle);
-}
-
 float Quaternion::Dot(Quaternion a, Quaternion b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }

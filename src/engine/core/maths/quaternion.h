@@ -22,7 +22,6 @@ struct Quaternion {
     static Quaternion Slerp(Quaternion from, Quaternion to, float t);
     static Quaternion SlerpUnclamped(Quaternion from, Quaternion to, float t);
     static Quaternion Lerp(Quaternion from, Quaternion to, float t);
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static float Dot(Quaternion a, Quaternion b);
     static float Angle(Quaternion a, Quaternion b);
 

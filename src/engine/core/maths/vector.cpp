@@ -23,10 +23,6 @@ float Vector2::Angle(Vector2 from, Vector2 to) {
     return Vector3::Angle(from, to);
 }
 
-float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-    return Vector3::SignedAngle(from, to, Vector3::Forward);
-}
-
 Vector2 Vector2::Min(Vector2 a, Vector2 b) {
     return Vector3::Min(a, b).XY();
 }
@@ -47,10 +43,6 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistance)
     return Vector3::MoveTowards(current, target, maxDistance).XY();
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
-    return Vector3::ClampMagnitude(vector, maxLength).XY();
-}
-
 float Vector3::Magnitude() const {
     return std::sqrt(SqrMagnitude());
 }
@@ -67,10 +59,6 @@ float Vector3::Distance(Vector3 a, Vector3 b) {
 float Vector3::Angle(Vector3 from, Vector3 to) {
     const float lengths = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     return lengths < 1e-15f ? 0 : std::acos(Maths::Clamp(Dot(from, to) / lengths, -1.f, 1.f)) * Maths::RadToDeg;
-}
-
-float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    return Angle(from, to) * Maths::Sign(Dot(axis, Cross(from, to)));
 }
 
 Vector3 Vector3::Min(Vector3 a, Vector3 b) {
@@ -93,10 +81,6 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance)
     const Vector3 way = target - current;
     const float distance = way.Magnitude();
     return distance <= maxDistance || distance == 0 ? target : current + way / distance * maxDistance;
-}
-
-Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
-    return vector.SqrMagnitude() > maxLength * maxLength ? vector.Normalized() * maxLength : vector;
 }
 
 Vector3 Vector3::Project(Vector3 vector, Vector3 onto) {

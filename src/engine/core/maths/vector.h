@@ -34,13 +34,11 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b);
     static float Angle(Vector2 from, Vector2 to);
-    static float SignedAngle(Vector2 from, Vector2 to);
     static Vector2 Min(Vector2 a, Vector2 b);
     static Vector2 Max(Vector2 a, Vector2 b);
     static Vector2 Lerp(Vector2 from, Vector2 to, float t);
     static Vector2 LerpUnclamped(Vector2 from, Vector2 to, float t);
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance);
-    static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
 };
 
 struct Vector3 {
@@ -81,14 +79,12 @@ struct Vector3 {
     }
     static float Distance(Vector3 a, Vector3 b);
     static float Angle(Vector3 from, Vector3 to);
-    static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
     static Vector3 Min(Vector3 a, Vector3 b);
     static Vector3 Max(Vector3 a, Vector3 b);
     static Vector3 Lerp(Vector3 from, Vector3 to, float t);
     static Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t);
     /// Lands exactly on the target.
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
-    static Vector3 ClampMagnitude(Vector3 vector, float maxLength);
     static Vector3 Project(Vector3 vector, Vector3 onto);
     static Vector3 ProjectOnPlane(Vector3 vector, Vector3 normal);
 };
