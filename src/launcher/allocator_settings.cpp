@@ -17,13 +17,15 @@ void ReturnLargeBlocksAtOnce() {
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
 
-/// Software drawing takes each frame's binned triangles in blocks of 64 KB, up to 3.3 MB a frame on the maps, and
-/// frees them when the frame is drawn. Where they end the heap, a heap that gives its top back as soon as 128 KB of
-/// it lies free returned them to the system every frame and faulted them in again page by page: a millisecond of the
-/// game's thread on a level's frame, two on a map's. The heap keeps a frame's worth free at its top instead; once a
-/// scene change has settled, the free pages still go back.
+/// Software drawing takes each frame's binned triangles in blocks of 64 KB and frees them when the next frame starts:
+/// about a block for each draw, 54 blocks (3.5 MB) for the narrative map's 62 draws and 86 (5.6 MB) for the dragons
+/// map's 92, whatever the screen's size. Where they end the heap, a heap that gives its top back as soon as a little
+/// of it lies free returned them to the system every frame and faulted them in again page by page: a millisecond of
+/// the game's thread on a level's frame, two on a map's. The heap keeps several frames' worth free at its top instead,
+/// so that a busier map (more dragons, more buildings) keeps its blocks too; once a scene change has settled, the free
+/// pages still go back.
 void KeepAFramesBlocksAtTheHeapsTop() {
-    constexpr int kKeptAtTheTopBytes = 4 * 1024 * 1024;
+    constexpr int kKeptAtTheTopBytes = 16 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, kKeptAtTheTopBytes);
 }
 

@@ -49,8 +49,10 @@ TEST_F(AllocatorSettingsTest, AThreadStartedAfterwardsTakesItsBlocksFromTheOneHe
 }
 
 TEST_F(AllocatorSettingsTest, AFramesWorthOfBlocksFreedAtTheHeapsTopStaysUntilTheHeapIsTrimmed) {
-    // What software drawing takes for a busy frame, and frees again once the frame is drawn.
-    constexpr int kBlocks = 52;
+    // What software drawing takes for a frame of the dragons map, a block for about each draw, and frees again when
+    // the next frame starts: more than the heap's top was once allowed to keep, so that whether the frame's blocks
+    // went back to the system each frame depended on whether anything happened to lie above them.
+    constexpr int kBlocks = 86;
     constexpr int kBlockBytes = 64 * 1024;
     std::vector<char*> blocks;
     blocks.reserve(kBlocks);
@@ -61,14 +63,14 @@ TEST_F(AllocatorSettingsTest, AFramesWorthOfBlocksFreedAtTheHeapsTopStaysUntilTh
         blocks.back()[0] = 1;
     }
     const std::uintptr_t grown = HeapsEnd();
-    ASSERT_GT(grown - before, 3'000'000u) << "the blocks did not end the heap";
+    ASSERT_GT(grown - before, 5'000'000u) << "the blocks did not end the heap";
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
         std::free(*block);
     }
     EXPECT_EQ(HeapsEnd(), grown);
 
     malloc_trim(0);
-    EXPECT_LT(HeapsEnd(), grown - 3'000'000u);
+    EXPECT_LT(HeapsEnd(), grown - 5'000'000u);
 }
 
 } // namespace
