@@ -5,11 +5,15 @@
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -55,6 +59,24 @@ inline Velder::Rect DrawnUiArea(const Velder::Ref<Velder::VelderEntity>& widget)
         max = {std::max(max.x, area.XMax()), std::max(max.y, area.YMax())};
     }
     return Velder::Rect::MinMax(min, max);
+}
+
+/// The shown texts of a widget and of its active children that the screen draws with letters smaller than `pixels`,
+/// each as "name: text (size in pixels)", after any shrinking to fit.
+inline std::vector<std::string> TextsSmallerThan(const Velder::Ref<Velder::VelderEntity>& widget, float pixels) {
+    std::vector<std::string> small;
+    for (const Velder::Ref<Velder::Label>& label : widget->GetComponentsInChildren<Velder::Label>()) {
+        const Velder::Ref<Velder::RectTransform> rect = label->GetComponent<Velder::RectTransform>();
+        if (label->Text().empty() || label->GetColor().a <= 0 || rect->Size().y <= 0 || !label->IsActiveAndEnabled()) {
+            continue;
+        }
+        const float pixelsPerUnit = Velder::RectTransformUtility::ScreenRect(*rect).height / rect->Size().y;
+        const float size = label->Layout().FontSize() * pixelsPerUnit;
+        if (size < pixels) {
+            small.push_back(label->Entity()->Name() + ": " + label->Text() + " (" + std::to_string(size) + ")");
+        }
+    }
+    return small;
 }
 
 } // namespace Testing

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
@@ -24,6 +25,7 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include "../buildings/core_map_fixture.h"
+#include "support/screen_extent.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -160,6 +162,38 @@ TEST_F(DialogueUITest, TheSkipButtonWaitsForItsUnlockAndForgetsItsActionWhenDisa
     ui->DisableSkipButton();
     ui->OnSkipCutsceneClicked();
     EXPECT_EQ(skipped, 1);
+}
+
+// On an upright phone every text of the first three missions' cutscenes reads at 14 pixels or more, in English and in
+// Spanish: each line in its panel, with its speaker's name and the hint to tap, and the banners of those missions.
+TEST_F(DialogueUITest, EveryLineOfTheFirstMissionsReadsAtFourteenPixelsOrMoreUpright) {
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    Screen::SetResolution(720, 1280);
+    for (const char* language : {"en", "es"}) {
+        languages->SetCurrentLanguage(language);
+        for (const char* line : {"LID_CS_CAMP_1", "LID_CS_CAMP_2", "LID_CS_CAMP_3", "LID_CS_NEST_1",
+                                 "LID_CS_NEST_MENDED_1", "LID_CS_NEST_MENDED_2", "LID_CS_NEST_MENDED_3",
+                                 "LID_CS_SIGNAL_FIRE_1", "LID_CS_SIGNAL_FIRE_2", "LID_CS_SIGNAL_FIRE_3"}) {
+            for (const Corner corner : {Corner::LeftLeft, Corner::RightRight}) {
+                ui->SetDialogue({Entry("Orin", corner, line), Entry("Mira", Corner::LeftCenter)});
+                RunSeconds(6);
+                EXPECT_EQ(Testing::TextsSmallerThan(ui->Entity(), 14), std::vector<std::string>{})
+                    << language << ", " << line;
+            }
+        }
+        ui->SetActiveDialoguePanel(false);
+        for (const int id : {1, 2, 3}) {
+            ui->SetMission(missions->GetMissionById(id));
+            RunSeconds(1);
+            EXPECT_EQ(Testing::TextsSmallerThan(ui->Entity(), 14), std::vector<std::string>{})
+                << language << ", mission " << id;
+            RunSeconds(2);
+        }
+        ui->FinishCinematic();
+    }
+    languages->SetCurrentLanguage("en");
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(DialogueUITest, MissionBannersTakeTheirTurnsAndShowTheDragonThatEachMissionInvolves) {

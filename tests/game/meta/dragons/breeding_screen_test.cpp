@@ -11,6 +11,7 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -256,6 +257,45 @@ TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetw
             EXPECT_FALSE(children.Overlaps(area)) << "the children and " << column << " at " << shape;
         }
     }
+    Screen::SetResolution(1280, 720);
+}
+
+// On an upright phone every text of the screen reads at 14 pixels or more, in English and in Spanish, while the
+// parents are chosen, while they breed and when the egg is ready; and so does the hatchery's, empty and hatching.
+TEST_F(BreedingScreenTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    for (const char* language : {"en", "es"}) {
+        languages->SetCurrentLanguage(language);
+        Screen::SetResolution(720, 1280);
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        screen->OnDragonSelected(Side::LEFT, 1);
+        screen->OnDragonSelected(Side::RIGHT, 2);
+        RunSeconds(2);
+        EXPECT_EQ(Testing::TextsSmallerThan(front->Entity(), 14), std::vector<std::string>{})
+            << language << ", choosing";
+        screen->BreedDragons();
+        RunSeconds(2);
+        EXPECT_EQ(Testing::TextsSmallerThan(front->Entity(), 14), std::vector<std::string>{})
+            << language << ", breeding";
+        hub->BreedingManager->SpeedUpBreeding();
+        RunSeconds(3);
+        EXPECT_EQ(Testing::TextsSmallerThan(front->Entity(), 14), std::vector<std::string>{})
+            << language << ", the egg ready";
+        screen->CloseScreen();
+        RunFrames(5);
+        // Empty the first time, and then hatching the egg of the first time.
+        const Ref<ScreenControllerHatchingView> hatchery = PopupCreationUtils::CreateHatchingScreen();
+        hatchery->Init();
+        RunFrames(30);
+        EXPECT_EQ(Testing::TextsSmallerThan(hatchery->Entity(), 14), std::vector<std::string>{})
+            << language << ", the hatchery";
+        hatchery->OnClose();
+        RunFrames(5);
+        if (hub->HatchingManager->HatchingDragonId() == 0) {
+            hub->BreedingManager->CollectBreeding();
+        }
+    }
+    languages->SetCurrentLanguage("en");
     Screen::SetResolution(1280, 720);
 }
 

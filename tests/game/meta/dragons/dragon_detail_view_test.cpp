@@ -1,5 +1,6 @@
 #include "dragon_hub_test.h"
 #include "engine/animation/animator.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -17,6 +18,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
+#include "support/screen_extent.h"
 
 using namespace Velder;
 using State = DragonModel::State;
@@ -164,6 +166,26 @@ TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Onda"}));
     rename(2, "Splash");
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Splash"}));
+}
+
+// On an upright phone every text of the screen reads at 14 pixels or more, in English and in Spanish, for an owned
+// dragon, one to breed from two owned parents, one whose parents are still to come and one at its highest level.
+TEST_F(DragonDetailViewTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
+    Player(50, 10);
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    Screen::SetResolution(720, 1280);
+    for (const char* language : {"en", "es"}) {
+        languages->SetCurrentLanguage(language);
+        for (const int dragon : {1, 2, 7, 16}) {
+            const Ref<DragonDetailView> view = Open(dragon);
+            EXPECT_EQ(Testing::TextsSmallerThan(view->Entity(), 14), std::vector<std::string>{})
+                << language << ", dragon " << dragon;
+            view->CloseScreen();
+            RunFrames(5);
+        }
+    }
+    languages->SetCurrentLanguage("en");
+    Screen::SetResolution(1280, 720);
 }
 
 // "Your dragon needs a name!" stands clear of the naming popup's title, on a wide screen and on an upright one.
