@@ -1,0 +1,32 @@
+#include "engine/ui/layout/upright_position.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Velder {
+
+void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
+    type.Field("position", &UprightPosition::_position);
+}
+VELDER_REGISTER(UprightPosition);
+
+void UprightPosition::Awake() {
+    _across = GetRectTransform()->AnchoredPosition();
+    LateUpdate();
+}
+
+void UprightPosition::LateUpdate() {
+    const Ref<RectTransform> parent = GetTransform()->Parent().As<RectTransform>();
+    if (!parent) {
+        return;
+    }
+    const Vector2 room = parent->Size();
+    const bool upright = room.y > room.x;
+    if (upright != _upright) {
+        _upright = upright;
+        GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
+    }
+}
+
+} // namespace Velder
