@@ -1,5 +1,6 @@
 #include "dragon_hub_test.h"
 #include "engine/animation/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
@@ -7,12 +8,14 @@
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/owned/dragons_model_parser.h"
 #include "game/meta/dragons/popups/dragon_name_popup.h"
+#include "game/meta/dragons/widgets/animation_discovering_dragon.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -166,6 +169,51 @@ TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Onda"}));
     rename(2, "Splash");
     EXPECT_EQ(inSpanish(), (std::pair<std::string, std::string>{"Sparky", "Splash"}));
+}
+
+// At every shape the dragon, the panel, the food and the close button stand inside the screen and apart: across the
+// dragon beside the panel, upright above it, where beside it the dragon had been squeezed against the screen's side;
+// and across the close button had covered the end of the panel's ribbon.
+TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShape) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(1);
+    const Ref<AnimationDiscoveringDragon> stage = view->GetComponentInChildren<AnimationDiscoveringDragon>();
+    ASSERT_TRUE(stage);
+    Ref<Camera> drawer;
+    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
+        const Ref<Camera> camera = marker->GetComponent<Camera>();
+        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(stage->Entity()->Layer())) {
+            drawer = camera;
+        }
+    }
+    ASSERT_TRUE(drawer);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 720}, {720, 1280}, {1024, 768}, {1080, 1920}, {2560, 1080}, {1280, 720}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Testing::Extent seen{drawer};
+        seen.AddDrawn(stage->DummyDragonPoint->Entity());
+        const Rect dragon = seen.Area();
+        const Rect panel = Testing::DrawnUiArea(At(view, "Panel"));
+        const Rect parts[] = {dragon, panel, Testing::DrawnUiArea(At(view, "Food")),
+                              Testing::DrawnUiArea(At(view, "Close"))};
+        const char* const names[] = {"the dragon", "the panel", "the food", "the close button"};
+        for (std::size_t one = 0; one < std::size(parts); ++one) {
+            EXPECT_TRUE(parts[one].x >= 0 && parts[one].y >= 0 && parts[one].XMax() <= static_cast<float>(width) &&
+                        parts[one].YMax() <= static_cast<float>(height))
+                << names[one] << " at " << shape;
+            for (std::size_t other = one + 1; other < std::size(parts); ++other) {
+                EXPECT_FALSE(parts[one].Overlaps(parts[other]))
+                    << names[one] << " and " << names[other] << " at " << shape;
+            }
+        }
+        if (height > width) {
+            EXPECT_GE(dragon.y, panel.YMax()) << "upright the dragon stands above the panel at " << shape;
+        } else {
+            EXPECT_LE(dragon.XMax(), panel.x) << "across the dragon stands beside the panel at " << shape;
+        }
+    }
 }
 
 // On an upright phone every text of the screen reads at 14 pixels or more, in English and in Spanish, for an owned
