@@ -40,6 +40,19 @@ TEST_F(Layout, ShortFormsPlaceRectanglesAndFollowTheScreen) {
     ExpectOnScreen("Corner", {3040, 1280, 128, 128});
 }
 
+TEST_F(Layout, AnUprightPositionHoldsWhileTheParentIsTallerThanWideAndGivesTheFirstBackAcross) {
+    Show(R"(
+  Side: { RectTransform: { position: [300, 0], size: 100 }, UprightPosition: { position: [0, 400] } })");
+    ExpectOnScreen("Side", {890, 310, 100, 100});
+    // Upright the canvas is 960 units wide and 1706.7 high, at 0.75 pixels a unit.
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    ExpectOnScreen("Side", {322.5f, 902.5f, 75, 75});
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+    ExpectOnScreen("Side", {890, 310, 100, 100});
+}
+
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {
     Show(R"(
   Small: { RectTransform: { anchor: bottomLeft, margin: 0, size: 200 } }
