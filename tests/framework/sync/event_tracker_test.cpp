@@ -7,6 +7,10 @@
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "framework/scriptevents/bridges/app_events_bridge.h"
+#include "framework/scriptevents/bridges/server_bridges.h"
+#include "framework/scriptevents/processor/script_event_processor.h"
+#include "support/json.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +21,7 @@ using namespace Tessaro::ServerEvents;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using Testing::JsonValue;
 using testing::Not;
 using testing::SizeIs;
 
@@ -114,6 +119,31 @@ TEST_F(EventTrackerTest, AnUrgentEventGoesAtOnceAndIsDroppedAfterItsFirstAnswer)
     tracker->Send();
     Settle();
     EXPECT_THAT(server.Requests().To("track"), SizeIs(1));
+}
+
+TEST_F(EventTrackerTest, ScriptsTrackEventsAndHearTheApplicationsWarningsAndQuit) {
+    using namespace Tessaro::ScriptEvents;
+    ASSERT_FALSE(LogIn().HasError());
+    const auto processor = Make<ScriptEventProcessor>();
+    processor->RegisterBridge(Make<ServerEventsBridge>(tracker));
+    processor->RegisterBridge(Make<AppEventsBridge>(appEvents));
+    std::vector<std::string> heard;
+    processor->RegisterHandler(IScriptEventProcessor::EventHandler{
+        &owner, [&](const std::string& name, const Ref<Attr>&) { heard.push_back(name); }});
+
+    processor->Process("action.server.track", JsonValue(R"({"name": "game.story_seen", "args": {"step": 3}})"));
+    tracker->Send();
+    Settle();
+    const std::vector<Ref<AttrDic>> tracked = Posted("track");
+    ASSERT_THAT(tracked, SizeIs(1));
+    EXPECT_EQ(tracked[0]->GetValue("type")->ToString(), "game.story_seen");
+    EXPECT_EQ(tracked[0]->Get("data")->AsDic()->GetValue("step")->ToInt(), 3);
+
+    appEvents->TriggerMemoryWarning();
+    appEvents->TriggerApplicationQuit();
+    // The action itself reaches the handlers of every event without a name, as no serializer turns it back.
+    EXPECT_THAT(heard, ElementsAre("", "event.app.memory_warning", "event.app.quit"));
+    processor->Dispose();
 }
 
 TEST_F(EventTrackerTest, TheInstalledQueueAndTrackerKnowEachOtherWhicheverIsResolvedFirst) {
