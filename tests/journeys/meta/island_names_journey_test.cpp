@@ -8,11 +8,14 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "game/meta/map/buildings/hatching_building.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "launcher/driver/screen_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Velder;
@@ -108,5 +111,71 @@ TEST_F(MetaGameJourney, ALockedIslandsSignFadesWhereTheHudCoversAnyOfItAndShowsA
         game.Run(3);
     }
     EXPECT_GT(hidden, 0) << "no pan took a sign under the HUD";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+namespace {
+
+/// Where the picture, counter and egg of each locked island's sign lie on the screen, by the island's name.
+std::vector<std::pair<std::string, std::vector<Rect>>> Signs() {
+    std::vector<std::pair<std::string, std::vector<Rect>>> signs;
+    for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
+        const Ref<Transform> sign = name->GetTransform()->Parent();
+        std::vector<Rect> parts;
+        for (const char* part : {"Clouds", "Padlock", "Reward", "Progress"}) {
+            parts.push_back(OnScreen(sign->Find(part)->Entity()));
+        }
+        signs.emplace_back(ScreenReader::TextOf(name), parts);
+    }
+    return signs;
+}
+
+} // namespace
+
+// Upright, a locked island's sign reads as large as across on the same screen, and a pan that stops at either side of
+// the map, from the opening zoom to the closest, cuts no sign at the screen's edges: at 720x1280 a pan had cut "Storm
+// Heights" at the screen's edge, and the names stood 8 to 12 pixels tall, little more than half their size across.
+TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsAcrossAndNoPanStopsWithOneCut) {
+    windowSize = {1280, 720};
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 1920}}) {
+        Screen::SetResolution(height, width);
+        game.Run(1);
+        const auto across = Signs();
+        ASSERT_FALSE(across.empty());
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        for (const auto& [name, parts] : Signs()) {
+            for (const auto& [named, seen] : across) {
+                if (named == name) {
+                    EXPECT_NEAR(parts.front().height, seen.front().height, seen.front().height * 0.02f)
+                        << name << " upright at " << width << "x" << height;
+                }
+            }
+        }
+    }
+    Screen::SetResolution(720, 1280);
+    game.Run(1);
+    const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
+    ASSERT_TRUE(controller);
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    for (const float zoom : {1.f, 0.7f, controller->MinZoom()}) {
+        for (const float way : {-1.f, 1.f}) {
+            controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
+            controller->MovePosition({way * 100, 0, 0});
+            game.Run(0.5f);
+            // The map's edge stands at the screen's edge there, and a sign stands whole on the screen or off it.
+            for (const auto& [name, parts] : Signs()) {
+                for (const Rect& part : parts) {
+                    EXPECT_TRUE(screen.Intersection(part) == part || !screen.Overlaps(part))
+                        << name << " cut where a pan to the " << (way < 0 ? "left" : "right") << " stops at zoom "
+                        << zoom << ": " << Testing::Describe(part);
+                }
+            }
+        }
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -261,8 +261,9 @@ constexpr int kCloseUpCount = 5;
 class UprightCloseUpTest : public MapFlightsTest, public testing::WithParamInterface<int> {};
 
 // Upright, a flight to show one thing close up comes as close as across, so that what it shows looks as large. Where
-// that would not leave it whole, it stays far enough for it to fill about four fifths of the width or the height.
-// Turned while it holds there, the view becomes the flight's own at the new shape.
+// that would not leave it whole, it stays far enough for it to fill about four fifths of the width or the height,
+// and no farther than the map's own scale upright, where that leaves it whole. Turned while it holds there, the view
+// becomes the flight's own at the new shape.
 TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     const std::vector<Flight> flights = Flights();
     const Flight& flight = flights[static_cast<std::size_t>(GetParam())];
@@ -279,7 +280,7 @@ TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     const Sight sight = flight.start();
     RunSeconds(flight.seconds);
     const float upright = Camera::Main()->orthographicSize;
-    EXPECT_LT(upright, fit * 0.4f) << "no longer the width of the landscape view";
+    EXPECT_LT(upright, fit * 0.6f) << "no nearer than the view that the map opened on";
     EXPECT_GE(upright, across - 0.01f) << "never closer than across";
     if (upright > across + 0.01f) {
         // Only as far as it takes for all of it to fill about four fifths of the screen's width or height. An island
@@ -291,7 +292,9 @@ TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
             const Vector3 seen = Camera::Main()->WorldToViewportPoint(corner);
             reach = std::max({reach, std::abs(seen.x - 0.5f) * 2, std::abs(seen.y - 0.5f) * 2});
         }
-        EXPECT_NEAR(reach, 0.8f, 0.02f);
+        // No farther than the scale at which the map shows the world upright, where that already leaves it whole.
+        EXPECT_GE(reach, 0.78f);
+        EXPECT_LE(reach, 0.9f);
     }
     // Held there while the window turns, the close-up takes the size that the flight has at each shape.
     Screen::SetResolution(1280, 720);

@@ -264,9 +264,10 @@ TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
     }
 }
 
-// Both maps keep what a 16:9 screen shows of them in view at every shape of window, upright ones included, with the
-// islands in the middle of an upright one; a window resized from one shape to another shows what a start in the new
-// shape shows, and keeps the player's zoom and pan.
+// Both maps keep what a 16:9 screen shows of them in view at every shape of window across; upright they keep its
+// height in view and show the world at the scale that the same screen held across shows it, so that an island and
+// its sign read as well, where the whole width had shown them at little more than half that size. A window resized
+// from one shape to another shows what a start in the new shape shows, and keeps the player's zoom and pan.
 TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterAResize) {
     struct Shape {
         int width;
@@ -288,21 +289,25 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         const Ref<Camera> framed = Camera::Main();
         ASSERT_TRUE(framed) << scene;
         const std::vector<Vector3> picture = framedPicture(*framed);
+        const float across = framed->orthographicSize;
         std::vector<std::pair<float, Vector3>> fresh;
         for (const auto [width, height] : kShapes) {
             Screen::SetResolution(width, height);
             SceneManager::LoadScene(scene);
             RunFrames(2);
             const Ref<Camera> camera = Camera::Main();
+            const bool upright = height > width;
             for (const Vector3& point : picture) {
                 const Vector3 seen = camera->WorldToViewportPoint(point);
-                EXPECT_TRUE(seen.x > -1e-3f && seen.x < 1 + 1e-3f && seen.y > -1e-3f && seen.y < 1 + 1e-3f)
+                EXPECT_TRUE((upright || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) && seen.y > -1e-3f &&
+                            seen.y < 1 + 1e-3f)
                     << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
             }
-            if (height > width) {
-                const Vector3 middle = camera->WorldToViewportPoint(picture.back());
-                EXPECT_NEAR(middle.x, 0.5f, 1e-3f) << scene << " " << width << "x" << height;
-                EXPECT_NEAR(middle.y, 0.5f, 1e-3f) << scene << " " << width << "x" << height;
+            if (upright) {
+                // As many pixels to a unit of the world as the screen turned across shows.
+                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize, static_cast<float>(width) / across,
+                            1e-2f)
+                    << scene << " " << width << "x" << height;
             }
             fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());
         }

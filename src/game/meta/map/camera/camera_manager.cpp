@@ -65,6 +65,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_framedAspect", &CameraManager::_framedAspect);
     type.Field("_keepFramedTop", &CameraManager::_keepFramedTop);
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
+    type.Field("_uprightShift", &CameraManager::_uprightShift);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -107,9 +108,17 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     if (aspect > _framedAspect) {
         return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
-    const bool portrait = aspect < 1;
-    const float widening = _framedAspect / (_squareUpright && portrait ? 1 : aspect);
-    return {widening, _keepFramedTop && !portrait ? (widening - 1) * _framedSize : 0, 0};
+    if (aspect >= 1) {
+        const float widening = _framedAspect / aspect;
+        return {widening, _keepFramedTop ? (widening - 1) * _framedSize : 0, 0};
+    }
+    if (_squareUpright) {
+        return {_framedAspect, 0, 0};
+    }
+    // Upright, a phone shows the world at the scale that it shows it held across, so that an island and its sign
+    // read as well: as wide a view as the framed height, a part of the framed picture's width that the player pans
+    // across. Squarer screens show more of that width, up to all of it on a square one.
+    return {std::max(1.f, _framedAspect * aspect) / aspect, -_uprightShift.y, _uprightShift.x};
 }
 
 void CameraManager::Reframe() {

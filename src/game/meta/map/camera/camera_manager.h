@@ -173,12 +173,15 @@ private:
     float _framedAspect = 0;
     /// The widened view keeps the framed picture's top edge and shows the added height below it, for a map that holds
     /// something out of the framed view behind its islands. A portrait screen has room enough to show that too, and
-    /// centres the framed picture.
+    /// centres the framed picture, moved by `_uprightShift`.
     bool _keepFramedTop = false;
     /// A screen wider than the framed one keeps the framed picture's left edge and shows the added width on its right,
     /// for a map whose neighbouring island lies just beyond the framed picture's left edge: centred, the edge would
     /// cut it in two.
     bool _keepFramedLeft = false;
+    /// Where an upright view's centre lies from the framed picture's centre, right and up, in world units: upright,
+    /// the view shows only a part of the framed width, and this chooses the islands that it opens on.
+    Velder::Vector2 _uprightShift;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;

@@ -4,9 +4,13 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/colliders/box_collider.h"
+#include "engine/render/geometry/box_corners.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/events/event_data.h"
 #include "framework/collections/extensions/touch_extension.h"
+
+#include <algorithm>
+#include <limits>
 
 using namespace Velder;
 
@@ -24,6 +28,7 @@ void PanZoomRotateCameraController::Describe(TypeBuilder<PanZoomRotateCameraCont
     type.Field("_bounds", &PanZoomRotateCameraController::_bounds);
     type.Field("_maxMapDistanceToCamera", &PanZoomRotateCameraController::_maxMapDistanceToCamera);
     type.Field("_desiredZoomLevel", &PanZoomRotateCameraController::_desiredZoomLevel);
+    type.Field("_sidesInsideBounds", &PanZoomRotateCameraController::_sidesInsideBounds);
 }
 VELDER_REGISTER(PanZoomRotateCameraController);
 
@@ -81,6 +86,28 @@ Vector3 PanZoomRotateCameraController::ClampPositionInsideBounds(Vector3 positio
     if (!_bounds) {
         return position;
     }
+    return _sidesInsideBounds ? KeepSidesInsideBounds(ClampMiddleInsideBounds(position))
+                              : ClampMiddleInsideBounds(position);
+}
+
+Vector3 PanZoomRotateCameraController::KeepSidesInsideBounds(Vector3 position) const {
+    // Along the view's width: where the box's shadow begins and ends, and how far the view reaches to each side.
+    const Vector3 right = GetTransform()->Right();
+    float first = std::numeric_limits<float>::max();
+    float last = std::numeric_limits<float>::lowest();
+    for (const Vector3& corner : BoxCorners(_bounds->WorldBounds())) {
+        first = std::min(first, Vector3::Dot(corner, right));
+        last = std::max(last, Vector3::Dot(corner, right));
+    }
+    const float half = Camera()->orthographicSize * Camera()->Aspect();
+    const float middle = Vector3::Dot(position, right);
+    // A view narrower than the box stays inside it, a wider one keeps all of it in sight.
+    const float low = half * 2 <= last - first ? first + half : last - half;
+    const float high = half * 2 <= last - first ? last - half : first + half;
+    return position + right * (Maths::Clamp(middle, low, high) - middle);
+}
+
+Vector3 PanZoomRotateCameraController::ClampMiddleInsideBounds(Vector3 position) const {
     const Ref<Transform> transform = GetTransform();
     const Vector3 forward = transform->Forward();
     if (_bounds->Raycast(Ray{position, forward}, _maxMapDistanceToCamera)) {

@@ -14,7 +14,7 @@ class Transform;
 }
 
 /// The map's camera: a drag pans, a pinch or the wheel zooms, a twist or a right drag turns. The middle of the view
-/// stays inside a box.
+/// stays inside a box, and where the map asks for it the view's sides too.
 class PanZoomRotateCameraController final : public BaseCameraController {
 public:
     static void Describe(Velder::TypeBuilder<PanZoomRotateCameraController>& type);
@@ -38,11 +38,18 @@ private:
     void OnScrollWheel(Velder::PointerEventData& eventData) override;
     void Awake() override;
     void Update() override;
+    /// The move cut back so that the view's axis meets the box.
+    Velder::Vector3 ClampMiddleInsideBounds(Velder::Vector3 position) const;
+    /// The move cut back across the view so that its sides stop at the box's: a pan stops with the map's edge at the
+    /// screen's edge, and whatever stands inside the box whole in view there. A view wider than the box keeps it all
+    /// in sight instead.
+    Velder::Vector3 KeepSidesInsideBounds(Velder::Vector3 position) const;
 
     Velder::Ref<Velder::BoxCollider> _bounds;
     float _maxMapDistanceToCamera = 100;
     float _desiredZoomLevel = 1;
     float _lastZoomLevelTarget = 1;
+    bool _sidesInsideBounds = false;
 };
 
 namespace PanZoomRotationCameraControllerTileMapExtension {
