@@ -69,6 +69,15 @@ int ExpectNoSignUnderTheHud(const std::string& where) {
     return hidden;
 }
 
+/// A new player past the tutorials on the dragons map, past the terms and the news.
+GameDriver& OnTheMap(MetaGameJourney& journey) {
+    GameDriver& game = journey.Start("dragons", journey.PastTheTutorials());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    return game;
+}
+
 } // namespace
 
 // A locked island's sign that the camera takes under the HUD's buttons or counters, panned by the player or centred
@@ -76,10 +85,7 @@ int ExpectNoSignUnderTheHud(const std::string& where) {
 // shape does any of it show half under them, nor its padlock or counter where its name has gone.
 TEST_F(MetaGameJourney, ALockedIslandsSignFadesWhereTheHudCoversAnyOfItAndShowsAgainInTheClear) {
     windowSize = {720, 1280};
-    GameDriver& game = Start("dragons", PastTheTutorials());
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheMap(*this);
     int hidden = 0;
     for (const Vector2 shape : kShapes) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
@@ -137,10 +143,7 @@ std::vector<std::pair<std::string, std::vector<Rect>>> Signs() {
 // Heights" at the screen's edge, and the names stood 8 to 12 pixels tall, little more than half their size across.
 TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsAcrossAndNoPanStopsWithOneCut) {
     windowSize = {1280, 720};
-    GameDriver& game = Start("dragons", PastTheTutorials());
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Run(1);
+    GameDriver& game = OnTheMap(*this);
     for (const auto [width, height] : {std::pair{720, 1280}, {1080, 1920}}) {
         Screen::SetResolution(height, width);
         game.Run(1);
