@@ -91,16 +91,22 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
     ExpectTheMentorClearOf(areas, lesson);
 }
 
-/// The names of the islands still closed, and their counters, stand whole on the screen and clear of the HUD's
-/// buttons: the lesson's camera stays far enough from the farm that they are not cut at the edges, under the buttons.
+/// The names of the islands still closed, and their counters, stand whole on the screen, or wholly beyond its edges
+/// where an upright screen shows a part of the map, and clear of the HUD's buttons: the lesson's camera stays far
+/// enough from the farm that they are not cut at the edges, under the buttons. One name at least is in sight.
 void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");
     ASSERT_FALSE(titles.empty()) << lesson;
+    EXPECT_TRUE(std::ranges::any_of(
+        titles,
+        [&](const Ref<VelderEntity>& title) { return screen.Intersection(OnScreen(title)) == OnScreen(title); }))
+        << "no island's name in sight in " << lesson;
     std::ranges::copy(ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Progress"), std::back_inserter(titles));
     for (const Ref<VelderEntity>& title : titles) {
         const Rect area = OnScreen(title);
-        EXPECT_EQ(screen.Intersection(area), area) << title->Name() << " " << Describe(area) << " in " << lesson;
+        EXPECT_TRUE(screen.Intersection(area) == area || !screen.Overlaps(area))
+            << title->Name() << " " << Describe(area) << " cut in " << lesson;
         for (const char* button : {"SettingsButton", "MissionsButton"}) {
             for (const Ref<VelderEntity>& hud : ScreenReader::FindAll(button)) {
                 EXPECT_FALSE(OnScreen(hud).Overlaps(area))

@@ -142,7 +142,12 @@ void CameraManager::Reframe() {
     const Vector3 shift =
         transform->Up() * (_framing.drop - framing.drop) + transform->Right() * (framing.sideways - _framing.sideways);
     _framing = framing;
-    transform->SetPosition(transform->Position() + shift);
+    // A camera that flies to something, or holds a close-up of it, keeps it in the middle of the view: the framed
+    // picture's shift is for the views that show the map.
+    const bool onSubject = _heldCloseUp || (_transitionCoroutine.IsRunning() && !_flight.toFramedView);
+    if (!onSubject) {
+        transform->SetPosition(transform->Position() + shift);
+    }
     if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
         controller->Reframe(factor);
     } else {
