@@ -1,4 +1,5 @@
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
@@ -9,6 +10,8 @@
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/model/mission_model.h"
@@ -17,6 +20,7 @@
 #include "game/meta/missions/popups/missions_core_popup.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/text/zarn_text_utils.h"
 
 #include "../buildings/core_map_fixture.h"
 
@@ -138,6 +142,40 @@ TEST_F(CoreMissionEggsTest, AMissionDoneAtItsStartWaitsForTheMissionsToGiveItsEg
     RunSeconds(5);
     EXPECT_TRUE(Mission(105)->Completed());
     EXPECT_EQ(Hatchery()->HatchingDragonId(), kHalo);
+}
+
+TEST_F(CoreMissionEggsTest, AMissionDoneAsItComesAfterAPurchaseIsAnnouncedAndCountedOnTheMissionsButton) {
+    // Lotus was bred before the water habitat was bought: the habitat's mission brings Lotus's, done as it comes.
+    OpenMap(Keeper(R"(, {"id": 7, "level": 1}, {"id": 4, "level": 1}, {"id": 9, "level": 1})",
+                   Done(101) + ", " + Done(102) + ", " + Done(103) +
+                       R"(, {"id": 104, "current_step": 0, "pending_progress": false, "new": false})",
+                   0));
+    RunSeconds(1);
+    ASSERT_FALSE(Mission(105));
+    const Ref<Transform> buttons = Map()->HUDTileMap->GetTransform()->Find("Buttons");
+    ASSERT_TRUE(buttons);
+    const Ref<Transform> badge = buttons->Find("MissionsButton/Badge");
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->Entity()->IsActiveSelf());
+
+    Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>()->Raise(BuildingBought{21});
+    RunFrames(2);
+    ASSERT_TRUE(Mission(105));
+    EXPECT_TRUE(Mission(105)->ProgressPending) << "its egg waits for the missions";
+    EXPECT_FALSE(Mission(106));
+    // The button counts the mission that waits there, as it counts one that came to be done.
+    EXPECT_TRUE(badge->Entity()->IsActiveSelf());
+    EXPECT_EQ(badge->Find("Label")->Entity()->GetComponent<Label>()->Text(), "1");
+    // After the purchase's own banner, one tells that Lotus's mission is done.
+    const Ref<VelderEntity> timeline = VelderEntity::Find("GUI_Timeline");
+    ASSERT_TRUE(timeline);
+    const auto shown = [&] {
+        return timeline->GetTransform()->Find("Mission/Text")->Entity()->GetComponent<Label>()->Text();
+    };
+    RunFrames(1);
+    EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_HABITAT_WATER_NAME"));
+    RunSeconds(2.6f);
+    EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_LOTUS_NAME"));
 }
 
 struct OwedEgg {

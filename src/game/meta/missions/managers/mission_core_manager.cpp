@@ -152,12 +152,22 @@ void MissionCoreManager::StartNextAvailableMission() {
     while (advanced) {
         advanced = false;
         std::vector<Ref<MissionTypeModel>> newMissions;
+        std::vector<Ref<MissionTypeModel>> waitingMissions;
         for (const auto& [id, row] : *_missionsConfig) {
             if (!CanStart(*row)) {
                 continue;
             }
             if (StartMission(row)) {
                 advanced = true;
+                // Done as it came, its egg waits in the list: the player hears of it as of a mission done on the map,
+                // and the missions button counts it, for nothing else comes after it until the list is visited.
+                if (const Ref<MissionModel> started = _missions->GetMissionById(row->Id);
+                    started && started->ProgressPending) {
+                    if (const Ref<IEventDispatcher> events = _dispatcher) {
+                        events->Raise(MissionAdded{});
+                    }
+                    waitingMissions.push_back(row);
+                }
             } else {
                 if (const Ref<IEventDispatcher> events = _dispatcher) {
                     events->Raise(MissionAdded{});
@@ -167,6 +177,9 @@ void MissionCoreManager::StartNextAvailableMission() {
         }
         for (const Ref<MissionTypeModel>& row : newMissions) {
             ShowBanner(row, false);
+        }
+        for (const Ref<MissionTypeModel>& row : waitingMissions) {
+            ShowBanner(row, true);
         }
     }
 }
