@@ -30,14 +30,20 @@ float Gap(const Rect& a, const Rect& b) {
     return std::max(across, up);
 }
 
-/// A line of a playtest script, or a lesson's target that the hand must stand on once the lines before have run.
+/// A line of a playtest script, or, once the lines before have run, a lesson's target that the hand must stand on or
+/// a widget that the hand must leave uncovered.
 struct Line {
     std::string step;
     bool pointed = false;
+    bool uncovered = false;
 };
 
 Line On(const std::string& target) {
     return {target, true};
+}
+
+Line Clear(const std::string& widget) {
+    return {widget, false, true};
 }
 
 /// The mentor's greeting on a new player's map, a line at a time, up to the first lesson's step that points at Play.
@@ -90,10 +96,23 @@ protected:
         EXPECT_EQ(screen.Intersection(pressed), pressed) << target;
     }
 
+    /// The lesson's hand covers no part of the widget, so that what it shows can still be read.
+    void ExpectHandClearOf(const std::string& widget, const std::string& view) {
+        const Ref<VelderEntity> shown = Only(widget);
+        const Ref<VelderEntity> hand = Only(view + "/Arrow");
+        ASSERT_TRUE(shown) << widget;
+        ASSERT_TRUE(hand) << "no hand beside " << widget;
+        const Rect covered = OnScreen(shown).Intersection(OnScreen(hand));
+        EXPECT_TRUE(covered.width <= 0 || covered.height <= 0)
+            << "the hand covers " << Testing::Describe(covered) << " of " << widget;
+    }
+
     void Follow(GameDriver& game, const std::vector<Line>& lines, const std::string& view) {
         for (const Line& line : lines) {
             if (line.pointed) {
                 ExpectHandOn(line.step, view);
+            } else if (line.uncovered) {
+                ExpectHandClearOf(line.step, view);
             } else {
                 game.Execute(line.step);
             }
@@ -140,7 +159,8 @@ TEST_F(LessonsPointingJourney, TheStoryMapsLessonsPointAtWhatTheyName) {
            "TutorialScreenView");
 }
 
-// The dragons map's lessons point at every button that they name, down to the dragon to feed.
+// The dragons map's lessons point at every button that they name, down to the dragon to feed, whose level bar the hand
+// at the feed button leaves readable.
 TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
     Follow(Start("dragons"),
            Then(ToTheSecondLesson(2), {{"run 1"},
@@ -165,6 +185,7 @@ TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
                                        {"tap dragon_view_1"},
                                        {"run 1.5"},
                                        On("Feed"),
+                                       Clear("Found/Bar"),
                                        {"tap Feed"},
                                        {"run 1"}}),
            "TutorialScreenView_Core");
