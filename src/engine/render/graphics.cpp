@@ -81,7 +81,10 @@ DrawableSet& OverlayDrawables() {
 FrameStatistics statistics;
 /// Kept between frames for its memory.
 DrawList spareList;
+/// A copy of the screen for the image effects, kept from frame to frame while they run: 3.7 MB at 1280x720. The first
+/// frame that runs none lets it go, so that the fade of a cutscene gives it back when the cutscene ends.
 Ref<RenderTexture> effectSource;
+bool effectsRan = false;
 
 /// What a scene change leaves behind goes from the device before the new scene is first drawn, so that a board is
 /// not drawn over the map's pictures, nor the map over the board's. A change often passes through a loading scene
@@ -147,6 +150,7 @@ void ApplyImageEffects(GraphicsDevice& device, const Camera& camera, const Ref<R
         if (!effect->IsActiveAndEnabled()) {
             continue;
         }
+        effectsRan = true;
         const Vector2 size = camera.PixelSize();
         if (!effectSource || effectSource->Size() != size) {
             effectSource = Make<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -219,6 +223,10 @@ void DrawFrame(const Ref<RenderTexture>& target) {
     }
     device->ForgetDepth();
     DrawDrawables(*device, nullptr, target);
+    if (!std::exchange(effectsRan, false) && effectSource) {
+        effectSource->Release();
+        effectSource = nullptr;
+    }
 }
 
 void DrawCamera(const Ref<Camera>& camera) {

@@ -21,9 +21,11 @@ class MaskEffect final : public ImageEffect {
 public:
     void OnRenderImage(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
         Graphics::Blit(source, destination, material);
+        lastSource = source;
     }
 
     Ref<Material> material = Make<Material>("Hidden/ScreenTransitionImageEffect");
+    Ref<RenderTexture> lastSource;
 };
 
 class ClippedOverlay final : public IDrawable {
@@ -359,6 +361,28 @@ TEST_F(FrameTest, AMaskTransitionCoversTheDarkPartsOfItsMaskFirst) {
     EXPECT_TRUE(Shows(Capture(), 50, 50, White));
     material->SetFloat("_MaskValue", 1);
     EXPECT_TRUE(Shows(Capture(), 150, 50, Blue));
+}
+
+TEST_F(FrameTest, TheCopyOfTheScreenForImageEffectsIsKeptWhileTheyRunAndLeavesTheDeviceAfter) {
+    const Ref<Camera> camera = AddCamera();
+    camera->backgroundColor = Color::White;
+    const Ref<MaskEffect> effect = camera->Entity()->AddComponent<MaskEffect>();
+    effect->material->SetColor("_MaskColor", Color::Blue);
+    effect->material->SetFloat("_MaskValue", 1);
+    EXPECT_TRUE(Shows(Capture(), 50, 50, Blue));
+    const Ref<RenderTexture> copy = effect->lastSource;
+    ASSERT_TRUE(copy);
+    Capture();
+    EXPECT_EQ(effect->lastSource, copy) << "made again for the next frame";
+    EXPECT_GT(copy->LevelsOnDevice(), 0);
+
+    effect->SetEnabled(false);
+    EXPECT_TRUE(Shows(Capture(), 50, 50, White));
+    EXPECT_EQ(copy->LevelsOnDevice(), 0) << "still held after the effect ended";
+
+    effect->SetEnabled(true);
+    EXPECT_TRUE(Shows(Capture(), 50, 50, Blue));
+    EXPECT_NE(effect->lastSource, copy);
 }
 
 TEST_F(FrameTest, TexturesComeBackInANewContext) {
