@@ -8,11 +8,13 @@ namespace Velder {
 
 void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("position", &UprightPosition::_position);
+    type.Field("size", &UprightPosition::_size);
 }
 VELDER_REGISTER(UprightPosition);
 
 void UprightPosition::Awake() {
     _across = GetRectTransform()->AnchoredPosition();
+    _acrossSize = GetRectTransform()->SizeDelta();
     LateUpdate();
 }
 
@@ -26,6 +28,9 @@ void UprightPosition::LateUpdate() {
     if (upright != _upright) {
         _upright = upright;
         GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
+        if (_size.x > 0 && _size.y > 0) {
+            GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
+        }
     }
 }
 

@@ -6,7 +6,8 @@ namespace Velder {
 
 /// Puts its rectangle at another anchored position while its parent is taller than it is wide, as a phone held
 /// upright shows it, and back at the position it woke with otherwise: what stands side by side across a screen can
-/// stand one above the other upright.
+/// stand one above the other upright. With a `size`, the rectangle also takes that size upright and its first one
+/// across, so that a window can reach down a tall screen.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -18,7 +19,10 @@ private:
     void LateUpdate() override;
 
     Vector2 _position;
+    /// Zero keeps the size that the rectangle has.
+    Vector2 _size;
     Vector2 _across;
+    Vector2 _acrossSize;
     bool _upright = false;
 };
 
