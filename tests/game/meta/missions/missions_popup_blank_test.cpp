@@ -1,40 +1,16 @@
-#include "../dragons/dragon_hub_test.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
-#include "framework/device/locale/localization.h"
-#include "framework/scriptevents/typed/i_event_dispatcher.h"
-#include "game/meta/missions/popups/missions_core_popup.h"
-#include "game/meta/missions/popups/missions_popup.h"
-#include "game/meta/navigation/popup_creation_utils.h"
+#include "missions_popup_test.h"
 
 #include <string>
 #include <vector>
 
 using namespace Velder;
-using Tessaro::Dependency::Services;
-using Tab = BaseMissionsPopup::MissionTab;
 
 namespace {
 
-class MissionsPopupBlankTest : public DragonHubTests::DragonHubTest {
+class MissionsPopupBlankTest : public MissionsPopupTests::MissionsPopupTest {
 protected:
-    Ref<BaseMissionsPopup> Open(const std::string& player, const std::string& variant, Tab tab) {
-        const Ref<PlayerManager> hub = Hub(player, variant);
-        const auto localization = Services::Resolve<Tessaro::Locale::Localization>();
-        Ref<BaseMissionsPopup> popup;
-        if (variant == "dragons") {
-            const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
-            core->Init(hub, localization, stack, Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(), tab);
-            popup = core;
-        } else {
-            const Ref<MissionsPopup> narrative = PopupCreationUtils::CreateMissionsPopup();
-            narrative->Init(hub, localization, stack, tab);
-            popup = narrative;
-        }
-        RunFrames(30);
-        return popup;
-    }
-
     /// The names of the images that draw a plain white box: shown, enabled and without a sprite.
     static std::vector<std::string> BlankImages(const Ref<BaseMissionsPopup>& popup) {
         std::vector<std::string> blank;

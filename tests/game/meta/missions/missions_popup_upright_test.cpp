@@ -1,24 +1,24 @@
-#include "../dragons/dragon_hub_test.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/i_localization_manager.h"
-#include "framework/device/locale/localization.h"
-#include "framework/scriptevents/typed/i_event_dispatcher.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/missions/cells/mission_cell.h"
+#include "game/meta/missions/cells/mission_core_cell.h"
 #include "game/meta/missions/cells/mission_dragon_cell.h"
-#include "game/meta/missions/popups/missions_core_popup.h"
-#include "game/meta/missions/popups/missions_popup.h"
-#include "game/meta/navigation/popup_creation_utils.h"
+#include "missions_popup_test.h"
 #include "support/screen_extent.h"
 
+#include "../buildings/core_map_fixture.h"
+
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
-using Tab = BaseMissionsPopup::MissionTab;
 
 namespace {
 
@@ -27,23 +27,10 @@ constexpr const char* kPlayer = R"({"missions": [{"id": 1, "current_step": 1, "p
     {"id": 2, "current_step": 0, "pending_progress": false, "new": true},
     {"id": 3, "current_step": 0, "pending_progress": false, "new": false}]})";
 
-class MissionsPopupUprightTest : public DragonHubTests::DragonHubTest {
+class MissionsPopupUprightTest : public MissionsPopupTests::MissionsPopupTest {
 protected:
     Ref<BaseMissionsPopup> Open(const std::string& variant, Tab tab) {
-        const Ref<PlayerManager> hub = Hub(kPlayer, variant);
-        const auto localization = Services::Resolve<Tessaro::Locale::Localization>();
-        Ref<BaseMissionsPopup> popup;
-        if (variant == "dragons") {
-            const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
-            core->Init(hub, localization, stack, Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(), tab);
-            popup = core;
-        } else {
-            const Ref<MissionsPopup> narrative = PopupCreationUtils::CreateMissionsPopup();
-            narrative->Init(hub, localization, stack, tab);
-            popup = narrative;
-        }
-        RunFrames(30);
-        return popup;
+        return MissionsPopupTest::Open(kPlayer, variant, tab);
     }
 
     static Rect OnScreen(const Ref<BaseMissionsPopup>& popup, const std::string& path) {
@@ -127,6 +114,61 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     }
     languages->SetCurrentLanguage("en");
     Screen::SetResolution(1280, 720);
+}
+
+} // namespace
+
+namespace {
+
+class MissionsPopupUprightOnMapTest : public Testing::CoreMapTest {};
+
+// On an upright phone the missions' cards over a map read at 14 pixels or more, in English and in Spanish: their
+// names, the NEW ribbon, the egg that a mission gives and what to do next on the dragons map, and the steps and star
+// costs on the narrative map.
+TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreUpright) {
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    const std::string open = R"(, "current_step": 0, "pending_progress": false, "new": true})";
+    for (const std::string variant : {"dragons", "narrative"}) {
+        const std::string first = variant == "dragons" ? "101" : "1";
+        const std::string second = variant == "dragons" ? "102" : "2";
+        const std::string player =
+            Player("", R"(, "missions": [{"id": )" + first + open + R"(, {"id": )" + second + open + "]");
+        variant == "dragons" ? OpenMap(player) : OpenNarrativeMap(player);
+        Screen::SetResolution(720, 1280);
+        for (const char* language : {"en", "es"}) {
+            languages->SetCurrentLanguage(language);
+            Ref<BaseMissionsPopup> popup;
+            if (variant == "dragons") {
+                const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
+                core->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
+                           Services::Resolve<Tessaro::GUIControl::UIStackController>(),
+                           Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(),
+                           BaseMissionsPopup::MissionTab::MISSIONS);
+                popup = core;
+            } else {
+                const Ref<MissionsPopup> narrative = PopupCreationUtils::CreateMissionsPopup();
+                narrative->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
+                                Services::Resolve<Tessaro::GUIControl::UIStackController>(),
+                                BaseMissionsPopup::MissionTab::MISSIONS);
+                popup = narrative;
+            }
+            RunSeconds(1);
+            if (const char* folder = std::getenv("ZARN_SHOTS")) {
+                OffscreenContext::Ensure();
+                RunFrames(2, 0);
+                SaveScreenshot(std::string(folder) + "/missions_cards_" + variant + "_" + language + ".png");
+            }
+            const std::size_t cards = variant == "dragons" ? popup->GetComponentsInChildren<MissionCoreCell>().size()
+                                                           : popup->GetComponentsInChildren<MissionCell>().size();
+            EXPECT_GE(cards, 2u) << variant;
+            EXPECT_EQ(Testing::TextsSmallerThan(popup->Entity(), 14), std::vector<std::string>{})
+                << language << ", " << variant;
+            popup->OnClose();
+            RunFrames(5);
+        }
+        languages->SetCurrentLanguage("en");
+        Screen::SetResolution(1280, 720);
+    }
 }
 
 } // namespace
