@@ -8,6 +8,8 @@
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/humans/human_character_parsers.h"
 #include "game/meta/map/humans/human_characters_type_model.h"
+#include "game/meta/map/islands/island_parsers.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/missions/model/mission_parsers.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -28,6 +30,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace Velder;
@@ -224,6 +228,60 @@ TEST_F(ShippedMetaGameTablesTest, ANewKeepersDragonsLiveInHabitatsOfTheirElement
         if (mission->BuildingRequired) {
             EXPECT_FALSE(owned->GetBuildingById(mission->BuildingRequired)) << id;
         }
+    }
+}
+
+// A dragon is claimed only into a free habitat of one of its elements, and a habitat houses one dragon: a keeper who
+// has bred them all must find a home for each at once. Each habitat node stands on the island that opens its element,
+// and every row of the buildings tab has a node where it can be bought.
+TEST_F(ShippedMetaGameTablesTest, EveryDragonOfTheDragonsMapCanBeHousedAtOnce) {
+    const auto rows = BuildingsCoreTypeModelParser().Parse(Tab("buildings", "buildings"));
+    const auto nodes = BuildingPlacementsCoreTypeModelParser().Parse(Tab("buildings", "positions"));
+    const auto islands = IslandsCoreTypeModelParser().Parse(Tab("missions_v3", "groups"));
+    std::vector<Ref<BuildingPlacementCoreTypeModel>> habitats;
+    std::map<Element, int> nodesOfElement;
+    for (const auto& [id, node] : *nodes) {
+        if (node->BuildingType != BuildingType::Habitat) {
+            continue;
+        }
+        ASSERT_TRUE(node->Element) << id;
+        const auto island = islands->GetIslandById(node->IslandId);
+        ASSERT_TRUE(island) << id;
+        EXPECT_NE(std::ranges::find(island->Elements, *node->Element), island->Elements.end()) << id;
+        habitats.push_back(node);
+        ++nodesOfElement[*node->Element];
+    }
+    for (const Element element :
+         {Element::Nature, Element::Fire, Element::Water, Element::Ice, Element::Light, Element::Electric}) {
+        EXPECT_GE(nodesOfElement[element], int(rows->GetMatchingBuildings(BuildingType::Habitat, element).size()))
+            << static_cast<int>(element);
+    }
+
+    // Dragons to habitats by element, grown one augmenting path at a time.
+    const auto table = Dragons("dragons_core");
+    std::vector<Ref<DragonTypeModel>> dragons;
+    for (const auto& [id, dragon] : *table) {
+        dragons.push_back(dragon);
+    }
+    std::vector<int> tenant(habitats.size(), -1);
+    std::function<bool(int, std::vector<bool>&)> house = [&](int dragon, std::vector<bool>& tried) {
+        for (size_t home = 0; home < habitats.size(); ++home) {
+            const std::vector<Element>& elements = dragons[dragon]->Elements;
+            if (tried[home] || std::ranges::find(elements, *habitats[home]->Element) == elements.end()) {
+                continue;
+            }
+            tried[home] = true;
+            if (tenant[home] < 0 || house(tenant[home], tried)) {
+                tenant[home] = dragon;
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_EQ(dragons.size(), 18u);
+    for (int dragon = 0; dragon < int(dragons.size()); ++dragon) {
+        std::vector<bool> tried(habitats.size(), false);
+        EXPECT_TRUE(house(dragon, tried)) << "no habitat is left for " << dragons[dragon]->Id;
     }
 }
 
