@@ -12,6 +12,8 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/model/mission_model.h"
@@ -176,6 +178,43 @@ TEST_F(CoreMissionEggsTest, AMissionDoneAsItComesAfterAPurchaseIsAnnouncedAndCou
     EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_HABITAT_WATER_NAME"));
     RunSeconds(2.6f);
     EXPECT_EQ(shown(), ZarnTextUtils::GetText("LID_MISSION_CORE_LOTUS_NAME"));
+}
+
+// Coral's mission gave the Frost egg, and the sixth dragon opens the last island while it is in the hatchery: the
+// island's egg waits for the hatchery to be free, and neither egg is lost, also over a stop.
+TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWaitingForIt) {
+    std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
+                                Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), kFrost);
+    const std::string islands = R"("core_islands": [1, 2, 3])";
+    keeper.replace(keeper.find(islands), islands.size(), R"("core_islands": [1, 2])");
+    OpenMap(keeper);
+    RunSeconds(8);
+    ASSERT_TRUE(Map()->IslandsManager->IsIslandUnlocked(3));
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kFrost) << "the mission's egg is kept";
+    EXPECT_EQ(hub->PlayerModel->CoreIslands->EggsWaiting, std::vector<int>{3});
+    EXPECT_FALSE(TopView().As<DragonEggObtainedPopup>()) << "no egg is shown that did not go in";
+
+    // Frost is hatched and placed: the island's egg goes in and is shown.
+    EmptyTheHatchery();
+    Map()->IslandsManager->UnlockNewIslandIfNeeded(kFrost);
+    RunSeconds(3);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
+    EXPECT_TRUE(hub->PlayerModel->CoreIslands->EggsWaiting.empty());
+    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
+}
+
+TEST_F(CoreMissionEggsTest, AnIslandEggThatWaitedOverAStopGoesInAtTheStartWhenTheHatcheryIsFree) {
+    for (const int hatching : {kFrost, 0}) {
+        OpenMap(Keeper("", Done(101) + R"(], "core_island_eggs_waiting": [3, 2)", hatching));
+        RunSeconds(3);
+        if (hatching) {
+            EXPECT_EQ(Hatchery()->HatchingDragonId(), kFrost);
+            EXPECT_EQ(hub->PlayerModel->CoreIslands->EggsWaiting, (std::vector<int>{3, 2}));
+        } else {
+            EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap) << "the first to wait goes in first";
+            EXPECT_EQ(hub->PlayerModel->CoreIslands->EggsWaiting, std::vector<int>{2});
+        }
+    }
 }
 
 struct OwedEgg {

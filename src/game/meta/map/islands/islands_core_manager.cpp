@@ -10,6 +10,7 @@
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
@@ -176,8 +177,40 @@ Ref<UIIslandLock> IslandsCoreManager::ShowLockIsland(const Ref<IslandCoreTypeMod
     return lock;
 }
 
+bool IslandsCoreManager::IsHatcheryFree() const {
+    const Ref<PlayerManager> hub = _playerManager;
+    return hub && hub->HatchingManager &&
+           hub->HatchingManager->HatchingState() == HatchingModel::HatchingStateEnum::EMPTY;
+}
+
+bool IslandsCoreManager::IsEggWaiting(int islandId) const {
+    return _islandsModel && std::ranges::find(_islandsModel->EggsWaiting, islandId) != _islandsModel->EggsWaiting.end();
+}
+
+void IslandsCoreManager::GiveWaitingEgg() {
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!_islandsModel || _islandsModel->EggsWaiting.empty() || !IsHatcheryFree() || !_dragonsConfig) {
+        return;
+    }
+    const Ref<IslandCoreTypeModel> island = GetIslandById(_islandsModel->EggsWaiting.front());
+    _islandsModel->EggsWaiting.erase(_islandsModel->EggsWaiting.begin());
+    if (!island || !_dragonsConfig->GetDragonTypeById(island->UnlockEggId)) {
+        return;
+    }
+    hub->HatchingManager->StartHatch(island->UnlockEggId, false);
+    // It is shown as at the opening, after the name of the dragon just placed.
+    const Callback<> show(this, [this, island] { Services::Instance()->StartRoutine(ShowReward(island)); });
+    if (hub->MapCoreManager) {
+        hub->MapCoreManager->AfterDragonNaming(show);
+    } else {
+        show();
+    }
+}
+
 void IslandsCoreManager::UnlockNewIslandIfNeeded(int) {
     const Ref<PlayerManager> hub = _playerManager;
+    // A placed dragon has just left the hatchery, or the map has just opened: an egg that waited goes in first.
+    GiveWaitingEgg();
     const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
     const Ref<DragonsModel> owned = player ? player->Dragons : nullptr;
     const Ref<IslandCoreTypeModel> next = GetNextIslandToUnlock();
@@ -221,9 +254,14 @@ void IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
     const int islandId = island.Id;
     _islandsModel->UnlockIsland(islandId);
     const Ref<PlayerManager> hub = _playerManager;
-    // The egg is handed over with the unlock, so that no lost camera flight or quit can take it away.
+    // The egg is handed over with the unlock, so that no lost camera flight or quit can take it away. The hatchery
+    // holds one egg: one already there, a mission's or a bred dragon's, is kept, and this one waits for its turn.
     if (_dragonsConfig && _dragonsConfig->GetDragonTypeById(island.UnlockEggId) && hub && hub->HatchingManager) {
-        hub->HatchingManager->StartHatch(island.UnlockEggId, false);
+        if (IsHatcheryFree()) {
+            hub->HatchingManager->StartHatch(island.UnlockEggId, false);
+        } else {
+            _islandsModel->EggsWaiting.push_back(islandId);
+        }
     }
     const Ref<Transform> view = _islandViews.GetOr(islandId);
     const Ref<CameraManager> camera = hub && hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
@@ -289,6 +327,13 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island) {
     co_yield WaitSeconds{kRewardDelay};
     const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
     if (!hub || !_dragonsConfig) {
+        co_return;
+    }
+    // Its egg waits for the hatchery, and is shown when it goes in.
+    if (IsEggWaiting(island->Id)) {
+        if (hub->MapCoreManager) {
+            hub->MapCoreManager->ReturnToOpeningView(0);
+        }
         co_return;
     }
     // The egg is already in the hatchery since the unlock; only its announcement waited for the camera.

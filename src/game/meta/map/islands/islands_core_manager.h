@@ -63,6 +63,10 @@ public:
 
 private:
     void Unlock(const IslandCoreTypeModel& island);
+    bool IsHatcheryFree() const;
+    bool IsEggWaiting(int islandId) const;
+    /// The egg of the first island whose egg waits, when the hatchery is free.
+    void GiveWaitingEgg();
     void FlyToUnlockedIsland(int islandId);
     Velder::Routine UnlockDueIsland();
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);

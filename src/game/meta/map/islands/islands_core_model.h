@@ -13,4 +13,6 @@ public:
 
     /// In the order of unlocking.
     std::vector<int> UnlockedIslands;
+    /// The islands that opened while the hatchery held another egg, whose own egg waits for it, in opening order.
+    std::vector<int> EggsWaiting;
 };

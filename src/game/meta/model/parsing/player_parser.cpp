@@ -12,7 +12,9 @@
 #include "game/meta/map/camera/camera_parser.h"
 #include "game/meta/map/humans/human_character_parsers.h"
 #include "game/meta/map/islands/island_parsers.h"
+#include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/missions/model/mission_parsers.h"
+#include "game/meta/model/parsing/parse_utils.h"
 #include "game/meta/semidurables/semidurable_parsers.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/unlocks/unlock_features_parsers.h"
@@ -86,6 +88,9 @@ Ref<PlayerModel> PlayerParser::Parse(const AttrRef& data) {
     player.LegalVersion = user->GetValue("legal_version")->ToInt();
     _buildings->Parse(user->Get("buildings"));
     _islands->Parse(user->Get("core_islands"));
+    const Ref<Attr> eggsWaiting = user->Get("core_island_eggs_waiting");
+    player.CoreIslands->EggsWaiting =
+        eggsWaiting && eggsWaiting->IsList() ? ParseUtils::ParseIntAttrList(eggsWaiting->AsList()) : std::vector<int>();
     _semidurables->Parse(user->Get("semidurable_items"));
     return player.Init();
 }
@@ -116,6 +121,9 @@ Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
     user->SetValue("legal_version", player->LegalVersion);
     user->Set("buildings", _buildings->Serialize(player->Buildings));
     user->Set("core_islands", _islands->Serialize(player->CoreIslands));
+    if (!player->CoreIslands->EggsWaiting.empty()) {
+        user->Set("core_island_eggs_waiting", Make<AttrList>(player->CoreIslands->EggsWaiting));
+    }
     if (!player->GrantedOrders.empty()) {
         const auto orders = Make<AttrList>();
         for (const PlayerModel::GrantedOrder& order : player->GrantedOrders) {
