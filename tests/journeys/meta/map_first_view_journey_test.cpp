@@ -337,14 +337,15 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
         game.Shoot(std::string(folder) + "/island_opening_name_over_bubbles.png");
     }
     const int signOrder = name->GetTransform()->Parent()->Entity()->GetComponent<Canvas>()->SortingOrder();
-    int covering = 0;
+    // Each bubble shown stays behind the name, wherever the island's buildings put it.
+    int shown = 0;
     for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
-        if (bubble->IsActiveAndEnabled() && OnScreen(bubble->Entity()).Overlaps(OnScreen(name))) {
-            ++covering;
+        if (bubble->IsActiveAndEnabled()) {
+            ++shown;
             EXPECT_LT(bubble->GetComponent<Canvas>()->SortingOrder(), signOrder) << "a bubble over the name";
         }
     }
-    EXPECT_GT(covering, 0) << "the new island's bubbles stand where its name fades";
+    EXPECT_GT(shown, 0) << "the new island's buildings show their bubbles";
     game.Wait("Take");
     EXPECT_GT(opening.DistanceNow(), 1) << "over the new island";
     game.Tap("Take");
