@@ -6,6 +6,9 @@
 #include "support/screen_extent.h"
 
 #include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 /// The story map's keeper with the nest's first step done and the dragon that it was for, Coral, hatched: what the
 /// road's first leg saves, a step before its end.
@@ -66,7 +70,48 @@ protected:
         game.Run(2);
         game.Tap("mission_button_2");
     }
+
+    /// How many times the map manager has taken the cutscene's skip button away.
+    static int SkipsDisabled() {
+        return Ref<MapManager>(Services::Resolve<PlayerManager>()->MapManager)->SkipDisabledCount();
+    }
+
+    /// Ends the nest-mended cutscene, watched to its last line or skipped: the map manager takes the skip button away,
+    /// once, and the button is not left standing over the map.
+    void ExpectNoSkipButtonAfterTheCutscene(bool skip) const {
+        GameDriver game(Keeper(BeforeTheNestIsMended()));
+        PayTheNestsLastStep(game);
+        // The first mission is done, so the cutscene offers its skip button.
+        ASSERT_TRUE(game.RunUntil([] { return !ScreenReader::FindAll("GUI_Timeline/Skip").empty(); }));
+        const int before = SkipsDisabled();
+        if (skip) {
+            game.Tap("GUI_Timeline/Skip");
+        } else {
+            for (int taps = 0; ScreenReader::FindAll("BattleButton").empty(); ++taps) {
+                ASSERT_LT(taps, 100) << "the cutscene does not end";
+                if (!ScreenReader::FindAll("RenameDragonPopup/Confirm").empty()) {
+                    game.Tap("RenameDragonPopup/Confirm");
+                } else {
+                    game.Tap(Vector2{640, 300});
+                }
+                game.Run(1);
+            }
+        }
+        game.Wait("BattleButton");
+        game.Run(2);
+        EXPECT_EQ(SkipsDisabled(), before + 1);
+        EXPECT_TRUE(ScreenReader::FindAll("GUI_Timeline/Skip").empty());
+        EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    }
 };
+
+TEST_F(NestMended, TheCutsceneWatchedToItsEndLeavesNoSkipButton) {
+    ExpectNoSkipButtonAfterTheCutscene(false);
+}
+
+TEST_F(NestMended, TheCutsceneSkippedLeavesNoSkipButton) {
+    ExpectNoSkipButtonAfterTheCutscene(true);
+}
 
 // Once the nest is mended, Orin and Mira stand on either side of it in full view, not so close behind the row of
 // dragons that Coral and Frost stand over their feet.

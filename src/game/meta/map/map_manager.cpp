@@ -319,6 +319,7 @@ void MapManager::OnSkipRequested() {
 }
 
 void MapManager::DisableSkip() {
+    ++_skipDisabledCount;
     if (UITimeline) {
         UITimeline->DisableSkipButton();
     }

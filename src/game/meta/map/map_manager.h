@@ -76,6 +76,8 @@ public:
     void CheckSkipEnable();
     void OnSkipRequested();
     void DisableSkip();
+    /// How many times the skip button has been taken away since the game started.
+    int SkipDisabledCount() const { return _skipDisabledCount; }
 
     const Velder::Ref<::DragonsModel> DragonsModel;
     Velder::Event<int> ObtainDragonSuccess;
@@ -105,6 +107,7 @@ private:
     Velder::Weak<NewsManager> _newsManager;
     Velder::Ref<HumanCharactersModel> _humanCharactersModel;
     Velder::Ref<Velder::Transform> _root3D;
+    int _skipDisabledCount = 0;
     Velder::OrderedMap<int, Velder::Ref<Velder::VelderEntity>> _dragons;
     Velder::OrderedMap<int, Velder::Ref<Velder::VelderEntity>> _humans;
 };

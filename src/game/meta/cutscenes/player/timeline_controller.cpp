@@ -218,10 +218,14 @@ void TimelineController::SkipCutscene() {
     Cameras()->StopTransition();
     CutsceneEndState::EvaluateTimeline(*_playableDirector);
     ResetAnimations();
+    Dialogue()->DisableSkipButton();
     FinishDirector();
 }
 
 void TimelineController::FinishDirector() {
+    if (const Ref<MapManager> map = _mapManager) {
+        map->DisableSkip();
+    }
     if (!CutscenePlaying || !_playableDirector) {
         return;
     }
@@ -254,7 +258,6 @@ void TimelineController::RestoreMap() {
         map->UIBubbles->ClearBubbles();
     }
     Dialogue()->SetActiveDialoguePanel(false);
-    Dialogue()->DisableSkipButton();
     SetStripesShown(false);
     if (_screenTransitionImageEffectController) {
         _screenTransitionImageEffectController->SetEnabled(false);
