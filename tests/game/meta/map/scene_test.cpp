@@ -42,6 +42,13 @@ constexpr const char* StoryIslandGrounds[] = {"i01_ground", "i02_ground", "i03_g
 
 class MapSceneTest : public Testing::EngineTest {
 protected:
+    /// The scene opened afresh on a screen of this shape, seen by its main camera.
+    Ref<Camera> OpenAt(const char* scene, int width, int height) {
+        Screen::SetResolution(width, height);
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+        return Camera::Main();
+    }
     MapSceneTest() {
         WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices);
         OffscreenContext::Ensure();
@@ -283,19 +290,13 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         return points;
     };
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
-        Screen::SetResolution(1280, 720);
-        SceneManager::LoadScene(scene);
-        RunFrames(2);
-        const Ref<Camera> framed = Camera::Main();
+        const Ref<Camera> framed = OpenAt(scene, 1280, 720);
         ASSERT_TRUE(framed) << scene;
         const std::vector<Vector3> picture = framedPicture(*framed);
         const float across = framed->orthographicSize;
         std::vector<std::pair<float, Vector3>> fresh;
         for (const auto [width, height] : kShapes) {
-            Screen::SetResolution(width, height);
-            SceneManager::LoadScene(scene);
-            RunFrames(2);
-            const Ref<Camera> camera = Camera::Main();
+            const Ref<Camera> camera = OpenAt(scene, width, height);
             const bool upright = height > width;
             for (const Vector3& point : picture) {
                 const Vector3 seen = camera->WorldToViewportPoint(point);
@@ -434,3 +435,31 @@ TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
 }
 
 } // namespace
+
+// An upright phone opens on a part of the framed picture's width, aside of its middle; a squarer upright screen shows
+// more of the width and stands as much nearer the middle: it reaches no farther past the picture's sides than the
+// phone does, and turning it square moves the view no more than a little.
+TEST_F(MapSceneTest, ASquarerUprightScreenOpensNearerTheFramedPicturesMiddleAndNoFartherPastItsSides) {
+    struct Shape {
+        int width;
+        int height;
+    };
+    constexpr Shape kShapes[] = {{720, 1280}, {768, 1024}, {900, 1000}, {990, 1000}, {1000, 1000}};
+    for (const char* scene : {"MainScene", "DragonCoreScene"}) {
+        const Ref<Camera> framed = OpenAt(scene, 1280, 720);
+        ASSERT_TRUE(framed) << scene;
+        const float left = framed->ViewportToWorldPoint({0, 0.5f, 40}).x;
+        const float right = framed->ViewportToWorldPoint({1, 0.5f, 40}).x;
+        std::vector<float> past;
+        std::vector<float> middles;
+        for (const auto [width, height] : kShapes) {
+            const Ref<Camera> camera = OpenAt(scene, width, height);
+            const float from = camera->ViewportToWorldPoint({0, 0.5f, 40}).x;
+            const float to = camera->ViewportToWorldPoint({1, 0.5f, 40}).x;
+            past.push_back(std::max({left - from, to - right, 0.f}));
+            middles.push_back((from + to) / 2);
+            EXPECT_LE(past.back(), past.front() + 1e-3f) << scene << " " << width << "x" << height;
+        }
+        EXPECT_LT(std::abs(middles[3] - middles[4]), 0.5f) << scene;
+    }
+}

@@ -117,8 +117,12 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     }
     // Upright, a phone shows the world at the scale that it shows it held across, so that an island and its sign
     // read as well: as wide a view as the framed height, a part of the framed picture's width that the player pans
-    // across. Squarer screens show more of that width, up to all of it on a square one.
-    return {std::max(1.f, _framedAspect * aspect) / aspect, -_uprightShift.y, _uprightShift.x};
+    // across. Squarer screens show more of that width, up to all of it on a square one; the view stands aside of the
+    // picture's middle as far as the hidden width leaves room, so that it neither shows beyond the picture's side nor
+    // jumps aside as the screen turns square.
+    const float shown = std::max(1.f, _framedAspect * aspect);
+    const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
+    return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
 }
 
 void CameraManager::Reframe() {

@@ -180,7 +180,9 @@ private:
     /// cut it in two.
     bool _keepFramedLeft = false;
     /// Where an upright view's centre lies from the framed picture's centre, right and up, in world units: upright,
-    /// the view shows only a part of the framed width, and this chooses the islands that it opens on.
+    /// the view shows only a part of the framed width, and this chooses the islands that it opens on. It holds for a
+    /// view as wide as the framed height; a squarer screen's wider view stands as much nearer the middle as it shows
+    /// more of the width.
     Velder::Vector2 _uprightShift;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
