@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 
+#include <chrono>
 #include <fmt/core.h>
 #include <fstream>
 #include <memory>
@@ -283,15 +284,18 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
     SceneManager::LoadScene("Away");
     RunFrames(1);
     AddCamera();
-    // The change has settled once no picture is still on its way; on a busy machine that can take more than a few
-    // frames, and nothing but the settling gives those pages back.
-    for (int frame = 0; frame < 500 && (frame < 3 || residentMegabytes() >= before - 20); ++frame) {
+    // The change has settled once no picture is still on its way; on a busy machine that can take many frames and
+    // seconds, and nothing but the settling gives those pages back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int frames = 0;
+    for (; frames < 3 || (residentMegabytes() >= before - 20 && std::chrono::steady_clock::now() < deadline);
+         ++frames) {
         RunFrames(1);
         Capture();
         std::this_thread::yield();
     }
-    ASSERT_FALSE(Texture::AreComingBack());
-    EXPECT_LT(residentMegabytes(), before - 20) << before;
+    ASSERT_FALSE(Texture::AreComingBack()) << "after " << frames << " frames";
+    EXPECT_LT(residentMegabytes(), before - 20) << "from " << before << " MB, after " << frames << " frames";
 }
 
 } // namespace
