@@ -174,4 +174,21 @@ TEST_F(DragonBoosterInTheLevelSceneTest, ItsDragonThrowsLineRocketsAndAreaBombsW
     EXPECT_EQ(booster->CurrentChips(), 0);
 }
 
+TEST_F(DragonBoosterInTheLevelSceneTest, WithoutDragonsOfThePlayersTheDefaultFireDragonShowsItsPortrait) {
+    LevelAssistant::PlayLevel(1, "test");
+    SceneManager::LoadScene("Game");
+    ASSERT_TRUE(RunUntil([] { return UIAssistant::main && UIAssistant::main->dragonBooster; }, 30));
+    RunFrames(2);
+    const Ref<Transform> portrait = UIAssistant::main->dragonBooster->GetTransform()->Find("Portrait");
+    ASSERT_TRUE(portrait);
+    int shown = 0;
+    for (const Ref<Image>& image : portrait->Entity()->GetComponentsInChildren<Image>()) {
+        if (image->IsActiveAndEnabled()) {
+            ++shown;
+            EXPECT_TRUE(image->OverrideSprite()) << image->Entity()->Name() << " draws a plain box";
+        }
+    }
+    EXPECT_GT(shown, 0);
+}
+
 } // namespace
