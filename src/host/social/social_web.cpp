@@ -82,9 +82,11 @@ void Send(const std::string& method, const std::string& path, const Fields& fiel
         url += (url.find('?') == std::string::npos ? '?' : '&') + encoded;
     }
     const std::string body = method == "GET" ? std::string() : encoded;
-    std::thread([method, url, body, answered = std::move(answered)] {
+    // The answer holds the caller's handles, whose counts belong to the main thread: the request's thread only
+    // passes it along by moving it, and never copies or destroys it.
+    std::thread([method, url, body, answered = std::move(answered)]() mutable {
         Answer answer = Fetch(method, url, body);
-        NativeMessages::Post([answered, answer = std::move(answer)] { answered(answer); });
+        NativeMessages::Post([answered = std::move(answered), answer = std::move(answer)] { answered(answer); });
     }).detach();
 }
 

@@ -19,6 +19,8 @@
 #include "host/social/play_games.h"
 #include "host/social/social_web.h"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace Velder;
@@ -337,6 +339,47 @@ TEST_F(SocialNetworksTest, AchievementsAdvanceOnlyForwardAndResetThroughTheServi
     google->Logout(Note("logout"));
     google->UpdateAchievement(Make<GoogleAchievement>("ten_levels", 9), report);
     EXPECT_EQ(notes.back(), "ten_levels Google is not logged in");
+}
+
+/// Counts its live copies, and notes whether one was made or destroyed on a thread other than its home.
+class ThreadWitness {
+public:
+    struct Record {
+        std::atomic<int> alive = 0;
+        std::atomic<bool> strayed = false;
+    };
+
+    explicit ThreadWitness(std::shared_ptr<Record> record) : _record(std::move(record)) { ++_record->alive; }
+    ThreadWitness(const ThreadWitness& other) : _record(other._record), _home(other._home) {
+        Check();
+        ++_record->alive;
+    }
+    ThreadWitness& operator=(const ThreadWitness&) = delete;
+    ~ThreadWitness() {
+        Check();
+        --_record->alive;
+    }
+
+private:
+    void Check() const {
+        if (std::this_thread::get_id() != _home) {
+            _record->strayed = true;
+        }
+    }
+
+    std::shared_ptr<Record> _record;
+    std::thread::id _home = std::this_thread::get_id();
+};
+
+// Handles count their holders without locks, so what an answer holds is copied and let go only on the main thread.
+TEST_F(SocialNetworksTest, AServiceAnswerIsCopiedAndReleasedOnlyOnTheMainThread) {
+    const auto record = std::make_shared<ThreadWitness::Record>();
+    bool answered = false;
+    Host::SocialWeb::Send(
+        "GET", "/games/v1/players/me", {{"access_token", "none"}},
+        [witness = ThreadWitness(record), &answered](const Host::SocialWeb::Answer&) { answered = true; });
+    ASSERT_TRUE(Await([&] { return answered && record->alive == 0; }));
+    EXPECT_FALSE(record->strayed);
 }
 
 TEST_F(SocialNetworksTest, TheInstallersBindTheServicesAndOfferTheirLinks) {
