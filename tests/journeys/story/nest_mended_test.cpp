@@ -85,6 +85,9 @@ protected:
         ASSERT_TRUE(game.RunUntil([] { return !ScreenReader::FindAll("GUI_Timeline/Skip").empty(); }));
         const int before = SkipsDisabled();
         if (skip) {
+            // Past the moment the egg is laid into the nest.
+            game.Run(4);
+            ASSERT_FALSE(ScreenReader::FindAll("GUI_Timeline/Skip").empty());
             game.Tap("GUI_Timeline/Skip");
         } else {
             for (int taps = 0; ScreenReader::FindAll("BattleButton").empty(); ++taps) {
@@ -101,6 +104,7 @@ protected:
         game.Run(2);
         EXPECT_EQ(SkipsDisabled(), before + 1);
         EXPECT_TRUE(ScreenReader::FindAll("GUI_Timeline/Skip").empty());
+        EXPECT_TRUE(ScreenReader::FindAll("NestEgg").empty()) << "the cutscene's egg is left in the nest";
         EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
     }
 };
