@@ -13,7 +13,6 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/device/locale/localization.h"
-#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/breeding/breeding_manager.h"
 #include "game/meta/dragons/breedingscreen/dummy_points_breeding_view.h"
@@ -151,13 +150,7 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
     RunSeconds(2);
     const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
     ASSERT_TRUE(scene);
-    Ref<Camera> drawer;
-    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
-        const Ref<Camera> camera = marker->GetComponent<Camera>();
-        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(scene->Entity()->Layer())) {
-            drawer = camera;
-        }
-    }
+    const Ref<Camera> drawer = CameraDrawing(scene->Entity());
     ASSERT_TRUE(drawer);
     // Where each name stands from its dragon on the screen, in screen heights.
     const auto offsets = [&] {

@@ -8,7 +8,6 @@
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/device/locale/i_localization_manager.h"
-#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
@@ -179,13 +178,7 @@ TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShap
     const Ref<DragonDetailView> view = Open(1);
     const Ref<AnimationDiscoveringDragon> stage = view->GetComponentInChildren<AnimationDiscoveringDragon>();
     ASSERT_TRUE(stage);
-    Ref<Camera> drawer;
-    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
-        const Ref<Camera> camera = marker->GetComponent<Camera>();
-        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(stage->Entity()->Layer())) {
-            drawer = camera;
-        }
-    }
+    const Ref<Camera> drawer = CameraDrawing(stage->Entity());
     ASSERT_TRUE(drawer);
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{
              {1280, 720}, {720, 1280}, {1024, 768}, {1080, 1920}, {2560, 1080}, {1280, 720}}) {

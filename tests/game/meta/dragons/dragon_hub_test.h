@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/render/camera.h"
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
@@ -9,6 +10,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "framework/ui/control/layers/ui_3d_camera.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/game_model.h"
@@ -64,6 +66,19 @@ protected:
             names.insert(renderer->SharedMaterial()->ShaderName());
         }
         return names;
+    }
+
+    /// The interface's 3D camera that draws the layer of `entity`, as a screen's dragons are drawn; none if no camera
+    /// does.
+    static Velder::Ref<Velder::Camera> CameraDrawing(const Velder::Ref<Velder::VelderEntity>& entity) {
+        Velder::Ref<Velder::Camera> drawer;
+        for (const Velder::Ref<UI3DCamera>& marker : Velder::FindObjectsOfType<UI3DCamera>()) {
+            const Velder::Ref<Velder::Camera> camera = marker->GetComponent<Velder::Camera>();
+            if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(entity->Layer())) {
+                drawer = camera;
+            }
+        }
+        return drawer;
     }
 
     Velder::Ref<Tessaro::GUIControl::UIViewController> TopView() const {
