@@ -1,4 +1,5 @@
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -13,6 +14,7 @@
 #include "support/engine_test.h"
 
 #include <cmath>
+#include <string>
 
 using namespace Velder;
 
@@ -209,6 +211,79 @@ children:
     boxed->MovePosition({100, 0, 0});
     EXPECT_NEAR(boxed->GetTransform()->Position().x, 5, 1e-3);
     EXPECT_NEAR(boxed->GetTransform()->Position().y, 20, 1e-3);
+}
+
+// A pan stops at the box's edge; a zoom or a turn that follows, with no pan after it, must not leave the view past
+// that edge: zoomed out, a view whose sides the map keeps in the box reached past it until the next pan, and a turn
+// about a point aside of the middle swung the middle out of the box.
+TEST_F(MapCameraTest, AZoomOrATurnAfterAPanToTheEdgeStaysInsideTheLimitsThatThePanKeeps) {
+    enum class Gesture { Wheel, Pinch, Turn };
+    struct Case {
+        const char* name;
+        bool sides;
+        Gesture gesture;
+    };
+    for (const Case& each : {Case{"wheel, sides kept", true, Gesture::Wheel},
+                             Case{"pinch, sides kept", true, Gesture::Pinch},
+                             Case{"turn, middle kept", false, Gesture::Turn}}) {
+        const Ref<VelderEntity> map = Spawn(std::string(R"(
+children:
+  Box: { BoxCollider: { size: [10, 2, 2] } }
+  Eye:
+    position: [0, 20, -20]
+    rotation: [45, 0, 0]
+    Camera: { orthographic: true, orthographicSize: 2 }
+    PanZoomRotateCameraController: { _bounds: /Box, _sidesInsideBounds: )") +
+                                            (each.sides ? "true" : "false") + " }");
+        const auto boxed = map->GetTransform()->Find("Eye")->GetComponent<PanZoomRotateCameraController>();
+        RunFrames(1);
+        boxed->SetEventSystem(events);
+        const Ref<Camera> eye = boxed->Camera();
+        boxed->MovePosition({-100, 0, 0});
+        PointerEventData pointer{nullptr};
+        pointer.position = {640, 360};
+        if (each.gesture == Gesture::Wheel) {
+            pointer.scrollDelta = {0, -1};
+            for (int notch = 0; notch < 5; ++notch) {
+                events->OnScroll.Raise(pointer);
+            }
+        } else if (each.gesture == Gesture::Pinch) {
+            // Two fingers closing in towards the middle over two frames; each frame pans, and so clamps, before it
+            // zooms, so that only the last frame's zoom can leave the view past the edge.
+            const auto fingers = Make<InputSource>();
+            Input::SetSource(fingers);
+            for (int frame = 0; frame < 2; ++frame) {
+                Touch left, right;
+                left.position = {440, 360};
+                left.deltaPosition = {4, 0};
+                right.fingerId = 1;
+                right.position = {840, 360};
+                right.deltaPosition = {-4, 0};
+                fingers->touches = {left, right};
+                events->OnDragMain.Raise(pointer);
+            }
+            Input::SetSource(nullptr);
+        } else {
+            // Right-dragged from the screen's right edge, the view turns about the ground there.
+            pointer.pointerId = BaseCameraController::RightMouseId;
+            pointer.position = {1280, 360};
+            events->OnBeginDrag.Raise(pointer);
+            pointer.delta = {90, 0};
+            events->OnDragMain.Raise(pointer);
+        }
+        if (each.gesture != Gesture::Turn) {
+            ASSERT_GT(eye->orthographicSize, 2.05f) << each.name << ": the gesture zoomed nothing";
+        }
+        const Vector3 middle = Tessaro::Base::CameraExtension::WorldPosFromScreenPos(eye, {640, 360});
+        EXPECT_TRUE(std::abs(middle.x) <= 5.01f && std::abs(middle.z) <= 1.01f)
+            << each.name << ": the middle of the view at " << middle.x << "," << middle.z;
+        if (each.sides) {
+            const Vector3 left = Tessaro::Base::CameraExtension::WorldPosFromScreenPos(eye, {0, 360});
+            EXPECT_GE(left.x, -5.01f) << each.name << ": the view's left side";
+        }
+        DestroyImmediate(map);
+        RunFrames(1);
+    }
 }
 
 TEST_F(MapCameraTest, TouchesOnOneSpotAndAFrameWithoutTimeLeaveTheCameraFinite) {

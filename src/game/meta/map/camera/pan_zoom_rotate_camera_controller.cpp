@@ -62,6 +62,7 @@ void PanZoomRotateCameraController::OnDragTwoTouches(const Touch& touch0, const 
     if (RotationEnabled) {
         UpdateRotation(touch0, touch1);
     }
+    KeepInsideBounds();
 }
 
 void PanZoomRotateCameraController::OnDragLeftMouse(PointerEventData& eventData) {
@@ -73,13 +74,20 @@ void PanZoomRotateCameraController::OnDragLeftMouse(PointerEventData& eventData)
 void PanZoomRotateCameraController::OnDragRightMouse(PointerEventData& eventData) {
     if (RotationEnabled) {
         DoRotate(_pivot, eventData.delta.x);
+        KeepInsideBounds();
     }
 }
 
 void PanZoomRotateCameraController::OnScrollWheel(PointerEventData& eventData) {
     if (ZoomEnabled) {
         DoZoom(1 - kWheelZoomStep * eventData.scrollDelta.y, eventData.position, false);
+        KeepInsideBounds();
     }
+}
+
+void PanZoomRotateCameraController::KeepInsideBounds() {
+    const Ref<Transform> transform = GetTransform();
+    transform->SetPosition(ClampPositionInsideBounds(transform->Position()));
 }
 
 Vector3 PanZoomRotateCameraController::ClampPositionInsideBounds(Vector3 position) const {
