@@ -21,6 +21,8 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);
+    type.Field("_ground", &UI3DPointOfView::_ground);
+    type.Field("_uprightSize", &UI3DPointOfView::_uprightSize);
 }
 VELDER_REGISTER(UI3DPointOfView);
 
@@ -52,9 +54,55 @@ void UI3DPointOfView::LateUpdate() {
     if (!camera) {
         return;
     }
-    camera->GetTransform()->SetPosition(_pointOfView->Position());
+    float rise = 0;
+    const Framing framing = FramingFrom(_drivenFieldOfView, &rise);
+    camera->GetTransform()->SetPosition(_pointOfView->Position() + _pointOfView->Up() * rise);
     camera->GetTransform()->SetRotation(_pointOfView->Rotation());
     camera->fieldOfView = FieldOfViewFor(_drivenFieldOfView);
+    if (framing.scale != 1) {
+        const float halfHeight = std::tan(camera->fieldOfView * 0.5f * kRadiansPerDegree) / framing.scale;
+        camera->fieldOfView = 2 * std::atan(halfHeight) / kRadiansPerDegree;
+    }
+}
+
+UI3DPointOfView::Framing UI3DPointOfView::CurrentFraming() const {
+    const Ref<Camera> camera = DrawingCamera();
+    if (!camera) {
+        return {};
+    }
+    return FramingFrom(camera == Ref<Camera>(_driven) ? _drivenFieldOfView : camera->fieldOfView, nullptr);
+}
+
+UI3DPointOfView::Framing UI3DPointOfView::FramingFrom(float fieldOfView, float* rise) const {
+    if (rise) {
+        *rise = 0;
+    }
+    const Ref<CanvasScaler> scaler = _canvasScaler;
+    const Vector2 screen = Screen::Size();
+    const float scale = scaler && screen.y > 0 ? scaler->ScaleFor(screen) : 0;
+    const float referenceHeight = scaler ? scaler->referenceResolution.y : 0;
+    if (scale <= 0 || referenceHeight <= 0 || screen.x >= screen.y) {
+        return {};
+    }
+    Framing framing;
+    framing.scale = _uprightSize * screen.x / referenceHeight / scale;
+    if (!_ground || !_pointOfView) {
+        return framing;
+    }
+    // Where the ground stands before the point of view, and where the canvas's scale alone would show it.
+    const Vector3 ground = _pointOfView->Rotation().Inverse() * (_ground->Position() - _pointOfView->Position());
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadiansPerDegree);
+    if (ground.z <= 0 || halfHeight <= 0) {
+        return framing;
+    }
+    const float canvasHeight = screen.y / scale;
+    const float shown = ground.y / (ground.z * halfHeight) * referenceHeight / 2;
+    // Its share of the screen's height is the one it has at the reference size.
+    framing.lift = shown * (canvasHeight / referenceHeight - framing.scale);
+    if (rise) {
+        *rise = ground.y * (1 - canvasHeight / referenceHeight / framing.scale);
+    }
+    return framing;
 }
 
 float UI3DPointOfView::FieldOfViewFor(float fieldOfView) const {

@@ -65,6 +65,15 @@ protected:
         return screen;
     }
 
+    /// The screen opened with dragons 1 and 2 chosen, their names and possible children shown.
+    Ref<ScreenControllerBreedingView> OpenChosen() {
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        screen->OnDragonSelected(Side::LEFT, 1);
+        screen->OnDragonSelected(Side::RIGHT, 2);
+        RunSeconds(2);
+        return screen;
+    }
+
     /// The screen opened with dragons 1 and 2 chosen and their breeding under way.
     Ref<ScreenControllerBreedingView> OpenBreeding() {
         const Ref<ScreenControllerBreedingView> screen = Open();
@@ -144,26 +153,26 @@ Rect DrawnOnScreen(const Ref<Camera>& camera, const Ref<Transform>& anchor) {
 // Each parent's name stands under its dragon, and the dragons clear of the lists of parents, at every shape: narrower
 // than 16:9 the parents come nearer the middle with their names.
 TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunSeconds(2);
+    const Ref<ScreenControllerBreedingView> screen = OpenChosen();
     const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
     ASSERT_TRUE(scene);
     const Ref<Camera> drawer = CameraDrawing(scene->Entity());
     ASSERT_TRUE(drawer);
-    // Where each name stands from its dragon on the screen, in screen heights.
-    const auto offsets = [&] {
+    // Where each name stands from its dragon on the screen, in screen heights, and in the dragon's own heights.
+    const auto offsets = [&](bool byTheDragon = false) {
         std::vector<Vector2> found;
         for (const auto& [anchor, name] : {std::pair{scene->DummyPointLeft, "Breeding/Parents/Left/Name"},
                                            std::pair{scene->DummyPointRight, "Breeding/Parents/Right/Name"}}) {
             const Vector3 dragon = drawer->WorldToScreenPoint(anchor->Position());
             const Vector2 label = RectTransformUtility::ScreenRect(*At(name)->GetComponent<RectTransform>()).Center();
-            found.push_back(Vector2(label.x - dragon.x, label.y - dragon.y) / static_cast<float>(Screen::Height()));
+            const float unit =
+                byTheDragon ? DrawnOnScreen(drawer, anchor).height : static_cast<float>(Screen::Height());
+            found.push_back(Vector2(label.x - dragon.x, label.y - dragon.y) / unit);
         }
         return found;
     };
     const std::vector<Vector2> wide = offsets();
+    const std::vector<Vector2> wideByTheDragon = offsets(true);
     EXPECT_LT(std::abs(wide[0].x), 0.02f) << "the left name is centred under its dragon";
     EXPECT_LT(std::abs(wide[1].x), 0.02f) << "the right name is centred under its dragon";
     const Ref<CanvasScaler> scaler = front->GetComponent<CanvasScaler>();
@@ -173,15 +182,22 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         const std::vector<Vector2> seen = offsets();
+        const std::vector<Vector2> byTheDragon = offsets(true);
         for (size_t side = 0; side < seen.size(); ++side) {
-            // The dragons and their names keep the canvas's scale together: narrower than 16:9 they come nearer the
-            // centre, by a quarter at 4:3, and upright the canvas keeps three quarters of its size across.
+            // Across, the dragons and their names keep the canvas's scale together: narrower than 16:9 they come
+            // nearer the centre, by a quarter at 4:3. Upright they grow together, larger than the canvas's scale.
             const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
             const float scale = scaler->ScaleFor(size) * 720 / size.y;
-            // Its lists, names and buttons are as large as every other screen's, upright too.
+            // Its lists and buttons are as large as every other screen's, upright too.
             EXPECT_FLOAT_EQ(scaler->ScaleFor(size), screens->ScaleFor(size)) << width << "x" << height;
-            EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
-            EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
+            if (width > height) {
+                EXPECT_NEAR(seen[side].x, wide[side].x * scale, 0.01f) << width << "x" << height << " side " << side;
+                EXPECT_NEAR(seen[side].y, wide[side].y * scale, 0.01f) << width << "x" << height << " side " << side;
+            }
+            EXPECT_NEAR(byTheDragon[side].x, wideByTheDragon[side].x, 0.02f)
+                << width << "x" << height << " side " << side;
+            EXPECT_NEAR(byTheDragon[side].y, wideByTheDragon[side].y, 0.02f)
+                << width << "x" << height << " side " << side;
         }
         // Both columns of dragons stay whole on the screen, and neither parent stands under one.
         for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
@@ -195,6 +211,138 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
         }
     }
     Shoot("breeding_names_under_parents", {{1024, 768}, {1280, 720}, {1560, 720}, {2436, 1125}});
+    Screen::SetResolution(1280, 720);
+}
+
+namespace {
+
+/// How large a part of the screen a drawn thing takes: its share of the screen's height across, of its width upright,
+/// and how far up the screen its foot stands, as a share of the height.
+struct Standing {
+    float size = 0;
+    float foot = 0;
+};
+
+Standing StandingOf(const Rect& drawn) {
+    const Vector2 screen = Screen::Size();
+    return {drawn.height / std::min(screen.x, screen.y), drawn.y / screen.y};
+}
+
+} // namespace
+
+// Upright, the parents stand as large against the screen's width as across against its height, and their feet on the
+// same place of the meadow behind them: they had kept the canvas's scale, three quarters of that, with an empty sky
+// above them. So does the egg between them when it is ready, and a turn of the screen on the way keeps it all.
+TEST_F(BreedingScreenTest, UprightTheParentsAndTheirEggFillTheWidthAsTheyFillTheHeightAcross) {
+    const Ref<ScreenControllerBreedingView> screen = OpenChosen();
+    const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
+    const Ref<Camera> drawer = CameraDrawing(scene->Entity());
+    ASSERT_TRUE(drawer);
+    const auto parents = [&] {
+        std::vector<Standing> found;
+        for (const Ref<Transform>& anchor : {scene->DummyPointLeft, scene->DummyPointRight}) {
+            found.push_back(StandingOf(DrawnOnScreen(drawer, anchor)));
+        }
+        return found;
+    };
+    const auto egg = [&] {
+        return StandingOf(RectTransformUtility::ScreenRect(*At("Complete/Egg")->GetComponent<RectTransform>()));
+    };
+    const std::vector<Size> upright{{720, 1280}, {1080, 1920}, {768, 1024}, {1125, 2436}};
+    const auto expectAsAcross = [&](const std::vector<Standing>& across, const auto& measure, const char* moment) {
+        for (const auto& [width, height] : upright) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::vector<Standing> seen = measure();
+            for (std::size_t one = 0; one < seen.size(); ++one) {
+                const std::string what = std::string(moment) + " " + std::to_string(one) + " at " +
+                                         std::to_string(width) + "x" + std::to_string(height);
+                EXPECT_NEAR(seen[one].size / across[one].size, 1, 0.1f) << what;
+                EXPECT_NEAR(seen[one].foot, across[one].foot, 0.02f) << what;
+            }
+        }
+        Screen::SetResolution(1280, 720);
+        RunFrames(2);
+    };
+    const std::vector<Standing> choosing = parents();
+    ASSERT_GT(choosing[0].size, 0.2f);
+    expectAsAcross(choosing, parents, "choosing, parent");
+
+    screen->BreedDragons();
+    RunSeconds(2);
+    expectAsAcross(parents(), parents, "breeding, parent");
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    const std::vector<Standing> uprightBreeding = parents();
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+
+    hub->BreedingManager->SpeedUpBreeding();
+    RunSeconds(3);
+    ASSERT_TRUE(Shown("Complete/Egg"));
+    // The egg stands above the parents' feet, as far as its size is large against the screen's shorter side.
+    const auto eggAboveTheParents = [&] {
+        const Standing laid = egg();
+        const Vector2 screen = Screen::Size();
+        const float above = (laid.foot - parents()[0].foot) * screen.y / std::min(screen.x, screen.y);
+        return std::vector<Standing>{{laid.size, above}};
+    };
+    const std::vector<Standing> laid = eggAboveTheParents();
+    ASSERT_GT(laid[0].foot, 0.05f);
+    for (const auto& [width, height] : upright) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Standing seen = eggAboveTheParents()[0];
+        EXPECT_NEAR(seen.size / laid[0].size, 1, 0.1f) << "the egg at " << width << "x" << height;
+        EXPECT_NEAR(seen.foot / laid[0].foot, 1, 0.1f) << "the egg at " << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+    expectAsAcross(parents(), parents, "the egg ready, parent");
+    Shoot("breeding_upright_egg_ready", upright);
+
+    // The egg goes to the hatchery, and the next breeding's parents walk together while the screen turns upright:
+    // where they breed they stand as the screen upright showed them before.
+    hub->BreedingManager->CollectBreeding();
+    RunFrames(5);
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    screen->BreedDragons();
+    ASSERT_EQ(hub->BreedingManager->BreedingState(), Stage::BREEDING);
+    RunSeconds(0.5f);
+    Screen::SetResolution(720, 1280);
+    RunSeconds(1.5f);
+    for (std::size_t one = 0; one < uprightBreeding.size(); ++one) {
+        // Their clips stop where the walk ends, in another pose each time.
+        EXPECT_NEAR(parents()[one].size, uprightBreeding[one].size, 0.01f) << "turned while walking, parent " << one;
+        EXPECT_NEAR(parents()[one].foot, uprightBreeding[one].foot, 0.005f) << "turned while walking, parent " << one;
+    }
+    Screen::SetResolution(1280, 720);
+}
+
+// Every dragon that can be chosen stands clear of both columns of dragons and of the other parent upright, where the
+// parents are larger than the canvas's scale: whatever its wings and tail.
+TEST_F(BreedingScreenTest, UprightEveryDragonStandsClearOfTheColumnsAndOfTheOtherParent) {
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
+    for (const auto& [width, height] : std::vector<Size>{{720, 1280}, {768, 1024}, {1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        for (const auto& [id, type] : *hub->ConfigModel->Dragons) {
+            screen->OnDragonSelected(Side::LEFT, id);
+            screen->OnDragonSelected(Side::RIGHT, id);
+            RunFrames(2);
+            const Ref<Camera> drawer = CameraDrawing(scene->Entity());
+            const Rect left = DrawnOnScreen(drawer, scene->DummyPointLeft);
+            const Rect right = DrawnOnScreen(drawer, scene->DummyPointRight);
+            const std::string what = type->AssetName + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_LT(left.XMax(), right.x) << what;
+            for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
+                const Rect area = RectTransformUtility::ScreenRect(*At(column)->GetComponent<RectTransform>());
+                EXPECT_FALSE(area.Overlaps(left) || area.Overlaps(right)) << column << " and " << what;
+            }
+        }
+    }
     Screen::SetResolution(1280, 720);
 }
 
@@ -228,10 +376,7 @@ TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShap
 // tall screen shows more of them at once: upright they had kept the height of a screen held across, a third of the
 // screen, and showed two dragons and a half. The possible children stand between the columns, clear of both.
 TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetweenThem) {
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunSeconds(2);
+    const Ref<ScreenControllerBreedingView> screen = OpenChosen();
     ASSERT_TRUE(Shown("Breeding/Results"));
     for (const auto& [width, height] :
          std::vector<Size>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}}) {

@@ -167,10 +167,10 @@ void ScreenControllerBreedingView::OnStart() {
 }
 
 void ScreenControllerBreedingView::LateUpdate() {
-    FitParentsToTheWidth();
+    FitTheStageToTheScreen();
 }
 
-void ScreenControllerBreedingView::FitParentsToTheWidth() {
+void ScreenControllerBreedingView::FitTheStageToTheScreen() {
     const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront;
     const Ref<CanvasScaler> scaler = front ? front->GetComponent<CanvasScaler>() : nullptr;
     const Ref<Transform> list = front ? front->GetTransform()->Find("Breeding/Left") : nullptr;
@@ -179,8 +179,10 @@ void ScreenControllerBreedingView::FitParentsToTheWidth() {
     if (scale <= 0 || !list || !_breedingSceneInstance) {
         return;
     }
+    const Ref<UI3DPointOfView> view = _breedingSceneInstance->GetComponent<UI3DPointOfView>();
+    const UI3DPointOfView::Framing framing = view ? view->CurrentFraming() : UI3DPointOfView::Framing{};
     const float width = screen.x / scale;
-    if (width == _fittedWidth) {
+    if (width == _fittedWidth && framing.scale == _fittedStageScale && framing.lift == _fittedStageLift) {
         return;
     }
     if (_fittedWidth == 0) {
@@ -195,11 +197,23 @@ void ScreenControllerBreedingView::FitParentsToTheWidth() {
                 _namePlaces.push_back({name, name.As<RectTransform>()->AnchoredPosition().x});
             }
         }
+        // The names, the portraits and the egg grow with the parents; the children that the pair could have only keep
+        // their place above them, at the canvas's scale.
+        for (const auto& [path, grows] : {std::pair{"Breeding/Parents", true}, std::pair{"Breeding/Floating", true},
+                                          std::pair{"Complete", true}, std::pair{"Breeding/Results", false}}) {
+            if (const Ref<RectTransform> part = front->GetTransform()->Find(path).As<RectTransform>()) {
+                _stageParts.push_back({part, part->AnchoredPosition(), part->LocalScale(), grows});
+            }
+        }
     }
     _fittedWidth = width;
+    _fittedStageScale = framing.scale;
+    _fittedStageLift = framing.lift;
     const float listEdge = list.As<RectTransform>()->OffsetMax().x;
     const float framedHalf = scaler->referenceResolution.x / 2;
-    const float share = std::clamp((width / 2 - listEdge) / (framedHalf - listEdge), 0.f, 1.f);
+    // The room between a list and the middle, as the stage stands before the framing makes it larger.
+    const float room = (width / 2 - listEdge) / framing.scale;
+    const float share = std::clamp(room / (framedHalf - listEdge), 0.f, 1.f);
     // The parents of a breeding under way stand where its walk takes them or where its end left them, not on their
     // waiting places: they keep their places in the scene while those move.
     const Ref<BreedingManager> breeding = _breedingManager;
@@ -218,6 +232,10 @@ void ScreenControllerBreedingView::FitParentsToTheWidth() {
     for (const SidewaysPlace& place : _namePlaces) {
         const Ref<RectTransform> name = place.transform.As<RectTransform>();
         name->SetAnchoredPosition({place.x * share, name->AnchoredPosition().y});
+    }
+    for (const StagePart& part : _stageParts) {
+        part.rect->SetAnchoredPosition(framing.Apply(part.place));
+        part.rect->SetLocalScale(part.grows ? part.scale * framing.scale : part.scale);
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace Velder {
+class RectTransform;
+}
+
 class BreedingDragonsAnimation;
 class BreedingManager;
 class DragonTypeModel;
@@ -62,8 +66,10 @@ private:
     /// On a canvas narrower than 16:9 the parents waiting to breed and their names come nearer the middle, keeping
     /// their share of the room between their list and the middle, so that they stay clear of the lists; wider, they
     /// stand where the templates put them. A breeding hides the lists, and its walk and its end keep their places in
-    /// the scene: a change of shape during the walk moves only the waiting places that it left.
-    void FitParentsToTheWidth();
+    /// the scene: a change of shape during the walk moves only the waiting places that it left. Upright, the scene's
+    /// camera shows the parents larger and lower than the canvas's scale would (`UI3DPointOfView`), and what stands
+    /// with them on the front, their names, the egg and the portraits of their possible children, goes with them.
+    void FitTheStageToTheScreen();
     void InitParents();
     void ShowParent(SidePosition side, const Velder::Ref<DragonTypeModel>& type);
     void ShowResults();
@@ -101,6 +107,17 @@ private:
     };
     std::vector<SidewaysPlace> _parentPlaces;
     std::vector<SidewaysPlace> _namePlaces;
+    /// A part of the front that stands with the parents, with its place and its scale across, and whether it grows
+    /// with them or only keeps its place beside them.
+    struct StagePart {
+        Velder::Ref<Velder::RectTransform> rect;
+        Velder::Vector2 place;
+        Velder::Vector3 scale;
+        bool grows = true;
+    };
+    std::vector<StagePart> _stageParts;
+    float _fittedStageScale = 1;
+    float _fittedStageLift = 0;
     float _fittedWidth = 0;
 
     Velder::Weak<PlayerManager> _playerManager;
