@@ -2,6 +2,8 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
@@ -56,11 +58,15 @@ int ExpectNoSignUnderTheHud(const std::string& where) {
                 covered = covered || (button && OnScreen(button).Overlaps(area));
             }
         }
+        // A sign that reaches past the screen's edge fades as well.
+        const Rect panel = OnScreen(sign->Entity());
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const bool whole = screen.Intersection(panel) == panel;
         for (const char* faded : kFaded) {
             const float alpha = part(faded)->GetComponent<CanvasGroup>()->alpha;
             if (covered) {
                 EXPECT_EQ(alpha, 0) << ScreenReader::TextOf(name) << "'s " << faded << " under the HUD " << where;
-            } else {
+            } else if (whole) {
                 EXPECT_EQ(alpha, 1) << ScreenReader::TextOf(name) << "'s " << faded << " hidden in the clear " << where;
             }
         }
@@ -122,26 +128,35 @@ TEST_F(MetaGameJourney, ALockedIslandsSignFadesWhereTheHudCoversAnyOfItAndShowsA
 
 namespace {
 
-/// Where the picture, counter and egg of each locked island's sign lie on the screen, by the island's name.
-std::vector<std::pair<std::string, std::vector<Rect>>> Signs() {
-    std::vector<std::pair<std::string, std::vector<Rect>>> signs;
+/// Where the picture, counter and egg of each locked island's sign lie on the screen, by the island's name, and
+/// whether the sign shows.
+struct Sign {
+    std::string name;
+    std::vector<Rect> parts;
+    bool shown = false;
+};
+
+std::vector<Sign> Signs() {
+    std::vector<Sign> signs;
     for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
         const Ref<Transform> sign = name->GetTransform()->Parent();
-        std::vector<Rect> parts;
+        Sign seen{ScreenReader::TextOf(name)};
         for (const char* part : {"Clouds", "Padlock", "Reward", "Progress"}) {
-            parts.push_back(OnScreen(sign->Find(part)->Entity()));
+            seen.parts.push_back(OnScreen(sign->Find(part)->Entity()));
         }
-        signs.emplace_back(ScreenReader::TextOf(name), parts);
+        for (const char* faded : kFaded) {
+            seen.shown = seen.shown || sign->Find(faded)->Entity()->GetComponent<CanvasGroup>()->alpha > 0;
+        }
+        signs.push_back(seen);
     }
     return signs;
 }
 
 } // namespace
 
-// Upright, a locked island's sign reads as large as across on the same screen, and a pan that stops at either side of
-// the map, from the opening zoom to the closest, cuts no sign at the screen's edges: at 720x1280 a pan had cut "Storm
-// Heights" at the screen's edge, and the names stood 8 to 12 pixels tall, little more than half their size across.
-TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsAcrossAndNoPanStopsWithOneCut) {
+// Upright, a locked island's sign reads as large as across on the same screen, at 720x1280 and 1080x1920, where the
+// names had stood 8 to 12 pixels tall, little more than half their size across.
+TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
     windowSize = {1280, 720};
     GameDriver& game = OnTheMap(*this);
     for (const auto [width, height] : {std::pair{720, 1280}, {1080, 1920}}) {
@@ -151,34 +166,61 @@ TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsAcrossAndNoPanStopsWithO
         ASSERT_FALSE(across.empty());
         Screen::SetResolution(width, height);
         game.Run(1);
-        for (const auto& [name, parts] : Signs()) {
-            for (const auto& [named, seen] : across) {
-                if (named == name) {
-                    EXPECT_NEAR(parts.front().height, seen.front().height, seen.front().height * 0.02f)
-                        << name << " upright at " << width << "x" << height;
+        for (const Sign& sign : Signs()) {
+            for (const Sign& seen : across) {
+                if (seen.name == sign.name) {
+                    EXPECT_NEAR(sign.parts.front().height, seen.parts.front().height,
+                                seen.parts.front().height * 0.02f)
+                        << sign.name << " upright at " << width << "x" << height;
                 }
             }
         }
     }
-    Screen::SetResolution(720, 1280);
-    game.Run(1);
-    const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
-    ASSERT_TRUE(controller);
-    const Rect screen = Rect::MinMax({}, Screen::Size());
-    for (const float zoom : {1.f, 0.7f, controller->MinZoom()}) {
-        for (const float way : {-1.f, 1.f}) {
-            controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
-            controller->MovePosition({way * 100, 0, 0});
-            game.Run(0.5f);
-            // The map's edge stands at the screen's edge there, and a sign stands whole on the screen or off it.
-            for (const auto& [name, parts] : Signs()) {
-                for (const Rect& part : parts) {
-                    EXPECT_TRUE(screen.Intersection(part) == part || !screen.Overlaps(part))
-                        << name << " cut where a pan to the " << (way < 0 ? "left" : "right") << " stops at zoom "
-                        << zoom << ": " << Testing::Describe(part);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// At every shape and zoom, a pan that stops at either side of the map leaves no sign showing cut at the screen's
+// edges: the sign stands whole on the screen, off it, or faded. A view a little narrower than the map cannot stop with
+// both outer islands' signs whole, so that one at the far side had shown cut, upright zoomed out past 1.1, at 768x1024
+// as it opened, and across zoomed in to about 0.7. A zoom by the wheel after the pan keeps the view where a pan would
+// stop it: zoomed out after a pan to one side, the view reached past that side until the next pan.
+TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
+    windowSize = {1280, 720};
+    GameDriver& game = OnTheMap(*this);
+    for (const Vector2 shape : {Vector2{720, 1280}, {1080, 1920}, {768, 1024}, {1280, 720}, {1024, 768}, {1680, 720}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
+        ASSERT_TRUE(controller);
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        for (const float zoom : {controller->MinZoom(), 0.7f, 1.f, 1.15f, controller->MaxZoom()}) {
+            for (const float way : {-1.f, 1.f}) {
+                const std::string where = std::string("a pan to the ") + (way < 0 ? "left" : "right") +
+                                          " at zoom " + std::to_string(zoom) + " at " + ShapeName(shape);
+                controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
+                controller->MovePosition({way * 100, 0, 0});
+                game.Run(0.5f);
+                for (const Sign& sign : Signs()) {
+                    for (const Rect& part : sign.parts) {
+                        EXPECT_TRUE(!sign.shown || screen.Intersection(part) == part || !screen.Overlaps(part))
+                            << sign.name << " cut where " << where << " stops: " << Testing::Describe(part);
+                    }
                 }
             }
         }
+        // Stopped at the left side at the opening zoom, then zoomed out as far as the wheel goes.
+        controller->DoZoom(1 / controller->AccumZoom(), screen.Center(), false);
+        controller->MovePosition({-100, 0, 0});
+        Input::Queue().MoveMouse(screen.Center());
+        for (int notch = 0; notch < 6; ++notch) {
+            Input::Queue().Scroll({0, -1});
+            game.Run(0.1f);
+        }
+        EXPECT_NEAR(controller->AccumZoom(), controller->MaxZoom(), 1e-3f) << ShapeName(shape);
+        const Vector3 zoomed = controller->GetTransform()->Position();
+        controller->MovePosition({});
+        EXPECT_NEAR((controller->GetTransform()->Position() - zoomed).Magnitude(), 0, 1e-3f)
+            << "a pan of nothing moved the view that the wheel left at " << ShapeName(shape);
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -4,9 +4,12 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/owned/dragons_model.h"
@@ -72,7 +75,7 @@ void UIIslandLock::LateUpdate() {
     if (_hudFadedParts.empty()) {
         return;
     }
-    const float target = UnderTheHud() ? 0.f : 1.f;
+    const float target = UnderTheHud() || PastTheScreensEdge() ? 0.f : 1.f;
     const float step = _hudFade > 0 ? Time::UnscaledDeltaTime() / _hudFade : 1.f;
     for (const Ref<CanvasGroup>& part : _hudFadedParts) {
         if (part) {
@@ -92,6 +95,16 @@ bool UIIslandLock::UnderTheHud() const {
         const Rect area = part->ScreenArea();
         return std::ranges::any_of(hudMarks, [&](const auto& mark) { return mark->ScreenArea().Overlaps(area); });
     });
+}
+
+bool UIIslandLock::PastTheScreensEdge() const {
+    const Ref<RectTransform> panel = GetTransform().As<RectTransform>();
+    if (!panel) {
+        return false;
+    }
+    const Rect area = RectTransformUtility::ScreenRect(*panel);
+    const Vector2 screen = Screen::Size();
+    return area.x < 0 || area.y < 0 || area.XMax() > screen.x || area.YMax() > screen.y;
 }
 
 void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {

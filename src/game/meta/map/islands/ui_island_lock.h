@@ -21,7 +21,8 @@ class Image;
 /// The panel over a locked island: its name, its reward egg, and how many dragons it still takes. The whole panel
 /// fades while the map's HUD covers any of its name, padlock, egg or counter, where a panned or flown camera takes it
 /// under a button or counter: half read under the HUD, or a padlock left peeking out where the name has gone, it
-/// looks broken.
+/// looks broken. It fades as well while any of it lies past the screen's edge: a view a little narrower than the map
+/// cannot stop with both outer islands' panels whole, and a pan that stops at one side would leave the other's cut.
 class UIIslandLock final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UIIslandLock>& type);
@@ -36,6 +37,8 @@ private:
     void LateUpdate() override;
     /// Whether one of the HUD's buttons or counters covers some of the name, the padlock, the egg or the counter.
     bool UnderTheHud() const;
+    /// Whether some of the panel lies off the screen.
+    bool PastTheScreensEdge() const;
     Velder::Routine FadeOut(Velder::Callback<> callback);
 
     Velder::Ref<Velder::CanvasGroup> _canvasGroup;
