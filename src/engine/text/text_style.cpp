@@ -20,6 +20,7 @@ void TextStyle::Describe(TypeBuilder<TextStyle>& type) {
     type.Field("minFontSize", &TextStyle::minFontSize);
     type.Field("lineSpacing", &TextStyle::lineSpacing);
     type.Field("characterSpacing", &TextStyle::characterSpacing);
+    type.Field("tabularDigits", &TextStyle::tabularDigits);
     type.Field("outlineWidth", &TextStyle::outlineWidth);
     type.Field("outlineColor", &TextStyle::outlineColor);
     type.Field("shadowOffset", &TextStyle::shadowOffset);

@@ -39,6 +39,9 @@ struct TextStyle {
     /// A multiple of the font's line height.
     float lineSpacing = 1;
     float characterSpacing = 0;
+    /// Every digit takes the same room, a zero's, its glyph in the middle, so that a number or a code to be read out or
+    /// typed keeps an even rhythm and does not look spaced where a digit with wide sides stands.
+    bool tabularDigits = false;
 
     /// At most a sixth of the font size shows. Outline and shadow shrink with a fitted text.
     float outlineWidth = 0;

@@ -83,6 +83,45 @@ TEST_F(TextTest, AnEllipsisKeepsALongTextInsideItsBox) {
     EXPECT_LE(layout.Size().x, 100);
 }
 
+// The default font's 4 has wide sides, so a code such as 44811 looked spaced after its 4s. With tabular digits each
+// digit takes a zero's room and stands in its middle; kerning between digits is dropped, and the rest of a text keeps
+// its own widths.
+TEST_F(TextTest, TabularDigitsStandEvenlyAndLeaveTheRestOfTheTextAsItWas) {
+    const auto steps = [](const TextLayout& layout) {
+        std::vector<float> widths;
+        for (int index = 0; index < layout.CharacterCount(); ++index) {
+            widths.push_back(layout.Caret(index + 1).x - layout.Caret(index).x);
+        }
+        return widths;
+    };
+    const TextStyle proportional{.alignment = TextAnchor::UpperLeft};
+    TextStyle tabular = proportional;
+    tabular.tabularDigits = true;
+    const std::vector<float> before = steps(TextLayout("44811", proportional, {0, 0, 1000, 100}));
+    const float zero = TextLayout::Measure("0", proportional).x;
+    ASSERT_GT(before[0] - zero, 1) << "the font's 4 is no wider than its 0, so the case shows nothing";
+    const std::vector<float> after = steps(TextLayout("44811", tabular, {0, 0, 1000, 100}));
+    for (const float width : after) {
+        EXPECT_NEAR(width, zero, 0.01f);
+    }
+    EXPECT_EQ(TextLayout::Measure("Code: AVW", tabular), TextLayout::Measure("Code: AVW", proportional));
+    // A narrow digit's glyph stands in the middle of its room.
+    const auto middle = [](const TextLayout& layout) {
+        float left = 1e9f;
+        float right = -1e9f;
+        for (const Surface& surface : layout.BuildSurfaces()) {
+            for (const Vertex& vertex : surface.geometry.vertices) {
+                left = std::min(left, vertex.position.x);
+                right = std::max(right, vertex.position.x);
+            }
+        }
+        return (left + right) / 2;
+    };
+    const TextLayout one("1", proportional, {0, 0, 1000, 100});
+    const TextLayout tabularOne("1", tabular, {0, 0, 1000, 100});
+    EXPECT_NEAR(middle(tabularOne) - middle(one), (zero - before[3]) / 2, 0.01f);
+}
+
 TEST_F(TextTest, EveryCaretIsFoundAgainFromItsPlace) {
     const TextLayout layout("wrapped <b>words</b>\n\nend", {.alignment = TextAnchor::LowerRight}, {10, 10, 150, 300});
     for (int index = 0; index <= layout.CharacterCount(); ++index) {

@@ -26,6 +26,16 @@ bool AllowsBreakAfter(const StyledCharacter& character) {
     return IsBlank(character) || isIdeograph;
 }
 
+bool IsDigit(const StyledCharacter& character) {
+    return character.kind == Kind::Letter && character.codePoint >= '0' && character.codePoint <= '9';
+}
+
+/// The room of every tabular digit: a zero's, as in fonts that draw tabular figures of their own. The widest digit's
+/// would leave a narrow one standing alone in a gap.
+float FigureWidth(Font& font) {
+    return font.Advance('0');
+}
+
 float WidthOf(const StyledCharacter& character, const TextStyle& style) {
     switch (character.kind) {
     case Kind::Sprite:
@@ -64,13 +74,22 @@ Vector2 TextLayout::Measure(std::string_view text, const TextStyle& style, float
 }
 
 void TextLayout::MeasureCharacters(std::string_view text) {
+    const float figureWidth = _style.tabularDigits ? FigureWidth(*_style.font) : 0;
+    bool previousIsDigit = false;
     char32_t previous = 0;
     for (StyledCharacter& character : ParseMarkup(text, _style.fontSize, _style.richText)) {
         character.bold |= _style.bold;
         character.italic |= _style.italic;
-        const float kerning = _style.font->Kerning(previous, character.codePoint) * character.size;
-        _cells.push_back({character, WidthOf(character, _style), kerning, 0});
+        const bool tabular = _style.tabularDigits && IsDigit(character);
+        // Kerning would undo the even rhythm of tabular digits.
+        const float kerning = tabular || (_style.tabularDigits && previousIsDigit)
+                                  ? 0
+                                  : _style.font->Kerning(previous, character.codePoint) * character.size;
+        const float width = WidthOf(character, _style);
+        const float widening = tabular ? (figureWidth - _style.font->Advance(character.codePoint)) * character.size : 0;
+        _cells.push_back({character, width + widening, kerning, 0, widening / 2});
         previous = character.codePoint;
+        previousIsDigit = tabular;
     }
 }
 
@@ -256,7 +275,8 @@ std::vector<Surface> TextLayout::BuildSurfaces(int visibleCharacters) const {
     TextMesher mesher(_style, _scale);
     for (const Line& line : _lines) {
         for (int index = line.first; index < std::min(line.end, visibleCharacters); ++index) {
-            mesher.Add(_cells[index].character, {line.left + _cells[index].x, line.baseline});
+            const Cell& cell = _cells[index];
+            mesher.Add(cell.character, {line.left + cell.x + cell.inset * _scale, line.baseline});
         }
     }
     return mesher.Finish();

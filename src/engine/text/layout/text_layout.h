@@ -41,6 +41,9 @@ private:
         float width = 0;
         float kerning = 0;
         float x = 0;
+        /// How far its glyph stands in from the start of its room: a tabular digit stands in the middle of the room
+        /// that every digit takes (negative for one wider than that room). Before fitting.
+        float inset = 0;
     };
 
     struct Line {

@@ -29,6 +29,7 @@ void Label::Describe(TypeBuilder<Label>& type) {
     DescribeStyle<&TextStyle::minFontSize>(type, "minFontSize");
     DescribeStyle<&TextStyle::lineSpacing>(type, "lineSpacing");
     DescribeStyle<&TextStyle::characterSpacing>(type, "characterSpacing");
+    DescribeStyle<&TextStyle::tabularDigits>(type, "tabularDigits");
     DescribeStyle<&TextStyle::outlineWidth>(type, "outlineWidth");
     DescribeStyle<&TextStyle::outlineColor>(type, "outlineColor");
     DescribeStyle<&TextStyle::shadowOffset>(type, "shadowOffset");
