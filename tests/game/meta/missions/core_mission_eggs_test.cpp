@@ -8,7 +8,9 @@
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_duplicated_popup.h"
 #include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
@@ -76,6 +78,19 @@ protected:
     static Ref<Tessaro::GUIControl::UIViewController> TopView() {
         const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
         return stack->Top() ? stack->Top()->Controller : nullptr;
+    }
+
+    /// The title of the egg popup on top; empty when the top is no egg popup.
+    static std::string EggPopupTitle() {
+        const Ref<DragonEggObtainedPopup> popup = TopView().As<DragonEggObtainedPopup>();
+        return popup ? popup->GetTransform()->Find("Frame/Ribbon/Title")->Entity()->GetComponent<Label>()->Text()
+                     : std::string();
+    }
+
+    /// What the egg popup says when the egg of island 3 comes after it waited for the hatchery.
+    static std::string ArrivedTitle() {
+        return ZarnTextUtils::GetTextWithParams("LID_ISLAND_EGG_ARRIVED_TITLE",
+                                                ZarnTextUtils::GetText("LID_ISLAND_3_CORE_NAME"));
     }
 };
 
@@ -200,7 +215,32 @@ TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWa
     RunSeconds(3);
     EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
     EXPECT_TRUE(hub->PlayerModel->CoreIslands->EggsWaiting.empty());
-    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
+    // The island opened long ago: the popup tells of the egg that has come.
+    EXPECT_EQ(EggPopupTitle(), ArrivedTitle());
+}
+
+// The hatchery held an egg of a dragon already owned, which became coins: the egg that waited comes then, not only
+// at the next placement or start, once the player has seen the coins.
+TEST_F(CoreMissionEggsTest, AWaitingIslandEggComesWhenADuplicateLeavesTheHatcheryForCoins) {
+    constexpr int kEmber = 1;
+    OpenMap(Keeper("", Done(101) + R"(], "core_island_eggs_waiting": [3)", kEmber));
+    RunSeconds(3);
+    Hatchery()->SpeedUpHatching();
+    RunFrames(2);
+    const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+    screen->Init(hub, Services::Resolve<Tessaro::Locale::Localization>());
+    RunFrames(3);
+    screen->Entity()->GetComponentInChildren<SpeedUpButton>(true)->ClickButton();
+    RunSeconds(3);
+    ASSERT_TRUE(TopView().As<DragonDuplicatedPopup>()) << "the coins are shown";
+    EXPECT_EQ(Hatchery()->HatchingState(), HatchingModel::HatchingStateEnum::EMPTY);
+    EXPECT_EQ(hub->PlayerModel->CoreIslands->EggsWaiting, std::vector<int>{3}) << "it waits behind the coins";
+
+    TopView().As<DragonDuplicatedPopup>()->Claim();
+    RunSeconds(3);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
+    EXPECT_TRUE(hub->PlayerModel->CoreIslands->EggsWaiting.empty());
+    EXPECT_EQ(EggPopupTitle(), ArrivedTitle());
 }
 
 TEST_F(CoreMissionEggsTest, AnIslandEggThatWaitedOverAStopGoesInAtTheStartWhenTheHatcheryIsFree) {
@@ -213,6 +253,7 @@ TEST_F(CoreMissionEggsTest, AnIslandEggThatWaitedOverAStopGoesInAtTheStartWhenTh
         } else {
             EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap) << "the first to wait goes in first";
             EXPECT_EQ(hub->PlayerModel->CoreIslands->EggsWaiting, std::vector<int>{2});
+            EXPECT_EQ(EggPopupTitle(), ArrivedTitle());
         }
     }
 }

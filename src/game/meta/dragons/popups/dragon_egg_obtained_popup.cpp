@@ -35,10 +35,19 @@ void DragonEggObtainedPopup::Init(const StackRef& stackController, const Ref<Pla
 }
 
 void DragonEggObtainedPopup::SetIslandElements(const Ref<IslandCoreTypeModel>& islandTypeModel) {
+    SetIslandTexts(islandTypeModel, "LID_ISLAND_UNLOCKED_TITLE", "LID_ISLAND_UNLOCKED_DESCRIPTION");
+}
+
+void DragonEggObtainedPopup::SetIslandEggArrived(const Ref<IslandCoreTypeModel>& islandTypeModel) {
+    SetIslandTexts(islandTypeModel, "LID_ISLAND_EGG_ARRIVED_TITLE", "LID_ISLAND_EGG_ARRIVED_DESCRIPTION");
+}
+
+void DragonEggObtainedPopup::SetIslandTexts(const Ref<IslandCoreTypeModel>& islandTypeModel,
+                                            const std::string& titleKey, const std::string& descriptionKey) {
     const std::string islandName = ZarnTextUtils::GetText(islandTypeModel->NameCoreTID);
     // As keys, so that the labels keep these texts when they start and when the language changes.
-    _islandUnlockedTitle->SetKey("LID_ISLAND_UNLOCKED_TITLE", {islandName});
-    _islandUnlockedDescription->SetKey("LID_ISLAND_UNLOCKED_DESCRIPTION", {islandName});
+    _islandUnlockedTitle->SetKey(titleKey, {islandName});
+    _islandUnlockedDescription->SetKey(descriptionKey, {islandName});
 }
 
 void DragonEggObtainedPopup::OnClose() {

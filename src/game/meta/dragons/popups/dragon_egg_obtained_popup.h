@@ -2,6 +2,8 @@
 
 #include "game/meta/dragons/popups/dragon_popup.h"
 
+#include <string>
+
 class DragonTypeModel;
 class IslandCoreTypeModel;
 
@@ -21,12 +23,17 @@ public:
     void Init(const StackRef& stackController, const Velder::Ref<PlayerManager>& playerManager,
               const Velder::Ref<DragonTypeModel>& dragonTypeModel, Velder::Callback<> receivedDragonCallback);
     void SetIslandElements(const Velder::Ref<IslandCoreTypeModel>& islandTypeModel);
+    /// The texts of an island's egg that waited for the hatchery and has gone in now, long after the island opened.
+    void SetIslandEggArrived(const Velder::Ref<IslandCoreTypeModel>& islandTypeModel);
     void SetCallbackReceiveDragon(Velder::Callback<> onReceiveDragon) { _onReceiveDragon = std::move(onReceiveDragon); }
     /// Runs the callback and stays open.
     void SkipDragonEgg() { _onReceiveDragon(); }
     void OnClose() override;
 
 private:
+    void SetIslandTexts(const Velder::Ref<IslandCoreTypeModel>& islandTypeModel, const std::string& titleKey,
+                        const std::string& descriptionKey);
+
     Velder::Ref<Tessaro::GUIControl::TQText> _islandUnlockedTitle;
     Velder::Ref<Tessaro::GUIControl::TQText> _islandUnlockedDescription;
     Velder::Ref<Velder::Image> _eggImage;

@@ -6,9 +6,11 @@
 #include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/hatching/hatching_events.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
@@ -34,6 +36,7 @@ using namespace Velder;
 using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UIStackController;
 using Tessaro::Locale::Localization;
+using Tessaro::ScriptEvents::IEventDispatcher;
 
 namespace {
 
@@ -62,6 +65,9 @@ void IslandsCoreManager::Dispose() {
     const Ref<PlayerManager> hub = _playerManager;
     if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ObtainDragonSuccess.Remove(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
+    }
+    if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
+        dispatcher->RemoveListener<HatchingCollectedEvent>({this, &IslandsCoreManager::OnHatchingCollected});
     }
 }
 
@@ -126,6 +132,38 @@ void IslandsCoreManager::Load() {
     if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ObtainDragonSuccess.Remove(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
         hub->MapCoreManager->ObtainDragonSuccess.Add(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
+    }
+    ListenForTheHatcheryToEmpty();
+}
+
+void IslandsCoreManager::ListenForTheHatcheryToEmpty() {
+    const Ref<IEventDispatcher> dispatcher = Services::Resolve<IEventDispatcher>({}, nullptr);
+    if (!dispatcher) {
+        return;
+    }
+    _dispatcher = dispatcher;
+    dispatcher->RemoveListener<HatchingCollectedEvent>({this, &IslandsCoreManager::OnHatchingCollected});
+    dispatcher->AddListener<HatchingCollectedEvent>({this, &IslandsCoreManager::OnHatchingCollected});
+}
+
+void IslandsCoreManager::OnHatchingCollected(const HatchingCollectedEvent&) {
+    // A new dragon's egg leaves the hatchery for its home, whose placement hands the waiting egg over; a duplicate's
+    // leaves it for coins, and nothing else would. Either way the egg waits for what the opening of this one shows.
+    if (_islandsModel && !_islandsModel->EggsWaiting.empty()) {
+        Services::Instance()->StartRoutine(GiveWaitingEggWhenTheMapIsFree());
+    }
+}
+
+Routine IslandsCoreManager::GiveWaitingEggWhenTheMapIsFree() {
+    const Weak<IslandsCoreManager> self(this);
+    co_yield WaitEndOfFrame{};
+    while (self && IsMapBusy()) {
+        co_yield WaitEndOfFrame{};
+    }
+    // Gone on to a level, the player finds the egg in the hatchery at the map's next start.
+    const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
+    if (hub && hub->MapCoreManager && hub->MapCoreManager->HUDTileMap) {
+        GiveWaitingEgg();
     }
 }
 
@@ -199,7 +237,8 @@ void IslandsCoreManager::GiveWaitingEgg() {
     }
     hub->HatchingManager->StartHatch(island->UnlockEggId, false);
     // It is shown as at the opening, after the name of the dragon just placed.
-    const Callback<> show(this, [this, island] { Services::Instance()->StartRoutine(ShowReward(island)); });
+    const Callback<> show(this,
+                          [this, island] { Services::Instance()->StartRoutine(ShowReward(island, Reward::Arrival)); });
     if (hub->MapCoreManager) {
         hub->MapCoreManager->AfterDragonNaming(show);
     } else {
@@ -295,7 +334,7 @@ void IslandsCoreManager::OnEndCameraTransition(int islandId) {
         lock->DoFadeOutAnimation();
         const Ref<IslandCoreTypeModel> island = GetIslandById(islandId);
         if (island && _dragonsConfig && _dragonsConfig->GetDragonTypeById(island->UnlockEggId)) {
-            Services::Instance()->StartRoutine(ShowReward(island));
+            Services::Instance()->StartRoutine(ShowReward(island, Reward::Opening));
         }
         break;
     }
@@ -322,7 +361,7 @@ void IslandsCoreManager::CreateHatchingScreen() {
     }
 }
 
-Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island) {
+Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward reward) {
     const Weak<IslandsCoreManager> self(this);
     co_yield WaitSeconds{kRewardDelay};
     const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
@@ -353,5 +392,9 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island) {
         co_return;
     }
     popup->Init(Ref<UIStackController>(_stackController), hub, egg, {this, &IslandsCoreManager::OnRewardEggTaken});
-    popup->SetIslandElements(island);
+    if (reward == Reward::Opening) {
+        popup->SetIslandElements(island);
+    } else {
+        popup->SetIslandEggArrived(island);
+    }
 }

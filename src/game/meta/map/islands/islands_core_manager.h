@@ -8,6 +8,7 @@
 #include <vector>
 
 class DragonsTypeModel;
+struct HatchingCollectedEvent;
 class IslandCoreTypeModel;
 class IslandsCoreModel;
 class IslandsCoreTypeModel;
@@ -20,6 +21,10 @@ class UIStackController;
 
 namespace Tessaro::Locale {
 class Localization;
+}
+
+namespace Tessaro::ScriptEvents {
+class IEventDispatcher;
 }
 
 namespace Velder {
@@ -62,14 +67,20 @@ public:
     void OnRewardEggTaken();
 
 private:
+    /// What the egg popup tells: the island has just opened, or its egg has come after waiting for the hatchery.
+    enum class Reward { Opening, Arrival };
+
     void Unlock(const IslandCoreTypeModel& island);
     bool IsHatcheryFree() const;
     bool IsEggWaiting(int islandId) const;
     /// The egg of the first island whose egg waits, when the hatchery is free.
     void GiveWaitingEgg();
+    void ListenForTheHatcheryToEmpty();
+    void OnHatchingCollected(const HatchingCollectedEvent& event);
+    Velder::Routine GiveWaitingEggWhenTheMapIsFree();
     void FlyToUnlockedIsland(int islandId);
     Velder::Routine UnlockDueIsland();
-    Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island);
+    Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island, Reward reward);
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<DragonsTypeModel> _dragonsConfig;
@@ -77,6 +88,7 @@ private:
     Velder::Ref<IslandsCoreTypeModel> _islandsConfig;
     Velder::Ref<IslandsCoreModel> _islandsModel;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
+    Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
     Velder::OrderedMap<int, Velder::Ref<Velder::Transform>> _islandViews;
     std::vector<Velder::Ref<UIIslandLock>> _locks;
 };
