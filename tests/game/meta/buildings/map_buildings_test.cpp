@@ -1,4 +1,3 @@
-#include "engine/render/colliders/box_collider.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
@@ -12,6 +11,7 @@
 #include "game/meta/map/buildings/farm_building.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/buildings/habitat_building.h"
+#include "game/meta/map/buildings/picture_collider.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
@@ -71,7 +71,7 @@ TEST_F(MapBuildingsTest, ABubbleToCollectStandsJustOverItsOwnBuildingTheLowFarmA
         const auto tooltip =
             Ref<VelderEntity>(building->Entity())->GetComponentInChildren<ClickableTooltipController>();
         ASSERT_TRUE(tooltip) << node;
-        const Ref<BoxCollider> box = building->GetComponent<BoxCollider>();
+        const Ref<PictureCollider> box = building->GetComponent<PictureCollider>();
         EXPECT_NEAR(tooltip->GetTransform()->LocalPosition().y,
                     box->center.y + box->size.y / 2 + BaseBuilding::kTooltipClearance, 1e-4)
             << node;

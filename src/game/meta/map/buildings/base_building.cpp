@@ -3,7 +3,6 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
-#include "engine/render/colliders/box_collider.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -12,6 +11,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/buildings/picture_collider.h"
 #include "game/meta/map/buildings/model/building_placements_core_type_model.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
@@ -174,7 +174,7 @@ void BaseBuilding::ShowTooltipCustom(const std::string& text, const std::string&
 // The bubble's height suits a habitat. Over a lower building, a farm, it would float among its neighbours, so there
 // it comes down to just over the building's own top.
 void BaseBuilding::LowerTooltipToTop() {
-    const Ref<BoxCollider> box = GetComponent<BoxCollider>();
+    const Ref<PictureCollider> box = GetComponent<PictureCollider>();
     if (!box) {
         return;
     }

@@ -1,0 +1,131 @@
+#include "game/meta/map/buildings/picture_collider.h"
+
+#include "engine/core/reflection/type_builder.h"
+#include "engine/picture/picture.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+/// A quarter covered or more: a smoke puff or a glow takes the tap, the faint rim of a picture does not.
+constexpr int kSolid = 96;
+/// Cells across the longer side. The map shows a building a few dozen pixels high, where a thin frond or a gap between
+/// two is blurred away: a cell as coarse as that takes taps as the picture looks.
+constexpr int kCellsAcross = 64;
+
+/// Which cells of a sprite are drawn solidly, row 0 at the bottom.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> solid;
+
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && solid[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
+Coverage Measure(const Picture& picture, const Rect& area) {
+    const int pixelsAcross = static_cast<int>(std::max(area.width, area.height));
+    const int cell = std::max(1, (pixelsAcross + kCellsAcross - 1) / kCellsAcross);
+    Coverage coverage;
+    coverage.width = std::max(1, static_cast<int>(area.width) / cell);
+    coverage.height = std::max(1, static_cast<int>(area.height) / cell);
+    coverage.solid.resize(static_cast<std::size_t>(coverage.width) * coverage.height);
+    for (int y = 0; y < coverage.height; ++y) {
+        for (int x = 0; x < coverage.width; ++x) {
+            int alpha = 0;
+            int pixels = 0;
+            for (int py = 0; py < cell; ++py) {
+                for (int px = 0; px < cell; ++px) {
+                    const int u = static_cast<int>(area.x) + x * cell + px;
+                    const int v = static_cast<int>(area.y) + y * cell + py;
+                    if (u < picture.Width() && v < picture.Height()) {
+                        alpha += picture.At(u, v).a;
+                        ++pixels;
+                    }
+                }
+            }
+            coverage.solid[static_cast<std::size_t>(y) * coverage.width + x] = pixels > 0 && alpha >= kSolid * pixels;
+        }
+    }
+    return coverage;
+}
+
+/// Read once for each sprite: a picture's pixels are otherwise kept only on the graphics device.
+const Coverage& CoverageOf(const Ref<Sprite>& sprite) {
+    static std::vector<std::pair<Weak<Sprite>, std::unique_ptr<Coverage>>> measured;
+    std::erase_if(measured, [](const auto& entry) { return !entry.first; });
+    for (const auto& [known, coverage] : measured) {
+        if (Ref<Sprite>(known) == sprite) {
+            return *coverage;
+        }
+    }
+    auto coverage = std::make_unique<Coverage>(Measure(sprite->GetTexture()->ReadPixels(), sprite->TextureRect()));
+    measured.emplace_back(sprite, std::move(coverage));
+    return *measured.back().second;
+}
+
+} // namespace
+
+void PictureCollider::Describe(TypeBuilder<PictureCollider>& type) {
+    type.Field("center", &PictureCollider::center);
+    type.Field("size", &PictureCollider::size);
+}
+VELDER_REGISTER(PictureCollider);
+
+Bounds PictureCollider::WorldBounds() const {
+    return TransformBounds({center, size}, GetTransform()->LocalToWorld());
+}
+
+Vector3 PictureCollider::ClosestPoint(Vector3 point) const {
+    const Transform& transform = *GetTransform();
+    const Vector3 local = transform.InverseTransformPoint(point);
+    const Vector3 half = size / 2;
+    return transform.TransformPoint(Vector3::Min(Vector3::Max(local, center - half), center + half));
+}
+
+std::optional<Collider::Contact> PictureCollider::Intersect(const Ray& ray) const {
+    const Transform& transform = *GetTransform();
+    // In the entity's own space, scale and all, one unit along the ray from its origin.
+    const Vector3 from = transform.InverseTransformPoint(ray.origin);
+    const Vector3 along = transform.InverseTransformPoint(ray.origin + ray.direction) - from;
+    if (along.z == 0) {
+        return std::nullopt;
+    }
+    const float distance = -from.z / along.z;
+    const Vector3 hit = from + along * distance;
+    if (distance < 0 || !IsDrawnAt(hit.XY())) {
+        return std::nullopt;
+    }
+    const Vector3 facing = transform.Forward() * (along.z > 0 ? -1.f : 1.f);
+    return Contact{distance, facing};
+}
+
+bool PictureCollider::IsDrawnAt(Vector2 local) const {
+    const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
+    if (!renderer || !renderer->IsEnabled() || !renderer->sprite) {
+        return false;
+    }
+    const Ref<Sprite>& sprite = renderer->sprite;
+    const Rect area = sprite->LocalRect();
+    float across = (local.x - area.x) / area.width;
+    float up = (local.y - area.y) / area.height;
+    if (across < 0 || across >= 1 || up < 0 || up >= 1) {
+        return false;
+    }
+    across = renderer->flipX ? 1 - across : across;
+    up = renderer->flipY ? 1 - up : up;
+    const Coverage& coverage = CoverageOf(sprite);
+    return coverage.At(static_cast<int>(across * static_cast<float>(coverage.width)),
+                       static_cast<int>(up * static_cast<float>(coverage.height)));
+}

@@ -1,0 +1,146 @@
+#include "engine/picture/picture.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/window/offscreen_context.h"
+#include "game/meta/map/buildings/base_building.h"
+
+#include "core_map_fixture.h"
+
+#include <fmt/core.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+/// A node of the dragons map with the building row that stands there.
+struct Node {
+    int id;
+    int building;
+};
+
+struct Row {
+    const char* name;
+    std::vector<Node> nodes;
+};
+
+/// Every place of the three islands: the back row, the middle row at the sides, the front row and the farms.
+const Row kRows[] = {{"back", {{1, 10}, {2, 20}, {7, 30}, {8, 40}, {12, 50}, {13, 60}}},
+                     {"middle", {{17, 10}, {18, 20}, {19, 30}, {20, 40}, {21, 50}, {22, 60}}},
+                     {"front", {{3, 10}, {4, 20}, {9, 30}, {10, 40}, {14, 50}, {15, 60}}},
+                     {"farms", {{5, 1}, {6, 1}, {11, 1}, {16, 1}}}};
+
+class BuildingTapsTest : public Testing::CoreMapTest {
+protected:
+    /// Every place built, with no dragon and nothing to collect, so that no bubble or dragon stands over a building.
+    static std::string EveryPlaceBuilt() {
+        std::string records;
+        for (const Row& row : kRows) {
+            for (const Node& node : row.nodes) {
+                records += (records.empty() ? "" : ",") + Record(node.id, node.building, 0, Now());
+            }
+        }
+        return records;
+    }
+
+    /// The node of the building that a tap at the pixel reaches, 0 for none.
+    static int TappedNode(int x, int y) {
+        const std::vector<RaycastResult> hits =
+            EventSystem::Current()->RaycastAll(Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+        if (hits.empty() || !hits.front().entity) {
+            return 0;
+        }
+        const Ref<BaseBuilding> building = Ref<VelderEntity>(hits.front().entity)->GetComponentInParent<BaseBuilding>();
+        return building ? building->NodeId() : 0;
+    }
+
+    static constexpr int kMargin = 3;
+
+    /// Whether the two frames differ by more than `least` at the pixel and at those `kMargin` pixels away from it on
+    /// every side: the pixel lies well inside a picture, away from its soft rim, where a tap on it or just beside it
+    /// cannot be told apart.
+    static bool DiffersAround(const Picture& a, const Picture& b, int x, int y, int least) {
+        for (int dy = -kMargin; dy <= kMargin; dy += kMargin) {
+            for (int dx = -kMargin; dx <= kMargin; dx += kMargin) {
+                const Pixel& p = a.At(x + dx, y + dy);
+                const Pixel& q = b.At(x + dx, y + dy);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= least) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+// Where the pictures of two buildings overlap, the one drawn in front takes the tap, and beside it, where only the
+// one behind is drawn, a tap reaches that one: the lower outer corner of a back-row habitat belongs to it, not to the
+// middle-row habitat whose outline comes near. A building's picture is where hiding it changes the frame plainly and
+// hiding any other leaves it as it is; where a glow of one lies over another, both change it, and either may take the
+// tap.
+TEST_F(BuildingTapsTest, ATapOnABuildingsPictureReachesThatBuildingInEveryRow) {
+    OffscreenContext::Ensure();
+    Screen::SetResolution(1280, 720);
+    OpenMap(Player(EveryPlaceBuilt()));
+    RunFrames(5);
+    const Picture frame = Graphics::CaptureFrame();
+    // For every pixel, the nodes whose pictures change it plainly, and those that change it at all, one bit each.
+    constexpr int kPlain = 80;
+    constexpr int kAtAll = 30;
+    std::vector<std::uint32_t> drawnBy(static_cast<std::size_t>(frame.Width()) * frame.Height());
+    std::vector<std::uint32_t> touchedBy(drawnBy.size());
+    std::vector<int> nodes;
+    for (const Row& row : kRows) {
+        for (const Node& node : row.nodes) {
+            const Ref<SpriteRenderer> picture = Building(node.id)->GetComponent<SpriteRenderer>();
+            picture->SetEnabled(false);
+            const Picture without = Graphics::CaptureFrame();
+            picture->SetEnabled(true);
+            for (int y = kMargin; y < frame.Height() - kMargin; ++y) {
+                for (int x = kMargin; x < frame.Width() - kMargin; ++x) {
+                    const std::size_t pixel = static_cast<std::size_t>(y) * frame.Width() + x;
+                    if (DiffersAround(frame, without, x, y, kAtAll)) {
+                        touchedBy[pixel] |= 1u << nodes.size();
+                    }
+                    if (DiffersAround(frame, without, x, y, kPlain)) {
+                        drawnBy[pixel] |= 1u << nodes.size();
+                    }
+                }
+            }
+            nodes.push_back(node.id);
+        }
+    }
+    std::size_t index = 0;
+    for (const Row& row : kRows) {
+        for (const Node& node : row.nodes) {
+            const std::uint32_t alone = 1u << index++;
+            int shown = 0;
+            int missed = 0;
+            std::string example;
+            for (int y = 0; y < frame.Height(); y += 2) {
+                for (int x = 0; x < frame.Width(); x += 2) {
+                    const std::size_t pixel = static_cast<std::size_t>(y) * frame.Width() + x;
+                    if (drawnBy[pixel] != alone || touchedBy[pixel] != alone) {
+                        continue;
+                    }
+                    ++shown;
+                    if (const int tapped = TappedNode(x, y); tapped != node.id && missed++ == 0) {
+                        example = fmt::format("at ({}, {}) node {}", x, frame.Height() - 1 - y, tapped);
+                    }
+                }
+            }
+            EXPECT_GT(shown, 20) << row.name << " node " << node.id << " is drawn";
+            EXPECT_EQ(missed, 0) << row.name << " node " << node.id << ": " << missed << " of " << shown
+                                 << " points of its picture take another tap, first " << example;
+        }
+    }
+}
+
+} // namespace
