@@ -40,6 +40,8 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   shot FILE.png
   echo TEXT          print the text, which marks a place in what the script prints
   times              the real time since the start or the last times, of its frames, and memory
+  memory [pictures]  where the memory lies: files, heap, blocks of their own, textures on the device; and each
+                     picture on the device
 
   --seed N                     repeats a run (default: 1)
   --fps N                      frames to a second (default: 60)

@@ -164,6 +164,26 @@ TEST_F(StoryJourney, AMissionStepPlaysItsCutsceneToTheEndAndTheIslandKeepsItsCha
     }
 }
 
+TEST_F(StoryJourney, WhatACutsceneShowedOverTheMapLeavesTheDeviceWhenItEndsAndTheMapKeepsItsOwnPictures) {
+    // Drawn, so that pictures go to the device; the mentor's hint after the cutscene is closed first.
+    std::string script = kWatchFirstMission;
+    const std::size_t firstLine = script.find("line\n") + 5;
+    script.insert(firstLine, "echo at the first line\nmemory pictures\n");
+    const std::string printed =
+        Play(script + "run 2\necho after the cutscene\nmemory pictures\n", Options() + " --draw --size 320x180");
+    const std::size_t during = printed.find("at the first line");
+    const std::size_t after = printed.find("after the cutscene");
+    ASSERT_NE(during, std::string::npos) << printed;
+    ASSERT_NE(after, std::string::npos) << printed;
+    const std::string atTheLine = printed.substr(during, after - during);
+    const std::string onTheMap = printed.substr(after);
+    EXPECT_NE(atTheLine.find("/Portraits/"), std::string::npos) << printed;
+    EXPECT_EQ(onTheMap.find("/Portraits/Mira/"), std::string::npos) << printed;
+    for (const char* mapPicture : {"/Scenery/atlas.0.png", "/Backgrounds/map_sky.png", "/Backgrounds/loading.png"}) {
+        EXPECT_NE(onTheMap.find(mapPicture), std::string::npos) << mapPicture << "\n" << printed;
+    }
+}
+
 TEST_F(StoryJourney, SkippingACutsceneMidWalkEndsItOnceAndLeavesTheMapPlayable) {
     // Skipping is offered once the first mission is done; the second mission's first step opens with a walk.
     const std::string options = Options(R"([{"id": 1, "current_step": 1, "pending_progress": false, "new": false}])");

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <unordered_map>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -92,6 +93,9 @@ bool effectsRan = false;
 /// screen, or by the new scene's objects as they were enabled.
 class PicturesLeftBehind {
 public:
+    /// Lets go, as at a scene change, of the pictures that the next frame neither draws nor shows.
+    void Request() { _requested = Time::FrameCount(); }
+
     /// Before each frame is drawn. Returns whether pictures were let go.
     bool LetGo() {
         const int change = SceneManager::SceneChangeFrame();
@@ -101,17 +105,37 @@ public:
                 _firstChange = change;
             }
         }
+        if (_firstChange >= 0 || SceneManager::IsLoading()) {
+            // A scene change lets go of them itself.
+            _requested = -1;
+        }
+        if (_requested >= 0) {
+            if (Time::FrameCount() <= _requested + 1) {
+                return false;
+            }
+            // What the scene change kept, such as the loading screen's pictures, stays for the next change.
+            _released = Texture::ReleaseUnusedSince(std::exchange(_requested, -1) + 1, _lastLetGo) > 0;
+            return _released;
+        }
         if (_firstChange < 0 || SceneManager::IsLoading()) {
             return false;
         }
         // Within the frame of the change itself nothing has been drawn yet: what the frame before drew stays.
         const int since = std::min(std::exchange(_firstChange, -1), Time::FrameCount() - 1);
+        _lastLetGo = Time::FrameCount();
         return Texture::ReleaseUnusedSince(since) > 0;
     }
+
+    /// Whether a request has let go of pictures since the last time that this was asked.
+    bool TakeReleased() { return std::exchange(_released, false); }
 
 private:
     int _lastChange = -1;
     int _firstChange = -1;
+    int _requested = -1;
+    bool _released = false;
+    /// The frame in which the last scene change let go of the old scene's pictures.
+    int _lastLetGo = 0;
 };
 
 PicturesLeftBehind picturesLeftBehind;
@@ -125,6 +149,7 @@ void ReturnFreePagesAfterAChange() {
     static bool pending = false;
     const int change = SceneManager::SceneChangeFrame();
     pending |= std::exchange(lastChange, change) != change;
+    pending |= picturesLeftBehind.TakeReleased();
     if (pending && Time::FrameCount() > change && !SceneManager::IsLoading() && !Texture::AreComingBack()) {
         pending = false;
 #if defined(__GLIBC__)
@@ -193,6 +218,10 @@ void Remove(IDrawable& drawable) {
 
 bool IsAvailable() {
     return GraphicsDevice::Current() != nullptr;
+}
+
+void LetGoOfPicturesLeftBehind() {
+    picturesLeftBehind.Request();
 }
 
 void DrawFrame(const Ref<RenderTexture>& target) {

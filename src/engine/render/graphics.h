@@ -36,6 +36,11 @@ Picture CaptureFrame();
 /// Fills the destination, or the window when there is none, with the source put through a material.
 void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material = {});
 
+/// Says that something which showed pictures of its own over the scene has ended, such as a cutscene: once the frame
+/// after this one has been drawn, every picture from a file that it neither drew nor showed leaves the device, as at
+/// a scene change, and the allocator's free pages go back. Each is read again when something shows it.
+void LetGoOfPicturesLeftBehind();
+
 /// Of the last frame drawn.
 const FrameStatistics& Statistics();
 

@@ -7,13 +7,16 @@
 #include "engine/core/maths/maths.h"
 #include "engine/core/random.h"
 #include "engine/core/text/format.h"
+#include "engine/core/text/strings.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/device/gpu_texture.h"
 #include "engine/render/device/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/timeline/playable.h"
@@ -30,9 +33,13 @@
 #include "server/server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -260,4 +267,57 @@ std::string GameDriver::Times() {
                   elapsed, frames.size(), milliseconds(frames, 0.5), milliseconds(frames, 0.99),
                   milliseconds(frames, 1), milliseconds(processor, 0.5), milliseconds(processor, 0.99),
                   pages * sysconf(_SC_PAGESIZE) / (1024 * 1024));
+}
+
+std::string GameDriver::Memory(bool pictures) {
+    // The kernel's map of the process: a line for each mapping, its path last if it has one, then its figures.
+    std::istringstream map(Files::Read("/proc/self/smaps").value_or(""));
+    double files = 0;
+    double heap = 0;
+    double ownBlocks = 0;
+    std::string kind;
+    for (std::string line; std::getline(map, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() != 'R' || !line.starts_with("Rss:")) {
+            if (std::isxdigit(static_cast<unsigned char>(line.front())) && line.find('-') < line.find(' ')) {
+                const std::size_t path = line.find_first_of("/[");
+                kind = path == std::string::npos ? "" : line.substr(path);
+            }
+            continue;
+        }
+        const double megabytes = ParseDouble(Strings::Trim(line.substr(4, line.size() - 7))).value_or(0) / 1024;
+        if (kind == "[heap]") {
+            heap += megabytes;
+        } else if (kind.empty()) {
+            ownBlocks += megabytes;
+        } else if (kind.front() == '/') {
+            files += megabytes;
+        }
+    }
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+#if defined(__GLIBC__)
+    const struct mallinfo2 pools = mallinfo2();
+    const double inUse = static_cast<double>(pools.uordblks) / kMegabyte;
+    const double free = static_cast<double>(pools.fordblks) / kMegabyte;
+    const double atTheTop = static_cast<double>(pools.keepcost) / kMegabyte;
+    const double allocatorsOwn = static_cast<double>(pools.hblkhd) / kMegabyte;
+#else
+    const double inUse = 0;
+    const double free = 0;
+    const double atTheTop = 0;
+    const double allocatorsOwn = 0;
+#endif
+    std::string printed = Format("memory: files {0:F1} MB, heap {1:F1} MB resident (in use {2:F1} MB, free {3:F1} MB, {4:F1} MB of "
+                  "it at the top), blocks of their own {5:F1} MB resident ({6:F1} MB of them the allocator's); "
+                  "textures on the device {7:F1} MB\n",
+                  files, heap, inUse, free, atTheTop, ownBlocks, allocatorsOwn,
+                  static_cast<double>(GpuTexture::BytesHeld()) / kMegabyte);
+    if (pictures) {
+        for (const auto& [file, bytes] : Texture::FilesOnDevice()) {
+            printed += Format("  {0:F2} MB {1}\n", static_cast<double>(bytes) / kMegabyte, file);
+        }
+    }
+    return printed;
 }

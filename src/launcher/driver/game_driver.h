@@ -62,6 +62,10 @@ public:
     /// own threads left out; on a shared machine it varies far less than the real time), and the memory that the
     /// process holds now.
     std::string Times();
+    /// Where the process's memory lies now: the program's and the libraries' files, the heap (what of it is in use,
+    /// free, and free at its top), the blocks mapped on their own, and what the textures on the graphics device come
+    /// to by their sizes; given `pictures`, each picture from a file on the device as well.
+    static std::string Memory(bool pictures = false);
 
     /// Does one line of a `playtest` script, and returns what that prints.
     std::string Execute(std::string_view step);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/render/device/gpu_texture.h"
+#include "engine/render/graphics.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
@@ -43,6 +44,17 @@ protected:
     }
 
     static Texture& TextureOf(const Ref<SpriteRenderer>& renderer) { return *renderer->sprite->GetTexture(); }
+
+    /// A new renderer of the sprite, enabled with it as a scene's objects are as they wake.
+    Ref<SpriteRenderer> Show(const Ref<Sprite>& sprite) {
+        const Ref<SpriteRenderer> renderer = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+        renderer->SetEnabled(false);
+        renderer->sprite = sprite;
+        renderer->SetEnabled(true);
+        return renderer;
+    }
+
+    static bool IsOnDevice(const Ref<Sprite>& sprite) { return sprite->GetTexture()->LevelsOnDevice() > 0; }
 
     /// Draws frames until the device holds the texture from `level`, as a player's frames would go on.
     static bool DrawUntilTheDeviceHolds(const Ref<SpriteRenderer>& renderer, int level) {
@@ -170,14 +182,8 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
     for (int count = 0; count < 3; ++count) {
         sprites.push_back(ShowStripes(400)->sprite);
     }
-    const auto onDevice = [&](int index) { return sprites[index]->GetTexture()->LevelsOnDevice() > 0; };
-    const auto show = [&](int index) {
-        const Ref<SpriteRenderer> renderer = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
-        renderer->SetEnabled(false);
-        renderer->sprite = sprites[index];
-        renderer->SetEnabled(true);
-        return renderer;
-    };
+    const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
+    const auto show = [&](int index) { return Show(sprites[index]); };
     RunFrames(1);
     Capture();
     ASSERT_TRUE(onDevice(0) && onDevice(1) && onDevice(2));
@@ -211,6 +217,51 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
     EXPECT_TRUE(std::ranges::equal(drawnAgain.Pixels(), DrawnFromEveryLevel(again).Pixels()));
 }
 
+TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEndsAndWhatTheSceneChangeKeptStays) {
+    WriteAsset("scenes/Map.yaml", "children: ~");
+    std::vector<Ref<Sprite>> sprites;
+    for (int count = 0; count < 3; ++count) {
+        sprites.push_back(ShowStripes(400)->sprite);
+    }
+    const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
+    const auto show = [&](int index) { return Show(sprites[index]); };
+    const auto drawFrames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            RunFrames(1);
+            Capture();
+        }
+    };
+    // The first picture is the loading screen's, the second the map's; the third comes with a cutscene over the map.
+    // The loading screen shows before the change and while the map wakes beneath it.
+    show(0);
+    drawFrames(2);
+    SceneManager::LoadScene("Map");
+    RunFrames(1);
+    AddCamera();
+    const Ref<SpriteRenderer> loading = show(0);
+    show(1);
+    for (int frame = 0; frame < 2000 && (Texture::AreComingBack() || !onDevice(1)); ++frame) {
+        drawFrames(1);
+        std::this_thread::yield();
+    }
+    loading->SetEnabled(false);
+    drawFrames(2);
+    ASSERT_TRUE(onDevice(0));
+    ASSERT_TRUE(onDevice(1));
+    const Ref<SpriteRenderer> cutscene = show(2);
+    drawFrames(2);
+    ASSERT_TRUE(onDevice(2));
+
+    cutscene->SetEnabled(false);
+    Graphics::LetGoOfPicturesLeftBehind();
+    drawFrames(1);
+    EXPECT_TRUE(onDevice(2)) << "the frame after the end still decides";
+    drawFrames(1);
+    EXPECT_FALSE(onDevice(2));
+    EXPECT_TRUE(onDevice(1));
+    EXPECT_TRUE(onDevice(0)) << "the next scene change shows the loading screen again";
+}
+
 TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDeviceBeforeAnyDrawAsksForIt) {
     WriteAsset("scenes/Away.yaml", "children: ~");
     WriteAsset("scenes/Back.yaml", "children: ~");
@@ -232,10 +283,7 @@ TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDe
     cover->depth = 1;
     cover->cullingMask = LayerMask();
     cover->coversScreen = true;
-    const Ref<SpriteRenderer> again = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
-    again->SetEnabled(false);
-    again->sprite = sprite;
-    again->SetEnabled(true);
+    const Ref<SpriteRenderer> again = Show(sprite);
     again->GetTransform()->SetLocalScale(Vector3::One * 0.5f);
     EXPECT_TRUE(Texture::AreComingBack());
     for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Velder {
 namespace {
@@ -17,6 +18,18 @@ void BindForUpload(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+/// What every texture holds on the device, by its sizes.
+std::size_t bytesHeld = 0;
+
+/// The bytes of a chain of `levels` levels from `width` by `height` down, each half the size of the one before.
+std::size_t ChainBytes(int width, int height, int levels, std::size_t bytesAPixel) {
+    std::size_t bytes = 0;
+    for (int level = 0; level < levels; ++level) {
+        bytes += static_cast<std::size_t>(std::max(width >> level, 1)) * std::max(height >> level, 1) * bytesAPixel;
+    }
+    return bytes;
+}
+
 } // namespace
 
 GpuTexture::GpuTexture() : _contextNumber(GraphicsDevice::ContextNumber()) {
@@ -24,11 +37,20 @@ GpuTexture::GpuTexture() : _contextNumber(GraphicsDevice::ContextNumber()) {
 }
 
 GpuTexture::~GpuTexture() {
+    Hold(0);
     if (IsAlive()) {
         glDeleteFramebuffers(1, &_framebuffer);
         glDeleteRenderbuffers(1, &_depthBuffer);
         glDeleteTextures(1, &_texture);
     }
+}
+
+std::size_t GpuTexture::BytesHeld() {
+    return bytesHeld;
+}
+
+void GpuTexture::Hold(std::size_t bytes) {
+    bytesHeld += bytes - std::exchange(_bytesHeld, bytes);
 }
 
 bool GpuTexture::IsAlive() const {
@@ -78,6 +100,7 @@ void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
         held = {};
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount - 1);
+    Hold(ChainBytes(_width, _height, _levelCount, 4));
 }
 
 void GpuTexture::AllocateGrey(int width, int height) {
@@ -85,6 +108,7 @@ void GpuTexture::AllocateGrey(int width, int height) {
     _height = height;
     BindForUpload(_texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, width, height);
+    Hold(ChainBytes(width, height, 1, 1));
 }
 
 void GpuTexture::StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values) {
@@ -106,6 +130,7 @@ void GpuTexture::AllocateTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    Hold(ChainBytes(width, height, 1, 4));
 }
 
 void GpuTexture::EnsureDepthBuffer() {
@@ -117,6 +142,7 @@ void GpuTexture::EnsureDepthBuffer() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+    Hold(_bytesHeld + ChainBytes(_width, _height, 1, 4));
 }
 
 void GpuTexture::Bind(int unit) {

@@ -2,6 +2,7 @@
 
 #include "engine/picture/picture.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Velder {
@@ -44,7 +45,15 @@ public:
     void EnsureDepthBuffer();
     unsigned Framebuffer() const { return _framebuffer; }
 
+    /// The bytes that the device holds for it, by its sizes.
+    std::size_t Bytes() const { return _bytesHeld; }
+    /// The bytes that the device holds for every texture now: their levels, targets and depth buffers.
+    static std::size_t BytesHeld();
+
 private:
+    /// Counts the room that the device holds for it as `bytes`, in place of what it counted before.
+    void Hold(std::size_t bytes);
+
     int _contextNumber;
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
@@ -54,6 +63,7 @@ private:
     int _firstLevel = 0;
     int _levelCount = 1;
     bool _isOpaque = false;
+    std::size_t _bytesHeld = 0;
 };
 
 } // namespace Velder

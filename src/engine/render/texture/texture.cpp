@@ -168,11 +168,12 @@ void Texture::NoteUse() {
     _lastUsed = Time::FrameCount();
 }
 
-int Texture::ReleaseUnusedSince(int frame) {
+int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
     lastRelease = Time::FrameCount();
     int released = 0;
     for (Texture* texture : FileTextures()) {
-        if (texture->_lastUsed < frame && (texture->IsOnDevice() || texture->_reading)) {
+        const bool arrived = texture->IsOnDevice() ? texture->_arrived >= arrivedFrom : bool(texture->_reading);
+        if (texture->_lastUsed < frame && arrived) {
             texture->_askedFor = texture->IsOnDevice() ? texture->_onDevice->FirstLevel() : kNoLevel;
             texture->ReleaseFromDevice();
             texture->_reading = {};
@@ -194,6 +195,17 @@ int Texture::ReleaseUnusedSince(int frame) {
         texture->ReadAhead();
     }
     return released;
+}
+
+std::vector<std::pair<std::string, std::size_t>> Texture::FilesOnDevice() {
+    std::vector<std::pair<std::string, std::size_t>> held;
+    for (const Texture* texture : FileTextures()) {
+        if (texture->IsOnDevice()) {
+            held.emplace_back(texture->_file, texture->_onDevice->Bytes());
+        }
+    }
+    std::ranges::sort(held, std::greater{}, [](const auto& file) { return file.second; });
+    return held;
 }
 
 void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
@@ -267,6 +279,7 @@ bool Texture::IsComingBack() const {
 }
 
 void Texture::PutOnDevice() {
+    _arrived = Time::FrameCount();
     _onDevice = std::make_unique<GpuTexture>();
     Upload(*_onDevice);
     _askedFor = kNoLevel;

@@ -73,9 +73,10 @@ public:
     static int StartingLevel();
 
     /// Lets go of the device's copy of every picture from a file that has been neither drawn nor marked in use since
-    /// the frame `frame`; each is read again at its next drawing. Then those let go of earlier and marked in use
-    /// since `frame` are read again in the background. Returns how many went.
-    static int ReleaseUnusedSince(int frame);
+    /// the frame `frame`, of those put on the device from the frame `arrivedFrom` on; each is read again at its next
+    /// drawing. Then those let go of earlier and marked in use since `frame` are read again in the background.
+    /// Returns how many went.
+    static int ReleaseUnusedSince(int frame, int arrivedFrom = 0);
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
     /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
@@ -86,6 +87,8 @@ public:
     /// for the larger window and that no draw since shows as fine; each is read again in the background and drawn
     /// from its old copy meanwhile. Called before each frame. Returns whether a finer copy went from the device.
     static bool CoarsenAfterShrinking();
+    /// The pictures from files that are on the device now, each with the bytes that it holds there, the largest first.
+    static std::vector<std::pair<std::string, std::size_t>> FilesOnDevice();
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -140,6 +143,8 @@ private:
     int _width = 0;
     int _height = 0;
     std::string _file;
+    /// The frame in which the device's copy was made.
+    int _arrived = 0;
     Picture _picture;
     /// The finest level that the draws which put the picture on the device show; for a picture let go of at a scene
     /// change, the finest level that it held.

@@ -5,6 +5,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/instantiate.h"
 #include "engine/timeline/playable_director.h"
 #include "framework/core/dependency/services.h"
@@ -250,6 +251,9 @@ void TimelineController::OnComplete() {
             Debug::Guard([&] { listener(name, skipped); });
         });
     Dialogue()->FinishCinematic();
+    // The lines' portraits, the cast and the popup that led here stay off the map: what the map does not draw again
+    // leaves the device, so that a cutscene leaves the map no larger than it found it.
+    Graphics::LetGoOfPicturesLeftBehind();
 }
 
 void TimelineController::RestoreMap() {
