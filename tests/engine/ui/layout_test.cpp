@@ -40,17 +40,28 @@ TEST_F(Layout, ShortFormsPlaceRectanglesAndFollowTheScreen) {
     ExpectOnScreen("Corner", {3040, 1280, 128, 128});
 }
 
+// With an anchor, the upright position counts from that point of the parent: anchored at the middle of the left side
+// across, at the lower left corner upright, as far above that corner on a tall screen of any shape.
 TEST_F(Layout, AnUprightPositionHoldsWhileTheParentIsTallerThanWideAndGivesTheFirstBackAcross) {
     Show(R"(
-  Side: { RectTransform: { position: [300, 0], size: 100 }, UprightPosition: { position: [0, 400] } })");
-    ExpectOnScreen("Side", {890, 310, 100, 100});
-    // Upright the canvas is 960 units wide and 1706.7 high, at 0.75 pixels a unit.
+  Side: { RectTransform: { position: [300, 0], size: 100 }, UprightPosition: { position: [0, 400] } }
+  Corner: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200] } })");
+    const auto expectAt = [&](Rect side, Rect corner) {
+        ExpectOnScreen("Side", side);
+        ExpectOnScreen("Corner", corner);
+    };
+    expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
+    // Upright at 720x1280 the canvas is 960 units wide and 1706.7 high, at 0.75 pixels a unit; at 768x1024 it is
+    // 1280 high, at 0.8.
     Screen::SetResolution(720, 1280);
     RunFrames(2);
-    ExpectOnScreen("Side", {322.5f, 902.5f, 75, 75});
+    expectAt({322.5f, 902.5f, 75, 75}, {15, 120, 60, 60});
+    Screen::SetResolution(768, 1024);
+    RunFrames(2);
+    expectAt({344, 792, 80, 80}, {16, 128, 64, 64});
     Screen::SetResolution(1280, 720);
     RunFrames(2);
-    ExpectOnScreen("Side", {890, 310, 100, 100});
+    expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
 }
 
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {

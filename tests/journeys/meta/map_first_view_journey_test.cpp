@@ -26,6 +26,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Velder;
@@ -368,4 +369,87 @@ TEST_F(MetaGameJourney, AnIslandThatADragonClaimedBeforeAStopBringsOpensAtTheNex
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+/// The HUD's buttons that lead into the game's features, and the settings.
+constexpr const char* kFeatureButtons[] = {"SettingsButton", "MissionsButton", "NewsButton",     "DragonButton",
+                                           "WyrmhallButton", "BreedingButton", "HatchingButton", "BattleButton"};
+
+/// Where each of the HUD's buttons that shows lies on the screen, by its name.
+std::vector<std::pair<std::string, Rect>> FeatureButtons() {
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (const char* name : kFeatureButtons) {
+        if (const Ref<VelderEntity> button = Only(name)) {
+            shown.emplace_back(name, OnScreen(button));
+        }
+    }
+    return shown;
+}
+
+/// Upright, no button of the HUD covers any of the islands in the map's first view, whose rims the missions and the
+/// news at the sides' middles had covered; across, each stays where it stood before the window turned.
+void ExpectTheButtonsClearOfTheIslands(GameDriver& game, const std::vector<Ref<VelderEntity>>& islands) {
+    ASSERT_FALSE(islands.empty());
+    std::vector<std::pair<Vector2, std::vector<std::pair<std::string, Rect>>>> across;
+    for (const Vector2 shape : {Vector2{1280, 720}, {1024, 768}, {1680, 720}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        across.emplace_back(shape, FeatureButtons());
+    }
+    ASSERT_GE(across.front().second.size(), 7u) << "the buttons that the features show";
+    for (const Vector2 shape : {Vector2{720, 1280}, {1080, 1920}, {768, 1024}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        for (const Ref<VelderEntity>& island : islands) {
+            const Rect seen = IslandOnScreen(island).Area();
+            if (!seen.Overlaps(screen)) {
+                continue;
+            }
+            for (const auto& [name, button] : FeatureButtons()) {
+                EXPECT_FALSE(button.Overlaps(seen)) << name << " over " << island->Name() << " at "
+                                                    << Testing::ShapeName(shape) << ": " << Testing::Describe(button);
+            }
+        }
+    }
+    for (const auto& [shape, buttons] : across) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        EXPECT_EQ(FeatureButtons(), buttons) << "across at " << Testing::ShapeName(shape);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 } // namespace
+
+TEST_F(MetaGameJourney, UprightTheDragonsMapsButtonsStandClearOfTheIslandsThatItOpensOn) {
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
+    std::vector<Ref<VelderEntity>> islands;
+    for (const char* island : {"Islands Matrix/IslandLarge", "Islands Matrix/IslandMediumWide",
+                               "Islands Matrix/IslandSnowWide", "HatcheryIslet"}) {
+        islands.push_back(Only(island));
+        ASSERT_TRUE(islands.back()) << island;
+    }
+    ExpectTheButtonsClearOfTheIslands(game, islands);
+}
+
+TEST_F(MetaGameJourney, UprightTheStoryMapsButtonsStandClearOfTheIslandsThatItOpensOn) {
+    // A player past the first two missions, for whom every feature's button shows.
+    const std::filesystem::path player = GameDirectory().parent_path() / "features.json";
+    std::ofstream(player) << R"({"level": 12, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
+        "missions": [{"id": 1, "current_step": 9}, {"id": 2, "current_step": 9}],
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 22]},
+        "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING", "SKIP_MISSIONS", "NEWS"]},
+        "music_active": true, "sound_active": true, "legal_version": 0, "core_islands": [1]})";
+    GameDriver& game = Start("narrative", player.string());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Wait("BattleButton");
+    game.Run(1);
+    std::vector<Ref<VelderEntity>> islands;
+    for (const char* island : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
+        islands.push_back(Only(island));
+        ASSERT_TRUE(islands.back()) << island;
+    }
+    ExpectTheButtonsClearOfTheIslands(game, islands);
+}
+

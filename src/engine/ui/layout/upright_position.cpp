@@ -9,12 +9,15 @@ namespace Velder {
 void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("position", &UprightPosition::_position);
     type.Field("size", &UprightPosition::_size);
+    type.Field("anchor", &UprightPosition::_anchor);
 }
 VELDER_REGISTER(UprightPosition);
 
 void UprightPosition::Awake() {
     _across = GetRectTransform()->AnchoredPosition();
     _acrossSize = GetRectTransform()->SizeDelta();
+    _acrossAnchorMin = GetRectTransform()->AnchorMin();
+    _acrossAnchorMax = GetRectTransform()->AnchorMax();
     LateUpdate();
 }
 
@@ -27,6 +30,10 @@ void UprightPosition::LateUpdate() {
     const bool upright = room.y > room.x;
     if (upright != _upright) {
         _upright = upright;
+        if (_anchor.x >= 0 && _anchor.y >= 0) {
+            GetRectTransform()->SetAnchorMin(upright ? _anchor : _acrossAnchorMin);
+            GetRectTransform()->SetAnchorMax(upright ? _anchor : _acrossAnchorMax);
+        }
         GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
         if (_size.x > 0 && _size.y > 0) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);

@@ -7,7 +7,9 @@ namespace Velder {
 /// Puts its rectangle at another anchored position while its parent is taller than it is wide, as a phone held
 /// upright shows it, and back at the position it woke with otherwise: what stands side by side across a screen can
 /// stand one above the other upright. With a `size`, the rectangle also takes that size upright and its first one
-/// across, so that a window can reach down a tall screen.
+/// across, so that a window can reach down a tall screen. With an `anchor`, a point of the parent from (0, 0) at its
+/// lower left to (1, 1) at its upper right, the position counts from there upright: a button at the middle of a
+/// screen's side across can stand in a corner's row upright, as far from the corner on every tall shape.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -21,8 +23,12 @@ private:
     Vector2 _position;
     /// Zero keeps the size that the rectangle has.
     Vector2 _size;
+    /// Negative keeps the anchors that the rectangle has.
+    Vector2 _anchor{-1, -1};
     Vector2 _across;
     Vector2 _acrossSize;
+    Vector2 _acrossAnchorMin;
+    Vector2 _acrossAnchorMax;
     bool _upright = false;
 };
 
