@@ -6,8 +6,10 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
@@ -154,6 +156,18 @@ TEST_F(MetaGameJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAndA
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+namespace {
+
+/// Where the lines of a name stand on the screen: its box holds a second line below, which a short name leaves empty.
+Rect LinesOnScreen(const Ref<VelderEntity>& name) {
+    const Rect box = OnScreen(name);
+    const float pixelsPerUnit = box.height / name->GetComponent<RectTransform>()->Size().y;
+    const float height = name->GetComponent<Label>()->Layout().Size().y * pixelsPerUnit;
+    return {box.x, box.YMax() - height, box.width, height};
+}
+
+} // namespace
+
 // After the first egg hatches, the mentor praises the new dragon over the collection that opens for it: he stands
 // below the first row, where the new dragon shows with its name, not over it.
 TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOverIt) {
@@ -182,7 +196,7 @@ TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOver
         const Ref<VelderEntity> name = Only(cells + cell + "/Portrait/DragonPortraitName(Clone)/Name");
         ASSERT_TRUE(name) << cell;
         for (const char* mentor : {"Mentor/Bubble", "Mentor/Character"}) {
-            EXPECT_FALSE(OnScreen(Only(mentor)).Overlaps(OnScreen(name)))
+            EXPECT_FALSE(OnScreen(Only(mentor)).Overlaps(LinesOnScreen(name)))
                 << mentor << " over " << ScreenReader::TextOf(name);
         }
     }

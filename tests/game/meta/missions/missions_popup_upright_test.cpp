@@ -1,5 +1,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/i_localization_manager.h"
@@ -114,6 +116,32 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     }
     languages->SetCurrentLanguage("en");
     Screen::SetResolution(1280, 720);
+}
+
+// A dragon that the player named at the naming field's full length keeps a readable name in the dragon book: it takes
+// two lines before it shrinks, and stays within its own cell, upright and across.
+TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
+    const Ref<BaseMissionsPopup> popup = MissionsPopupTest::Open(
+        R"({"dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": "Captain Sparkles"}]})", "dragons", Tab::DRAGONS);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Shoot("dragon_book_long_name", {{width, height}});
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        Ref<Label> name;
+        for (const Ref<Label>& label : popup->GetComponentsInChildren<Label>()) {
+            name = label->Text() == "Captain Sparkles" ? label : name;
+        }
+        ASSERT_TRUE(name);
+        const Ref<RectTransform> box = name->GetComponent<RectTransform>();
+        const Ref<RectTransform> cell =
+            name->Entity()->GetComponentInParent<MissionDragonCell>()->GetComponent<RectTransform>();
+        const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
+        EXPECT_GE(name->Layout().FontSize() * pixelsPerUnit, 14) << width;
+        EXPECT_LE(name->Layout().Size().x * pixelsPerUnit, RectTransformUtility::ScreenRect(*cell).width) << width;
+    }
+    Screen::SetResolution(1280, 720);
+    popup->OnClose();
+    RunFrames(5);
 }
 
 } // namespace
