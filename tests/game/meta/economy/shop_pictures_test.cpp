@@ -10,6 +10,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -143,6 +144,53 @@ TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
     RunFrames(30, 0.05f);
     EXPECT_EQ(stack->Top()->Controller.Get(), popup.Get());
     Shoot("news_popup");
+}
+
+// Upright the inbox reaches down the screen, so that a full inbox shows five messages at once where it showed two and
+// a part; across its frame keeps its shape.
+TEST_F(ShopPicturesTest, UprightTheInboxReachesDownTheScreenAndShowsFiveMessages) {
+    const auto news = Make<NewsModel>();
+    std::string messages;
+    for (int message = 0; message < 8; ++message) {
+        messages += std::string(message == 0 ? "" : ",") + R"({"message_id": "m)" + std::to_string(message) +
+                    R"(", "payload": {"message_type": "Update", "icon": "Icons/news", "subject_key": "LID_NEWS_TITLE",
+                                      "button_key": "LID_NOT_ENOUGH_STARS_PLAY"}})";
+    }
+    NewsModelParser(news).Parse(JsonValue("[" + messages + "]"));
+    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+    list->BuildList(Make<NewsManager>(news, nullptr), nullptr);
+    stack->Push(popup->Entity(), true);
+    RunFrames(30, 0.05f);
+    const auto onScreen = [&](const std::string& path) {
+        return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path).As<RectTransform>());
+    };
+    const auto wholeRows = [&] {
+        const Rect window = onScreen("Frame/Content/List");
+        int rows = 0;
+        for (int index = 0; index < 8; ++index) {
+            if (const auto holder = list->GetItemViewsHolderIfVisible(index)) {
+                const Rect row = RectTransformUtility::ScreenRect(*holder->root);
+                rows += row.y >= window.y - 0.5f && row.YMax() <= window.YMax() + 0.5f ? 1 : 0;
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(wholeRows(), 2);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2, 0.05f);
+        const Rect frame = onScreen("Frame");
+        EXPECT_GE(frame.height, 0.8f * height) << width;
+        EXPECT_GE(frame.y, 0) << width;
+        EXPECT_LE(onScreen("Frame/Ribbon").YMax(), height) << width;
+        EXPECT_GE(wholeRows(), 5) << width;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2, 0.05f);
+    EXPECT_NEAR(onScreen("Frame").height, 620, 1);
+    EXPECT_EQ(wholeRows(), 2);
+    Shoot("news_popup_full", {{1280, 720}, {720, 1280}});
 }
 
 TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
