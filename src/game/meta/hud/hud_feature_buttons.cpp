@@ -333,6 +333,7 @@ VELDER_REGISTER(HUDMissionCoreButton);
 void HUDMissionCoreButton::Subscribe() {
     if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
         dispatcher->AddListener<MissionAdded>({this, &HUDMissionCoreButton::OnMissionAdded});
+        dispatcher->AddListener<MissionDone>({this, &HUDMissionCoreButton::OnMissionDone});
         dispatcher->AddListener<MissionsTabOpened>({this, &HUDMissionCoreButton::OnMissionsTabOpened});
     }
 }
@@ -340,6 +341,7 @@ void HUDMissionCoreButton::Subscribe() {
 void HUDMissionCoreButton::Unsubscribe() {
     if (const Ref<IEventDispatcher> dispatcher = _dispatcher) {
         dispatcher->RemoveListener<MissionAdded>({this, &HUDMissionCoreButton::OnMissionAdded});
+        dispatcher->RemoveListener<MissionDone>({this, &HUDMissionCoreButton::OnMissionDone});
         dispatcher->RemoveListener<MissionsTabOpened>({this, &HUDMissionCoreButton::OnMissionsTabOpened});
     }
 }

@@ -21,6 +21,7 @@ struct HatchingCollectedEvent;
 struct HatchingFinishedEvent;
 struct HatchingStartedEvent;
 struct MissionAdded;
+struct MissionDone;
 struct MissionsTabOpened;
 struct TutorialFinishedEvent;
 
@@ -158,6 +159,7 @@ public:
     void CheckIfNeedToShowBadge();
     void RefreshInformation() { CheckIfNeedToShowBadge(); }
     void OnMissionAdded(const MissionAdded&) { CheckIfNeedToShowBadge(); }
+    void OnMissionDone(const MissionDone&) { CheckIfNeedToShowBadge(); }
     void OnMissionsTabOpened(const MissionsTabOpened&);
 
 private:

@@ -17,6 +17,7 @@
 #include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
+#include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/mission_events.h"
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/missions_model.h"
@@ -129,6 +130,24 @@ TEST_F(HUDFeatureButtonsTest, TheBreedingButtonOpensItsScreenAFrameLaterAndMarks
     EXPECT_TRUE(stack->IsStacked<ScreenControllerBreedingView>());
     button->RefreshInformation();
     EXPECT_FALSE(Shown("BreedingButton/Badge"));
+}
+
+// The last mission of all, Glimmer's, is done on the map while it is still new: nothing comes after it to refresh the
+// badge, which counted it, and the button must not go on promising a mission to see.
+TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeGoesWhenTheNewMissionItCountedIsDone) {
+    std::string missions;
+    for (int id = 101; id <= 106; ++id) {
+        missions += fmt::format(R"({}{{"id": {}, "current_step": 1, "pending_progress": false, "new": false}})",
+                                missions.empty() ? "" : ", ", id);
+    }
+    OpenMap(Player("", R"(, "missions": [)" + missions + "]"));
+    RunFrames(2);
+    ASSERT_TRUE(Shown("MissionsButton/Badge")) << "Glimmer's mission has come";
+    EXPECT_EQ(Text("MissionsButton/Badge/Label"), "1");
+    Map()->MissionManager->DragonPlaced(12);
+    RunFrames(2);
+    EXPECT_TRUE(Ref<PlayerModel>(hub->PlayerModel)->Missions->GetMissionById(107)->Completed());
+    EXPECT_FALSE(Shown("MissionsButton/Badge"));
 }
 
 TEST_F(HUDFeatureButtonsTest, TheMissionsBadgeCountsTheNewMissionsStillToDoUntilTheirTabIsOpened) {

@@ -75,6 +75,7 @@ Routine MissionCoreManager::MoveOnMissionsMetWhileAway() {
         }
     }
     if (movedOn) {
+        AnnounceDone();
         StartNextAvailableMission();
         Sync();
     }
@@ -214,6 +215,7 @@ void MissionCoreManager::AdvanceFirstMission(Test asksForIt) {
         if (asksForIt(*mission->TypeModel)) {
             CountStep(*mission);
             ShowBanner(mission->TypeModel, true);
+            AnnounceDone();
             break;
         }
     }
@@ -231,6 +233,13 @@ void MissionCoreManager::DragonPlaced(int dragonId) {
 
 void MissionCoreManager::BuildingBought(const ::BuildingBought& event) {
     AdvanceFirstMission([&event](const MissionTypeModel& row) { return row.BuildingRequired == event.BuildingId; });
+}
+
+void MissionCoreManager::AnnounceDone() const {
+    // The missions button counts the new missions still to do; the last of all has none after it to recount them.
+    if (const Ref<IEventDispatcher> events = _dispatcher) {
+        events->Raise(MissionDone{});
+    }
 }
 
 void MissionCoreManager::ShowBanner(const Ref<MissionTypeModel>& missionConfig, bool completed) const {

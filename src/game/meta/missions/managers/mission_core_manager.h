@@ -40,6 +40,8 @@ private:
     template <class Test>
     void AdvanceFirstMission(Test asksForIt);
     void ShowBanner(const Velder::Ref<MissionTypeModel>& missionConfig, bool completed) const;
+    /// Tells that a mission has been done.
+    void AnnounceDone() const;
 
     Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
     Velder::Ref<UITimelineController> _uiTimelineController;
