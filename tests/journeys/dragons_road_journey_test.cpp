@@ -128,6 +128,7 @@ std::optional<int> NumberAfter(const std::string& printed, const std::string& wo
 struct Habitat {
     std::string name;
     std::string element;
+    int island = 0;
     int x = 0;
     int y = 0;
     bool built = false;
@@ -137,14 +138,15 @@ struct Habitat {
 std::vector<Habitat> HabitatsIn(const std::string& printed) {
     std::vector<Habitat> habitats;
     const std::regex line(
-        R"(^( *)(N\d+_\(island:\d+,building:\d+\) - Map/Buildings/Habitat(\w+)) \[tap (\d+) (\d+)\])");
+        R"(^( *)(N\d+_\(island:(\d+),building:\d+\) - Map/Buildings/Habitat(\w+)) \[tap (\d+) (\d+)\])");
     std::istringstream lines(printed);
     std::string text;
     std::size_t depth = 0;
     while (std::getline(lines, text)) {
         std::smatch found;
         if (std::regex_search(text, found, line)) {
-            habitats.push_back({found[2], found[3], std::stoi(found[4]), std::stoi(found[5]), true});
+            habitats.push_back(
+                {found[2], found[4], std::stoi(found[3]), std::stoi(found[5]), std::stoi(found[6]), true});
             depth = found[1].length();
         } else if (!habitats.empty() && text.find("GUI_TooltipLockedHabitat") != std::string::npos &&
                    text.find_first_not_of(' ') > depth) {
@@ -255,30 +257,79 @@ public:
     /// places the dragon in the habitat that the map offers; then the new dragon is presented and claimed.
     void OpenEgg(const std::vector<std::string>& elements) {
         CollectWhatTheHomesMade();
-        _game.Do("tap HatchingButton");
-        _game.Do("wait HatchingScreen/Button");
-        _game.Do("run 1");
-        _game.Do("tap HatchingScreen/Button");
-        _game.Do("run 3");
+        TapOpenInTheHatchery();
         if (_game.Shows("BuildHabitatInfoPopup")) {
             // The map's buttons stand behind the popup's shade, as with every other popup.
             EXPECT_FALSE(_game.Shows("MissionsButton")) << _game.Tree();
             // The map turns to a place where a home for this dragon can be built.
             _game.Do("tap BuildHabitatInfoPopup/Ok");
             _game.Do("run 4");
-            TapHabitat(elements, false, "Buy");
-            _game.Do("tap Buy");
-            _game.Do("run 4");
-            _game.Do("tap HatchingButton");
-            _game.Do("wait HatchingScreen/Button");
-            _game.Do("run 1");
-            _game.Do("tap HatchingScreen/Button");
-            _game.Do("run 3");
+            BuildHabitat(elements);
+            TapOpenInTheHatchery();
         }
+        HouseTheNewDragon(elements);
+    }
+
+    /// Opens the egg in the hatchery as `OpenEgg` does, when it holds a dragon not owned yet, and says so; one already
+    /// owned becomes coins, which are claimed.
+    bool OpenEggOrTakeCoins(const std::vector<std::string>& elements) {
+        CollectWhatTheHomesMade();
+        TapOpenInTheHatchery();
+        if (_game.Shows("DragonDuplicatedPopup")) {
+            _game.Do("tap DragonDuplicatedPopup/Frame/Content/Claim");
+            _game.Do("run 2");
+            return false;
+        }
+        HouseTheNewDragon(elements);
+        return true;
+    }
+
+    /// Opens the hatchery and taps its button, which opens a ready egg.
+    void TapOpenInTheHatchery() {
+        _game.Do("tap HatchingButton");
+        _game.Do("wait HatchingScreen/Button");
+        _game.Do("run 1");
+        _game.Do("tap HatchingScreen/Button");
+        _game.Do("run 3");
+    }
+
+    /// Picks a built habitat of these elements for the dragon of the opened egg, which is then presented and claimed.
+    void HouseTheNewDragon(const std::vector<std::string>& elements) {
         TapHabitat(elements, true, "HatchingScreen");
         _game.Do("wait Continue");
         _game.Do("run 1");
         _game.Do("tap Continue");
+        _game.Do("run 1");
+    }
+
+    /// Builds a home of one of the elements on a free place.
+    void BuildHabitat(const std::vector<std::string>& elements) {
+        TapHabitat(elements, false, "Buy");
+        _game.Do("tap Buy");
+        _game.Do("run 4");
+    }
+
+    /// Opens the page of the dragon from the list of dragons, dragging the list on to it.
+    void OpenDragonPage(int dragon) {
+        _game.Do("tap DragonButton");
+        _game.Do("wait dragon_view_1");
+        _game.Do("run 1");
+        // The list shows two rows of dragons at a time; the later ones come up with a drag.
+        const std::string view = "dragon_view_" + std::to_string(dragon);
+        for (int drag = 0; drag < 8 && _game.Running() && !_game.Shows(view); ++drag) {
+            _game.Do("drag 640 560 640 480");
+            _game.Do("run 2");
+        }
+        _game.Do("tap " + view);
+        _game.Do("wait DragonDetailView/Close");
+        _game.Do("run 1");
+    }
+
+    /// Closes a dragon's page and the list of dragons under it.
+    void CloseDragonPage() {
+        _game.Do("tap DragonDetailView/Close");
+        _game.Do("run 1");
+        _game.Do("tap MissionsPopupCore/Frame/Close");
         _game.Do("run 1");
     }
 
@@ -308,6 +359,7 @@ public:
         if (_game.Shows(until)) {
             return;
         }
+        BringIntoView(elements, built);
         std::vector<Habitat> habitats = HabitatsIn(_game.Tree("Islands Matrix"));
         const auto distance = [](const Habitat& habitat) {
             return (habitat.x - 640) * (habitat.x - 640) + (habitat.y - 360) * (habitat.y - 360);
@@ -324,6 +376,31 @@ public:
             }
         }
         ADD_FAILURE() << "no habitat in view led to " << until << "\n" << _game.Tree();
+    }
+
+    /// Drags the map until a habitat of these elements, built or not, is in view, as the camera may stay close over the
+    /// island of the last dragon placed. From left to right the islands are the third, the first and the second.
+    void BringIntoView(const std::vector<std::string>& elements, bool built) {
+        const auto place = [](int island) { return island == 3 ? 0 : island; };
+        const auto islandOf = [](const std::string& element) {
+            return element == "Fire" || element == "Water" ? 1 : element == "Nature" || element == "Ice" ? 2 : 3;
+        };
+        const int wanted = place(islandOf(elements.front()));
+        for (int drag = 0; drag < 6 && _game.Running(); ++drag) {
+            const std::vector<Habitat> habitats = HabitatsIn(_game.Tree("Islands Matrix"));
+            if (std::ranges::any_of(habitats, [&](const Habitat& habitat) {
+                    return habitat.built == built && std::ranges::find(elements, habitat.element) != elements.end();
+                })) {
+                return;
+            }
+            // With none in view the map is dragged as if it showed the rightmost island.
+            int leftmost = place(2);
+            for (const Habitat& habitat : habitats) {
+                leftmost = std::min(leftmost, place(habitat.island));
+            }
+            _game.Do(leftmost > wanted ? "drag 300 450 900 450" : "drag 900 450 300 450");
+            _game.Do("run 1.5");
+        }
     }
 
     /// Takes the egg that a newly opened island gives, under the title that names the island, into the hatchery,
@@ -381,10 +458,17 @@ protected:
     void TearDown() override { Finish(); }
 
     /// Starts the game anew on the same data directory; the last start quits first.
-    Game& Start() {
+    Game& Start(const std::string& options = "") {
         Finish();
-        _game = std::make_unique<Game>(_directory / "game", "--variant dragons");
+        _game = std::make_unique<Game>(_directory / "game", "--variant dragons " + options);
         return *_game;
+    }
+
+    /// A file of the state that the local server gives a new player.
+    fs::path NewPlayer(const std::string& state) const {
+        const fs::path file = _directory / "new_player.json";
+        std::ofstream(file) << state;
+        return file;
     }
 
     /// Quits the running game, which must have done every step without an error logged.
@@ -609,4 +693,91 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
             << saved;
     }
     EXPECT_NE(saved.find(R"({"id":107,"current_step":0,)"), std::string::npos) << saved;
+}
+
+// A keeper who has played through to the last island with ten dragons breeds, hatches and houses the other eight, from
+// each dragon's own page: the two-element dragons from two of the first ones, the three-element dragons from parents
+// fed to the level they ask for, and an egg that holds a dragon already owned gives coins and the pair breeds again.
+// The eighteen live in the eighteen habitats of the three islands, and nothing is logged as an error.
+TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
+    // Ember, Blaze, Ripple, Coral, Sprout, Lotus, Frost, Tundra, Halo and Zap each in a habitat of their own; every
+    // island open, the missions done up to Glimmer's, which asks for the first dragon bred here.
+    const fs::path keeper = NewPlayer(R"({"level": 24, "level_attempts": 1, "legal_version": 1,
+        "resources": {"c": 3000, "s": 50, "f": 200, "l": 5},
+        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 2, "feed_step": 0},
+                    {"id": 3, "level": 2, "feed_step": 0}, {"id": 4, "level": 2, "feed_step": 0},
+                    {"id": 5, "level": 3, "feed_step": 0}, {"id": 6, "level": 3, "feed_step": 0},
+                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 9, "level": 3, "feed_step": 0},
+                    {"id": 10, "level": 1, "feed_step": 0}, {"id": 11, "level": 3, "feed_step": 0}],
+        "tutorials": {"tutorialsCompleted": [20, 21, 22]}, "music_active": true, "sound_active": true,
+        "core_islands": [1, 2, 3],
+        "missions": [{"id": 101, "current_step": 1, "pending_progress": false, "new": false},
+                     {"id": 102, "current_step": 1, "pending_progress": false, "new": false},
+                     {"id": 103, "current_step": 1, "pending_progress": false, "new": false},
+                     {"id": 104, "current_step": 1, "pending_progress": false, "new": false},
+                     {"id": 105, "current_step": 1, "pending_progress": false, "new": false},
+                     {"id": 106, "current_step": 1, "pending_progress": false, "new": false}],
+        "buildings": [{"node_id": 1, "building_id": 10, "dragon": 1}, {"node_id": 3, "building_id": 11, "dragon": 11},
+                      {"node_id": 2, "building_id": 20, "dragon": 2}, {"node_id": 4, "building_id": 21, "dragon": 7},
+                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 9, "building_id": 31, "dragon": 9},
+                      {"node_id": 8, "building_id": 40, "dragon": 4}, {"node_id": 10, "building_id": 41, "dragon": 10},
+                      {"node_id": 12, "building_id": 50, "dragon": 5}, {"node_id": 13, "building_id": 60, "dragon": 6},
+                      {"node_id": 5, "building_id": 1}, {"node_id": 6, "building_id": 2},
+                      {"node_id": 11, "building_id": 3}]})");
+    Game& game = Start("--player " + keeper.string());
+    Keeper player(game);
+    player.ReachMap();
+    // Each new dragon with the element of the home built for it, where none of its elements has room left.
+    struct Bred {
+        int dragon;
+        std::string home;
+        int breedingSeconds;
+        int hatchingSeconds;
+    };
+    const Bred dragons[] = {{12, "Electric", 180, 120}, {8, "Nature", 180, 120},   {13, "Light", 180, 120},
+                            {14, "Ice", 180, 120},      {15, "Electric", 180, 120}, {16, "Fire", 900, 600},
+                            {17, "Light", 900, 600},    {18, "Water", 900, 600}};
+    for (const Bred& bred : dragons) {
+        SCOPED_TRACE(bred.dragon);
+        if (bred.dragon == 17) {
+            // Aurora's parents are Flurry and Halo at the third level: Flurry, just hatched, is fed up to it.
+            player.OpenDragonPage(14);
+            for (int feed = 0; feed < 12 && game.Running() &&
+                               game.Tree("DragonDetailView/Panel/Found/Level").find("3") == std::string::npos;
+                 ++feed) {
+                game.Do("tap DragonDetailView/Panel/Found/Feed");
+                game.Do("run 1.5");
+            }
+            EXPECT_NE(game.Tree("DragonDetailView/Panel/Found/Level").find("3"), std::string::npos)
+                << game.Tree("DragonDetailView");
+            player.CloseDragonPage();
+        }
+        player.BuildHabitat({bred.home});
+        bool hatched = false;
+        for (int attempt = 0; attempt < 8 && game.Running() && !hatched; ++attempt) {
+            player.OpenDragonPage(bred.dragon);
+            game.Do("tap DragonDetailView/Breed");
+            game.Do("wait BreedingFront/Breed");
+            game.Do("run 1");
+            player.BreedAndHatch(bred.breedingSeconds, bred.hatchingSeconds);
+            hatched = player.OpenEggOrTakeCoins({bred.home});
+        }
+        ASSERT_TRUE(hatched) << game.Tree();
+        player.Name();
+        game.Do("tap MissionsPopupCore/Frame/Close");
+        game.Do("run 1");
+    }
+    // Glimmer's mission, the last, was done on the way: the missions button promises nothing more.
+    EXPECT_FALSE(game.Shows("MissionsButton/Badge")) << game.Tree("MissionsButton");
+    Finish();
+    // All eighteen are owned, each at home in a habitat, and the hatchery is empty.
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find(R"("hatching":{"dragonHatchingId":0,)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"({"id":107,"current_step":1,"pending_progress":false)"), std::string::npos) << saved;
+    for (int dragon = 1; dragon <= 18; ++dragon) {
+        EXPECT_NE(saved.find("{\"id\":" + std::to_string(dragon) + ",\"level\":"), std::string::npos) << dragon;
+        EXPECT_TRUE(std::regex_search(saved, std::regex("\"dragon\":" + std::to_string(dragon) + "[,}]")))
+            << dragon << " has no home\n"
+            << saved;
+    }
 }
