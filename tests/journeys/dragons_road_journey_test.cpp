@@ -654,18 +654,7 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         for (const auto& [dragon, elements, stars] : {std::tuple{10, std::vector<std::string>{"Ice", "Nature"}, 4},
                                                       std::tuple{11, std::vector<std::string>{"Fire", "Light"}, 5}}) {
             keeper.EarnStars(stars);
-            game.Do("tap DragonButton");
-            game.Do("wait dragon_view_1");
-            game.Do("run 1");
-            // The list shows two rows of dragons at a time; the later ones come up with a drag.
-            const std::string view = "dragon_view_" + std::to_string(dragon);
-            for (int drag = 0; drag < 4 && game.Running() && !game.Shows(view); ++drag) {
-                game.Do("drag 640 560 640 480");
-                game.Do("run 2");
-            }
-            game.Do("tap " + view);
-            game.Do("wait DragonDetailView/Breed");
-            game.Do("run 1");
+            keeper.OpenDragonPage(dragon);
             game.Do("tap DragonDetailView/Breed");
             game.Do("wait BreedingFront/Breed");
             game.Do("run 1");
