@@ -298,7 +298,7 @@ void AlliancesManager::AutoChangeRank(int type, const Ref<AttrDic>& dic) {
     SendNotificationAck(type, notificationId);
 }
 
-void AlliancesManager::OnNotification(int type, const std::string&, const Ref<AttrDic>& dic) {
+void AlliancesManager::OnNotification(int type, const std::string& topic, const Ref<AttrDic>& dic) {
     const auto basic = GetLocalBasicData();
     const auto own = GetLocalPrivateData();
     const auto moveMembers = [&](int by) {
@@ -355,15 +355,9 @@ void AlliancesManager::OnNotification(int type, const std::string&, const Ref<At
         }
         Raise(AllianceAction::AllianceDataEdited, dic);
         break;
-    case Type::BroadcastAllianceMemberPromote:
-    case Type::BroadcastAllianceMemberRankChange:
-        Raise(AllianceAction::MateChangedRank, dic);
-        break;
-    case Type::NotificationAlliancePlayerAutoPromote:
-    case Type::NotificationAlliancePlayerAutoDemote:
-        AutoChangeRank(type, dic);
-        break;
     default:
+        // The changes of rank, which are also delivered when they waited while the player was away.
+        OnPendingNotification(type, topic, dic);
         break;
     }
 }
