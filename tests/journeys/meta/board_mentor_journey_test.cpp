@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,15 @@ Rect TheBoardOnScreen() {
     return extent.Area();
 }
 
-// Level 1's mentor speaks beside the board: his bubble stands whole on the screen, clear of the board and its frame,
-// of the moves, the goals, the dragon's charge and its count and the booster, on the first line and on the next. It
-// is laid out for each shape of screen: one place for every screen would hide the dragon's charge across a screen of
-// 16:9 and touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is
-// still shrunk from the first one's going, and measured so it grew over the board's last column. Its spike points at
-// the mentor, wherever the bubble stands.
-class BoardMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+// Level 1's mentor speaks beside the board on both maps: his bubble stands whole on the screen, clear of the board and
+// its frame, of the moves, the goals, the dragon's charge and its count and the booster, on every line. It is laid out
+// for each shape of screen: one place for every screen would hide the dragon's charge across a screen of 16:9 and
+// touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is still
+// shrunk from the last one's going, and measured so it grew over the board's last column. Its spike points at the
+// mentor, wherever the bubble stands, and not across the board: across a screen of 16:9 the bubble had stood right of
+// the board, pointing over it at the mentor in the left corner.
+class BoardMentorJourney : public MetaGameJourney,
+                           public ::testing::WithParamInterface<std::tuple<std::string, Vector2>> {};
 
 /// Where the spike's tip and the middle of its broad end lie on the screen: its picture runs from the middle of its top
 /// edge down to its bottom left corner.
@@ -103,6 +106,12 @@ void ExpectTheBubbleClear(const std::string& shape) {
     EXPECT_FALSE(bubble.Contains(tip)) << shape << ": the spike's tip at " << tip.x << ", " << tip.y << " lies inside "
                                        << Describe(bubble);
     const Vector2 him = OnScreen(mentor).Center();
+    for (float along = 0; along <= 1; along += 0.02f) {
+        const Vector2 seen = tip + (him - tip) * along;
+        ASSERT_FALSE(board.Contains(seen))
+            << shape << ": the spike at " << tip.x << ", " << tip.y << " points across the board " << Describe(board)
+            << " at the mentor at " << him.x << ", " << him.y;
+    }
     const Vector2 pointing = (tip - base).Normalized();
     const Vector2 towards = (him - tip).Normalized();
     const float degrees = std::acos(std::clamp(Vector2::Dot(pointing, towards), -1.f, 1.f)) * 57.29578f;
@@ -111,13 +120,34 @@ void ExpectTheBubbleClear(const std::string& shape) {
                            << him.y;
 }
 
-TEST_P(BoardMentorJourney, TheFirstLevelsBubbleCoversNothingThatThePlayerMustSee) {
-    GameDriver& game = Start("narrative");
-    StartTheFirstLevel(game, GetParam());
-    ExpectTheBubbleClear(ShapeName(GetParam()));
-    game.Tap("SpeechBubble/Tap");
-    game.Run(1.5f);
-    ExpectTheBubbleClear(ShapeName(GetParam()) + ", the second line");
+/// Where a cell of the board stands on the screen, from the top left, as a drag takes it.
+Vector2 CellOnScreen(int x, int y) {
+    Testing::Extent extent;
+    extent.AddDrawn(Only("Slot_" + std::to_string(x) + "x" + std::to_string(y)));
+    const Vector2 middle = extent.Area().Center();
+    return {middle.x, Screen::Size().y - middle.y};
+}
+
+TEST_P(BoardMentorJourney, EveryLineOfTheFirstLevelLeavesInSightWhatThePlayerMustSee) {
+    const auto& [variant, screen] = GetParam();
+    GameDriver& game = Start(variant);
+    StartTheFirstLevel(game, screen);
+    const std::string shape = variant + " " + ShapeName(screen);
+    const char* lines[] = {"the welcome", "the swap", "well done", "the hammer", "the goals", "the rocket"};
+    for (int line = 0; line < std::ssize(lines); ++line) {
+        ExpectTheBubbleClear(shape + ", " + lines[line]);
+        game.Tap("SpeechBubble/Tap");
+        if (line == 1) {
+            // The swap that the hand shows.
+            game.Wait("Hand");
+            game.Run(0.5f);
+            game.Drag(CellOnScreen(3, 2), CellOnScreen(3, 1));
+        }
+        if (line + 1 < std::ssize(lines)) {
+            game.Wait("SpeechBubble/Tap");
+            game.Run(1.5f);
+        }
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -136,8 +166,11 @@ TEST_F(MetaGameJourney, TheFirstLevelsBubbleStaysClearWhenTheWindowTurnsDuringTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
-                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2560, 1080},
-                                           Vector2{720, 1280}),
-                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
+                         ::testing::Combine(::testing::Values(std::string("narrative"), std::string("dragons")),
+                                            ::testing::Values(Vector2{1280, 720}, Vector2{1680, 720},
+                                                              Vector2{1024, 768}, Vector2{720, 1280})),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
+                             return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Velder;
 
@@ -34,6 +36,11 @@ void SpeechBubble::Initialize() {
     }
     if (frame) {
         _framePosition = frame->AnchoredPosition();
+        _frameSize = frame->SizeDelta();
+    }
+    if (label) {
+        const Ref<RectTransform> text = label->GetRectTransform();
+        _textMargins = {text->OffsetMin(), text->OffsetMax()};
     }
     if (clickHandler) {
         clickHandler->Entity()->SetActive(false);
@@ -59,10 +66,23 @@ constexpr float kSpikeCornerRoom = 48;
 /// to lean, in degrees.
 constexpr float kPictureLean = 24.8f;
 constexpr float kMostSpikeLean = 70;
-/// The most that a spike pointing out of a side is turned from pointing a little down, in degrees.
-constexpr float kMostSideTurn = 30;
+/// The most that a spike pointing out of a side is turned from pointing a little down, in degrees: enough to point up
+/// at the middle of a speaker beside a low frame.
+constexpr float kMostSideTurn = 60;
 /// The middle of the spike picture's broad end, from the middle of the picture, up and towards the speaker.
 constexpr Vector2 kSpikeBroadEnd{3, 28};
+/// The widths, as multiples of the authored one, of the lower frames tried, narrowest first, where the authored one
+/// finds no place from which the speaker can be pointed at over nothing that the player must see: across a screen of
+/// 16:9 only the room below the board, beside the speaker, is such a place.
+constexpr float kNarrowestLowerFrame = 1.4f;
+constexpr float kLowerFrameStep = 0.1f;
+constexpr int kLowerFrames = 11;
+/// The text's margins in a lower frame: less room above the lines, and "Tap to continue" just below them.
+constexpr float kLowerFrameTop = 14;
+constexpr float kLowerFrameBottom = 38;
+/// The gaps between the points that stand for the spike's line of sight to the speaker, and their size, in pixels.
+constexpr float kSightStep = 10;
+constexpr float kSightPoint = 4;
 
 } // namespace
 
@@ -124,26 +144,89 @@ void SpeechBubble::KeepClear() {
     // going, and the frame grows about its middle over what a smaller one had left clear.
     const Vector3 shown = frame->LocalScale();
     frame->SetLocalScale({1, 1, 1});
-    // The spike points at the speaker from each place tried, and must keep clear of the rest as the frame does.
+    // The spike points at the speaker from each place tried, and must keep clear of the rest as the frame does, and
+    // so must its line of sight to him: pointing at him across the board, it would point at the board.
     const Ref<Character> speaker = _speaker;
     const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
     const Rect him = figure ? RectTransformUtility::ScreenRect(*figure) : Rect{};
     const auto standAt = [&](Vector2 place) {
         frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
         AimSpike();
-        std::vector<Rect> parts{RectTransformUtility::ScreenRect(*frame)};
+        const Rect bubble = RectTransformUtility::ScreenRect(*frame);
+        std::vector<Rect> parts{bubble};
         if (spike) {
             // It may reach him: it points at him.
-            if (const Rect tip = RectTransformUtility::ScreenRect(*spike); !tip.Overlaps(him)) {
+            const Rect tip = RectTransformUtility::ScreenRect(*spike);
+            if (!tip.Overlaps(him)) {
                 parts.push_back(tip);
+            }
+            if (figure) {
+                std::ranges::copy(SightLine(tip.Center(), him, bubble), std::back_inserter(parts));
             }
         }
         return parts;
     };
     const Vector2 placed = frame->AnchoredPosition();
-    standAt(NearestClearPlace({anchor.x + placed.x / size.x, anchor.y + placed.y / size.y}, _keptClearOf, standAt));
-    AimSpike();
+    const Vector2 start{anchor.x + placed.x / size.x, anchor.y + placed.y / size.y};
+    // The authored frame first, then lower and wider ones, until one stands clear with its line of sight.
+    int bestShape = 0;
+    Vector2 bestPlace = start;
+    float bestCovered = 0;
+    for (int shape = 0; shape <= kLowerFrames; ++shape) {
+        TakeShape(shape);
+        const Vector2 place = NearestClearPlace(start, _keptClearOf, standAt);
+        const float covered = AreaCovered(standAt(place), _keptClearOf);
+        if (shape == 0 || covered < bestCovered) {
+            bestShape = shape;
+            bestPlace = place;
+            bestCovered = covered;
+        }
+        if (covered < 0.5f) {
+            break;
+        }
+    }
+    TakeShape(bestShape);
+    standAt(bestPlace);
     frame->SetLocalScale(shown);
+}
+
+std::vector<Rect> SpeechBubble::SightLine(Vector2 from, const Rect& him, const Rect& bubble) {
+    std::vector<Rect> points;
+    const Vector2 to = him.Center();
+    const float length = (to - from).Magnitude();
+    for (float along = kSightStep; along < length; along += kSightStep) {
+        const Vector2 point = from + (to - from) * (along / length);
+        if (him.Contains(point)) {
+            break;
+        }
+        if (!bubble.Contains(point)) {
+            points.push_back({point.x - kSightPoint / 2, point.y - kSightPoint / 2, kSightPoint, kSightPoint});
+        }
+    }
+    return points;
+}
+
+void SpeechBubble::TakeShape(int shape) {
+    if (!frame) {
+        return;
+    }
+    const Ref<RectTransform> text = label ? label->GetRectTransform() : nullptr;
+    if (shape == 0 || !text) {
+        frame->SetSizeDelta(_frameSize);
+        if (text) {
+            text->SetOffsetMin(_textMargins.first);
+            text->SetOffsetMax(_textMargins.second);
+        }
+        return;
+    }
+    // As wide as asked and as high as its lines then need, but never higher than the authored frame.
+    const float width = _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1));
+    const float across = width - _textMargins.first.x + _textMargins.second.x;
+    const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
+    const float height = std::min(_frameSize.y, std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom);
+    frame->SetSizeDelta({width, height});
+    text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
+    text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
 }
 
 void SpeechBubble::AimSpike() {
@@ -180,9 +263,21 @@ void SpeechBubble::AimSpike() {
         const Vector2 base{towardsTheRight ? bubble.XMax() : bubble.x, bubble.y + height / unitsPerPixel};
         const float below = std::atan2(base.y - middle.y, std::abs(middle.x - base.x)) * Maths::RadToDeg;
         const float turn = Maths::Clamp(below - kPictureLean, -kMostSideTurn, kMostSideTurn);
-        spike->SetLocalScale({-side * _spikeScale.x, _spikeScale.y, 1});
-        spike->SetLocalEulerAngles({0, 0, towardsTheRight ? 90.f - turn : turn - 90.f});
-        spike->SetAnchoredPosition({-side * (frameSize.x / 2 + out), height});
+        const Vector3 scale{-side * _spikeScale.x, _spikeScale.y, 1};
+        const float quarter = towardsTheRight ? 90.f : -90.f;
+        const float angle = towardsTheRight ? 90.f - turn : turn - 90.f;
+        // Turned about the middle of its broad end, which stays where the quarter turn alone puts it, just inside the
+        // frame's side, the spike keeps to the frame however far it is turned.
+        const Vector2 broadEnd{kSpikeBroadEnd.x * scale.x, kSpikeBroadEnd.y * scale.y};
+        const auto turned = [&](float degrees) {
+            const float radians = degrees * Maths::DegToRad;
+            return Vector2{broadEnd.x * std::cos(radians) - broadEnd.y * std::sin(radians),
+                           broadEnd.x * std::sin(radians) + broadEnd.y * std::cos(radians)};
+        };
+        const Vector2 untilted{-side * (frameSize.x / 2 + out), height};
+        spike->SetLocalScale(scale);
+        spike->SetLocalEulerAngles({0, 0, angle});
+        spike->SetAnchoredPosition(untilted + turned(quarter) - turned(angle));
         return;
     }
     // Else out of the end that faces him, where that end comes nearest him short of its rounded corners, leaning his
@@ -216,6 +311,7 @@ void SpeechBubble::Place() {
         return;
     }
     _placedWidth = own->Size().x;
+    TakeShape(0);
     const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;
     const float room = _placedWidth / 2 - BubbleMargin;
     const Vector2 size = frame->Size();

@@ -5,6 +5,9 @@
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/mentor/character_actions.h"
 
+#include <utility>
+#include <vector>
+
 namespace Velder {
 class Button;
 class Label;
@@ -24,7 +27,8 @@ public:
     std::vector<std::string> GetAnimationNames() const override;
 
     /// Shows the line and waits for a tap again. The bubble stands at its side's own place for the screen, or at the
-    /// nearest one where it leaves in sight the speaker and what is marked to keep clear on the board.
+    /// nearest one where it, and its spike's line of sight to the speaker, leave in sight the speaker and what is
+    /// marked to keep clear on the board; wider and lower where its own shape finds no such place.
     void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
     void OnClick();
     Velder::Routine Show();
@@ -44,10 +48,18 @@ private:
     /// Stands the frame as authored where the screen is wide enough for it beside the board, else low in the
     /// speaker's corner beside the speaker, below a board that fills an upright screen's width.
     void Place();
-    /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear.
+    /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear, in its own
+    /// shape or else in the narrowest lower one that stands clear.
     void KeepClear();
     /// Points the spike at the speaker from the frame's bottom, or from its side when he stands beside it.
     void AimSpike();
+    /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame just high enough
+    /// for the line.
+    void TakeShape(int shape);
+    /// Small squares along the line from the spike to the speaker's middle, on the screen, outside the frame and short
+    /// of the speaker: what the spike points across.
+    static std::vector<Velder::Rect> SightLine(Velder::Vector2 from, const Velder::Rect& him,
+                                               const Velder::Rect& bubble);
     /// What is marked to keep clear, and the speaker.
     std::vector<Velder::Rect> AreasToKeepClear() const;
 
@@ -55,6 +67,9 @@ private:
     /// Its anchored position, which stays clear of the layout.
     Velder::Vector2 _spikePosition;
     Velder::Vector2 _framePosition;
+    Velder::Vector2 _frameSize;
+    /// The text's authored offsets from the frame's corners, lower left and upper right.
+    std::pair<Velder::Vector2, Velder::Vector2> _textMargins;
     Velder::Weak<Character> _speaker;
     bool _right = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
