@@ -148,6 +148,11 @@ TEST_P(BoardMentorJourney, EveryLineOfTheFirstLevelLeavesInSightWhatThePlayerMus
             game.Run(1.5f);
         }
     }
+    // Once the mentor is done the pause button comes back, but on the dragons map's first levels, which keep it for
+    // later.
+    ASSERT_TRUE(game.RunUntil([] { return !Shows("Dialogue"); }, 10)) << shape;
+    game.Run(1);
+    EXPECT_EQ(Shows("UIAssistant/Top/Bar/PauseButton"), variant == "narrative") << shape;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

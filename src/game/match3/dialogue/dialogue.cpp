@@ -110,9 +110,7 @@ Routine Dialogue::Showing() {
     const Ref<UIAssistant> hud = UIAssistant::main;
     if (hud) {
         hud->dialogueShown = true;
-        if (hud->pauseButton) {
-            hud->pauseButton->SetActive(false);
-        }
+        hud->HidePauseButton();
     }
     HoldBackKey(true);
     MentorLevel::SetBoostersActive(false);

@@ -288,6 +288,15 @@ void UIAssistant::ShowPausePopup() {
     dropDownPausePanel->UpdateState(SessionInfo::current->AnyMoveDone());
 }
 
+void UIAssistant::HidePauseButton() {
+    if (dropDownPausePanel) {
+        dropDownPausePanel->Close();
+    }
+    if (pauseButton) {
+        pauseButton->SetActive(false);
+    }
+}
+
 void UIAssistant::ShowTargetIsReached() {
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(_stackController.Get());
     popup->Init(_stackController.Get(), Services::Resolve<PlayerManager>({}, nullptr), _localization,

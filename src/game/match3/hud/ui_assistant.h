@@ -56,6 +56,10 @@ public:
     /// Shows the panel and plays the rule's soundtrack.
     void ShowMainPanel(bool immediate);
     void ShowPausePopup();
+    /// Takes the pause button away, as a dialogue does while it runs and the level once its goals are reached, and
+    /// folds the pause menu away first: left open, it stayed over what came, a won level's end with its Quit among
+    /// them.
+    void HidePauseButton();
     /// The target-reached popup; it ends the rule's gold stage when its coins are counted.
     void ShowTargetIsReached();
     /// Swaps the goals panel for the gold counter.

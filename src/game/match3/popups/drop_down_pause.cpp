@@ -69,6 +69,12 @@ void DropDownPause::UpdateState(bool movesDone) {
     }
 }
 
+void DropDownPause::Close() {
+    if (_state) {
+        UpdateState(_movesDone);
+    }
+}
+
 void DropDownPause::Update() {
     if (!_state) {
         return;

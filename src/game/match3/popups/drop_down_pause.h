@@ -33,6 +33,8 @@ public:
     void OnQuit();
 
     bool IsOpen() const { return _state; }
+    /// Folds the menu away if it is open, as its button would.
+    void Close();
     /// Whether the pointer is over the menu or its button.
     bool IsOverUI() const;
 

@@ -290,9 +290,7 @@ Routine LevelRule::CompletionRoutine() {
     const Ref<SessionInfo> session = SessionInfo::current;
     if (const Ref<UIAssistant> hud = UIAssistant::main) {
         hud->DisableBlinkEffect();
-        if (hud->pauseButton) {
-            hud->pauseButton->SetActive(false);
-        }
+        hud->HidePauseButton();
     }
     session->SetBonusMask();
     for (float waited = 0; waited < 10 && GetMode() != PlayingMode::Wait && GetMode() != PlayingMode::TargetChecking;
