@@ -13,6 +13,8 @@
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
@@ -432,16 +434,25 @@ void ExpectTheButtonsClearOfTheIslands(GameDriver& game, const std::vector<Ref<V
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+/// The dragons map's islands that a new keeper sees, the hatchery's islet with them; empty when one is missing.
+std::vector<Ref<VelderEntity>> DragonsMapIslands() {
+    std::vector<Ref<VelderEntity>> islands;
+    for (const char* island : {"Islands Matrix/IslandLarge", "Islands Matrix/IslandMediumWide",
+                               "Islands Matrix/IslandSnowWide", "HatcheryIslet"}) {
+        if (const Ref<VelderEntity> found = Only(island)) {
+            islands.push_back(found);
+        } else {
+            return {};
+        }
+    }
+    return islands;
+}
+
 } // namespace
 
 TEST_F(MetaGameJourney, UprightTheDragonsMapsButtonsStandClearOfTheIslandsThatItOpensOn) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
-    std::vector<Ref<VelderEntity>> islands;
-    for (const char* island : {"Islands Matrix/IslandLarge", "Islands Matrix/IslandMediumWide",
-                               "Islands Matrix/IslandSnowWide", "HatcheryIslet"}) {
-        islands.push_back(Only(island));
-        ASSERT_TRUE(islands.back()) << island;
-    }
+    const std::vector<Ref<VelderEntity>> islands = DragonsMapIslands();
     ExpectTheButtonsClearOfTheIslands(game, islands);
 }
 
@@ -467,3 +478,44 @@ TEST_F(MetaGameJourney, UprightTheStoryMapsButtonsStandClearOfTheIslandsThatItOp
     ExpectTheButtonsClearOfTheIslands(game, islands);
 }
 
+// Panned as far as it goes in any direction, at every shape and zoom, the dragons map keeps some of an island in view:
+// zoomed in upright and panned away towards a far corner, the view's middle could stand on the camera's box far
+// behind the hatchery's islet, and the screen showed nothing but sky.
+TEST_F(MetaGameJourney, ThePannedDragonsMapAlwaysKeepsAnIslandInView) {
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
+    const std::vector<Ref<VelderEntity>> islands = DragonsMapIslands();
+    ASSERT_FALSE(islands.empty());
+    const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
+    ASSERT_TRUE(controller);
+    for (const Vector2 shape : {Vector2{720, 1280}, {1080, 1920}, {768, 1024}, {1280, 720}, {1024, 768}, {1680, 720}, {1000, 1000}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const Vector3 start = controller->GetTransform()->Position();
+        for (const float zoom : {controller->MinZoom(), 1.f, controller->MaxZoom()}) {
+            for (const Vector2 way : {Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{-1, 1}, Vector2{-1, 0},
+                                      Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}}) {
+                controller->GetTransform()->SetPosition(start);
+                controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
+                for (int drag = 0; drag < 60; ++drag) {
+                    controller->DoPan(way * 100);
+                }
+                game.Run(0.2f);
+                float seen = 0;
+                for (const Ref<VelderEntity>& island : islands) {
+                    const Rect area = IslandOnScreen(island).Area();
+                    if (area.Overlaps(screen)) {
+                        const Rect shown = area.Intersection(screen);
+                        seen = std::max(seen, shown.width * shown.height);
+                    }
+                }
+                EXPECT_GT(seen, 0.01f * screen.width * screen.height)
+                    << "dragged towards " << way.x << "," << way.y << " at zoom " << zoom << " at "
+                    << Testing::ShapeName(shape);
+            }
+        }
+        controller->GetTransform()->SetPosition(start);
+        controller->DoZoom(1 / controller->AccumZoom(), screen.Center(), false);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
