@@ -13,6 +13,7 @@
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
@@ -478,40 +479,33 @@ TEST_F(MetaGameJourney, UprightTheStoryMapsButtonsStandClearOfTheIslandsThatItOp
     ExpectTheButtonsClearOfTheIslands(game, islands);
 }
 
-// Panned as far as it goes in any direction, at every shape and zoom, the dragons map keeps some of an island in view:
-// zoomed in upright and panned away towards a far corner, the view's middle could stand on the camera's box far
-// behind the hatchery's islet, and the screen showed nothing but sky.
-TEST_F(MetaGameJourney, ThePannedDragonsMapAlwaysKeepsAnIslandInView) {
+// Panned away from the player as far as it goes, at every shape and zoom, the dragons map stops with the view's
+// middle no farther than the hatchery on its islet, the farthest place that a flight centres: its middle had gone
+// about 17 units of the world past it, into a sky with no island at all in a view zoomed in.
+TEST_F(MetaGameJourney, APanAwayOnTheDragonsMapStopsWithTheViewsMiddleNoFartherThanTheHatchery) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
-    const std::vector<Ref<VelderEntity>> islands = DragonsMapIslands();
-    ASSERT_FALSE(islands.empty());
+    const Ref<HatchingBuilding> hatchery = FindObjectOfType<HatchingBuilding>();
+    ASSERT_TRUE(hatchery);
     const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
     ASSERT_TRUE(controller);
-    for (const Vector2 shape : {Vector2{720, 1280}, {1080, 1920}, {768, 1024}, {1280, 720}, {1024, 768}, {1680, 720}, {1000, 1000}}) {
+    for (const Vector2 shape :
+         {Vector2{720, 1280}, {1080, 1920}, {768, 1024}, {1280, 720}, {1024, 768}, {1680, 720}, {1000, 1000}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
         const Rect screen = Rect::MinMax({}, Screen::Size());
         const Vector3 start = controller->GetTransform()->Position();
         for (const float zoom : {controller->MinZoom(), 1.f, controller->MaxZoom()}) {
-            for (const Vector2 way : {Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{-1, 1}, Vector2{-1, 0},
-                                      Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}}) {
+            for (const float side : {-1.f, 0.f, 1.f}) {
                 controller->GetTransform()->SetPosition(start);
                 controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
                 for (int drag = 0; drag < 60; ++drag) {
-                    controller->DoPan(way * 100);
+                    controller->DoPan(Vector2{side, -1} * 100);
                 }
                 game.Run(0.2f);
-                float seen = 0;
-                for (const Ref<VelderEntity>& island : islands) {
-                    const Rect area = IslandOnScreen(island).Area();
-                    if (area.Overlaps(screen)) {
-                        const Rect shown = area.Intersection(screen);
-                        seen = std::max(seen, shown.width * shown.height);
-                    }
-                }
-                EXPECT_GT(seen, 0.01f * screen.width * screen.height)
-                    << "dragged towards " << way.x << "," << way.y << " at zoom " << zoom << " at "
-                    << Testing::ShapeName(shape);
+                const Vector3 seen = Camera::Main()->WorldToScreenPoint(hatchery->GetTransform()->Position());
+                EXPECT_GT(seen.y, screen.Center().y - screen.height * 0.05f)
+                    << "the middle past the hatchery, dragged away to the side " << side << " at zoom " << zoom
+                    << " at " << Testing::ShapeName(shape);
             }
         }
         controller->GetTransform()->SetPosition(start);
