@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/cells/mission_core_cell.h"
 #include "game/meta/missions/cells/mission_dragon_cell.h"
@@ -142,6 +143,46 @@ TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
     Screen::SetResolution(1280, 720);
     popup->OnClose();
     RunFrames(5);
+}
+
+// A dragon just named is looked for in the book that opens after its naming: across, where the grid shows a row and a
+// part, the book opens at the new dragon's row, also the thirteenth dragon's; a dragon of the first row leaves it at
+// its top.
+TEST_F(MissionsPopupUprightTest, TheBookThatOpensAfterNamingADragonShowsTheNewOne) {
+    using Tessaro::Dependency::Services;
+    for (const auto& [variant, dragon] :
+         {std::pair{"dragons", 13}, std::pair{"narrative", 13}, std::pair{"dragons", 3}}) {
+        SCOPED_TRACE(std::string(variant) + ", dragon " + std::to_string(dragon));
+        std::string dragons;
+        for (int id = 1; id <= 13; ++id) {
+            dragons += (id == 1 ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) +
+                       R"(, "level": 1, "feed_step": 0})";
+        }
+        const Ref<PlayerManager> hub = Hub(R"({"level": 40, "dragons": [)" + dragons + "]}", variant);
+        const Ref<DragonNamePopup> naming = PopupCreationUtils::CreateDragonNamePopup();
+        naming->Init(dragon, stack, hub, Services::Resolve<Tessaro::Locale::Localization>(), false);
+        RunFrames(30);
+        naming->OnRename();
+        RunFrames(30);
+        const Ref<BaseMissionsPopup> book = TopView().As<BaseMissionsPopup>();
+        ASSERT_TRUE(book);
+        Shoot("dragon_book_after_naming_" + std::string(variant) + "_" + std::to_string(dragon), {{1280, 720}});
+        const Rect window = OnScreen(book, "Frame/Content/DragonsGrid");
+        const auto whole = [&](int id) {
+            for (const Ref<MissionDragonCell>& cell : book->GetComponentsInChildren<MissionDragonCell>()) {
+                const Rect area = RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>());
+                if (cell->Entity()->Name() == "dragon_view_" + std::to_string(id) && area.y >= window.y - 0.5f &&
+                    area.YMax() <= window.YMax() + 0.5f) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(whole(dragon));
+        EXPECT_EQ(whole(1), dragon <= 4);
+        book->OnClose();
+        RunFrames(5);
+    }
 }
 
 } // namespace

@@ -79,3 +79,13 @@ void DragonGridView::UpdateViewsHolder(MissionDragonCellItem& newOrRecycled) {
     newOrRecycled.UpdateCellView(_missionsPopup.Get(), _configModel.Get(), _playerManager.Get(),
                                  data[newOrRecycled.itemIndex], _dragons, _elements);
 }
+
+void DragonGridView::ScrollToDragon(int dragonTypeId) {
+    const Items& data = Params().Data;
+    const auto found = std::ranges::find_if(data, [dragonTypeId](const MissionDragonCellItemModel& model) {
+        return model.DragonTypeModel && model.DragonTypeModel->Id == dragonTypeId;
+    });
+    if (found != data.end()) {
+        ScrollTo(static_cast<int>(found - data.begin()));
+    }
+}

@@ -37,6 +37,8 @@ public:
     /// Appends them.
     void SetItems(const Items& items) { AddItemsAt(static_cast<int>(Params().Data.size()), items); }
     void OnDataRetrieved() { ResetItems(static_cast<int>(Params().Data.size())); }
+    /// Brings the row of this dragon type to the top of the view, or as near as the grid can go.
+    void ScrollToDragon(int dragonTypeId);
 
 private:
     void Start() override;

@@ -53,10 +53,11 @@ void DragonNamePopup::Init(int dragonId, const StackRef& stackController, const 
                 manager->MapCoreManager->HUDTileMap->Entity()->SetActive(false);
             }
         });
-        ShowMissionsPopup = Callback<>::Unowned([hub, texts, stack] {
-            PopupCreationUtils::CreateMissionsCorePopup()->Init(hub, texts, stack,
-                                                                Services::Resolve<IEventDispatcher>({}, nullptr),
-                                                                BaseMissionsPopup::MissionTab::DRAGONS);
+        ShowMissionsPopup = Callback<>::Unowned([hub, texts, stack, dragonId] {
+            const Ref<MissionsCorePopup> popup = PopupCreationUtils::CreateMissionsCorePopup();
+            popup->ShowDragonWhenOpened(dragonId);
+            popup->Init(hub, texts, stack, Services::Resolve<IEventDispatcher>({}, nullptr),
+                        BaseMissionsPopup::MissionTab::DRAGONS);
         });
     } else {
         if (isCutsceneEnabled) {
@@ -66,8 +67,10 @@ void DragonNamePopup::Init(int dragonId, const StackRef& stackController, const 
                 }
             });
         }
-        ShowMissionsPopup = Callback<>::Unowned([hub, texts, stack] {
-            PopupCreationUtils::CreateMissionsPopup()->Init(hub, texts, stack, BaseMissionsPopup::MissionTab::DRAGONS);
+        ShowMissionsPopup = Callback<>::Unowned([hub, texts, stack, dragonId] {
+            const Ref<MissionsPopup> popup = PopupCreationUtils::CreateMissionsPopup();
+            popup->ShowDragonWhenOpened(dragonId);
+            popup->Init(hub, texts, stack, BaseMissionsPopup::MissionTab::DRAGONS);
         });
     }
     InitCommon(dragonId, stackController, playerManager, localization, isCutsceneEnabled);

@@ -30,6 +30,8 @@
 #include "game/meta/unlocks/unlock_features_manager.h"
 #include "game/meta/widgets/tab_bar.h"
 
+#include <utility>
+
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
 
@@ -134,6 +136,9 @@ void BaseMissionsPopup::OnDragonsPressed() {
     RefreshDragons();
     if (_dragonsContainer) {
         _dragonsContainer->Entity()->SetActive(true);
+        if (_dragonShown > 0) {
+            _dragonsContainer->ScrollToDragon(std::exchange(_dragonShown, 0));
+        }
     }
     if (_missionsContainer) {
         _missionsContainer->SetShown(false);

@@ -50,6 +50,8 @@ public:
     void RefreshMissions();
     void RefreshDragons();
     void RefreshAll();
+    /// The dragons' tab, when it opens next, shows this dragon in view: a dragon just named is looked for there.
+    void ShowDragonWhenOpened(int dragonId) { _dragonShown = dragonId; }
 
 protected:
     void Open(const Velder::Ref<PlayerManager>& playerManager, Velder::Ref<BaseMissionManager> missionManager,
@@ -109,4 +111,5 @@ private:
     /// From the start of a completion's show until the mission is progressed.
     bool _progressPending = false;
     bool _hasLeftStack = false;
+    int _dragonShown = 0;
 };
