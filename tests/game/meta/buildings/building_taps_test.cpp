@@ -6,6 +6,7 @@
 #include "engine/ui/events/event_system.h"
 #include "engine/window/offscreen_context.h"
 #include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/buildings/picture_collider.h"
 
 #include "core_map_fixture.h"
 
@@ -141,6 +142,46 @@ TEST_F(BuildingTapsTest, ATapOnABuildingsPictureReachesThatBuildingInEveryRow) {
                                  << " points of its picture take another tap, first " << example;
         }
     }
+}
+
+/// A picture whose pixels count their readings: a file's are decoded from it again at each.
+class CountedTexture final : public Texture {
+public:
+    using Texture::Texture;
+    Picture ReadPixels() override {
+        ++readings;
+        return Texture::ReadPixels();
+    }
+    int readings = 0;
+};
+
+// The buildings of the map share a few textures, most of them one sheet of many pictures, and a tap asks a building's
+// picture where it is drawn. The sheet is read once for all the pictures on it, not again for the first tap on each,
+// and each picture still takes the taps where it alone is drawn: here the left half of a sheet is solid and the right
+// clear, one picture of a row of the left half, the other of the right.
+TEST_F(BuildingTapsTest, PicturesOfOneSheetReadItOnceAndEachTakesTapsWhereItIsDrawn) {
+    Picture half(200, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            half.At(x, y) = {255, 255, 255, 255};
+        }
+    }
+    const auto sheet = Make<CountedTexture>(std::move(half));
+    const auto place = [&](float x, const Rect& rect) {
+        const Ref<VelderEntity> building =
+            Spawn(fmt::format("position: [{}, 0, 0]\nSpriteRenderer: {{}}\nPictureCollider: {{}}", x));
+        building->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(sheet, rect);
+        return building->GetComponent<PictureCollider>();
+    };
+    const Ref<PictureCollider> solid = place(0, Rect{0, 0, 100, 100});
+    const Ref<PictureCollider> clear = place(10, Rect{100, 0, 100, 100});
+    const auto hits = [](const Ref<PictureCollider>& collider, float x) {
+        return collider->Raycast({{x, 0, -5}, Vector3::Forward}).has_value();
+    };
+    EXPECT_TRUE(hits(solid, 0));
+    EXPECT_FALSE(hits(clear, 10));
+    EXPECT_FALSE(hits(solid, 3)) << "beside the picture";
+    EXPECT_EQ(sheet->readings, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +24,22 @@ constexpr int kSolid = 96;
 /// two is blurred away: a cell as coarse as that takes taps as the picture looks.
 constexpr int kCellsAcross = 64;
 
+/// How solidly each pixel of a texture is drawn, row 0 at the bottom, in a quarter of the picture's bytes.
+struct Opacity {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+
+    explicit Opacity(const Picture& picture)
+        : width(picture.Width()), height(picture.Height()), alpha(static_cast<std::size_t>(width) * height) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                alpha[static_cast<std::size_t>(y) * width + x] = picture.At(x, y).a;
+            }
+        }
+    }
+};
+
 /// Which cells of a sprite are drawn solidly, row 0 at the bottom.
 struct Coverage {
     int width = 0;
@@ -34,7 +51,7 @@ struct Coverage {
     }
 };
 
-Coverage Measure(const Picture& picture, const Rect& area) {
+Coverage Measure(const Opacity& picture, const Rect& area) {
     const int pixelsAcross = static_cast<int>(std::max(area.width, area.height));
     const int cell = std::max(1, (pixelsAcross + kCellsAcross - 1) / kCellsAcross);
     Coverage coverage;
@@ -49,8 +66,8 @@ Coverage Measure(const Picture& picture, const Rect& area) {
                 for (int px = 0; px < cell; ++px) {
                     const int u = static_cast<int>(area.x) + x * cell + px;
                     const int v = static_cast<int>(area.y) + y * cell + py;
-                    if (u < picture.Width() && v < picture.Height()) {
-                        alpha += picture.At(u, v).a;
+                    if (u < picture.width && v < picture.height) {
+                        alpha += picture.alpha[static_cast<std::size_t>(v) * picture.width + u];
                         ++pixels;
                     }
                 }
@@ -61,18 +78,38 @@ Coverage Measure(const Picture& picture, const Rect& area) {
     return coverage;
 }
 
-/// Read once for each sprite: a picture's pixels are otherwise kept only on the graphics device.
-const Coverage& CoverageOf(const Ref<Sprite>& sprite) {
-    static std::vector<std::pair<Weak<Sprite>, std::unique_ptr<Coverage>>> measured;
-    std::erase_if(measured, [](const auto& entry) { return !entry.first; });
-    for (const auto& [known, coverage] : measured) {
-        if (Ref<Sprite>(known) == sprite) {
-            return *coverage;
+/// What was made of each of the things that are still alive, made at the first asking.
+template <class Of, class Made>
+class Remembered {
+public:
+    template <class Make>
+    const Made& For(const Ref<Of>& thing, Make make) {
+        std::erase_if(_made, [](const auto& entry) { return !entry.first; });
+        for (const auto& [known, made] : _made) {
+            if (Ref<Of>(known) == thing) {
+                return *made;
+            }
         }
+        _made.emplace_back(thing, std::make_unique<Made>(make()));
+        return *_made.back().second;
     }
-    auto coverage = std::make_unique<Coverage>(Measure(sprite->GetTexture()->ReadPixels(), sprite->TextureRect()));
-    measured.emplace_back(sprite, std::move(coverage));
-    return *measured.back().second;
+
+private:
+    std::vector<std::pair<Weak<Of>, std::unique_ptr<Made>>> _made;
+};
+
+/// Read once for each texture, for all the sprites on it: a picture's pixels are otherwise kept only on the graphics
+/// device, and those of a file are decoded from it again at each reading, a sheet of many buildings' pictures taking
+/// tens of milliseconds.
+const Opacity& OpacityOf(const Ref<Texture>& texture) {
+    static Remembered<Texture, Opacity> read;
+    return read.For(texture, [&] { return Opacity(texture->ReadPixels()); });
+}
+
+/// Measured once for each sprite.
+const Coverage& CoverageOf(const Ref<Sprite>& sprite) {
+    static Remembered<Sprite, Coverage> measured;
+    return measured.For(sprite, [&] { return Measure(OpacityOf(sprite->GetTexture()), sprite->TextureRect()); });
 }
 
 } // namespace
