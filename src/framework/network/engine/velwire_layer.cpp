@@ -38,7 +38,7 @@ std::vector<std::uint8_t> ErrorBody(int code, const std::string& message) {
 
 } // namespace
 
-// --- MessageWriter and MessageReader ---
+// MessageWriter and MessageReader
 
 void MessageWriter::StartMessage(std::uint16_t type) {
     _bytes.clear();
@@ -106,7 +106,7 @@ std::uint64_t MessageReader::ReadLittle(int size) {
     return value;
 }
 
-// --- Hosts ---
+// Hosts
 
 struct HostState final : Host::ReliableUdpEndpoint::IListener {
     HostState(bool listening, const HostTopology& topology, std::map<std::uint16_t, Handler>& handlers)
@@ -311,7 +311,7 @@ int GetRemoteDelayTimeMS(int hostId, int /*connectionId*/, int timestamp) {
 
 } // namespace Transport
 
-// --- Client ---
+// Client
 
 Client::Client() {
     Transport::Init();
@@ -391,7 +391,7 @@ void Client::PollAll() {
     }
 }
 
-// --- SimpleServer ---
+// SimpleServer
 
 SimpleServer::SimpleServer() {
     Transport::Init();

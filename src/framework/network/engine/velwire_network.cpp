@@ -34,7 +34,7 @@ Base::Error ReadEngineError(Velwire::NetworkMessage& msg) {
 
 } // namespace
 
-// --- Reader and writer ---
+// Reader and writer
 
 float VelwireNetworkReader::ReadShortFloat() {
     return IO::ShortEncoding::Decode(_reader.ReadInt16());
@@ -51,7 +51,7 @@ void VelwireNetworkWriter::WriteShortFloat(float value) {
     _writer.Write(IO::ShortEncoding::Encode(value));
 }
 
-// --- Message ---
+// Message
 
 VelwireNetworkMessage::VelwireNetworkMessage(const NetworkMessageData& data,
                                              std::vector<Ref<Velwire::Connection>> conns)
@@ -74,7 +74,7 @@ void VelwireNetworkMessage::Send() {
     }
 }
 
-// --- Client ---
+// Client
 
 VelwireNetworkClient::VelwireNetworkClient(std::string serverAddr, int serverPort,
                                            std::optional<Velwire::HostTopology> topology)
@@ -203,7 +203,7 @@ void VelwireNetworkClient::OnMessageReceived(Velwire::NetworkMessage& msg) {
     _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(header); });
 }
 
-// --- Server ---
+// Server
 
 VelwireNetworkServer::VelwireNetworkServer(Ref<Utils::IUpdateScheduler> updateScheduler, int port,
                                            std::optional<Velwire::HostTopology> topology)
@@ -357,7 +357,7 @@ void VelwireNetworkServer::OnMessageReceived(Velwire::NetworkMessage& msg) {
     _delegates.Notify([&](auto& dlg) { dlg.OnMessageReceived(header); });
 }
 
-// --- Factories and installer ---
+// Factories and installer
 
 void VelwireNetworkConfig::Describe(Velder::TypeBuilder<VelwireNetworkConfig>& type) {
     type.Field("ServerAddress", &VelwireNetworkConfig::ServerAddress);

@@ -15,7 +15,7 @@ namespace Tessaro::Network {
 using Velder::Make;
 using Velder::Ref;
 
-// --- LocalNetworkMessage ---
+// LocalNetworkMessage
 
 LocalNetworkMessage::LocalNetworkMessage(const NetworkMessageData& data, std::vector<Ref<LocalNetworkClient>> clients)
     : _clients(std::move(clients)) {
@@ -58,7 +58,7 @@ Ref<IO::IReader> LocalNetworkMessage::Receive() {
     return Make<IO::SystemBinaryReader>(std::move(bytes));
 }
 
-// --- LocalNetworkServer ---
+// LocalNetworkServer
 
 LocalNetworkServer::LocalNetworkServer() : _id(Utils::RandomUtils::GetUuid()) {}
 
@@ -210,7 +210,7 @@ void LocalNetworkServer::OnLocalMessageReceived(const Ref<LocalNetworkClient>& o
     }
 }
 
-// --- LocalNetworkClient ---
+// LocalNetworkClient
 
 void LocalNetworkClient::Connect() {
     if (_connected) {
@@ -299,7 +299,7 @@ void LocalNetworkClient::OnServerFailed(const Base::Error& err) {
     Disconnect();
 }
 
-// --- LocalBridgeNetworkMessage ---
+// LocalBridgeNetworkMessage
 
 LocalBridgeNetworkMessage::LocalBridgeNetworkMessage(const NetworkMessageData& data, INetworkServer& netServer,
                                                      ILocalNetworkServer& localServer)
@@ -312,7 +312,7 @@ void LocalBridgeNetworkMessage::Send() {
     _localMessage->Send();
 }
 
-// --- LocalBridgeNetworkServer ---
+// LocalBridgeNetworkServer
 
 void LocalBridgeNetworkServer::Start() {
     if (!_netServer->Running()) {
@@ -383,7 +383,7 @@ void LocalBridgeNetworkServer::OnLocalMessageReceived(const Ref<LocalNetworkClie
     _localServer->OnLocalMessageReceived(origin, msg);
 }
 
-// --- Factories ---
+// Factories
 
 Ref<LocalNetworkServer> LocalNetworkServerFactory::DoCreate() {
     if (!_server) {

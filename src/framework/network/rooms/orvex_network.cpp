@@ -47,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> Decode(std::span<const std::uint8_t> co
 
 } // namespace
 
-// --- OrvexNetworkMessage ---
+// OrvexNetworkMessage
 
 OrvexNetworkMessage::OrvexNetworkMessage(const NetworkMessageData& data, const Ref<OrvexNetworkBase>& sender)
     : _data(data), _sender(sender) {
@@ -68,7 +68,7 @@ void OrvexNetworkMessage::Send() {
     }
 }
 
-// --- OrvexNetworkBase ---
+// OrvexNetworkBase
 
 void OrvexNetworkBase::UseServiceClient(const Ref<Host::OrvexClient>& client) {
     _client = client;
@@ -391,7 +391,7 @@ void OrvexNetworkBase::OnCustomAuthenticationFailed(const std::string& debugMess
     StopReconnection();
 }
 
-// --- OrvexNetworkClient ---
+// OrvexNetworkClient
 
 std::uint8_t OrvexNetworkClient::ClientId() const {
     return ServiceClientIfAny() ? GetClientId(ServiceClientIfAny()->LocalPlayer()) : 0;
@@ -506,7 +506,7 @@ void OrvexNetworkClient::OnMessageReceived(const NetworkMessageData& header, IO:
     }
 }
 
-// --- OrvexNetworkServer ---
+// OrvexNetworkServer
 
 std::string OrvexNetworkServer::Id() const {
     return ServiceClientIfAny() && ServiceClientIfAny()->CurrentRoom() ? ServiceClientIfAny()->CurrentRoom()->Name
@@ -691,7 +691,7 @@ void OrvexNetworkServer::OnMessageReceived(const NetworkMessageData& header, IO:
     }
 }
 
-// --- Factories and installer ---
+// Factories and installer
 
 Ref<OrvexNetworkClient> OrvexNetworkClientFactory::DoCreate() {
     const Ref<Velder::VelderEntity> entity = _transform->Entity();

@@ -14,7 +14,7 @@ namespace Tessaro::Network {
 using Velder::Make;
 using Velder::Ref;
 
-// --- MemoryNetworkMessage ---
+// MemoryNetworkMessage
 
 MemoryNetworkMessage::MemoryNetworkMessage(const NetworkMessageData& data, Ref<IMemoryNetworkMessageReceiver> receiver)
     : _receiver(std::move(receiver)),
@@ -32,7 +32,7 @@ void MemoryNetworkMessage::Send() {
     }
 }
 
-// --- SimulateNetworkBase ---
+// SimulateNetworkBase
 
 SimulateNetworkBase::SimulateNetworkBase(Ref<INetworkMessageSender> sender, Ref<Utils::IUpdateScheduler> scheduler)
     : _sender(std::move(sender)), _scheduler(std::move(scheduler)) {
@@ -160,7 +160,7 @@ void SimulateNetworkBase::DisposeSimulation() {
     }
 }
 
-// --- SimulateNetworkClient ---
+// SimulateNetworkClient
 
 SimulateNetworkClient::SimulateNetworkClient(Ref<INetworkClient> client, Ref<Utils::IUpdateScheduler> scheduler)
     : SimulateNetworkBase(client, std::move(scheduler)), _client(std::move(client)) {
@@ -216,7 +216,7 @@ void SimulateNetworkClient::ReceiveMessage(const NetworkMessageData& data, IO::I
     }
 }
 
-// --- SimulateNetworkServer ---
+// SimulateNetworkServer
 
 SimulateNetworkServer::SimulateNetworkServer(Ref<INetworkServer> server)
     : SimulateNetworkBase(server, nullptr), _server(std::move(server)) {

@@ -28,7 +28,7 @@ int Utf16Units(std::string_view text) {
 
 } // namespace
 
-// --- NetworkStatsWriter ---
+// NetworkStatsWriter
 
 void NetworkStatsWriter::Write(std::string_view value) {
     _writer->Write(value);
@@ -45,7 +45,7 @@ void NetworkStatsWriter::WriteShortFloat(float value) {
     _dataLength += 2;
 }
 
-// --- NetworkStatsMessage ---
+// NetworkStatsMessage
 
 NetworkStatsMessage::NetworkStatsMessage(Ref<NetworkStatsBase> stats, Ref<INetworkMessage> realMsg)
     : _writer(Make<NetworkStatsWriter>(realMsg->Writer())), _stats(std::move(stats)), _realMsg(std::move(realMsg)) {}
@@ -55,7 +55,7 @@ void NetworkStatsMessage::Send() {
     _stats->OnMessageSent(_writer->DataLength());
 }
 
-// --- NetworkStatsBase ---
+// NetworkStatsBase
 
 void NetworkStatsBase::NetworkLatencyMessage::Deserialize(IO::IReader& reader) {
     _timestamp = reader.ReadInt32();
@@ -81,7 +81,7 @@ void NetworkStatsBase::RestartStats() {
     _downloadBandwidth = 0;
 }
 
-// --- NetworkStatsClient ---
+// NetworkStatsClient
 
 NetworkStatsClient::NetworkStatsClient(Ref<INetworkClient> client, Ref<Utils::IUpdateScheduler> scheduler)
     : NetworkStatsBase(client), _client(std::move(client)), _scheduler(std::move(scheduler)) {
@@ -192,7 +192,7 @@ void NetworkStatsClient::OnNetworkError(const Base::Error& err) {
     }
 }
 
-// --- NetworkStatsServer ---
+// NetworkStatsServer
 
 NetworkStatsServer::NetworkStatsServer(Ref<INetworkServer> server, Ref<Utils::IUpdateScheduler> scheduler)
     : NetworkStatsBase(server), _server(std::move(server)), _scheduler(std::move(scheduler)) {
@@ -281,7 +281,7 @@ void NetworkStatsServer::ReceiveMessage(const NetworkMessageData& data, IO::IRea
     }
 }
 
-// --- Factories and installer ---
+// Factories and installer
 
 Ref<NetworkStatsClient> NetworkStatsClientFactory::DoCreate() {
     const auto client = Make<NetworkStatsClient>(_clientFactory->Create(), _updateScheduler);

@@ -149,7 +149,7 @@ struct TcpSocketNetworkServer::Listener {
     tcp::acceptor acceptor{SocketContext()};
 };
 
-// --- TcpSocketMessageReader ---
+// TcpSocketMessageReader
 
 bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
     if (_broken) {
@@ -206,7 +206,7 @@ void TcpSocketMessageReader::Deliver() {
     handler(header, reader);
 }
 
-// --- TcpSocketNetworkMessage ---
+// TcpSocketNetworkMessage
 
 TcpSocketNetworkMessage::TcpSocketNetworkMessage(const NetworkMessageData& data,
                                                  std::vector<std::shared_ptr<TcpConnection>> targets)
@@ -234,7 +234,7 @@ void TcpSocketNetworkMessage::Send() {
     }
 }
 
-// --- TcpSocketNetworkClient ---
+// TcpSocketNetworkClient
 
 TcpSocketNetworkClient::TcpSocketNetworkClient(Ref<Utils::IUpdateScheduler> scheduler, std::string serverAddr,
                                                int serverPort)
@@ -378,7 +378,7 @@ void TcpSocketNetworkClient::Dispose() {
     _receiver = nullptr;
 }
 
-// --- TcpSocketNetworkServer ---
+// TcpSocketNetworkServer
 
 TcpSocketNetworkServer::TcpSocketNetworkServer(Ref<Utils::IUpdateScheduler> updateScheduler, std::string serverAddr,
                                                int port)
@@ -588,7 +588,7 @@ void TcpSocketNetworkServer::OnClientMessageReceived(const NetworkMessageData& d
     }
 }
 
-// --- Factories and installer ---
+// Factories and installer
 
 void TcpSocketNetworkConfig::Describe(Velder::TypeBuilder<TcpSocketNetworkConfig>& type) {
     type.Field("ServerAddress", &TcpSocketNetworkConfig::ServerAddress);

@@ -16,7 +16,7 @@ namespace Tessaro::Network {
 using Velder::Make;
 using Velder::Ref;
 
-// --- UdpSocketMessageReader ---
+// UdpSocketMessageReader
 
 void UdpSocketMessageReader::Receive(std::span<const std::uint8_t> data) {
     if (data.empty()) {
@@ -37,7 +37,7 @@ void UdpSocketMessageReader::Receive(std::span<const std::uint8_t> data) {
     handler(header, reader);
 }
 
-// --- UdpSocketNetworkMessage ---
+// UdpSocketNetworkMessage
 
 UdpSocketNetworkMessage::UdpSocketNetworkMessage(const NetworkMessageData& data,
                                                  std::weak_ptr<Host::ReliableUdpEndpoint> endpoint,
@@ -67,7 +67,7 @@ void UdpSocketNetworkMessage::Send() {
     }
 }
 
-// --- UdpSocketNetworkClient ---
+// UdpSocketNetworkClient
 
 UdpSocketNetworkClient::UdpSocketNetworkClient(Ref<Utils::IUpdateScheduler> scheduler, std::string connectionKey,
                                                int updateTime)
@@ -174,7 +174,7 @@ void UdpSocketNetworkClient::Dispose() {
     _receiver = nullptr;
 }
 
-// --- UdpSocketNetworkServer ---
+// UdpSocketNetworkServer
 
 UdpSocketNetworkServer::UdpSocketNetworkServer(Ref<Utils::IUpdateScheduler> updateScheduler, int peerLimit,
                                                std::string connectionKey, int updateTime)
@@ -333,7 +333,7 @@ void UdpSocketNetworkServer::OnClientMessageReceived(const NetworkMessageData& d
     }
 }
 
-// --- Factories and installer ---
+// Factories and installer
 
 void UdpSocketNetworkConfig::Describe(Velder::TypeBuilder<UdpSocketNetworkConfig>& type) {
     type.Field("ServerAddress", &UdpSocketNetworkConfig::ServerAddress);

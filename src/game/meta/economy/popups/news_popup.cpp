@@ -46,7 +46,7 @@ void SetText(const Ref<ZarnTextPro>& label, const std::string& text) {
 
 } // namespace
 
-// --- Button ---
+// Button
 
 VELDER_REGISTER(ScrollViewNewsButton);
 
@@ -68,7 +68,7 @@ void ScrollViewNewsButton::OnClicked() {
     }
 }
 
-// --- Rows ---
+// Rows
 
 void ScrollViewNewsCellItem::CollectViews() {
     title = FindUnder<ZarnTextPro>(root, "Title");
@@ -83,7 +83,7 @@ void ScrollViewNewsCellItem::CollectViews() {
     rewardTitle = FindUnder<ZarnTextPro>(root, "RewardContainer/RewardTitle");
 }
 
-// --- The list ---
+// The list
 
 VELDER_REGISTER(ScrollViewNews);
 
@@ -224,7 +224,7 @@ void ScrollViewNews::GiveReward(const ResourcePool& reward) {
     OnGiveReward.Raise();
 }
 
-// --- The popup ---
+// The popup
 
 VELDER_REGISTER(NewsPopup);
 

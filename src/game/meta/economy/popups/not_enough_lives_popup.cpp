@@ -40,7 +40,7 @@ void MoveTo(const Ref<Transform>& block, const Ref<Transform>& placeholder) {
 
 } // namespace
 
-// --- Counter ---
+// Counter
 
 VELDER_REGISTER(NotEnoughLivesCounterGroup);
 
@@ -116,7 +116,7 @@ void NotEnoughLivesCounterGroup::OnRemoveRegister() {
     }
 }
 
-// --- Layouts and tooltip ---
+// Layouts and tooltip
 
 VELDER_REGISTER(NotEnoughLivesHasLivesGroup);
 
@@ -168,7 +168,7 @@ void NotEnoughLivesTooltip::Disappear() {
     SetActive(_tooltipTouches, false);
 }
 
-// --- The popup ---
+// The popup
 
 VELDER_REGISTER(NotEnoughLivesPopup);
 

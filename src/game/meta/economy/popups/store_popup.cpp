@@ -72,7 +72,7 @@ std::string DurationText(const SemidurableItemTypeModel& semidurable) {
 
 } // namespace
 
-// --- Cards ---
+// Cards
 
 VELDER_REGISTER(StoreItemCell);
 
@@ -187,7 +187,7 @@ void StoreItemBundleCell::InitExtraData(const StoreItem& storeItem, const Ref<Bo
     }
 }
 
-// --- The list ---
+// The list
 
 void StoreScrollViewCellItemModel::AddItem(const Ref<StoreItem>& storeItem, const std::string& priceFormatted) {
     if (Items.empty()) {
@@ -387,7 +387,7 @@ Routine StoreScrollView::SecondLayoutPass(Ref<StoreScrollViewCellItem> holder) {
     }
 }
 
-// --- The popup ---
+// The popup
 
 VELDER_REGISTER(StorePopup);
 

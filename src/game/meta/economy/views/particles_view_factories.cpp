@@ -75,7 +75,7 @@ UIScreenSpot ScreenSpotOf(const UILayersController* layers, const Ref<RectTransf
     return {{point.x, point.y}, std::sqrt(dx * dx + dy * dy)};
 }
 
-// --- Cost ---
+// Cost
 
 UICostParticlesViewFactory::UICostParticlesViewFactory()
     : _layersController(Services::Resolve<UILayersController>({}, nullptr)) {}
@@ -106,7 +106,7 @@ void UICostParticlesViewFactory::Setup(const UICostParticlesModel& model, const 
     view->ShowParticles(dynamic_cast<const ResourcesCost&>(*model.Cost).Resources);
 }
 
-// --- Reward ---
+// Reward
 
 UIRewardParticlesViewFactory::UIRewardParticlesViewFactory()
     : _layersController(Services::Resolve<UILayersController>({}, nullptr)) {}
