@@ -55,7 +55,7 @@ void UI3DPointOfView::LateUpdate() {
         return;
     }
     float rise = 0;
-    const Framing framing = FramingFrom(_drivenFieldOfView, &rise);
+    const StageFraming framing = FramingFrom(_drivenFieldOfView, &rise);
     camera->GetTransform()->SetPosition(_pointOfView->Position() + _pointOfView->Up() * rise);
     camera->GetTransform()->SetRotation(_pointOfView->Rotation());
     camera->fieldOfView = FieldOfViewFor(_drivenFieldOfView);
@@ -65,7 +65,7 @@ void UI3DPointOfView::LateUpdate() {
     }
 }
 
-UI3DPointOfView::Framing UI3DPointOfView::CurrentFraming() const {
+StageFraming UI3DPointOfView::CurrentFraming() const {
     const Ref<Camera> camera = DrawingCamera();
     if (!camera) {
         return {};
@@ -73,34 +73,28 @@ UI3DPointOfView::Framing UI3DPointOfView::CurrentFraming() const {
     return FramingFrom(camera == Ref<Camera>(_driven) ? _drivenFieldOfView : camera->fieldOfView, nullptr);
 }
 
-UI3DPointOfView::Framing UI3DPointOfView::FramingFrom(float fieldOfView, float* rise) const {
+StageFraming UI3DPointOfView::FramingFrom(float fieldOfView, float* rise) const {
     if (rise) {
         *rise = 0;
     }
     const Ref<CanvasScaler> scaler = _canvasScaler;
-    const Vector2 screen = Screen::Size();
-    const float scale = scaler && screen.y > 0 ? scaler->ScaleFor(screen) : 0;
-    const float referenceHeight = scaler ? scaler->referenceResolution.y : 0;
-    if (scale <= 0 || referenceHeight <= 0 || screen.x >= screen.y) {
+    if (!scaler) {
         return {};
     }
-    Framing framing;
-    framing.scale = _uprightSize * screen.x / referenceHeight / scale;
-    if (!_ground || !_pointOfView) {
-        return framing;
-    }
     // Where the ground stands before the point of view, and where the canvas's scale alone would show it.
-    const Vector3 ground = _pointOfView->Rotation().Inverse() * (_ground->Position() - _pointOfView->Position());
+    Vector3 ground;
+    float shown = 0;
     const float halfHeight = std::tan(fieldOfView * 0.5f * kRadiansPerDegree);
-    if (ground.z <= 0 || halfHeight <= 0) {
-        return framing;
+    if (_ground && _pointOfView && halfHeight > 0) {
+        ground = _pointOfView->Rotation().Inverse() * (_ground->Position() - _pointOfView->Position());
+        if (ground.z > 0) {
+            shown = ground.y / (ground.z * halfHeight) * scaler->referenceResolution.y / 2;
+        }
     }
-    const float canvasHeight = screen.y / scale;
-    const float shown = ground.y / (ground.z * halfHeight) * referenceHeight / 2;
-    // Its share of the screen's height is the one it has at the reference size.
-    framing.lift = shown * (canvasHeight / referenceHeight - framing.scale);
-    if (rise) {
-        *rise = ground.y * (1 - canvasHeight / referenceHeight / framing.scale);
+    const StageFraming framing = StageFraming::For(*scaler, Screen::Size(), shown, _uprightSize);
+    if (rise && shown != 0) {
+        // The camera rises against its ground as far as the lift moves the ground down the canvas.
+        *rise = -framing.lift / framing.scale * ground.y / shown;
     }
     return framing;
 }

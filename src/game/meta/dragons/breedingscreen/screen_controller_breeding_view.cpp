@@ -180,7 +180,7 @@ void ScreenControllerBreedingView::FitTheStageToTheScreen() {
         return;
     }
     const Ref<UI3DPointOfView> view = _breedingSceneInstance->GetComponent<UI3DPointOfView>();
-    const UI3DPointOfView::Framing framing = view ? view->CurrentFraming() : UI3DPointOfView::Framing{};
+    const StageFraming framing = view ? view->CurrentFraming() : StageFraming{};
     const float width = screen.x / scale;
     if (width == _fittedWidth && framing.scale == _fittedStageScale && framing.lift == _fittedStageLift) {
         return;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/maths/vector.h"
+#include "engine/ui/ui_behaviour.h"
+
+namespace Velder {
+class CanvasScaler;
+}
+
+/// How a screen's stage stands on an upright screen against where the canvas's scale alone would show it: as large
+/// against the screen's width as across against its height at the reference size, `size` of that, with the height
+/// `ground`, in the canvas's units from its centre at the reference size, keeping its share of the screen's height, as
+/// the pictures that cover the screen do. A point that the canvas would show at `p` shows at `scale * p + (0, lift)`.
+/// Across, and on a screen as wide as it is high, the scale is 1 and the lift 0.
+struct StageFraming {
+    float scale = 1;
+    float lift = 0;
+
+    static StageFraming For(const Velder::CanvasScaler& scaler, Velder::Vector2 screen, float ground, float size = 1);
+    bool IsUpright() const { return scale != 1 || lift != 0; }
+    Velder::Vector2 Apply(Velder::Vector2 point) const { return {scale * point.x, scale * point.y + lift}; }
+};
+
+/// Frames a part of a screen's stage on an upright screen as the camera for 3D content frames a scene's content
+/// (`UI3DPointOfView`): the stage stands as large against the screen's width as across against its height at the
+/// reference size, `_size` of that, and the height `_ground`, in the canvas's units from its centre at the reference
+/// size, keeps its share of the screen's height, as the pictures that cover the screen do. So what stands on a
+/// picture's ground across still stands there upright, larger. A part that grows takes the stage's scale; one that does
+/// not keeps the canvas's, and the point `_kept` of its rectangle (its pivot, unless set) takes the place that the
+/// framing gives it. Across, and on a screen as wide as it is high, the part stands where its template puts it. The
+/// part's parent covers the canvas.
+class UprightFraming final : public Velder::UIBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<UprightFraming>& type);
+
+private:
+    void Awake() override;
+    void LateUpdate() override;
+    Velder::Vector2 PivotAnchor() const;
+
+    float _ground = 0;
+    float _size = 1;
+    bool _grows = true;
+    /// A point of the rectangle, from (0, 0) at its bottom left to (1, 1) at its top right; below zero, its pivot.
+    Velder::Vector2 _kept{-1, -1};
+
+    Velder::Weak<Velder::CanvasScaler> _scaler;
+    Velder::Vector2 _across;
+    Velder::Vector3 _acrossScale{1, 1, 1};
+    Velder::Vector2 _framedFor;
+    bool _framed = false;
+};
