@@ -64,6 +64,19 @@ TEST_F(Layout, AnUprightPositionHoldsWhileTheParentIsTallerThanWideAndGivesTheFi
     expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
 }
 
+// A picture can take a share of a tall screen, and the whole of a wide one.
+TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsUpright) {
+    Show(R"(
+  Picture: { RectTransform: { anchor: stretch }, UprightPosition: { anchorMin: [0, 0.2], anchorMax: [1, 1] } })");
+    ExpectOnScreen("Picture", {0, 0, 1280, 720});
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    ExpectOnScreen("Picture", {0, 256, 720, 1024});
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+    ExpectOnScreen("Picture", {0, 0, 1280, 720});
+}
+
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {
     Show(R"(
   Small: { RectTransform: { anchor: bottomLeft, margin: 0, size: 200 } }

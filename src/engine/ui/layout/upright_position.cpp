@@ -10,6 +10,8 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("position", &UprightPosition::_position);
     type.Field("size", &UprightPosition::_size);
     type.Field("anchor", &UprightPosition::_anchor);
+    type.Field("anchorMin", &UprightPosition::_anchorMin);
+    type.Field("anchorMax", &UprightPosition::_anchorMax);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -33,6 +35,9 @@ void UprightPosition::LateUpdate() {
         if (_anchor.x >= 0 && _anchor.y >= 0) {
             GetRectTransform()->SetAnchorMin(upright ? _anchor : _acrossAnchorMin);
             GetRectTransform()->SetAnchorMax(upright ? _anchor : _acrossAnchorMax);
+        } else if (_anchorMin != Vector2{} || _anchorMax != Vector2{}) {
+            GetRectTransform()->SetAnchorMin(upright ? _anchorMin : _acrossAnchorMin);
+            GetRectTransform()->SetAnchorMax(upright ? _anchorMax : _acrossAnchorMax);
         }
         GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
         if (_size.x > 0 && _size.y > 0) {

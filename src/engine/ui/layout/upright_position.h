@@ -10,6 +10,8 @@ namespace Velder {
 /// across, so that a window can reach down a tall screen. With an `anchor`, a point of the parent from (0, 0) at its
 /// lower left to (1, 1) at its upper right, the position counts from there upright: a button at the middle of a
 /// screen's side across can stand in a corner's row upright, as far from the corner on every tall shape.
+/// With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share of a
+/// tall screen.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -27,6 +29,9 @@ private:
     Vector2 _anchor{-1, -1};
     Vector2 _across;
     Vector2 _acrossSize;
+    /// Both zero, and without an `anchor`, keep the anchors that the rectangle has.
+    Vector2 _anchorMin;
+    Vector2 _anchorMax;
     Vector2 _acrossAnchorMin;
     Vector2 _acrossAnchorMax;
     bool _upright = false;

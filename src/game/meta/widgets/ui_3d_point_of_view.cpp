@@ -23,6 +23,7 @@ void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
     type.Field("_pointOfView", &UI3DPointOfView::_pointOfView);
     type.Field("_ground", &UI3DPointOfView::_ground);
     type.Field("_uprightSize", &UI3DPointOfView::_uprightSize);
+    type.Field("_uprightPicture", &UI3DPointOfView::_uprightPicture);
 }
 VELDER_REGISTER(UI3DPointOfView);
 
@@ -91,7 +92,7 @@ StageFraming UI3DPointOfView::FramingFrom(float fieldOfView, float* rise) const 
             shown = ground.y / (ground.z * halfHeight) * scaler->referenceResolution.y / 2;
         }
     }
-    const StageFraming framing = StageFraming::For(*scaler, Screen::Size(), shown, _uprightSize);
+    const StageFraming framing = StageFraming::For(*scaler, Screen::Size(), shown, _uprightSize, _uprightPicture);
     if (rise && shown != 0) {
         // The camera rises against its ground as far as the lift moves the ground down the canvas.
         *rise = -framing.lift / framing.scale * ground.y / shown;

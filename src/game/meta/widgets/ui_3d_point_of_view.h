@@ -24,8 +24,9 @@ public:
     /// one, the camera keeps its own view at every shape.
     ///
     /// On an upright screen, where the scaler narrows the canvas to the screen's width, the content is then framed as
-    /// a screen's stage is (`StageFraming`, with `_uprightSize`), its ground the height of `_ground`: what stands on
-    /// the ground of the pictures behind it across still stands there upright, rather than high in their sky.
+    /// a screen's stage is (`StageFraming`, with `_uprightSize` and `_uprightPicture`), its ground the height of
+    /// `_ground`: what stands on the ground of the picture behind it across still stands there upright, rather than
+    /// high in its sky.
     void KeepScaleOf(const Velder::Ref<Velder::CanvasScaler>& scaler) { _canvasScaler = scaler; }
 
     /// How the content stands on the screen as it is now, from where the point of view is now.
@@ -36,6 +37,8 @@ public:
     Velder::Ref<Velder::Transform> _ground;
     /// How large the content stands upright against the screen's width, for 1 as large as across against its height.
     float _uprightSize = 1;
+    /// The share of an upright screen's height, from its top, that the picture behind the content covers.
+    float _uprightPicture = 1;
 
 private:
     void LateUpdate() override;

@@ -11,7 +11,7 @@
 
 using namespace Velder;
 
-StageFraming StageFraming::For(const CanvasScaler& scaler, Vector2 screen, float ground, float size) {
+StageFraming StageFraming::For(const CanvasScaler& scaler, Vector2 screen, float ground, float size, float picture) {
     const float scale = screen.y > 0 ? scaler.ScaleFor(screen) : 0;
     const Vector2 reference = scaler.referenceResolution;
     if (scale <= 0 || reference.y <= 0 || screen.x >= screen.y) {
@@ -19,13 +19,17 @@ StageFraming StageFraming::For(const CanvasScaler& scaler, Vector2 screen, float
     }
     StageFraming framing;
     framing.scale = size * screen.x / reference.y / scale;
-    framing.lift = ground * (screen.y / scale / reference.y - framing.scale);
+    // The ground's height on the picture, and on the screen, from the foot up.
+    const float onThePicture = 0.5f + ground / reference.y;
+    const float onTheScreen = 1 - picture * (1 - onThePicture);
+    framing.lift = (onTheScreen - 0.5f) * screen.y / scale - framing.scale * ground;
     return framing;
 }
 
 void UprightFraming::Describe(TypeBuilder<UprightFraming>& type) {
     type.Field("ground", &UprightFraming::_ground);
     type.Field("size", &UprightFraming::_size);
+    type.Field("picture", &UprightFraming::_picture);
     type.Field("grows", &UprightFraming::_grows);
     type.Field("kept", &UprightFraming::_kept);
 }
@@ -57,7 +61,7 @@ void UprightFraming::LateUpdate() {
     }
     _framedFor = screen;
     const Ref<RectTransform> rect = GetRectTransform();
-    const StageFraming framing = StageFraming::For(*scaler, screen, _ground, _size);
+    const StageFraming framing = StageFraming::For(*scaler, screen, _ground, _size, _picture);
     if (!framing.IsUpright()) {
         if (std::exchange(_framed, false)) {
             rect->SetAnchoredPosition(_across);

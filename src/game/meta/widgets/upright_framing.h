@@ -9,14 +9,16 @@ class CanvasScaler;
 
 /// How a screen's stage stands on an upright screen against where the canvas's scale alone would show it: as large
 /// against the screen's width as across against its height at the reference size, `size` of that, with the height
-/// `ground`, in the canvas's units from its centre at the reference size, keeping its share of the screen's height, as
-/// the pictures that cover the screen do. A point that the canvas would show at `p` shows at `scale * p + (0, lift)`.
-/// Across, and on a screen as wide as it is high, the scale is 1 and the lift 0.
+/// `ground`, in the canvas's units from its centre at the reference size, keeping its place on the picture behind the
+/// stage, which covers the screen across and the top `picture` of the screen's height upright. A point that the canvas
+/// would show at `p` shows at `scale * p + (0, lift)`. Across, and on a screen as wide as it is high, the scale is 1
+/// and the lift 0.
 struct StageFraming {
     float scale = 1;
     float lift = 0;
 
-    static StageFraming For(const Velder::CanvasScaler& scaler, Velder::Vector2 screen, float ground, float size = 1);
+    static StageFraming For(const Velder::CanvasScaler& scaler, Velder::Vector2 screen, float ground, float size = 1,
+                            float picture = 1);
     bool IsUpright() const { return scale != 1 || lift != 0; }
     Velder::Vector2 Apply(Velder::Vector2 point) const { return {scale * point.x, scale * point.y + lift}; }
 };
@@ -40,6 +42,7 @@ private:
 
     float _ground = 0;
     float _size = 1;
+    float _picture = 1;
     bool _grows = true;
     /// A point of the rectangle, from (0, 0) at its bottom left to (1, 1) at its top right; below zero, its pivot.
     Velder::Vector2 _kept{-1, -1};

@@ -217,36 +217,42 @@ TEST_F(BreedingScreenTest, EachParentsNameStandsUnderItsDragonAtEveryAspect) {
 namespace {
 
 /// How large a part of the screen a drawn thing takes: its share of the screen's height across, of its width upright,
-/// and how far up the screen its foot stands, as a share of the height.
+/// and how far up the picture behind it its foot stands, as a share of the picture's height.
 struct Standing {
     float size = 0;
     float foot = 0;
 };
 
-Standing StandingOf(const Rect& drawn) {
+Standing StandingOf(const Rect& drawn, const Rect& picture) {
     const Vector2 screen = Screen::Size();
-    return {drawn.height / std::min(screen.x, screen.y), drawn.y / screen.y};
+    return {drawn.height / std::min(screen.x, screen.y), (drawn.y - picture.y) / picture.height};
 }
 
 } // namespace
 
-// Upright, the parents stand as large against the screen's width as across against its height, and their feet on the
-// same place of the meadow behind them: they had kept the canvas's scale, three quarters of that, with an empty sky
-// above them. So does the egg between them when it is ready, and a turn of the screen on the way keeps it all.
+// Upright, the parents stand about as large against the screen's width as across against its height, and their feet
+// on the same place of the meadow behind them, whose picture then leaves the foot of the screen to more meadow: they
+// had kept the canvas's scale, three quarters of that, small with a great sky above them. So does the egg between
+// them when it is ready, and a turn of the screen on the way keeps it all.
 TEST_F(BreedingScreenTest, UprightTheParentsAndTheirEggFillTheWidthAsTheyFillTheHeightAcross) {
     const Ref<ScreenControllerBreedingView> screen = OpenChosen();
     const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
     const Ref<Camera> drawer = CameraDrawing(scene->Entity());
     ASSERT_TRUE(drawer);
+    // The meadow's picture, which covers the screen across and its top four fifths upright: it is as tall as it is
+    // drawn, only its sides being cut away.
+    const Ref<RectTransform> background = screen->GetTransform()->Find("Background").As<RectTransform>();
+    const auto picture = [&] { return RectTransformUtility::ScreenRect(*background); };
     const auto parents = [&] {
         std::vector<Standing> found;
         for (const Ref<Transform>& anchor : {scene->DummyPointLeft, scene->DummyPointRight}) {
-            found.push_back(StandingOf(DrawnOnScreen(drawer, anchor)));
+            found.push_back(StandingOf(DrawnOnScreen(drawer, anchor), picture()));
         }
         return found;
     };
     const auto egg = [&] {
-        return StandingOf(RectTransformUtility::ScreenRect(*At("Complete/Egg")->GetComponent<RectTransform>()));
+        return StandingOf(RectTransformUtility::ScreenRect(*At("Complete/Egg")->GetComponent<RectTransform>()),
+                          picture());
     };
     const std::vector<Size> upright{{720, 1280}, {1080, 1920}, {768, 1024}, {1125, 2436}};
     const auto expectAsAcross = [&](const std::vector<Standing>& across, const auto& measure, const char* moment) {
@@ -271,6 +277,15 @@ TEST_F(BreedingScreenTest, UprightTheParentsAndTheirEggFillTheWidthAsTheyFillThe
     screen->BreedDragons();
     RunSeconds(2);
     expectAsAcross(parents(), parents, "breeding, parent");
+    // The meadow rises upright, so that less than half of the screen stands above their heads.
+    for (const auto& [width, height] : upright) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        for (const Ref<Transform>& anchor : {scene->DummyPointLeft, scene->DummyPointRight}) {
+            const float sky = static_cast<float>(height) - DrawnOnScreen(drawer, anchor).YMax();
+            EXPECT_LT(sky / static_cast<float>(height), 0.5f) << width << "x" << height;
+        }
+    }
     Screen::SetResolution(720, 1280);
     RunFrames(2);
     const std::vector<Standing> uprightBreeding = parents();
@@ -284,7 +299,7 @@ TEST_F(BreedingScreenTest, UprightTheParentsAndTheirEggFillTheWidthAsTheyFillThe
     const auto eggAboveTheParents = [&] {
         const Standing laid = egg();
         const Vector2 screen = Screen::Size();
-        const float above = (laid.foot - parents()[0].foot) * screen.y / std::min(screen.x, screen.y);
+        const float above = (laid.foot - parents()[0].foot) * picture().height / std::min(screen.x, screen.y);
         return std::vector<Standing>{{laid.size, above}};
     };
     const std::vector<Standing> laid = eggAboveTheParents();
