@@ -10,8 +10,21 @@
 namespace Host::Desktop {
 namespace {
 
+/// A program that failed later than this has done its work (a browser closed with an error) and is not reported.
+constexpr std::chrono::seconds LateFailureWindow{10};
+
+struct Child {
+    pid_t pid = 0;
+    std::chrono::steady_clock::time_point started;
+    Velder::Delegate<void()> failedLater;
+};
+
 bool isEnabled = false;
-std::vector<pid_t> children;
+std::vector<Child> children;
+
+bool Failed(int status) {
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
 
 /// Whether the child is still running or ended well after the wait; it is reaped when it has ended.
 bool EndsWell(pid_t child, std::chrono::milliseconds wait) {
@@ -20,7 +33,7 @@ bool EndsWell(pid_t child, std::chrono::milliseconds wait) {
         int status = 0;
         const pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child) {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return !Failed(status);
         }
         if (ended != 0 || std::chrono::steady_clock::now() >= deadline) {
             return ended == 0;
@@ -39,11 +52,11 @@ bool IsEnabled() {
     return isEnabled;
 }
 
-bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait) {
+bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait, Velder::Delegate<void()> failedLater) {
     if (!isEnabled) {
         return false;
     }
-    std::erase_if(children, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    ReapEnded();
 
     std::vector<char*> arguments;
     for (std::string& argument : command) {
@@ -67,8 +80,28 @@ bool Launch(std::vector<std::string> command, std::chrono::milliseconds wait) {
     if (wait.count() > 0 && !EndsWell(child, wait)) {
         return false;
     }
-    children.push_back(child);
+    children.push_back({child, std::chrono::steady_clock::now(), std::move(failedLater)});
     return true;
+}
+
+void ReapEnded() {
+    std::vector<Velder::Delegate<void()>> failures;
+    std::erase_if(children, [&failures](const Child& child) {
+        int status = 0;
+        const pid_t ended = waitpid(child.pid, &status, WNOHANG);
+        if (ended == 0) {
+            return false;
+        }
+        if (ended == child.pid && Failed(status) &&
+            std::chrono::steady_clock::now() - child.started < LateFailureWindow) {
+            failures.push_back(child.failedLater);
+        }
+        return true;
+    });
+    // Told only once the list is whole again: a reply may well launch another program.
+    for (const Velder::Delegate<void()>& failure : failures) {
+        failure();
+    }
 }
 
 } // namespace Host::Desktop

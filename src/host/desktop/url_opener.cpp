@@ -40,6 +40,10 @@ constexpr DialogText Close{"Close", "Cerrar"};
 /// web page's address is shown, so that it can be opened elsewhere, but without its query and fragment, which may
 /// carry a token.
 void SayThatNothingOpens(const std::string& url, const std::string& scheme) {
+    Debug::LogWarning("There is no program to open the " + scheme + " link");
+    if (!Desktop::IsEnabled()) {
+        return;
+    }
     const std::string language = UserLocale::LanguageCode();
     const bool web = scheme == "http" || scheme == "https";
     const std::string message = web ? Words::WebPage.In(language) + "\n" + url.substr(0, url.find_first_of("?#"))
@@ -56,11 +60,9 @@ void OpenUrl(const std::string& url) {
         Debug::LogWarning("A link without a scheme cannot be opened");
     } else if (urlHandler) {
         urlHandler(url);
-    } else if (!Desktop::Launch({"xdg-open", url}, LinkOpenerWait)) {
-        Debug::LogWarning("There is no program to open the " + scheme + " link");
-        if (Desktop::IsEnabled()) {
-            SayThatNothingOpens(url, scheme);
-        }
+    } else if (!Desktop::Launch({"xdg-open", url}, LinkOpenerWait,
+                                Delegate<void()>::Unowned([url, scheme] { SayThatNothingOpens(url, scheme); }))) {
+        SayThatNothingOpens(url, scheme);
     }
 }
 

@@ -73,6 +73,7 @@ void OnFrameBegin() {
         RaiseWindow();
     }
     UiThread::RunPending();
+    Desktop::ReapEnded();
     NativeMessages::Deliver();
     Notifications::DeliverDue();
     DialogView::ShowTopDialog();

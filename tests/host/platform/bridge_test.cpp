@@ -135,6 +135,38 @@ TEST_F(HostTest, ALinkThatNoProgramTakesIsWarnedOfAndTheOpenerKeepsOffTheTermina
     EXPECT_FALSE(Dialogs::Top());
 }
 
+TEST_F(HostTest, ALinkOpenerThatFailsOnlyAfterItsWaitIsStillWarnedOf) {
+    const std::string opener = DataDirectory() + "/xdg-open";
+    setenv("PATH", DataDirectory().c_str(), 1);
+    Desktop::SetEnabled(true);
+
+    // On a busy machine the desktop's opener may take longer than the game waits to find that no browser is there.
+    for (const auto& [script, warned] :
+         {std::pair{"/bin/sleep 1; exit 3", true}, std::pair{"/bin/sleep 1; exit 0", false}}) {
+        SCOPED_TRACE(script);
+        Files::WriteAtomically(opener, std::string("#!/bin/sh\n") + script + "\n");
+        fs::permissions(opener, fs::perms::owner_all);
+        const Testing::LogRecorder log;
+        OpenUrl("https://example.invalid/privacy/?session_id=s3cr3t");
+        EXPECT_FALSE(Dialogs::Top());
+
+        const auto ended = Time::RealtimeSinceStartup() + 2.5f;
+        EXPECT_EQ(RunUntilReally([&] { return Dialogs::Top() || Time::RealtimeSinceStartup() > ended; }) &&
+                      Dialogs::Top() != nullptr,
+                  warned);
+        EXPECT_EQ(log.Messages(LogType::Warning),
+                  warned ? std::vector<std::string>{"There is no program to open the https link"}
+                         : std::vector<std::string>{});
+        if (warned) {
+            ASSERT_TRUE(Dialogs::Top());
+            EXPECT_THAT(Dialogs::Top()->Message,
+                        AllOf(HasSubstr("\nhttps://example.invalid/privacy/"), Not(HasSubstr("s3cr3t"))));
+            Dialogs::Answer(0);
+        }
+    }
+    Desktop::SetEnabled(false);
+}
+
 TEST_F(HostTest, ANotificationIsDeliveredOnceWhenItsTimeComes) {
     const JavaClass bridge(JavaClasses::NotificationBridge);
     bridge.CallStatic("schedule", 0, std::int64_t{60}, "Soon", "text", "lives");
