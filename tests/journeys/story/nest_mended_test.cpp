@@ -7,11 +7,13 @@
 
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -159,6 +161,30 @@ TEST_F(NestMended, TheNestsSignIsNeverShownWithoutItsWords) {
         return words == "A broken nest";
     }));
     EXPECT_TRUE(unready.empty()) << "the sign showed \"" << unready.front() << "\" in " << unready.size() << " frames";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The note "Mended by Mira and Orin" comes with the mended nest and goes by itself before the lines: it holds the
+// cutscene for no tap that nothing asks for, and speaks the player's language like the sign beneath it.
+TEST_F(NestMended, TheMendedNestsNoteGoesByItselfInThePlayersLanguage) {
+    GameDriver game(Keeper(BeforeTheNestIsMended()));
+    game.Wait("BattleButton");
+    Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage("es");
+    PayTheNestsLastStep(game);
+
+    std::vector<std::string> shown;
+    const auto noteRead = [&shown] {
+        const Ref<VelderEntity> note = Testing::Only("Sign/Note/Text");
+        if (note && note->IsActiveInHierarchy()) {
+            shown.push_back(ScreenReader::TextOf(note));
+        }
+        return !ScreenReader::FindAll("GUI_Timeline/Dialogue/Bubble/Text").empty();
+    };
+    EXPECT_TRUE(game.RunUntil(noteRead, 12)) << "the cutscene waits on the note for a tap";
+    ASSERT_FALSE(shown.empty()) << "the note never showed";
+    EXPECT_EQ(std::ranges::count(shown, "Reparado por Mira y Orin"), std::ssize(shown))
+        << "the note read \"" << shown.front() << "\"";
+    Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
