@@ -366,12 +366,13 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
 }
 
 TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
-    // The second mission's last step: a sign over the nest tells what happened, then Mira and Orin talk, each with a
-    // bubble over their head, which would stand over the sign's words if the sign stayed.
-    const std::string printed = Play(kOpenTheNestsLastStep + "line\n"
+    // The second mission's last step: a sign over the nest tells what happened, with a note of who mended it, then
+    // Mira and Orin talk, with no tap asked for between, each with a bubble over their head, which would stand over
+    // the sign's words if the sign stayed.
+    const std::string printed = Play(kOpenTheNestsLastStep + "wait Sign/Note\n"
+                                                             "run 0.5\n"
                                                              "echo The note\n"
                                                              "tree Sign\n"
-                                                             "tap 640 300\n"
                                                              "line\n"
                                                              "echo The first line\n"
                                                              "tree Sign\n"
@@ -382,6 +383,7 @@ TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
     ASSERT_NE(note, std::string::npos) << printed;
     ASSERT_NE(line, std::string::npos) << printed;
     EXPECT_NE(printed.substr(note, line - note).find("Text \"A nest for eggs\""), std::string::npos) << printed;
+    EXPECT_NE(printed.substr(note, line - note).find("Text \"Mended by Mira and Orin\""), std::string::npos) << printed;
     const std::string talking = printed.substr(line);
     EXPECT_NE(talking.find("It's whole again!"), std::string::npos) << printed;
     EXPECT_EQ(talking.find("A nest for eggs"), std::string::npos) << printed;
