@@ -6,16 +6,12 @@
 
 using namespace Tessaro::Network;
 using Testing::NetworkRecorder;
+using Testing::Send;
 using Velder::Make;
 using Velder::Ref;
 using Journal = std::vector<std::string>;
 
 namespace {
-
-void Send(INetworkMessageSender& sender, std::uint8_t type, std::vector<std::uint8_t> body,
-          ClientIdList ids = nullptr) {
-    NetworkMessageSenderExtensions::SendMessage(sender, NetworkMessageData{type, false, std::move(ids), 0}, body);
-}
 
 class LocalNetwork : public ::testing::Test {
 protected:

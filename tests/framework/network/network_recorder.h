@@ -63,6 +63,13 @@ inline bool Has(const Velder::Ref<NetworkRecorder>& log, const std::string& line
     return std::ranges::find(log->Journal(), line) != log->Journal().end();
 }
 
+/// Sends `body` as a message of `type`: from a server to the listed clients, or to every one without a list.
+inline void Send(Tessaro::Network::INetworkMessageSender& sender, std::uint8_t type, std::vector<std::uint8_t> body,
+                 Tessaro::Network::ClientIdList ids = nullptr, bool unreliable = false) {
+    Tessaro::Network::NetworkMessageSenderExtensions::SendMessage(
+        sender, Tessaro::Network::NetworkMessageData{type, unreliable, std::move(ids)}, body);
+}
+
 /// A shared journal for several recorders.
 inline Velder::Ref<NetworkRecorder> Recorder(std::string name = {}) {
     return Velder::Make<NetworkRecorder>(std::move(name));

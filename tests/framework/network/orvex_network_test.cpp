@@ -15,6 +15,7 @@
 using namespace Tessaro::Network;
 using Host::OrvexDisconnectCause;
 using Testing::NetworkRecorder;
+using Testing::Send;
 using Velder::Make;
 using Velder::Ref;
 using Journal = std::vector<std::string>;
@@ -80,11 +81,6 @@ protected:
             return client->Connected() && Has(_serverLog, "server connected " + std::to_string(client->ClientId()));
         }));
         return client;
-    }
-
-    void Send(INetworkMessageSender& sender, std::uint8_t type, std::vector<std::uint8_t> body,
-              ClientIdList ids = nullptr, bool unreliable = false) {
-        NetworkMessageSenderExtensions::SendMessage(sender, NetworkMessageData{type, unreliable, std::move(ids)}, body);
     }
 
     Testing::RoomsKit _kit;

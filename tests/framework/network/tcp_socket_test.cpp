@@ -14,6 +14,7 @@
 
 using namespace Tessaro::Network;
 using Testing::NetworkRecorder;
+using Testing::Send;
 using Testing::TcpKit;
 using Velder::Make;
 using Velder::Ref;
@@ -65,11 +66,6 @@ protected:
         _log->Take();
     }
     ~TcpSocket() override { _server->Dispose(); }
-
-    void Send(INetworkMessageSender& sender, std::uint8_t type, std::vector<std::uint8_t> body,
-              ClientIdList ids = nullptr) {
-        NetworkMessageSenderExtensions::SendMessage(sender, NetworkMessageData{type, false, std::move(ids)}, body);
-    }
 
     TcpKit _kit;
     Ref<TcpSocketNetworkServer> _server;

@@ -7,6 +7,7 @@
 
 using namespace Tessaro::Network;
 using Testing::NetworkRecorder;
+using Testing::Send;
 using Testing::TransportKit;
 using Velder::Make;
 using Velder::Ref;
@@ -56,11 +57,6 @@ protected:
     std::vector<Ref<INetworkClient>> _clients;
     std::vector<Ref<NetworkRecorder>> _clientLogs;
 };
-
-void Send(INetworkMessageSender& sender, std::uint8_t type, std::vector<std::uint8_t> body,
-          ClientIdList ids = nullptr) {
-    NetworkMessageSenderExtensions::SendMessage(sender, NetworkMessageData{type, false, std::move(ids)}, body);
-}
 
 TEST_P(TransportContract, ClientsConnectAndMessagesReachWhomTheyName) {
     StartServer();
