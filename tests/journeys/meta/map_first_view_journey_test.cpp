@@ -2,6 +2,8 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/render/camera.h"
+#include "engine/render/colliders/collider.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
@@ -126,7 +128,7 @@ TEST_F(MetaGameJourney, AnUprightWindowOpensTheDragonsMapOnTheFirstIslandClearOf
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     ExpectTheFirstIslandInTheClear(720, 1280);
-    for (const auto [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}}) {
         Screen::SetResolution(width, height);
         game.Run(1);
         ExpectTheFirstIslandInTheClear(width, height);
@@ -151,7 +153,7 @@ TEST_F(MetaGameJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAndA
     game.Wait("BattleButton");
     game.Run(2);
     expectFirstIslandWhole("1280x720");
-    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 1920}, {2560, 1080}, {1024, 768}}) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1080, 1920}, {2560, 1080}, {1024, 768}}) {
         Screen::SetResolution(width, height);
         game.Run(1);
         expectFirstIslandWhole(std::to_string(width) + "x" + std::to_string(height));
@@ -510,6 +512,55 @@ TEST_F(MetaGameJourney, APanAwayOnTheDragonsMapStopsWithTheViewsMiddleNoFartherT
         }
         controller->GetTransform()->SetPosition(start);
         controller->DoZoom(1 / controller->AccumZoom(), screen.Center(), false);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Panned to one side of the dragons map and then turned, the window shows the map within the limits that a pan keeps:
+// a view narrower than the map stays inside its sides, a wider one keeps all of it in sight. Turned from upright
+// after a pan to the right, the view across had shown twenty units of sky left of the map and hidden the first island
+// past the screen's right edge until the next pan.
+TEST_F(MetaGameJourney, AWindowTurnedAfterAPanToOneSideShowsTheDragonsMapWithinThePansLimits) {
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
+    const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
+    ASSERT_TRUE(controller);
+    const Ref<VelderEntity> bounds = Only("MapBounds");
+    ASSERT_TRUE(bounds);
+    const Bounds map = bounds->GetComponent<Collider>()->WorldBounds();
+    const Vector3 start = controller->GetTransform()->Position();
+    for (const auto& turn : {std::pair{Vector2{720, 1280}, Vector2{1280, 720}},
+                             {{1280, 720}, {720, 1280}},
+                             {{768, 1024}, {1680, 720}},
+                             {{1024, 768}, {720, 1280}}}) {
+        const Vector2 from = turn.first;
+        const Vector2 to = turn.second;
+        for (const float side : {-1.f, 1.f}) {
+            Screen::SetResolution(static_cast<int>(from.x), static_cast<int>(from.y));
+            game.Run(1);
+            for (int drag = 0; drag < 60; ++drag) {
+                controller->DoPan(Vector2{side, 0} * 100);
+            }
+            game.Run(0.5f);
+            Screen::SetResolution(static_cast<int>(to.x), static_cast<int>(to.y));
+            game.Run(1);
+            // The camera looks along the world's depth, so a column of the screen shows one x of the world.
+            const float left = Camera::Main()->ScreenToWorldPoint({0, to.y / 2, 10}).x;
+            const float right = Camera::Main()->ScreenToWorldPoint({to.x, to.y / 2, 10}).x;
+            const bool narrower = right - left <= map.size.x;
+            const auto shown = [&] {
+                return Testing::ShapeName(from) + " turned to " + Testing::ShapeName(to) + " after a pan to the side " +
+                       std::to_string(side) + ": the view from " + std::to_string(left) + " to " +
+                       std::to_string(right) + ", the map from " + std::to_string(map.Min().x) + " to " +
+                       std::to_string(map.Max().x);
+            };
+            constexpr float kRoom = 0.05f;
+            if (narrower) {
+                EXPECT_TRUE(left >= map.Min().x - kRoom && right <= map.Max().x + kRoom) << shown();
+            } else {
+                EXPECT_TRUE(left <= map.Min().x + kRoom && right >= map.Max().x - kRoom) << shown();
+            }
+            controller->GetTransform()->SetPosition(start);
+        }
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

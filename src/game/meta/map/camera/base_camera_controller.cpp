@@ -185,6 +185,14 @@ void BaseCameraController::MovePosition(Vector3 delta) {
     _velocity = step > 0 ? delta / step : Vector3::Zero;
 }
 
+void BaseCameraController::KeepInsideBounds() {
+    if (!_camera) {
+        return;
+    }
+    const Ref<Transform> transform = GetTransform();
+    transform->SetPosition(ClampPositionInsideBounds(transform->Position()));
+}
+
 void BaseCameraController::Update() {
     if (!_usingInertia) {
         return;

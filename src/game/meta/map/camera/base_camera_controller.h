@@ -49,6 +49,9 @@ public:
     void UpdatePan2Touches(const Velder::Touch& touch0, const Velder::Touch& touch1);
     void MovePosition(Velder::Vector3 delta);
     virtual Velder::Vector3 ClampPositionInsideBounds(Velder::Vector3 position) const { return position; }
+    /// Brings the view back inside the limits that a pan keeps, where a zoom, a turn or a screen of another shape left
+    /// it reaching past them. Nothing before the controller has woken.
+    void KeepInsideBounds();
 
     void UpdateZoom(const Velder::Touch& touch0, const Velder::Touch& touch1, bool translate);
     /// `translate` keeps the ground under `screenPoint` in place.

@@ -154,6 +154,11 @@ void CameraManager::Reframe() {
     }
     if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
         controller->Reframe(factor);
+        // A view that a pan left at one side of the map, turned to a wider or narrower screen, would reach past that
+        // side, or hide the other, until the next pan.
+        if (!onSubject && !_transitionCoroutine.IsRunning()) {
+            controller->KeepInsideBounds();
+        }
     } else {
         camera->orthographicSize *= factor;
     }

@@ -85,11 +85,6 @@ void PanZoomRotateCameraController::OnScrollWheel(PointerEventData& eventData) {
     }
 }
 
-void PanZoomRotateCameraController::KeepInsideBounds() {
-    const Ref<Transform> transform = GetTransform();
-    transform->SetPosition(ClampPositionInsideBounds(transform->Position()));
-}
-
 Vector3 PanZoomRotateCameraController::ClampPositionInsideBounds(Vector3 position) const {
     if (!_bounds) {
         return position;

@@ -38,9 +38,6 @@ private:
     void OnScrollWheel(Velder::PointerEventData& eventData) override;
     void Awake() override;
     void Update() override;
-    /// A zoom or a turn widens or swings the view where it stands, and a view that the last pan left at the box's edge
-    /// would then reach past it until the next pan: each gesture ends inside the limits that a pan keeps.
-    void KeepInsideBounds();
     /// The move cut back so that the view's axis meets the box.
     Velder::Vector3 ClampMiddleInsideBounds(Velder::Vector3 position) const;
     /// The move cut back across the view so that its sides stop at the box's: a pan stops with the map's edge at the
