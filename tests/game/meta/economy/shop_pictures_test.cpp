@@ -34,7 +34,9 @@
 
 #include "support/json.h"
 #include "support/page_levels.h"
+#include "support/screen_extent.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Velder;
@@ -71,27 +73,89 @@ protected:
         config->SemidurableItemCollectionTypeModel = Make<SemidurableItemCollectionTypeModel>(std::move(kinds));
         return config;
     }
+
+    /// The shop as its products come in: a bundle and three coin packs in their slots.
+    Ref<StorePopup> ShopWithCards() {
+        const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
+        stack->Push(popup->Entity(), true);
+        RunFrames(30, 0.05f);
+        const Ref<Transform> root = popup->GetTransform();
+        const Ref<ConfigModel> config = Config();
+        const auto place = [&](const char* prefab, const char* slot, const Ref<StoreItem>& item, const char* price) {
+            const Ref<StoreItemCell> card =
+                Instantiate(Resources::Load<StoreItemCell>(prefab), root->Find(slot), false);
+            card->Init(*item, nullptr, config, nullptr, price);
+        };
+        place("Store/StoreItemBundleCell", "Frame/Content/Static/Big0",
+              Offer("starter_pack", "Starter pack", {{"c", 800}, {"sd", 1}}, 1), "4.99$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3000}}), "9.99$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
+        root->Find("Frame/Content/Loading")->Entity()->SetActive(false);
+        root->Find("Frame/Content/Static/More")->Entity()->SetActive(true);
+        RunFrames(2, 0.05f);
+        return popup;
+    }
 };
 
 TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {
-    const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
-    stack->Push(popup->Entity(), true);
-    RunFrames(30, 0.05f);
-    const Ref<Transform> root = popup->GetTransform();
-    const Ref<ConfigModel> config = Config();
-    const auto place = [&](const char* prefab, const char* slot, const Ref<StoreItem>& item, const char* price) {
-        const Ref<StoreItemCell> card = Instantiate(Resources::Load<StoreItemCell>(prefab), root->Find(slot), false);
-        card->Init(*item, nullptr, config, nullptr, price);
-    };
-    place("Store/StoreItemBundleCell", "Frame/Content/Static/Big0",
-          Offer("starter_pack", "Starter pack", {{"c", 800}, {"sd", 1}}, 1), "4.99$");
-    place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3000}}), "9.99$");
-    place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
-    place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
-    root->Find("Frame/Content/Loading")->Entity()->SetActive(false);
-    root->Find("Frame/Content/Static/More")->Entity()->SetActive(true);
-    EXPECT_TRUE(root->Find("Frame/Content/Static/Big0")->ChildCount() == 1);
+    const Ref<StorePopup> popup = ShopWithCards();
+    EXPECT_TRUE(popup->GetTransform()->Find("Frame/Content/Static/Big0")->ChildCount() == 1);
     Shoot("store_popup");
+}
+
+// Upright the shop stands its bundle above the three coin packs in a narrower, taller frame, so that the cards and
+// their prices stand near the size that they have across against the screen's shorter side: side by side in a frame
+// as wide as across, they had shrunk to a strip of some three fifths of that size across the middle of the screen.
+// At every shape every card lies whole inside the frame and the screen, clear of the others.
+TEST_F(ShopPicturesTest, UprightTheShopStandsItsBundleAboveTheCoinPacksNearTheirSizeAcross) {
+    const Ref<StorePopup> popup = ShopWithCards();
+    const Ref<Transform> root = popup->GetTransform();
+    const char* const cards[] = {"Big0", "Small0", "Small1", "Small2"};
+    const auto card = [&](const char* slot) {
+        return Testing::DrawnUiArea(root->Find(std::string("Frame/Content/Static/") + slot)->Child(0)->Entity());
+    };
+    /// The price on a coin pack's button, in pixels against the screen's shorter side.
+    const auto priceSize = [&](int width, int height) {
+        const Ref<Transform> label = root->Find("Frame/Content/Static/Small0")->Child(0)->Find("Buy/Label");
+        const Ref<RectTransform> rect = label.As<RectTransform>();
+        const float pixelsPerUnit = RectTransformUtility::ScreenRect(*rect).height / rect->Size().y;
+        return label->Entity()->GetComponent<Label>()->Layout().FontSize() * pixelsPerUnit /
+               static_cast<float>(std::min(width, height));
+    };
+    const float acrossPrice = priceSize(1280, 720);
+    /// The price's size against the one at 16:9, both against the screen's shorter side; at 4:3 the screen's width
+    /// holds the frame back.
+    struct Shape {
+        int width;
+        int height;
+        bool stacked;
+        float price;
+    };
+    for (const Shape shape :
+         {Shape{720, 1280, true, 0.8f}, Shape{1080, 1920, true, 0.8f}, Shape{1024, 768, false, 0.75f},
+          Shape{1280, 720, false, 1}, Shape{2560, 1080, false, 1}}) {
+        Screen::SetResolution(shape.width, shape.height);
+        RunFrames(2, 0.05f);
+        const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const Rect frame = RectTransformUtility::ScreenRect(*root->Find("Frame").As<RectTransform>());
+        for (const char* slot : cards) {
+            const Rect area = card(slot);
+            EXPECT_TRUE(area.x >= frame.x && area.y >= frame.y && area.XMax() <= frame.XMax() &&
+                        area.YMax() <= frame.YMax())
+                << slot << " inside the frame at " << name;
+            EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= static_cast<float>(shape.width) &&
+                        area.YMax() <= static_cast<float>(shape.height))
+                << slot << " on the screen at " << name;
+            for (const char* other : cards) {
+                EXPECT_TRUE(slot == other || !area.Overlaps(card(other))) << slot << " and " << other << " at " << name;
+            }
+        }
+        EXPECT_EQ(card("Big0").y >= card("Small0").YMax(), shape.stacked) << "the bundle above the packs at " << name;
+        EXPECT_GE(priceSize(shape.width, shape.height), 0.99f * shape.price * acrossPrice) << name;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2, 0.05f);
 }
 
 TEST_F(ShopPicturesTest, TheLivesPopupsAndTheStarsPopupAsTheyOpen) {

@@ -183,7 +183,7 @@ TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
         const Rect coin = onScreen("Frame/CoinBar", true);
         const Rect card = onScreen("Frame/Content/Static/Big0", false);
         // In the frame's own units: its border is 20 of them.
-        const float unit = frame.height / 640;
+        const float unit = frame.height / root->Find("Frame").As<RectTransform>()->Size().y;
         EXPECT_GE(frame.YMax() - coin.YMax(), 28 * unit) << shape;
         EXPECT_GE(coin.y - card.YMax(), 8 * unit) << shape;
     }
