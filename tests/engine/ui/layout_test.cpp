@@ -64,17 +64,24 @@ TEST_F(Layout, AnUprightPositionHoldsWhileTheParentIsTallerThanWideAndGivesTheFi
     expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
 }
 
-// A picture can take a share of a tall screen, and the whole of a wide one.
-TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsUpright) {
+// A picture can take a share of a tall screen, and the whole of a wide one; a list can stand larger upright.
+TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsAndAScaleUpright) {
     Show(R"(
-  Picture: { RectTransform: { anchor: stretch }, UprightPosition: { anchorMin: [0, 0.2], anchorMax: [1, 1] } })");
-    ExpectOnScreen("Picture", {0, 0, 1280, 720});
+  Picture: { RectTransform: { anchor: stretch }, UprightPosition: { anchorMin: [0, 0.2], anchorMax: [1, 1] } }
+  List: { RectTransform: { anchor: stretch }, UprightPosition: { anchor: [0.5, 0.5], size: [240, 400], scale: 2 } })");
+    const auto expectAt = [&](Rect picture, Rect list) {
+        ExpectOnScreen("Picture", picture);
+        ExpectOnScreen("List", list);
+    };
+    expectAt({0, 0, 1280, 720}, {0, 0, 1280, 720});
+    // At 0.75 pixels a unit, twice 240x400 units.
     Screen::SetResolution(720, 1280);
     RunFrames(2);
-    ExpectOnScreen("Picture", {0, 256, 720, 1024});
+    expectAt({0, 256, 720, 1024}, {180, 340, 360, 600});
     Screen::SetResolution(1280, 720);
     RunFrames(2);
-    ExpectOnScreen("Picture", {0, 0, 1280, 720});
+    expectAt({0, 0, 1280, 720}, {0, 0, 1280, 720});
+    EXPECT_EQ(At("List")->LocalScale(), (Vector3{1, 1, 1}));
 }
 
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {

@@ -12,6 +12,7 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("anchor", &UprightPosition::_anchor);
     type.Field("anchorMin", &UprightPosition::_anchorMin);
     type.Field("anchorMax", &UprightPosition::_anchorMax);
+    type.Field("scale", &UprightPosition::_scale);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -20,6 +21,7 @@ void UprightPosition::Awake() {
     _acrossSize = GetRectTransform()->SizeDelta();
     _acrossAnchorMin = GetRectTransform()->AnchorMin();
     _acrossAnchorMax = GetRectTransform()->AnchorMax();
+    _acrossScale = GetTransform()->LocalScale();
     LateUpdate();
 }
 
@@ -42,6 +44,9 @@ void UprightPosition::LateUpdate() {
         GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
         if (_size.x > 0 && _size.y > 0) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
+        }
+        if (_scale > 0) {
+            GetTransform()->SetLocalScale(upright ? Vector3{_scale, _scale, _scale} : _acrossScale);
         }
     }
 }

@@ -11,7 +11,8 @@ namespace Velder {
 /// lower left to (1, 1) at its upper right, the position counts from there upright: a button at the middle of a
 /// screen's side across can stand in a corner's row upright, as far from the corner on every tall shape.
 /// With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share of a
-/// tall screen.
+/// tall screen. With a `scale`, it also takes that scale upright, so that what a tall window has room for can stand
+/// larger there.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -29,6 +30,9 @@ private:
     Vector2 _anchor{-1, -1};
     Vector2 _across;
     Vector2 _acrossSize;
+    /// Zero keeps the scale that the rectangle has.
+    float _scale = 0;
+    Vector3 _acrossScale{1, 1, 1};
     /// Both zero, and without an `anchor`, keep the anchors that the rectangle has.
     Vector2 _anchorMin;
     Vector2 _anchorMax;

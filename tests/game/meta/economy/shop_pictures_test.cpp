@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 using namespace Velder;
 using Testing::JsonValue;
@@ -153,6 +154,44 @@ TEST_F(ShopPicturesTest, UprightTheShopStandsItsBundleAboveTheCoinPacksNearTheir
         }
         EXPECT_EQ(card("Big0").y >= card("Small0").YMax(), shape.stacked) << "the bundle above the packs at " << name;
         EXPECT_GE(priceSize(shape.width, shape.height), 0.99f * shape.price * acrossPrice) << name;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2, 0.05f);
+}
+
+// Upright the list of every offer shows its cards larger, two whole ones at a time in the taller frame, where they kept
+// the size of the fixed cards in a band across its middle; its view still covers the frame's content at every shape.
+TEST_F(ShopPicturesTest, UprightTheListOfEveryOfferShowsItsCardsLargerInTheTallerFrame) {
+    const Ref<StorePopup> popup = ShopWithCards();
+    const Ref<Transform> root = popup->GetTransform();
+    root->Find("Frame/Content/Static")->Entity()->SetActive(false);
+    root->Find("Frame/Content/Dynamic")->Entity()->SetActive(true);
+    const Ref<StoreItemCell> card = Instantiate(Resources::Load<StoreItemCell>("Store/StoreItemBundleCell"),
+                                                root->Find("Frame/Content/Dynamic/List/Viewport"), false);
+    card->Init(*Offer("starter_pack", "Starter pack", {{"c", 800}}), nullptr, Config(), nullptr, "4.99$");
+    RunFrames(2, 0.05f);
+    const auto onScreen = [&](const char* path) {
+        return RectTransformUtility::ScreenRect(*root->Find(path).As<RectTransform>());
+    };
+    const auto cardShare = [&] {
+        return Testing::DrawnUiArea(card->Entity()).height /
+               static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+    };
+    const float across = cardShare();
+    /// The card's height against the screen's shorter side, against the one at 16:9; at 4:3 the screen's width holds
+    /// the frame back.
+    for (const auto& [width, height, share] : std::vector<std::tuple<int, int, float>>{
+             {720, 1280, 1}, {1080, 1920, 1}, {1024, 768, 0.75f}, {2560, 1080, 1}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2, 0.05f);
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        const Rect view = onScreen("Frame/Content/Dynamic");
+        const Rect content = onScreen("Frame/Content");
+        EXPECT_NEAR(view.x, content.x, 1) << name;
+        EXPECT_NEAR(view.y, content.y, 1) << name;
+        EXPECT_NEAR(view.XMax(), content.XMax(), 1) << name;
+        EXPECT_NEAR(view.YMax(), content.YMax(), 1) << name;
+        EXPECT_GE(cardShare(), 0.99f * share * across) << name;
     }
     Screen::SetResolution(1280, 720);
     RunFrames(2, 0.05f);
