@@ -24,6 +24,28 @@ constexpr const char* kToTheFirstLevelsFirstLine = "wait Accept\n"
                                                    "wait SpeechBubble/Tap\n"
                                                    "run 1\n";
 
+/// From the first start on the story map through the mentor's welcome and the first level, which the automatic player
+/// wins, until the mentor speaks on the map again.
+constexpr const char* kThroughTheStoryMapsFirstLevel = "wait Accept\n"
+                                                       "tap Accept\n"
+                                                       "wait Mentor/Bubble/Text\n"
+                                                       "run 1\n"
+                                                       "tap TapArea\n"
+                                                       "run 1\n"
+                                                       "tap TapArea\n"
+                                                       "run 1\n"
+                                                       "tap TapArea\n"
+                                                       "run 1\n"
+                                                       "tap BattleButton\n"
+                                                       "wait LevelStartPopup/Play\n"
+                                                       "tap LevelStartPopup/Play\n"
+                                                       "run 4\n"
+                                                       "autoplay\n"
+                                                       "wait WinPopup/Continue\n"
+                                                       "tap WinPopup/Continue\n"
+                                                       "wait Mentor/Bubble/Text\n"
+                                                       "run 1\n";
+
 /// On a board after a move: the back key, the pause menu's Quit and the question's Quit, until the level's start popup
 /// offers it again.
 constexpr const char* kLeaveTheLevelThroughThePause = "key Escape\n"

@@ -1,6 +1,7 @@
 #include "journey.h"
 
 using Testing::Journey;
+using Testing::kThroughTheStoryMapsFirstLevel;
 
 namespace {
 
@@ -91,57 +92,39 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
 // that it points at is paid and plays its cutscene; then the mentor shows the way back to the missions, where the
 // mission, once ticked off, gives its egg, and the hatching lesson follows once the egg is claimed.
 TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait Mentor/Bubble/Text\n"
-                                     "run 1\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "run 4\n"
-                                     "autoplay\n"
-                                     "wait WinPopup/Continue\n"
-                                     "tap WinPopup/Continue\n"
-                                     "wait Mentor/Bubble/Text\n"
-                                     "run 1\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap mission_button_1\n"
-                                     "wait Dialogue\n"
-                                     "tree GUI_Timeline\n"
-                                     "line\n"
-                                     "tap 640 300\n"
-                                     "line\n"
-                                     "tap 640 300\n"
-                                     "line\n"
-                                     "tap 640 300\n"
-                                     "wait BattleButton\n"
-                                     // Back on the map, the mentor shows where the missions are.
-                                     "wait Mentor/Bubble/Text\n"
-                                     "run 1\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     // In the missions, the finished mission is ticked off and gives its egg.
-                                     "tap WyrmhallButton\n"
-                                     "wait Missions\n"
-                                     "run 1\n"
-                                     "tap Missions\n"
-                                     "wait DragonEggObtainedPopup(Clone)/Frame\n"
-                                     "run 2\n"
-                                     // The hatching lesson lets the popup be read and claimed, and speaks after it.
-                                     "tree DragonEggObtainedPopup(Clone)\n"
-                                     "tap DragonEggObtainedPopup(Clone)/Frame/Content/Take\n"
-                                     "run 1.5\n"
-                                     "tree Mentor/Bubble\n",
+    const std::string printed = Play(std::string(kThroughTheStoryMapsFirstLevel) +
+                                         "tree Mentor/Bubble\n"
+                                         "tap TapArea\n"
+                                         "run 1\n"
+                                         "tree Mentor/Bubble\n"
+                                         "tap mission_button_1\n"
+                                         "wait Dialogue\n"
+                                         "tree GUI_Timeline\n"
+                                         "line\n"
+                                         "tap 640 300\n"
+                                         "line\n"
+                                         "tap 640 300\n"
+                                         "line\n"
+                                         "tap 640 300\n"
+                                         "wait BattleButton\n"
+                                         // Back on the map, the mentor shows where the missions are.
+                                         "wait Mentor/Bubble/Text\n"
+                                         "run 1\n"
+                                         "tree Mentor/Bubble\n"
+                                         "tap TapArea\n"
+                                         "run 1\n"
+                                         // In the missions, the finished mission is ticked off and gives its egg.
+                                         "tap WyrmhallButton\n"
+                                         "wait Missions\n"
+                                         "run 1\n"
+                                         "tap Missions\n"
+                                         "wait DragonEggObtainedPopup(Clone)/Frame\n"
+                                         "run 2\n"
+                                         // The hatching lesson lets the popup be read and claimed, and speaks after it.
+                                         "tree DragonEggObtainedPopup(Clone)\n"
+                                         "tap DragonEggObtainedPopup(Clone)/Frame/Content/Take\n"
+                                         "run 1.5\n"
+                                         "tree Mentor/Bubble\n",
                                      "--variant narrative");
     ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "then Missions", "Take [tap",
                             "Look, an egg!"});
