@@ -8,6 +8,8 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 void NotificationInGame::Describe(TypeBuilder<NotificationInGame>& type) {
@@ -27,6 +29,11 @@ void NotificationInGameController::Describe(TypeBuilder<NotificationInGameContro
 VELDER_REGISTER(NotificationInGameController);
 
 void NotificationInGameController::ShowNotification(const std::string& message) {
+    // A text that is on screen or waiting already is not said twice: a button pressed again and again, each press
+    // a second after the last, kept the same toast coming long after its screen had closed.
+    if ((_active && _shown == message) || std::ranges::find(_pending, message) != _pending.end()) {
+        return;
+    }
     _pending.push_back(message);
     if (!_active) {
         ShowNext();
@@ -49,7 +56,8 @@ void NotificationInGameController::OnNotificationCompleted() {
 
 void NotificationInGameController::ShowNext() {
     _active = Instantiate(_notificationPrefab, _parent);
-    _active->SetText(_pending.front());
+    _shown = _pending.front();
+    _active->SetText(_shown);
     _pending.erase(_pending.begin());
     _active->OnFinish = {this, &NotificationInGameController::OnNotificationCompleted};
     _active->GetTransform()->SetLocalPosition(Vector3::Zero);

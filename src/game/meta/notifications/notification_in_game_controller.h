@@ -26,7 +26,7 @@ private:
     Velder::Ref<Velder::Label> _text;
 };
 
-/// Shows one toast at a time, and lets the others wait their turn.
+/// Shows one toast at a time, and lets the others wait their turn; a text already shown or waiting is not queued again.
 class NotificationInGameController final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<NotificationInGameController>& type);
@@ -45,6 +45,7 @@ private:
     Velder::Ref<NotificationInGame> _notificationPrefab;
     Velder::Ref<Velder::Transform> _parent;
     Velder::Ref<NotificationInGame> _active;
+    std::string _shown;
     std::vector<std::string> _pending;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stack;
     /// Where the toasts stand when no title is in their way.

@@ -646,14 +646,17 @@ TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASe
     screen->OnDragonSelected(Side::LEFT, 1);
     screen->OnDragonSelected(Side::RIGHT, 2);
     RunFrames(5);
-    // Toasts wait for each other, so every one that is asked for shows in turn.
     const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
     std::set<VelderEntity*> shown;
+    // Held, so that a later toast cannot take the place in memory of one gone.
+    std::vector<Ref<VelderEntity>> held;
     const auto watch = [&](float seconds) {
         for (float t = 0; t < seconds; t += Step) {
             RunFrames(1);
             for (const Ref<Transform>& toast : toasts->Children()) {
-                shown.insert(toast->Entity().Get());
+                if (shown.insert(toast->Entity().Get()).second) {
+                    held.push_back(toast->Entity());
+                }
             }
         }
     };
@@ -662,9 +665,13 @@ TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASe
     watch(1.1f);
     EXPECT_TRUE(hub->BreedingManager->IsBreedingEmpty());
     EXPECT_EQ(shown.size(), 1u);
+    // A second later the notice may come again; while it is still on screen it is not queued a second time.
     screen->BreedDragons();
     watch(4);
-    EXPECT_EQ(shown.size(), 2u) << "a second later the notice may come again";
+    EXPECT_EQ(shown.size(), 1u);
+    screen->BreedDragons();
+    watch(1);
+    EXPECT_EQ(shown.size(), 2u) << "once the notice has gone, a press brings it back";
 }
 
 TEST_F(BreedingScreenTest, TheDetailScreensBreedButtonOpensOnTheParentsOfItsDragon) {

@@ -268,6 +268,22 @@ TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASe
     EXPECT_NEAR(Bar(view), 0, 1e-4f);
 }
 
+// Feed pressed again and again without the food for it says so one toast at a time, not once a press: the toasts
+// end soon after the screen has closed, where they went on over the map for as long as the presses had lasted.
+TEST_F(DragonDetailViewTest, FeedPressedOverAndOverWithoutFoodLeavesNoToastsWaiting) {
+    Player(2);
+    const Ref<DragonDetailView> view = Open(1);
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    for (int press = 0; press < 10; ++press) {
+        view->FeedButton();
+        RunSeconds(1.1f);
+        ASSERT_LE(toasts->ChildCount(), 1);
+    }
+    view->CloseScreen();
+    RunSeconds(3);
+    EXPECT_EQ(toasts->ChildCount(), 0);
+}
+
 TEST_F(DragonDetailViewTest, AChildOfTwoReadyParentsShowsThemTickedAndOneParentShortShowsOnlyItsTick) {
     Player(50);
     const Ref<DragonDetailView> ready = Open(7);
