@@ -723,7 +723,7 @@ TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
         int breedingSeconds;
         int hatchingSeconds;
     };
-    const Bred dragons[] = {{12, "Electric", 180, 120}, {8, "Nature", 180, 120},   {13, "Light", 180, 120},
+    const Bred dragons[] = {{12, "Electric", 180, 120}, {8, "Nature", 180, 120},    {13, "Light", 180, 120},
                             {14, "Ice", 180, 120},      {15, "Electric", 180, 120}, {16, "Fire", 900, 600},
                             {17, "Light", 900, 600},    {18, "Water", 900, 600}};
     for (const Bred& bred : dragons) {
@@ -756,8 +756,16 @@ TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
         game.Do("tap MissionsPopupCore/Frame/Close");
         game.Do("run 1");
     }
-    // Glimmer's mission, the last, was done on the way: the missions button promises nothing more.
+    // Glimmer's mission, the last, was done on the way: the missions button promises nothing more, and neither does
+    // the list, now that every island is open.
     EXPECT_FALSE(game.Shows("MissionsButton/Badge")) << game.Tree("MissionsButton");
+    player.OpenMissions();
+    const std::string list = game.Tree("MissionsPopupCore");
+    const std::size_t said = list.find("You have done every mission!");
+    ASSERT_NE(said, std::string::npos) << list;
+    EXPECT_EQ(list.substr(said, list.find('\n', said) - said).find("island"), std::string::npos) << list;
+    game.Do("tap MissionsPopupCore/Frame/Close");
+    game.Do("run 1");
     Finish();
     // All eighteen are owned, each at home in a habitat, and the hatchery is empty.
     const std::string saved = Saved();
