@@ -81,3 +81,22 @@ TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) {
     EXPECT_FALSE(Shows(kPauseButton));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// The pause menu open as the moves run out folds away before the offer of more: it stayed open beside the offer, and
+// beside the level's start popup once the player gave up, out of reach under their shade. Bought, the moves bring the
+// level back with its pause button, whose menu opens again.
+TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
+    // Level 15, on which the automatic player runs out of moves.
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
+    Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
+              "wait UIAssistant/Top/Bar/Moves", "run 5", "key Escape", "run 1"});
+    ASSERT_TRUE(Shows("DropDownPause/Panel/Quit"));
+    game.Autoplay(300);
+    ASSERT_TRUE(game.RunUntil([] { return Shows("BuyMoreMovesPopup"); }, 30));
+    EXPECT_FALSE(Shows("DropDownPause"));
+    Do(game, {"run 1", "tap BuyMoreMovesPopup/Buy", "run 2"});
+    EXPECT_TRUE(Shows(kPauseButton));
+    Do(game, {"key Escape", "run 1"});
+    EXPECT_TRUE(Shows("DropDownPause/Panel/Quit")) << "the menu opens again";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -289,11 +289,15 @@ void UIAssistant::ShowPausePopup() {
 }
 
 void UIAssistant::HidePauseButton() {
-    if (dropDownPausePanel) {
-        dropDownPausePanel->Close();
-    }
+    FoldPauseMenu();
     if (pauseButton) {
         pauseButton->SetActive(false);
+    }
+}
+
+void UIAssistant::FoldPauseMenu() {
+    if (dropDownPausePanel) {
+        dropDownPausePanel->Close();
     }
 }
 

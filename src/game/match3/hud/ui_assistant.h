@@ -60,6 +60,9 @@ public:
     /// folds the pause menu away first: left open, it stayed over what came, a won level's end with its Quit among
     /// them.
     void HidePauseButton();
+    /// Folds the pause menu away if it is open, as what the level brings up next takes the screen: the offer of more
+    /// moves, and behind it a lost level's start popup.
+    void FoldPauseMenu();
     /// The target-reached popup; it ends the rule's gold stage when its coins are counted.
     void ShowTargetIsReached();
     /// Swaps the goals panel for the gold counter.

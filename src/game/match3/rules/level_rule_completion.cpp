@@ -202,6 +202,9 @@ Routine LevelRule::BoosterRoutine() {
 // More moves
 
 Routine LevelRule::NoMoreMoves() {
+    if (const Ref<UIAssistant> hud = UIAssistant::main) {
+        hud->FoldPauseMenu();
+    }
     const Ref<SessionInfo> session = SessionInfo::current;
     const Ref<SessionAssistant> owner = SessionAssistant::main;
     const Ref<PlayerManager> hub = _playerManager;
