@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -136,6 +137,10 @@ TEST_P(BoardMentorJourney, EveryLineOfTheFirstLevelLeavesInSightWhatThePlayerMus
     const char* lines[] = {"the welcome", "the swap", "well done", "the hammer", "the goals", "the rocket"};
     for (int line = 0; line < std::ssize(lines); ++line) {
         ExpectTheBubbleClear(shape + ", " + lines[line]);
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/first_level_" + variant + "_" + ShapeName(screen) + "_" +
+                       std::to_string(line + 1) + ".png");
+        }
         game.Tap("SpeechBubble/Tap");
         if (line == 1) {
             // The swap that the hand shows.
