@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 using namespace Velder;
 
@@ -149,11 +148,16 @@ void SpeechBubble::KeepClear() {
     const Ref<Character> speaker = _speaker;
     const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
     const Rect him = figure ? RectTransformUtility::ScreenRect(*figure) : Rect{};
-    const auto standAt = [&](Vector2 place) {
+    const Vector2 placed = frame->AnchoredPosition();
+    const Vector2 start{anchor.x + placed.x / size.x, anchor.y + placed.y / size.y};
+    const auto standFrameAt = [&](Vector2 place) {
         frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
-        AimSpike();
-        const Rect bubble = RectTransformUtility::ScreenRect(*frame);
-        std::vector<Rect> parts{bubble};
+        return RectTransformUtility::ScreenRect(*frame);
+    };
+    const auto standAt = [&](Vector2 place) {
+        std::vector<Rect> parts{standFrameAt(place)};
+        const Rect bubble = parts.front();
+        AimSpike(bubble, figure ? &him : nullptr);
         if (spike) {
             // It may reach him: it points at him.
             const Rect tip = RectTransformUtility::ScreenRect(*spike);
@@ -161,20 +165,28 @@ void SpeechBubble::KeepClear() {
                 parts.push_back(tip);
             }
             if (figure) {
-                std::ranges::copy(SightLine(tip.Center(), him, bubble), std::back_inserter(parts));
+                AddSightLine(tip.Center(), him, bubble, parts);
             }
         }
         return parts;
     };
-    const Vector2 placed = frame->AnchoredPosition();
-    const Vector2 start{anchor.x + placed.x / size.x, anchor.y + placed.y / size.y};
+    // Hundreds of places are tried for each shape, and the frame, moved on the stage, moves as far on the screen: it
+    // is measured once where it starts, and the spike aimed and its line of sight drawn only where the frame alone
+    // could still be kept.
+    const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*stage).Size();
+    Rect atTheStart;
+    const auto frameAt = [&](Vector2 place) {
+        const Vector2 moved = (place - start) * pixelsPerView;
+        return Rect{atTheStart.x + moved.x, atTheStart.y + moved.y, atTheStart.width, atTheStart.height};
+    };
     // The authored frame first, then lower and wider ones, until one stands clear with its line of sight.
     int bestShape = 0;
     Vector2 bestPlace = start;
     float bestCovered = 0;
     for (int shape = 0; shape <= kLowerFrames; ++shape) {
         TakeShape(shape);
-        const Vector2 place = NearestClearPlace(start, _keptClearOf, standAt);
+        atTheStart = standFrameAt(start);
+        const Vector2 place = NearestClearPlace(start, _keptClearOf, standAt, frameAt);
         const float covered = AreaCovered(standAt(place), _keptClearOf);
         if (shape == 0 || covered < bestCovered) {
             bestShape = shape;
@@ -190,8 +202,7 @@ void SpeechBubble::KeepClear() {
     frame->SetLocalScale(shown);
 }
 
-std::vector<Rect> SpeechBubble::SightLine(Vector2 from, const Rect& him, const Rect& bubble) {
-    std::vector<Rect> points;
+void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubble, std::vector<Rect>& points) {
     const Vector2 to = him.Center();
     const float length = (to - from).Magnitude();
     for (float along = kSightStep; along < length; along += kSightStep) {
@@ -203,7 +214,6 @@ std::vector<Rect> SpeechBubble::SightLine(Vector2 from, const Rect& him, const R
             points.push_back({point.x - kSightPoint / 2, point.y - kSightPoint / 2, kSightPoint, kSightPoint});
         }
     }
-    return points;
 }
 
 void SpeechBubble::TakeShape(int shape) {
@@ -229,22 +239,19 @@ void SpeechBubble::TakeShape(int shape) {
     text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
 }
 
-void SpeechBubble::AimSpike() {
+void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {
     if (!spike || !frame) {
         return;
     }
-    const Ref<Character> speaker = _speaker;
-    const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
-    const Rect bubble = RectTransformUtility::ScreenRect(*frame);
     const Vector2 frameSize = frame->Size();
-    if (!figure || bubble.width <= 0 || frameSize.x <= 0) {
+    if (!him || bubble.width <= 0 || frameSize.x <= 0) {
         const float side = _right ? -1.f : 1.f;
         spike->SetLocalEulerAngles({0, 0, 0});
         spike->SetLocalScale({side * _spikeScale.x, _spikeScale.y, 1});
         spike->SetAnchoredPosition({side * _spikePosition.x, _spikePosition.y});
         return;
     }
-    const Vector2 middle = RectTransformUtility::ScreenRect(*figure).Center();
+    const Vector2 middle = him->Center();
     const float unitsPerPixel = frameSize.x / bubble.width;
     // A speaker who stands beside the frame, as below an upright screen's board, or further aside of it than below or
     // above it, as across a screen where the bubble keeps clear of the board, is pointed at from the side that faces

@@ -51,15 +51,16 @@ private:
     /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear, in its own
     /// shape or else in the narrowest lower one that stands clear.
     void KeepClear();
-    /// Points the spike at the speaker from the frame's bottom, or from its side when he stands beside it.
-    void AimSpike();
+    /// Points the spike out of the frame, which stands at `bubble` on the screen, at the speaker standing at `him`:
+    /// from the frame's bottom, or from its side when he stands beside it. Without a speaker it stands as authored.
+    void AimSpike(const Velder::Rect& bubble, const Velder::Rect* him);
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame just high enough
     /// for the line.
     void TakeShape(int shape);
-    /// Small squares along the line from the spike to the speaker's middle, on the screen, outside the frame and short
-    /// of the speaker: what the spike points across.
-    static std::vector<Velder::Rect> SightLine(Velder::Vector2 from, const Velder::Rect& him,
-                                               const Velder::Rect& bubble);
+    /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
+    /// frame and short of the speaker: what the spike points across.
+    static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
+                             std::vector<Velder::Rect>& points);
     /// What is marked to keep clear, and the speaker.
     std::vector<Velder::Rect> AreasToKeepClear() const;
 

@@ -19,6 +19,9 @@ namespace {
 
 /// Less than this many square pixels covered is rounding, not cover.
 constexpr float kCoverNoticed = 0.5f;
+/// How far, in pixels and in square pixels, an outline may miss where the part that it stands for lies and what it
+/// covers, by rounding.
+constexpr float kOutlineSlack = 1;
 /// The places tried run on a grid of this many steps across the screen each way.
 constexpr int kPlacesAcross = 24;
 
@@ -67,7 +70,8 @@ float AreaCovered(const std::vector<Rect>& parts, const std::vector<Rect>& areas
     return covered;
 }
 
-Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const StandAt& standAt) {
+Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const StandAt& standAt,
+                          const Outline& outline) {
     const float atTheStart = AreaCovered(standAt(start), areas);
     if (atTheStart < kCoverNoticed) {
         return start;
@@ -76,16 +80,31 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
     Vector2 best = start;
     float bestCovered = atTheStart;
     float bestDistance = 0;
-    // A place is kept where he covers less, or as little and nearer the start, and stands whole on the screen.
+    // A place is kept where he covers less, or as little and nearer the start, and stands whole on the screen. What
+    // his first part covers, the whole of him covers at least: a place where it leaves the screen, or where he could
+    // neither cover less nor stand nearer, isn't stood in full.
+    const Rect roomy{screen.x - kOutlineSlack, screen.y - kOutlineSlack, screen.width + 2 * kOutlineSlack,
+                     screen.height + 2 * kOutlineSlack};
     const auto consider = [&](Vector2 place) {
+        const float distance = ((place - start) * Screen::Size()).Magnitude();
+        const bool nearer = distance < bestDistance;
+        float least = 0;
+        if (outline) {
+            const Rect first = outline(place);
+            if (roomy.Intersection(first) != first) {
+                return;
+            }
+            least = std::max(AreaCovered({first}, areas) - kOutlineSlack, 0.f);
+        }
+        if (least >= bestCovered + kCoverNoticed || (!nearer && least >= bestCovered - kCoverNoticed)) {
+            return;
+        }
         const std::vector<Rect> parts = standAt(place);
         if (!std::ranges::all_of(parts, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
             return;
         }
         const float covered = AreaCovered(parts, areas);
-        const float distance = ((place - start) * Screen::Size()).Magnitude();
-        if (covered < bestCovered - kCoverNoticed ||
-            (covered < bestCovered + kCoverNoticed && distance < bestDistance)) {
+        if (covered < bestCovered - kCoverNoticed || (covered < bestCovered + kCoverNoticed && nearer)) {
             best = place;
             bestCovered = covered;
             bestDistance = distance;

@@ -25,9 +25,14 @@ float AreaCovered(const std::vector<Velder::Rect>& parts, const std::vector<Veld
 /// Stands a mentor at a point of the view, from (0, 0) at the bottom left to (1, 1) at the top right, and tells where
 /// his parts then lie on the screen.
 using StandAt = std::function<std::vector<Velder::Rect>(Velder::Vector2)>;
+/// Tells where the first of the parts that a `StandAt` tells would lie, without standing him anywhere.
+using Outline = std::function<Velder::Rect(Velder::Vector2)>;
 
 /// The nearest point of the view to `start` where the mentor, stood there by `standAt`, covers none of these areas,
 /// or else the least of them, with every part whole on the screen; `start` itself when he covers nothing there. He
 /// is left standing wherever `standAt` put him last.
-Velder::Vector2 NearestClearPlace(Velder::Vector2 start, const std::vector<Velder::Rect>& areas,
-                                  const StandAt& standAt);
+///
+/// `outline`, when given, tells that much quicker than `standAt`: a place where the first part leaves the screen, or
+/// already covers too much to be kept, is passed over.
+Velder::Vector2 NearestClearPlace(Velder::Vector2 start, const std::vector<Velder::Rect>& areas, const StandAt& standAt,
+                                  const Outline& outline = nullptr);

@@ -1,0 +1,62 @@
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
+#include "support/engine_test.h"
+
+#include <string>
+#include <vector>
+
+using namespace Velder;
+
+namespace {
+
+class TutorialKeepClearTest : public Testing::EngineTest {};
+
+/// A bubble of 300 by 100 pixels about the place, and a pointer below its left end that reaches further down the
+/// nearer it stands to the screen's left edge, as a spike aimed at a speaker in the corner does.
+std::vector<Rect> BubbleAt(Vector2 place) {
+    const Vector2 middle = place * Screen::Size();
+    const Rect frame{middle.x - 150, middle.y - 50, 300, 100};
+    const float reach = 20 + middle.x / 20;
+    return {frame, {frame.x + 20, frame.y - reach, 20, reach}};
+}
+
+Rect FrameAt(Vector2 place) {
+    return BubbleAt(place).front();
+}
+
+// The outline only spares the search work: with it the bubble lands where it lands without it, whether it finds a
+// clear place, only one that the pointer leaves clear, or none, and it stands in full at far fewer places.
+TEST_F(TutorialKeepClearTest, AnOutlineOfTheFirstPartFindsThePlaceThatTheWholeMentorFinds) {
+    Screen::SetResolution(1280, 720);
+    struct Case {
+        std::string what;
+        Vector2 start;
+        std::vector<Rect> areas;
+    };
+    const std::vector<Case> cases{
+        {"clear where it starts", {0.5f, 0.5f}, {{0, 0, 200, 200}}},
+        {"a board in the middle", {0.5f, 0.5f}, {{440, 160, 400, 400}, {0, 620, 1280, 100}}},
+        {"a gap that only the frame fits", {0.3f, 0.2f}, {{0, 180, 1280, 540}, {0, 0, 100, 60}, {500, 0, 780, 40}}},
+        {"nowhere clear", {0.5f, 0.5f}, {{0, 0, 1280, 330}, {0, 390, 1280, 330}}},
+    };
+    for (const Case& each : cases) {
+        int inFull = 0;
+        const StandAt standAt = [&](Vector2 place) {
+            ++inFull;
+            return BubbleAt(place);
+        };
+        const Vector2 alone = NearestClearPlace(each.start, each.areas, standAt);
+        const int withoutOutline = inFull;
+        inFull = 0;
+        const Vector2 outlined = NearestClearPlace(each.start, each.areas, standAt, FrameAt);
+        EXPECT_LT((outlined - alone).Magnitude(), 1e-6f) << each.what;
+        EXPECT_NEAR(AreaCovered(BubbleAt(outlined), each.areas), AreaCovered(BubbleAt(alone), each.areas), 0.01f)
+            << each.what;
+        if (withoutOutline > 1) {
+            EXPECT_LT(inFull * 3, withoutOutline) << each.what;
+        }
+    }
+}
+
+} // namespace
