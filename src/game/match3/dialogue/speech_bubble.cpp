@@ -55,6 +55,9 @@ namespace {
 
 /// Room kept between the bubble, the speaker and the screen's edges, in the canvas's units.
 constexpr float BubbleMargin = 16;
+/// Room kept between the bubble, with its spike, and what it leaves in sight, in the canvas's units, so that it
+/// doesn't stand against the board's frame. It comes as near the speaker as its spike lets it.
+constexpr float kRoomFromWhatItLeavesInSight = 8;
 /// The share of a figure's height left empty above its picture, where the bubble laid out over the speaker reaches.
 constexpr float kRoomAboveTheFigure = 0.03f;
 /// How high up the frame's side a spike pointing sideways stands, as a share of the frame's height.
@@ -115,8 +118,14 @@ void SpeechBubble::LateUpdate() {
     }
 }
 
-std::vector<Rect> SpeechBubble::AreasToKeepClear() const {
-    std::vector<Rect> areas = TutorialKeepClear::MarkedAreas();
+std::vector<Rect> SpeechBubble::AreasToKeepClear(float room) const {
+    std::vector<Rect> areas;
+    for (const Rect& mark : TutorialKeepClear::MarkedAreas()) {
+        // A mark that draws nothing stands nowhere.
+        const bool drawn = mark.width > 0 && mark.height > 0;
+        areas.push_back(drawn ? Rect::MinMax(mark.Min() - Vector2{room, room}, mark.Max() + Vector2{room, room})
+                              : mark);
+    }
     if (const Ref<Character> speaker = _speaker) {
         if (const Ref<RectTransform> figure = speaker->GetComponent<RectTransform>()) {
             Rect seen = RectTransformUtility::ScreenRect(*figure);
@@ -174,6 +183,7 @@ void SpeechBubble::KeepClear() {
     // is measured once where it starts, and the spike aimed and its line of sight drawn only where the frame alone
     // could still be kept.
     const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*stage).Size();
+    const std::vector<Rect> areas = AreasToKeepClear(kRoomFromWhatItLeavesInSight * pixelsPerView.x / size.x);
     Rect atTheStart;
     const auto frameAt = [&](Vector2 place) {
         const Vector2 moved = (place - start) * pixelsPerView;
@@ -186,8 +196,8 @@ void SpeechBubble::KeepClear() {
     for (int shape = 0; shape <= kLowerFrames; ++shape) {
         TakeShape(shape);
         atTheStart = standFrameAt(start);
-        const Vector2 place = NearestClearPlace(start, _keptClearOf, standAt, frameAt);
-        const float covered = AreaCovered(standAt(place), _keptClearOf);
+        const Vector2 place = NearestClearPlace(start, areas, standAt, frameAt);
+        const float covered = AreaCovered(standAt(place), areas);
         if (shape == 0 || covered < bestCovered) {
             bestShape = shape;
             bestPlace = place;

@@ -61,8 +61,8 @@ private:
     /// frame and short of the speaker: what the spike points across.
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
                              std::vector<Velder::Rect>& points);
-    /// What is marked to keep clear, and the speaker.
-    std::vector<Velder::Rect> AreasToKeepClear() const;
+    /// What is marked to keep clear, grown by `room` pixels on each side, and the speaker.
+    std::vector<Velder::Rect> AreasToKeepClear(float room = 0) const;
 
     Velder::Vector3 _spikeScale{1, 1, 1};
     /// Its anchored position, which stays clear of the layout.

@@ -59,4 +59,15 @@ TEST_F(TutorialKeepClearTest, AnOutlineOfTheFirstPartFindsThePlaceThatTheWholeMe
     }
 }
 
+// Between a wall and a floor the mentor stands in the corner, to the pixel, though no point of the grid that the search
+// begins with lies there.
+TEST_F(TutorialKeepClearTest, TheMentorStandsAsNearTheStartAsWhatHeLeavesInSightLetsHim) {
+    Screen::SetResolution(1280, 720);
+    const std::vector<Rect> wallAndFloor{{0, 0, 300, 720}, {0, 0, 1280, 200}};
+    const StandAt standAt = [](Vector2 place) { return std::vector<Rect>{FrameAt(place)}; };
+    const Vector2 middle = NearestClearPlace({0.1f, 0.1f}, wallAndFloor, standAt, FrameAt) * Screen::Size();
+    EXPECT_NEAR(middle.x, 300 + 150, 1);
+    EXPECT_NEAR(middle.y, 200 + 50, 1);
+}
+
 } // namespace

@@ -24,6 +24,8 @@ constexpr float kCoverNoticed = 0.5f;
 constexpr float kOutlineSlack = 1;
 /// The places tried run on a grid of this many steps across the screen each way.
 constexpr int kPlacesAcross = 24;
+/// The most steps taken about the best place at each fineness.
+constexpr int kStepsAtEachFineness = 4;
 
 } // namespace
 
@@ -110,19 +112,26 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
             bestDistance = distance;
         }
     };
-    // A grid over the screen, then ever finer steps about the best place on it: the gap between two things that he
-    // must leave in sight can be narrower than the grid's step.
+    // A grid over the screen, then ever finer steps about the best place on it, down to a pixel: the gap between two
+    // things that he must leave in sight can be narrower than the grid's step, and he stands as near the start as they
+    // let him, wherever the grid's points fell. At each fineness he steps on while a step takes him nearer.
     constexpr float step = 1.0f / kPlacesAcross;
     for (int row = 1; row < kPlacesAcross; ++row) {
         for (int column = 1; column < kPlacesAcross; ++column) {
             consider({static_cast<float>(column) * step, static_cast<float>(row) * step});
         }
     }
-    for (float fine = step / 2; fine > step / 16; fine /= 2) {
-        const Vector2 around = best;
-        for (const Vector2 direction : {Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}, Vector2{-1, 0}, Vector2{1, 0},
-                                        Vector2{-1, 1}, Vector2{0, 1}, Vector2{1, 1}}) {
-            consider(around + direction * fine);
+    const float pixel = 1 / std::max(screen.width, screen.height);
+    for (float fine = step / 2; fine >= pixel; fine /= 2) {
+        for (int steps = 0; steps < kStepsAtEachFineness; ++steps) {
+            const Vector2 around = best;
+            for (const Vector2 direction : {Vector2{-1, -1}, Vector2{0, -1}, Vector2{1, -1}, Vector2{-1, 0},
+                                            Vector2{1, 0}, Vector2{-1, 1}, Vector2{0, 1}, Vector2{1, 1}}) {
+                consider(around + direction * fine);
+            }
+            if (best == around) {
+                break;
+            }
         }
     }
     return best;
