@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace Velder {
 namespace {
@@ -44,6 +45,18 @@ bool CanShareACall(const DrawList::Batch& a, const DrawList::Batch& b) {
     return a.texture == b.texture && a.clip == b.clip && a.depthTest == b.depthTest &&
            (a.material == b.material || a.material->DrawsLike(*b.material));
 }
+
+/// Whether the draw may join an earlier batch, past the ones between them, and leave every pixel as it would be: the
+/// batch then draws as it would have without it, with the same blending, sampling and colours, and the draw writes no
+/// depth that those between would have tested against.
+bool CanJoinEarlier(const DrawList::Batch& batch, const DrawList::Batch& draw) {
+    return CanShareACall(batch, draw) && draw.material->GetShader().blend != BlendMode::Opaque &&
+           batch.shrinksTexture == draw.shrinksTexture && batch.opaqueColors == draw.opaqueColors &&
+           batch.evenColors == draw.evenColors;
+}
+
+/// How many batches back a draw looks for one to join.
+constexpr std::size_t kBatchesLookedBack = 32;
 
 } // namespace
 
@@ -256,30 +269,103 @@ void DrawList::Finish() {
     }
     _sortedIndices.clear();
     _batches.clear();
+    _batchAreas.clear();
+    _placed.clear();
+    _joinedEarlier = false;
     for (const Group& group : _groups) {
         for (const Batch& draw : std::span(_draws).subspan(group.firstDraw, group.drawCount)) {
             AppendToBatches(draw);
         }
     }
+    if (_reordered || _joinedEarlier) {
+        GatherIndicesByBatch();
+    }
 }
 
 void DrawList::AppendToBatches(const Batch& draw) {
-    const auto nextIndex = static_cast<std::uint32_t>(_reordered ? _sortedIndices.size() : draw.firstIndex);
-    if (_batches.empty() || !CanShareACall(_batches.back(), draw)) {
+    const Area area = AreaOf(draw);
+    std::size_t into = _batches.size();
+    if (!_batches.empty() && CanShareACall(_batches.back(), draw)) {
+        into = _batches.size() - 1;
+    } else {
+        // Back past the batches that cover none of its pixels, to the first that it can join.
+        for (std::size_t past = _batches.size(); past > 1 && _batches.size() - past < kBatchesLookedBack; --past) {
+            if (_batchAreas[past - 1].Overlaps(area)) {
+                break;
+            }
+            if (CanJoinEarlier(_batches[past - 2], draw)) {
+                into = past - 2;
+                _joinedEarlier = true;
+                break;
+            }
+        }
+    }
+    if (into == _batches.size()) {
         Batch& batch = _batches.emplace_back(draw);
-        batch.firstIndex = nextIndex;
         batch.indexCount = 0;
+        _batchAreas.emplace_back();
     }
-    if (_reordered) {
-        const auto first = _indices.begin() + draw.firstIndex;
-        _sortedIndices.insert(_sortedIndices.end(), first, first + draw.indexCount);
-    }
-    Batch& batch = _batches.back();
+    _placed.push_back({static_cast<std::uint32_t>(into), draw.firstIndex, draw.indexCount});
+    _batchAreas[into].Add(area);
+    Batch& batch = _batches[into];
     batch.indexCount += draw.indexCount;
     batch.shrinksTexture |= draw.shrinksTexture;
     batch.finestLevel = std::min(batch.finestLevel, draw.finestLevel);
     batch.opaqueColors &= draw.opaqueColors;
     batch.evenColors &= draw.evenColors;
+}
+
+void DrawList::GatherIndicesByBatch() {
+    // Each batch's run starts where the runs of those before it end; within it its draws keep the order they were
+    // added in. The rooms are kept from frame to frame, so that a steady frame allocates nothing.
+    _batchEnds.assign(_batches.size(), 0);
+    for (const Placed& placed : _placed) {
+        _batchEnds[placed.batch] += placed.indexCount;
+    }
+    std::uint32_t total = 0;
+    for (std::size_t batch = 0; batch < _batches.size(); ++batch) {
+        _batches[batch].firstIndex = total;
+        total += std::exchange(_batchEnds[batch], total);
+    }
+    _sortedIndices.resize(total);
+    for (const Placed& placed : _placed) {
+        const auto first = _indices.begin() + placed.firstIndex;
+        std::copy(first, first + placed.indexCount, _sortedIndices.begin() + _batchEnds[placed.batch]);
+        _batchEnds[placed.batch] += placed.indexCount;
+    }
+    _reordered = true;
+}
+
+DrawList::Area DrawList::AreaOf(const Batch& draw) const {
+    // A draw's vertices lie together, each used by several of its triangles.
+    const auto [lowest, highest] = std::ranges::minmax(std::span(_indices).subspan(draw.firstIndex, draw.indexCount));
+    Area area;
+    for (std::uint32_t index = lowest; index <= highest; ++index) {
+        const float* position = _vertices[index].position;
+        const Vector4 clip = _worldToClip * Vector4{position[0], position[1], position[2], 1};
+        if (!(clip.w > 0)) {
+            return {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        }
+        const float x = (clip.x / clip.w + 1) * 0.5f * _targetSize.x;
+        const float y = (clip.y / clip.w + 1) * 0.5f * _targetSize.y;
+        area.left = std::min(area.left, x);
+        area.right = std::max(area.right, x);
+        area.bottom = std::min(area.bottom, y);
+        area.top = std::max(area.top, y);
+    }
+    constexpr float kMargin = 1;
+    return {area.left - kMargin, area.bottom - kMargin, area.right + kMargin, area.top + kMargin};
+}
+
+bool DrawList::Area::Overlaps(const Area& other) const {
+    return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
+}
+
+void DrawList::Area::Add(const Area& other) {
+    left = std::min(left, other.left);
+    bottom = std::min(bottom, other.bottom);
+    right = std::max(right, other.right);
+    top = std::max(top, other.top);
 }
 
 } // namespace Velder

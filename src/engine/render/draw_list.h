@@ -5,8 +5,10 @@
 #include "engine/picture/picture.h"
 #include "engine/render/geometry/surface.h"
 
+#include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace Velder {
 
@@ -92,7 +94,8 @@ public:
     /// Each surface brings its own material and texture.
     void Add(std::span<const Surface> surfaces, const Matrix4& localToWorld, Paint paint);
 
-    /// Sorts the groups and joins neighbouring draws that share material, texture and clip.
+    /// Sorts the groups and joins draws that share material, texture and clip: neighbours, and a draw with an earlier
+    /// one where nothing drawn between them covers any of its pixels, so that every pixel is painted in the same order.
     void Finish();
     const Matrix4& WorldToClip() const { return _worldToClip; }
     std::span<const PackedVertex> Vertices() const { return _vertices; }
@@ -116,6 +119,20 @@ private:
     void NoteTextureScale(Batch& draw, std::span<const std::uint32_t> indices) const;
     bool HasEvenColors(std::span<const std::uint32_t> indices) const;
     void AppendToBatches(const Batch& draw);
+    /// The pixels of the target that the draw's triangles may cover, a pixel more on each side; everything when a
+    /// corner lies behind the camera.
+    struct Area {
+        float left = INFINITY;
+        float bottom = INFINITY;
+        float right = -INFINITY;
+        float top = -INFINITY;
+
+        bool Overlaps(const Area& other) const;
+        void Add(const Area& other);
+    };
+    Area AreaOf(const Batch& draw) const;
+    /// Lays each batch's indices out in one run, in the order of its draws, once draws have joined earlier batches.
+    void GatherIndicesByBatch();
 
     Ref<Camera> _camera;
     int _cullingMask = 0;
@@ -130,6 +147,19 @@ private:
     std::vector<Group> _groups;
     std::vector<Batch> _draws;
     std::vector<Batch> _batches;
+    /// Where each batch draws.
+    std::vector<Area> _batchAreas;
+    /// Each draw's indices in the order they were added to the batches, and the batch that took them.
+    struct Placed {
+        std::uint32_t batch;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+    };
+    std::vector<Placed> _placed;
+    /// Where the next of each batch's indices goes while they are gathered.
+    std::vector<std::uint32_t> _batchEnds;
+    /// Whether a draw joined a batch before the last one.
+    bool _joinedEarlier = false;
 };
 
 /// Something that shows on screen. Hand it to `Graphics::Add` while it does.

@@ -238,6 +238,34 @@ TEST_F(FrameTest, SpritesOfOneAtlasTakeOneCallUntilAnotherMaterialComesBetween) 
     EXPECT_EQ(Graphics::Statistics().drawCalls, 3);
 }
 
+TEST_F(FrameTest, SpritesOfOneAtlasShareACallAcrossOthersThatCoverNoneOfTheirPixelsAndOverlapsKeepTheirOrder) {
+    AddCamera();
+    BuildAtlas("Other", {{"blue", Square(100, "#00f")}, {"white", Square(100, "#fff")}});
+    // Four squares of 40 pixels in a row, of the two atlases in turn.
+    std::vector<Ref<SpriteRenderer>> sprites;
+    for (const std::string name : {"Test/red", "Other/blue", "Test/green", "Other/white"}) {
+        const Ref<SpriteRenderer> sprite =
+            Spawn("SpriteRenderer: { sprite: " + name + " }")->GetComponent<SpriteRenderer>();
+        sprite->GetTransform()->SetLocalScale(Vector3::One * 0.4f);
+        sprite->GetTransform()->SetLocalPosition({-0.75f + 0.5f * static_cast<float>(sprites.size()), 0, 0});
+        sprites.push_back(sprite);
+    }
+    Picture shown = Capture();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 2);
+    EXPECT_TRUE(Shows(shown, 25, 50, Red));
+    EXPECT_TRUE(Shows(shown, 75, 50, Blue));
+    EXPECT_TRUE(Shows(shown, 125, 50, Green));
+    EXPECT_TRUE(Shows(shown, 175, 50, White));
+
+    // Green over half of blue, which is drawn before it: green stays in its own call, after blue's, and on top.
+    sprites[2]->GetTransform()->SetLocalPosition({-0.05f, 0, 0});
+    shown = Capture();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 3);
+    EXPECT_TRUE(Shows(shown, 70, 50, Blue));
+    EXPECT_TRUE(Shows(shown, 90, 50, Green));
+    EXPECT_TRUE(Shows(shown, 175, 50, White));
+}
+
 TEST_F(FrameTest, RenderersAndMaterialsColourASpriteAsTheySay) {
     AddCamera()->backgroundColor = Color::Blue;
     const std::pair<const char*, Pixel> cases[] = {
