@@ -40,6 +40,10 @@ std::unordered_set<Texture*>& FileTextures() {
 /// The frame of the last letting go at a scene change.
 int lastRelease = -1;
 
+/// Whether a picture may be on its way back to the device: set wherever one may start to be, cleared by a look over
+/// them all that finds none, so that the frames between scene changes do not look over every picture.
+bool mayBeComingBack = false;
+
 /// Until a scene change has let go of the old scene's pictures, they are still on the device: reading the new
 /// scene's back beside them would hold both.
 bool IsReleasePending() {
@@ -132,6 +136,7 @@ void Texture::ExpectDraw(int finestLevel, bool shrinks) {
     _shrunk |= shrinks;
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
+        mayBeComingBack = true;
         ReadAhead();
     }
 }
@@ -209,20 +214,31 @@ std::vector<std::pair<std::string, std::size_t>> Texture::FilesOnDevice() {
 }
 
 void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
+    if (!mayBeComingBack) {
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
+    bool stillComing = false;
     for (Texture* texture : FileTextures()) {
-        if (texture->IsComingBack() && texture->_reading.IsReady()) {
-            texture->PutOnDevice();
-            if (std::chrono::steady_clock::now() - start >= budget) {
-                return;
-            }
+        if (!texture->IsComingBack()) {
+            continue;
+        }
+        if (!texture->_reading.IsReady()) {
+            stillComing = true;
+            continue;
+        }
+        texture->PutOnDevice();
+        if (std::chrono::steady_clock::now() - start >= budget) {
+            return;
         }
     }
+    mayBeComingBack = stillComing;
 }
 
 bool Texture::AreComingBack() {
     return GraphicsDevice::Current() &&
-           (IsReleasePending() || std::ranges::any_of(FileTextures(), &Texture::IsComingBack));
+           (IsReleasePending() ||
+            (mayBeComingBack && std::ranges::any_of(FileTextures(), &Texture::IsComingBack)));
 }
 
 bool Texture::CoarsenAfterShrinking() {
@@ -336,6 +352,7 @@ int Texture::KeptFrom(int level) const {
 }
 
 void Texture::StartReading(int firstLevel) {
+    mayBeComingBack = true;
     _readingFrom = firstLevel;
     _reading = BackgroundWork::Start<std::optional<Levels>>(
         [file = _file, firstLevel] { return ReadLevels(file, firstLevel); });

@@ -25,6 +25,7 @@
 #include "game/meta/widgets/progress_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Velder;
 
@@ -84,16 +85,36 @@ void UIIslandLock::LateUpdate() {
     }
 }
 
+namespace {
+
+/// Where the HUD's buttons and counters lie on the screen, worked out once a frame for all the signs of the map.
+const std::vector<Rect>& HudAreas(const Ref<HUDTileMap>& hud) {
+    static int frame = -1;
+    static const HUDTileMap* of = nullptr;
+    static std::vector<Rect> areas;
+    if (frame != Time::FrameCount() || of != hud.Get()) {
+        frame = Time::FrameCount();
+        of = hud.Get();
+        areas.clear();
+        for (const Ref<TutorialKeepClear>& mark : hud->GetComponentsInChildren<TutorialKeepClear>()) {
+            areas.push_back(mark->ScreenArea());
+        }
+    }
+    return areas;
+}
+
+} // namespace
+
 bool UIIslandLock::UnderTheHud() const {
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
     if (!hud || !hud->Entity()->IsActiveInHierarchy()) {
         return false;
     }
-    const auto hudMarks = hud->GetComponentsInChildren<TutorialKeepClear>();
+    const std::vector<Rect>& hudAreas = HudAreas(hud);
     return std::ranges::any_of(GetComponentsInChildren<TutorialKeepClear>(), [&](const auto& part) {
         const Rect area = part->ScreenArea();
-        return std::ranges::any_of(hudMarks, [&](const auto& mark) { return mark->ScreenArea().Overlaps(area); });
+        return std::ranges::any_of(hudAreas, [&](const Rect& mark) { return mark.Overlaps(area); });
     });
 }
 
