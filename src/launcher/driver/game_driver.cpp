@@ -127,6 +127,7 @@ void GameDriver::RunFrame() {
         }
         Graphics::DrawFrame(_drawTarget);
         GraphicsDevice::Current()->Finish();
+        _frameDrawCalls.push_back(Graphics::Statistics().drawCalls);
     }
     _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
@@ -253,6 +254,10 @@ std::string GameDriver::Times() {
     const double elapsed = std::chrono::duration<double>(now - std::exchange(_timedSince, now)).count();
     std::vector<double> frames = std::exchange(_frameSeconds, {});
     std::vector<double> processor = std::exchange(_frameProcessorSeconds, {});
+    std::vector<int> drawCalls = std::exchange(_frameDrawCalls, {});
+    std::ranges::sort(drawCalls);
+    const std::string drawn =
+        drawCalls.empty() ? "" : Format("; median {0} draw calls", drawCalls[drawCalls.size() / 2]);
     std::ranges::sort(frames);
     std::ranges::sort(processor);
     const auto milliseconds = [](const std::vector<double>& sorted, double fraction) {
@@ -263,9 +268,9 @@ std::string GameDriver::Times() {
     long pages = 0;
     memory >> pages >> pages;
     return Format("{0:F3} s, {1} frames: median {2:F1} ms, 99th percentile {3:F1} ms, slowest {4:F1} ms; game thread "
-                  "median {5:F1} ms, 99th percentile {6:F1} ms; resident {7} MB\n",
+                  "median {5:F1} ms, 99th percentile {6:F1} ms{7}; resident {8} MB\n",
                   elapsed, frames.size(), milliseconds(frames, 0.5), milliseconds(frames, 0.99),
-                  milliseconds(frames, 1), milliseconds(processor, 0.5), milliseconds(processor, 0.99),
+                  milliseconds(frames, 1), milliseconds(processor, 0.5), milliseconds(processor, 0.99), drawn,
                   pages * sysconf(_SC_PAGESIZE) / (1024 * 1024));
 }
 

@@ -59,8 +59,8 @@ public:
     /// The real time since the start or the last call, and the median, 99th percentile and slowest of the frames in
     /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), the median
     /// and 99th percentile of the processor time that the game's thread spent on each of those frames (the drawing's
-    /// own threads left out; on a shared machine it varies far less than the real time), and the memory that the
-    /// process holds now.
+    /// own threads left out; on a shared machine it varies far less than the real time), the median of the frames'
+    /// draw calls when each is drawn, and the memory that the process holds now.
     std::string Times();
     /// Where the process's memory lies now: the program's and the libraries' files, the heap (what of it is in use,
     /// free, and free at its top), the blocks mapped on their own, and what the textures on the graphics device come
@@ -89,4 +89,5 @@ private:
     std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
     std::vector<double> _frameSeconds;
     std::vector<double> _frameProcessorSeconds;
+    std::vector<int> _frameDrawCalls;
 };
