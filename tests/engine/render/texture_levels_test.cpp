@@ -56,6 +56,15 @@ protected:
 
     static bool IsOnDevice(const Ref<Sprite>& sprite) { return sprite->GetTexture()->LevelsOnDevice() > 0; }
 
+    /// The sprites of three pictures of their own, shown as `ShowStripes` shows them.
+    std::vector<Ref<Sprite>> ThreeStripes() {
+        std::vector<Ref<Sprite>> sprites;
+        for (int count = 0; count < 3; ++count) {
+            sprites.push_back(ShowStripes(400)->sprite);
+        }
+        return sprites;
+    }
+
     /// Draws frames until the device holds the texture from `level`, as a player's frames would go on.
     static bool DrawUntilTheDeviceHolds(const Ref<SpriteRenderer>& renderer, int level) {
         for (int frame = 0; frame < 2000 && TextureOf(renderer).FirstLevelOnDevice() != level; ++frame) {
@@ -178,10 +187,7 @@ TEST_F(TextureLevelsTest, TheQualitySettingKeepsTheFinestLevelsOffTheDeviceEvenW
 TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseStayOnTheDevice) {
     WriteAsset("scenes/Loading.yaml", "children: ~");
     WriteAsset("scenes/Next.yaml", "children: ~");
-    std::vector<Ref<Sprite>> sprites;
-    for (int count = 0; count < 3; ++count) {
-        sprites.push_back(ShowStripes(400)->sprite);
-    }
+    const std::vector<Ref<Sprite>> sprites = ThreeStripes();
     const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
     const auto show = [&](int index) { return Show(sprites[index]); };
     RunFrames(1);
@@ -219,10 +225,7 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
 
 TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEndsAndWhatTheSceneChangeKeptStays) {
     WriteAsset("scenes/Map.yaml", "children: ~");
-    std::vector<Ref<Sprite>> sprites;
-    for (int count = 0; count < 3; ++count) {
-        sprites.push_back(ShowStripes(400)->sprite);
-    }
+    const std::vector<Ref<Sprite>> sprites = ThreeStripes();
     const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
     const auto show = [&](int index) { return Show(sprites[index]); };
     const auto drawFrames = [this](int count) {
