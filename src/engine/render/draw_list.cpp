@@ -178,7 +178,7 @@ void DrawList::AddQuad(const Rect& area, const Rect& uv, const Color& color, con
     _vertices.resize(first + 4);
     PackedVertex* packed = &_vertices[first];
     // The corners in the order of `Geometry::AddQuad`.
-    for (const auto [across, up] : {std::pair(0.0f, 0.0f), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
+    for (const auto& [across, up] : {std::pair(0.0f, 0.0f), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
         Pack(*packed++, localToWorld.TransformPoint({area.x + area.width * across, area.y + area.height * up, 0}),
              {uv.x + uv.width * across, uv.y + uv.height * up}, {}, tinted);
     }
