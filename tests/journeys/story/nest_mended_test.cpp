@@ -17,6 +17,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -161,6 +162,46 @@ TEST_F(NestMended, TheNestsSignIsNeverShownWithoutItsWords) {
         return words == "A broken nest";
     }));
     EXPECT_TRUE(unready.empty()) << "the sign showed \"" << unready.front() << "\" in " << unready.size() << " frames";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// Whether the map shows the first island's nest broken, whole, or both or neither as a pair of flags.
+std::pair<bool, bool> NestOnTheMap() {
+    return {!ScreenReader::FindAll("Islands Matrix/i01_nest_ruined").empty(),
+            !ScreenReader::FindAll("Islands Matrix/i01_nest").empty()};
+}
+
+// The nest that the second mission mends stands broken on the map until its last step, and whole from then on: it
+// turns whole as the cutscene lays the egg in, stays whole when the cutscene is skipped, and is whole at the next
+// start of a keeper whose nest was mended.
+TEST_F(NestMended, TheNestStandsBrokenOnTheMapUntilItIsMended) {
+    GameDriver game(Keeper(BeforeTheNestIsMended()));
+    game.Wait("BattleButton");
+    EXPECT_EQ(NestOnTheMap(), std::pair(true, false)) << "before the last step";
+    PayTheNestsLastStep(game);
+    ASSERT_TRUE(game.RunUntil([] { return NestOnTheMap() == std::pair(false, true); }, 6))
+        << "the nest is not mended in the cutscene";
+    game.Tap("GUI_Timeline/Skip");
+    for (int taps = 0; ScreenReader::FindAll("BattleButton").empty(); ++taps) {
+        ASSERT_LT(taps, 20) << "the cutscene does not end";
+        if (!ScreenReader::FindAll("RenameDragonPopup/Confirm").empty()) {
+            game.Tap("RenameDragonPopup/Confirm");
+        }
+        game.Run(1);
+    }
+    game.Run(2);
+    EXPECT_EQ(NestOnTheMap(), std::pair(false, true)) << "after the cutscene";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(NestMended, TheMendedNestStandsWholeAtTheNextStart) {
+    std::stringstream saved;
+    saved << std::ifstream(fs::path(STORY_LEGS) / "after_the_nest.json").rdbuf();
+    GameDriver game(Keeper(saved.str()));
+    // The news open over the map at the start of a keeper who has them.
+    game.Tap("NewsPopup/Close");
+    game.Wait("BattleButton");
+    EXPECT_EQ(NestOnTheMap(), std::pair(false, true));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
