@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -126,6 +127,7 @@ void UIAssistant::Describe(TypeBuilder<UIAssistant>& type) {
     type.Field("trailPrefab", &UIAssistant::trailPrefab);
     type.Field("doubleAirplanePrefab", &UIAssistant::doubleAirplanePrefab);
     type.Field("moves", &UIAssistant::moves);
+    type.Field("movesPanel", &UIAssistant::movesPanel);
     type.Field("flightsCamera", &UIAssistant::flightsCamera);
     type.Field("punchGoldScale", &UIAssistant::punchGoldScale);
     type.Field("DelayBeforeStartCoutingCoins", &UIAssistant::DelayBeforeStartCoutingCoins);
@@ -312,9 +314,28 @@ void UIAssistant::ShowTargetIsReached() {
 
 void UIAssistant::EnableGoldCounter() {
     _enableRecount = true;
-    panelGoals->SetActive(false);
-    containerGold->SetActive(true);
+    ShowBarCounters();
     gold->SetText("0");
+}
+
+void UIAssistant::MakeWayForResourceBar() {
+    ++_resourceBarsOver;
+    ShowBarCounters();
+}
+
+void UIAssistant::ResourceBarGone() {
+    _resourceBarsOver = std::max(_resourceBarsOver - 1, 0);
+    ShowBarCounters();
+}
+
+void UIAssistant::ShowBarCounters() {
+    const bool clear = _resourceBarsOver == 0;
+    for (const auto& [counter, shown] : {std::pair{movesPanel, clear}, std::pair{panelGoals, clear && !_enableRecount},
+                                         std::pair{containerGold, clear && _enableRecount}}) {
+        if (counter) {
+            counter->SetActive(shown);
+        }
+    }
 }
 
 void UIAssistant::ShowWinScreen() {

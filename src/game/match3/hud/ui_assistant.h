@@ -67,6 +67,11 @@ public:
     void ShowTargetIsReached();
     /// Swaps the goals panel for the gold counter.
     void EnableGoldCounter();
+    /// A popup's resource bar stands at the top of the screen where the moves and the goals (or the gold) stand, and
+    /// their figures showed through its counters: while one is shown they give way. Each bar calls the first when it
+    /// shows and the second when it goes.
+    void MakeWayForResourceBar();
+    void ResourceBarGone();
     /// Fades the board out, then opens the win popup.
     void ShowWinScreen();
     /// Flies a coin from a point of the world to the gold counter. `callbackEnd` may be empty.
@@ -97,6 +102,8 @@ public:
     Velder::Ref<Velder::VelderEntity> trailPrefab;
     Velder::Ref<Velder::VelderEntity> doubleAirplanePrefab;
     Velder::Ref<Velder::VelderEntity> moves;
+    /// The frame of the moves counter with its caption.
+    Velder::Ref<Velder::VelderEntity> movesPanel;
     Velder::Ref<Velder::TweenAnimation> punchGoldScale;
     float DelayBeforeStartCoutingCoins = 2;
     Velder::Ref<Velder::Transform> targetTrajectoryAirplaneLeft;
@@ -115,6 +122,8 @@ private:
     /// Claims a press of the back key that nothing on the board or on the screen stack would answer.
     void WaitOnBackKey();
     void PlaceUnderPopups();
+    /// Shows the moves and the goals or the gold, whichever the level is at, unless a resource bar lies over them.
+    void ShowBarCounters();
     void ChooseDragon();
     void OnFinishPunchMoves();
     void OnCoinArrived(Velder::Ref<Velder::VelderEntity> coin, Velder::Callback<> callbackEnd);
@@ -130,4 +139,5 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<Tessaro::Locale::Localization> _localization;
     bool _enableRecount = false;
+    int _resourceBarsOver = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/hud/ui_assistant.h"
 #include "game/meta/hud/hud_camera.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
 
@@ -31,6 +32,18 @@ void ResourceTopBarComponent::Awake() {
     }
     if (_resourceCanvas) {
         _resourceCanvas->SetSortingLayerName(kLayerDefault);
+    }
+}
+
+void ResourceTopBarComponent::OnEnable() {
+    if (const Ref<UIAssistant> level = UIAssistant::main; level && level->HasWoken()) {
+        level->MakeWayForResourceBar();
+    }
+}
+
+void ResourceTopBarComponent::OnDisable() {
+    if (const Ref<UIAssistant> level = UIAssistant::main; level && level->HasWoken()) {
+        level->ResourceBarGone();
     }
 }
 

@@ -9,7 +9,8 @@ class Canvas;
 class VelderEntity;
 }
 
-/// A copy of the map's resource bar that a popup shows over itself.
+/// A copy of the map's resource bar that a popup shows over itself. Over a level, the level's moves and goals give way
+/// to it while it shows.
 class ResourceTopBarComponent final : public Velder::VelderBehaviour {
 public:
     static constexpr const char* kLayerDefault = "Default";
@@ -28,6 +29,8 @@ public:
 
 private:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     Velder::Ref<Velder::Canvas> _resourceCanvas;
     Velder::Ref<Velder::Canvas> _parentCanvas;
