@@ -1,6 +1,10 @@
 #include "engine/assets/resources.h"
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "framework/backend/loading/maintenance_mode_popup_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -10,6 +14,10 @@
 #include "game/meta/navigation/transition_screens.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "support/engine_test.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 using namespace Velder;
 
@@ -45,6 +53,28 @@ TEST_F(LoadingTemplatesTest, EveryScreenOfTheStartCarriesItsController) {
     EXPECT_TRUE(Carried<ScreenControllerErrorPopupView>("GUI_ErrorPopup"));
     EXPECT_TRUE(Carried<Tessaro::GameLoading::MaintenanceModePopupController>("GUI_MaintenanceModePopup"));
     EXPECT_TRUE(Carried<NotificationInGameController>("Notification/NotificationInGameController"));
+}
+
+// The four dragons on the meadow of the first screens and of the way into a level stand whole on the screen at every
+// shape, across as large as 16:9 shows them and upright across most of the screen's width: drawn into the backdrop's
+// picture, which covers an upright screen and keeps only its middle, they had been cut in half at its sides.
+TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
+    for (const char* path : {"Loading/LoadingHintsScreen", "Loading/LoadingScreen"}) {
+        const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>(path));
+        for (const auto [width, height] :
+             {std::pair{1280, 720}, {1680, 720}, {1024, 768}, {720, 1280}, {1080, 1920}, {2560, 1080}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const Ref<Transform> dragons = screen->GetTransform()->Find("Background/Dragons");
+            ASSERT_TRUE(dragons) << shape;
+            const Rect seen = RectTransformUtility::ScreenRect(*dragons->Entity()->GetComponent<RectTransform>());
+            EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(seen), seen) << shape;
+            EXPECT_GT(seen.width, std::min(width * 0.8f, height * 1.5f)) << shape << " stand as large as they fit";
+        }
+        Destroy(screen);
+        RunFrames(1);
+    }
 }
 
 TEST_F(LoadingTemplatesTest, AToastEndsByItsOwnAnimation) {
