@@ -1,4 +1,4 @@
-#include "../login/login_fixture.h"
+#include "../backend/login/login_fixture.h"
 
 #include "engine/render/texture/texture.h"
 #include "framework/backend/login/links/kinds/facebook_link.h"

@@ -1,4 +1,4 @@
-#include "../login/login_fixture.h"
+#include "../backend/login/login_fixture.h"
 
 #include "framework/backend/loading/game_error_handler.h"
 #include "framework/core/dependency/dependency_container.h"

@@ -1,4 +1,4 @@
-#include "../../game/gui_test.h"
+#include "../../../game/gui_test.h"
 
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"

@@ -1,4 +1,4 @@
-#include "../realtime/realtime_kit.h"
+#include "../../realtime/realtime_kit.h"
 
 #include "backend_support/backend_test.h"
 #include "framework/backend/login/tessaro_login.h"
