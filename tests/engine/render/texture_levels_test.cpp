@@ -311,8 +311,10 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
     ShowStripes(400);
     Capture();
     RunFrames(1);
-    // What an old scene leaves: 48 MB of small blocks, one in sixty-four of them still in use, so that the free ones
-    // lie between used ones and the heap cannot simply shrink from its end.
+    // What an old scene leaves: 48 MB of small blocks, one in 128 of them still in use, so that the free ones lie
+    // between used ones and the heap cannot simply shrink from its end. Each run of free blocks spans nearly four
+    // pages and so holds at least two whole ones wherever the heap happens to begin; with one in sixty-four a run
+    // spanned just under two pages and held one whole page, or none at all when the blocks began just before a page.
     constexpr int kBlocks = 400'000;
     constexpr int kBlockBytes = 120;
     std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
@@ -321,7 +323,7 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
         block[0] = 1;
     }
     for (int index = 0; index < kBlocks; ++index) {
-        if (index % 64 != 0) {
+        if (index % 128 != 0) {
             blocks[index].reset();
         }
     }
