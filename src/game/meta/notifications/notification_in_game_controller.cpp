@@ -1,8 +1,10 @@
 #include "game/meta/notifications/notification_in_game_controller.h"
 
+#include "engine/animation/animation_player.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/routine.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -14,12 +16,33 @@ using namespace Velder;
 
 void NotificationInGame::Describe(TypeBuilder<NotificationInGame>& type) {
     type.Field("_text", &NotificationInGame::_text);
+    type.Field("_secondsPerLetter", &NotificationInGame::_secondsPerLetter);
+    type.Method("Hold", &NotificationInGame::Hold);
     type.Method("Finish", &NotificationInGame::Finish);
 }
 VELDER_REGISTER(NotificationInGame);
 
 void NotificationInGame::SetText(const std::string& text) {
     _text->SetText(text);
+    // Letters, not bytes: an accented one takes two.
+    _letters = static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void NotificationInGame::Hold() {
+    if (_secondsPerLetter > 0 && _letters > 0) {
+        StartRoutine(HoldFor(_secondsPerLetter * static_cast<float>(_letters)));
+    }
+}
+
+Routine NotificationInGame::HoldFor(float seconds) {
+    // A halted player keeps the toast as it stands, in view; the toast's own clock ignores the game's time scale.
+    const Ref<AnimationPlayer> player = GetComponent<AnimationPlayer>();
+    if (!player) {
+        co_return;
+    }
+    player->SetEnabled(false);
+    co_yield WaitRealSeconds{seconds};
+    player->SetEnabled(true);
 }
 
 void NotificationInGameController::Describe(TypeBuilder<NotificationInGameController>& type) {

@@ -12,18 +12,24 @@ namespace Tessaro::GUIControl {
 class UIStackController;
 }
 
-/// One toast. Its animation calls `Finish`.
+/// One toast. Its animation calls `Hold` once the toast is in view, and `Finish` when it has played.
 class NotificationInGame final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<NotificationInGame>& type);
 
     void SetText(const std::string& text);
+    /// Keeps the toast in view a moment longer for each letter of its text, so that a long one can be read to its end.
+    void Hold();
     void Finish() { OnFinish(); }
 
     Velder::Callback<> OnFinish;
 
 private:
+    Velder::Routine HoldFor(float seconds);
+
     Velder::Ref<Velder::Label> _text;
+    float _secondsPerLetter = 0;
+    std::size_t _letters = 0;
 };
 
 /// Shows one toast at a time, and lets the others wait their turn; a text already shown or waiting is not queued again.
