@@ -3,6 +3,7 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/box_layout_group.h"
+#include "engine/ui/layout/upright_position.h"
 #include "ui_test.h"
 
 using namespace Velder;
@@ -82,6 +83,26 @@ TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsAndAScaleUpright) {
     RunFrames(2);
     expectAt({0, 0, 1280, 720}, {0, 0, 1280, 720});
     EXPECT_EQ(At("List")->LocalScale(), (Vector3{1, 1, 1}));
+}
+
+// A lesson lifts the button that it points at onto a small holder over its shade: the button stays where the arrow
+// points, and a turn while it is back home gives it its place for the new shape.
+TEST_F(Layout, AnUprightPositionLiftedOntoAnotherParentStaysWhereItStands) {
+    Show(R"(
+  Holder: { RectTransform: { size: 10 } }
+  Corner: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200] } })");
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    const Ref<RectTransform> corner = At("Corner");
+    corner->SetParent(At("Holder"), true);
+    RunFrames(2);
+    ExpectOnScreen("Holder/Corner", {15, 120, 60, 60});
+
+    corner->SetParent(screen->GetTransform(), true);
+    Screen::SetResolution(1280, 720);
+    Canvas::ForceUpdateCanvases();
+    corner->GetComponent<UprightPosition>()->FollowTheParentsShape();
+    ExpectOnScreen("Corner", {20, 420, 80, 80});
 }
 
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {

@@ -22,12 +22,17 @@ void UprightPosition::Awake() {
     _acrossAnchorMin = GetRectTransform()->AnchorMin();
     _acrossAnchorMax = GetRectTransform()->AnchorMax();
     _acrossScale = GetTransform()->LocalScale();
-    LateUpdate();
+    _home = GetTransform()->Parent().As<RectTransform>();
+    FollowTheParentsShape();
 }
 
 void UprightPosition::LateUpdate() {
+    FollowTheParentsShape();
+}
+
+void UprightPosition::FollowTheParentsShape() {
     const Ref<RectTransform> parent = GetTransform()->Parent().As<RectTransform>();
-    if (!parent) {
+    if (!parent || parent.Get() != _home.Get()) {
         return;
     }
     const Vector2 room = parent->Size();

@@ -12,16 +12,22 @@ namespace Velder {
 /// screen's side across can stand in a corner's row upright, as far from the corner on every tall shape.
 /// With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share of a
 /// tall screen. With a `scale`, it also takes that scale upright, so that what a tall window has room for can stand
-/// larger there.
+/// larger there. Its positions count from the parent that it woke under: lifted onto another for a while, as a
+/// lesson lifts what it points at over its shade, the rectangle stays where it stands until it is back.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
 
     bool IsUpright() const { return _upright; }
 
+    /// Takes at once the place that the parent's shape asks for, as it otherwise does at the end of each frame.
+    void FollowTheParentsShape();
+
 private:
     void Awake() override;
     void LateUpdate() override;
+
+    Weak<RectTransform> _home;
 
     Vector2 _position;
     /// Zero keeps the size that the rectangle has.

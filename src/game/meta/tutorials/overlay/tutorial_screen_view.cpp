@@ -7,6 +7,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/device/locale/localization.h"
@@ -416,6 +417,10 @@ void TutorialScreenView::FollowTheScreensShape() {
     if (const Ref<VelderEntity> element = _objectToPoint) {
         HideElementHightlighted();
         if (element) {
+            // Back at home, what stands elsewhere upright takes its place for the new shape before it is lifted again.
+            if (const Ref<UprightPosition> upright = element->GetComponent<UprightPosition>()) {
+                upright->FollowTheParentsShape();
+            }
             Canvas::ForceUpdateCanvases();
             Highlight(element);
             if (_arrow && _arrowOffset && _arrow->IsActiveSelf()) {
