@@ -146,7 +146,8 @@ TEST_F(MapSceneTest, TheStorysIslandsFloatApartInTheMapsView) {
 
 // Every dragon of the story stands where the configuration puts it, on the top of an island and clear of the others:
 // a keeper with all of them sees each one whole, not a queue of dragons shoulder to shoulder at the first island's
-// edge.
+// edge. Nor does one stand over Orin or Mira where the mended nest leaves them, on either side of it: the later
+// cutscenes do not take them on.
 TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
     const Ref<IslandController> islands = LoadStoryMap();
     ASSERT_TRUE(islands);
@@ -181,15 +182,39 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
         extent.AddDrawn(dragon);
         return extent.Area();
     };
+    // The boxes take in the clear margins of the pictures, which may touch; the figures may not, but for what the
+    // row before an islander may reach of its feet.
+    const auto expectClear = [](const std::string& one, const Rect& first, const std::string& other,
+                                const Rect& second, float allowed) {
+        const Rect shared = first.Intersection(second);
+        const float covered = first.Overlaps(second) ? shared.width * shared.height : 0;
+        EXPECT_LT(covered, allowed * std::min(first.width * first.height, second.width * second.height))
+            << one << " and " << other;
+    };
     for (std::size_t one = 0; one < dragons.size(); ++one) {
         for (std::size_t other = one + 1; other < dragons.size(); ++other) {
-            const Rect first = onScreen(dragons[one].second);
-            const Rect second = onScreen(dragons[other].second);
-            const Rect shared = first.Intersection(second);
-            const float covered = first.Overlaps(second) ? shared.width * shared.height : 0;
-            // The boxes take in the clear margins of the pictures, which may touch; the figures may not.
-            EXPECT_LT(covered, 0.04f * std::min(first.width * first.height, second.width * second.height))
-                << dragons[one].first << " and " << dragons[other].first;
+            expectClear(dragons[one].first, onScreen(dragons[one].second), dragons[other].first,
+                        onScreen(dragons[other].second), 0.04f);
+        }
+    }
+    // A figure as it stands, its shadow on the grass aside.
+    const auto standing = [](const Ref<VelderEntity>& figure) {
+        Testing::Extent extent;
+        for (const Ref<Transform>& part : figure->GetTransform()->Children()) {
+            if (part->Entity()->Name() != "Shadow") {
+                extent.AddDrawn(part->Entity());
+            }
+        }
+        return extent.Area();
+    };
+    for (const auto& [path, position] :
+         {std::pair{"Characters/Orin", Vector3{0.4f, 0, -1.4f}}, {"Characters/Mira", Vector3{3.6f, 0, -1.4f}}}) {
+        const Ref<VelderEntity> islander = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(path);
+        islander->GetTransform()->SetPosition(position);
+        islander->GetTransform()->SetRotation(Quaternion::Euler(0, 180, 0));
+        RunFrames(1);
+        for (const auto& [asset, dragon] : dragons) {
+            expectClear(path, standing(islander), asset, standing(dragon), 0.1f);
         }
     }
 }
