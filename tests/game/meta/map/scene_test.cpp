@@ -278,7 +278,7 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
 // shows over the resource bar, at 16:9 or on a 4:3 screen, where the view keeps its framed top edge and the added
 // height shows below the islands.
 TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
-    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
         Screen::SetResolution(width, height);
         SceneManager::LoadScene("DragonCoreScene");
         RunFrames(1);
@@ -396,7 +396,7 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
     constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
-        for (const auto [width, height] : kShapes) {
+        for (const auto& [width, height] : kShapes) {
             Screen::SetResolution(width, height);
             // The story's islands come from the game's configuration.
             const Ref<IslandController> story = scene == std::string("MainScene") ? LoadStoryMap() : nullptr;
@@ -438,7 +438,7 @@ TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
 // scale where that covers the view.
 TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
-        for (const auto [width, height] : {std::pair{1280, 720}, {2560, 1080}, {720, 1280}, {3200, 1080}}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {720, 1280}, {3200, 1080}}) {
             Screen::SetResolution(width, height);
             SceneManager::LoadScene(scene);
             RunFrames(2);
