@@ -7,21 +7,29 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Velder;
 
-StageFraming StageFraming::For(const CanvasScaler& scaler, Vector2 screen, float ground, float size, float picture) {
+StageFraming StageFraming::For(const CanvasScaler& scaler, Vector2 screen, float ground, float size, float picture,
+                               Shapes shapes) {
     const float scale = screen.y > 0 ? scaler.ScaleFor(screen) : 0;
     const Vector2 reference = scaler.referenceResolution;
-    if (scale <= 0 || reference.y <= 0 || screen.x >= screen.y) {
+    if (scale <= 0 || reference.y <= 0) {
+        return {};
+    }
+    const bool upright = screen.y > screen.x;
+    // Half a unit spares a screen of the reference's shape its rounding.
+    const bool taller = screen.y / scale > reference.y + 0.5f;
+    if (!upright && !(shapes == Shapes::TallerThanReference && taller)) {
         return {};
     }
     StageFraming framing;
-    framing.scale = size * screen.x / reference.y / scale;
+    framing.scale = (upright ? size : 1) * std::min(screen.x, screen.y) / reference.y / scale;
     // The ground's height on the picture, and on the screen, from the foot up.
     const float onThePicture = 0.5f + ground / reference.y;
-    const float onTheScreen = 1 - picture * (1 - onThePicture);
+    const float onTheScreen = 1 - (upright ? picture : 1) * (1 - onThePicture);
     framing.lift = (onTheScreen - 0.5f) * screen.y / scale - framing.scale * ground;
     return framing;
 }
@@ -61,8 +69,9 @@ void UprightFraming::LateUpdate() {
     }
     _framedFor = screen;
     const Ref<RectTransform> rect = GetRectTransform();
-    const StageFraming framing = StageFraming::For(*scaler, screen, _ground, _size, _picture);
-    if (!framing.IsUpright()) {
+    const StageFraming framing =
+        StageFraming::For(*scaler, screen, _ground, _size, _picture, StageFraming::Shapes::TallerThanReference);
+    if (!framing.IsFramed()) {
         if (std::exchange(_framed, false)) {
             rect->SetAnchoredPosition(_across);
             GetTransform()->SetLocalScale(_acrossScale);

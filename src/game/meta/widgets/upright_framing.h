@@ -12,14 +12,19 @@ class CanvasScaler;
 /// `ground`, in the canvas's units from its centre at the reference size, keeping its place on the picture behind the
 /// stage, which covers the screen across and the top `picture` of the screen's height upright. A point that the canvas
 /// would show at `p` shows at `scale * p + (0, lift)`. Across, and on a screen as wide as it is high, the scale is 1
-/// and the lift 0.
+/// and the lift 0, unless the framing takes in the screens across whose canvas is taller than the reference, as at
+/// 4:3 against 16:9: there the stage stands as large against the screen's height as at the reference size, on the same
+/// ground, where the canvas's scale alone would show it smaller and higher.
 struct StageFraming {
+    /// The screens that the framing changes.
+    enum class Shapes { Upright, TallerThanReference };
+
     float scale = 1;
     float lift = 0;
 
     static StageFraming For(const Velder::CanvasScaler& scaler, Velder::Vector2 screen, float ground, float size = 1,
-                            float picture = 1);
-    bool IsUpright() const { return scale != 1 || lift != 0; }
+                            float picture = 1, Shapes shapes = Shapes::Upright);
+    bool IsFramed() const { return scale != 1 || lift != 0; }
     Velder::Vector2 Apply(Velder::Vector2 point) const { return {scale * point.x, scale * point.y + lift}; }
 };
 
@@ -27,10 +32,11 @@ struct StageFraming {
 /// (`UI3DPointOfView`): the stage stands as large against the screen's width as across against its height at the
 /// reference size, `_size` of that, and the height `_ground`, in the canvas's units from its centre at the reference
 /// size, keeps its share of the screen's height, as the pictures that cover the screen do. So what stands on a
-/// picture's ground across still stands there upright, larger. A part that grows takes the stage's scale; one that does
-/// not keeps the canvas's, and the point `_kept` of its rectangle (its pivot, unless set) takes the place that the
-/// framing gives it. Across, and on a screen as wide as it is high, the part stands where its template puts it. The
-/// part's parent covers the canvas.
+/// picture's ground across still stands there upright, larger. A screen across whose canvas is taller than the
+/// reference, such as 4:3, frames it as large against its height as the reference does, on the same ground. A part that
+/// grows takes the stage's scale; one that does not keeps the canvas's, and the point `_kept` of its rectangle (its
+/// pivot, unless set) takes the place that the framing gives it. At the reference's shape and wider, the part stands
+/// where its template puts it. The part's parent covers the canvas.
 class UprightFraming final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<UprightFraming>& type);

@@ -69,8 +69,10 @@ protected:
 
 // Upright, the hatched dragon stands as large against the screen's width as across against its height, at the same
 // height of the glade, and the panel that presents it stands right under it as across: it had kept the canvas's scale,
-// three quarters of that, small in a tall sky, with the panel far below at the screen's foot. A reveal that begins
-// across and ends upright is framed as one that begins upright, and turning back across puts it all where it was.
+// three quarters of that, small in a tall sky, with the panel far below at the screen's foot. At 4:3 it stands as large
+// against the height as at 16:9, where it had stood smaller over the glade with a gap above its panel. A reveal that
+// begins across and ends upright is framed as one that begins upright, and turning back across puts it all where it
+// was.
 TEST_F(HatcheryRevealUprightTest, UprightTheHatchedDragonFillsTheWidthAsItFillsTheHeightAcross) {
     const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     const Ref<ScreenControllerHatchingView> screen = Reveal();
@@ -98,7 +100,8 @@ TEST_F(HatcheryRevealUprightTest, UprightTheHatchedDragonFillsTheWidthAsItFillsT
     };
     for (const char* language : {"en", "es"}) {
         languages->SetCurrentLanguage(language);
-        for (const auto& [width, height] : std::vector<Size>{{720, 1280}, {1080, 1920}, {768, 1024}, {1125, 2436}}) {
+        for (const auto& [width, height] :
+             std::vector<Size>{{720, 1280}, {1080, 1920}, {768, 1024}, {1125, 2436}, {1024, 768}}) {
             Screen::SetResolution(width, height);
             RunFrames(2);
             expectAsAcross(screen,
@@ -110,7 +113,7 @@ TEST_F(HatcheryRevealUprightTest, UprightTheHatchedDragonFillsTheWidthAsItFillsT
         EXPECT_EQ(point->LocalScale(), acrossScale) << "back across";
     }
     languages->SetCurrentLanguage("en");
-    Shoot("hatchery_reveal_upright", {{720, 1280}, {1080, 1920}, {768, 1024}});
+    Shoot("hatchery_reveal_upright", {{720, 1280}, {1080, 1920}, {768, 1024}, {1024, 768}});
     screen->OnClose();
     RunFrames(5);
 

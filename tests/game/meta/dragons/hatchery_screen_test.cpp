@@ -28,8 +28,6 @@
 #include "game/meta/widgets/progress_bar.h"
 #include "support/screen_extent.h"
 
-#include <cmath>
-
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
@@ -211,9 +209,10 @@ TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
     EXPECT_FLOAT_EQ(front->LocalPosition().x, x);
 }
 
-// Upright the nest's stand keeps its foot on the floor of the room's picture, at the same share of the screen's height
-// as at 16:9, with the timer and the button on the floor below it; it had hung in the window, high over an empty
-// floor. At 4:3 the stage keeps its place about the middle. Every part of the stage stays whole on the screen.
+// Upright, and at 4:3, the nest's stand keeps its foot on the floor of the room's picture, at the same share of the
+// screen's height as at 16:9, with the timer and the button on the floor below it: upright it had hung in the window,
+// high over an empty floor, and at 4:3 it stood above the floor's edge. Every part of the stage stays whole on the
+// screen at every shape.
 TEST_F(HatcheryScreenTest, UprightTheNestStandsOnTheFloorAsAcross) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     At(screen, "Screen/Stage/Progress")->SetActive(true);
@@ -222,24 +221,19 @@ TEST_F(HatcheryScreenTest, UprightTheNestStandsOnTheFloorAsAcross) {
     };
     const auto foot = [&] { return area("Pedestal/Back").y / static_cast<float>(Screen::Height()); };
     const float acrossFoot = foot();
-    struct Shape {
-        int width;
-        int height;
-        bool onTheFloor;
-    };
-    for (const Shape shape : {Shape{720, 1280, true}, Shape{1080, 1920, true}, Shape{768, 1024, true},
-                              Shape{1024, 768, false}, Shape{1280, 720, true}}) {
-        Screen::SetResolution(shape.width, shape.height);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {720, 1280}, {1080, 1920}, {768, 1024}, {1024, 768}, {2560, 1080}, {1280, 720}}) {
+        Screen::SetResolution(width, height);
         RunFrames(2);
-        const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
-        EXPECT_EQ(std::abs(foot() - acrossFoot) < 0.02f, shape.onTheFloor) << name;
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_NEAR(foot(), acrossFoot, 0.02f) << name;
         for (const char* part : {"Pedestal/Back", "Portrait", "Description", "Progress", "Button"}) {
             const Rect drawn = area(part);
-            EXPECT_TRUE(drawn.x >= 0 && drawn.y >= 0 && drawn.XMax() <= static_cast<float>(shape.width) &&
-                        drawn.YMax() <= static_cast<float>(shape.height))
+            EXPECT_TRUE(drawn.x >= 0 && drawn.y >= 0 && drawn.XMax() <= static_cast<float>(width) &&
+                        drawn.YMax() <= static_cast<float>(height))
                 << part << " at " << name;
         }
-        EXPECT_LT(area("Progress").YMax(), foot() * static_cast<float>(shape.height)) << "below the nest at " << name;
+        EXPECT_LT(area("Progress").YMax(), foot() * static_cast<float>(height)) << "below the nest at " << name;
         EXPECT_LT(area("Button").YMax(), area("Progress").y) << name;
     }
     Screen::SetResolution(1280, 720);
