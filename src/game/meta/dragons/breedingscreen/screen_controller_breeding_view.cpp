@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -461,5 +462,8 @@ void ScreenControllerBreedingView::OnDestroy() {
         Destroy(_breedingSceneInstance->Entity().Get());
         _breedingSceneInstance = nullptr;
     }
+    // The breeding ground's backdrop and the parents' lists are not the map's: what the map does not draw again
+    // leaves the device, so that a breeding leaves the map no larger than it was.
+    Graphics::LetGoOfPicturesLeftBehind();
     UIViewController::OnDestroy();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material/material.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
@@ -157,6 +158,9 @@ void ScreenControllerHatchingView::OnDisappearing() {
 
 void ScreenControllerHatchingView::OnDestroy() {
     StopListening();
+    // The hatchery's backdrop, its stage and the egg's and portrait's own pictures are not the map's: what the map
+    // does not draw again leaves the device, so that a look into the hatchery leaves the map no larger than it was.
+    Graphics::LetGoOfPicturesLeftBehind();
     UIViewController::OnDestroy();
 }
 

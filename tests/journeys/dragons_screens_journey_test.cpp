@@ -1,0 +1,81 @@
+#include "journey.h"
+
+#include <string>
+
+using Testing::Journey;
+
+namespace {
+
+/// A keeper of four dragons on the dragons map whose Lotus is ready in the hatchery, with two parents free to breed.
+const char* const kLotusKeeper =
+    R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
+ "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+             {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
+ "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+ "legal_version": 0, "core_islands": [1, 2],
+ "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+               {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+               {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}]})";
+
+class DragonsScreensJourney : public Journey {};
+
+/// What was printed from `from` up to the next `to` after it, or to the end.
+std::string Between(const std::string& printed, const std::string& from, const std::string& to = "") {
+    const std::size_t start = printed.find(from);
+    if (start == std::string::npos) {
+        return {};
+    }
+    return printed.substr(start, to.empty() ? std::string::npos : printed.find(to, start) - start);
+}
+
+// What each screen brought leaves the device when it goes, its backdrop among them (5.5 MB at 1280x720), where only a
+// scene change would let it go; the map's own pictures stay through both.
+TEST_F(DragonsScreensJourney,
+       WhatTheHatcheryAndTheBreedingGroundShowedLeavesTheDeviceWhenTheyCloseAndTheMapKeepsItsOwn) {
+    const std::string file = FileNamed("keeper.json").string();
+    std::ofstream(file) << kLotusKeeper;
+    // Drawn, so that pictures go to the device.
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait NewsPopup/Frame/Close\n"
+                                     "tap NewsPopup/Frame/Close\n"
+                                     "wait BattleButton\n"
+                                     "run 1\n"
+                                     "tap HatchingButton\n"
+                                     "run 1\n"
+                                     "echo in the hatchery\n"
+                                     "memory pictures\n"
+                                     "tap HatchingScreen/Back\n"
+                                     "wait BattleButton\n"
+                                     "run 1\n"
+                                     "echo after the hatchery\n"
+                                     "memory pictures\n"
+                                     "tap BreedingButton\n"
+                                     "wait ParentCell_0_LEFT/Button\n"
+                                     "run 1\n"
+                                     "echo in the breeding ground\n"
+                                     "memory pictures\n"
+                                     "tap BreedingFront/Top/Back\n"
+                                     "wait BattleButton\n"
+                                     "run 1\n"
+                                     "echo after the breeding ground\n"
+                                     "memory pictures\n",
+                                     "--variant dragons --player " + file + " --draw --size 320x180");
+    const std::string inTheHatchery = Between(printed, "in the hatchery", "after the hatchery");
+    const std::string afterTheHatchery = Between(printed, "after the hatchery", "in the breeding ground");
+    const std::string inTheBreedingGround = Between(printed, "in the breeding ground", "after the breeding ground");
+    const std::string afterTheBreedingGround = Between(printed, "after the breeding ground");
+    ASSERT_FALSE(afterTheBreedingGround.empty()) << printed;
+    EXPECT_NE(inTheHatchery.find("/Backgrounds/hatchery.png"), std::string::npos) << printed;
+    EXPECT_NE(inTheBreedingGround.find("/Backgrounds/breeding.png"), std::string::npos) << printed;
+    for (const std::string& onTheMap : {afterTheHatchery, afterTheBreedingGround}) {
+        EXPECT_EQ(onTheMap.find("/Backgrounds/hatchery.png"), std::string::npos) << printed;
+        EXPECT_EQ(onTheMap.find("/Backgrounds/breeding.png"), std::string::npos) << printed;
+        for (const char* mapPicture : {"/Scenery/atlas.0.png", "/Backgrounds/map_sky.png", "/Buildings/atlas.0.png"}) {
+            EXPECT_NE(onTheMap.find(mapPicture), std::string::npos) << mapPicture << "\n" << printed;
+        }
+    }
+}
+
+} // namespace
