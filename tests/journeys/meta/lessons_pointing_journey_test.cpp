@@ -159,9 +159,17 @@ TEST_F(LessonsPointingJourney, TheStoryMapsLessonsPointAtWhatTheyName) {
            "TutorialScreenView");
 }
 
-// The dragons map's lessons point at every button that they name, down to the dragon to feed, whose level bar the hand
-// at the feed button leaves readable.
-TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
+namespace {
+
+class DragonsLessonsPointingJourney : public LessonsPointingJourney, public ::testing::WithParamInterface<Vector2> {};
+
+} // namespace
+
+// The dragons map's lessons point at every button that they name, across and upright, down to the dragon to feed,
+// whose picture the hand above it leaves in sight, as the hand at the feed button leaves its level bar readable.
+// Upright the missions button, lifted over the shade, had stood over the next island, far from the hand.
+TEST_P(DragonsLessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     Follow(Start("dragons"),
            Then(ToTheSecondLesson(2), {{"run 1"},
                                        On("MissionsButton"),
@@ -182,6 +190,7 @@ TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
                                        {"tap DragonButton"},
                                        {"run 1.5"},
                                        On("dragon_view_1"),
+                                       Clear("dragon_view_1/Portrait/DragonPortraitName(Clone)/Plate"),
                                        {"tap dragon_view_1"},
                                        {"run 1.5"},
                                        On("Feed"),
@@ -190,6 +199,10 @@ TEST_F(LessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
                                        {"run 1"}}),
            "TutorialScreenView_Core");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DragonsLessonsPointingJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{720, 1280}),
+                         [](const ::testing::TestParamInfo<Vector2>& shape) { return Testing::ShapeName(shape.param); });
 
 // A game closed while the first lesson points at Play starts that lesson again at its next start, and its last step
 // points at Play once more.
