@@ -761,7 +761,7 @@ TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
     EXPECT_FALSE(game.Shows("MissionsButton/Badge")) << game.Tree("MissionsButton");
     player.OpenMissions();
     const std::string list = game.Tree("MissionsPopupCore");
-    const std::size_t said = list.find("You have done every mission!");
+    const std::size_t said = list.find("You have done every mission for now!");
     ASSERT_NE(said, std::string::npos) << list;
     EXPECT_EQ(list.substr(said, list.find('\n', said) - said).find("island"), std::string::npos) << list;
     game.Do("tap MissionsPopupCore/Frame/Close");

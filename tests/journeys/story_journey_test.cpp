@@ -435,7 +435,7 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
     // The portal's cell has gone for good: it does not come back over the label that says that nothing is left.
     const std::size_t list = ended.rfind("MissionsPopup");
     ASSERT_NE(list, std::string::npos) << ended;
-    EXPECT_NE(ended.find("You have done every mission!", list), std::string::npos) << ended;
+    EXPECT_NE(ended.find("You have done every mission for now!", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_9", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_button_9", list), std::string::npos) << ended;
     // Frostpeak's reward is paid once: 800 coins, 90 food and a colour bomb on top of what the player had.

@@ -403,7 +403,7 @@ TEST_F(StoryPlayedThrough, TheLastIslandIsRestoredWithADragonOfThreeElements) {
     PlayMission(9);
     // Nothing is left to do but play on.
     OpenMissions();
-    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("You have done every mission!"), std::string::npos)
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("You have done every mission for now!"), std::string::npos)
         << ScreenReader::Tree("MissionsPopup");
     EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Label \"100% restored\""), std::string::npos);
     EXPECT_EQ(islands, 1);
