@@ -314,11 +314,12 @@ std::string GameDriver::Memory(bool pictures) {
     const double atTheTop = 0;
     const double allocatorsOwn = 0;
 #endif
-    std::string printed = Format("memory: files {0:F1} MB, heap {1:F1} MB resident (in use {2:F1} MB, free {3:F1} MB, {4:F1} MB of "
-                  "it at the top), blocks of their own {5:F1} MB resident ({6:F1} MB of them the allocator's); "
-                  "textures on the device {7:F1} MB\n",
-                  files, heap, inUse, free, atTheTop, ownBlocks, allocatorsOwn,
-                  static_cast<double>(GpuTexture::BytesHeld()) / kMegabyte);
+    std::string printed =
+        Format("memory: files {0:F1} MB, heap {1:F1} MB resident (in use {2:F1} MB, free {3:F1} MB, {4:F1} MB of "
+               "it at the top), blocks of their own {5:F1} MB resident ({6:F1} MB of them the allocator's); "
+               "textures on the device {7:F1} MB\n",
+               files, heap, inUse, free, atTheTop, ownBlocks, allocatorsOwn,
+               static_cast<double>(GpuTexture::BytesHeld()) / kMegabyte);
     if (pictures) {
         for (const auto& [file, bytes] : Texture::FilesOnDevice()) {
             printed += Format("  {0:F2} MB {1}\n", static_cast<double>(bytes) / kMegabyte, file);

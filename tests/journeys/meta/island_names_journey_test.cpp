@@ -169,8 +169,7 @@ TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
         for (const Sign& sign : Signs()) {
             for (const Sign& seen : across) {
                 if (seen.name == sign.name) {
-                    EXPECT_NEAR(sign.parts.front().height, seen.parts.front().height,
-                                seen.parts.front().height * 0.02f)
+                    EXPECT_NEAR(sign.parts.front().height, seen.parts.front().height, seen.parts.front().height * 0.02f)
                         << sign.name << " upright at " << width << "x" << height;
                 }
             }
@@ -195,8 +194,8 @@ TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
         const Rect screen = Rect::MinMax({}, Screen::Size());
         for (const float zoom : {controller->MinZoom(), 0.7f, 1.f, 1.15f, controller->MaxZoom()}) {
             for (const float way : {-1.f, 1.f}) {
-                const std::string where = std::string("a pan to the ") + (way < 0 ? "left" : "right") +
-                                          " at zoom " + std::to_string(zoom) + " at " + ShapeName(shape);
+                const std::string where = std::string("a pan to the ") + (way < 0 ? "left" : "right") + " at zoom " +
+                                          std::to_string(zoom) + " at " + ShapeName(shape);
                 controller->DoZoom(zoom / controller->AccumZoom(), screen.Center(), false);
                 controller->MovePosition({way * 100, 0, 0});
                 game.Run(0.5f);

@@ -202,7 +202,9 @@ TEST_P(DragonsLessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) 
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DragonsLessonsPointingJourney,
                          ::testing::Values(Vector2{1280, 720}, Vector2{720, 1280}),
-                         [](const ::testing::TestParamInfo<Vector2>& shape) { return Testing::ShapeName(shape.param); });
+                         [](const ::testing::TestParamInfo<Vector2>& shape) {
+                             return Testing::ShapeName(shape.param);
+                         });
 
 // A game closed while the first lesson points at Play starts that lesson again at its next start, and its last step
 // points at Play once more.

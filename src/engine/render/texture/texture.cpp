@@ -237,8 +237,7 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
 
 bool Texture::AreComingBack() {
     return GraphicsDevice::Current() &&
-           (IsReleasePending() ||
-            (mayBeComingBack && std::ranges::any_of(FileTextures(), &Texture::IsComingBack)));
+           (IsReleasePending() || (mayBeComingBack && std::ranges::any_of(FileTextures(), &Texture::IsComingBack)));
 }
 
 bool Texture::CoarsenAfterShrinking() {

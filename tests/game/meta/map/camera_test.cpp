@@ -223,9 +223,9 @@ TEST_F(MapCameraTest, AZoomOrATurnAfterAPanToTheEdgeStaysInsideTheLimitsThatTheP
         bool sides;
         Gesture gesture;
     };
-    for (const Case& each : {Case{"wheel, sides kept", true, Gesture::Wheel},
-                             Case{"pinch, sides kept", true, Gesture::Pinch},
-                             Case{"turn, middle kept", false, Gesture::Turn}}) {
+    for (const Case& each :
+         {Case{"wheel, sides kept", true, Gesture::Wheel}, Case{"pinch, sides kept", true, Gesture::Pinch},
+          Case{"turn, middle kept", false, Gesture::Turn}}) {
         const Ref<VelderEntity> map = Spawn(std::string(R"(
 children:
   Box: { BoxCollider: { size: [10, 2, 2] } }

@@ -184,8 +184,8 @@ TEST_F(MapSceneTest, TheStorysDragonsStandOnTheIslandsClearOfOneAnother) {
     };
     // The boxes take in the clear margins of the pictures, which may touch; the figures may not, but for what the
     // row before an islander may reach of its feet.
-    const auto expectClear = [](const std::string& one, const Rect& first, const std::string& other,
-                                const Rect& second, float allowed) {
+    const auto expectClear = [](const std::string& one, const Rect& first, const std::string& other, const Rect& second,
+                                float allowed) {
         const Rect shared = first.Intersection(second);
         const float covered = first.Overlaps(second) ? shared.width * shared.height : 0;
         EXPECT_LT(covered, allowed * std::min(first.width * first.height, second.width * second.height))
