@@ -312,6 +312,25 @@ TEST_F(MetaGameJourney, TheHatcheryShowsAHomeForAnEggThatNoHabitatTakesAndGivesT
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The breeding ground sends its egg to the hatchery and the camera to the hatchery's islet behind it. When the egg's
+// dragon has no habitat yet, "A home first" shows the islands behind it, as it does when the hatchery was opened from
+// the map, not the islet hidden under the popup in an empty sky.
+TEST_F(MetaGameJourney, AnEggSentFromTheBreedingGroundThatNoHabitatTakesShowsTheIslandsBehindAHomeFirst) {
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials(R"("breeding": {"dragonBreedingId": 7,
+        "breedingFinishTimestamp": 1, "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2},)"));
+    const CameraView opening = CameraView::Now();
+    game.Tap("BreedingButton");
+    game.Tap("BreedingFront(Clone)/Breeding/SpeedUp");
+    game.Run(2);
+    ASSERT_FALSE(opening.IsNow()) << "the camera looks at the hatchery's islet";
+    game.Tap("HatchingScreen/Button");
+    game.Tap("HatchingScreen/Button");
+    game.Wait("BuildHabitatInfoPopup(Clone)/Frame/Content/Ok");
+    game.Run(1.5f);
+    EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 /// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
 /// island opens with six.
 std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {

@@ -406,14 +406,18 @@ void ScreenControllerHatchingView::ChooseHabitat() {
 
     const std::vector<int> buildable = map->FindUnlockableBuildingsForDragon(dragonId);
     const Ref<UIStackController> stack = _stackController;
+    // Either popup speaks of the habitats on the islands, which the map shows behind it. The camera may still look at
+    // the hatchery's islet, where the breeding ground sent it, and the popup would cover all of that but sky.
     if (buildable.empty()) {
         OnClose();
+        map->ReturnToOpeningView(0);
         PopupCreationUtils::CreateMoveDragonsInfoPopup()->Init(stack);
         return;
     }
     const bool explain = ShowBuildHabitatInfoPopup();
     OnClose();
     if (explain) {
+        map->ReturnToOpeningView(0);
         const Weak<MapCoreManager> weakMap = map;
         const int node = buildable[Random::Range(0, static_cast<int>(buildable.size()))];
         PopupCreationUtils::CreateBuildHabitatInfoPopup()->Init(stack, Callback<>::Unowned([weakMap, node] {
