@@ -199,14 +199,35 @@ TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShap
     Screen::SetResolution(1280, 720);
 }
 
-TEST_F(HatcheryScreenTest, AReadyEggPutsThePedestalWhereItsRiseEnds) {
+// When the timer gives way to the button that opens the egg, the nest hops and lands where it stood, and an egg
+// that is ready when the screen opens finds it there too: it had risen 35 px and stayed up.
+TEST_F(HatcheryScreenTest, TheNestKeepsItsPlaceWhenTheEggIsReady) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
-    const Ref<Transform> front = At(screen, "Screen/Stage/Pedestal/Front")->GetTransform();
-    const float x = front->LocalPosition().x;
+    const Ref<VelderEntity> nest = At(screen, "Screen/Stage/Pedestal/Back");
+    const Ref<VelderEntity> rim = At(screen, "Screen/Stage/Pedestal/Front");
+    const Rect whileHatching = Testing::DrawnUiArea(nest);
+    const Rect rimWhileHatching = Testing::DrawnUiArea(rim);
+
+    cinematic->StartHachingAnimation();
+    float highest = whileHatching.y;
+    for (int frame = 0; frame < 120; ++frame) {
+        RunFrames(1, 1.0f / 60);
+        highest = std::max(highest, Testing::DrawnUiArea(nest).y);
+        EXPECT_NEAR(Testing::DrawnUiArea(rim).y - rimWhileHatching.y, Testing::DrawnUiArea(nest).y - whileHatching.y,
+                    0.01f)
+            << "the two halves move as one";
+    }
+    EXPECT_GT(highest, whileHatching.y + 5) << "the nest hops for the ready egg";
+    const auto expectInPlace = [&](const char* when) {
+        EXPECT_NEAR(Testing::DrawnUiArea(nest).y, whileHatching.y, 0.01f) << when;
+        EXPECT_NEAR(Testing::DrawnUiArea(rim).y, rimWhileHatching.y, 0.01f) << when;
+        EXPECT_NEAR(Testing::DrawnUiArea(nest).x, whileHatching.x, 0.01f) << when;
+    };
+    expectInPlace("after its hop");
     cinematic->ForceFinishHatchingAnimation();
-    EXPECT_FLOAT_EQ(front->LocalPosition().y, 15);
-    EXPECT_FLOAT_EQ(front->LocalPosition().x, x);
+    RunFrames(2);
+    expectInPlace("on opening with a ready egg");
 }
 
 // Upright, and at 4:3, the nest's stand keeps its foot on the floor of the room's picture, at the same share of the

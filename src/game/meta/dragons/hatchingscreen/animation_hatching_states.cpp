@@ -39,6 +39,11 @@ Ref<Tween> Eased(const Ref<Tween>& tween, const EaseFunction& curve) {
     return tween->SetEase(curve);
 }
 
+bool IsPunch(TweenAnimation::Kind kind) {
+    using Kind = TweenAnimation::Kind;
+    return kind == Kind::PunchPosition || kind == Kind::PunchRotation || kind == Kind::PunchScale;
+}
+
 void StopParticles(const Ref<VelderEntity>& holder) {
     if (!holder) {
         return;
@@ -139,7 +144,8 @@ void AnimationHatchingStates::StartHachingAnimation() {
 
 void AnimationHatchingStates::ForceFinishHatchingAnimation() {
     for (const Ref<TweenAnimation>& pedestal : {_pedestalFront, _pedestalBack}) {
-        if (pedestal) {
+        // A punch shakes the pedestal about its place and ends there: it has no height to end at.
+        if (pedestal && !IsPunch(pedestal->kind)) {
             const Ref<Transform> transform = pedestal->GetTransform();
             Vector3 position = transform->LocalPosition();
             position.y = pedestal->endValue.y;

@@ -19,7 +19,7 @@ public:
     static void Describe(Velder::TypeBuilder<AnimationHatchingStates>& type);
 
     void Init();
-    /// Raises the pedestal, or puts it where it ends.
+    /// Raises the pedestal, or puts it where it ends. A pedestal that hops in place, rather than rises, stays put.
     void StartHachingAnimation();
     void ForceFinishHatchingAnimation();
 
