@@ -78,8 +78,8 @@ TEST_F(HatcheryClaimTest, TheOpenedEggBreathesOnUntilItLeaps) {
     ASSERT_TRUE(point);
     ASSERT_EQ(point->ChildCount(), 1) << "the egg that the cinematic moves";
     const Ref<Transform> egg = point->Child(0);
-    // Before the leap, which starts 5.5 s in.
-    for (const auto& [from, to] : {std::pair{0.0f, 1.5f}, std::pair{3.5f, 5.0f}}) {
+    // Before the leap, which starts 3.5 s in.
+    for (const auto& [from, to] : {std::pair{0.0f, 1.5f}, std::pair{1.8f, 3.3f}}) {
         float least = egg->LocalScale().x;
         float most = least;
         RunFrames(static_cast<int>((from > 0 ? from - 1.5f : 0) * 60), 1.0f / 60);

@@ -84,13 +84,13 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
                 emptyRoom += step;
             }
         }
-        if (clock < 9.2f) {
+        if (clock < 7.2f) {
             ASSERT_TRUE(egg->IsActiveInHierarchy()) << "the egg is out of view at " << clock << " s";
         }
-        if (std::abs(clock - 9.6f) < step / 2) {
+        if (std::abs(clock - 7.6f) < step / 2) {
             Shoot("hatchery_reveal");
         }
-        if (std::abs(clock - 10.6f) < step / 2) {
+        if (std::abs(clock - 8.6f) < step / 2) {
             // The sky has gone up by now; the stage's backdrop alone stands behind the dragon.
             const Ref<AnimationDiscoveringDragon> stage =
                 At(screen, "Animation")->GetComponentInChildren<AnimationDiscoveringDragon>();
@@ -104,10 +104,10 @@ TEST_F(HatcheryScreenTest, ANewDragonsCinematicHidesTheRoomUnderTheFlashAndEndsW
         }
     }
     EXPECT_LT(emptyRoom, 0.5f) << "the room showed without its egg for longer than its leap and the flash";
-    // 6.45 s to the full flash, which follows the leap at once; 11.75 s and the template's half-second camera glide to
+    // 4.45 s to the full flash, which follows the leap at once; 9.75 s and the template's half-second camera glide to
     // the end.
-    EXPECT_NEAR(covered, 6.45f, 0.05f);
-    EXPECT_NEAR(finished, 12.25f, 0.08f);
+    EXPECT_NEAR(covered, 4.45f, 0.05f);
+    EXPECT_NEAR(finished, 10.25f, 0.08f);
     EXPECT_FALSE(At(screen, "Background")->IsActiveSelf());
     EXPECT_TRUE(At(screen, "Animation")->IsActiveSelf());
     EXPECT_FALSE(egg->IsActiveSelf()) << "the egg burst";
