@@ -333,7 +333,7 @@ TEST_F(MetaGameJourney, AnEggSentFromTheBreedingGroundThatNoHabitatTakesShowsThe
 
 /// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
 /// island opens with six.
-std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {
+std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey, const std::string& more = "") {
     const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "sixth_dragon.json";
     std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
         "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
@@ -341,7 +341,8 @@ std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey) {
                     {"id": 4, "level": 1, "feed_step": 0}],
         "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
         "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
-        "legal_version": 0, "core_islands": [1, 2],
+        "legal_version": 0, "core_islands": [1, 2],)"
+                          << more << R"(
         "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
                       {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
                       {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
@@ -392,6 +393,37 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     game.Tap("HatchingScreen/Screen/Back");
     game.Run(1);
     EXPECT_TRUE(opening.IsNow()) << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The placement that lets the egg of an island opened before into the hatchery, where it waited for room, and opens
+// the next island tells of that egg once the camera has shown the new island and come back to the whole map: its
+// popup had come up while the camera flew, over the island that it does not speak of.
+TEST_F(MetaGameJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatThePlacementOpens) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this, R"( "core_island_eggs_waiting": [2],)"));
+    const CameraView opening = CameraView::Now();
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
+    game.Tap("Unlocked/Content/Continue");
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    bool flew = false;
+    bool shownInFlight = false;
+    ASSERT_TRUE(RunWatching([&] {
+        flew = flew || cameras->InTransition();
+        const bool shown = Shows("DragonEggObtainedPopupCore(Clone)");
+        shownInFlight = shownInFlight || (shown && cameras->InTransition());
+        return shown;
+    })) << "the egg's popup";
+    EXPECT_TRUE(flew) << "the camera flies to the new island";
+    EXPECT_FALSE(shownInFlight) << "the popup over the flight";
+    EXPECT_TRUE(opening.IsNow()) << "the popup over the new island rather than the whole map: "
+                                 << opening.DistanceNow();
+    EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find("An egg from"), std::string::npos)
+        << ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)");
+    EXPECT_TRUE(Services::Resolve<PlayerManager>()->MapCoreManager->IslandsManager->IsIslandUnlocked(3));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -31,6 +31,7 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -163,7 +164,9 @@ Routine IslandsCoreManager::GiveWaitingEggWhenTheMapIsFree() {
     // Gone on to a level, the player finds the egg in the hatchery at the map's next start.
     const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
     if (hub && hub->MapCoreManager && hub->MapCoreManager->HUDTileMap) {
-        GiveWaitingEgg();
+        if (const Ref<IslandCoreTypeModel> arrived = GiveWaitingEgg()) {
+            AnnounceArrival(arrived);
+        }
     }
 }
 
@@ -225,36 +228,51 @@ bool IslandsCoreManager::IsEggWaiting(int islandId) const {
     return _islandsModel && std::ranges::find(_islandsModel->EggsWaiting, islandId) != _islandsModel->EggsWaiting.end();
 }
 
-void IslandsCoreManager::GiveWaitingEgg() {
+Ref<IslandCoreTypeModel> IslandsCoreManager::GiveWaitingEgg() {
     const Ref<PlayerManager> hub = _playerManager;
     if (!_islandsModel || _islandsModel->EggsWaiting.empty() || !IsHatcheryFree() || !_dragonsConfig) {
-        return;
+        return nullptr;
     }
     const Ref<IslandCoreTypeModel> island = GetIslandById(_islandsModel->EggsWaiting.front());
     _islandsModel->EggsWaiting.erase(_islandsModel->EggsWaiting.begin());
     if (!island || !_dragonsConfig->GetDragonTypeById(island->UnlockEggId)) {
-        return;
+        return nullptr;
     }
     hub->HatchingManager->StartHatch(island->UnlockEggId, false);
+    return island;
+}
+
+void IslandsCoreManager::AnnounceArrival(const Ref<IslandCoreTypeModel>& island) {
+    const Ref<PlayerManager> hub = _playerManager;
     // It is shown as at the opening, after the name of the dragon just placed.
     const Callback<> show(this,
                           [this, island] { Services::Instance()->StartRoutine(ShowReward(island, Reward::Arrival)); });
-    if (hub->MapCoreManager) {
+    if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->AfterDragonNaming(show);
     } else {
         show();
     }
 }
 
+void IslandsCoreManager::AnnounceArrivalAfterOpening() {
+    if (const Ref<IslandCoreTypeModel> island = std::exchange(_arrivalAfterOpening, nullptr)) {
+        Services::Instance()->StartRoutine(ShowReward(island, Reward::Arrival));
+    }
+}
+
 void IslandsCoreManager::UnlockNewIslandIfNeeded(int) {
     const Ref<PlayerManager> hub = _playerManager;
     // A placed dragon has just left the hatchery, or the map has just opened: an egg that waited goes in first.
-    GiveWaitingEgg();
+    const Ref<IslandCoreTypeModel> arrived = GiveWaitingEgg();
     const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
     const Ref<DragonsModel> owned = player ? player->Dragons : nullptr;
     const Ref<IslandCoreTypeModel> next = GetNextIslandToUnlock();
-    if (next && owned && owned->Count() >= next->RequiredDragons) {
-        Unlock(*next);
+    // The egg's popup would come up while the camera flies to the island that opens now, so it waits for the end of
+    // what the flight shows.
+    if (next && owned && owned->Count() >= next->RequiredDragons && Unlock(*next)) {
+        _arrivalAfterOpening = arrived;
+    } else if (arrived) {
+        AnnounceArrival(arrived);
     }
     for (const Ref<UIIslandLock>& lock : _locks) {
         if (lock) {
@@ -289,7 +307,7 @@ Routine IslandsCoreManager::UnlockDueIsland() {
     }
 }
 
-void IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
+bool IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
     const int islandId = island.Id;
     _islandsModel->UnlockIsland(islandId);
     const Ref<PlayerManager> hub = _playerManager;
@@ -305,9 +323,10 @@ void IslandsCoreManager::Unlock(const IslandCoreTypeModel& island) {
     const Ref<Transform> view = _islandViews.GetOr(islandId);
     const Ref<CameraManager> camera = hub && hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
     if (!view || !camera) {
-        return;
+        return false;
     }
     hub->MapCoreManager->AfterDragonNaming(Callback<>(this, [this, islandId] { FlyToUnlockedIsland(islandId); }));
+    return true;
 }
 
 void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
@@ -315,6 +334,7 @@ void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
     const Ref<Transform> view = _islandViews.GetOr(islandId);
     const Ref<CameraManager> camera = hub && hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
     if (!view || !camera) {
+        AnnounceArrivalAfterOpening();
         return;
     }
     const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
@@ -327,6 +347,7 @@ void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
 }
 
 void IslandsCoreManager::OnEndCameraTransition(int islandId) {
+    bool rewarding = false;
     for (const Ref<UIIslandLock>& lock : _locks) {
         if (!lock || lock->IslandId() != islandId) {
             continue;
@@ -335,8 +356,12 @@ void IslandsCoreManager::OnEndCameraTransition(int islandId) {
         const Ref<IslandCoreTypeModel> island = GetIslandById(islandId);
         if (island && _dragonsConfig && _dragonsConfig->GetDragonTypeById(island->UnlockEggId)) {
             Services::Instance()->StartRoutine(ShowReward(island, Reward::Opening));
+            rewarding = true;
         }
         break;
+    }
+    if (!rewarding) {
+        AnnounceArrivalAfterOpening();
     }
     const Ref<PlayerManager> hub = _playerManager;
     if (hub && hub->MapCoreManager && hub->MapCoreManager->BuildingsManager) {
@@ -368,11 +393,20 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward r
     if (!hub || !_dragonsConfig) {
         co_return;
     }
-    // Its egg waits for the hatchery, and is shown when it goes in.
-    if (IsEggWaiting(island->Id)) {
+    // Its egg waits for the hatchery, and is shown when it goes in; the egg that went in before it is told of now.
+    if (reward == Reward::Opening && IsEggWaiting(island->Id)) {
         if (hub->MapCoreManager) {
             hub->MapCoreManager->ReturnToOpeningView(0);
         }
+        AnnounceArrivalAfterOpening();
+        co_return;
+    }
+    // No popup over a flight of the camera: it shows what the flight comes to.
+    const Ref<CameraManager> camera = hub->MapCoreManager ? hub->MapCoreManager->CameraManager : nullptr;
+    while (self && camera && camera->InTransition()) {
+        co_yield WaitEndOfFrame{};
+    }
+    if (!self) {
         co_return;
     }
     // The egg is already in the hatchery since the unlock; only its announcement waited for the camera.

@@ -70,11 +70,16 @@ private:
     /// What the egg popup tells: the island has just opened, or its egg has come after waiting for the hatchery.
     enum class Reward { Opening, Arrival };
 
-    void Unlock(const IslandCoreTypeModel& island);
+    /// True when the camera will fly to show it.
+    bool Unlock(const IslandCoreTypeModel& island);
     bool IsHatcheryFree() const;
     bool IsEggWaiting(int islandId) const;
-    /// The egg of the first island whose egg waits, when the hatchery is free.
-    void GiveWaitingEgg();
+    /// The egg of the first island whose egg waits, when the hatchery is free; gives that island, or none.
+    Velder::Ref<IslandCoreTypeModel> GiveWaitingEgg();
+    /// Tells of the egg that has come into the hatchery after waiting, once the dragon just placed has its name.
+    void AnnounceArrival(const Velder::Ref<IslandCoreTypeModel>& island);
+    /// Tells of the egg that came in as another island opened, once the camera has shown that island.
+    void AnnounceArrivalAfterOpening();
     void ListenForTheHatcheryToEmpty();
     void OnHatchingCollected(const HatchingCollectedEvent& event);
     Velder::Routine GiveWaitingEggWhenTheMapIsFree();
@@ -91,4 +96,7 @@ private:
     Velder::Weak<Tessaro::ScriptEvents::IEventDispatcher> _dispatcher;
     Velder::OrderedMap<int, Velder::Ref<Velder::Transform>> _islandViews;
     std::vector<Velder::Ref<UIIslandLock>> _locks;
+    /// The island whose waiting egg went into the hatchery with the placement that opened the next island: its popup
+    /// waits for the camera's flight to the opened island and back, and is not shown over the flight.
+    Velder::Ref<IslandCoreTypeModel> _arrivalAfterOpening;
 };
