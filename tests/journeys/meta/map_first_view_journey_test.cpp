@@ -615,3 +615,57 @@ TEST_F(MetaGameJourney, AWindowTurnedAfterAPanToOneSideShowsTheDragonsMapWithinT
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+/// How far the view moves when it is brought inside the limits that a pan keeps: nothing, for a view inside them.
+float DistanceToThePansLimits(const Ref<BaseCameraController>& controller) {
+    const Ref<Transform> camera = controller->GetTransform();
+    const Vector3 opened = camera->Position();
+    controller->KeepInsideBounds();
+    const float distance = (camera->Position() - opened).Magnitude();
+    camera->SetPosition(opened);
+    return distance;
+}
+
+class DragonsMapOpeningJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+} // namespace
+
+// The dragons map opens within the limits that a pan keeps on every shape of window, so that the first pan moves the
+// view as far as the finger and no farther: at 768x1024 it had opened 0.8 units past the map's right side, and the
+// first pan jumped some fifteen pixels.
+TEST_P(DragonsMapOpeningJourney, OpensWithinThePansLimits) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f);
+    const CameraView opening = CameraView::Now();
+    cameras->ReturnToUsualView(0.5f, 0);
+    game.Run(1);
+    EXPECT_TRUE(opening.IsNow()) << "the usual view is the one it opened on: " << opening.DistanceNow();
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DragonsMapOpeningJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1680, 720}, Vector2{1024, 768},
+                                           Vector2{768, 1024}, Vector2{720, 1280}, Vector2{1080, 1920},
+                                           Vector2{1000, 1000}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) {
+                             return Testing::ShapeName(screen.param);
+                         });
+
+// Where a cutscene left the camera the map opens as it was left, even beyond the limits that a pan keeps: the map
+// brings no such pose inside them before the player pans.
+TEST_F(MetaGameJourney, TheDragonsMapOpensWhereACutsceneLeftTheCameraAsItWasLeft) {
+    windowSize = {768, 1024};
+    // Pitched as the scene's camera is, far to the right of the map.
+    GameDriver& game = OnTheDragonsMap(
+        *this, PastTheTutorials(R"("camera": {"position": [40, 39, -54], "rotation": [0.32557, 0, 0, 0.94552]},)"));
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_LT((CameraView::Now().position - Vector3{40, 39, -54}).Magnitude(), 0.01f);
+    EXPECT_GT(DistanceToThePansLimits(cameras->CurrentCamera()), 1);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

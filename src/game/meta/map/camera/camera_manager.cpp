@@ -223,20 +223,33 @@ void CameraManager::OnEnable() {
             }
         }
     }
-    RestoreSavedCamera();
+    _openedOnSavedPose = RestoreSavedCamera();
     _usualView = CurrentView();
 }
 
-void CameraManager::RestoreSavedCamera() {
-    if (!_initialCameraObject) {
+void CameraManager::Start() {
+    // The scene's own pose, framed for this screen, can reach past the limits that a pan keeps, and the first pan
+    // would jump back inside them. The controller has woken by now.
+    const Ref<BaseCameraController> controller = CurrentCamera();
+    if (_openedOnSavedPose || !controller || InTransition()) {
         return;
+    }
+    controller->KeepInsideBounds();
+    _usualView = CurrentView();
+}
+
+bool CameraManager::RestoreSavedCamera() {
+    if (!_initialCameraObject) {
+        return false;
     }
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
     if (player && player->Camera && player->Camera->HasPosition()) {
         const Ref<VelderEntity> cameraObject = GetCameraObject(_initialCameraObject);
         CameraModelUtils::SetCameraDataFromModel(player->Camera, cameraObject->GetComponent<Camera>());
+        return true;
     }
+    return false;
 }
 
 Ref<BaseCameraController> CameraManager::CurrentCamera() const {

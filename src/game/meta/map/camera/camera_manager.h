@@ -114,6 +114,7 @@ private:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void LateUpdate() override;
     /// The framing for a screen of that width over height. A screen narrower than the one the map was framed for
     /// keeps the framed width in view, showing more sky above and below rather than cutting the islands at its sides;
@@ -122,7 +123,8 @@ private:
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it.
     void Reframe();
-    void RestoreSavedCamera();
+    /// True when it put the camera where the player's state says, as a cutscene left it.
+    bool RestoreSavedCamera();
     /// Gives the active camera's entity.
     Velder::Ref<Velder::VelderEntity> DisableControllers();
     void EnableController(const Velder::Ref<ICameraController>& controller);
@@ -153,6 +155,8 @@ private:
     float _initialFov = 0;
     /// The view that the map opened with.
     View _usualView;
+    /// The map opened where a cutscene left the camera, which keeps that pose as it is.
+    bool _openedOnSavedPose = false;
     /// Where the running flight goes. A flight back to a view goes where the framing moves that view; any other keeps
     /// its point on the view's axis.
     struct Flight {
