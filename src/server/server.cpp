@@ -20,7 +20,7 @@ Server::Server(Options options)
 }
 
 Server::~Server() {
-    Stop();
+    Close();
 }
 
 void Server::Start() {
@@ -38,10 +38,23 @@ void Server::Start() {
         _rooms->RunInBackground();
         _roomServicePort = _rooms->Port();
     }
+    _heldPort.reset();
+    _heldWebSocketPort.reset();
     _backend->With([&](Services& services) { services.login.SetWebSocketEndpoints({WebSocketUrl()}); });
 }
 
 void Server::Stop() {
+    const bool listening = _listener != nullptr;
+    Close();
+    // A free port can be given to whichever program asks for any port or connects anywhere, and then this server
+    // could not listen on it again, while its clients still know only that address.
+    if (listening) {
+        _heldPort.emplace(_port);
+        _heldWebSocketPort.emplace(_webSocketPort);
+    }
+}
+
+void Server::Close() {
     _interventions.Resume();
     _listener.reset();
     _webSockets.reset();

@@ -3,6 +3,7 @@
 #include "server/control/interventions.h"
 #include "server/control/journal.h"
 #include "server/options.h"
+#include "server/port_reservation.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,8 @@ public:
     explicit Server(Options options = {});
     ~Server();
 
-    /// Refuses connections until `Start`, which listens on the same port again. Sessions are kept.
+    /// Refuses connections until `Start`, which listens on the same ports again; meanwhile no other program is given
+    /// them. Sessions are kept.
     void Stop();
     void Start();
 
@@ -73,6 +75,7 @@ public:
 
 private:
     Response Serve(const Request& request);
+    void Close();
 
     int _port = 0;
     Interventions _interventions;
@@ -84,6 +87,9 @@ private:
     std::unique_ptr<WebSocketListener> _webSockets;
     int _roomServicePort = -1;
     std::unique_ptr<RoomService> _rooms;
+    /// The HTTP and websocket ports while stopped.
+    std::optional<PortReservation> _heldPort;
+    std::optional<PortReservation> _heldWebSocketPort;
 };
 
 } // namespace LocalServer

@@ -5,9 +5,14 @@
 #include "server/storage/database.h"
 #include "support/scratch_directory.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,34 @@ namespace fs = std::filesystem;
 /// Above 2^63: it fits neither a double nor the database's integers.
 constexpr std::uint64_t Ana = 18'000'000'000'000'000'001ULL;
 constexpr std::uint64_t Bo = 7;
+
+/// What a socket that neither shares addresses nor listens meets at the port on loopback: 0, or the error number of
+/// binding to it and, once bound or refused, of connecting to it.
+struct PortProbe {
+    int bound = 0;
+    int connected = 0;
+};
+
+PortProbe Probe(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto* name = reinterpret_cast<const sockaddr*>(&address);
+    PortProbe probe;
+    const int binder = socket(AF_INET, SOCK_STREAM, 0);
+    probe.bound = bind(binder, name, sizeof address) == 0 ? 0 : errno;
+    close(binder);
+    const int caller = socket(AF_INET, SOCK_STREAM, 0);
+    probe.connected = connect(caller, name, sizeof address) == 0 ? 0 : errno;
+    close(caller);
+    return probe;
+}
+
+int PortOf(const std::string& url) {
+    const std::size_t colon = url.rfind(':');
+    return std::stoi(url.substr(colon + 1));
+}
 
 class ServerTest : public testing::Test {
 protected:
@@ -409,6 +442,23 @@ TEST_F(ServerTest, ATestCanLoseStallAndRefuseRequests) {
     EXPECT_FALSE(Client().Get("/"));
     server->Start();
     EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+}
+
+TEST_F(ServerTest, AStoppedServerRefusesConnectionsAndNoOtherProgramIsGivenItsPorts) {
+    const int port = server->Port();
+    const int webSocketPort = PortOf(server->WebSocketUrl());
+    server->Stop();
+    for (const int kept : {port, webSocketPort}) {
+        const PortProbe probe = Probe(kept);
+        EXPECT_EQ(probe.bound, EADDRINUSE) << "port " << kept;
+        EXPECT_EQ(probe.connected, ECONNREFUSED) << "port " << kept;
+    }
+    server->Start();
+    EXPECT_EQ(server->Port(), port);
+    EXPECT_EQ(PortOf(server->WebSocketUrl()), webSocketPort);
+    EXPECT_EQ(Probe(port).connected, 0);
+    EXPECT_EQ(Probe(webSocketPort).connected, 0);
+    EXPECT_EQ(LogIn(Ana)["login_data"]["user_id"], "18000000000000000001");
 }
 
 TEST_F(ServerTest, BadSettingsGiveAnError) {
