@@ -206,6 +206,11 @@ struct ReliableUdpEndpoint::State {
                 enet_packet_destroy(event.packet);
             }
         }
+        // A peer that has not answered in time (a busy machine, or one that has gone) is told goodbye once more
+        // without waiting, as by `Close`, rather than left to find out by its time-out.
+        for (const auto& [id, peer] : std::map(peers)) {
+            enet_peer_disconnect_now(peer, Goodbye);
+        }
         Destroy();
     }
 };

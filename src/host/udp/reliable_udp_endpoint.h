@@ -56,7 +56,8 @@ public:
     UdpPeerId FirstPeer() const;
     void PollEvents();
     /// Says goodbye to every peer once it has taken what was sent to it, then closes the socket, within a second
-    /// at most and as `PollEvents` goes on being called; the listener hears nothing more.
+    /// at most and as `PollEvents` goes on being called; a peer that has not answered by then is told goodbye once
+    /// more, not waited for. The listener hears nothing more.
     void Stop();
     /// Closes the socket at once, with a goodbye that is not waited for: a peer that misses it learns of the end by
     /// its time-out. The listener hears nothing more.

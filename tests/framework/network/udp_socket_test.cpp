@@ -1,9 +1,11 @@
 #include "engine/core/exception.h"
 #include "framework/data/binary/reader.h"
 #include "framework/data/binary/writer.h"
+#include "host/udp/reliable_udp_endpoint.h"
 #include "network_recorder.h"
 #include "transport_kits.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,21 @@ private:
     int _fromClient = 0;
     int _dropped = 0;
 };
+
+/// Whether one end of reliable UDP has been connected and disconnected.
+class EndpointEvents final : public Host::ReliableUdpEndpoint::IListener {
+public:
+    void OnPeerConnected(Host::UdpPeerId /*peer*/) override { connected = true; }
+    void OnPeerDisconnected(Host::UdpPeerId /*peer*/) override { disconnected = true; }
+    void OnNetworkError(int /*code*/, const std::string& message) override { ADD_FAILURE() << message; }
+    void OnNetworkReceive(Host::UdpPeerId /*peer*/, std::span<const std::uint8_t> /*data*/) override {}
+
+    bool connected = false;
+    bool disconnected = false;
+};
+
+/// The least time in which the library lets a silent connection time out.
+constexpr std::chrono::milliseconds TimeOutAtTheEarliest(ENET_PEER_TIMEOUT_MINIMUM);
 
 /// Records the numbers that arrive as the payload of type 1 messages.
 class Numbers final : public Velder::Object, public INetworkMessageReceiver {
@@ -236,10 +253,11 @@ TEST_F(UdpSocket, WhatTheServerSentBeforeStoppingStillArrives) {
     // Unreliable messages go too, though without a promise.
     NetworkMessageSenderExtensions::SendMessage(*_server, NetworkMessageData{8, true}, std::vector<std::uint8_t>{3});
     _server->Stop();
-    // The goodbye waits until the client has taken what was sent; the client is told well before any time-out.
+    // The goodbye waits until the client has taken what was sent; the client is told, sooner than it could have
+    // timed out.
     const auto stopped = std::chrono::steady_clock::now();
     ASSERT_TRUE(_kit.StepUntil([&] { return !client->Connected(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, TimeOutAtTheEarliest);
     const Journal journal = _clientLogs["client"]->Take();
     ASSERT_GE(journal.size(), 3u);
     EXPECT_EQ(journal[0], "client header 7");
@@ -254,6 +272,30 @@ TEST_F(UdpSocket, WhatTheServerSentBeforeStoppingStillArrives) {
     ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected(); }));
     EXPECT_EQ(_server->Clients().size(), 1u);
     EXPECT_EQ(_server->Clients()[0].Id, 2);
+}
+
+TEST(ReliableUdpEndpoint, APeerTooBusyToAnswerTheGoodbyeInTimeIsStillToldAtOnce) {
+    EndpointEvents atServer;
+    EndpointEvents atClient;
+    Host::ReliableUdpEndpoint server(atServer, "key", 2);
+    Host::ReliableUdpEndpoint client(atClient, "key");
+    ASSERT_TRUE(server.Start(0, "127.0.0.1"));
+    ASSERT_NE(client.Connect("127.0.0.1", server.LocalPort()), 0u);
+    ASSERT_TRUE(Testing::StepUntil(
+        [&] {
+            server.PollEvents();
+            client.PollEvents();
+        },
+        [&] { return atServer.connected && atClient.connected; }, 10));
+
+    // The goodbye waits for the message to be acknowledged, and the client looks at nothing meanwhile.
+    server.Send(server.FirstPeer(), std::vector<std::uint8_t>{7}, true);
+    server.Stop();
+    ASSERT_TRUE(Testing::StepUntil([&] { server.PollEvents(); }, [&] { return !server.Busy(); }, 10));
+    EXPECT_FALSE(atClient.disconnected);
+    // The first time it looks, the end is there; by its time-out it would take seconds.
+    client.PollEvents();
+    EXPECT_TRUE(atClient.disconnected);
 }
 
 TEST_F(UdpSocket, AServerThatCannotBeNamedIsReportedAsAnErrorAndADisconnection) {
