@@ -215,13 +215,17 @@ TEST_F(TcpSocket, APeerThatStopsReadingIsDroppedOnceItsWritesWaitTooLong) {
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server connected 1"); }));
 
-    // Each send returns at once, however full the peer's buffers are.
+    // Each send returns at once, however full the peer's buffers are. One that waited for the peer would never
+    // return, and one that waited out the write time-out would spend it again at every send; the sends together
+    // take less than half of that, which holds on a slow or busy machine too.
     const std::vector<std::uint8_t> block(64 * 1024, 1);
+    constexpr int Sends = 200;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < Sends; ++i) {
         Send(*_server, 1, block);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::duration<float>(_server->Limits.WriteTimeout * Sends / 2));
     ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 1"); }));
     EXPECT_TRUE(Has(_log, "server error Client 1 has stopped reading."));
     close(fd);
