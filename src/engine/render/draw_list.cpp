@@ -240,17 +240,19 @@ void DrawList::NoteTextureScale(Batch& draw, std::span<const std::uint32_t> indi
             std::max({std::abs(alongX.x), std::abs(alongX.y), std::abs(alongY.x), std::abs(alongY.y)});
         fewest = std::min(fewest, largestStep * largestStep / squaredArea);
     }
-    // With the engine's bias of -0.45, mip level 0 is chosen up to 1.93 texels a pixel, and level N from there up
-    // to twice as many as level N - 1; the margins cover how roughly a driver may reckon it.
+    // With the engine's bias of -0.45, mip level 0 is chosen up to 1.93 texels a pixel; a margin covers how roughly
+    // a driver may reckon it.
     constexpr float kMostTexelsAPixelAtLevel0 = 1.5f;
-    constexpr float kLevelMargin = 1.15f;
     draw.shrinksTexture = most > kMostTexelsAPixelAtLevel0 * kMostTexelsAPixelAtLevel0;
-    if (std::isfinite(fewest)) {
-        const float level = std::floor(0.5f * std::log2(fewest / (kLevelMargin * kLevelMargin)) + 0.05f);
-        draw.finestLevel = static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
-    } else {
-        draw.finestLevel = AtlasIndex::kSmallestMipLevel;
-    }
+    draw.finestLevel = std::isfinite(fewest) ? FinestLevelFor(fewest) : AtlasIndex::kSmallestMipLevel;
+}
+
+int DrawList::FinestLevelFor(float squaredTexelsAPixel) {
+    // Level N is chosen from where level N - 1 ends up to twice as many texels a pixel; the margin covers how roughly
+    // a driver may reckon it.
+    constexpr float kLevelMargin = 1.15f;
+    const float level = std::floor(0.5f * std::log2(squaredTexelsAPixel / (kLevelMargin * kLevelMargin)) + 0.05f);
+    return static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(AtlasIndex::kSmallestMipLevel)));
 }
 
 void DrawList::Finish() {

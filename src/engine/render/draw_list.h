@@ -46,6 +46,10 @@ struct Paint {
 /// order they were added in. On the overlay, world space is screen pixels with the origin at the bottom left.
 class DrawList {
 public:
+    /// The finest mip level that a draw showing a picture at `squaredTexelsAPixel` (texels a pixel, squared) is drawn
+    /// from.
+    static int FinestLevelFor(float squaredTexelsAPixel);
+
     /// A vertex as the graphics device takes it: in world space, its colour premultiplied.
     struct PackedVertex {
         float position[3];

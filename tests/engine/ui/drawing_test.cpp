@@ -1,9 +1,11 @@
 #include "engine/core/text/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/window/offscreen_context.h"
@@ -71,6 +73,35 @@ TEST_F(Drawing, EmbeddedParticlesLieBetweenGraphicsOnAnOverlayAndThroughACamera)
         if (const char* folder = std::getenv("ZARN_SHOTS")) {
             SaveScreenshot(Format("{0}/embedded_particles_{1}.png", folder, viewer ? "camera" : "overlay"));
         }
+    }
+}
+
+// An image of a large picture that it shows at its finest level has it read as soon as it is enabled, without waiting
+// for its first draw to say so; shown smaller, whatever its fit, the device holds no finer level than a large picture
+// starts from, with the smaller ones that its draws show.
+TEST_F(Drawing, AnImageOfALargePictureHoldsTheLevelsThatItShowsWhateverItsFit) {
+    struct Case {
+        const char* picture;
+        const char* fit;
+        const char* rect;
+        int firstLevel;
+        int levels;
+    };
+    // Each picture is 1600x900 and shown once, so that none is on the device before its image is enabled.
+    for (const auto& [picture, fit, rect, firstLevel, levels] :
+         {Case{"Backgrounds/hatchery", "Cover", "anchor: stretch", 0, 1},
+          {"Backgrounds/breeding", "Contain", "size: [1280, 200]", 1, 2},
+          {"Backgrounds/level_meadow", "Stretch", "size: [400, 225]", 1, 2},
+          {"Backgrounds/level_peaks", "Cover", "size: [200, 900]", 0, 1}}) {
+        SCOPED_TRACE(picture);
+        Show(Format("\n  Picture: {{ RectTransform: {{ {0} }}, Image: {{ sprite: {1}, fit: {2} }} }}", rect, picture,
+                    fit));
+        const Ref<Texture> texture = At<Image>("Picture")->GetSprite()->GetTexture();
+        Graphics::CaptureFrame();
+        EXPECT_EQ(texture->FirstLevelOnDevice(), firstLevel);
+        EXPECT_EQ(texture->LevelsOnDevice(), levels);
+        Destroy(screen);
+        RunFrames(1);
     }
 }
 

@@ -68,9 +68,15 @@ void Graphic::Draw(DrawList& list, const Matrix4& localToWorld, Paint paint) {
 
 void Graphic::OnEnable() {
     SetLayoutDirty();
-    // Shown from the next drawing on, which then need not wait for the picture to be read.
+    // Shown from the next drawing on, which then need not wait for the picture to be read. A large picture waits for a
+    // draw to say which of its levels it shows, unless the image shows its finest: a screen that a tap opens is drawn
+    // a frame after its images are enabled, and would wait at that first frame for the whole of its backdrop.
     if (const Ref<Texture> texture = MainTexture()) {
-        texture->ReadAhead();
+        if (texture->LevelsOnDevice() == 0 && ShowsFinestLevel()) {
+            texture->ExpectDraw(0, false);
+        } else {
+            texture->ReadAhead();
+        }
     }
 }
 

@@ -52,6 +52,8 @@ protected:
     virtual void OnPopulateMesh(Geometry& mesh);
     virtual Ref<Texture> MainTexture() const { return nullptr; }
     virtual std::vector<Surface> BuildSurfaces();
+    /// Whether, drawn as it is laid out now, it shows `MainTexture` at its finest level.
+    virtual bool ShowsFinestLevel() const { return false; }
 
 private:
     Color _color = Color::White;

@@ -1,8 +1,10 @@
 #include "engine/ui/graphics/image.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/mesh_cutting.h"
+#include "engine/ui/rect_transform_utility.h"
 
 #include <algorithm>
 
@@ -137,6 +139,25 @@ void Image::OnPopulateMesh(Geometry& mesh) {
 
 Ref<Texture> Image::MainTexture() const {
     return OverrideSprite() ? OverrideSprite()->GetTexture() : nullptr;
+}
+
+bool Image::ShowsFinestLevel() const {
+    // A sliced image draws its corners at a scale of their own, and a filled one only part of its sprite.
+    const Ref<Sprite>& sprite = OverrideSprite();
+    if (!sprite || IsSliced() || _fillMethod != FillMethod::None) {
+        return false;
+    }
+    const Rect shown = RectTransformUtility::ScreenRect(*GetRectTransform());
+    if (shown.width < 1 || shown.height < 1) {
+        return false;
+    }
+    // Covering its rectangle, the sprite is shown at the larger of the two scales that fit each side; contained or
+    // stretched, the smaller one decides the level.
+    const Vector2 texels = sprite->PixelSize();
+    const float acrossX = texels.x / shown.width;
+    const float acrossY = texels.y / shown.height;
+    const float texelsAPixel = _fit == Fit::Cover ? std::min(acrossX, acrossY) : std::max(acrossX, acrossY);
+    return DrawList::FinestLevelFor(texelsAPixel * texelsAPixel) == 0;
 }
 
 } // namespace Velder

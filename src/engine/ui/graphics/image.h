@@ -45,6 +45,7 @@ public:
 protected:
     void OnPopulateMesh(Geometry& mesh) override;
     Ref<Texture> MainTexture() const override;
+    bool ShowsFinestLevel() const override;
 
 private:
     void LoadSprite(const Ref<Sprite>& sprite);
