@@ -139,6 +139,24 @@ TEST_F(LocalizationTest, ADamagedDownloadIsDroppedAndTheShippedFileComesBack) {
     EXPECT_EQ(texts->Get("HELLO"), "Hola");
 }
 
+TEST_F(LocalizationTest, ACachedFileLeftEmptyIsDroppedAndDownloadedWholeAgain) {
+    Write("served/es.json", R"([{"HELLO": "Buenas"}])");
+    Start();
+    LoadGameAndDownload();
+    ASSERT_THAT(CachedFiles(), SizeIs(1));
+    // What a write that never reached the disk leaves after a power cut.
+    std::filesystem::resize_file(IO::PathsManager::TemporaryDataPath() + "/localization/" + CachedFiles().at(0), 0);
+
+    Start();
+    EXPECT_THAT(CachedFiles(), IsEmpty());
+    EXPECT_EQ(texts->Get("HELLO"), "Hello");
+
+    LoadGameAndDownload();
+    EXPECT_EQ(server.Requests().To(SpanishPath).at(1).status, 200);
+    EXPECT_EQ(server.Requests().To(SpanishPath).at(1).Header("if-none-match"), "");
+    EXPECT_EQ(texts->Get("HELLO"), "Buenas");
+}
+
 TEST_F(LocalizationTest, AChosenLanguageIsRememberedOnlyWhenTheDeviceDoesNotDecide) {
     app->Values.Language = "en";
     installer->Settings.UseAlwaysDeviceLanguage = false;

@@ -32,10 +32,11 @@ constexpr const char* CacheFolder = "localization";
 constexpr const char* EtagHeader = "Etag";
 constexpr const char* IfNoneMatchHeader = "If-None-Match";
 
-/// None when the bytes are not JSON.
+/// None when the bytes are not JSON or hold no value, as a file that a lost write left empty does.
 Ref<Attr> ParseTranslationFile(const std::vector<std::uint8_t>& bytes) {
     try {
-        return JsonAttrParser().Parse(bytes);
+        Ref<Attr> file = JsonAttrParser().Parse(bytes);
+        return Attr::IsNullOrEmpty(file) ? nullptr : file;
     } catch (const Exception&) {
         return nullptr;
     }
