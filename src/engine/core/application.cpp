@@ -42,15 +42,18 @@ void SetDataDirectory(const std::string& path) {
     if (error) {
         throw IOException("Cannot write to " + path + ": " + error.message());
     }
-    // Only a write says whether the folder takes one: permissions do not bind every user, nor show a full disk.
-    const std::string probe = directory + "/cache/writable";
-    try {
-        Files::WriteAtomically(probe, "");
-    } catch (const IOException& problem) {
-        const std::string_view why = problem.what();
-        throw IOException("Cannot write to " + path + std::string(why.substr(why.rfind(": "))));
+    // Only a write says whether a folder takes one: permissions do not bind every user, nor show a full disk. The
+    // progress lies in the folder itself and the downloads in its cache, and either may be locked alone.
+    for (const std::string& folder : {directory, directory + "/cache"}) {
+        const std::string probe = folder + "/writable";
+        try {
+            Files::WriteAtomically(probe, "");
+        } catch (const IOException& problem) {
+            const std::string_view why = problem.what();
+            throw IOException("Cannot write to " + path + std::string(why.substr(why.rfind(": "))));
+        }
+        unlink(probe.c_str());
     }
-    unlink(probe.c_str());
     Settings().persistentDataPath = directory;
     Settings().temporaryCachePath = directory + "/cache";
 }

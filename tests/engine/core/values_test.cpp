@@ -1,3 +1,4 @@
+#include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/maths/animation_curve.h"
 #include "engine/core/maths/geometry.h"
@@ -138,6 +139,31 @@ TEST_F(Storage, AWriteThatTheDiskRefusesAtAnyStageLeavesTheOldFileAndNoDraft) {
         EXPECT_EQ(Files::Read(path), "old");
         EXPECT_FALSE(Files::IsFile(path + ".tmp"));
     }
+}
+
+std::string lockedFolder;
+
+/// Refuses new files in the folder itself and takes them in its sub-folders, as a folder whose own mode forbids
+/// writing does.
+int FailInLockedFolder(const std::string& path, Files::WriteStage) {
+    return std::filesystem::path(path).parent_path() == lockedFolder ? EACCES : 0;
+}
+
+TEST_F(Storage, ADataFolderThatTakesNoNewFileStopsTheStartEvenWhenItsCacheTakesThem) {
+    const std::string folder = DataDirectory() + "/locked";
+    const std::string inUse = Application::Settings().persistentDataPath;
+    std::filesystem::create_directories(folder + "/cache");
+    lockedFolder = folder;
+    Files::ObserveWrites(&FailInLockedFolder);
+    try {
+        Application::SetDataDirectory(folder);
+        ADD_FAILURE() << "a folder that takes no file was taken for the player's";
+    } catch (const IOException& problem) {
+        EXPECT_EQ(std::string(problem.what()), "Cannot write to " + folder + ": Permission denied");
+    }
+    Files::ObserveWrites(nullptr);
+    EXPECT_EQ(Application::Settings().persistentDataPath, inUse);
+    EXPECT_FALSE(Files::IsFile(folder + "/cache/writable"));
 }
 
 TEST_F(Storage, PreferencesThatCannotBeSavedAreLoggedAndSavedWithTheNextChange) {
