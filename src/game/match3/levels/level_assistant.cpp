@@ -12,7 +12,9 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
+#include "game/meta/map/map_manager.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
@@ -22,7 +24,6 @@ using Tessaro::Dependency::Services;
 namespace {
 
 constexpr const char* kTestLevelNumber = "TestLevelNumber";
-constexpr const char* kMapScene = "MainScene";
 
 void PlayAutomatically() {
     const Ref<SessionInfo> session = SessionInfo::current;
@@ -115,7 +116,8 @@ void LevelAssistant::StartTestLevel() {
         // Nothing can be played: the player goes back to the map, and the attempt costs no life.
         testLevel = false;
         if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
-            transitions->GoToMap(kMapScene, true);
+            const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+            transitions->GoToMap(hub ? hub->CurrentCoreScene() : MapManager::kSceneName, true);
         }
         return;
     }

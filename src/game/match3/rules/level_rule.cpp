@@ -614,8 +614,9 @@ Routine LevelRule::YouLosePre() {
         if (stack) {
             stack->PopImmediate();
         }
+        // The player's own map: a player of the dragons' map who lost the last life went to the story's.
         if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
-            transitions->GoToMap("MainScene", true);
+            transitions->GoToMap(hub->CurrentCoreScene(), true);
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/loading/game_loader.h"
+#include "game/meta/map/map_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
@@ -170,7 +171,8 @@ void SessionAssistant::Quit() {
         }
     }
     if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
-        transitions->GoToMap("MainScene", false);
+        const Ref<::PlayerManager> hub = PlayerManager;
+        transitions->GoToMap(hub ? hub->CurrentCoreScene() : MapManager::kSceneName, false);
     }
 }
 
