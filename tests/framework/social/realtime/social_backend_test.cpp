@@ -355,9 +355,11 @@ TEST_P(SocialBackendTest, DonationsAndTheInboxFollowBothClientsAndReconnectingGi
     const std::int64_t boId = static_cast<std::int64_t>(bo->login->UserId());
     EXPECT_EQ(ana->donations->NumRequests(), 1);
 
+    // The server tells the alliance before it answers the giver, so either may hear first.
     bo->donations->ContributeItem(anaId, asked->RequestUuid, 2, "gems", nullptr);
-    ASSERT_TRUE(Until([&] { return asked->GetContributedBy(boId) == 2; }));
-    EXPECT_EQ(bo->donations->GetItemRequest(anaId, asked->RequestUuid)->GetContributedBy(boId), 2);
+    const auto given = bo->donations->GetItemRequest(anaId, asked->RequestUuid);
+    ASSERT_TRUE(given);
+    ASSERT_TRUE(Until([&] { return asked->GetContributedBy(boId) == 2 && given->GetContributedBy(boId) == 2; }));
     std::string collected = "none";
     ana->donations->CollectItem(boId, asked->RequestUuid, "gems", {&owner, [&](const Error& e) { collected = e.Msg; }});
     ASSERT_TRUE(Until([&] { return collected != "none"; }));
