@@ -37,9 +37,10 @@ public:
         enet_peer_send(_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(_host);
     }
-    /// The next packet, once the link is up; none within a few seconds.
+    /// The next packet, once the link is up; none when the link ends, or when nothing comes for so long that the
+    /// service must have failed: it answers from a thread of its own, which a busy machine may keep waiting.
     std::optional<std::vector<std::uint8_t>> Next() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             ENetEvent event;
             if (enet_host_service(_host, &event, 10) <= 0) {

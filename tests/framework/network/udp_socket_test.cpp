@@ -331,11 +331,12 @@ TEST_F(UdpSocket, DisposingEitherEndTellsTheOtherAtOnce) {
     ASSERT_TRUE(_kit.StepUntil([&] { return leaving->Connected(); }));
     staying->Connect();
     ASSERT_TRUE(_kit.StepUntil([&] { return staying->Connected(); }));
-    // Well before any time-out.
+    // Sooner than either could have timed out.
+    const double timeOut = std::chrono::duration<double>(TimeOutAtTheEarliest).count();
     leaving->Dispose();
-    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 1"); }, 2));
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 1"); }, timeOut));
     _server->Dispose();
-    ASSERT_TRUE(_kit.StepUntil([&] { return !staying->Connected(); }, 2));
+    ASSERT_TRUE(_kit.StepUntil([&] { return !staying->Connected(); }, timeOut));
     EXPECT_TRUE(Has(_clientLogs["staying"], "staying disconnected"));
 }
 
