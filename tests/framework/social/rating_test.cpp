@@ -4,6 +4,7 @@
 #include "framework/data/attributes/attr.h"
 #include "framework/device/alert/native/android_alert_view.h"
 #include "framework/device/appevents/platform/base_app_events.h"
+#include "framework/device/locale/localization.h"
 #include "framework/social/services/rating/app_rater.h"
 #include "framework/social/services/rating/default_app_rater_gui.h"
 #include "host/desktop/url_opener.h"
@@ -162,6 +163,24 @@ TEST_F(RatingTest, TheNativeDialogIsUsedOnlyWhereThePlatformHasOne) {
     EXPECT_TRUE(IsAsking());
 
     EXPECT_THROW(DefaultAppRaterGUI(nullptr, nullptr, false).Rate(), InvalidOperationException);
+}
+
+// The game's texts translate the alert; a text that they lack stays English.
+TEST_F(RatingTest, TheAlertSpeaksTheGamesLanguageWhereItsTextsTranslateIt) {
+    const auto spanish = Make<Tessaro::Locale::Localization>();
+    spanish->Set(DefaultAppRaterGUI::TitleKey, "Valora la aplicación");
+    spanish->Set(DefaultAppRaterGUI::MessageKey, "Ayúdanos valorando la aplicación");
+    spanish->Set(DefaultAppRaterGUI::AcceptKey, "Aceptar");
+    spanish->Set(DefaultAppRaterGUI::DelayKey, "Más tarde");
+    rater->SetGUI(Make<DefaultAppRaterGUI>(Make<Tessaro::Alert::AlertView>(), nativeUtils, false, spanish));
+    rater->ShowRateView();
+    RunFrames(1);
+    ASSERT_TRUE(Dialogs::Top());
+    EXPECT_EQ(Dialogs::Top()->Title, "Valora la aplicación");
+    EXPECT_EQ(Dialogs::Top()->Message, "Ayúdanos valorando la aplicación");
+    EXPECT_EQ(Dialogs::Top()->Buttons, (std::vector<std::string>{"Aceptar", "Cancel", "Más tarde"}));
+    Dialogs::Answer(2);
+    RunFrames(1);
 }
 
 } // namespace

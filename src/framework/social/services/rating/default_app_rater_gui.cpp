@@ -3,16 +3,18 @@
 #include "engine/core/exception.h"
 #include "framework/collections/native/native_utils.h"
 #include "framework/device/alert/i_alert_view.h"
+#include "framework/device/locale/localization.h"
 
 using namespace Velder;
 
 namespace Tessaro::Rating {
 
 DefaultAppRaterGUI::DefaultAppRaterGUI(Ref<Alert::IAlertView> prototype, Ref<Utils::INativeUtils> nativeUtils,
-                                       bool nativeRateDialog)
+                                       bool nativeRateDialog, Ref<Locale::Localization> localization)
     : _prototype(std::move(prototype)),
       _nativeUtils(std::move(nativeUtils)),
-      _nativeRateDialog(nativeRateDialog && _nativeUtils && _nativeUtils->SupportsReviewDialog()) {}
+      _nativeRateDialog(nativeRateDialog && _nativeUtils && _nativeUtils->SupportsReviewDialog()),
+      _localization(std::move(localization)) {}
 
 bool DefaultAppRaterGUI::Show(bool showLaterButton) {
     if (_nativeRateDialog) {
@@ -25,11 +27,11 @@ bool DefaultAppRaterGUI::Show(bool showLaterButton) {
     if (!alert) {
         return false;
     }
-    alert->SetTitle(Title);
-    alert->SetMessage(Message);
-    std::vector<std::string> buttons{"Ok", "Cancel"};
+    alert->SetTitle(Text(TitleKey, Title));
+    alert->SetMessage(Text(MessageKey, Message));
+    std::vector<std::string> buttons{Text(AcceptKey, "Ok"), Text(DeclineKey, "Cancel")};
     if (showLaterButton) {
-        buttons.emplace_back("Later");
+        buttons.push_back(Text(DelayKey, "Later"));
     }
     alert->SetButtons(std::move(buttons));
     alert->SetInput(false);
@@ -54,6 +56,10 @@ void DefaultAppRaterGUI::OnAnswered(int button) {
     default:
         break;
     }
+}
+
+std::string DefaultAppRaterGUI::Text(const char* key, const char* english) const {
+    return _localization ? _localization->Get(key, english) : english;
 }
 
 void DefaultAppRaterGUI::Rate() {

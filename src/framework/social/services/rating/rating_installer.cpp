@@ -7,6 +7,7 @@
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/hardware/i_device_info.h"
+#include "framework/device/locale/localization.h"
 #include "framework/social/services/rating/app_rater.h"
 #include "framework/social/services/rating/default_app_rater_gui.h"
 
@@ -63,7 +64,7 @@ void RatingInstaller::SetupAppRater(IResolutionContainer& container, const Ref<A
 
 Ref<IAppRaterGUI> RatingInstaller::CreateAppRaterGUI(IResolutionContainer& container) {
     return Make<DefaultAppRaterGUI>(container.Resolve<Alert::IAlertView>(), container.Resolve<Utils::INativeUtils>(),
-                                    Settings.NativeRateDialog);
+                                    Settings.NativeRateDialog, container.Resolve<Locale::Localization>({}, nullptr));
 }
 
 } // namespace Tessaro::Rating
