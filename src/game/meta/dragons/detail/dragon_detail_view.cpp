@@ -299,7 +299,9 @@ void DragonDetailView::ShowLockingIsland() {
     const Ref<Localization> localization = _localization;
     for (const Element element : _dragonType->Elements) {
         if (islands && !islands->IsElementUnlocked(element) && localization) {
-            SetText(_lockedByIslandLabel, localization->GetWithParams(kDragonLockedByIsland, EnumName(element)));
+            // The element by its name in the player's language, which in English is the element's own name.
+            SetText(_lockedByIslandLabel,
+                    localization->GetWithParams(kDragonLockedByIsland, ZarnTextUtils::GetElementName(element)));
         }
     }
     SetActive(DragonLockedByIsland, true);
