@@ -6,10 +6,13 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/loading/game_loading_controller.h"
+#include "support/screen_extent.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +21,37 @@
 using namespace Velder;
 
 namespace {
+
+/// Every window of the game, and the part of it that is its frame.
+const std::pair<const char*, const char*> kPopups[] = {
+    {"Loading/LoadingScreen", "Terms/Panel"},
+    {"News/NewsPopup", "Frame"},
+    {"Store/StorePopup", "Frame"},
+    {"DragonEggObtainedPopup", "Frame"},
+    {"AlertView", "Frame"},
+    {"Match3/OpenMatch3Popup", "Frame"},
+    {"Match3/PausePopup", "Frame"},
+    {"Match3/LevelStartPopup", "Frame"},
+    {"Match3/BuyMoreMovesPopup", "Frame"},
+    {"Match3/BuyBoostersPopup", "Frame"},
+    {"BreedingScreen/BreedingInfoPopup", "Frame"},
+    {"HatchingScreen/MoveDragonsInfoPopup", "Frame"},
+    {"HatchingScreen/DragonDuplicatedPopup", "Frame"},
+    {"HatchingScreen/RenameDragonPopup", "Frame"},
+    {"HatchingScreen/BuildHabitatInfoPopup", "Frame"},
+    {"HatchingBusyPopup", "Frame"},
+    {"NotEnoughPopups/NotEnoughLives", "Frame"},
+    {"NotEnoughPopups/NotEnoughStars", "Frame"},
+    {"GUI_Settings", "Frame"},
+    {"RequiredDragonPopup", "Frame"},
+    {"Semidurables/InfiniteLivesPopup", "Frame"},
+    {"GUI_MaintenanceModePopup", "Frame"},
+    {"GUI_ErrorPopup", "Frame"},
+    {"CrossPromotion/CrossPromoPopup", "Frame"},
+    {"Missions/IslandCompletePopup", "Frame"},
+    {"Missions/StarsPopup", "Frame"},
+    {"Host/Dialog", "Panel"},
+};
 
 class PopupFitTest : public Testing::GuiTest {
 protected:
@@ -86,36 +120,7 @@ protected:
 // window, upright ones included, and against the screen's shorter side it is as large as on a 16:9 screen unless that
 // would take it past the margin.
 TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
-    const std::pair<const char*, const char*> popups[] = {
-        {"Loading/LoadingScreen", "Terms/Panel"},
-        {"News/NewsPopup", "Frame"},
-        {"Store/StorePopup", "Frame"},
-        {"DragonEggObtainedPopup", "Frame"},
-        {"AlertView", "Frame"},
-        {"Match3/OpenMatch3Popup", "Frame"},
-        {"Match3/PausePopup", "Frame"},
-        {"Match3/LevelStartPopup", "Frame"},
-        {"Match3/BuyMoreMovesPopup", "Frame"},
-        {"Match3/BuyBoostersPopup", "Frame"},
-        {"BreedingScreen/BreedingInfoPopup", "Frame"},
-        {"HatchingScreen/MoveDragonsInfoPopup", "Frame"},
-        {"HatchingScreen/DragonDuplicatedPopup", "Frame"},
-        {"HatchingScreen/RenameDragonPopup", "Frame"},
-        {"HatchingScreen/BuildHabitatInfoPopup", "Frame"},
-        {"HatchingBusyPopup", "Frame"},
-        {"NotEnoughPopups/NotEnoughLives", "Frame"},
-        {"NotEnoughPopups/NotEnoughStars", "Frame"},
-        {"GUI_Settings", "Frame"},
-        {"RequiredDragonPopup", "Frame"},
-        {"Semidurables/InfiniteLivesPopup", "Frame"},
-        {"GUI_MaintenanceModePopup", "Frame"},
-        {"GUI_ErrorPopup", "Frame"},
-        {"CrossPromotion/CrossPromoPopup", "Frame"},
-        {"Missions/IslandCompletePopup", "Frame"},
-        {"Missions/StarsPopup", "Frame"},
-        {"Host/Dialog", "Panel"},
-    };
-    for (const auto& [path, framePath] : popups) {
+    for (const auto& [path, framePath] : kPopups) {
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
         ASSERT_TRUE(prefab) << path;
         const Ref<VelderEntity> popup = Instantiate(prefab);
@@ -133,6 +138,32 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
         Destroy(popup);
         RunFrames(1);
     }
+}
+
+// In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at
+// 15 pixels or more: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning
+// that leaving costs a life is.
+TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    for (const char* language : {"en", "es"}) {
+        languages->SetCurrentLanguage(language);
+        for (const auto& [path, framePath] : kPopups) {
+            const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>(path));
+            if (const auto loading = popup->GetComponent<GameLoadingController>()) {
+                loading->SetEnabled(false);
+            }
+            for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+                Screen::SetResolution(width, height);
+                RunFrames(2);
+                EXPECT_EQ(Testing::TextsSmallerThan(popup, 15), std::vector<std::string>{})
+                    << language << ", " << path << " at " << width << "x" << height;
+            }
+            Destroy(popup);
+            RunFrames(1);
+        }
+    }
+    languages->SetCurrentLanguage("en");
+    Screen::SetResolution(1280, 720);
 }
 
 // The won level's screen has no frame: its dragons beside the ribbon and the rating below fit together.
