@@ -16,6 +16,8 @@ constexpr const char* SharedOptions =
   --variant narrative|dragons  which of the two maps the local backend gives a new player (default: narrative)
   --launch-url URL             start as if opened by this link
   --help                       show this text
+
+The texts are in English or in Spanish, as the desktop's language says: LANG=es_ES.UTF-8 for Spanish.
 )";
 
 constexpr const char* GameUsage = R"(Usage: zarn [options]
