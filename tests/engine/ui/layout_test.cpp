@@ -105,6 +105,29 @@ TEST_F(Layout, AnUprightPositionLiftedOntoAnotherParentStaysWhereItStands) {
     ExpectOnScreen("Corner", {20, 420, 80, 80});
 }
 
+// A part of a window whose frame is wider than high on every screen follows the screen's shape when asked to; without
+// that it keeps its place, since its parent never stands upright.
+TEST_F(Layout, AnUprightPositionCanFollowTheScreensShapeRatherThanItsParents) {
+    Show(R"(
+  Frame:
+    RectTransform: { size: [600, 300] }
+    children:
+      Screen: { RectTransform: { anchor: bottomLeft, position: [-30, 70], size: 100 }, UprightPosition: { screen: true, position: [70, 60] } }
+      Parent: { RectTransform: { anchor: bottomLeft, position: [-30, 70], size: 100 }, UprightPosition: { position: [70, 60] } })");
+    const auto expectAt = [&](Rect screen, Rect parent) {
+        ExpectOnScreen("Frame/Screen", screen);
+        ExpectOnScreen("Frame/Parent", parent);
+    };
+    expectAt({260, 230, 100, 100}, {260, 230, 100, 100});
+    // At 0.75 pixels a unit, the frame's lower left corner at (135, 527.5).
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    expectAt({150.0f, 535.0f, 75, 75}, {75.0f, 542.5f, 75, 75});
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+    expectAt({260, 230, 100, 100}, {260, 230, 100, 100});
+}
+
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {
     Show(R"(
   Small: { RectTransform: { anchor: bottomLeft, margin: 0, size: 200 } }
@@ -190,6 +213,29 @@ TEST_F(Layout, ACanvasThatMayNarrowKeepsItsScaleDownToItsNarrowestWidth) {
     scaler.narrowestWidth = 0;
     EXPECT_FLOAT_EQ(scaler.ScaleFor({720, 1280}), 0.5625f);
     EXPECT_FLOAT_EQ(scaler.ScaleFor({2560, 1080}), 1.5f);
+}
+
+// A window of several parts that stand otherwise upright gives the scaler their upright size there, and only there.
+TEST_F(Layout, AWindowOfSeveralPartsCanTakeAnotherSizeUpright) {
+    CanvasScaler scaler;
+    scaler.contentSize = {920, 510};
+    const struct {
+        Vector2 screen;
+        float scale;
+        float uprightScale;
+    } cases[] = {
+        {{1280, 720}, 1, 1},
+        {{1024, 768}, (1024 - 2 * 24 * 768 / 720.f) / 920, (1024 - 2 * 24 * 768 / 720.f) / 920},
+        {{720, 1280}, 672 / 920.f, 1},
+        {{1080, 1920}, 1008 / 920.f, 1.5f},
+    };
+    for (const auto& [screen, scale, uprightScale] : cases) {
+        scaler.uprightContentSize = {};
+        EXPECT_FLOAT_EQ(scaler.ScaleFor(screen), scale) << screen.x << "x" << screen.y;
+        scaler.uprightContentSize = {660, 510};
+        EXPECT_FLOAT_EQ(scaler.ScaleFor(screen), uprightScale)
+            << screen.x << "x" << screen.y << " with its upright size";
+    }
 }
 
 TEST_F(Layout, ATooltipGrowsUpwardsWithItsWrappedText) {

@@ -16,6 +16,7 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
     type.Field("narrowestWidth", &CanvasScaler::narrowestWidth);
     type.Field("content", &CanvasScaler::content);
     type.Field("contentSize", &CanvasScaler::contentSize);
+    type.Field("uprightContentSize", &CanvasScaler::uprightContentSize);
     type.Field("contentMargin", &CanvasScaler::contentMargin);
 }
 VELDER_REGISTER(CanvasScaler);
@@ -26,7 +27,7 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     }
     const float byWidth = screenSize.x / referenceResolution.x;
     const float byHeight = screenSize.y / referenceResolution.y;
-    if (const Vector2 reach = ContentReach(); reach.x > 0 && reach.y > 0) {
+    if (const Vector2 reach = ContentReach(screenSize); reach.x > 0 && reach.y > 0) {
         const float shorterSide =
             std::min(screenSize.x, screenSize.y) / std::min(referenceResolution.x, referenceResolution.y);
         const float margin = contentMargin * shorterSide;
@@ -44,9 +45,10 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     return std::max(byWidth, byHeight);
 }
 
-Vector2 CanvasScaler::ContentReach() const {
+Vector2 CanvasScaler::ContentReach(Vector2 screenSize) const {
     if (!content) {
-        return contentSize / 2;
+        const bool upright = screenSize.y > screenSize.x && uprightContentSize.x > 0 && uprightContentSize.y > 0;
+        return (upright ? uprightContentSize : contentSize) / 2;
     }
     const Rect bounds = ContentBounds();
     return {std::max(-bounds.x, bounds.XMax()), std::max(-bounds.y, bounds.YMax())};

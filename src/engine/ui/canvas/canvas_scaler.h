@@ -31,6 +31,9 @@ public:
     Ref<RectTransform> content;
     /// In place of a frame, for a window of several parts: the size about the canvas's centre that they take.
     Vector2 contentSize;
+    /// The size that those parts take instead on a screen taller than wide, where they stand otherwise; zero keeps
+    /// `contentSize`.
+    Vector2 uprightContentSize;
     float contentMargin = 24;
 
 private:
@@ -38,7 +41,7 @@ private:
     /// The content and its children, unscaled, in the canvas's units about its centre.
     Rect ContentBounds() const;
     /// How far the content reaches from the canvas's centre along each axis, in its units; zero without content.
-    Vector2 ContentReach() const;
+    Vector2 ContentReach(Vector2 screenSize) const;
 };
 
 } // namespace Velder

@@ -1,6 +1,7 @@
 #include "engine/ui/layout/upright_position.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 
@@ -13,6 +14,7 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("anchorMin", &UprightPosition::_anchorMin);
     type.Field("anchorMax", &UprightPosition::_anchorMax);
     type.Field("scale", &UprightPosition::_scale);
+    type.Field("screen", &UprightPosition::_screen);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -35,7 +37,7 @@ void UprightPosition::FollowTheParentsShape() {
     if (!parent || parent.Get() != _home.Get()) {
         return;
     }
-    const Vector2 room = parent->Size();
+    const Vector2 room = _screen ? Screen::Size() : parent->Size();
     const bool upright = room.y > room.x;
     if (upright != _upright) {
         _upright = upright;

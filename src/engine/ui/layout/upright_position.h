@@ -13,7 +13,9 @@ namespace Velder {
 /// With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share of a
 /// tall screen. With a `scale`, it also takes that scale upright, so that what a tall window has room for can stand
 /// larger there. Its positions count from the parent that it woke under: lifted onto another for a while, as a
-/// lesson lifts what it points at over its shade, the rectangle stays where it stands until it is back.
+/// lesson lifts what it points at over its shade, the rectangle stays where it stands until it is back. With `screen`,
+/// it follows the screen's shape rather than its parent's: a part of a window whose frame is wider than high on every
+/// screen can still stand elsewhere on an upright one.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -38,6 +40,7 @@ private:
     Vector2 _acrossSize;
     /// Zero keeps the scale that the rectangle has.
     float _scale = 0;
+    bool _screen = false;
     Vector3 _acrossScale{1, 1, 1};
     /// Both zero, and without an `anchor`, keep the anchors that the rectangle has.
     Vector2 _anchorMin;
