@@ -76,3 +76,35 @@ TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// The shop opened from the hammer's purchase popup over a level shows the player's coins once, in its own counter: the
+// popup's bar of lives, coins, stars and food had stayed over the shop, its coins beside the shop's, across and
+// upright. Once the shop has closed the bar is back over its popup.
+TEST_F(MetaGameJourney, TheShopOverALevelShowsThePlayersCoinsOnce) {
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
+    game.Tap("Accept");
+    game.Run(1);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Wait("UIAssistant/Top/Bar/Moves");
+    game.Run(5);
+    game.Tap("BoosterPanel/Button_container");
+    game.Wait(kBuyHammer);
+    game.Run(1);
+    game.Tap("ResourceTopBarComponent(Clone)/Bar/Coins/Plus");
+    game.Wait("StorePopup(Clone)/Frame/CoinBar");
+    game.Run(1);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {1680, 720}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        game.Run(0.5f);
+        const std::string shape = ShapeName(Screen::Size());
+        EXPECT_TRUE(Only("StorePopup(Clone)/Frame/CoinBar/ResourceBarComponent(Clone)")) << shape;
+        EXPECT_FALSE(Only("ResourceTopBarComponent(Clone)/Bar/Coins"))
+            << "the bar's coins beside the shop's at " << shape;
+    }
+    game.Tap("StorePopup(Clone)/Frame/Close");
+    game.Run(2);
+    EXPECT_TRUE(Only("ResourceTopBarComponent(Clone)/Bar/Coins")) << "the bar is back over the hammer's popup";
+    EXPECT_TRUE(Only(kBuyHammer));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

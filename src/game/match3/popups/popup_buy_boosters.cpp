@@ -79,6 +79,22 @@ void PopupBuyBoosters::OnBuyBooster() {
     }
 }
 
+void PopupBuyBoosters::OnAppearing() {
+    UIViewController::OnAppearing();
+    ShowTopBar(true);
+}
+
+void PopupBuyBoosters::OnDisappearing() {
+    UIViewController::OnDisappearing();
+    ShowTopBar(false);
+}
+
+void PopupBuyBoosters::ShowTopBar(bool shown) const {
+    if (_resourceTopBarComponent) {
+        _resourceTopBarComponent->Entity()->SetActive(shown);
+    }
+}
+
 void PopupBuyBoosters::OnClose() {
     if (_resourceTopBarComponent) {
         Destroy(_resourceTopBarComponent->Entity());

@@ -37,7 +37,14 @@ public:
     void OnClose();
     void Close() override { OnClose(); }
 
+protected:
+    void OnAppearing() override;
+    void OnDisappearing() override;
+
 private:
+    /// The top bar shows only while the popup does: a shop over it shows the coins in its own bar.
+    void ShowTopBar(bool shown) const;
+
     Velder::Ref<Velder::SpriteAtlas> _atlas;
     Velder::Ref<Velder::Image> _boosterImg;
     Velder::Ref<Tessaro::GUIControl::TQText> _boosterQuantity;
