@@ -77,6 +77,25 @@ TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
     }
 }
 
+// On the way into a level the hint's panel stands clear of the dragons at every shape: in the middle of the screen it
+// had covered their heads across, the more the wider the screen.
+TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAtEveryShape) {
+    const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingHintsScreen"));
+    const auto area = [&](const char* path) {
+        return RectTransformUtility::ScreenRect(
+            *screen->GetTransform()->Find(path)->Entity()->GetComponent<RectTransform>());
+    };
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {1680, 720}, {1920, 1080}, {2560, 1080}, {1024, 768}, {720, 1280}, {1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect hint = area("Hints");
+        EXPECT_FALSE(hint.Overlaps(area("Background/Dragons"))) << shape;
+        EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(hint), hint) << shape;
+    }
+}
+
 TEST_F(LoadingTemplatesTest, AToastEndsByItsOwnAnimation) {
     const auto controller = Instantiate(Resources::Load<VelderEntity>("Notification/NotificationInGameController"))
                                 ->GetComponent<NotificationInGameController>();
