@@ -43,8 +43,9 @@ class LastLifeJourney : public MetaGameJourney, public ::testing::WithParamInter
 
 } // namespace
 
-// A level lost to its clock with the last life gone leads back to the player's own map, which offers lives: on the
-// dragons' map the way back after such a loss went to the story's map, which its keeper had never been given.
+// A level lost to its clock with the last life gone leads back to the player's own map, which offers lives and asks
+// nothing else: on the dragons' map the way back went to the story's map, which its keeper had never been given, and on
+// both the game asked over the map whether to close it.
 TEST_P(LastLifeJourney, ALevelLostToTheClockWithTheLastLifeLeadsBackToThePlayersOwnMap) {
     const std::string& variant = GetParam();
     // The next level, the twenty-first, has a clock of two minutes.
@@ -63,6 +64,8 @@ TEST_P(LastLifeJourney, ALevelLostToTheClockWithTheLastLifeLeadsBackToThePlayers
     MakeAMove(game);
     ASSERT_TRUE(game.RunUntil([] { return Shows("NotEnoughLives"); }, 180)) << "no offer of lives after the loss";
     EXPECT_EQ(SceneManager::ActiveScene().name, variant == "dragons" ? "DragonCoreScene" : "MainScene");
+    game.Run(2);
+    EXPECT_FALSE(Shows("SystemDialog")) << "the game asks whether to close it\n" << ScreenReader::Tree("SystemDialog");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

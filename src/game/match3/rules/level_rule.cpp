@@ -611,10 +611,12 @@ Routine LevelRule::YouLosePre() {
         if (const Ref<PlayerModel> player = hub->PlayerModel) {
             player->NotEnoughHeartsAfterLevel = true;
         }
-        if (stack) {
+        // Only a screen that stands there goes: a stack popped empty asks whether to close the game, and a loss to
+        // the clock leaves nothing over the board.
+        if (stack && Tessaro::GUIControl::StackNode::IsValid(stack->Top())) {
             stack->PopImmediate();
         }
-        // The player's own map: a player of the dragons' map who lost the last life went to the story's.
+        // The player's own map, which for a keeper of the dragons' map is not the story's.
         if (const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {
             transitions->GoToMap(hub->CurrentCoreScene(), true);
         }
