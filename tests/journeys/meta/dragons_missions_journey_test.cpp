@@ -94,3 +94,54 @@ TEST_F(MetaGameJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtTheN
 }
 
 } // namespace
+
+namespace {
+
+/// Where the missions popup and its first mission stand on the screen, on a window of that shape.
+struct MissionsPopupSeen {
+    Rect frame;
+    Rect title;
+    Rect button;
+};
+
+MissionsPopupSeen SeeTheMissionsPopup(GameDriver& game, Vector2 shape) {
+    Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    game.Run(1);
+    const std::string popup = "MissionsPopupCore(Clone)/Frame";
+    const std::string cell = popup + "/Content/List/Viewport/Content/mission_101/";
+    for (const std::string& part : {popup, cell + "Title", cell + "mission_button_101"}) {
+        if (!Testing::Only(part)) {
+            ADD_FAILURE() << part << " at " << Testing::ShapeName(shape);
+            return {};
+        }
+    }
+    return {OnScreen(Testing::Only(popup)), OnScreen(Testing::Only(cell + "Title")),
+            OnScreen(Testing::Only(cell + "mission_button_101"))};
+}
+
+} // namespace
+
+// Upright, the missions popup of the dragons map shows its missions' names and buttons nearly as large as across on a
+// window of the same shorter side, in a window a few rows tall: it had reached down the screen with one small row at
+// its top over an empty cream panel, its texts a fifth smaller. Across it keeps its shape and its rows.
+TEST_F(MetaGameJourney, UprightTheDragonsMissionsPopupReadsNearlyAsLargeAsAcross) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("MissionsButton");
+    game.Run(1.5f);
+    for (const auto& [upright, across] :
+         {std::pair{Vector2{720, 1280}, Vector2{1280, 720}}, {Vector2{1080, 1920}, Vector2{1920, 1080}}}) {
+        const MissionsPopupSeen wide = SeeTheMissionsPopup(game, across);
+        const MissionsPopupSeen tall = SeeTheMissionsPopup(game, upright);
+        const std::string shape = Testing::ShapeName(upright);
+        EXPECT_GE(tall.title.height, wide.title.height * 0.8f) << "the mission's name at " << shape;
+        EXPECT_GE(tall.button.height, wide.button.height * 0.8f) << "the mission's button at " << shape;
+        EXPECT_LE(tall.frame.height, upright.y * 0.75f) << "the window's height at " << shape;
+        EXPECT_FALSE(tall.title.Overlaps(tall.button)) << shape;
+        EXPECT_NEAR(wide.frame.width / wide.frame.height, 1.5f, 0.01f) << Testing::ShapeName(across);
+        EXPECT_NEAR(wide.title.width / wide.title.height, 5, 0.1f) << Testing::ShapeName(across);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -4,6 +4,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
@@ -185,6 +186,8 @@ protected:
     template <class Cell>
     void PlayTheCompletionOfAMission(const char* prefab) {
         const Ref<Cell> played = VelderEntityUtils::SpawnPrefabResource<Cell>(prefab);
+        // As wide as a row of the missions' list, which a cell that takes the list's width has only there.
+        played->template GetComponent<RectTransform>()->SetSizeWithCurrentAnchors(0, 740);
         played->InitData({}, nullptr);
         RunFrames(1);
         const Ref<VelderEntity> button = played->GetTransform()->Find("Button")->Entity();
