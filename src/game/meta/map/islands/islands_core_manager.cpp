@@ -269,7 +269,8 @@ void IslandsCoreManager::UnlockNewIslandIfNeeded(int) {
     const Ref<IslandCoreTypeModel> next = GetNextIslandToUnlock();
     // The egg's popup would come up while the camera flies to the island that opens now, so it waits for the end of
     // what the flight shows.
-    if (next && owned && owned->Count() >= next->RequiredDragons && Unlock(*next)) {
+    const bool opening = next && owned && owned->Count() >= next->RequiredDragons && Unlock(*next);
+    if (arrived && opening) {
         _arrivalAfterOpening = arrived;
     } else if (arrived) {
         AnnounceArrival(arrived);
