@@ -2,9 +2,11 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
+#include "engine/core/exception.h"
 #include "engine/core/time.h"
 #include "framework/core/environment/environment_settings.h"
 #include "host/lifecycle/lifecycle.h"
+#include "host/machine/machine.h"
 #include "host/social/social_web.h"
 #include "server/server.h"
 
@@ -12,6 +14,7 @@ using namespace Velder;
 
 Launcher::Launcher(const LaunchOptions& options) {
     Application::SetDataDirectory(options.dataDirectory);
+    KeepTheDevicesIdentity(options.dataDirectory);
     if (options.backend.empty()) {
         StartServer(options);
     }
@@ -24,6 +27,18 @@ Launcher::Launcher(const LaunchOptions& options) {
 
 Launcher::~Launcher() {
     Host::Lifecycle::Close();
+}
+
+void Launcher::KeepTheDevicesIdentity(const std::string& dataDirectory) {
+    // A device's first start makes the identity under which the server keeps its player. One that cannot keep it
+    // would play as a stranger whom no later start knows again, so it stops as a folder that takes no write does; a
+    // full disk that already holds the identity plays on from what it holds.
+    try {
+        Host::Machine::DeviceId();
+    } catch (const IOException& problem) {
+        const std::string_view why = problem.what();
+        throw IOException("Cannot write to " + dataDirectory + std::string(why.substr(why.rfind(": "))));
+    }
 }
 
 void Launcher::StartServer(const LaunchOptions& options) {

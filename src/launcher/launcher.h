@@ -12,7 +12,8 @@ class Server;
 /// a process, and closes the game in good order when it goes.
 class Launcher {
 public:
-    /// Throws when the directory cannot be written or the local server cannot start.
+    /// Throws when the directory cannot be written, a first start cannot keep the device's identity there, or the
+    /// local server cannot start.
     explicit Launcher(const LaunchOptions& options);
     ~Launcher();
 
@@ -20,6 +21,7 @@ public:
     LocalServer::Server* Server() const { return _server.get(); }
 
 private:
+    static void KeepTheDevicesIdentity(const std::string& dataDirectory);
     void StartServer(const LaunchOptions& options);
     static void PointClientAt(const std::string& backend);
 

@@ -59,6 +59,7 @@ mount -t tmpfs -o size=4m tmpfs "$work/full"
 mkdir "$work/full/data" && ln -s "$work/server/server.sqlite" "$work/full/data/server.sqlite"
 "$playtest" --player "$work/player.json" --data-dir "$work/full/data" <<< "$first" > "$work/first.out" 2>&1
 check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
+mkdir "$work/full/new" && ln -s "$work/server/new.sqlite" "$work/full/new/server.sqlite"
 dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
 digests "$work/full/data" > "$work/before"
 "$playtest" --data-dir "$work/full/data" <<< "$look
@@ -68,6 +69,9 @@ check 'grep -q "Label \"3\"" "$work/full.out"' "the game played on and won the n
 check '! grep "^\[\(Error\|Exception\)\]" "$work/full.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
 check 'digests "$work/full/data" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+"$playtest" --player "$work/player.json" --data-dir "$work/full/new" <<< "$first" > "$work/new.out" 2>&1
+check '[ "$(cat "$work/new.out")" = "playtest: Cannot write to $work/full/new: No space left on device" ]' \
+    "a first start, which could keep no identity, stops with one line: $(cat "$work/new.out")"
 rm "$work/full/filler"
 "$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"

@@ -132,3 +132,18 @@ TEST_F(MetaGameJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChang
     }
     EXPECT_EQ(Contents(GameDirectory()), before);
 }
+
+TEST_F(MetaGameJourney, AFirstStartOnAFullDiskStopsWithOneClearLineRatherThanPlayAsAStranger) {
+    {
+        // The folder takes the empty probe, as a full disk does; the device's identity is the first file of any size.
+        const FailingWrites failing(GameDirectory() / "keystore", ENOSPC);
+        try {
+            Start();
+            ADD_FAILURE() << "the game started on a folder that cannot keep the device's identity";
+        } catch (const IOException& problem) {
+            EXPECT_EQ(std::string(problem.what()),
+                      "Cannot write to " + GameDirectory().string() + ": No space left on device");
+        }
+    }
+    EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value"));
+}
