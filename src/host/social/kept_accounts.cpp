@@ -1,6 +1,9 @@
 #include "host/social/kept_accounts.h"
 
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/exception.h"
+#include "engine/core/files.h"
 #include "host/entropy/entropy.h"
 
 #include <fstream>
@@ -19,11 +22,17 @@ std::string ReadLine(const std::filesystem::path& path) {
 }
 
 void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::trunc);
+    std::string text;
     for (const std::string& line : lines) {
-        file << line << '\n';
+        text += line + '\n';
+    }
+    // A file cut short by a full disk or a kill would sign the device out, or give it another account, at the next
+    // start; a write that fails keeps the old file, and the sign-in holds for this run.
+    try {
+        Velder::Files::WriteAtomically(path.string(), text, Velder::Files::Access::OwnerOnly);
+    } catch (const Velder::IOException& problem) {
+        Velder::Debug::LogWarning(std::string("The social network's sign-in could not be kept on this device. ") +
+                                  problem.what());
     }
 }
 
