@@ -10,6 +10,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 
 #include <string>
 #include <vector>
@@ -19,48 +20,58 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
-using RibbonTitlesTest = Testing::GuiTest;
+using PopupTitlesTest = Testing::GuiTest;
 
-/// A popup's ribbon title: its key, and the keys of the texts that fill its places.
+/// A popup's title: where it stands, its key, the texts that fill its places (keys, or texts as they stand) and the
+/// pixels that its letters keep at the least.
 struct Title {
     const char* popup;
+    const char* path;
     const char* key;
-    std::vector<std::string> parameterKeys;
+    std::vector<std::string> parameters;
+    float smallest;
 };
 
-/// The longest titles that the ribbons carry, the islands' names put in their places.
+constexpr const char* kRibbon = "Frame/Ribbon/Title";
+
+/// The longest titles that the ribbons and the offers carry, the islands' names and a duration put in their places.
 const Title kTitles[] = {
-    {"DragonEggObtainedPopupCore", "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_1_CORE_NAME"}},
-    {"DragonEggObtainedPopupCore", "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_2_CORE_NAME"}},
-    {"DragonEggObtainedPopupCore", "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_3_CORE_NAME"}},
-    {"DragonEggObtainedPopupCore", "LID_ISLAND_EGG_ARRIVED_TITLE", {"LID_ISLAND_3_CORE_NAME"}},
-    {"DragonEggObtainedPopup", "LID_DRAGON_EGG_OBTAINED_TITLE", {}},
-    {"HatchingScreen/RenameDragonPopup", "LID_RENAME_DRAGON_TITLE", {}},
-    {"HatchingScreen/DragonDuplicatedPopup", "LID_DRAGON_DUPLICATED_TITLE", {}},
-    {"RequiredDragonPopup", "LID_DRAGON_REQUIRED_TITLE", {}},
-    {"Missions/IslandCompletePopup", "LID_ISLAND_COMPLETE_TITLE", {}},
-    {"Semidurables/InfiniteLivesPopup", "LID_MATCH3_UNLIMITED_LIVES", {}},
+    {"DragonEggObtainedPopupCore", kRibbon, "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_1_CORE_NAME"}, 24},
+    {"DragonEggObtainedPopupCore", kRibbon, "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_2_CORE_NAME"}, 24},
+    {"DragonEggObtainedPopupCore", kRibbon, "LID_ISLAND_UNLOCKED_TITLE", {"LID_ISLAND_3_CORE_NAME"}, 24},
+    {"DragonEggObtainedPopupCore", kRibbon, "LID_ISLAND_EGG_ARRIVED_TITLE", {"LID_ISLAND_3_CORE_NAME"}, 24},
+    {"DragonEggObtainedPopup", kRibbon, "LID_DRAGON_EGG_OBTAINED_TITLE", {}, 24},
+    {"HatchingScreen/RenameDragonPopup", kRibbon, "LID_RENAME_DRAGON_TITLE", {}, 24},
+    {"HatchingScreen/DragonDuplicatedPopup", kRibbon, "LID_DRAGON_DUPLICATED_TITLE", {}, 24},
+    {"RequiredDragonPopup", kRibbon, "LID_DRAGON_REQUIRED_TITLE", {}, 24},
+    {"Missions/IslandCompletePopup", kRibbon, "LID_ISLAND_COMPLETE_TITLE", {}, 24},
+    {"Semidurables/InfiniteLivesPopup", kRibbon, "LID_MATCH3_UNLIMITED_LIVES", {}, 24},
+    {"NotEnoughPopups/NotEnoughLives", "Frame/Content/Offer/Title", "LID_UNLIMITED_LIVES_TITLE_POPUP", {"1h"}, 19},
 };
 
-// In English and in Spanish, at every shape of screen, the longest titles of the popups' ribbons read at 24 pixels or
-// more, within their ribbons: one that a single line would shrink too far takes two lines on a taller ribbon, as the
-// Spanish names of the later islands do, while every English one keeps the ribbon that the template draws.
-TEST_F(RibbonTitlesTest, TheLongestSpanishTitlesReadWithinTheirRibbonsAtEveryShape) {
+// In English and in Spanish, at every shape of screen, the longest titles of the popups read at their size or more,
+// within their boxes: a ribbon's title that a single line would shrink too far takes two lines on a taller ribbon, as
+// the Spanish names of the later islands do, while every English one keeps the ribbon that the template draws.
+TEST_F(PopupTitlesTest, TheLongestSpanishTitlesReadWithinTheirBoxesAtEveryShape) {
     const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     for (const char* language : {"en", "es"}) {
         languages->SetCurrentLanguage(language);
         for (const Title& title : kTitles) {
             const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>(title.popup));
             ASSERT_TRUE(popup) << title.popup;
-            const Ref<Transform> found = popup->GetTransform()->Find("Frame/Ribbon/Title");
+            const Ref<Transform> found = popup->GetTransform()->Find(title.path);
             ASSERT_TRUE(found) << title.popup;
-            const Ref<RectTransform> ribbon = found->Parent().As<RectTransform>();
-            const Vector2 drawn = ribbon->Size();
+            const Ref<RectTransform> holder = found->Parent().As<RectTransform>();
+            const Vector2 drawn = holder->Size();
             std::vector<std::string> parameters;
-            for (const std::string& key : title.parameterKeys) {
-                parameters.push_back(languages->Localization()->Get(key));
+            for (const std::string& parameter : title.parameters) {
+                parameters.push_back(languages->Localization()->Get(parameter, parameter));
             }
-            found->Entity()->GetComponent<Tessaro::GUIControl::TQText>()->SetKey(title.key, parameters);
+            if (const auto tq = found->Entity()->GetComponent<Tessaro::GUIControl::TQText>()) {
+                tq->SetKey(title.key, parameters);
+            } else {
+                found->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->SetKey(title.key, parameters);
+            }
             const Ref<Label> label = found->Entity()->GetComponent<Label>();
             const Ref<RectTransform> box = label->GetComponent<RectTransform>();
             for (const auto& [width, height] :
@@ -71,15 +82,15 @@ TEST_F(RibbonTitlesTest, TheLongestSpanishTitlesReadWithinTheirRibbonsAtEverySha
                                           std::to_string(width) + "x" + std::to_string(height);
                 const TextLayout layout = label->Layout();
                 const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
-                EXPECT_GE(layout.FontSize() * pixelsPerUnit, 24) << shown;
+                EXPECT_GE(layout.FontSize() * pixelsPerUnit, title.smallest) << shown;
                 EXPECT_LE(layout.Size().x, box->Size().x + 0.5f) << shown;
                 EXPECT_LE(layout.Size().y, box->Size().y + 0.5f) << shown;
-                EXPECT_EQ(ribbon->Size().x, drawn.x) << shown;
+                EXPECT_EQ(holder->Size().x, drawn.x) << shown;
                 if (std::string(language) == "en") {
-                    EXPECT_EQ(ribbon->Size().y, drawn.y) << shown;
+                    EXPECT_EQ(holder->Size().y, drawn.y) << shown;
                 }
             }
-            Shoot(std::string("ribbon_") + language + "_" + title.key + "_" + std::to_string(&title - kTitles),
+            Shoot(std::string("title_") + language + "_" + title.key + "_" + std::to_string(&title - kTitles),
                   {{1280, 720}, {720, 1280}});
             Destroy(popup);
             RunFrames(1);
@@ -91,7 +102,7 @@ TEST_F(RibbonTitlesTest, TheLongestSpanishTitlesReadWithinTheirRibbonsAtEverySha
 
 // A title that needed two lines gives the ribbon back its own height once a shorter one takes its place, and the
 // ribbon's lower edge stays over the frame throughout.
-TEST_F(RibbonTitlesTest, ARibbonGrownForALongTitleGoesBackForAShortOne) {
+TEST_F(PopupTitlesTest, ARibbonGrownForALongTitleGoesBackForAShortOne) {
     const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("DragonEggObtainedPopupCore"));
     const Ref<Transform> title = popup->GetTransform()->Find("Frame/Ribbon/Title");
     const Ref<RectTransform> ribbon = title->Parent().As<RectTransform>();
