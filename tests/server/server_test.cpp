@@ -135,6 +135,18 @@ protected:
     std::map<std::uint64_t, std::string> sessions;
 };
 
+TEST(DatabaseTest, AFileThatTheSystemRefusesSaysWhy) {
+    const Testing::ScratchDirectory scratch("database");
+    const std::string path = (scratch / "missing" / "server.sqlite").string();
+    try {
+        const Database refused(path);
+        ADD_FAILURE() << "a database opened in a folder that does not exist";
+    } catch (const std::runtime_error& problem) {
+        EXPECT_EQ(std::string(problem.what()),
+                  "Database " + path + ": unable to open database file (No such file or directory)");
+    }
+}
+
 TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder) {
     server->SetClockOffset(3600);
     const Json answer = LogIn(Ana);

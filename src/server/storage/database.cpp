@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace LocalServer {
@@ -79,7 +80,14 @@ void Database::InTransaction(const std::function<void()>& action) {
 }
 
 void Database::Fail() const {
-    throw std::runtime_error("Database " + _path + ": " + sqlite3_errmsg(_handle.get()));
+    std::string reason = sqlite3_errmsg(_handle.get());
+    // SQLite's words for a file that the system refused, "disk I/O error" on a full disk, do not say why.
+    const int kind = sqlite3_errcode(_handle.get()) & 0xff;
+    if (const int error = sqlite3_system_errno(_handle.get());
+        error != 0 && (kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN)) {
+        reason += std::string(" (") + std::strerror(error) + ")";
+    }
+    throw std::runtime_error("Database " + _path + ": " + reason);
 }
 
 } // namespace LocalServer
