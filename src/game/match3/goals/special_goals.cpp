@@ -4,6 +4,7 @@
 #include "engine/core/text/format.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/dirt.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/effects/players/content_sound.h"
@@ -152,8 +153,26 @@ bool TimerGoal::IsComplete() {
     return complete;
 }
 
+bool TimerGoal::PlayerCanMove() {
+    const Ref<SessionInfo> session = SessionInfo::current;
+    if (!session || !session->isPlaying) {
+        return false;
+    }
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    if (field && field->IsGoalsAnimating) {
+        return false;
+    }
+    return !session->rule || !session->rule->placingPreboosters;
+}
+
 Routine TimerGoal::Clock() {
     co_yield WaitSeconds{1};
+    // The level's seconds are the player's: none go while the goals are shown over the board or the pieces taken
+    // along drop in, and the first one is a whole second from the moment a move can be made.
+    if (!IsComplete() && !PlayerCanMove()) {
+        co_yield WaitWhile([this] { return !IsComplete() && !PlayerCanMove(); });
+        co_yield WaitSeconds{1};
+    }
     while (!IsFailed() && !IsComplete()) {
         if (SessionInfo::current && SessionInfo::current->isPlaying) {
             --time;

@@ -79,6 +79,8 @@ public:
     bool complete = false;
 
 private:
+    /// The level is played, and neither its goals nor the pieces taken along stand in the way of a move.
+    static bool PlayerCanMove();
     Velder::Routine Clock();
 
     Velder::Ref<TargetCounter> _counter;

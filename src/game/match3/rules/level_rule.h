@@ -145,6 +145,9 @@ public:
     bool replayLevelShown = false;
     bool targetIsReached = false;
     bool finishLevelFirstPass = false;
+    /// True from the level's start while the pieces the player took along are being dropped in: the board takes no
+    /// move until they are.
+    bool placingPreboosters = false;
     Velder::Ref<ContentSound> sound;
     Velder::Ref<SlotRenderer> slotRenderer;
     std::string soundTrack = "None";

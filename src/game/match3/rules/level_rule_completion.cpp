@@ -82,6 +82,7 @@ Routine LevelRule::ActivateBoosters() {
     if (!colorBomb && !doubleBomb && !doubleAirplane) {
         co_return;
     }
+    placingPreboosters = true;
     co_yield WaitWhile([] {
         const Ref<UIAssistant> hud = UIAssistant::main;
         return hud && hud->dialogueShown;
@@ -116,6 +117,7 @@ Routine LevelRule::ActivePrebooster(bool colorBombActive, bool doubleBombActive,
     if (blockScreen) {
         Destroy(blockScreen);
     }
+    placingPreboosters = false;
 }
 
 Routine LevelRule::UsePrebooster(std::vector<std::string> specialPiecesNames, int quantity) {

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/goals/blocker_goals.h"
@@ -225,6 +226,37 @@ TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoal
     RunSeconds(3);
     EXPECT_EQ(clock->time, stopped) << "the clock stops with the other goals met";
     EXPECT_FALSE(clock->IsFailed());
+}
+
+TEST_F(GoalsTest, TheClockStartsAWholeSecondAfterAMoveCanFirstBeMade) {
+    // What keeps the player from the board at the level's start: the goals shown over it, the pieces taken along.
+    for (const bool goalsShown : {true, false}) {
+        const Ref<SessionInfo> session =
+            Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
+                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
+        const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
+        ASSERT_TRUE(clock);
+        session->rule = rule;
+        const Ref<FieldAssistant> field = FieldAssistant::main;
+        ASSERT_TRUE(field);
+        field->IsGoalsAnimating = goalsShown;
+        rule->placingPreboosters = !goalsShown;
+        session->isPlaying = true;
+        RunSeconds(4.5f);
+        EXPECT_EQ(clock->time, 12) << (goalsShown ? "behind the goals" : "while the pieces taken along drop in");
+
+        field->IsGoalsAnimating = false;
+        rule->placingPreboosters = false;
+        RunSeconds(0.8f);
+        EXPECT_EQ(clock->time, 12) << "the first second is a whole one";
+        RunSeconds(0.4f);
+        EXPECT_EQ(clock->time, 11);
+        RunSeconds(2);
+        EXPECT_EQ(clock->time, 9);
+        session->isPlaying = false;
+        Velder::Destroy(Ref<VelderEntity>(clock->Entity()));
+        RunFrames(1);
+    }
 }
 
 TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
