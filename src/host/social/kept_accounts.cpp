@@ -7,6 +7,8 @@
 #include "host/entropy/entropy.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 
 namespace Host::KeptAccounts {
 
@@ -21,7 +23,7 @@ std::string ReadLine(const std::filesystem::path& path) {
     return line;
 }
 
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line + '\n';
@@ -30,19 +32,32 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
     // start; a write that fails keeps the old file, and the sign-in holds for this run.
     try {
         Velder::Files::WriteAtomically(path.string(), text, Velder::Files::Access::OwnerOnly);
+        return true;
     } catch (const Velder::IOException& problem) {
         Velder::Debug::LogWarning(std::string("The social network's sign-in could not be kept on this device. ") +
                                   problem.what());
+        return false;
     }
 }
 
 std::string Account(const std::filesystem::path& path, std::string_view prefix) {
-    std::string account = ReadLine(path);
+    // An account that the disk did not take stays the device's for the rest of the run: made up anew at each call,
+    // it would give the player another name, picture and sign-in code every time the game asked.
+    static std::mutex guard;
+    static std::map<std::filesystem::path, std::string> unkept;
+    const std::scoped_lock lock(guard);
+    if (std::string kept = ReadLine(path); !kept.empty()) {
+        return kept;
+    }
+    std::string& account = unkept[path];
     if (account.empty()) {
         account = std::string(prefix) + std::to_string(1'000'000'000ULL + SecureRandomBits() % 9'000'000'000ULL);
-        WriteLines(path, {account});
     }
-    return account;
+    std::string made = account;
+    if (WriteLines(path, {made})) {
+        unkept.erase(path);
+    }
+    return made;
 }
 
 } // namespace Host::KeptAccounts
