@@ -43,15 +43,8 @@ void ExpectNoCounterOfTheLevelUnderTheBar(const std::string& shape) {
     }
 }
 
-} // namespace
-
-// The hammer's purchase popup over a level shows the player's lives, coins, stars and food at the top of the screen,
-// where the level's moves and goals stand: their figures showed through its counters, the lives' "Full" over the
-// moves left, across in one row and upright in two. While it shows they give way, in every shape that the window
-// turns to; once the hammer is bought and the popup has closed, they are back.
-TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
-    windowSize = {720, 1280};
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
+/// From the map, plays the next level and taps its hammer, which the player has none of.
+void OpenTheHammersPurchaseInALevel(GameDriver& game) {
     game.Tap("Accept");
     game.Run(1);
     game.Tap("BattleButton");
@@ -61,6 +54,18 @@ TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
     game.Tap("BoosterPanel/Button_container");
     game.Wait(kBuyHammer);
     game.Run(1);
+}
+
+} // namespace
+
+// The hammer's purchase popup over a level shows the player's lives, coins, stars and food at the top of the screen,
+// where the level's moves and goals stand: their figures showed through its counters, the lives' "Full" over the
+// moves left, across in one row and upright in two. While it shows they give way, in every shape that the window
+// turns to; once the hammer is bought and the popup has closed, they are back.
+TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
+    windowSize = {720, 1280};
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
+    OpenTheHammersPurchaseInALevel(game);
     ExpectNoCounterOfTheLevelUnderTheBar("the popup opened upright");
     for (const auto [width, height] : {std::pair{1280, 720}, {1680, 720}, {1024, 768}, {1080, 1920}, {720, 1280}}) {
         Screen::SetResolution(width, height);
@@ -82,15 +87,7 @@ TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
 // upright. Once the shop has closed the bar is back over its popup.
 TEST_F(MetaGameJourney, TheShopOverALevelShowsThePlayersCoinsOnce) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
-    game.Tap("Accept");
-    game.Run(1);
-    game.Tap("BattleButton");
-    game.Tap("LevelStartPopup/Play");
-    game.Wait("UIAssistant/Top/Bar/Moves");
-    game.Run(5);
-    game.Tap("BoosterPanel/Button_container");
-    game.Wait(kBuyHammer);
-    game.Run(1);
+    OpenTheHammersPurchaseInALevel(game);
     game.Tap("ResourceTopBarComponent(Clone)/Bar/Coins/Plus");
     game.Wait("StorePopup(Clone)/Frame/CoinBar");
     game.Run(1);
