@@ -61,6 +61,11 @@ TEST_F(LoadingTemplatesTest, EveryScreenOfTheStartCarriesItsController) {
 TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
     for (const char* path : {"Loading/LoadingHintsScreen", "Loading/LoadingScreen"}) {
         const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>(path));
+        // The first screen's controller would start the real loading, whose change of scenes takes the screen away
+        // after as many frames as the machine's speed allows; only its layout is looked at here.
+        if (const Ref<GameLoadingController> loading = screen->GetComponent<GameLoadingController>()) {
+            loading->SetEnabled(false);
+        }
         for (const auto [width, height] :
              {std::pair{1280, 720}, {1680, 720}, {1024, 768}, {720, 1280}, {1080, 1920}, {2560, 1080}}) {
             Screen::SetResolution(width, height);
