@@ -78,23 +78,31 @@ constexpr const char* kToTheFirstLevelsLastLine = "tap SpeechBubble/Tap\n"
                                                   "wait SpeechBubble/Tap\n"
                                                   "run 1\n";
 
-/// A player past the lessons of the first levels, at level 31 with all of its lives, with the sound effects on or off.
-inline std::string PlayerBeforeLevel31(bool soundEffects = true) {
-    return std::string(R"({"level": 30, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
+/// A player past the lessons of the first levels, before level `next` with all of its lives, with the sound effects
+/// on or off.
+inline std::string PlayerBeforeLevel(int next, bool soundEffects = true) {
+    return R"({"level": )" + std::to_string(next - 1) +
+           R"(, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
  "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": )") +
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": )" +
            (soundEffects ? "true" : "false") + R"(, "legal_version": 0, "core_islands": [1]})";
 }
 
-/// From the first start of that player to the board of level 31, as its first move waits.
-constexpr const char* kToTheBoardOfLevel31 = "wait Accept\n"
-                                             "tap Accept\n"
-                                             "wait BattleButton\n"
-                                             "run 3\n"
-                                             "tap BattleButton\n"
-                                             "wait LevelStartPopup/Play\n"
-                                             "tap LevelStartPopup/Play\n"
-                                             "wait UIAssistant/Top/Bar/Moves\n";
+/// The same player at level 31.
+inline std::string PlayerBeforeLevel31(bool soundEffects = true) {
+    return PlayerBeforeLevel(31, soundEffects);
+}
+
+/// From the first start of such a player to the board of its next level, as its first move waits.
+constexpr const char* kToTheBoardFromTheMap = "wait Accept\n"
+                                              "tap Accept\n"
+                                              "wait BattleButton\n"
+                                              "run 3\n"
+                                              "tap BattleButton\n"
+                                              "wait LevelStartPopup/Play\n"
+                                              "tap LevelStartPopup/Play\n"
+                                              "wait UIAssistant/Top/Bar/Moves\n";
+constexpr const char* kToTheBoardOfLevel31 = kToTheBoardFromTheMap;
 
 /// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
 class Journey : public ::testing::Test {
