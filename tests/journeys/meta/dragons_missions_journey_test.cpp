@@ -6,16 +6,21 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/missions_model.h"
 #include "game/meta/model/player_model.h"
+#include "support/screen_extent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -104,19 +109,23 @@ struct MissionsPopupSeen {
     Rect button;
 };
 
-MissionsPopupSeen SeeTheMissionsPopup(GameDriver& game, Vector2 shape) {
+MissionsPopupSeen SeeTheMissionsPopup(GameDriver& game, Vector2 shape, const std::string& popup = "MissionsPopupCore",
+                                      int mission = 101) {
     Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
     game.Run(1);
-    const std::string popup = "MissionsPopupCore(Clone)/Frame";
-    const std::string cell = popup + "/Content/List/Viewport/Content/mission_101/";
-    for (const std::string& part : {popup, cell + "Title", cell + "mission_button_101"}) {
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        game.Shoot(std::string(folder) + "/" + popup + "_" + Testing::ShapeName(shape) + ".png");
+    }
+    const std::string frame = popup + "(Clone)/Frame";
+    const std::string cell = frame + "/Content/List/Viewport/Content/mission_" + std::to_string(mission) + "/";
+    const std::string button = cell + "mission_button_" + std::to_string(mission);
+    for (const std::string& part : {frame, cell + "Title", button}) {
         if (!Testing::Only(part)) {
             ADD_FAILURE() << part << " at " << Testing::ShapeName(shape);
             return {};
         }
     }
-    return {OnScreen(Testing::Only(popup)), OnScreen(Testing::Only(cell + "Title")),
-            OnScreen(Testing::Only(cell + "mission_button_101"))};
+    return {OnScreen(Testing::Only(frame)), OnScreen(Testing::Only(cell + "Title")), OnScreen(Testing::Only(button))};
 }
 
 } // namespace
@@ -143,5 +152,51 @@ TEST_F(MetaGameJourney, UprightTheDragonsMissionsPopupReadsNearlyAsLargeAsAcross
         EXPECT_NEAR(wide.frame.width / wide.frame.height, 1.5f, 0.01f) << Testing::ShapeName(across);
         EXPECT_NEAR(wide.title.width / wide.title.height, 5, 0.1f) << Testing::ShapeName(across);
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Upright, the story map's missions popup is narrower and a few rows tall, as the dragons map's, so that its missions'
+// names and buttons read larger than in a window reaching down the screen over an empty cream panel; the island's
+// name and its bar still stand side by side over the list, and in Spanish, the longer language, the longest names
+// still read at 14 pixels or more. Across it keeps its shape and its rows.
+TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader) {
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("missions": [
+        {"id": 1, "current_step": 0, "pending_progress": false, "new": false},
+        {"id": 3, "current_step": 0, "pending_progress": false, "new": false}],)"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Wait("BattleButton");
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage("es");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Run(1.5f);
+    const std::string content = "MissionsPopup(Clone)/Frame/Content/";
+    for (const auto& [upright, across] :
+         {std::pair{Vector2{720, 1280}, Vector2{1280, 720}}, {Vector2{1080, 1920}, Vector2{1920, 1080}}}) {
+        const MissionsPopupSeen wide = SeeTheMissionsPopup(game, across, "MissionsPopup", 1);
+        const MissionsPopupSeen tall = SeeTheMissionsPopup(game, upright, "MissionsPopup", 1);
+        const std::string shape = Testing::ShapeName(upright);
+        EXPECT_GE(tall.title.height, wide.title.height * 0.76f) << "the mission's name at " << shape;
+        EXPECT_GE(tall.button.height, wide.button.height * 0.76f) << "the mission's button at " << shape;
+        EXPECT_LE(tall.frame.height, upright.y * 0.75f) << "the window's height at " << shape;
+        EXPECT_GE(tall.frame.x, 0) << shape;
+        EXPECT_LE(tall.frame.XMax(), upright.x) << shape;
+        EXPECT_FALSE(tall.title.Overlaps(tall.button)) << shape;
+        const Rect name = OnScreen(Testing::Only(content + "IslandName"));
+        const Rect bar = OnScreen(Testing::Only(content + "Progress"));
+        const Rect list = OnScreen(Testing::Only(content + "List"));
+        EXPECT_FALSE(name.Overlaps(bar)) << "the island's name and its bar at " << shape;
+        EXPECT_GE(name.x, tall.frame.x) << shape;
+        EXPECT_LE(bar.XMax(), tall.frame.XMax()) << shape;
+        EXPECT_GE(std::min(name.y, bar.y), list.YMax()) << "the header over the list at " << shape;
+        EXPECT_NEAR(wide.frame.width / wide.frame.height, 1.5f, 0.01f) << Testing::ShapeName(across);
+        Screen::SetResolution(static_cast<int>(upright.x), static_cast<int>(upright.y));
+        game.Run(1);
+        EXPECT_EQ(Testing::TextsSmallerThan(Testing::Only("MissionsPopup(Clone)"), 14), std::vector<std::string>{})
+            << shape;
+    }
+    languages->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -58,11 +58,10 @@ protected:
 };
 
 // Upright the popup is taller than across, so that the dragons' grid shows several rows where across it shows one and
-// a part: the story map's reaches down the screen, the dragons map's is narrower, for larger texts, and a few rows
-// tall. Across its frame keeps the size that it has always had.
+// a part; it is also narrower, for larger texts, and a few rows tall. Across its frame keeps the size that it has
+// always had.
 TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRows) {
-    for (const auto& [variant, uprightHeight, uprightRows] :
-         {std::tuple{std::string("narrative"), 0.8f, 5}, {std::string("dragons"), 0.55f, 3}}) {
+    for (const std::string variant : {"narrative", "dragons"}) {
         SCOPED_TRACE(variant);
         const Ref<BaseMissionsPopup> popup = Open(variant, Tab::DRAGONS);
         Shoot("missions_popup_dragons_" + variant, {{720, 1280}, {1080, 1920}, {1280, 720}, {1024, 768}});
@@ -81,12 +80,12 @@ TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRo
             Screen::SetResolution(width, height);
             RunFrames(2);
             const Rect shown = OnScreen(popup, "Frame");
-            EXPECT_GE(shown.height, uprightHeight * height) << width;
+            EXPECT_GE(shown.height, 0.55f * height) << width;
             EXPECT_GE(shown.x, 0) << width;
             EXPECT_LE(shown.XMax(), width) << width;
             EXPECT_GE(shown.y, 0) << width;
             EXPECT_LE(OnScreen(popup, "Frame/Ribbon").YMax(), height) << width;
-            EXPECT_GE(WholeRowsOfDragons(popup), uprightRows) << width;
+            EXPECT_GE(WholeRowsOfDragons(popup), 3) << width;
         }
         Screen::SetResolution(1280, 720);
         RunFrames(2);
