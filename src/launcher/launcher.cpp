@@ -36,8 +36,7 @@ void Launcher::KeepTheDevicesIdentity(const std::string& dataDirectory) {
     try {
         Host::Machine::DeviceId();
     } catch (const IOException& problem) {
-        const std::string_view why = problem.what();
-        throw IOException("Cannot write to " + dataDirectory + std::string(why.substr(why.rfind(": "))));
+        throw Application::CannotWriteTo(dataDirectory, problem);
     }
 }
 

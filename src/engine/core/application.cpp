@@ -49,13 +49,20 @@ void SetDataDirectory(const std::string& path) {
         try {
             Files::WriteAtomically(probe, "");
         } catch (const IOException& problem) {
-            const std::string_view why = problem.what();
-            throw IOException("Cannot write to " + path + std::string(why.substr(why.rfind(": "))));
+            throw CannotWriteTo(path, problem);
         }
         unlink(probe.c_str());
     }
     Settings().persistentDataPath = directory;
     Settings().temporaryCachePath = directory + "/cache";
+}
+
+IOException CannotWriteTo(const std::string& path, const IOException& refused) {
+    // The refused write names its own file before the reason, which is all that is kept of it.
+    const std::string_view written = refused.what();
+    const std::size_t colon = written.rfind(": ");
+    const std::string_view reason = colon == std::string_view::npos ? written : written.substr(colon + 2);
+    return IOException("Cannot write to " + path + ": " + std::string(reason));
 }
 
 std::string InstallDirectory() {

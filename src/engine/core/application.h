@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/exception.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ namespace Application {
 ApplicationSettings& Settings();
 /// Sets the persistent and the temporary path, and makes both folders. Throws `IOException` when it cannot write there.
 void SetDataDirectory(const std::string& path);
+/// What stops the start when the data directory at `path` did not take a file: "Cannot write to PATH: " and the reason
+/// that the refused write gave.
+IOException CannotWriteTo(const std::string& path, const IOException& refused);
 /// The folder above the one that holds the program.
 std::string InstallDirectory();
 /// The first file of that relative path under an asset root; empty when there is none or the path leaves the roots.
