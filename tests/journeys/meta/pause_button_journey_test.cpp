@@ -1,4 +1,5 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/render/screen.h"
 
@@ -6,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,5 +100,47 @@ TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferO
     EXPECT_TRUE(Shows(kPauseButton));
     Do(game, {"key Escape", "run 1"});
     EXPECT_TRUE(Shows("DropDownPause/Panel/Quit")) << "the menu opens again";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+namespace {
+
+/// Whether the area takes in the whole of the other, to a pixel's rounding.
+bool TakesIn(const Velder::Rect& outer, const Velder::Rect& inner) {
+    constexpr float kPixel = 0.5f;
+    return outer.x <= inner.x + kPixel && outer.y <= inner.y + kPixel && outer.XMax() >= inner.XMax() - kPixel &&
+           outer.YMax() >= inner.YMax() - kPixel;
+}
+
+} // namespace
+
+// The pause menu drops over the dragon's charge below the pause button and hides the whole of it, in every shape of
+// window: it hid the ring's left side and the count but for its last digit, which peeked out beside the menu's edge.
+// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals.
+TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape) {
+    GameDriver& game = ToTheBoardOfLevel31(*this);
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {1680, 720}, {1024, 768}, {720, 1280}, {768, 1024}, {1080, 1920}, {2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        Do(game, {"run 1", "key Escape", "run 1"});
+        const std::string shape = Testing::ShapeName(Screen::Size());
+        const Velder::Ref<Velder::VelderEntity> menu = Testing::Only("DropDownPause/Panel");
+        const Velder::Ref<Velder::VelderEntity> charge = Testing::Only("UIAssistant/Top/Bar/DragonBooster");
+        ASSERT_TRUE(menu && charge) << shape;
+        const Velder::Rect covering = Testing::OnScreen(menu);
+        const Velder::Rect shown = Testing::DrawnUiArea(charge);
+        EXPECT_TRUE(TakesIn(covering, shown)) << "the menu at " << Testing::Describe(covering) << ", the charge at "
+                                              << Testing::Describe(shown) << " at " << shape;
+        for (const char* counter : {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals"}) {
+            const Velder::Rect area = Testing::DrawnUiArea(Testing::Only(counter));
+            // The two may touch: upright the menu's top lies on the moves' foot.
+            const Velder::Rect shared = covering.Intersection(area);
+            EXPECT_TRUE(shared.width < 1 || shared.height < 1)
+                << "the menu at " << Testing::Describe(covering) << " over " << counter << " at "
+                << Testing::Describe(area) << " at " << shape;
+        }
+        Do(game, {"key Escape", "run 1"});
+        ASSERT_FALSE(Shows("DropDownPause")) << shape;
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
