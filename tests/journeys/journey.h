@@ -88,11 +88,6 @@ inline std::string PlayerBeforeLevel(int next, bool soundEffects = true) {
            (soundEffects ? "true" : "false") + R"(, "legal_version": 0, "core_islands": [1]})";
 }
 
-/// The same player at level 31.
-inline std::string PlayerBeforeLevel31(bool soundEffects = true) {
-    return PlayerBeforeLevel(31, soundEffects);
-}
-
 /// From the first start of such a player to the board of its next level, as its first move waits.
 constexpr const char* kToTheBoardFromTheMap = "wait Accept\n"
                                               "tap Accept\n"
@@ -102,7 +97,6 @@ constexpr const char* kToTheBoardFromTheMap = "wait Accept\n"
                                               "wait LevelStartPopup/Play\n"
                                               "tap LevelStartPopup/Play\n"
                                               "wait UIAssistant/Top/Bar/Moves\n";
-constexpr const char* kToTheBoardOfLevel31 = kToTheBoardFromTheMap;
 
 /// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
 class Journey : public ::testing::Test {

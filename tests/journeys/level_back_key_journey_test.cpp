@@ -5,11 +5,11 @@ using Testing::Journey;
 namespace {
 
 /// From the first start to the board of level 31, once the goals that open it have gone.
-const std::string kToTheBoard = std::string(Testing::kToTheBoardOfLevel31) + "run 5\n";
+const std::string kToTheBoard = std::string(Testing::kToTheBoardFromTheMap) + "run 5\n";
 
 class LevelBackKey : public Journey {
 protected:
-    std::string Options() const { return StoryMapPlayer(Testing::PlayerBeforeLevel31()); }
+    std::string Options() const { return StoryMapPlayer(Testing::PlayerBeforeLevel(31)); }
 };
 
 } // namespace

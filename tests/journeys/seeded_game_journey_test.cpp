@@ -10,19 +10,19 @@ namespace {
 
 /// Level 31 played to its end by the automatic player: the frames that the game took and what the board's bar or the
 /// win's popup shows at its end.
-const std::string kPlayTheLevel = std::string(Testing::kToTheBoardOfLevel31) + "times\n"
-                                                                               "autoplay\n"
-                                                                               "times\n"
-                                                                               "echo the end\n"
-                                                                               "tree UIAssistant/Top/Bar\n"
-                                                                               "tree WinPopup\n";
+const std::string kPlayTheLevel = std::string(Testing::kToTheBoardFromTheMap) + "times\n"
+                                                                                "autoplay\n"
+                                                                                "times\n"
+                                                                                "echo the end\n"
+                                                                                "tree UIAssistant/Top/Bar\n"
+                                                                                "tree WinPopup\n";
 
 class SeededGame : public Journey {
 protected:
     /// The frames of the level's game and the bar at its end, as the run printed them.
     std::string PlayedLevel(bool soundEffects) {
         const fs::path player = FileNamed(soundEffects ? "with_sounds.json" : "without_sounds.json");
-        std::ofstream(player) << Testing::PlayerBeforeLevel31(soundEffects);
+        std::ofstream(player) << Testing::PlayerBeforeLevel(31, soundEffects);
         const fs::path directory = FileNamed(soundEffects ? "with_sounds" : "without_sounds");
         const std::string printed =
             Testing::PlayScript(FileNamed(""), directory, kPlayTheLevel, "--seed 3 --player " + player.string());
