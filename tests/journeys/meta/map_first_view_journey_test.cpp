@@ -669,3 +669,48 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensWhereACutsceneLeftTheCameraAsItWasLeft
     EXPECT_GT(DistanceToThePansLimits(cameras->CurrentCamera()), 1);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+class StoryCutsceneEndJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+} // namespace
+
+// The story map comes back from a cutscene on the view that the cutscene ended on, within the limits that a pan keeps,
+// with the first island whole: upright the end of the first mission's cutscene, on the nest, took the view aside by
+// the upright picture's shift, a third of the screen, and the island showed cut at the right edge.
+TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Tap("mission_button_1");
+    CameraView last;
+    for (int line = 0; line < 3; ++line) {
+        game.WaitForLine();
+        last = CameraView::Now();
+        game.Tap(Vector2{10, 10});
+    }
+    game.Wait("BattleButton");
+    game.Run(1);
+    EXPECT_TRUE(last.IsNow()) << "moved from the last line's view by " << last.DistanceNow();
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f);
+    const Ref<VelderEntity> ground = Only("island_01/i01_ground");
+    ASSERT_TRUE(ground);
+    const Rect island = IslandOnScreen(ground).Area();
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    EXPECT_EQ(screen.Intersection(island), island) << "the first island at " << Testing::Describe(island);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndJourney,
+                         ::testing::Values(Vector2{720, 1280}, Vector2{1080, 1920}, Vector2{768, 1024},
+                                           Vector2{1280, 720}, Vector2{1024, 768}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) {
+                             return Testing::ShapeName(screen.param);
+                         });

@@ -125,7 +125,7 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
 }
 
-void CameraManager::Reframe() {
+void CameraManager::Reframe(bool staysPut) {
     const Ref<VelderEntity> cameraObject =
         GetCameraObject(_currentCameraObject ? _currentCameraObject : _initialCameraObject);
     if (_framedSize <= 0 || !cameraObject) {
@@ -143,8 +143,9 @@ void CameraManager::Reframe() {
                          std::abs(camera->orthographicSize - _heldCloseUp->size) > kStillDistance)) {
         _heldCloseUp.reset();
     }
-    const Vector3 shift =
-        transform->Up() * (_framing.drop - framing.drop) + transform->Right() * (framing.sideways - _framing.sideways);
+    const Vector3 shift = staysPut ? Vector3::Zero
+                                   : transform->Up() * (_framing.drop - framing.drop) +
+                                         transform->Right() * (framing.sideways - _framing.sideways);
     _framing = framing;
     // A camera that flies to something, or holds a close-up of it, keeps it in the middle of the view: the framed
     // picture's shift is for the views that show the map.
@@ -182,7 +183,9 @@ void CameraManager::Reframe() {
 
 void CameraManager::SetSquareUpright(bool square) {
     _squareUpright = square;
-    Reframe();
+    // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
+    // aside by the upright picture's shift, a view that ended on the nest showed the first island cut at its side.
+    Reframe(true);
 }
 
 CameraManager::View CameraManager::CurrentView() const {

@@ -121,8 +121,9 @@ private:
     /// a landscape screen of a `_keepFramedTop` map shows all of it below.
     Framing FramingFor(float aspect) const;
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
-    /// zoom and pan, and the usual view with it.
-    void Reframe();
+    /// zoom and pan, and the usual view with it. A camera that stays put keeps its place, as a view that a cutscene
+    /// composed does: the framed picture's shift is for the map's own views.
+    void Reframe(bool staysPut = false);
     /// True when it put the camera where the player's state says, as a cutscene left it.
     bool RestoreSavedCamera();
     /// Gives the active camera's entity.
