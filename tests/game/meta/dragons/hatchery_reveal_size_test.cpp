@@ -54,9 +54,9 @@ protected:
 
 } // namespace
 
-// The dragon that the hatchery reveals stands at least as large against the screen as the same dragon stands as a
-// parent on the breeding screen, at every shape, and it stands whole on the screen above the panel that presents it,
-// clear of the panel's name, description and Claim button.
+// The dragon that the hatchery reveals stands over two fifths of the screen's shorter side tall, at least as large as
+// the same dragon stands as a parent on the breeding screen, at every shape, and it stands whole on the screen above
+// the panel that presents it, clear of the panel's name, description and Claim button.
 TEST_F(HatcheryRevealSizeTest, TheRevealedDragonStandsAsLargeAsOnTheBreedingScreenAboveItsPanel) {
     std::map<std::string, float> revealed;
     {
@@ -76,7 +76,7 @@ TEST_F(HatcheryRevealSizeTest, TheRevealedDragonStandsAsLargeAsOnTheBreedingScre
             const Rect presented = Testing::DrawnUiArea(panel);
             const Vector2 whole = Screen::Size();
             revealed[Named(shape)] = AgainstTheScreen(dragon);
-            EXPECT_GT(AgainstTheScreen(dragon), 0.25f) << Named(shape);
+            EXPECT_GT(AgainstTheScreen(dragon), 0.4f) << Named(shape);
             // Its feet may stand on the rim of the ribbon that names it, no lower; what the panel says and its
             // button it leaves whole.
             const float rim = 0.03f * std::min(whole.x, whole.y);
