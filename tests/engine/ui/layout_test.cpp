@@ -47,22 +47,15 @@ TEST_F(Layout, AnUprightPositionHoldsWhileTheParentIsTallerThanWideAndGivesTheFi
     Show(R"(
   Side: { RectTransform: { position: [300, 0], size: 100 }, UprightPosition: { position: [0, 400] } }
   Corner: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200] } })");
-    const auto expectAt = [&](Rect side, Rect corner) {
-        ExpectOnScreen("Side", side);
-        ExpectOnScreen("Corner", corner);
-    };
-    expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
+    ExpectOnScreen({{"Side", {890, 310, 100, 100}}, {"Corner", {20, 420, 80, 80}}});
     // Upright at 720x1280 the canvas is 960 units wide and 1706.7 high, at 0.75 pixels a unit; at 768x1024 it is
     // 1280 high, at 0.8.
-    Screen::SetResolution(720, 1280);
-    RunFrames(2);
-    expectAt({322.5f, 902.5f, 75, 75}, {15, 120, 60, 60});
-    Screen::SetResolution(768, 1024);
-    RunFrames(2);
-    expectAt({344, 792, 80, 80}, {16, 128, 64, 64});
-    Screen::SetResolution(1280, 720);
-    RunFrames(2);
-    expectAt({890, 310, 100, 100}, {20, 420, 80, 80});
+    Turn(720, 1280);
+    ExpectOnScreen({{"Side", {322.5f, 902.5f, 75, 75}}, {"Corner", {15, 120, 60, 60}}});
+    Turn(768, 1024);
+    ExpectOnScreen({{"Side", {344, 792, 80, 80}}, {"Corner", {16, 128, 64, 64}}});
+    Turn(1280, 720);
+    ExpectOnScreen({{"Side", {890, 310, 100, 100}}, {"Corner", {20, 420, 80, 80}}});
 }
 
 // A picture can take a share of a tall screen, and the whole of a wide one; a list can stand larger upright.
@@ -70,18 +63,12 @@ TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsAndAScaleUpright) {
     Show(R"(
   Picture: { RectTransform: { anchor: stretch }, UprightPosition: { anchorMin: [0, 0.2], anchorMax: [1, 1] } }
   List: { RectTransform: { anchor: stretch }, UprightPosition: { anchor: [0.5, 0.5], size: [240, 400], scale: 2 } })");
-    const auto expectAt = [&](Rect picture, Rect list) {
-        ExpectOnScreen("Picture", picture);
-        ExpectOnScreen("List", list);
-    };
-    expectAt({0, 0, 1280, 720}, {0, 0, 1280, 720});
+    ExpectOnScreen({{"Picture", {0, 0, 1280, 720}}, {"List", {0, 0, 1280, 720}}});
     // At 0.75 pixels a unit, twice 240x400 units.
-    Screen::SetResolution(720, 1280);
-    RunFrames(2);
-    expectAt({0, 256, 720, 1024}, {180, 340, 360, 600});
-    Screen::SetResolution(1280, 720);
-    RunFrames(2);
-    expectAt({0, 0, 1280, 720}, {0, 0, 1280, 720});
+    Turn(720, 1280);
+    ExpectOnScreen({{"Picture", {0, 256, 720, 1024}}, {"List", {180, 340, 360, 600}}});
+    Turn(1280, 720);
+    ExpectOnScreen({{"Picture", {0, 0, 1280, 720}}, {"List", {0, 0, 1280, 720}}});
     EXPECT_EQ(At("List")->LocalScale(), (Vector3{1, 1, 1}));
 }
 
@@ -91,8 +78,7 @@ TEST_F(Layout, AnUprightPositionLiftedOntoAnotherParentStaysWhereItStands) {
     Show(R"(
   Holder: { RectTransform: { size: 10 } }
   Corner: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200] } })");
-    Screen::SetResolution(720, 1280);
-    RunFrames(2);
+    Turn(720, 1280);
     const Ref<RectTransform> corner = At("Corner");
     corner->SetParent(At("Holder"), true);
     RunFrames(2);
@@ -114,18 +100,12 @@ TEST_F(Layout, AnUprightPositionCanFollowTheScreensShapeRatherThanItsParents) {
     children:
       Screen: { RectTransform: { anchor: bottomLeft, position: [-30, 70], size: 100 }, UprightPosition: { screen: true, position: [70, 60] } }
       Parent: { RectTransform: { anchor: bottomLeft, position: [-30, 70], size: 100 }, UprightPosition: { position: [70, 60] } })");
-    const auto expectAt = [&](Rect screen, Rect parent) {
-        ExpectOnScreen("Frame/Screen", screen);
-        ExpectOnScreen("Frame/Parent", parent);
-    };
-    expectAt({260, 230, 100, 100}, {260, 230, 100, 100});
+    ExpectOnScreen({{"Frame/Screen", {260, 230, 100, 100}}, {"Frame/Parent", {260, 230, 100, 100}}});
     // At 0.75 pixels a unit, the frame's lower left corner at (135, 527.5).
-    Screen::SetResolution(720, 1280);
-    RunFrames(2);
-    expectAt({150.0f, 535.0f, 75, 75}, {75.0f, 542.5f, 75, 75});
-    Screen::SetResolution(1280, 720);
-    RunFrames(2);
-    expectAt({260, 230, 100, 100}, {260, 230, 100, 100});
+    Turn(720, 1280);
+    ExpectOnScreen({{"Frame/Screen", {150.0f, 535.0f, 75, 75}}, {"Frame/Parent", {75.0f, 542.5f, 75, 75}}});
+    Turn(1280, 720);
+    ExpectOnScreen({{"Frame/Screen", {260, 230, 100, 100}}, {"Frame/Parent", {260, 230, 100, 100}}});
 }
 
 TEST_F(Layout, ReparentingKeepsEitherTheWorldPlacementOrTheAnchors) {

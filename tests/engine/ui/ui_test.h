@@ -8,6 +8,10 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "support/pointer_test.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 /// A 1280x720 screen with an event system, worked through the input queue.
 class UiTest : public Testing::PointerTest {
 protected:
@@ -36,6 +40,19 @@ protected:
         EXPECT_NEAR(actual.y, expected.y, 0.05f);
         EXPECT_NEAR(actual.width, expected.width, 0.05f);
         EXPECT_NEAR(actual.height, expected.height, 0.05f);
+    }
+
+    /// Where each of the parts stands on screen.
+    void ExpectOnScreen(std::initializer_list<std::pair<std::string_view, Velder::Rect>> parts) const {
+        for (const auto& [path, expected] : parts) {
+            ExpectOnScreen(path, expected);
+        }
+    }
+
+    /// Turns the screen to another shape and lets the layout follow it.
+    void Turn(int width, int height) {
+        Velder::Screen::SetResolution(width, height);
+        RunFrames(2);
     }
 
     static std::string Hit(Velder::Vector2 point) {

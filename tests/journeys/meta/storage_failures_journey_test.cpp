@@ -107,6 +107,16 @@ void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::st
     EXPECT_NE(MetaGameJourney::Read(journey.GameDirectory() / "player.json").find("\"level\":1"), std::string::npos);
 }
 
+/// The game's start stops with the one line that names the data folder and the system's reason.
+void ExpectTheStartRefused(MetaGameJourney& journey, const std::string& reason) {
+    try {
+        journey.Start();
+        ADD_FAILURE() << "the game started on a folder that cannot keep what it must (" << reason << ")";
+    } catch (const IOException& problem) {
+        EXPECT_EQ(std::string(problem.what()), "Cannot write to " + journey.GameDirectory().string() + ": " + reason);
+    }
+}
+
 } // namespace
 
 TEST_F(MetaGameJourney, AFullDiskSaysWhyProgressIsNotSavedAndLeavesTheOldSaveWhole) {
@@ -122,13 +132,7 @@ TEST_F(MetaGameJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChang
     const std::map<std::string, std::string> before = Contents(GameDirectory());
     {
         const FailingWrites failing(GameDirectory(), EROFS);
-        try {
-            Start();
-            ADD_FAILURE() << "the game started on a folder that it cannot write";
-        } catch (const IOException& problem) {
-            EXPECT_EQ(std::string(problem.what()),
-                      "Cannot write to " + GameDirectory().string() + ": Read-only file system");
-        }
+        ExpectTheStartRefused(*this, "Read-only file system");
     }
     EXPECT_EQ(Contents(GameDirectory()), before);
 }
@@ -137,13 +141,7 @@ TEST_F(MetaGameJourney, AFirstStartOnAFullDiskStopsWithOneClearLineRatherThanPla
     {
         // The folder takes the empty probe, as a full disk does; the device's identity is the first file of any size.
         const FailingWrites failing(GameDirectory() / "keystore", ENOSPC);
-        try {
-            Start();
-            ADD_FAILURE() << "the game started on a folder that cannot keep the device's identity";
-        } catch (const IOException& problem) {
-            EXPECT_EQ(std::string(problem.what()),
-                      "Cannot write to " + GameDirectory().string() + ": No space left on device");
-        }
+        ExpectTheStartRefused(*this, "No space left on device");
     }
     EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value"));
 }
