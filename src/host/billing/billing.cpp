@@ -41,7 +41,8 @@ void Answer(const char* event, std::string payload = {}) {
     NativeMessages::SendEvent(event, std::move(payload));
 }
 
-/// Whatever goes wrong in a request becomes its failure event.
+/// Whatever goes wrong in a request becomes its failure event. The game shows the player only that the purchase
+/// failed, so the reason goes to the log, where a developer can see why (a full disk refuses the paid transaction).
 template <class Request>
 void Serve(const char* failureEvent, Request request) {
     try {
@@ -50,6 +51,7 @@ void Serve(const char* failureEvent, Request request) {
         }
         request();
     } catch (const std::exception& failure) {
+        Debug::LogWarning(fmt::format("Billing: {}: {}", failureEvent, failure.what()));
         Answer(failureEvent, failure.what());
     }
 }

@@ -1,9 +1,12 @@
 #include "host_test.h"
 
+#include "engine/core/files.h"
 #include "host/android/java_classes.h"
 #include "host/android/java_object.h"
 #include "host/dialog/dialogs.h"
+#include "support/log_recorder.h"
 
+#include <cerrno>
 #include <tuple>
 #include <vector>
 
@@ -99,6 +102,21 @@ TEST_F(BillingTest, TheSheetSpeaksTheLanguageOfTheDevice) {
     EXPECT_THAT(Dialogs::Top()->Message, AllOf(StartsWith("Monedas\n$4.99"), HasSubstr("No se cobra nada")));
     Dialogs::Answer(1);
     unsetenv("LC_ALL");
+}
+
+// The game tells the player only that the purchase failed; the log says why.
+TEST_F(BillingTest, APurchaseThatTheDiskRefusesIsAFailureWhoseReasonIsLogged) {
+    const Testing::LogRecorder log;
+    Velder::Files::ObserveWrites([](const std::string&, Velder::Files::WriteStage) { return ENOSPC; });
+    store.CallStatic("PurchaseProduct", "coins");
+    Dialogs::Answer(0);
+    Velder::Files::ObserveWrites(nullptr);
+
+    EXPECT_THAT(NextEvents(), ElementsAre(AllOf(StartsWith("OnPurchaseFailed;"), HasSubstr("No space left on device"))));
+    EXPECT_THAT(log.Messages(Velder::LogType::Warning),
+                ElementsAre(AllOf(StartsWith("Billing: OnPurchaseFailed: "), HasSubstr("No space left on device"))));
+    store.CallStatic("RequestProductData", "coins");
+    EXPECT_THAT(NextEvents(), ElementsAre(StartsWith("OnQueryInventorySucceeded;")));
 }
 
 TEST_F(BillingTest, ADamagedCatalogueIsAFailureEvent) {
