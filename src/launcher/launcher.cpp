@@ -9,14 +9,41 @@
 #include "host/machine/machine.h"
 #include "host/social/social_web.h"
 #include "server/server.h"
+#include "server/storage/database.h"
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Velder;
 
+namespace {
+
+/// What the player can do about a data directory that refused a write for the system's reason.
+std::string WhatToDo(const std::string& problem) {
+    const bool full = problem.find(std::strerror(ENOSPC)) != std::string::npos ||
+                      problem.find(std::strerror(EDQUOT)) != std::string::npos;
+    return problem + (full ? ". Free some space on its disk, or give another folder with --data-dir"
+                           : ". Make it writable, or give another folder with --data-dir");
+}
+
+} // namespace
+
 Launcher::Launcher(const LaunchOptions& options) {
-    Application::SetDataDirectory(options.dataDirectory);
-    KeepTheDevicesIdentity(options.dataDirectory);
-    if (options.backend.empty()) {
-        StartServer(options);
+    // The progress, the device's identity and the local server's database all lie in the data directory: a player
+    // whose start it stops is told what would let the game start.
+    try {
+        Application::SetDataDirectory(options.dataDirectory);
+        KeepTheDevicesIdentity(options.dataDirectory);
+        if (options.backend.empty()) {
+            StartServer(options);
+        }
+    } catch (const IOException& problem) {
+        throw IOException(WhatToDo(problem.what()));
+    } catch (const LocalServer::DatabaseError& problem) {
+        if (problem.SystemError == 0) {
+            throw;
+        }
+        throw IOException(WhatToDo(problem.what()));
     }
     PointClientAt(_server ? _server->BaseUrl() : options.backend);
     if (!options.launchUrl.empty()) {

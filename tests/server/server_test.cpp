@@ -141,9 +141,10 @@ TEST(DatabaseTest, AFileThatTheSystemRefusesSaysWhy) {
     try {
         const Database refused(path);
         ADD_FAILURE() << "a database opened in a folder that does not exist";
-    } catch (const std::runtime_error& problem) {
+    } catch (const DatabaseError& problem) {
         EXPECT_EQ(std::string(problem.what()),
                   "Database " + path + ": unable to open database file (No such file or directory)");
+        EXPECT_EQ(problem.SystemError, ENOENT);
     }
 }
 

@@ -47,7 +47,7 @@ check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
 digests "$work/data" > "$work/before"
 mount --bind "$work/data" "$work/read-only" && mount -o remount,bind,ro "$work/read-only"
 "$playtest" --data-dir "$work/read-only" <<< "$look" > "$work/read-only.out" 2>&1
-check '[ "$(cat "$work/read-only.out")" = "playtest: Cannot write to $work/read-only: Read-only file system" ]' \
+check '[ "$(cat "$work/read-only.out")" = "playtest: Cannot write to $work/read-only: Read-only file system. Make it writable, or give another folder with --data-dir" ]' \
     "the start stops with one line: $(cat "$work/read-only.out")"
 check 'digests "$work/data" | cmp -s - "$work/before"' "no file changed"
 umount "$work/read-only"
@@ -60,6 +60,7 @@ mkdir "$work/full/data" && ln -s "$work/server/server.sqlite" "$work/full/data/s
 "$playtest" --player "$work/player.json" --data-dir "$work/full/data" <<< "$first" > "$work/first.out" 2>&1
 check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
 mkdir "$work/full/new" && ln -s "$work/server/new.sqlite" "$work/full/new/server.sqlite"
+"$playtest" --data-dir "$work/full/own" <<< "$look" > "$work/own.out" 2>&1
 dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
 digests "$work/full/data" > "$work/before"
 "$playtest" --data-dir "$work/full/data" <<< "$look
@@ -70,8 +71,12 @@ check '! grep "^\[\(Error\|Exception\)\]" "$work/full.out" | grep -v "could not 
     "every error says that progress or settings could not be saved, and why"
 check 'digests "$work/full/data" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
 "$playtest" --player "$work/player.json" --data-dir "$work/full/new" <<< "$first" > "$work/new.out" 2>&1
-check '[ "$(cat "$work/new.out")" = "playtest: Cannot write to $work/full/new: No space left on device" ]' \
+check '[ "$(cat "$work/new.out")" = "playtest: Cannot write to $work/full/new: No space left on device. Free some space on its disk, or give another folder with --data-dir" ]' \
     "a first start, which could keep no identity, stops with one line: $(cat "$work/new.out")"
+# As the game starts by default, with the local server's database in the data directory beside the progress.
+"$playtest" --data-dir "$work/full/own" <<< "$look" > "$work/own.out" 2>&1
+check '[ "$(cat "$work/own.out")" = "playtest: Database $work/full/own/server.sqlite: disk I/O error (No space left on device). Free some space on its disk, or give another folder with --data-dir" ]' \
+    "a start whose own local server cannot keep its database stops with one line: $(cat "$work/own.out")"
 rm "$work/full/filler"
 "$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <stdexcept>
 
 namespace LocalServer {
 namespace {
@@ -83,11 +82,14 @@ void Database::Fail() const {
     std::string reason = sqlite3_errmsg(_handle.get());
     // SQLite's words for a file that the system refused, "disk I/O error" on a full disk, do not say why.
     const int kind = sqlite3_errcode(_handle.get()) & 0xff;
-    if (const int error = sqlite3_system_errno(_handle.get());
-        error != 0 && (kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN)) {
+    int error = sqlite3_system_errno(_handle.get());
+    if (kind != SQLITE_IOERR && kind != SQLITE_CANTOPEN) {
+        error = 0;
+    }
+    if (error != 0) {
         reason += std::string(" (") + std::strerror(error) + ")";
     }
-    throw std::runtime_error("Database " + _path + ": " + reason);
+    throw DatabaseError("Database " + _path + ": " + reason, error);
 }
 
 } // namespace LocalServer

@@ -5,12 +5,22 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 struct sqlite3;
 
 namespace LocalServer {
+
+/// What a failed statement or opening throws.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const std::string& what, int systemError) : std::runtime_error(what), SystemError(systemError) {}
+
+    /// The system's error number when the system refused the file, such as ENOSPC on a full disk; otherwise 0.
+    int SystemError;
+};
 
 /// An SQLite database whose values are all bound and read as text, since user ids do not fit its integers.
 class Database {

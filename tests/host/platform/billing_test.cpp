@@ -112,7 +112,8 @@ TEST_F(BillingTest, APurchaseThatTheDiskRefusesIsAFailureWhoseReasonIsLogged) {
     Dialogs::Answer(0);
     Velder::Files::ObserveWrites(nullptr);
 
-    EXPECT_THAT(NextEvents(), ElementsAre(AllOf(StartsWith("OnPurchaseFailed;"), HasSubstr("No space left on device"))));
+    EXPECT_THAT(NextEvents(),
+                ElementsAre(AllOf(StartsWith("OnPurchaseFailed;"), HasSubstr("No space left on device"))));
     EXPECT_THAT(log.Messages(Velder::LogType::Warning),
                 ElementsAre(AllOf(StartsWith("Billing: OnPurchaseFailed: "), HasSubstr("No space left on device"))));
     store.CallStatic("RequestProductData", "coins");

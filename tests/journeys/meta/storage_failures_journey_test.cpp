@@ -107,13 +107,14 @@ void WinALevelWhileWritesFail(MetaGameJourney& journey, int error, const std::st
     EXPECT_NE(MetaGameJourney::Read(journey.GameDirectory() / "player.json").find("\"level\":1"), std::string::npos);
 }
 
-/// The game's start stops with the one line that names the data folder and the system's reason.
-void ExpectTheStartRefused(MetaGameJourney& journey, const std::string& reason) {
+/// The game's start stops with the one line that names the data folder, the system's reason and what to do.
+void ExpectTheStartRefused(MetaGameJourney& journey, const std::string& reason, const std::string& whatToDo) {
     try {
         journey.Start();
         ADD_FAILURE() << "the game started on a folder that cannot keep what it must (" << reason << ")";
     } catch (const IOException& problem) {
-        EXPECT_EQ(std::string(problem.what()), "Cannot write to " + journey.GameDirectory().string() + ": " + reason);
+        EXPECT_EQ(std::string(problem.what()), "Cannot write to " + journey.GameDirectory().string() + ": " + reason +
+                                                   ". " + whatToDo + ", or give another folder with --data-dir");
     }
 }
 
@@ -132,7 +133,7 @@ TEST_F(MetaGameJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChang
     const std::map<std::string, std::string> before = Contents(GameDirectory());
     {
         const FailingWrites failing(GameDirectory(), EROFS);
-        ExpectTheStartRefused(*this, "Read-only file system");
+        ExpectTheStartRefused(*this, "Read-only file system", "Make it writable");
     }
     EXPECT_EQ(Contents(GameDirectory()), before);
 }
@@ -141,7 +142,7 @@ TEST_F(MetaGameJourney, AFirstStartOnAFullDiskStopsWithOneClearLineRatherThanPla
     {
         // The folder takes the empty probe, as a full disk does; the device's identity is the first file of any size.
         const FailingWrites failing(GameDirectory() / "keystore", ENOSPC);
-        ExpectTheStartRefused(*this, "No space left on device");
+        ExpectTheStartRefused(*this, "No space left on device", "Free some space on its disk");
     }
     EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value"));
 }
