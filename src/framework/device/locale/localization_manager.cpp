@@ -185,7 +185,14 @@ bool LocalizationManager::LoadLocalizationData(Locale::Localization& table, cons
     if (!FileUtils::ExistsFile(path)) {
         return false;
     }
-    const Ref<Attr> file = ParseTranslationFile(FileUtils::ReadAllBytes(path));
+    Ref<Attr> file;
+    // A cached file that cannot be read goes as one that does not parse: a download replaces it, where its failure
+    // would stop the game's start.
+    try {
+        file = ParseTranslationFile(FileUtils::ReadAllBytes(path));
+    } catch (const IOException& failure) {
+        LOG_W("The texts of \"" + language + "\" cannot be read: " + failure.what());
+    }
     if (!file) {
         if (!cached.empty()) {
             FileUtils::DeleteFile(cached);
