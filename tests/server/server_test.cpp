@@ -160,6 +160,15 @@ TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder)
     EXPECT_EQ(answer["game_data"]["ab_resolutions"]["core"], "narrative");
 }
 
+// A device's id is the device's own text: one that ends in a line break, as an edited file's does, still logs in.
+TEST_F(ServerTest, APathWhoseEscapesHoldALineBreakIsServed) {
+    const httplib::Result answer = Client().Post("/api/v3/" + std::to_string(Ana) + "/null%0A/user/login",
+                                                 httplib::Params{{"security_token", TokenOf(Ana)}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(Parse(answer->body)["login_data"]["user_id"], "18000000000000000001");
+}
+
 TEST_F(ServerTest, APlayerKeepsItsFirstMapWhenTheServerGivesNewPlayersAnother) {
     // A database written before players kept their map.
     server.reset();

@@ -109,11 +109,14 @@ void Listener::AddRoutes() {
             Deliver({.status = refusal.Code(), .body = refusal.what(), .contentType = "text/plain"}, target);
         }
     };
-    _http->Post(".*", withBody);
-    _http->Put(".*", withBody);
-    _http->Patch(".*", withBody);
-    _http->Delete(".*", withBody);
-    _http->Get(".*", [this](const httplib::Request& source, httplib::Response& target) {
+    // Every path, also one whose escapes decode to a line break, which a device's id or a name may hold: "." stops
+    // at one, and the library would answer 404 on its own.
+    constexpr const char* AnyPath = R"([\s\S]*)";
+    _http->Post(AnyPath, withBody);
+    _http->Put(AnyPath, withBody);
+    _http->Patch(AnyPath, withBody);
+    _http->Delete(AnyPath, withBody);
+    _http->Get(AnyPath, [this](const httplib::Request& source, httplib::Response& target) {
         Deliver(_handler(Convert(source, {})), target);
     });
 }
