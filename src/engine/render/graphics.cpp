@@ -202,7 +202,25 @@ void DrawCameraInto(GraphicsDevice& device, const Ref<Camera>& camera, const Ref
     ApplyImageEffects(device, *camera, target);
 }
 
+/// A change that takes longer than this shows as it goes.
+constexpr int kMostFramesHeldInARow = 3;
+int heldFrame = -1;
+int framesHeldInARow = 0;
+
 } // namespace
+
+void HoldPicture() {
+    const int frame = Time::FrameCount();
+    if (heldFrame == frame) {
+        return;
+    }
+    framesHeldInARow = heldFrame == frame - 1 ? framesHeldInARow + 1 : 1;
+    heldFrame = frame;
+}
+
+bool IsPictureHeld() {
+    return heldFrame == Time::FrameCount() && framesHeldInARow <= kMostFramesHeldInARow;
+}
 
 void Add(IDrawable& drawable) {
     Drawables().Add(drawable);

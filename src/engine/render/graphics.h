@@ -41,6 +41,13 @@ void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, con
 /// a scene change, and the allocator's free pages go back. Each is read again when something shows it.
 void LetGoOfPicturesLeftBehind();
 
+/// Leaves this frame unshown, so that the screen keeps the last picture shown: for a frame that would show a change
+/// half made, such as a view that is on its way in but not yet there while the view it covers has gone. Only a few
+/// frames in a row are held, so that nothing can freeze the screen.
+void HoldPicture();
+/// Whether this frame is held, for whatever shows the frames.
+bool IsPictureHeld();
+
 /// Of the last frame drawn.
 const FrameStatistics& Statistics();
 

@@ -185,6 +185,8 @@ void Window::AdoptSize() {
     SDL_GL_GetDrawableSize(_context.Handle(), &width, &height);
     Screen::SetResolution(width, height, _fullScreen);
     _screenSize = Screen::Size();
+    // What the window showed was of its old size.
+    _shownAtThisSize = false;
 }
 
 void Window::Present() {
@@ -195,8 +197,12 @@ void Window::Present() {
         _vSyncCount = wanted;
         SDL_GL_SetSwapInterval(std::max(wanted, 0));
     }
+    if (Graphics::IsPictureHeld() && _shownAtThisSize) {
+        return;
+    }
     Graphics::DrawFrame();
     SDL_GL_SwapWindow(_context.Handle());
+    _shownAtThisSize = true;
 }
 
 } // namespace Velder

@@ -50,6 +50,8 @@ private:
     bool _fullScreen = false;
     std::optional<int> _vSyncCount;
     std::optional<double> _lastFrameStart;
+    /// Whether the window shows a whole picture, which a held frame leaves there.
+    bool _shownAtThisSize = false;
 };
 
 } // namespace Velder

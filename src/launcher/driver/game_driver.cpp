@@ -120,14 +120,21 @@ void GameDriver::RunFrame() {
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = ProcessorSeconds();
     FrameLoop::RunFrame(_step);
+    _heldPicture = false;
     if (_drawsEachFrame) {
         OffscreenContext::Ensure();
-        if (!_drawTarget || _drawTarget->Width() != Screen::Width() || _drawTarget->Height() != Screen::Height()) {
+        // As a window would, the picture of the frame before stays for a frame that is held.
+        const bool sameSize =
+            _drawTarget && _drawTarget->Width() == Screen::Width() && _drawTarget->Height() == Screen::Height();
+        _heldPicture = sameSize && Graphics::IsPictureHeld();
+        if (!sameSize) {
             _drawTarget = Make<RenderTexture>(Screen::Width(), Screen::Height());
         }
-        Graphics::DrawFrame(_drawTarget);
-        GraphicsDevice::Current()->Finish();
-        _frameDrawCalls.push_back(Graphics::Statistics().drawCalls);
+        if (!_heldPicture) {
+            Graphics::DrawFrame(_drawTarget);
+            GraphicsDevice::Current()->Finish();
+            _frameDrawCalls.push_back(Graphics::Statistics().drawCalls);
+        }
     }
     _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
@@ -246,7 +253,15 @@ void GameDriver::DrainInput() {
 }
 
 void GameDriver::Shoot(const std::string& file) {
-    SaveScreenshot(file);
+    if (!_heldPicture) {
+        SaveScreenshot(file);
+        return;
+    }
+    Picture picture = GraphicsDevice::Current()->ReadPixels(_drawTarget);
+    picture.MakeOpaque();
+    if (!picture.SavePng(file)) {
+        throw Failure("cannot write " + file);
+    }
 }
 
 std::string GameDriver::Times() {

@@ -86,6 +86,8 @@ private:
     Velder::Weak<Velder::Object> _autoplayedRule;
     bool _drawsEachFrame;
     Velder::Ref<Velder::RenderTexture> _drawTarget;
+    /// Whether the last frame left the picture of the one before it, which a shot then shows.
+    bool _heldPicture = false;
     std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
     std::vector<double> _frameSeconds;
     std::vector<double> _frameProcessorSeconds;

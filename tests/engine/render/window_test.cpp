@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
 
@@ -72,6 +73,35 @@ TEST_F(WindowTest, ItDrawsEachFrameAndPassesOnClicksKeysAndClosing) {
     SDL_PushEvent(&event);
     window.RunFrame();
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(WindowTest, AHeldFrameLeavesThePictureShownAndOnlyThreeInARowAreHeld) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    Spawn("{ Camera: {}, MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+    Object owner;
+    bool holding = true;
+    FrameLoop::On(FramePhase::AfterUpdate).Add(&owner, [&] {
+        if (holding) {
+            Graphics::HoldPicture();
+        }
+    });
+    // Nothing has been shown yet, so the first frame shows.
+    window.RunFrame();
+    EXPECT_EQ(Graphics::Statistics().triangles, 16);
+
+    holding = false;
+    window.RunFrame();
+    Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+    holding = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        window.RunFrame();
+        EXPECT_TRUE(Graphics::IsPictureHeld());
+        EXPECT_EQ(Graphics::Statistics().triangles, 16) << frame;
+    }
+    window.RunFrame();
+    EXPECT_FALSE(Graphics::IsPictureHeld());
+    EXPECT_EQ(Graphics::Statistics().triangles, 32);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_feature_buttons.h"
 #include "game/meta/hud/hud_tile_map.h"
@@ -32,6 +34,9 @@
 #include "support/page_levels.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -130,6 +135,58 @@ TEST_F(HUDFeatureButtonsTest, TheBreedingButtonOpensItsScreenAFrameLaterAndMarks
     EXPECT_TRUE(stack->IsStacked<ScreenControllerBreedingView>());
     button->RefreshInformation();
     EXPECT_FALSE(Shown("BreedingButton/Badge"));
+}
+
+// From the map to either screen and back, every frame that shows is whole: the map with its buttons, or the screen with
+// all of its views. The map's buttons go as the screen is pushed, a frame before the screen comes, and the breeding
+// ground's front comes a frame after its scene.
+TEST_F(HUDFeatureButtonsTest, TheBreedingAndHatcheryButtonsSwapTheWholeMapForTheWholeScreenAndBack) {
+    OpenMap(Player(""));
+    const auto stack = Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    const Ref<VelderEntity> hud = Map()->HUDTileMap->Entity();
+    const auto screenIsWhole = [&](const Type& top) {
+        const auto& nodes = stack->Stack();
+        return !nodes.empty() && &nodes.back()->Controller->GetType() == &top &&
+               std::ranges::all_of(nodes, [](const auto& node) {
+                   return !node->IsDesiredToShow || node->VelderEntity->IsActiveInHierarchy();
+               });
+    };
+    const auto frameShowsWhole = [&](const Type& top) {
+        return Graphics::IsPictureHeld() || hud->IsActiveInHierarchy() || screenIsWhole(top);
+    };
+    const auto close = [&] {
+        for (const auto& node : std::vector(stack->Stack())) {
+            if (const auto breeding = node->Controller.As<ScreenControllerBreedingView>()) {
+                breeding->CloseScreen();
+                return;
+            }
+            if (const auto hatchery = node->Controller.As<ScreenControllerHatchingView>()) {
+                hatchery->OnClose();
+                return;
+            }
+        }
+    };
+    const std::pair<const char*, const Type*> screens[] = {
+        {"BreedingButton", &TypeOf<ScreenControllerBreedingViewFront>()},
+        {"HatchingButton", &TypeOf<ScreenControllerHatchingView>()}};
+    for (const auto& [button, top] : screens) {
+        SCOPED_TRACE(button);
+        Button(button)->Entity()->GetComponent<HUDTimerButton>()->OnClicked();
+        for (int frames = 0; frames < 6 && !screenIsWhole(*top); ++frames) {
+            RunFrames(1);
+            EXPECT_TRUE(frameShowsWhole(*top)) << frames;
+        }
+        ASSERT_TRUE(screenIsWhole(*top));
+        EXPECT_FALSE(hud->IsActiveInHierarchy());
+
+        close();
+        for (int frames = 0; frames < 6 && !hud->IsActiveInHierarchy(); ++frames) {
+            RunFrames(1);
+            EXPECT_TRUE(frameShowsWhole(*top)) << frames;
+        }
+        ASSERT_TRUE(hud->IsActiveInHierarchy());
+        RunFrames(10);
+    }
 }
 
 // The last mission of all, Glimmer's, is done on the map while it is still new: nothing comes after it to refresh the

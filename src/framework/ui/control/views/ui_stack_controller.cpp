@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/graphics.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "framework/device/appevents/i_app_events.h"
 
@@ -298,6 +299,9 @@ Routine UIStackController::DoTransition(NodeRef from, NodeRef to, ActionType act
     SetupTransition(from, to);
     if (StackNode::IsValid(to)) {
         to->VelderEntity->SetActive(false);
+        // This frame would show neither view whole: the view that comes has not yet come, while what a full-screen
+        // view hides, such as the map's buttons, has gone already.
+        Graphics::HoldPicture();
     }
     co_yield nullptr;
     if (StackNode::IsValid(to)) {
