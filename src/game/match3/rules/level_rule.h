@@ -120,6 +120,7 @@ public:
     void Complete();
     void Fail();
 
+    /// Drops the pieces onto cells of a colour, one at a time; ends once the last of them is at rest.
     Velder::Routine UsePrebooster(std::vector<std::string> specialPiecesNames, int quantity);
     void DisablePreboosters();
     /// Hands the board to the in-level booster that the player chose.
@@ -145,8 +146,8 @@ public:
     bool replayLevelShown = false;
     bool targetIsReached = false;
     bool finishLevelFirstPass = false;
-    /// True from the level's start while the pieces the player took along are being dropped in: the board takes no
-    /// move until they are.
+    /// True from the level's start until the last of the pieces that the player took along is at rest: a timed level's
+    /// clock waits for it.
     bool placingPreboosters = false;
     Velder::Ref<ContentSound> sound;
     Velder::Ref<SlotRenderer> slotRenderer;

@@ -107,20 +107,24 @@ Routine LevelRule::ActivePrebooster(bool colorBombActive, bool doubleBombActive,
         }
         co_yield WaitSeconds{delay};
     }
+    RoutineHandle lastPieces;
     if (colorBombActive && boosters) {
-        StartRoutine(UsePrebooster(boosters->GetBoosterNameInGame(BoosterType::DISCO_BALL), 1));
+        lastPieces = StartRoutine(UsePrebooster(boosters->GetBoosterNameInGame(BoosterType::DISCO_BALL), 1));
         co_yield WaitSeconds{0.2f};
     }
     if (doubleBombActive && boosters) {
-        StartRoutine(UsePrebooster(boosters->GetBoosterNameInGame(BoosterType::DOUBLE_BOMB), 1));
+        lastPieces = StartRoutine(UsePrebooster(boosters->GetBoosterNameInGame(BoosterType::DOUBLE_BOMB), 1));
     }
     if (blockScreen) {
         Destroy(blockScreen);
     }
+    // The double bomb's second piece is still on its way down as the board opens to the player.
+    co_yield WaitWhile([&lastPieces] { return lastPieces.IsRunning(); });
     placingPreboosters = false;
 }
 
 Routine LevelRule::UsePrebooster(std::vector<std::string> specialPiecesNames, int quantity) {
+    RoutineHandle landing;
     for (int round = 0; round < quantity; ++round) {
         for (const std::string& name : specialPiecesNames) {
             if (name.empty()) {
@@ -147,13 +151,14 @@ Routine LevelRule::UsePrebooster(std::vector<std::string> specialPiecesNames, in
             piece->Entity()->SetName(name);
             piece->GetTransform()->SetPosition(target->GetTransform()->Position());
             target->SetChip(piece);
-            StartRoutine(DropIn(piece->GetTransform()));
+            landing = StartRoutine(DropIn(piece->GetTransform()));
             co_yield WaitSeconds{0.2f};
             if (piece) {
                 ResourceParticleAnimation::CreateExplosionMatch3Booster(piece->GetTransform());
             }
         }
     }
+    co_yield WaitWhile([&landing] { return landing.IsRunning(); });
 }
 
 Routine LevelRule::DropIn(Ref<Transform> piece) {
