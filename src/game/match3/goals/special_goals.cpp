@@ -1,11 +1,15 @@
 #include "game/match3/goals/special_goals.h"
 
+#include "engine/core/application.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/core/time.h"
 #include "engine/render/renderers/sprite_renderer.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/board/contents/dirt.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/dialogue/dialogue.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/effects/strikes/collection_effect.h"
@@ -14,6 +18,7 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/gummy_bear.h"
 #include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
 
 #include <pugixml.hpp>
@@ -153,35 +158,49 @@ bool TimerGoal::IsComplete() {
     return complete;
 }
 
-bool TimerGoal::PlayerCanMove() {
+bool TimerGoal::BoardIsThePlayers() {
     const Ref<SessionInfo> session = SessionInfo::current;
-    if (!session || !session->isPlaying) {
+    if (!session || !session->isPlaying || Application::IsPaused()) {
         return false;
     }
-    const Ref<FieldAssistant> field = FieldAssistant::main;
-    if (field && field->IsGoalsAnimating) {
+    if (const Ref<FieldAssistant> field = FieldAssistant::main; field && field->IsGoalsAnimating) {
         return false;
     }
-    return !session->rule || !session->rule->placingPreboosters;
+    if (session->rule && session->rule->placingPreboosters) {
+        return false;
+    }
+    if (ILiveContent::Count<Dialogue>() > 0) {
+        return false;
+    }
+    const Ref<SessionAssistant> owner = SessionAssistant::main;
+    const Ref<Tessaro::GUIControl::UIStackController> stack =
+        owner ? Ref<Tessaro::GUIControl::UIStackController>(owner->UIStackController) : nullptr;
+    return !stack || stack->Count() == 0;
+}
+
+Routine TimerGoal::OneSecondOfPlay() {
+    while (_secondPlayed < 1) {
+        co_yield NextFrame{};
+        if (BoardIsThePlayers()) {
+            _secondPlayed += Time::DeltaTime();
+        }
+    }
+    _secondPlayed -= 1;
 }
 
 Routine TimerGoal::Clock() {
-    co_yield WaitSeconds{1};
-    // The level's seconds are the player's: none go while the goals are shown over the board or the pieces taken
-    // along drop in, and the first one is a whole second from the moment a move can be made.
-    if (!IsComplete() && !PlayerCanMove()) {
-        co_yield WaitWhile([this] { return !IsComplete() && !PlayerCanMove(); });
-        co_yield WaitSeconds{1};
-    }
-    while (!IsFailed() && !IsComplete()) {
-        if (SessionInfo::current && SessionInfo::current->isPlaying) {
-            --time;
-            if (time <= 10 && sound) {
-                sound->Play("TickTock");
-            }
-            ForceUpdateCounters();
+    // The level's seconds are the player's: none go while the goals are shown over the board, the pieces taken along
+    // drop in, the mentor speaks, a popup stands over the board or the game is away.
+    while (true) {
+        co_yield OneSecondOfPlay();
+        if (IsFailed() || IsComplete()) {
+            break;
         }
-        co_yield WaitSeconds{1};
+        --time;
+        if (time <= 10 && sound) {
+            sound->Play("TickTock");
+        }
+        ForceUpdateCounters();
     }
     if (IsComplete()) {
         ForceUpdateCounters();

@@ -79,9 +79,12 @@ public:
     bool complete = false;
 
 private:
-    /// The level is played, and neither its goals nor the pieces taken along stand in the way of a move.
-    static bool PlayerCanMove();
+    /// The level is played and nothing stands between the player and the board.
+    static bool BoardIsThePlayers();
+    /// Ends once the board has been the player's for another second.
+    Velder::Routine OneSecondOfPlay();
     Velder::Routine Clock();
 
     Velder::Ref<TargetCounter> _counter;
+    float _secondPlayed = 0;
 };

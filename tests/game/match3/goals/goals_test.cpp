@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../rules_fixture.h"
+#include "engine/core/application.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/velder_entity.h"
@@ -20,6 +21,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 
 using namespace Velder;
@@ -228,31 +230,41 @@ TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoal
     EXPECT_FALSE(clock->IsFailed());
 }
 
-TEST_F(GoalsTest, TheClockStartsAWholeSecondAfterAMoveCanFirstBeMade) {
-    // What keeps the player from the board at the level's start: the goals shown over it, the pieces taken along.
-    for (const bool goalsShown : {true, false}) {
+TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
+    // What keeps the player from the board: the goals shown over it, the pieces taken along on their way down, the
+    // game being away. The mentor's own test is with the dialogues.
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    ASSERT_TRUE(field);
+    const std::vector<std::pair<std::string, std::function<void(bool)>>> holds = {
+        {"behind the goals", [&](bool on) { field->IsGoalsAnimating = on; }},
+        {"while the pieces taken along drop in", [&](bool on) { rule->placingPreboosters = on; }},
+        {"while the game is away", [](bool on) { Application::SetPaused(on); }},
+    };
+    for (const auto& [what, hold] : holds) {
         const Ref<SessionInfo> session =
             Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
                           <goal type="Clock"><param name="timer" value="12"/></goal>)x");
         const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
         ASSERT_TRUE(clock);
         session->rule = rule;
-        const Ref<FieldAssistant> field = FieldAssistant::main;
-        ASSERT_TRUE(field);
-        field->IsGoalsAnimating = goalsShown;
-        rule->placingPreboosters = !goalsShown;
+        hold(true);
         session->isPlaying = true;
         RunSeconds(4.5f);
-        EXPECT_EQ(clock->time, 12) << (goalsShown ? "behind the goals" : "while the pieces taken along drop in");
+        EXPECT_EQ(clock->time, 12) << what;
 
-        field->IsGoalsAnimating = false;
-        rule->placingPreboosters = false;
+        hold(false);
         RunSeconds(0.8f);
-        EXPECT_EQ(clock->time, 12) << "the first second is a whole one";
+        EXPECT_EQ(clock->time, 12) << what << ": the first second is a whole one";
         RunSeconds(0.4f);
-        EXPECT_EQ(clock->time, 11);
-        RunSeconds(2);
-        EXPECT_EQ(clock->time, 9);
+        EXPECT_EQ(clock->time, 11) << what;
+        hold(true);
+        RunSeconds(3);
+        EXPECT_EQ(clock->time, 11) << what << ", held again";
+        hold(false);
+        RunSeconds(0.7f);
+        EXPECT_EQ(clock->time, 11) << what << ": the second begun before is taken up where it stood";
+        RunSeconds(0.2f);
+        EXPECT_EQ(clock->time, 10) << what;
         session->isPlaying = false;
         Velder::Destroy(Ref<VelderEntity>(clock->Entity()));
         RunFrames(1);

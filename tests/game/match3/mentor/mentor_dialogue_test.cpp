@@ -19,6 +19,7 @@
 #include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/dialogue/speech_bubble.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/goals/special_goals.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
@@ -307,6 +308,24 @@ TEST_F(MentorTest, EveryStepHearsOfEachStepAndOfTheEndOnce) {
     EXPECT_EQ(first->completions, 1);
     EXPECT_EQ(second->completions, 1);
     EXPECT_FALSE(dialogue->actions.has_value());
+}
+
+// However long the lesson, a timed level's seconds are the player's own.
+TEST_F(MentorTest, ATimedLevelsClockStandsWhileTheMentorHoldsTheBoard) {
+    std::string text = LevelText("<s><ActionDelay>5</ActionDelay></s>");
+    text.insert(text.find("</goals>"), R"(<goal type="TimerGoal"><param name="timer" value="3" color="100"/></goal>)");
+    SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(text));
+    SessionInfo::current->rule->Run();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    ASSERT_TRUE(RunUntil([] { return RunningDialogue() && RunningDialogue()->IsRunning(); }, 30));
+    const Ref<TimerGoal> clock = session->GetGoals().back().As<TimerGoal>();
+    ASSERT_TRUE(clock);
+
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }, 30));
+    EXPECT_EQ(clock->time, 3);
+    EXPECT_FALSE(session->IsFaildedTarget());
+    RunSeconds(1.5f);
+    EXPECT_EQ(clock->time, 2) << "the clock runs once the board is the player's";
 }
 
 TEST_F(MentorTest, ADialogueRemovedEarlyStopsItsStepAndEndsEveryStepOnce) {
