@@ -12,13 +12,7 @@ constexpr const char* kPlayer =
  "legal_version": 0, "core_islands": [1]})";
 
 /// From the first start to level 11's start popup, which offers the boosters taken along.
-constexpr const char* kToTheStartPopup = "wait Accept\n"
-                                         "tap Accept\n"
-                                         "wait BattleButton\n"
-                                         "run 3\n"
-                                         "tap BattleButton\n"
-                                         "wait LevelStartPopup/Play\n"
-                                         "run 1\n";
+constexpr const char* kToTheStartPopup = Testing::kToTheStartPopupFromTheMap;
 
 constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
 

@@ -97,6 +97,15 @@ constexpr const char* kToTheBoardFromTheMap = "wait Accept\n"
                                               "wait LevelStartPopup/Play\n"
                                               "tap LevelStartPopup/Play\n"
                                               "wait UIAssistant/Top/Bar/Moves\n";
+/// From the first start of such a player to the start popup of its next level, which offers the boosters to take
+/// along.
+constexpr const char* kToTheStartPopupFromTheMap = "wait Accept\n"
+                                                   "tap Accept\n"
+                                                   "wait BattleButton\n"
+                                                   "run 3\n"
+                                                   "tap BattleButton\n"
+                                                   "wait LevelStartPopup/Play\n"
+                                                   "run 1\n";
 
 /// Runs `playtest` beside this program on one data directory, as a fresh start of the game each time.
 class Journey : public ::testing::Test {

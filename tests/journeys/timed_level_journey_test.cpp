@@ -24,17 +24,24 @@ std::vector<std::string> ClockReadings(const std::string& printed) {
     return readings;
 }
 
+class TimedLevelJourney : public Journey {
+protected:
+    /// What level 21's clock reads at each printed tree of the steps, played from the board as it first comes up.
+    std::vector<std::string> ClockReadingsOnLevel21(const std::string& steps) {
+        return ClockReadings(
+            Play(std::string(Testing::kToTheBoardFromTheMap) + steps, StoryMapPlayer(Testing::PlayerBeforeLevel(21))));
+    }
+};
+
 } // namespace
 
 // Level 21 gives two minutes. The goals shown over the board as it comes up take none of them; once they are gone
 // and a move can be made, the clock runs.
-TEST_F(Journey, ATimedLevelsClockWaitsForTheGoalsShownOverTheBoard) {
-    const std::string printed = Play(std::string(Testing::kToTheBoardFromTheMap) + "tree UIAssistant/Top/Bar/Goals\n"
-                                                                                   "run 6\n"
-                                                                                   "tree UIAssistant/Top/Bar/Goals\n",
-                                     StoryMapPlayer(Testing::PlayerBeforeLevel(21)));
-    const std::vector<std::string> readings = ClockReadings(printed);
-    ASSERT_EQ(readings.size(), 2u) << printed;
+TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheGoalsShownOverTheBoard) {
+    const std::vector<std::string> readings = ClockReadingsOnLevel21("tree UIAssistant/Top/Bar/Goals\n"
+                                                                     "run 6\n"
+                                                                     "tree UIAssistant/Top/Bar/Goals\n");
+    ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[0], "2:00") << "no second goes while the goals are shown";
     EXPECT_LT(readings[1], "2:00") << "the clock runs once the board is the player's";
     EXPECT_GE(readings[1], "1:55");
@@ -42,16 +49,10 @@ TEST_F(Journey, ATimedLevelsClockWaitsForTheGoalsShownOverTheBoard) {
 
 // A bomb and a rocket taken along drop in one after the other, the second as the board opens to the player: the clock
 // stands until it is at rest, and its first second is a whole one from then.
-TEST_F(Journey, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand) {
+TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand) {
     std::string player = Testing::PlayerBeforeLevel(21);
     player.replace(player.find(R"("l": 5)"), 6, R"("l": 5, "b": 1)");
-    std::string steps = "wait Accept\n"
-                        "tap Accept\n"
-                        "wait BattleButton\n"
-                        "run 3\n"
-                        "tap BattleButton\n"
-                        "wait LevelStartPopup/Play\n"
-                        "run 1\n"
+    std::string steps = std::string(Testing::kToTheStartPopupFromTheMap) +
                         "tap LevelStartPopup/Frame/Content/Boosters/BoosterCell2_container\n"
                         "run 1\n"
                         "tap LevelStartPopup/Play\n"
@@ -78,7 +79,8 @@ TEST_F(Journey, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand) {
     ASSERT_NE(lastFalling, falling.rend()) << "the pieces taken along drop in";
     const auto landed = static_cast<int>(falling.rend() - lastFalling);
     const auto firstSecond = static_cast<int>(
-        std::find_if(readings.begin(), readings.end(), [](const auto& r) { return r != "2:00"; }) - readings.begin());
+        std::find_if(readings.begin(), readings.end(), [](const std::string& r) { return r != "2:00"; }) -
+        readings.begin());
     ASSERT_LT(firstSecond, kSamples) << "the clock runs in the end";
     EXPECT_EQ(readings[firstSecond], "1:59");
     EXPECT_GE((firstSecond - landed) * kStep, 0.9f) << "a whole second after the last piece landed";
@@ -86,20 +88,19 @@ TEST_F(Journey, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand) {
 }
 
 // A popup over the board, here the hammer's shop, hides the board; the clock stands until the player is back.
-TEST_F(Journey, ATimedLevelsClockStandsWhileAPopupIsOverTheBoard) {
-    const std::string printed =
-        Play(std::string(Testing::kToTheBoardFromTheMap) + "run 8\n"
-                                                           "tree UIAssistant/Top/Bar/Goals\n"
-                                                           "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
-                                                           "wait BuyBoostersPopup(Clone)/Frame/Close\n"
-                                                           "run 6\n"
-                                                           "tap BuyBoostersPopup(Clone)/Frame/Close\n"
-                                                           "run 0.5\n"
-                                                           "tree UIAssistant/Top/Bar/Goals\n",
-             StoryMapPlayer(Testing::PlayerBeforeLevel(21)));
-    const std::vector<std::string> readings = ClockReadings(printed);
-    ASSERT_EQ(readings.size(), 2u) << printed;
+TEST_F(TimedLevelJourney, ATimedLevelsClockStandsWhileAPopupIsOverTheBoard) {
+    const std::vector<std::string> readings =
+        ClockReadingsOnLevel21("run 8\n"
+                               "tree UIAssistant/Top/Bar/Goals\n"
+                               "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
+                               "wait BuyBoostersPopup(Clone)/Frame/Close\n"
+                               "run 6\n"
+                               "tap BuyBoostersPopup(Clone)/Frame/Close\n"
+                               "run 0.5\n"
+                               "tree UIAssistant/Top/Bar/Goals\n");
+    ASSERT_EQ(readings.size(), 2u);
     EXPECT_LT(readings[0], "2:00") << "the clock ran before";
     // One second may have been under way as the popup opened.
-    EXPECT_LE(std::stoi(readings[0].substr(2)) - std::stoi(readings[1].substr(2)), 1) << printed;
+    EXPECT_LE(std::stoi(readings[0].substr(2)) - std::stoi(readings[1].substr(2)), 1)
+        << readings[0] << " before, " << readings[1] << " after";
 }
