@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
@@ -22,7 +23,6 @@
 #include "core_map_fixture.h"
 #include "engine/render/screen.h"
 #include "framework/core/dependency/services.h"
-#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "support/screen_extent.h"
 
@@ -149,18 +149,15 @@ TEST_F(BuildingMenusTest, EveryPanelStandsClearOfTheHudsLowerButtonsAtEveryShape
 // On an upright phone every text of every panel reads at 14 pixels or more, in English and in Spanish.
 TEST_F(BuildingMenusTest, EveryPanelsTextReadsAtFourteenPixelsOrMoreUpright) {
     OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(5, 1, 0, Now())));
-    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     Screen::SetResolution(720, 1280);
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const int node : {6, 5, 3, 2, 1}) {
             Select(node);
             RunFrames(2);
             EXPECT_EQ(Testing::TextsSmallerThan(Menu()->Entity(), 14), std::vector<std::string>{})
                 << language << ", node " << node;
         }
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 

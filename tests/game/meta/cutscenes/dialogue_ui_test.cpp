@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "engine/assets/resources.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
-#include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
@@ -167,11 +167,9 @@ TEST_F(DialogueUITest, TheSkipButtonWaitsForItsUnlockAndForgetsItsActionWhenDisa
 // On an upright phone every text of the first three missions' cutscenes reads at 14 pixels or more, in English and in
 // Spanish: each line in its panel, with its speaker's name and the hint to tap, and the banners of those missions.
 TEST_F(DialogueUITest, EveryLineOfTheFirstMissionsReadsAtFourteenPixelsOrMoreUpright) {
-    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
     Screen::SetResolution(720, 1280);
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const char* line : {"LID_CS_CAMP_1", "LID_CS_CAMP_2", "LID_CS_CAMP_3", "LID_CS_NEST_1",
                                  "LID_CS_NEST_MENDED_1", "LID_CS_NEST_MENDED_2", "LID_CS_NEST_MENDED_3",
                                  "LID_CS_SIGNAL_FIRE_1", "LID_CS_SIGNAL_FIRE_2", "LID_CS_SIGNAL_FIRE_3"}) {
@@ -191,8 +189,7 @@ TEST_F(DialogueUITest, EveryLineOfTheFirstMissionsReadsAtFourteenPixelsOrMoreUpr
             RunSeconds(2);
         }
         ui->FinishCinematic();
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 

@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "dragon_hub_test.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
@@ -213,10 +214,8 @@ TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShap
 // dragon, one to breed from two owned parents, one whose parents are still to come and one at its highest level.
 TEST_F(DragonDetailViewTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     Player(50, 10);
-    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     Screen::SetResolution(720, 1280);
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const int dragon : {1, 2, 7, 16}) {
             const Ref<DragonDetailView> view = Open(dragon);
             EXPECT_EQ(Testing::TextsSmallerThan(view->Entity(), 14), std::vector<std::string>{})
@@ -224,8 +223,7 @@ TEST_F(DragonDetailViewTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
             view->CloseScreen();
             RunFrames(5);
         }
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 

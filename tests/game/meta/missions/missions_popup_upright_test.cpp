@@ -1,10 +1,11 @@
+#include "../../languages.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "framework/device/locale/i_localization_manager.h"
+#include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/missions/cells/mission_cell.h"
@@ -97,10 +98,8 @@ TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRo
 
 // On an upright phone every text of both popups reads at 14 pixels or more, in English and in Spanish, on either tab.
 TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
-    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     Screen::SetResolution(720, 1280);
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const std::string variant : {"narrative", "dragons"}) {
             for (const Tab tab : {Tab::MISSIONS, Tab::DRAGONS}) {
                 const Ref<BaseMissionsPopup> popup = Open(variant, tab);
@@ -115,8 +114,7 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
                 RunFrames(5);
             }
         }
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 
@@ -196,7 +194,6 @@ class MissionsPopupUprightOnMapTest : public Testing::CoreMapTest {};
 // names, the NEW ribbon, the egg that a mission gives and what to do next on the dragons map, and the steps and star
 // costs on the narrative map.
 TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreUpright) {
-    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     const std::string open = R"(, "current_step": 0, "pending_progress": false, "new": true})";
     for (const std::string variant : {"dragons", "narrative"}) {
         const std::string first = variant == "dragons" ? "101" : "1";
@@ -205,8 +202,7 @@ TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreU
             Player("", R"(, "missions": [{"id": )" + first + open + R"(, {"id": )" + second + open + "]");
         variant == "dragons" ? OpenMap(player) : OpenNarrativeMap(player);
         Screen::SetResolution(720, 1280);
-        for (const char* language : {"en", "es"}) {
-            languages->SetCurrentLanguage(language);
+        Testing::InEachLanguage([&](const std::string& language) {
             Ref<BaseMissionsPopup> popup;
             if (variant == "dragons") {
                 const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
@@ -235,8 +231,7 @@ TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreU
                 << language << ", " << variant;
             popup->OnClose();
             RunFrames(5);
-        }
-        languages->SetCurrentLanguage("en");
+        });
         Screen::SetResolution(1280, 720);
     }
 }

@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "../../languages.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -6,8 +7,6 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/core/dependency/services.h"
-#include "framework/device/locale/i_localization_manager.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
@@ -144,9 +143,7 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
 // 15 pixels or more: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning
 // that leaving costs a life is.
 TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
-    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const auto& [path, framePath] : kPopups) {
             const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>(path));
             if (const auto loading = popup->GetComponent<GameLoadingController>()) {
@@ -161,8 +158,7 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
             Destroy(popup);
             RunFrames(1);
         }
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 

@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "../../languages.h"
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
@@ -54,8 +55,7 @@ const Title kTitles[] = {
 // the Spanish names of the later islands do, while every English one keeps the ribbon that the template draws.
 TEST_F(PopupTitlesTest, TheLongestSpanishTitlesReadWithinTheirBoxesAtEveryShape) {
     const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
-    for (const char* language : {"en", "es"}) {
-        languages->SetCurrentLanguage(language);
+    Testing::InEachLanguage([&](const std::string& language) {
         for (const Title& title : kTitles) {
             const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>(title.popup));
             ASSERT_TRUE(popup) << title.popup;
@@ -78,25 +78,24 @@ TEST_F(PopupTitlesTest, TheLongestSpanishTitlesReadWithinTheirBoxesAtEveryShape)
                  {std::pair{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}}) {
                 Screen::SetResolution(width, height);
                 RunFrames(2);
-                const std::string shown = std::string(language) + ": " + label->Text() + " at " +
-                                          std::to_string(width) + "x" + std::to_string(height);
+                const std::string shown =
+                    language + ": " + label->Text() + " at " + std::to_string(width) + "x" + std::to_string(height);
                 const TextLayout layout = label->Layout();
                 const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
                 EXPECT_GE(layout.FontSize() * pixelsPerUnit, title.smallest) << shown;
                 EXPECT_LE(layout.Size().x, box->Size().x + 0.5f) << shown;
                 EXPECT_LE(layout.Size().y, box->Size().y + 0.5f) << shown;
                 EXPECT_EQ(holder->Size().x, drawn.x) << shown;
-                if (std::string(language) == "en") {
+                if (language == "en") {
                     EXPECT_EQ(holder->Size().y, drawn.y) << shown;
                 }
             }
-            Shoot(std::string("title_") + language + "_" + title.key + "_" + std::to_string(&title - kTitles),
+            Shoot("title_" + language + "_" + title.key + "_" + std::to_string(&title - kTitles),
                   {{1280, 720}, {720, 1280}});
             Destroy(popup);
             RunFrames(1);
         }
-    }
-    languages->SetCurrentLanguage("en");
+    });
     Screen::SetResolution(1280, 720);
 }
 
