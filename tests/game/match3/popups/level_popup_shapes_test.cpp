@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "booster_offers.h"
 #include "engine/core/maths/geometry.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
@@ -10,7 +11,6 @@
 #include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/match3/popups/popup_win.h"
-#include "game/meta/economy/store/store_items.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "support/screen_extent.h"
 
@@ -152,12 +152,8 @@ TEST_F(LevelPopupShapesTest, TheWinPopupStandsAcrossAnUprightScreenAndKeepsItsPl
 // The booster popup's bar of the player's coins shows only while the popup does: a window over it, such as the shop
 // with its own count of coins, showed the coins twice. Once that window closes, the bar is back, in every shape.
 TEST_F(LevelPopupShapesTest, TheBoosterPopupsCoinBarHidesWhileAnotherWindowCoversThePopup) {
-    const Ref<BoosterItem> offer = Make<BoosterItem>();
-    offer->Id = "hammer";
-    offer->Quantity = 3;
-    offer->Price = 150;
     const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
-    popup->Init(stack, nullptr, nullptr, nullptr, offer, {});
+    popup->Init(stack, nullptr, nullptr, nullptr, Testing::ColourBombOffer(), {});
     RunSeconds(0.8f);
     const std::vector<Ref<ResourceTopBarComponent>> bars = FindObjectsOfType<ResourceTopBarComponent>();
     ASSERT_EQ(bars.size(), 1u);

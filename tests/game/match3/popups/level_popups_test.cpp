@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "booster_offers.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
@@ -36,7 +37,6 @@
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/match3/view/camera/game_camera.h"
-#include "game/meta/economy/store/store_items.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 
 #include <array>
@@ -226,15 +226,8 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
 }
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
-    const Ref<BoosterItem> offer = Make<BoosterItem>();
-    offer->Id = "disco_ball";
-    offer->Quantity = 3;
-    offer->Price = 250;
-    offer->NameKey = "LID_BOOSTER_DISCO_BALL_NAME";
-    offer->DescriptionKey = "LID_BOOSTER_DISCO_BALL_DESC";
-    offer->ResourceImageName = "RES_d";
     const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
-    popup->Init(stack, nullptr, nullptr, nullptr, offer, {});
+    popup->Init(stack, nullptr, nullptr, nullptr, Testing::ColourBombOffer(), {});
     RunSeconds(0.8f);
     const auto textOf = [&](const char* path) {
         return popup->GetTransform()->Find(path)->Entity()->GetComponent<TQText>()->Text();
