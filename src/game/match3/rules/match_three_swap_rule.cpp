@@ -60,6 +60,123 @@ Ref<Slot> SlotOf(const Ref<ISlotContent>& content) {
     return content ? content->slot : nullptr;
 }
 
+using Solutions = std::vector<Ref<MatchThreeSwapRule::Solution>>;
+
+/// The best matches of a batch that share no cell, each of whose pieces is a coloured one that no swap holds.
+Solutions TakeFinalSolutions(Solutions solutions) {
+    std::ranges::stable_sort(solutions, std::greater<>(),
+                             [](const Ref<MatchThreeSwapRule::Solution>& solution) { return solution->potential; });
+
+    const area board = SessionInfo::current->design->Area();
+    std::vector<bool> free(static_cast<std::size_t>(board.Width() * board.Height()), false);
+    const auto cellIndex = [&](int2 position) -> std::optional<std::size_t> {
+        if (!board.IsItInclude(position)) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>((position.y - board.Down()) * board.Width() + (position.x - board.Left()));
+    };
+    // A swap puts its own chips back into its cells when it ends: a special piece that a match made in one of them
+    // meanwhile would be left without a cell. A line through a swapping cell waits for a later batch.
+    for (const auto& [position, slot] : Slot::allActive) {
+        const Ref<ISlotContent> content = slot && !slot->swapping ? slot->GetCurrentContent() : nullptr;
+        if (const std::optional<std::size_t> index = cellIndex(position); index && content && content->Colored()) {
+            free[*index] = true;
+        }
+    }
+
+    Solutions finals;
+    for (const Ref<MatchThreeSwapRule::Solution>& solution : solutions) {
+        const bool allFree = std::ranges::all_of(solution->contents, [&](const Ref<ISlotContent>& content) {
+            const Ref<Slot> slot = SlotOf(content);
+            const std::optional<std::size_t> index = slot ? cellIndex(slot->position) : std::nullopt;
+            return index && free[*index];
+        });
+        if (!allFree) {
+            continue;
+        }
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            free[*cellIndex(SlotOf(content)->position)] = false;
+        }
+        finals.push_back(solution);
+    }
+    return finals;
+}
+
+/// Whether a match of this shape earns the combination's special piece.
+bool Fits(const MatchThreeSwapRule::Combination& combination, const MatchThreeSwapRule::Solution& solution,
+          bool squares) {
+    using Type = MatchThreeSwapRule::Combination::Type;
+    if (combination.minCount > solution.count) {
+        return false;
+    }
+    switch (combination.type) {
+    case Type::Any:
+        return true;
+    case Type::Square:
+        return squares && solution.square;
+    case Type::Lined:
+        return !solution.square && !(solution.vertical && solution.horizontal);
+    case Type::Horizontal:
+    case Type::Vertical:
+    case Type::Cross:
+        return combination.horizontal() == solution.horizontal && combination.vertical() == solution.vertical &&
+               (combination.type == Type::Cross || solution.count == combination.minCount);
+    }
+    return false;
+}
+
+/// Hits the cells of every match, the cells of the last swap standing as the hitters.
+void HitMatches(const Solutions& finals, bool createsSpecialPiece) {
+    for (const Ref<MatchThreeSwapRule::Solution>& solution : finals) {
+        std::vector<Ref<Slot>> group;
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            group.push_back(SlotOf(content));
+        }
+        const Ref<HitContext> context = Make<HitContext>(HitContext::Cells(MatchThreeSwapRule::lastSwaped),
+                                                         HitContext::Cells(group), HitReason::Matching);
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            // A matched piece takes its hit however newly it was born.
+            content->birthDate = -1;
+            content->bombMerged = createsSpecialPiece;
+            if (const Ref<Slot> slot = SlotOf(content)) {
+                slot->Hit(context);
+            }
+        }
+    }
+}
+
+/// Puts each earned special piece in its cell, born in this batch so that the batch's own hits leave it alone.
+void PlaceSpecialPieces(const Solutions& finals, int birthDate) {
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    if (!field) {
+        return;
+    }
+    for (const Ref<MatchThreeSwapRule::Solution>& solution : finals) {
+        if (!solution->bomb || !solution->bombSlot) {
+            continue;
+        }
+        if (const Ref<ISlotContent> piece = field->Add(solution->bomb, solution->bombSlot, solution->color)) {
+            piece->birthDate = birthDate;
+        }
+    }
+}
+
+/// Moves the plain chips of every match a share `t` of the way from their cells to their match's special piece.
+void DrawChipsTowardsSpecialPieces(const Solutions& finals, float t) {
+    for (const Ref<MatchThreeSwapRule::Solution>& solution : finals) {
+        if (!solution->bombSlot) {
+            continue;
+        }
+        const Vector3 target = solution->bombSlot->GetTransform()->Position();
+        for (const Ref<ISlotContent>& content : solution->contents) {
+            const Ref<Slot> slot = SlotOf(content);
+            if (content && content.Is<SimpleChip>() && slot) {
+                content->GetTransform()->SetPosition(Vector3::Lerp(slot->GetTransform()->Position(), target, t));
+            }
+        }
+    }
+}
+
 } // namespace
 
 void MatchThreeSwapRule::Combination::Describe(TypeBuilder<Combination>& type) {
@@ -336,145 +453,59 @@ MatchThreeSwapRule::Solution::GetCenteredSlot(const std::function<bool(const Ref
 // Resolving matches
 
 Routine MatchThreeSwapRule::MatchSolutions(std::vector<Ref<Solution>> solutions) {
-    std::ranges::stable_sort(solutions, std::greater<>(),
-                             [](const Ref<Solution>& solution) { return solution->potential; });
-
-    const Ref<SessionInfo> session = SessionInfo::current;
-    const area board = session->design->Area();
-    std::vector<bool> free(static_cast<std::size_t>(board.Width() * board.Height()), false);
-    const auto cellIndex = [&](int2 position) -> std::optional<std::size_t> {
-        if (!board.IsItInclude(position)) {
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>((position.y - board.Down()) * board.Width() + (position.x - board.Left()));
-    };
-    // A swap puts its own chips back into its cells when it ends: a special piece that a match made in one of them
-    // meanwhile would be left without a cell. A line through a swapping cell waits for a later batch.
-    for (const auto& [position, slot] : Slot::allActive) {
-        const Ref<ISlotContent> content = slot && !slot->swapping ? slot->GetCurrentContent() : nullptr;
-        if (const std::optional<std::size_t> index = cellIndex(position); index && content && content->Colored()) {
-            free[*index] = true;
-        }
-    }
-
-    std::vector<Ref<Solution>> finals;
-    for (const Ref<Solution>& solution : solutions) {
-        const bool allFree = std::ranges::all_of(solution->contents, [&](const Ref<ISlotContent>& content) {
-            const Ref<Slot> slot = SlotOf(content);
-            const std::optional<std::size_t> index = slot ? cellIndex(slot->position) : std::nullopt;
-            return index && free[*index];
-        });
-        if (!allFree) {
-            continue;
-        }
-        for (const Ref<ISlotContent>& content : solution->contents) {
-            free[*cellIndex(SlotOf(content)->position)] = false;
-        }
-        finals.push_back(solution);
-    }
-
+    const Solutions finals = TakeFinalSolutions(std::move(solutions));
     ++matchDate;
     const int birthDate = matchDate;
     bool createsSpecialPiece = false;
     for (const Ref<Solution>& solution : finals) {
-        solution->bombSlot =
-            solution->GetCenteredSlot([](const Ref<ISlotContent>& content) { return content.Is<SimpleChip>(); });
-        if (!solution->bombSlot) {
-            solution->bombSlot = solution->GetCenteredSlot(nullptr);
-            continue;
-        }
-        for (const Combination& combination : combinations) {
-            if (combination.minCount > solution->count) {
-                continue;
-            }
-            bool fits = false;
-            switch (combination.type) {
-            case Combination::Type::Any:
-                fits = true;
-                break;
-            case Combination::Type::Square:
-                fits = squares && solution->square;
-                break;
-            case Combination::Type::Lined:
-                fits = !solution->square && !(solution->vertical && solution->horizontal);
-                break;
-            case Combination::Type::Horizontal:
-            case Combination::Type::Vertical:
-            case Combination::Type::Cross:
-                fits = combination.horizontal() == solution->horizontal &&
-                       combination.vertical() == solution->vertical &&
-                       (combination.type == Combination::Type::Cross || solution->count == combination.minCount);
-                break;
-            }
-            if (fits) {
-                std::erase(lastSwaped, solution->bombSlot);
-                solution->bomb = combination.bomb;
-                createsSpecialPiece = true;
-                break;
-            }
-        }
+        createsSpecialPiece = ChooseSpecialPiece(solution) || createsSpecialPiece;
     }
-
-    for (const Ref<Solution>& solution : finals) {
-        std::vector<Ref<Slot>> group;
-        for (const Ref<ISlotContent>& content : solution->contents) {
-            group.push_back(SlotOf(content));
-        }
-        const Ref<HitContext> context =
-            Make<HitContext>(HitContext::Cells(lastSwaped), HitContext::Cells(group), HitReason::Matching);
-        for (const Ref<ISlotContent>& content : solution->contents) {
-            content->birthDate = -1;
-            content->bombMerged = createsSpecialPiece;
-            if (const Ref<Slot> slot = SlotOf(content)) {
-                slot->Hit(context);
-            }
-        }
-    }
-
+    HitMatches(finals, createsSpecialPiece);
     if (finals.empty() && !_chipMixMove.ChipMix) {
         co_return;
     }
-
-    if (_chipMixMove.ChipMix && !_chipMixMove.Active) {
-        _chipMixMove.Active = true;
-        _chipMixMove.ChipMix->Activate();
-        const Ref<IChip> chipA = _chipMixMove.ChipA;
-        const Ref<IChip> chipB = _chipMixMove.ChipB;
-        const bool bothStay = chipA.Is<INoHideAfterMixing>() && chipB.Is<INoHideAfterMixing>();
-        DetachMixedChip(chipA, chipA.Is<IBomb>() && !chipA.Is<INoHideAfterMixing>());
-        DetachMixedChip(chipB, chipB.Is<IBomb>() && (!chipB.Is<INoHideAfterMixing>() || bothStay));
-    }
-
-    for (const Ref<Solution>& solution : finals) {
-        if (solution->bomb && solution->bombSlot) {
-            if (const Ref<FieldAssistant> field = FieldAssistant::main) {
-                if (const Ref<ISlotContent> piece = field->Add(solution->bomb, solution->bombSlot, solution->color)) {
-                    piece->birthDate = birthDate;
-                }
-            }
-        }
-    }
-
+    ActivatePendingMix();
+    PlaceSpecialPieces(finals, birthDate);
     if (!createsSpecialPiece) {
         co_return;
     }
     constexpr float mergingTime = 0.3f;
     for (float progress = 0; progress < mergingTime; progress += Time::DeltaTime()) {
-        const float t = progress / mergingTime;
-        for (const Ref<Solution>& solution : finals) {
-            if (!solution->bombSlot) {
-                continue;
-            }
-            const Vector3 target = solution->bombSlot->GetTransform()->Position();
-            for (const Ref<ISlotContent>& content : solution->contents) {
-                const Ref<Slot> slot = SlotOf(content);
-                if (content && content.Is<SimpleChip>() && slot) {
-                    content->GetTransform()->SetPosition(Vector3::Lerp(slot->GetTransform()->Position(), target, t));
-                }
-            }
-        }
+        DrawChipsTowardsSpecialPieces(finals, progress / mergingTime);
         co_yield NextFrame{};
     }
+}
+
+bool MatchThreeSwapRule::ChooseSpecialPiece(const Ref<Solution>& solution) {
+    // Special pieces appear only where a plain chip stood.
+    solution->bombSlot =
+        solution->GetCenteredSlot([](const Ref<ISlotContent>& content) { return content.Is<SimpleChip>(); });
+    if (!solution->bombSlot) {
+        solution->bombSlot = solution->GetCenteredSlot(nullptr);
+        return false;
+    }
+    const auto fitting = std::ranges::find_if(
+        combinations, [&](const Combination& combination) { return Fits(combination, *solution, squares); });
+    if (fitting == combinations.end()) {
+        return false;
+    }
+    std::erase(lastSwaped, solution->bombSlot);
+    solution->bomb = fitting->bomb;
+    return true;
+}
+
+void MatchThreeSwapRule::ActivatePendingMix() {
+    if (!_chipMixMove.ChipMix || _chipMixMove.Active) {
+        return;
+    }
+    _chipMixMove.Active = true;
+    _chipMixMove.ChipMix->Activate();
+    const Ref<IChip> chipA = _chipMixMove.ChipA;
+    const Ref<IChip> chipB = _chipMixMove.ChipB;
+    // Of two pieces that both stay after mixing, only the first stays in sight.
+    const bool bothStay = chipA.Is<INoHideAfterMixing>() && chipB.Is<INoHideAfterMixing>();
+    DetachMixedChip(chipA, chipA.Is<IBomb>() && !chipA.Is<INoHideAfterMixing>());
+    DetachMixedChip(chipB, chipB.Is<IBomb>() && (!chipB.Is<INoHideAfterMixing>() || bothStay));
 }
 
 void MatchThreeSwapRule::DetachMixedChip(const Ref<IChip>& chip, bool hide) {

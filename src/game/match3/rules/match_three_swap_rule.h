@@ -163,6 +163,10 @@ public:
 private:
     void OnDisableInput();
     bool AcceptsInput() const;
+    /// Picks the cell that stands for the match and the special piece that its shape earns; true when it earns one.
+    bool ChooseSpecialPiece(const Velder::Ref<Solution>& solution);
+    /// Fires the two special pieces swapped together, once, with the batch that follows their swap.
+    void ActivatePendingMix();
     void DetachMixedChip(const Velder::Ref<IChip>& chip, bool hide);
 
     Velder::RoutineHandle _hintCoroutine;
