@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
+#include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
@@ -233,6 +234,27 @@ TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(3)->AssignedDragon, 1);
     EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 0);
     EXPECT_EQ(ShownPanel(), "HabitatSelected");
+}
+
+// With every fire habitat built and home to a dragon, Ember's Move has nowhere to go: the popup says so, where the
+// hatchery's advice to move another dragon away or build a new habitat would send the player back to the same button.
+TEST_F(BuildingMenusTest, MovingADragonThatNoOtherHabitatCanTakeSaysItStaysWhereItIs) {
+    std::string player =
+        Player(Record(1, 10, 1, Now()) + "," + Record(3, 11, 7, Now()) + "," + Record(17, 12, 8, Now()));
+    const std::string dragons = R"("dragons": [{"id": 1, "level": 1}, {"id": 2, "level": 1}, {"id": 3, "level": 1}])";
+    player.replace(player.find(dragons), dragons.size(),
+                   R"("dragons": [{"id": 1, "level": 1}, {"id": 7, "level": 1}, {"id": 8, "level": 1}])");
+    OpenMap(player);
+    Select(1);
+    Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+    RunFrames(30);
+    const Ref<MoveDragonsInfoPopup> popup = FindObjectOfType<MoveDragonsInfoPopup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Description")->Entity()->GetComponent<Label>()->Text(),
+              "No other habitat of its elements is empty, and the open islands have no place left to build one. A "
+              "dragon can only move into an empty habitat.");
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 1);
 }
 
 TEST_F(BuildingMenusTest, TheMenuLeavesTheBuildingItOpensForInView) {

@@ -1,6 +1,7 @@
 #include "game/meta/dragons/popups/dragon_popup.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/info_popups.h"
 
@@ -26,6 +27,16 @@ void DragonPopup::OnClose() {
     if (const Ref<UIStackController> stack = _stackController) {
         stack->PopImmediate();
     }
+}
+
+void MoveDragonsInfoPopup::Describe(TypeBuilder<MoveDragonsInfoPopup>& type) {
+    type.Field("_description", &MoveDragonsInfoPopup::_description);
+}
+
+void MoveDragonsInfoPopup::InitForMove(const StackRef& stackController) {
+    // As a key, so that the label keeps this text when it starts and when the language changes.
+    _description->SetKey("LID_MOVE_DRAGON_NO_ROOM_DESC");
+    PushOn(stackController);
 }
 
 void BuildHabitatInfoPopup::Init(const StackRef& stackController, Callback<> closeCallback) {

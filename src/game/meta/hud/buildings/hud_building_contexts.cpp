@@ -228,7 +228,7 @@ void HUDBuildingActiveHabitat::MoveDragon() {
         return;
     }
     DeselectBuilding();
-    PopupCreationUtils::CreateMoveDragonsInfoPopup()->Init(Ref<UIStackController>(_uiStackController));
+    PopupCreationUtils::CreateMoveDragonsInfoPopup()->InitForMove(Ref<UIStackController>(_uiStackController));
 }
 
 void HUDBuildingActiveHabitat::StartDragonRelocation() {
