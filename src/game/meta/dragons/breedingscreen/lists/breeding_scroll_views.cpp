@@ -36,6 +36,7 @@ void ScrollViewBreedingView::Describe(TypeBuilder<ScrollViewBreedingView>& type)
     type.Field("_sidePosition", &ScrollViewBreedingView::_sidePosition);
     type.Field("_containerSelectDragon", &ScrollViewBreedingView::_containerSelectDragon);
     type.Field("_containerDragonSelected", &ScrollViewBreedingView::_containerDragonSelected);
+    type.Field("_emptyPlace", &ScrollViewBreedingView::_emptyPlace);
     type.Field("InitialFocus", &ScrollViewBreedingView::InitialFocus);
 }
 
@@ -49,12 +50,15 @@ Ref<PlayerManager> ScrollViewBreedingView::Players() {
 }
 
 void ScrollViewBreedingView::ResetScrollViewSelected(const Ref<TutorialManager>& tutorialManager) {
-    SetActive(_containerSelectDragon, !(tutorialManager && tutorialManager->IsTutorialStarted()));
+    const bool prompting = !(tutorialManager && tutorialManager->IsTutorialStarted());
+    SetActive(_containerSelectDragon, prompting);
+    SetActive(_emptyPlace, prompting);
     SetActive(_containerDragonSelected, false);
 }
 
 void ScrollViewBreedingView::SelectedDragonScrollView() {
     SetActive(_containerSelectDragon, false);
+    SetActive(_emptyPlace, false);
     SetActive(_containerDragonSelected, true);
 }
 

@@ -48,6 +48,9 @@ private:
     ScreenControllerBreedingView::SidePosition _sidePosition = ScreenControllerBreedingView::SidePosition::LEFT;
     Velder::Ref<Velder::VelderEntity> _containerSelectDragon;
     Velder::Ref<Velder::VelderEntity> _containerDragonSelected;
+    /// Marks on the stage the place where this side's parent will stand, and shows and hides with the prompt: before
+    /// a choice the stage would otherwise be an empty meadow.
+    Velder::Ref<Velder::VelderEntity> _emptyPlace;
 
     Velder::Weak<PlayerManager> _playerManager;
     int _dragonSelected = 0;
