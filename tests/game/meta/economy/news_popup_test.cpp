@@ -1,18 +1,25 @@
 #include "game/meta/economy/popups/news_popup.h"
 
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_parsers.h"
 #include "host/desktop/url_opener.h"
 #include "support/engine_test.h"
+#include "support/screen_extent.h"
 
 #include "support/json.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Velder;
 using Testing::JsonValue;
@@ -124,6 +131,35 @@ TEST_F(NewsPopupTest, OnlyHttpAndHttpsLinksWithAHostCanBeOpened) {
     };
     for (const auto& [url, openable] : cases) {
         EXPECT_EQ(ScrollViewNews::IsOpenableUrl(url), openable) << url;
+    }
+}
+
+// Upright, phones and tablets alike, the inbox is taller than across and shows every message of a short inbox at once,
+// but on a phone it is the screen's width that sets its size, not a window reaching down the screen: its texts read at
+// least 16 units of a 720-line screen tall, where the window reaching down the screen shrank them to 15.7 on a phone
+// and to 12 on a tablet. Across, wide tablets included, it keeps its shape.
+TEST_F(NewsPopupTest, UprightTheInboxTakesTheScreensWidthAndItsTextsReadAsLargeAsItsSidesAllow) {
+    const Ref<ScrollViewNews> list = Open();
+    const Ref<VelderEntity> popup = list->GetComponentInParent<NewsPopup>()->Entity();
+    const auto frame = [&] {
+        return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find("Frame").As<RectTransform>());
+    };
+    for (const auto [width, height, tallest] :
+         {std::tuple{720, 1280, 0.8f}, {540, 960, 0.8f}, {1080, 1920, 0.8f}, {800, 1280, 0.85f}, {1536, 2048, 0.95f}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Rect shown = frame();
+        EXPECT_LE(shown.height, tallest * static_cast<float>(height)) << shape;
+        EXPECT_GE(shown.width, 0.85f * static_cast<float>(width)) << shape;
+        EXPECT_TRUE(Row(list, 3)) << shape;
+        EXPECT_EQ(Testing::TextsSmallerThan(popup, 16.f * static_cast<float>(width) / 720), std::vector<std::string>{})
+            << shape;
+    }
+    for (const auto [width, height] : {std::pair{1280, 720}, {2048, 1536}, {1280, 800}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        EXPECT_NEAR(frame().width / frame().height, 760.f / 620, 0.01f) << width << "x" << height;
     }
 }
 

@@ -249,9 +249,9 @@ TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
     Shoot("news_popup");
 }
 
-// Upright the inbox reaches down the screen, so that a full inbox shows five messages at once where it showed two and
-// a part; across its frame keeps its shape.
-TEST_F(ShopPicturesTest, UprightTheInboxReachesDownTheScreenAndShowsFiveMessages) {
+// Upright the inbox is taller, so that a full inbox shows five messages at once where it showed two and a part, on
+// phones and tablets alike; across its frame keeps its shape.
+TEST_F(ShopPicturesTest, UprightTheInboxIsTallerAndShowsFiveMessages) {
     const auto news = Make<NewsModel>();
     std::string messages;
     for (int message = 0; message < 8; ++message) {
@@ -280,11 +280,10 @@ TEST_F(ShopPicturesTest, UprightTheInboxReachesDownTheScreenAndShowsFiveMessages
         return rows;
     };
     EXPECT_EQ(wholeRows(), 2);
-    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 1920}}) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1080, 1920}, {540, 960}, {800, 1280}, {1536, 2048}}) {
         Screen::SetResolution(width, height);
         RunFrames(2, 0.05f);
         const Rect frame = onScreen("Frame");
-        EXPECT_GE(frame.height, 0.8f * height) << width;
         EXPECT_GE(frame.y, 0) << width;
         EXPECT_LE(onScreen("Frame/Ribbon").YMax(), height) << width;
         EXPECT_GE(wholeRows(), 5) << width;
