@@ -74,7 +74,8 @@ protected:
     /// At every shape of screen the window lies inside it with the margin, 24 units of a 16:9 screen of 720 lines,
     /// and against the shorter side it is as large as at 16:9 unless an edge holds it back.
     void ExpectFitsAtEveryShape(const std::string& name, const Window& window) {
-        constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}};
+        constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {720, 1280},  {1080, 1920}, {1024, 768}, {2560, 1080},
+                                                   {2048, 1536}, {1536, 2048}, {1280, 800},  {800, 1280}, {540, 960}};
         float landscapeShare = 0;
         for (const auto& [width, height] : kShapes) {
             Screen::SetResolution(width, height);
