@@ -1,5 +1,6 @@
 #include "meta_game_journey.h"
 #include "screen_areas.h"
+#include "support/screen_extent.h"
 
 #include "engine/core/maths/geometry.h"
 #include "engine/render/camera.h"
@@ -27,8 +28,10 @@ using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
 
-/// Upright, a tall phone's, across, a tablet's and a wide screen.
-constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {1024, 768}, {2560, 1080}};
+/// Upright, a tall phone's, a small phone's and a tablet's at 16:10 and 4:3; across, a tablet's at 4:3 and 16:10 and a
+/// wide screen.
+constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {540, 960},   {800, 1280}, {1536, 2048},
+                                           {1280, 720}, {1024, 768},  {2048, 1536}, {1280, 800}, {2560, 1080}};
 
 /// Where a cell of the board lies on the screen.
 Rect CellOnScreen(const Ref<Slot>& slot) {
@@ -67,14 +70,24 @@ void ExpectTheBoardInTheClear(const std::string& shape) {
     const Ref<VelderEntity> bar = Only("UIAssistant/Top/Bar");
     ASSERT_TRUE(bar) << shape;
     EXPECT_FALSE(OnScreen(bar).Overlaps(cells)) << "the moves and goals over the board at " << shape;
+    // The dragon's charge hangs from the bar at the left, its count under it, and the boosters stand at the right.
+    for (const char* beside : {"UIAssistant/Top/Bar/DragonBooster", "UIAssistant/Top/BoosterSide/BoosterPanel"}) {
+        const Ref<VelderEntity> part = Only(beside);
+        ASSERT_TRUE(part) << beside;
+        EXPECT_FALSE(Testing::DrawnUiArea(part).Overlaps(cells))
+            << beside << " at " << Describe(Testing::DrawnUiArea(part)) << " over the cells at " << Describe(cells)
+            << " at " << shape;
+    }
 }
 
 } // namespace
 
-// A board of nine columns shows whole below its moves and goals in every shape of window: upright, the board is
-// fitted to the screen's width, since the height that suits a landscape screen would lose a column and a half at each
-// side; across, it keeps the landscape's framing. So it is when the level starts in that shape and when
-// the window turns during the level.
+// A board of nine columns shows whole below its moves and goals, and clear of the dragon's charge and the boosters, in
+// every shape of window: upright, the board is fitted to the screen's width, since the height that suits a landscape
+// screen would lose a column and a half at each side, and on an upright tablet, not much taller than wide, to the room
+// between the charge and the boosters, where a board as wide as the screen ran under the charge and hid its count;
+// across, it keeps the landscape's framing. So it is when the level starts in that shape and when the window turns
+// during the level.
 TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons", PastTheTutorials(R"("level": 24,)"));

@@ -49,7 +49,7 @@ void UprightPosition::FollowTheParentsShape() {
             GetRectTransform()->SetAnchorMax(upright ? _anchorMax : _acrossAnchorMax);
         }
         GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
-        if (_size.x > 0 && _size.y > 0) {
+        if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
         }
         if (_scale > 0) {

@@ -7,12 +7,13 @@ namespace Velder {
 /// Puts its rectangle at another anchored position while its parent is taller than it is wide, as a phone held
 /// upright shows it, and back at the position it woke with otherwise: what stands side by side across a screen can
 /// stand one above the other upright. With a `size`, the rectangle also takes that size upright and its first one
-/// across, so that a window can reach down a tall screen. With an `anchor`, a point of the parent from (0, 0) at its
-/// lower left to (1, 1) at its upper right, the position counts from there upright: a button at the middle of a
-/// screen's side across can stand in a corner's row upright, as far from the corner on every tall shape.
-/// With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share of a
-/// tall screen. With a `scale`, it also takes that scale upright, so that what a tall window has room for can stand
-/// larger there. Its positions count from the parent that it woke under: lifted onto another for a while, as a
+/// across, so that a window can reach down a tall screen; along a side on which it stretches with its parent, the size
+/// is what it lacks of the parent's, so a negative one gives it other margins upright. With an `anchor`, a point of the
+/// parent from (0, 0) at its lower left to (1, 1) at its upper right, the position counts from there upright: a button
+/// at the middle of a screen's side across can stand in a corner's row upright, as far from the corner on every tall
+/// shape. With `anchorMin` and `anchorMax` instead, it takes those anchors upright, so that a picture can take a share
+/// of a tall screen. With a `scale`, it also takes that scale upright, so that what a tall window has room for can
+/// stand larger there. Its positions count from the parent that it woke under: lifted onto another for a while, as a
 /// lesson lifts what it points at over its shade, the rectangle stays where it stands until it is back. With `screen`,
 /// it follows the screen's shape rather than its parent's: a part of a window whose frame is wider than high on every
 /// screen can still stand elsewhere on an upright one.

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/view/camera/game_camera.h"
 
@@ -25,6 +26,11 @@ void FieldArea::OnEnable() {
 }
 
 void FieldArea::UpdateParameters() {
+    // The board is fitted as soon as the screen turns, before the end of the frame at which the area would take its
+    // upright place by itself.
+    if (const Ref<UprightPosition> upright = Entity()->GetComponent<UprightPosition>()) {
+        upright->FollowTheParentsShape();
+    }
     position = _rect->AnchoredPosition();
     size = _rect->GetRect().Size();
     if (const Ref<Transform> parent = _rect->Parent()) {

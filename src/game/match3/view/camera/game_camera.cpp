@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/layers.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_assistant.h"
@@ -122,15 +123,22 @@ float GameCamera::WidthFittingSize() const {
            (FieldArea::screen_size.x / FieldArea::size.x) * 0.5f / _screenResolutionWidth;
 }
 
-float GameCamera::GetTargetSize() const {
+float GameCamera::HeightFittingSize() const {
     const area cells = SessionInfo::CurrentActiveArea();
-    const float byHeight =
-        static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
-    return std::max(WidthFittingSize(), byHeight);
+    if (FieldArea::size.y <= 0) {
+        return 0;
+    }
+    return static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
+}
+
+float GameCamera::GetTargetSize() const {
+    return std::max(WidthFittingSize(), HeightFittingSize());
 }
 
 float GameCamera::BoardSize() const {
-    return std::max(OrtoSize(), WidthFittingSize());
+    const float size = std::max(OrtoSize(), WidthFittingSize());
+    // Across, the board keeps its configured size whatever the screen's width.
+    return _screenResolutionHeight > _screenResolutionWidth ? std::max(size, HeightFittingSize()) : size;
 }
 
 void GameCamera::BasePlacement() {
@@ -263,6 +271,9 @@ void GameCamera::SlideAway(const Ref<VelderEntity>& panel) const {
 
 void GameCamera::OnScreenResize() {
     CalcScreenResolution();
+    // The field area is read in the layout's units, which the screen's new shape changes only once the canvases have
+    // fitted it: read before, it would size the board for the shape that the screen had.
+    Canvas::ForceUpdateCanvases();
     const Ref<LevelDesign> design = RunningDesign();
     deepLevel = design && design->deep;
     RefreshFieldArea();

@@ -54,8 +54,11 @@ public:
     float GetTargetSize() const;
     /// The half-height at which the cells in play just fit the field area's width.
     float WidthFittingSize() const;
+    /// The half-height at which the cells in play just fit the field area's height.
+    float HeightFittingSize() const;
     /// The configured half-height, or more where the cells in play would not fit the field area's width: an upright
-    /// screen shows the board across its width.
+    /// screen shows the board across its width. Upright the board also fits the field's height, which on a screen
+    /// not much taller than wide, as a tablet's, is the tighter of the two.
     float BoardSize() const;
     void OnScreenResize();
 
