@@ -31,7 +31,7 @@ VELDER_REGISTER(FieldAssistant);
 
 namespace {
 
-using ContentMap = Velder::OrderedMap<std::string, Velder::Ref<ISlotContent>>;
+using ContentMap = FieldAssistant::ContentMap;
 using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UIStackController;
 
@@ -61,50 +61,16 @@ Velder::Routine FieldAssistant::CreateField() {
     const Velder::Ref<LevelDesign> design = SessionInfo::current->design;
     Ondrel::GameCore::DelayedAccess pacing(0.05f, false);
     const Velder::Ref<LevelRule> rule = SessionInfo::current->rule;
-    const float spacing = Project::SlotOffset();
 
     if (rule && rule->slotRenderer) {
-        const Velder::Ref<SlotRenderer> outline = Content::Emit<SlotRenderer>(rule->slotRenderer);
-        outline->GetTransform()->SetParent(sceneFolder, false);
-        Ondrel::GameCore::Utils::Reset(outline->GetTransform());
-        std::vector<int2> drawn;
-        std::vector<int2> cells;
-        for (const Velder::Ref<SlotSettings>& record : design->slots) {
-            cells.push_back(record->position);
-            if (!record->HasContent("UndeadBlocker")) {
-                drawn.push_back(record->position);
-            }
-        }
-        outline->Rebuild(drawn, cells);
+        DrawOutline(rule->slotRenderer, *design);
         if (pacing.GetAccess()) {
             co_yield Velder::NextFrame{};
         }
     }
 
-    Slot::all.Clear();
     const ContentMap contentMap = BuildContentMap();
-    const Velder::Ref<Slot> slotPrefab = Content::GetPrefab<Slot>();
-    if (!slotPrefab) {
-        throw Velder::InvalidOperationException("Slot prefab is missing");
-    }
-
-    for (const Velder::Ref<SlotSettings>& record : design->slots) {
-        const int2 position = record->position;
-        const Velder::Vector3 world = Velder::Vector3{position.x + 0.5f, position.y + 0.5f, 0} * spacing;
-        const Velder::Ref<Slot> slot = Content::Emit<Slot>(slotPrefab);
-        slot->Entity()->SetName(SlotName(position));
-        slot->GetTransform()->SetPosition(world);
-        slot->GetTransform()->SetParent(sceneFolder, true);
-        Ondrel::GameCore::Utils::SetLocalDepth(slot->GetTransform(), 0);
-        slot->position = position;
-        Slot::all.Set(position, slot);
-        for (const Velder::Ref<SlotContent>& content : record->content) {
-            if (const Velder::Ref<ISlotContent> prefab = contentMap.GetOr(content->name)) {
-                Content::Emit<ISlotContent>(prefab)->Setup(slot);
-            }
-        }
-    }
-
+    CreateSlots(*design, contentMap);
     Slot::InitializeAll();
 
     for (const Velder::Ref<ILevelExtension::LevelExtensionInfo>& info : design->extensions) {
@@ -128,12 +94,7 @@ Velder::Routine FieldAssistant::CreateField() {
         if (!prefab) {
             continue;
         }
-        // The anchor must exist before anything is made, or the object would stand on nothing.
-        const Velder::Ref<Slot> anchor = BigObjectHelper::RequireSlot(record->position);
-        const Velder::Ref<ISlotContent> big = Content::Emit<ISlotContent>(prefab);
-        if (auto* shaped = dynamic_cast<IBigObject*>(big.Get())) {
-            shaped->BigSetup(anchor);
-        }
+        PlaceBigObject(prefab, record->position);
         if (pacing.GetAccess()) {
             co_yield Velder::NextFrame{};
         }
@@ -143,35 +104,8 @@ Velder::Routine FieldAssistant::CreateField() {
         if (!dynamic_cast<INeedToBeSetup*>(prefab.Get())) {
             continue;
         }
-        const Velder::Type& kind = prefab->GetType();
-        const std::vector<Velder::Ref<ISlotContent>> live = ILiveContent::GetAll<ISlotContent>(
-            [&](const Velder::Ref<ISlotContent>& content) { return content->GetType() == kind; });
-        if (!live.empty()) {
-            Velder::OrderedMap<int2, Velder::Ref<SlotContent>> records;
-            if (dynamic_cast<IBigObject*>(prefab.Get())) {
-                for (const Velder::Ref<BigObjectSettings>& record : design->bigObjects) {
-                    if (record->content->name == name) {
-                        records.Set(record->position, record->content);
-                    }
-                }
-            } else {
-                for (const Velder::Ref<SlotSettings>& record : design->slots) {
-                    if (const Velder::Ref<SlotContent> content = record->GetSlotContent(name)) {
-                        records.Set(record->position, content);
-                    }
-                }
-            }
-            for (const Velder::Ref<ISlotContent>& content : live) {
-                if (!content->slot) {
-                    continue;
-                }
-                if (const Velder::Ref<SlotContent> record = records.GetOr(content->slot->position)) {
-                    dynamic_cast<INeedToBeSetup*>(content.Get())->OnSetupByContentInfo(content->slot, record);
-                }
-            }
-            if (pacing.GetAccess()) {
-                co_yield Velder::NextFrame{};
-            }
+        if (SetUpFromDesign(name, prefab, *design) && pacing.GetAccess()) {
+            co_yield Velder::NextFrame{};
         }
         if (pacing.GetAccess()) {
             co_yield Velder::NextFrame{};
@@ -185,6 +119,88 @@ Velder::Routine FieldAssistant::CreateField() {
     }
 
     StartRoutine(AvoidInitialSolutions(design, contentMap));
+}
+
+void FieldAssistant::DrawOutline(const Velder::Ref<SlotRenderer>& reference, const LevelDesign& design) {
+    const Velder::Ref<SlotRenderer> outline = Content::Emit<SlotRenderer>(reference);
+    outline->GetTransform()->SetParent(sceneFolder, false);
+    Ondrel::GameCore::Utils::Reset(outline->GetTransform());
+    std::vector<int2> drawn;
+    std::vector<int2> cells;
+    for (const Velder::Ref<SlotSettings>& record : design.slots) {
+        cells.push_back(record->position);
+        if (!record->HasContent("UndeadBlocker")) {
+            drawn.push_back(record->position);
+        }
+    }
+    outline->Rebuild(drawn, cells);
+}
+
+void FieldAssistant::CreateSlots(const LevelDesign& design, const ContentMap& contentMap) {
+    Slot::all.Clear();
+    const Velder::Ref<Slot> slotPrefab = Content::GetPrefab<Slot>();
+    if (!slotPrefab) {
+        throw Velder::InvalidOperationException("Slot prefab is missing");
+    }
+    const float spacing = Project::SlotOffset();
+    for (const Velder::Ref<SlotSettings>& record : design.slots) {
+        const int2 position = record->position;
+        const Velder::Vector3 world = Velder::Vector3{position.x + 0.5f, position.y + 0.5f, 0} * spacing;
+        const Velder::Ref<Slot> slot = Content::Emit<Slot>(slotPrefab);
+        slot->Entity()->SetName(SlotName(position));
+        slot->GetTransform()->SetPosition(world);
+        slot->GetTransform()->SetParent(sceneFolder, true);
+        Ondrel::GameCore::Utils::SetLocalDepth(slot->GetTransform(), 0);
+        slot->position = position;
+        Slot::all.Set(position, slot);
+        for (const Velder::Ref<SlotContent>& content : record->content) {
+            if (const Velder::Ref<ISlotContent> prefab = contentMap.GetOr(content->name)) {
+                Content::Emit<ISlotContent>(prefab)->Setup(slot);
+            }
+        }
+    }
+}
+
+void FieldAssistant::PlaceBigObject(const Velder::Ref<ISlotContent>& prefab, int2 position) {
+    // The anchor must exist before anything is made, or the object would stand on nothing.
+    const Velder::Ref<Slot> anchor = BigObjectHelper::RequireSlot(position);
+    const Velder::Ref<ISlotContent> big = Content::Emit<ISlotContent>(prefab);
+    if (auto* shaped = dynamic_cast<IBigObject*>(big.Get())) {
+        shaped->BigSetup(anchor);
+    }
+}
+
+bool FieldAssistant::SetUpFromDesign(const std::string& name, const Velder::Ref<ISlotContent>& prefab,
+                                     const LevelDesign& design) {
+    const Velder::Type& kind = prefab->GetType();
+    const std::vector<Velder::Ref<ISlotContent>> live = ILiveContent::GetAll<ISlotContent>(
+        [&](const Velder::Ref<ISlotContent>& content) { return content->GetType() == kind; });
+    if (live.empty()) {
+        return false;
+    }
+    Velder::OrderedMap<int2, Velder::Ref<SlotContent>> records;
+    if (dynamic_cast<IBigObject*>(prefab.Get())) {
+        for (const Velder::Ref<BigObjectSettings>& record : design.bigObjects) {
+            if (record->content->name == name) {
+                records.Set(record->position, record->content);
+            }
+        }
+    } else {
+        for (const Velder::Ref<SlotSettings>& record : design.slots) {
+            if (const Velder::Ref<SlotContent> content = record->GetSlotContent(name)) {
+                records.Set(record->position, content);
+            }
+        }
+    }
+    for (const Velder::Ref<ISlotContent>& content : live) {
+        if (!content->slot) {
+            continue;
+        }
+        if (const Velder::Ref<SlotContent> record = records.GetOr(content->slot->position)) {
+            dynamic_cast<INeedToBeSetup*>(content.Get())->OnSetupByContentInfo(content->slot, record);
+        }
+    }
+    return true;
 }
 
 Velder::Routine FieldAssistant::AvoidInitialSolutions(Velder::Ref<LevelDesign> design, ContentMap contentMap) {

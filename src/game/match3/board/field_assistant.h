@@ -5,10 +5,14 @@
 #include "game/match3/kit/content/content.h"
 
 class LevelDesign;
+class SlotRenderer;
 
 /// Builds the board of the running session, places new pieces on it, and takes it down.
 class FieldAssistant final : public VelderBehaviourAssistant<FieldAssistant> {
 public:
+    /// The templates of the board's pieces by name.
+    using ContentMap = Velder::OrderedMap<std::string, Velder::Ref<ISlotContent>>;
+
     static constexpr float panelZpos = 12;
 
     static void Repaint(const Velder::Ref<ISlotContent>& coloredObject, ItemColor color) {
@@ -44,8 +48,7 @@ public:
 
     /// Removes the ready matches from a freshly built board by recolouring the chips whose colour the design left
     /// open. It gives up after a bounded number of passes, leaving the board as it then is.
-    Velder::Routine AvoidInitialSolutions(Velder::Ref<LevelDesign> design,
-                                          Velder::OrderedMap<std::string, Velder::Ref<ISlotContent>> contentMap);
+    Velder::Routine AvoidInitialSolutions(Velder::Ref<LevelDesign> design, ContentMap contentMap);
 
     /// How often the colour pass goes over the board, and recolours one cell, before it gives up.
     static constexpr int maxColorPasses = 10;
@@ -58,6 +61,13 @@ public:
 
 private:
     void CreateSceneFolder();
+    /// The board's background over every cell that no permanent block takes; it remembers all of them.
+    void DrawOutline(const Velder::Ref<SlotRenderer>& reference, const LevelDesign& design);
+    /// Every cell of the design with the pieces that it lists.
+    void CreateSlots(const LevelDesign& design, const ContentMap& contentMap);
+    void PlaceBigObject(const Velder::Ref<ISlotContent>& prefab, int2 position);
+    /// Hands each live piece made from the template its own record of the design; false when none is on the board.
+    bool SetUpFromDesign(const std::string& name, const Velder::Ref<ISlotContent>& prefab, const LevelDesign& design);
     void RecolorSlot(const Velder::Ref<Slot>& slot, const Velder::Ref<SlotContent>& record);
     void StartGoals();
     void OnFinishGoals();
