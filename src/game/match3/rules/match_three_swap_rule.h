@@ -168,6 +168,10 @@ private:
     /// Fires the two special pieces swapped together, once, with the batch that follows their swap.
     void ActivatePendingMix();
     void DetachMixedChip(const Velder::Ref<IChip>& chip, bool hide);
+    /// Readies the mix of two special pieces that the player swapped, `chipA` from cell `a` and `chipB` from `b`;
+    /// the next batch of matches fires it.
+    void BeginMix(const BombMix& mix, const Velder::Ref<Slot>& a, const Velder::Ref<Slot>& b,
+                  const Velder::Ref<IChip>& chipA, const Velder::Ref<IChip>& chipB);
 
     Velder::RoutineHandle _hintCoroutine;
     Velder::Ref<Velder::BoxCollider2D> hit;

@@ -44,6 +44,45 @@ void Place(const Ref<IChip>& chip, Vector3 position) {
     }
 }
 
+/// One of the cells is empty and a chip stands in the other.
+bool IntoEmptyCell(const Ref<Slot>& a, const Ref<Slot>& b) {
+    const Ref<ISlotContent> contentA = a->GetCurrentContent();
+    const Ref<ISlotContent> contentB = b->GetCurrentContent();
+    return (!contentA && contentB.Is<IChip>()) || (!contentB && contentA.Is<IChip>());
+}
+
+/// Two neighbours may be swapped: a level is running and takes the move, both cells are in play and free to use, and
+/// each holds a chip that is at rest, or one of them is empty.
+bool MaySwap(const Ref<SessionInfo>& session, const Ref<Slot>& a, const Ref<Slot>& b, bool byBonus) {
+    // The bonus plays only once the target is reached, and spends its move before it swaps: the refusals that keep
+    // the player from swapping then would leave every auto-played move unplayed.
+    if (!session || !session->isPlaying || CameraMoves() ||
+        (!byBonus && (session->GetMovesCount() < 1 || session->IsCompletedTarget())) || !a || !b || a == b ||
+        !Slot::allActive.Contains(a->position) || !Slot::allActive.Contains(b->position)) {
+        return false;
+    }
+    // A second swap through a cell that is still swapping would write stale chips back and lose one.
+    if (a->swapping || b->swapping) {
+        return false;
+    }
+    const Ref<ISlotContent> contentA = a->GetCurrentContent();
+    const Ref<ISlotContent> contentB = b->GetCurrentContent();
+    const bool emptySlot = IntoEmptyCell(a, b);
+    if (!emptySlot && (!contentA.Is<IChip>() || !contentB.Is<IChip>() || contentA.Is<INotInteractuable>() ||
+                       contentB.Is<INotInteractuable>())) {
+        return false;
+    }
+    if (!Slot::IsInteractive(a) || !Slot::IsInteractive(b)) {
+        return false;
+    }
+    if (emptySlot) {
+        return true;
+    }
+    const Ref<IChip> chipA = a->Chip();
+    const Ref<IChip> chipB = b->Chip();
+    return !chipA->destroying && !chipB->destroying && !chipA->falling && !chipB->falling;
+}
+
 } // namespace
 
 bool MatchThreeSwapRule::AcceptsInput() const {
@@ -185,45 +224,19 @@ const BombMix* MatchThreeSwapRule::FindBombMix(const std::string& first, const s
 
 Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side side, bool byBonus) {
     const Ref<SessionInfo> session = SessionInfo::current;
-    // The bonus plays only once the target is reached, and spends its move before it swaps: the refusals that keep
-    // the player from swapping then would leave every auto-played move unplayed.
-    if (!session || !session->isPlaying || CameraMoves() ||
-        (!byBonus && (session->GetMovesCount() < 1 || session->IsCompletedTarget())) || !a || !b || a == b ||
-        !Slot::allActive.Contains(a->position) || !Slot::allActive.Contains(b->position)) {
+    if (!MaySwap(session, a, b, byBonus)) {
         co_return;
     }
-    // A second swap through a cell that is still swapping would write stale chips back and lose one.
-    if (a->swapping || b->swapping) {
-        co_return;
-    }
-    const Ref<ISlotContent> contentA = a->GetCurrentContent();
-    const Ref<ISlotContent> contentB = b->GetCurrentContent();
-    const bool emptySlot = (!contentA && contentB.Is<IChip>()) || (!contentB && contentA.Is<IChip>());
-    if (!emptySlot && (!contentA.Is<IChip>() || !contentB.Is<IChip>() || contentA.Is<INotInteractuable>() ||
-                       contentB.Is<INotInteractuable>())) {
-        co_return;
-    }
+    const bool emptySlot = IntoEmptyCell(a, b);
     const Ref<IChip> chipA = a->Chip();
     const Ref<IChip> chipB = b->Chip();
-    if (!Slot::IsInteractive(a) || !Slot::IsInteractive(b)) {
-        co_return;
-    }
     const Vector3 posA = a->GetTransform()->Position();
     const Vector3 posB = b->GetTransform()->Position();
     a->swapping = true;
     b->swapping = true;
-
-    const BombMix* mix = nullptr;
-    if (emptySlot) {
-        mix = FindBombMix(NameOf(chipA ? chipA : chipB), "SimpleChip");
-    } else {
-        if (chipA->destroying || chipB->destroying || chipA->falling || chipB->falling) {
-            a->swapping = false;
-            b->swapping = false;
-            co_return;
-        }
-        mix = FindBombMix(NameOf(chipA), NameOf(chipB));
-    }
+    // A chip moved into an empty cell mixes as if with a plain chip.
+    const BombMix* mix = emptySlot ? FindBombMix(NameOf(chipA ? chipA : chipB), "SimpleChip")
+                                   : FindBombMix(NameOf(chipA), NameOf(chipB));
 
     Project::onSwapStart.Raise();
     if (sound) {
@@ -253,20 +266,7 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side s
             co_return;
         }
         lastSwaped = {a, b};
-        _chipMixMove = {};
-        const bool colourBombSecond = chipB.Is<NodeBomb>() && !chipA.Is<NodeBomb>();
-        _chipMixMove.ChipA = colourBombSecond ? chipB : chipA;
-        _chipMixMove.ChipB = colourBombSecond ? chipA : chipB;
-        _chipMixMove.SlotA = a;
-        _chipMixMove.SlotB = b;
-        _chipMixMove.ChipMix = Content::Emit<IChipMix>(mix->mix);
-        _chipMixMove.HitContext = Make<HitContext>(
-            HitContext::Cells(std::vector<Ref<Slot>>{_chipMixMove.ChipA->slot, _chipMixMove.ChipB->slot}),
-            HitContext::Cells(std::vector<Ref<Slot>>{_chipMixMove.ChipA->slot, _chipMixMove.ChipB->slot}),
-            HitReason::Matching);
-        if (_chipMixMove.ChipMix) {
-            PrepareMix(_chipMixMove.ChipMix, chipA, chipB);
-        }
+        BeginMix(*mix, a, b, chipA, chipB);
         success = true;
     } else {
         Place(chipA, posB);
@@ -317,6 +317,23 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side s
         co_yield MatchSolutions(std::move(solutions));
     } else {
         SetMode(PlayingMode::Matching);
+    }
+}
+
+void MatchThreeSwapRule::BeginMix(const BombMix& mix, const Ref<Slot>& a, const Ref<Slot>& b, const Ref<IChip>& chipA,
+                                  const Ref<IChip>& chipB) {
+    _chipMixMove = {};
+    // A colour bomb leads the mix, whichever side it came from.
+    const bool colourBombSecond = chipB.Is<NodeBomb>() && !chipA.Is<NodeBomb>();
+    _chipMixMove.ChipA = colourBombSecond ? chipB : chipA;
+    _chipMixMove.ChipB = colourBombSecond ? chipA : chipB;
+    _chipMixMove.SlotA = a;
+    _chipMixMove.SlotB = b;
+    _chipMixMove.ChipMix = Content::Emit<IChipMix>(mix.mix);
+    const std::vector<Ref<Slot>> cells{_chipMixMove.ChipA->slot, _chipMixMove.ChipB->slot};
+    _chipMixMove.HitContext = Make<HitContext>(HitContext::Cells(cells), HitContext::Cells(cells), HitReason::Matching);
+    if (_chipMixMove.ChipMix) {
+        PrepareMix(_chipMixMove.ChipMix, chipA, chipB);
     }
 }
 
