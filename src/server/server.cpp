@@ -7,6 +7,9 @@
 #include "server/rooms/room_service.h"
 #include "server/social/social_procedures.h"
 
+#include <stdexcept>
+#include <vector>
+
 namespace LocalServer {
 
 Server::Server(Options options)
@@ -38,20 +41,27 @@ void Server::Start() {
         _rooms->RunInBackground();
         _roomServicePort = _rooms->Port();
     }
-    _heldPort.reset();
-    _heldWebSocketPort.reset();
+    _heldPorts.clear();
     _backend->With([&](Services& services) { services.login.SetWebSocketEndpoints({WebSocketUrl()}); });
 }
 
-void Server::Stop() {
-    const bool listening = _listener != nullptr;
-    Close();
+void Server::Stop() noexcept {
     // A free port can be given to whichever program asks for any port or connects anywhere, and then this server
-    // could not listen on it again, while its clients still know only that address.
-    if (listening) {
-        _heldPort.emplace(_port);
-        _heldWebSocketPort.emplace(_webSocketPort);
+    // could not listen on it again, while its clients still know only that address. So each port is taken over
+    // before its listener closes: in between, another program could take it.
+    const std::vector<int> live{_listener ? _listener->Socket() : -1, _webSockets ? _webSockets->Socket() : -1,
+                                _rooms ? _rooms->Socket() : -1};
+    for (const int socket : live) {
+        try {
+            if (socket >= 0) {
+                _heldPorts.emplace_back(socket);
+            }
+        } catch (const std::runtime_error&) {
+            // Only a system that refuses a second socket of ours on the port comes here; the server stops all the
+            // same, and a `Start` that finds the port taken says so.
+        }
     }
+    Close();
 }
 
 void Server::Close() {

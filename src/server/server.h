@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace LocalServer {
 
@@ -27,8 +28,9 @@ public:
     ~Server();
 
     /// Refuses connections until `Start`, which listens on the same ports again; meanwhile no other program is given
-    /// them. Sessions are kept.
-    void Stop();
+    /// them. Sessions are kept. It throws nothing: a port that the system would not let it keep is one that the next
+    /// `Start` may not have.
+    void Stop() noexcept;
     void Start();
 
     int Port() const { return _port; }
@@ -87,9 +89,8 @@ private:
     std::unique_ptr<WebSocketListener> _webSockets;
     int _roomServicePort = -1;
     std::unique_ptr<RoomService> _rooms;
-    /// The HTTP and websocket ports while stopped.
-    std::optional<PortReservation> _heldPort;
-    std::optional<PortReservation> _heldWebSocketPort;
+    /// The HTTP, websocket and room service ports while stopped.
+    std::vector<PortReservation> _heldPorts;
 };
 
 } // namespace LocalServer

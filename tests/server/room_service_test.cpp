@@ -107,4 +107,17 @@ TEST(RoomService, TheLocalServerServesRoomsWhenAskedTo) {
     EXPECT_EQ((*joined)[13], 1);
 }
 
+TEST(RoomService, TheRoomsComeBackOnTheirPortAfterTheServerStops) {
+    LocalServer::Options options;
+    options.roomServicePort = 0;
+    LocalServer::Server server(options);
+    const int port = server.RoomServicePort();
+    server.Stop();
+    server.Start();
+    ASSERT_EQ(server.RoomServicePort(), port);
+    RawPeer peer(port);
+    ASSERT_TRUE(peer.Next());
+    EXPECT_TRUE(peer.connected);
+}
+
 } // namespace

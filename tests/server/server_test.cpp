@@ -51,6 +51,23 @@ PortProbe Probe(int port) {
     return probe;
 }
 
+/// 0, or the error number of binding a UDP socket to the port on loopback, one that allows sharing the address if so
+/// asked.
+int ProbeUdp(int port, bool sharing = false) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int binder = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    if (sharing) {
+        setsockopt(binder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
+    const int bound = bind(binder, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+    close(binder);
+    return bound;
+}
+
 int PortOf(const std::string& url) {
     const std::size_t colon = url.rfind(':');
     return std::stoi(url.substr(colon + 1));
@@ -467,20 +484,35 @@ TEST_F(ServerTest, ATestCanLoseStallAndRefuseRequests) {
 }
 
 TEST_F(ServerTest, AStoppedServerRefusesConnectionsAndNoOtherProgramIsGivenItsPorts) {
+    options.roomServicePort = 0;
+    Reopen();
     const int port = server->Port();
     const int webSocketPort = PortOf(server->WebSocketUrl());
+    const int roomsPort = server->RoomServicePort();
     server->Stop();
     for (const int kept : {port, webSocketPort}) {
         const PortProbe probe = Probe(kept);
         EXPECT_EQ(probe.bound, EADDRINUSE) << "port " << kept;
         EXPECT_EQ(probe.connected, ECONNREFUSED) << "port " << kept;
     }
+    EXPECT_EQ(ProbeUdp(roomsPort), EADDRINUSE);
+    // Stopping twice changes nothing, and neither throws.
+    server->Stop();
+    EXPECT_EQ(Probe(port).bound, EADDRINUSE);
     server->Start();
     EXPECT_EQ(server->Port(), port);
     EXPECT_EQ(PortOf(server->WebSocketUrl()), webSocketPort);
+    EXPECT_EQ(server->RoomServicePort(), roomsPort);
     EXPECT_EQ(Probe(port).connected, 0);
     EXPECT_EQ(Probe(webSocketPort).connected, 0);
     EXPECT_EQ(LogIn(Ana)["login_data"]["user_id"], "18000000000000000001");
+    // Serving again, the ports are shared with nobody: not even a socket that asks to share an address gets one.
+    EXPECT_EQ(ProbeUdp(roomsPort, true), EADDRINUSE);
+    EXPECT_EQ(Probe(port).bound, EADDRINUSE);
+    // The next stop holds them as the first did.
+    server->Stop();
+    EXPECT_EQ(Probe(webSocketPort).connected, ECONNREFUSED);
+    EXPECT_EQ(ProbeUdp(roomsPort), EADDRINUSE);
 }
 
 TEST_F(ServerTest, BadSettingsGiveAnError) {

@@ -123,11 +123,10 @@ void Listener::AddRoutes() {
 
 void Listener::Bind() {
     // The library's default would let two servers share one port.
-    int listening = -1;
-    _http->set_socket_options([&listening](int socket) {
+    _http->set_socket_options([this](int socket) {
         const int on = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        listening = socket;
+        _socket = socket;
     });
     const int wanted = _port;
     if (wanted == 0) {
@@ -140,7 +139,7 @@ void Listener::Bind() {
         throw std::runtime_error("Cannot listen on port " + std::to_string(wanted) + ".");
     }
     // The library's backlog of five is shorter than the burst of requests at a game's start.
-    listen(listening, SOMAXCONN);
+    listen(_socket, SOMAXCONN);
 }
 
 } // namespace LocalServer

@@ -22,12 +22,15 @@ public:
     ~Listener();
 
     int Port() const { return _port; }
+    /// The listening socket.
+    int Socket() const { return _socket; }
 
 private:
     void AddRoutes();
     void Bind();
 
     int _port;
+    int _socket = -1;
     Handler _handler;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

@@ -174,6 +174,7 @@ struct WebSocketListener::Context {
 
 WebSocketListener::WebSocketListener(int port, Router& router) : _context(std::make_unique<Context>(port, router)) {
     _port = _context->acceptor.local_endpoint().port();
+    _socket = _context->acceptor.native_handle();
     _context->Accept();
     _thread = std::thread([context = _context.get()] { context->io.run(); });
 }

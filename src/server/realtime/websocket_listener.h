@@ -16,11 +16,14 @@ public:
     ~WebSocketListener();
 
     int Port() const { return _port; }
+    /// The listening socket.
+    int Socket() const { return _socket; }
 
 private:
     struct Context;
 
     int _port = 0;
+    int _socket = -1;
     std::unique_ptr<Context> _context;
     std::thread _thread;
 };

@@ -12,6 +12,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace LocalServer {
@@ -534,10 +535,20 @@ void RoomService::Start() {
         throw std::runtime_error("Not a numeric address: " + _state->options.Address);
     }
     address.port = static_cast<enet_uint16>(_state->options.Port);
-    _state->host = enet_host_create(&address, static_cast<std::size_t>(_state->options.MaxPeers), ChannelCount, 0, 0);
-    if (!_state->host) {
+    // A port named again, as on a start after a stop, may be held for this service by a socket that allows it to be
+    // shared; only while binding does this one allow that too, so that no other program shares the port after.
+    ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(_state->options.MaxPeers), ChannelCount, 0, 0);
+    const bool named = address.port != 0;
+    if (host && ((named && enet_socket_set_option(host->socket, ENET_SOCKOPT_REUSEADDR, 1) != 0) ||
+                 enet_socket_bind(host->socket, &address) != 0 ||
+                 (named && enet_socket_set_option(host->socket, ENET_SOCKOPT_REUSEADDR, 0) != 0) ||
+                 enet_socket_get_address(host->socket, &host->address) != 0)) {
+        enet_host_destroy(std::exchange(host, nullptr));
+    }
+    if (!host) {
         throw std::runtime_error("The room service cannot listen on port " + std::to_string(_state->options.Port));
     }
+    _state->host = host;
     _state->host->checksum = enet_crc32;
     _running = true;
 }
@@ -560,6 +571,11 @@ void RoomService::Stop() {
         _state->peers.clear();
         _state->rooms.clear();
     }
+}
+
+int RoomService::Socket() const {
+    const std::scoped_lock guard(_lock);
+    return _state->host ? static_cast<int>(_state->host->socket) : -1;
 }
 
 int RoomService::Port() const {

@@ -38,6 +38,8 @@ public:
     void Start();
     void Stop();
     int Port() const;
+    /// The UDP socket on the port while started, or -1.
+    int Socket() const;
     /// One round of receiving and answering.
     void Poll();
     /// Polls from a thread of its own until `Stop`.
