@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,7 +13,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -444,9 +445,54 @@ public:
         _game.Do("run 1");
     }
 
+    /// Earns the stars, then breeds the dragon from its own page, hatches it and houses it in a habitat of these
+    /// elements.
+    void BreedFromThePage(int dragon, const std::vector<std::string>& elements, int stars) {
+        EarnStars(stars);
+        OpenDragonPage(dragon);
+        _game.Do("tap DragonDetailView/Breed");
+        _game.Do("wait BreedingFront/Breed");
+        _game.Do("run 1");
+        BreedAndHatch(180, 120);
+        OpenEgg(elements);
+        Name();
+        _game.Do("tap MissionsPopupCore/Frame/Close");
+        _game.Do("run 1");
+    }
+
 private:
     Game& _game;
 };
+
+/// What a leg of the road builds on in a saved player, one part a line: the level, the resources, missions, lessons,
+/// dragons, habitats and islands, and the egg in the hatchery and the next life with the seconds left until them on
+/// the clock. Where the dragons stand and when their homes were last collected do not matter to it.
+std::string Progress(const std::string& saved, double clock) {
+    std::string progress;
+    std::smatch found;
+    for (const char* part :
+         {R"re(^\{"level":(\d+))re", R"re("resources":(\{[^}]*\}))re", R"re("missions":(\[[^\]]*\]))re",
+          R"re("tutorials":(\{[^}]*\}))re", R"re("core_islands":(\[[^\]]*\]))re", R"re("breeding":(\{[^}]*\}))re",
+          R"re("dragonHatchingId":(\d+))re"}) {
+        progress += std::regex_search(saved, found, std::regex(part)) ? found[1].str() + "\n" : "none\n";
+    }
+    for (const char* moment : {"hatchingFinishTimestamp", "nextLifeTimestamp"}) {
+        if (std::regex_search(saved, found, std::regex(std::string("\"") + moment + "\":(\\d+)"))) {
+            const double at = std::stod(found[1]);
+            progress +=
+                moment + std::string(at == 0 ? " none" : " in " + std::to_string(std::lround(at - clock))) + "\n";
+        }
+    }
+    const std::regex dragon(R"re(\{"id":(\d+),"level":(\d+),"feed_step":(\d+))re");
+    for (auto each = std::sregex_iterator(saved.begin(), saved.end(), dragon); each != std::sregex_iterator(); ++each) {
+        progress += "dragon " + (*each)[1].str() + " level " + (*each)[2].str() + " fed " + (*each)[3].str() + "\n";
+    }
+    const std::regex home(R"re(\{"node_id":(\d+),"building_id":(\d+),"dragon":(\d+))re");
+    for (auto each = std::sregex_iterator(saved.begin(), saved.end(), home); each != std::sregex_iterator(); ++each) {
+        progress += "habitat " + (*each)[2].str() + " at " + (*each)[1].str() + " of " + (*each)[3].str() + "\n";
+    }
+    return progress;
+}
 
 class DragonsRoad : public ::testing::Test {
 protected:
@@ -481,10 +527,37 @@ protected:
     }
 
     /// The player's state as the game saved it last.
-    std::string Saved() const {
-        std::stringstream saved;
-        saved << std::ifstream(_directory / "game" / "player.json").rdbuf();
-        return saved.str();
+    std::string Saved() const { return Read(_directory / "game" / "player.json"); }
+
+    /// Starts a leg of the long road where the leg before it ended: the game starts anew with the player saved then,
+    /// which the local server gives it, and with the device's clock at that moment.
+    Game& StartLeg(const std::string& leg) {
+        Finish();
+        fs::create_directories(_directory / "game");
+        fs::copy_file(fs::path(DRAGONS_ROAD_LEGS) / (leg + ".clock"), _directory / "game" / "clock");
+        return Start("--player " + (fs::path(DRAGONS_ROAD_LEGS) / (leg + ".json")).string());
+    }
+
+    /// Ends a leg: the game quits, and what it saved is where the next leg starts. With `DRAGONS_ROAD_RECORD` set in
+    /// the environment, it becomes that start; otherwise the two must agree on all that a leg builds on.
+    void EndLeg(const std::string& next) {
+        Finish();
+        const fs::path start = fs::path(DRAGONS_ROAD_LEGS) / next;
+        if (std::getenv("DRAGONS_ROAD_RECORD")) {
+            fs::copy_file(_directory / "game" / "player.json", start.string() + ".json",
+                          fs::copy_options::overwrite_existing);
+            fs::copy_file(_directory / "game" / "clock", start.string() + ".clock",
+                          fs::copy_options::overwrite_existing);
+        }
+        const auto clock = [](const fs::path& file) { return std::stod(Read(file)); };
+        EXPECT_EQ(Progress(Saved(), clock(_directory / "game" / "clock")),
+                  Progress(Read(start.string() + ".json"), clock(start.string() + ".clock")));
+    }
+
+    static std::string Read(const fs::path& file) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
     }
 
     static std::string Tail(const std::string& log) {
@@ -501,8 +574,11 @@ private:
 
 // A new keeper plays the dragons map from the first start to the last island: the tutorials, levels for stars,
 // missions, habitats built, dragons bred, hatched, fed and housed, and coins bought in the shop, over several starts
-// of the game and without an error logged.
-TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
+// of the game and without an error logged. The road is long, so it goes in legs; each leg after the first starts
+// from the player that the leg before it saved, kept beside this file, and with the clock at that moment.
+
+// The first leg: the first start, and on a later start of the same device the second island and its egg, and Frost.
+TEST_F(DragonsRoad, ANewKeeperPlaysTheFirstStartAndOnARestartOpensTheSecondIsland) {
     {
         // The first start: the terms, then the lessons lead from the first level to a fed dragon.
         Game& game = Start();
@@ -593,7 +669,19 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         keeper.Name();
         game.Do("tap MissionsPopupCore/Frame/Close");
         game.Do("run 1");
+    }
+    EndLeg("frost_housed");
+}
+
+// The second leg: the last island opens with Lotus, and on a later start of the same device a bag of coins from the
+// shop and stars build a home for Zap, the last island's egg; once the hatchery is free, Lotus's mission hands its Halo
+// egg over.
+TEST_F(DragonsRoad, AKeeperWithFrostHousedOpensTheLastIslandAndOnARestartHousesZap) {
+    {
         // The second water habitat of the next mission.
+        Game& game = StartLeg("frost_housed");
+        Keeper keeper(game);
+        keeper.ReachMap();
         keeper.EarnStars(3);
         keeper.TapMission(104);
         game.Do("tap Buy");
@@ -618,8 +706,7 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         game.Do("run 2");
     }
     {
-        // Another start: a bag of coins from the shop, then stars for a home of Zap, the last island's egg. Once the
-        // hatchery is free, Lotus's mission hands its Halo egg over, and Halo moves into a light habitat.
+        // Another start: a bag of coins from the shop, then stars for a home of Zap, the last island's egg.
         Game& game = Start();
         Keeper keeper(game);
         keeper.ReachMap();
@@ -638,33 +725,32 @@ TEST_F(DragonsRoad, ANewKeeperPlaysFromTheFirstStartToTheLastIsland) {
         keeper.Name();
         game.Do("tap Tabs/Missions");
         keeper.TakeMissionEgg();
-        keeper.EarnStars(3);
-        game.Do("skip 60");
-        keeper.OpenEgg({"Light"});
-        keeper.Name();
-        game.Do("tap MissionsPopupCore/Frame/Close");
-        game.Do("run 1");
     }
-    {
-        // A last start: Frost and Sprout breed Tundra from the dragon's own page, and Ember and Halo breed Blaze, an
-        // ice and a light dragon that only Frost and Halo lead to.
-        Game& game = Start();
-        Keeper keeper(game);
-        keeper.ReachMap();
-        for (const auto& [dragon, elements, stars] : {std::tuple{10, std::vector<std::string>{"Ice", "Nature"}, 4},
-                                                      std::tuple{11, std::vector<std::string>{"Fire", "Light"}, 5}}) {
-            keeper.EarnStars(stars);
-            keeper.OpenDragonPage(dragon);
-            game.Do("tap DragonDetailView/Breed");
-            game.Do("wait BreedingFront/Breed");
-            game.Do("run 1");
-            keeper.BreedAndHatch(180, 120);
-            keeper.OpenEgg(elements);
-            keeper.Name();
-            game.Do("tap MissionsPopupCore/Frame/Close");
-            game.Do("run 1");
-        }
-    }
+    EndLeg("halo_egg_taken");
+}
+
+// The third leg: with Halo's egg in the hatchery, stars for a light habitat, into which Halo moves.
+TEST_F(DragonsRoad, AKeeperWithHalosEggHousesHalo) {
+    Game& game = StartLeg("halo_egg_taken");
+    Keeper keeper(game);
+    keeper.ReachMap();
+    keeper.EarnStars(3);
+    game.Do("skip 60");
+    keeper.OpenEgg({"Light"});
+    keeper.Name();
+    game.Do("tap MissionsPopupCore/Frame/Close");
+    game.Do("run 1");
+    EndLeg("halo_housed");
+}
+
+// The last leg: Frost and Sprout breed Tundra from the dragon's own page, and Ember and Halo breed Blaze, an ice and a
+// light dragon that only Frost and Halo lead to.
+TEST_F(DragonsRoad, AKeeperWithHaloHousedBreedsTundraAndBlazeFromTheirPages) {
+    Game& game = StartLeg("halo_housed");
+    Keeper keeper(game);
+    keeper.ReachMap();
+    keeper.BreedFromThePage(10, {"Ice", "Nature"}, 4);
+    keeper.BreedFromThePage(11, {"Fire", "Light"}, 5);
     Finish();
     // Eleven dragons live on the map, Frost and Halo and the ice and light dragons bred from them among them; every
     // island is open, the hatchery is empty, and the missions up to the last island's are done, each egg given once.
