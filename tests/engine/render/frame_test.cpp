@@ -7,7 +7,9 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/renderers/trail_renderer.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/render/texture/texture.h"
 
+#include <bit>
 #include <filesystem>
 
 using namespace Velder;
@@ -264,6 +266,14 @@ TEST_F(FrameTest, SpritesOfOneAtlasShareACallAcrossOthersThatCoverNoneOfTheirPix
     EXPECT_TRUE(Shows(shown, 70, 50, Blue));
     EXPECT_TRUE(Shows(shown, 90, 50, Green));
     EXPECT_TRUE(Shows(shown, 175, 50, White));
+}
+
+// Software drawing builds its routine for textures whose sides are powers of two apart from the pictures' own, and
+// the first colour drawn alone then waited for it to be built: 28 ms at the breeding ground's first frame.
+TEST_F(FrameTest, AColourAloneIsDrawnFromATextureShapedAsThePicturesAre) {
+    const Ref<Texture>& white = Texture::White();
+    EXPECT_FALSE(std::has_single_bit(static_cast<unsigned>(white->Width())));
+    EXPECT_FALSE(std::has_single_bit(static_cast<unsigned>(white->Height())));
 }
 
 TEST_F(FrameTest, RenderersAndMaterialsColourASpriteAsTheySay) {

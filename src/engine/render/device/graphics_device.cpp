@@ -206,7 +206,8 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
     int unit = 0;
     BindTexture(unit, mainTexture, material.repeat || shader.tiles, scale);
     for (const std::string& name : shader.textures) {
-        BindTexture(++unit, material.GetTexture(name), false);
+        const Ref<Texture> texture = material.GetTexture(name);
+        BindTexture(++unit, texture ? texture : Texture::Unset(), false);
     }
     return true;
 }

@@ -76,8 +76,16 @@ Ref<Texture> Texture::FromBytes(std::string_view bytes) {
 }
 
 const Ref<Texture>& Texture::White() {
-    static const Ref<Texture> white = Make<Texture>(Picture(1, 1, {255, 255, 255, 255}));
+    // Not a power of two wide or high, as the pictures are not: a software rasteriser builds its drawing anew for
+    // each kind of texture it samples, and a colour alone made the first screen that showed one, the breeding
+    // ground's meadow, wait 28 ms for it.
+    static const Ref<Texture> white = Make<Texture>(Picture(3, 3, {255, 255, 255, 255}));
     return white;
+}
+
+const Ref<Texture>& Texture::Unset() {
+    static const Ref<Texture> unset = Make<Texture>(Picture(1, 1, {255, 255, 255, 255}));
+    return unset;
 }
 
 const Ref<Texture>& Texture::Placeholder() {

@@ -34,7 +34,10 @@ public:
     /// From PNG or JPEG data; none when it is damaged.
     static Ref<Texture> FromBytes(std::span<const std::uint8_t> bytes);
     static Ref<Texture> FromBytes(std::string_view bytes);
+    /// What a colour with no picture is drawn from.
     static const Ref<Texture>& White();
+    /// What a material's own texture that is not set samples: one white pixel, which a shader can tell by its size.
+    static const Ref<Texture>& Unset();
     /// A loud chequerboard that stands in for a picture that could not be had.
     static const Ref<Texture>& Placeholder();
 
