@@ -32,6 +32,16 @@ std::string TemplateName(const Ref<T>& reference) {
     return reference ? reference->Name() : std::string();
 }
 
+/// Reads each element as a new `T` and adds it to the list, in document order.
+template <class T, class Elements>
+void ReadEach(const Elements& elements, std::vector<Ref<T>>& list) {
+    for (const pugi::xml_node& element : elements) {
+        const Ref<T> read = Make<T>();
+        read->Deserialize(element);
+        list.push_back(read);
+    }
+}
+
 } // namespace
 
 // Parameters
@@ -113,11 +123,7 @@ LevelParameters LevelParameterList::Clone(const LevelParameters& parameters) {
 
 void LevelGoalInfo::Deserialize(const pugi::xml_node& element) {
     prefab = TemplateNamed<ILevelGoal>(Required(element, "type").value());
-    for (const pugi::xml_node& child : element.children("param")) {
-        Ref<LevelParameter> parameter = Make<LevelParameter>();
-        parameter->Deserialize(child);
-        parameters.push_back(parameter);
-    }
+    ReadEach(element.children("param"), parameters);
 }
 
 pugi::xml_node LevelGoalInfo::Serialize(pugi::xml_node& parent, const std::string& elementName) const {
@@ -157,11 +163,7 @@ void SlotContent::Deserialize(const pugi::xml_node& element) {
         throw FormatException("the content \"" + name + "\" has the unknown type " + std::to_string(rawType));
     }
     type = static_cast<Type>(rawType);
-    for (const pugi::xml_node& child : element.children("p")) {
-        Ref<LevelParameter> parameter = Make<LevelParameter>();
-        parameter->Deserialize(child);
-        parameters.push_back(parameter);
-    }
+    ReadEach(element.children("p"), parameters);
     unknownColor = !parameters.empty() && parameters.front()->ItemColor == ItemColor::Unknown;
 }
 
@@ -216,11 +218,7 @@ void SlotSettings::Replace(SlotContent::Type type, const Ref<SlotContent>& value
 
 void SlotSettings::Deserialize(const pugi::xml_node& element) {
     position = ReadCoordinate(Required(element, "position"));
-    for (const pugi::xml_node& child : element.children("c")) {
-        Ref<SlotContent> record = Make<SlotContent>();
-        record->Deserialize(child);
-        content.push_back(record);
-    }
+    ReadEach(element.children("c"), content);
 }
 
 pugi::xml_node SlotSettings::Serialize(pugi::xml_node& parent, const std::string& elementName) const {
@@ -342,16 +340,8 @@ Ref<LevelDesign> LevelDesign::Deserialize(const pugi::xml_node& root) {
         design->randomizeColors = ReadFlag(attribute);
     }
 
-    for (const pugi::xml_node& child : RequiredChild(root, "parameters").children()) {
-        Ref<LevelParameter> parameter = Make<LevelParameter>();
-        parameter->Deserialize(child);
-        design->parameters.push_back(parameter);
-    }
-    for (const pugi::xml_node& child : RequiredChild(root, "goals").children()) {
-        Ref<LevelGoalInfo> goal = Make<LevelGoalInfo>();
-        goal->Deserialize(child);
-        design->goals.push_back(goal);
-    }
+    ReadEach(RequiredChild(root, "parameters").children(), design->parameters);
+    ReadEach(RequiredChild(root, "goals").children(), design->goals);
     for (const pugi::xml_node& child : RequiredChild(root, "extensions").children()) {
         if (Ref<ILevelExtension::LevelExtensionInfo> extension =
                 ILevelExtension::LevelExtensionInfo::CteateAndDeserialize(child)) {
@@ -369,13 +359,7 @@ Ref<LevelDesign> LevelDesign::Deserialize(const pugi::xml_node& root) {
         }
         design->slots.push_back(slot);
     }
-    if (const pugi::xml_node bigObjects = root.child("bigObjects")) {
-        for (const pugi::xml_node& child : bigObjects.children()) {
-            Ref<BigObjectSettings> bigObject = Make<BigObjectSettings>();
-            bigObject->Deserialize(child);
-            design->bigObjects.push_back(bigObject);
-        }
-    }
+    ReadEach(root.child("bigObjects").children(), design->bigObjects);
     return design;
 }
 
