@@ -86,6 +86,13 @@ constexpr float kLowerFrameBottom = 38;
 constexpr float kSightStep = 10;
 constexpr float kSightPoint = 4;
 
+/// The point turned counter-clockwise about the origin.
+Vector2 Turned(Vector2 point, float degrees) {
+    const float radians = degrees * Maths::DegToRad;
+    return {point.x * std::cos(radians) - point.y * std::sin(radians),
+            point.x * std::sin(radians) + point.y * std::cos(radians)};
+}
+
 } // namespace
 
 void SpeechBubble::Say(const std::string& text, const Ref<Character>& character, ActionCharacter::Corner corner) {
@@ -253,8 +260,7 @@ void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {
     if (!spike || !frame) {
         return;
     }
-    const Vector2 frameSize = frame->Size();
-    if (!him || bubble.width <= 0 || frameSize.x <= 0) {
+    if (!him || bubble.width <= 0 || frame->Size().x <= 0) {
         const float side = _right ? -1.f : 1.f;
         spike->SetLocalEulerAngles({0, 0, 0});
         spike->SetLocalScale({side * _spikeScale.x, _spikeScale.y, 1});
@@ -262,43 +268,48 @@ void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {
         return;
     }
     const Vector2 middle = him->Center();
-    const float unitsPerPixel = frameSize.x / bubble.width;
     // A speaker who stands beside the frame, as below an upright screen's board, or further aside of it than below or
     // above it, as across a screen where the bubble keeps clear of the board, is pointed at from the side that faces
     // him, as low or high as he stands.
     const float aside = std::max(bubble.x - middle.x, middle.x - bubble.XMax());
     const float apart = std::max({bubble.y - middle.y, middle.y - bubble.YMax(), 0.f});
     if (aside > apart) {
-        const bool towardsTheRight = middle.x > bubble.XMax();
-        const float side = towardsTheRight ? -1.f : 1.f;
-        const float height =
-            Maths::Clamp((middle.y - bubble.y) * unitsPerPixel, kSpikeCornerRoom, frameSize.y * kSideSpikeHeight);
-        // The spike's picture points down and a little towards the speaker's side; mirrored and turned a quarter it
-        // points at him and a little down, standing out of the side as far as it stands out of the bottom. It is
-        // turned on as far as it takes to point at his middle.
-        const float out = -_spikePosition.y;
-        const Vector2 base{towardsTheRight ? bubble.XMax() : bubble.x, bubble.y + height / unitsPerPixel};
-        const float below = std::atan2(base.y - middle.y, std::abs(middle.x - base.x)) * Maths::RadToDeg;
-        const float turn = Maths::Clamp(below - kPictureLean, -kMostSideTurn, kMostSideTurn);
-        const Vector3 scale{-side * _spikeScale.x, _spikeScale.y, 1};
-        const float quarter = towardsTheRight ? 90.f : -90.f;
-        const float angle = towardsTheRight ? 90.f - turn : turn - 90.f;
-        // Turned about the middle of its broad end, which stays where the quarter turn alone puts it, just inside the
-        // frame's side, the spike keeps to the frame however far it is turned.
-        const Vector2 broadEnd{kSpikeBroadEnd.x * scale.x, kSpikeBroadEnd.y * scale.y};
-        const auto turned = [&](float degrees) {
-            const float radians = degrees * Maths::DegToRad;
-            return Vector2{broadEnd.x * std::cos(radians) - broadEnd.y * std::sin(radians),
-                           broadEnd.x * std::sin(radians) + broadEnd.y * std::cos(radians)};
-        };
-        const Vector2 untilted{-side * (frameSize.x / 2 + out), height};
-        spike->SetLocalScale(scale);
-        spike->SetLocalEulerAngles({0, 0, angle});
-        spike->SetAnchoredPosition(untilted + turned(quarter) - turned(angle));
-        return;
+        AimSpikeFromSide(bubble, middle);
+    } else {
+        AimSpikeFromEnd(bubble, middle);
     }
-    // Else out of the end that faces him, where that end comes nearest him short of its rounded corners, leaning his
-    // way.
+}
+
+void SpeechBubble::AimSpikeFromSide(const Rect& bubble, Vector2 middle) {
+    const Vector2 frameSize = frame->Size();
+    const float unitsPerPixel = frameSize.x / bubble.width;
+    const bool towardsTheRight = middle.x > bubble.XMax();
+    const float side = towardsTheRight ? -1.f : 1.f;
+    const float height =
+        Maths::Clamp((middle.y - bubble.y) * unitsPerPixel, kSpikeCornerRoom, frameSize.y * kSideSpikeHeight);
+    // The spike's picture points down and a little towards the speaker's side; mirrored and turned a quarter it
+    // points at him and a little down, standing out of the side as far as it stands out of the bottom. It is turned
+    // on as far as it takes to point at his middle.
+    const float out = -_spikePosition.y;
+    const Vector2 base{towardsTheRight ? bubble.XMax() : bubble.x, bubble.y + height / unitsPerPixel};
+    const float below = std::atan2(base.y - middle.y, std::abs(middle.x - base.x)) * Maths::RadToDeg;
+    const float turn = Maths::Clamp(below - kPictureLean, -kMostSideTurn, kMostSideTurn);
+    const Vector3 scale{-side * _spikeScale.x, _spikeScale.y, 1};
+    const float quarter = towardsTheRight ? 90.f : -90.f;
+    const float angle = towardsTheRight ? 90.f - turn : turn - 90.f;
+    // Turned about the middle of its broad end, which stays where the quarter turn alone puts it, just inside the
+    // frame's side, the spike keeps to the frame however far it is turned.
+    const Vector2 broadEnd{kSpikeBroadEnd.x * scale.x, kSpikeBroadEnd.y * scale.y};
+    const Vector2 untilted{-side * (frameSize.x / 2 + out), height};
+    spike->SetLocalScale(scale);
+    spike->SetLocalEulerAngles({0, 0, angle});
+    spike->SetAnchoredPosition(untilted + Turned(broadEnd, quarter) - Turned(broadEnd, angle));
+}
+
+void SpeechBubble::AimSpikeFromEnd(const Rect& bubble, Vector2 middle) {
+    const Vector2 frameSize = frame->Size();
+    const float unitsPerPixel = frameSize.x / bubble.width;
+    // Out of the end that faces him, where that end comes nearest him short of its rounded corners, leaning his way.
     const bool below = middle.y < bubble.Center().y;
     const float reach = frameSize.x / 2 - kSpikeCornerRoom;
     const float along = Maths::Clamp((middle.x - bubble.Center().x) * unitsPerPixel, -reach, reach);
@@ -312,14 +323,11 @@ void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {
     // Turned about its middle, the spike keeps the middle of its broad end where the authored one has it, just
     // inside the frame's edge.
     const Vector2 broadEnd{kSpikeBroadEnd.x * scale.x, kSpikeBroadEnd.y * scale.y};
-    const float radians = turn * Maths::DegToRad;
-    const Vector2 turned{broadEnd.x * std::cos(radians) - broadEnd.y * std::sin(radians),
-                         broadEnd.x * std::sin(radians) + broadEnd.y * std::cos(radians)};
     const float inside = _spikePosition.y + kSpikeBroadEnd.y * _spikeScale.y;
     const Vector2 edge{along, below ? inside : frameSize.y - inside};
     spike->SetLocalScale(scale);
     spike->SetLocalEulerAngles({0, 0, turn});
-    spike->SetAnchoredPosition(edge - turned);
+    spike->SetAnchoredPosition(edge - Turned(broadEnd, turn));
 }
 
 void SpeechBubble::Place() {

@@ -54,6 +54,10 @@ private:
     /// Points the spike out of the frame, which stands at `bubble` on the screen, at the speaker standing at `him`:
     /// from the frame's bottom, or from its side when he stands beside it. Without a speaker it stands as authored.
     void AimSpike(const Velder::Rect& bubble, const Velder::Rect* him);
+    /// Out of the side of the frame that faces `middle`, the speaker's middle on the screen.
+    void AimSpikeFromSide(const Velder::Rect& bubble, Velder::Vector2 middle);
+    /// Out of the frame's bottom or top, whichever faces `middle`.
+    void AimSpikeFromEnd(const Velder::Rect& bubble, Velder::Vector2 middle);
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame just high enough
     /// for the line.
     void TakeShape(int shape);
