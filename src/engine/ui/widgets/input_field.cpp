@@ -30,6 +30,14 @@ std::u32string Printable(std::string_view text) {
     return characters;
 }
 
+std::string Utf8(std::u32string_view characters) {
+    std::string text;
+    for (const char32_t character : characters) {
+        Strings::AppendCodePoint(text, character);
+    }
+    return text;
+}
+
 } // namespace
 
 void InputField::Describe(TypeBuilder<InputField>& type) {
@@ -159,11 +167,7 @@ void InputField::Edit(const InputSource& input) {
         place = characters.size();
     } else if (control && (pressed(KeyCode::C) || pressed(KeyCode::X))) {
         if (place != anchor) {
-            std::string copied;
-            for (const char32_t character : selected()) {
-                Strings::AppendCodePoint(copied, character);
-            }
-            Clipboard::SetText(copied);
+            Clipboard::SetText(Utf8(selected()));
             if (pressed(KeyCode::X)) {
                 eraseSelection();
             }
@@ -198,10 +202,7 @@ void InputField::Edit(const InputSource& input) {
 }
 
 void InputField::Store(const std::u32string& characters) {
-    std::string text;
-    for (const char32_t character : characters) {
-        Strings::AppendCodePoint(text, character);
-    }
+    const std::string text = Utf8(characters);
     if (text != _text) {
         _text = text;
         ShowText();
