@@ -133,7 +133,7 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
                                               << Testing::Describe(shown) << " at " << shape;
         for (const char* counter : {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals"}) {
             const Velder::Rect area = Testing::DrawnUiArea(Testing::Only(counter));
-            // The two may touch: upright the menu's top lies on the moves' foot.
+            // Upright the menu's top stands a little below the moves' foot.
             const Velder::Rect shared = covering.Intersection(area);
             EXPECT_TRUE(shared.width < 1 || shared.height < 1)
                 << "the menu at " << Testing::Describe(covering) << " over " << counter << " at "

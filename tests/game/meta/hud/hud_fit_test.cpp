@@ -79,7 +79,8 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
 }
 
 // The board's bar, at every shape: the pause button, the moves and the goals (or the gold that takes their place) lie
-// inside the screen and clear of one another, upright too, and stand where a 16:9 screen has always shown them.
+// inside the screen and clear of one another, upright too, and stand where a 16:9 screen has always shown them; the
+// pause menu lies inside the screen, clear of the moves.
 TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape) {
     const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
     ASSERT_TRUE(hud);
@@ -88,6 +89,8 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
     // The moves' counter reads a running level, which there is none of here.
     bar->Find("Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
     bar->Parent()->Entity()->SetActive(true);
+    const Ref<Transform> pauseMenu = hud->GetTransform()->Find("DropDownPause");
+    pauseMenu->Entity()->SetActive(true);
     for (const auto& [width, height] : kShapes) {
         Screen::SetResolution(width, height);
         RunFrames(1);
@@ -105,6 +108,15 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
                 EXPECT_NEAR(moves.Center().x, 640 - 300, 0.01f);
                 EXPECT_NEAR(other.Center().x, 640 + 120, 0.01f) << panel;
             }
+        }
+        // The pause menu drops below the button; upright the moves stand over its left part, and its top had met
+        // their foot.
+        const Rect menu = ScreenArea(pauseMenu, false);
+        const Rect moves = ScreenArea(bar->Find("Moves"), false);
+        EXPECT_TRUE(Inside(menu, width, height)) << shape;
+        if (menu.XMax() > moves.x) {
+            EXPECT_GE(moves.y - menu.YMax(), static_cast<float>(std::min(width, height)) * 0.004f)
+                << "the pause menu keeps clear of the moves above it at " << shape;
         }
     }
     Screen::SetResolution(1280, 720);
