@@ -83,13 +83,23 @@ TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
 }
 
 // On the way into a level the hint's panel stands clear of the dragons at every shape: in the middle of the screen it
-// had covered their heads across, the more the wider the screen.
-TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAtEveryShape) {
+// had covered their heads across, the more the wider the screen. Nor does it cover the pieces that float in the
+// backdrop's sky, of which it had hidden the fire and the drop by half.
+TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAndTheFloatingPiecesAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingHintsScreen"));
     const auto area = [&](const char* path) {
         return RectTransformUtility::ScreenRect(
             *screen->GetTransform()->Find(path)->Entity()->GetComponent<RectTransform>());
     };
+    // The backdrop's picture is 1600 by 900 and covers the screen. Where its pieces stand in it, from its top left,
+    // and half their width.
+    constexpr Vector2 kPicture{1600, 900};
+    const struct {
+        const char* name;
+        Vector2 centre;
+        float halfSize;
+    } pieces[] = {
+        {"fire", {400, 380}, 45}, {"drop", {1210, 380}, 45}, {"star", {360, 110}, 38}, {"leaf", {1240, 110}, 38}};
     for (const auto [width, height] :
          {std::pair{1280, 720}, {1680, 720}, {1920, 1080}, {2560, 1080}, {1024, 768}, {720, 1280}, {1080, 1920}}) {
         Screen::SetResolution(width, height);
@@ -98,6 +108,14 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAtE
         const Rect hint = area("Hints");
         EXPECT_FALSE(hint.Overlaps(area("Background/Dragons"))) << shape;
         EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(hint), hint) << shape;
+        const Rect backdrop = area("Background");
+        const float scale = std::max(backdrop.width / kPicture.x, backdrop.height / kPicture.y);
+        for (const auto& piece : pieces) {
+            const Vector2 offset = (piece.centre - kPicture / 2) * scale;
+            const Vector2 centre{backdrop.Center().x + offset.x, backdrop.Center().y - offset.y};
+            const Vector2 half{piece.halfSize * scale, piece.halfSize * scale};
+            EXPECT_FALSE(hint.Overlaps(Rect::MinMax(centre - half, centre + half))) << shape << ": " << piece.name;
+        }
     }
 }
 
