@@ -14,9 +14,11 @@
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/hud/ui_assistant.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/gummy_bear.h"
+#include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
@@ -172,6 +174,10 @@ bool TimerGoal::BoardIsThePlayers() {
     if (ILiveContent::Count<Dialogue>() > 0) {
         return false;
     }
+    if (const Ref<UIAssistant> hud = UIAssistant::main;
+        hud && hud->dropDownPausePanel && hud->dropDownPausePanel->IsOpen()) {
+        return false;
+    }
     const Ref<SessionAssistant> owner = SessionAssistant::main;
     const Ref<Tessaro::GUIControl::UIStackController> stack =
         owner ? Ref<Tessaro::GUIControl::UIStackController>(owner->UIStackController) : nullptr;
@@ -190,7 +196,7 @@ Routine TimerGoal::OneSecondOfPlay() {
 
 Routine TimerGoal::Clock() {
     // The level's seconds are the player's: none go while the goals are shown over the board, the pieces taken along
-    // drop in, the mentor speaks, a popup stands over the board or the game is away.
+    // drop in, the mentor speaks, the pause menu is open, a popup stands over the board or the game is away.
     while (true) {
         co_yield OneSecondOfPlay();
         if (IsFailed() || IsComplete()) {

@@ -16,7 +16,9 @@
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/goals/special_goals.h"
+#include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/session/project.h"
 
 #include <pugixml.hpp>
@@ -232,12 +234,20 @@ TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoal
 
 TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
     // What keeps the player from the board: the goals shown over it, the pieces taken along on their way down, the
-    // game being away. The mentor's own test is with the dialogues.
+    // pause menu, the game being away. The mentor's own test is with the dialogues.
+    const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
+    hud->dropDownPausePanel = VelderEntity::Create("PauseMenu")->AddComponent<DropDownPause>();
     const Ref<FieldAssistant> field = FieldAssistant::main;
     ASSERT_TRUE(field);
     const std::vector<std::pair<std::string, std::function<void(bool)>>> holds = {
         {"behind the goals", [&](bool on) { field->IsGoalsAnimating = on; }},
         {"while the pieces taken along drop in", [&](bool on) { rule->placingPreboosters = on; }},
+        {"while the pause menu is open",
+         [&](bool on) {
+             if (hud->dropDownPausePanel->IsOpen() != on) {
+                 hud->dropDownPausePanel->UpdateState(false);
+             }
+         }},
         {"while the game is away", [](bool on) { Application::SetPaused(on); }},
     };
     for (const auto& [what, hold] : holds) {
