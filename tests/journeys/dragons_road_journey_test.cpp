@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -460,6 +461,26 @@ public:
         _game.Do("run 1");
     }
 
+    /// Builds a home of the element on a free place, then breeds the dragon from its own page and hatches it, the pair
+    /// breeding again while the egg holds a dragon already owned, and houses and names it.
+    void BreedAndHouse(int dragon, const std::string& home, int breedingSeconds, int hatchingSeconds) {
+        SCOPED_TRACE(dragon);
+        BuildHabitat({home});
+        bool hatched = false;
+        for (int attempt = 0; attempt < 8 && _game.Running() && !hatched; ++attempt) {
+            OpenDragonPage(dragon);
+            _game.Do("tap DragonDetailView/Breed");
+            _game.Do("wait BreedingFront/Breed");
+            _game.Do("run 1");
+            BreedAndHatch(breedingSeconds, hatchingSeconds);
+            hatched = OpenEggOrTakeCoins({home});
+        }
+        ASSERT_TRUE(hatched) << _game.Tree();
+        Name();
+        _game.Do("tap MissionsPopupCore/Frame/Close");
+        _game.Do("run 1");
+    }
+
 private:
     Game& _game;
 };
@@ -773,10 +794,11 @@ TEST_F(DragonsRoad, AKeeperWithHaloHousedBreedsTundraAndBlazeFromTheirPages) {
 // A keeper who has played through to the last island with ten dragons breeds, hatches and houses the other eight, from
 // each dragon's own page: the two-element dragons from two of the first ones, the three-element dragons from parents
 // fed to the level they ask for, and an egg that holds a dragon already owned gives coins and the pair breeds again.
-// The eighteen live in the eighteen habitats of the three islands, and nothing is logged as an error.
-TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
-    // Ember, Blaze, Ripple, Coral, Sprout, Lotus, Frost, Tundra, Halo and Zap each in a habitat of their own; every
-    // island open, the missions done up to Glimmer's, which asks for the first dragon bred here.
+// The eighteen live in the eighteen habitats of the three islands, and nothing is logged as an error. It goes in two
+// legs, the second from the player that the first saved.
+
+// The first leg: the five dragons that two of the first ones lead to.
+TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesFiveMore) {
     const fs::path keeper = NewPlayer(R"({"level": 24, "level_attempts": 1, "legal_version": 1,
         "resources": {"c": 3000, "s": 50, "f": 200, "l": 5},
         "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 2, "feed_step": 0},
@@ -803,45 +825,32 @@ TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesTheOtherEight) {
     Keeper player(game);
     player.ReachMap();
     // Each new dragon with the element of the home built for it, where none of its elements has room left.
-    struct Bred {
-        int dragon;
-        std::string home;
-        int breedingSeconds;
-        int hatchingSeconds;
-    };
-    const Bred dragons[] = {{12, "Electric", 180, 120}, {8, "Nature", 180, 120},    {13, "Light", 180, 120},
-                            {14, "Ice", 180, 120},      {15, "Electric", 180, 120}, {16, "Fire", 900, 600},
-                            {17, "Light", 900, 600},    {18, "Water", 900, 600}};
-    for (const Bred& bred : dragons) {
-        SCOPED_TRACE(bred.dragon);
-        if (bred.dragon == 17) {
-            // Aurora's parents are Flurry and Halo at the third level: Flurry, just hatched, is fed up to it.
-            player.OpenDragonPage(14);
-            for (int feed = 0; feed < 12 && game.Running() &&
-                               game.Tree("DragonDetailView/Panel/Found/Level").find("3") == std::string::npos;
-                 ++feed) {
-                game.Do("tap DragonDetailView/Panel/Found/Feed");
-                game.Do("run 1.5");
-            }
-            EXPECT_NE(game.Tree("DragonDetailView/Panel/Found/Level").find("3"), std::string::npos)
-                << game.Tree("DragonDetailView");
-            player.CloseDragonPage();
-        }
-        player.BuildHabitat({bred.home});
-        bool hatched = false;
-        for (int attempt = 0; attempt < 8 && game.Running() && !hatched; ++attempt) {
-            player.OpenDragonPage(bred.dragon);
-            game.Do("tap DragonDetailView/Breed");
-            game.Do("wait BreedingFront/Breed");
-            game.Do("run 1");
-            player.BreedAndHatch(bred.breedingSeconds, bred.hatchingSeconds);
-            hatched = player.OpenEggOrTakeCoins({bred.home});
-        }
-        ASSERT_TRUE(hatched) << game.Tree();
-        player.Name();
-        game.Do("tap MissionsPopupCore/Frame/Close");
-        game.Do("run 1");
+    for (const auto& [dragon, home] :
+         {std::pair{12, "Electric"}, {8, "Nature"}, {13, "Light"}, {14, "Ice"}, {15, "Electric"}}) {
+        ASSERT_NO_FATAL_FAILURE(player.BreedAndHouse(dragon, home, 180, 120));
     }
+    EndLeg("fifteen_housed");
+}
+
+// The second leg: the three dragons of three elements, whose parents must be fed first.
+TEST_F(DragonsRoad, AKeeperOfFifteenDragonsBreedsHatchesAndHousesTheLastThree) {
+    Game& game = StartLeg("fifteen_housed");
+    Keeper player(game);
+    player.ReachMap();
+    ASSERT_NO_FATAL_FAILURE(player.BreedAndHouse(16, "Fire", 900, 600));
+    // Aurora's parents are Flurry and Halo at the third level: Flurry is fed up to it.
+    player.OpenDragonPage(14);
+    for (int feed = 0;
+         feed < 12 && game.Running() && game.Tree("DragonDetailView/Panel/Found/Level").find("3") == std::string::npos;
+         ++feed) {
+        game.Do("tap DragonDetailView/Panel/Found/Feed");
+        game.Do("run 1.5");
+    }
+    EXPECT_NE(game.Tree("DragonDetailView/Panel/Found/Level").find("3"), std::string::npos)
+        << game.Tree("DragonDetailView");
+    player.CloseDragonPage();
+    ASSERT_NO_FATAL_FAILURE(player.BreedAndHouse(17, "Light", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(player.BreedAndHouse(18, "Water", 900, 600));
     // Glimmer's mission, the last, was done on the way: the missions button promises nothing more, and neither does
     // the list, now that every island is open.
     EXPECT_FALSE(game.Shows("MissionsButton/Badge")) << game.Tree("MissionsButton");
