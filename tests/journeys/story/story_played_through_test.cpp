@@ -371,15 +371,23 @@ TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNes
     EndLeg("after_the_nest.json");
 }
 
-TEST_F(StoryPlayedThrough, FromTheNestToBloomvaleRestored) {
+TEST_F(StoryPlayedThrough, FromTheNestThroughKeepersRestRestoredToTheRopeBridge) {
     StartLeg("after_the_nest.json");
     PlayMission(3);
     PlayMission(4);
+    // Keeper's Rest.
+    EXPECT_EQ(islands, 1);
+    EXPECT_EQ(eggs, 1);
+    EndLeg("after_the_bridge.json");
+}
+
+TEST_F(StoryPlayedThrough, FromTheRopeBridgeToBloomvaleRestored) {
+    StartLeg("after_the_bridge.json");
     PlayMission(5);
     PlayMission(6);
-    // Keeper's Rest and Bloomvale.
-    EXPECT_EQ(islands, 2);
-    EXPECT_EQ(eggs, 2);
+    // Bloomvale.
+    EXPECT_EQ(islands, 1);
+    EXPECT_EQ(eggs, 1);
     EndLeg("after_bloomvale.json");
 }
 
