@@ -36,6 +36,7 @@
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -232,6 +233,9 @@ void PlayerManager::Update() {
     TutorialManager->Update(frameTime);
     LivesManager->Update();
     _semidurables->Update();
+    if (const Ref<::PlayerModel> player = PlayerModel; player && player->Buildings) {
+        player->Buildings->LimitCollectionsTo(Tessaro::Utils::TimeUtils::Timestamp());
+    }
 }
 
 void PlayerManager::Dispose() {

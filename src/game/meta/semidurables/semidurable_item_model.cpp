@@ -3,6 +3,8 @@
 #include "engine/core/maths/maths.h"
 #include "framework/core/time/time_utils.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Utils::TimeUtils::Timestamp;
 
@@ -13,6 +15,12 @@ bool SemidurableItemModel::IsSemidurableEnabled() const {
 bool SemidurableItemModel::HasCooldownArriveToMaxCap() const {
     return TimestampFinish + SemidurableTypeModel->CooldownSemidurable - Timestamp() >
            SemidurableTypeModel->MaxCapCooldown;
+}
+
+void SemidurableItemModel::LimitToTheCap() {
+    const std::int64_t longest =
+        std::max<std::int64_t>(SemidurableTypeModel->MaxCapCooldown, SemidurableTypeModel->CooldownSemidurable);
+    TimestampFinish = std::min(TimestampFinish, Timestamp() + longest);
 }
 
 void SemidurableItemModel::UpdateSemidurableItem(Ref<SemidurableItemTypeModel> kind) {

@@ -14,6 +14,9 @@ public:
     /// Whether another grant would go beyond the cap.
     bool HasCooldownArriveToMaxCap() const;
 
+    /// A finish saved under another clock, or seen after the device's clock went back, may lie further ahead than the
+    /// cap allows; it is brought back within the cap of now, so that no clock gives the item for longer.
+    void LimitToTheCap();
     /// Starts the item, or extends it as far as the cap allows.
     void UpdateSemidurableItem(Velder::Ref<SemidurableItemTypeModel> kind);
 

@@ -43,6 +43,7 @@ void SemidurablesManager::ReceiveSemidurableItem(int itemId, const std::string& 
 void PrivateSemidurableManager::Update() {
     std::vector<Ref<SemidurableItemModel>> expired;
     for (const auto& [key, item] : _collection->SemidurableItems) {
+        item->LimitToTheCap();
         if (!item->IsSemidurableEnabled()) {
             expired.push_back(item);
         }

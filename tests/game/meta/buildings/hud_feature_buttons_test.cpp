@@ -113,9 +113,9 @@ TEST_F(HUDFeatureButtonsTest, TheTimersCountDownAndThenSayWhatWaits) {
     OpenMap(Player("", fmt::format(R"(, "hatching": {{"dragonHatchingId": 3, "hatchingFinishTimestamp": {}}},
         "breeding": {{"dragonBreedingId": 3, "breedingFinishTimestamp": {}, "dragonBreedingParentLeftId": 1,
                       "dragonBreedingParentRightId": 2}})",
-                                   Now() - 5, Now() + 65)));
+                                   Now() - 5, Now() + 55)));
     RunFrames(1);
-    EXPECT_EQ(Text("BreedingButton/Info"), "1m 5s");
+    EXPECT_EQ(Text("BreedingButton/Info"), "55s");
     EXPECT_TRUE(Shown("BreedingButton/Badge"));
     EXPECT_FALSE(Shown("BreedingButton/Idle"));
     // The egg is ready in the hatchery.

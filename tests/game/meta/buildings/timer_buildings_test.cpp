@@ -15,12 +15,16 @@
 #include "game/meta/map/buildings/breeding_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/hatching_building.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/semidurables/semidurable_item_model.h"
 
 #include "core_map_fixture.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -100,3 +104,32 @@ TEST_F(TimerBuildingsTest, TheBreedingBuildingOpensItsScreenOnlyOnce) {
 }
 
 } // namespace
+
+// A time saved under another clock, or seen after the device's clock went back a year, waits no longer than its own
+// length: the egg its hatching time, the breeding its child's, a habitat produces again from now and a timed item
+// runs out within its cap. One within its length keeps it.
+TEST_F(TimerBuildingsTest, TimesFarAheadOfTheClockWaitNoLongerThanTheirOwnLength) {
+    constexpr long long AYear = 365LL * 24 * 3600;
+    for (const long long ahead : {AYear, 20LL}) {
+        SCOPED_TRACE(ahead);
+        OpenMap(Player(Record(1, 10, 1, Now() + ahead),
+                       fmt::format(R"(, "hatching": {{"dragonHatchingId": 3, "hatchingFinishTimestamp": {0}}},
+            "breeding": {{"dragonBreedingId": 3, "breedingFinishTimestamp": {0}, "dragonBreedingParentLeftId": 1,
+                          "dragonBreedingParentRightId": 2}}, "semidurable_items": [{{"id": 1, "timestamp": {0}}}])",
+                                   Now() + ahead)));
+        const Ref<PlayerModel> player = hub->PlayerModel;
+        const long long longest = std::min(ahead, 60LL);
+        EXPECT_LE(player->Hatching->TimestampFinishHatching, Now() + longest);
+        EXPECT_GT(player->Hatching->TimestampFinishHatching, Now() + longest - 5);
+        EXPECT_EQ(player->Hatching->HatchingState(), HatchingModel::HatchingStateEnum::HATCHING);
+        EXPECT_LE(player->Breeding->TimestampFinishBreeding, Now() + longest);
+        EXPECT_GT(player->Breeding->TimestampFinishBreeding, Now() + longest - 5);
+        const long long collected = player->Buildings->GetBuildingByNodeId(1)->TimestampLastResourceCollection;
+        EXPECT_LE(collected, Now());
+        EXPECT_GT(collected, Now() - 5);
+        const Ref<SemidurableItemModel> unlimitedLives = player->SemidurableItemCollection->SemidurableItems.GetOr("l");
+        ASSERT_TRUE(unlimitedLives);
+        EXPECT_LE(unlimitedLives->TimestampFinish, Now() + std::min(ahead, 86400LL));
+        EXPECT_GT(unlimitedLives->TimestampFinish, Now() + std::min(ahead, 86400LL) - 5);
+    }
+}

@@ -84,6 +84,16 @@ void BreedingManager::CollectBreeding() {
 }
 
 void BreedingManager::Update() {
+    // As an egg's hatching does, a breeding waits its child's breeding time at most, whatever the clock did.
+    if (BreedingState() == State::BREEDING) {
+        const Ref<ConfigModel> config = _configModel;
+        const Ref<DragonTypeModel> child =
+            config && config->Dragons ? config->Dragons->GetDragonTypeById(BreedingDragonId()) : nullptr;
+        if (child && child->BreedingTime > 0) {
+            _model->TimestampFinishBreeding =
+                std::min(_model->TimestampFinishBreeding, Timestamp() + static_cast<std::int64_t>(child->BreedingTime));
+        }
+    }
     const State state = BreedingState();
     if (_breedingStatePrevious == State::BREEDING &&
         (state == State::PENDING_TO_COLLECT || state == State::BREEDING_WAITING_HATCH_EMPTY)) {

@@ -47,6 +47,7 @@ public:
     /// The caller takes the price.
     void SpeedUpBreeding() { _model->SpeedUp(); }
     void FastForwardBreedingAdmin() { _model->FastForward(); }
+    /// Also brings a breeding's finish within its child's breeding time of now.
     void Update();
 
     /// Whatever the parents' levels, owned types first.

@@ -14,6 +14,8 @@
 #include "game/meta/semidurables/semidurables_manager.h"
 #include "game/meta/text/zarn_text_utils.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Utils::TimeUtils::Timestamp;
 using State = HatchingModel::HatchingStateEnum;
@@ -57,6 +59,17 @@ void HatchingManager::RefreshHatching() {
 }
 
 void HatchingManager::Update() {
+    // A finish saved under another clock, or seen after the device's clock went back, may lie further ahead than the
+    // whole hatching takes: the egg would wait for days or years. It waits one hatching time at most.
+    if (HatchingState() == State::HATCHING) {
+        const Ref<ConfigModel> config = _configModel;
+        const Ref<DragonTypeModel> dragon =
+            config && config->Dragons ? config->Dragons->GetDragonTypeById(HatchingDragonId()) : nullptr;
+        if (dragon && dragon->HatchingTime > 0) {
+            _model->TimestampFinishHatching = std::min(_model->TimestampFinishHatching,
+                                                       Timestamp() + static_cast<std::int64_t>(dragon->HatchingTime));
+        }
+    }
     const State state = HatchingState();
     if (_hatchingPreviousState == State::HATCHING && state == State::PENDING_TO_COLLECT) {
         _model->ResetBatch();

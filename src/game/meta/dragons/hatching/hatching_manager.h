@@ -38,6 +38,7 @@ public:
     bool CollectEgg();
     /// The timed item that comes with a new dragon.
     void ReceiveSemidurable(const Velder::Ref<DragonTypeModel>& dragonType);
+    /// Also brings an egg's finish within its dragon's hatching time of now.
     void Update();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "framework/core/time/time_utils.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 void BuildingCoreModel::Collect() {
@@ -49,6 +51,12 @@ int BuildingsCoreModel::GetAmountOfMatchingBuildings(BuildingType type, std::opt
         }
     }
     return amount;
+}
+
+void BuildingsCoreModel::LimitCollectionsTo(std::int64_t now) {
+    for (const auto& [node, building] : Buildings) {
+        building->TimestampLastResourceCollection = std::min(building->TimestampLastResourceCollection, now);
+    }
 }
 
 bool BuildingsCoreModel::AssignDragon(int dragonId, int nodeId) {

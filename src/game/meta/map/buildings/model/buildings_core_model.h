@@ -37,6 +37,9 @@ public:
     Velder::Ref<BuildingCoreModel> AddNewBuilding(int nodeId, int buildingId);
     int GetAmountOfMatchingBuildings(BuildingType type, std::optional<Element> element,
                                      const BuildingsCoreTypeModel& buildingsConfig) const;
+    /// A collection saved under another clock, or seen after the device's clock went back, may lie ahead of `now`:
+    /// the building would produce nothing until the clock caught up, for days or years. It produces again from now.
+    void LimitCollectionsTo(std::int64_t now);
     /// Moves a dragon into a building that is owned and empty; otherwise it changes nothing and says so.
     bool AssignDragon(int dragonId, int nodeId);
 
