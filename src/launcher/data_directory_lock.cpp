@@ -44,6 +44,22 @@ bool IsThisProgram(pid_t pid) {
     return !theirsFailed && !oursFailed && theirs == ours;
 }
 
+/// A copy that has just been ended, as a player closes a stuck game and starts it again, holds the directory until the
+/// system has closed its files. A start in that moment waits for it rather than report a game that is gone.
+bool TakeWithinAMoment(int file) {
+    constexpr int Tries = 20;
+    constexpr useconds_t Pause = 50'000;
+    for (int tried = 1;; ++tried) {
+        if (flock(file, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK || tried == Tries) {
+            return false;
+        }
+        usleep(Pause);
+    }
+}
+
 } // namespace
 
 DataDirectoryLock::DataDirectoryLock(const std::string& directory) {
@@ -53,7 +69,7 @@ DataDirectoryLock::DataDirectoryLock(const std::string& directory) {
     if (_file < 0) {
         return;
     }
-    if (flock(_file, LOCK_EX | LOCK_NB) != 0) {
+    if (!TakeWithinAMoment(_file)) {
         const bool held = errno == EWOULDBLOCK;
         const std::optional<pid_t> holder = held ? ReadHolder(_file) : std::nullopt;
         close(_file);

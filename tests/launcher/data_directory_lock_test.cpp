@@ -23,7 +23,7 @@ protected:
 
     /// A process that holds the directory until it is killed, and answers a call to come forward on `heard`. It can
     /// put another number in the lock's file, where a second copy looks for whom to call.
-    pid_t HoldInAnotherProcess(pid_t claimed = 0) {
+    pid_t HoldInAnotherProcess(pid_t claimed = 0, useconds_t lifetime = 0) {
         int pipeEnds[2];
         EXPECT_EQ(pipe(pipeEnds), 0);
         const pid_t child = fork();
@@ -44,6 +44,10 @@ protected:
             }
             const char taken = 't';
             (void)!write(pipeEnds[1], &taken, 1);
+            if (lifetime != 0) {
+                usleep(lifetime);
+                _exit(0);
+            }
             for (;;) {
                 pause();
             }
@@ -110,6 +114,13 @@ TEST_F(DataDirectoryLockTest, AnotherProcessHoldsTheDirectoryOnlyUntilItIsKilled
 
     Kill(holder);
     EXPECT_NO_THROW(const DataDirectoryLock afterTheKill(directory));
+}
+
+// The player ends a game and starts it again at once: the new start waits the moment that the old one takes to end.
+TEST_F(DataDirectoryLockTest, ACopyThatEndsAsTheNextStartsLeavesTheDirectoryToIt) {
+    const pid_t ending = HoldInAnotherProcess(0, 200'000);
+    EXPECT_NO_THROW(const DataDirectoryLock next(directory));
+    waitpid(ending, nullptr, 0);
 }
 
 TEST_F(DataDirectoryLockTest, ASecondCopyCallsTheFirstForwardButNoOtherProgram) {
