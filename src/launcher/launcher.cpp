@@ -40,6 +40,11 @@ Launcher::Launcher(const LaunchOptions& options) {
     } catch (const IOException& problem) {
         throw IOException(WhatToDo(problem.what()));
     } catch (const LocalServer::DatabaseError& problem) {
+        // The local server takes up again what the device holds of its player, so a new database loses little.
+        if (problem.Damaged) {
+            throw IOException(std::string(problem.what()) +
+                              ". Move it away and start again: a new one takes up the progress that this device holds");
+        }
         if (problem.SystemError == 0) {
             throw;
         }

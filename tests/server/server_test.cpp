@@ -152,16 +152,27 @@ protected:
     std::map<std::uint64_t, std::string> sessions;
 };
 
-TEST(DatabaseTest, AFileThatTheSystemRefusesSaysWhy) {
+TEST(DatabaseTest, AFileThatTheSystemRefusesOrThatIsNoDatabaseSaysWhy) {
     const Testing::ScratchDirectory scratch("database");
-    const std::string path = (scratch / "missing" / "server.sqlite").string();
-    try {
-        const Database refused(path);
-        ADD_FAILURE() << "a database opened in a folder that does not exist";
-    } catch (const DatabaseError& problem) {
-        EXPECT_EQ(std::string(problem.what()),
-                  "Database " + path + ": unable to open database file (No such file or directory)");
-        EXPECT_EQ(problem.SystemError, ENOENT);
+    const std::string missing = (scratch / "missing" / "server.sqlite").string();
+    const std::string garbage = (scratch / "garbage.sqlite").string();
+    std::ofstream(garbage) << std::string(4096, 'x');
+    struct Case {
+        std::string path;
+        std::string message;
+        int systemError;
+        bool damaged;
+    };
+    for (const Case& test : {Case{missing, "unable to open database file (No such file or directory)", ENOENT, false},
+                             Case{garbage, "file is not a database", 0, true}}) {
+        try {
+            const Database refused(test.path);
+            ADD_FAILURE() << "opened " << test.path;
+        } catch (const DatabaseError& problem) {
+            EXPECT_EQ(std::string(problem.what()), "Database " + test.path + ": " + test.message);
+            EXPECT_EQ(problem.SystemError, test.systemError);
+            EXPECT_EQ(problem.Damaged, test.damaged);
+        }
     }
 }
 

@@ -89,7 +89,7 @@ void Database::Fail() const {
     if (error != 0) {
         reason += std::string(" (") + std::strerror(error) + ")";
     }
-    throw DatabaseError("Database " + _path + ": " + reason, error);
+    throw DatabaseError("Database " + _path + ": " + reason, error, kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB);
 }
 
 } // namespace LocalServer

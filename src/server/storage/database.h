@@ -16,10 +16,13 @@ namespace LocalServer {
 /// What a failed statement or opening throws.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const std::string& what, int systemError) : std::runtime_error(what), SystemError(systemError) {}
+    DatabaseError(const std::string& what, int systemError, bool damaged)
+        : std::runtime_error(what), SystemError(systemError), Damaged(damaged) {}
 
     /// The system's error number when the system refused the file, such as ENOSPC on a full disk; otherwise 0.
     int SystemError;
+    /// Whether the file is no database, or one that is damaged.
+    bool Damaged;
 };
 
 /// An SQLite database whose values are all bound and read as text, since user ids do not fit its integers.
