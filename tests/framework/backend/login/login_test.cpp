@@ -39,6 +39,52 @@ TEST_F(LoginTest, TheFirstRunMakesAnIdentityThatTheNextRunUses) {
     EXPECT_TRUE(logins[1].query.empty());
 }
 
+/// The player's preferences, whose writes fail once `refuse` is set, as a store does with a directory where its file
+/// was.
+class RefusingStorage final : public Velder::Object, public IAttrStorage {
+public:
+    explicit RefusingStorage(Ref<IAttrStorage> kept) : _kept(std::move(kept)) {}
+
+    Ref<Attr> Load(const std::string& key) override { return _kept->Load(key); }
+    void Save(const std::string& key, const Ref<Attr>& tree) override {
+        Refuse();
+        _kept->Save(key, tree);
+    }
+    void Remove(const std::string& key) override {
+        Refuse();
+        _kept->Remove(key);
+    }
+    bool Has(const std::string& key) override { return _kept->Has(key); }
+
+    bool refuse = false;
+
+private:
+    void Refuse() const {
+        if (refuse) {
+            throw IOException("Cannot write the stored value: Is a directory");
+        }
+    }
+
+    Ref<IAttrStorage> _kept;
+};
+
+// Every login confirms the identity that the device holds; a store that can no longer take that write does not fail
+// the login of a player whom it still knows.
+TEST_F(LoginTest, AStoreThatRefusesWritesStillLogsInTheIdentityThatItHolds) {
+    ASSERT_FALSE(LogIn().HasError());
+    const std::string userId = Stored(UserIdKey);
+    const auto refusing = Make<RefusingStorage>(storage);
+    StartGame();
+    login->SetStorage(refusing);
+    refusing->refuse = true;
+
+    const Base::Error outcome = LogIn();
+    EXPECT_FALSE(outcome.HasError()) << outcome.ToString();
+    EXPECT_EQ(Logins().back().userId, Logins().front().userId);
+    EXPECT_EQ(Stored(UserIdKey), userId);
+    EXPECT_EQ(Stored(RegisteredKey), "True");
+}
+
 TEST_F(LoginTest, AnAuthorisedRequestIsAcceptedAndTheClockFollowsTheServer) {
     server.SetClockOffset(3600);
     LogIn();

@@ -38,9 +38,7 @@ void LoginIdentity::SetUserId(std::uint64_t id) {
 void LoginIdentity::StoreUserId(std::uint64_t id, bool registered) {
     _userId = id;
     SetHasRegistered(registered);
-    if (Storage) {
-        Storage->Save(UserIdStorageKey, Make<AttrString>(std::to_string(id)));
-    }
+    Store(UserIdStorageKey, Make<AttrString>(std::to_string(id)));
 }
 
 void LoginIdentity::ClearUser() {
@@ -94,9 +92,17 @@ bool LoginIdentity::HasRegistered() {
 
 void LoginIdentity::SetHasRegistered(bool registered) {
     _hasRegistered = registered;
-    if (Storage) {
-        Storage->Save(UserHasRegisteredStorageKey, Make<AttrBool>(registered));
+    Store(UserHasRegisteredStorageKey, Make<AttrBool>(registered));
+}
+
+void LoginIdentity::Store(const char* key, const Ref<Attr>& value) {
+    // What is stored already is not written again: every login confirms the same identity, and a store that cannot
+    // take the write (a directory where its file was) would otherwise fail every login of a player that it still
+    // knows.
+    if (const Ref<Attr> stored = TryLoad(key); !Storage || (stored && *stored == *value)) {
+        return;
     }
+    Storage->Save(key, value);
 }
 
 Ref<Attr> LoginIdentity::TryLoad(const char* key) const {

@@ -41,6 +41,8 @@ public:
     std::uint64_t ImpersonatedUserId = 0;
 
 private:
+    /// Saves the value unless the storage holds it already.
+    void Store(const char* key, const Velder::Ref<Attributes::Attr>& value);
     /// None when the key is missing or cannot be read.
     Velder::Ref<Attributes::Attr> TryLoad(const char* key) const;
     void StoreUserId(std::uint64_t id, bool registered);
