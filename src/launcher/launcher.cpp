@@ -20,10 +20,14 @@ namespace {
 
 /// What the player can do about a data directory that refused a write for the system's reason.
 std::string WhatToDo(const std::string& problem) {
-    const bool full = problem.find(std::strerror(ENOSPC)) != std::string::npos ||
-                      problem.find(std::strerror(EDQUOT)) != std::string::npos;
-    return problem + (full ? ". Free some space on its disk, or give another folder with --data-dir"
-                           : ". Make it writable, or give another folder with --data-dir");
+    const auto says = [&](int error) { return problem.find(std::strerror(error)) != std::string::npos; };
+    const char* remedy = "Make it writable";
+    if (says(ENOSPC) || says(EDQUOT)) {
+        remedy = "Free some space on its disk";
+    } else if (says(EISDIR)) {
+        remedy = "A folder stands where the game keeps a file: move it away";
+    }
+    return problem + ". " + remedy + ", or give another folder with --data-dir";
 }
 
 } // namespace
@@ -68,6 +72,10 @@ void Launcher::KeepTheDevicesIdentity(const std::string& dataDirectory) {
     try {
         Host::Machine::DeviceId();
     } catch (const IOException& problem) {
+        // A folder in the identity's place is named, since the player must find it to move it away.
+        if (std::string_view(problem.what()).ends_with(std::strerror(EISDIR))) {
+            throw;
+        }
         throw Application::CannotWriteTo(dataDirectory, problem);
     }
 }
