@@ -188,13 +188,16 @@ TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder)
     EXPECT_EQ(answer["game_data"]["ab_resolutions"]["core"], "narrative");
 }
 
-// A device's id is the device's own text: one that ends in a line break, as an edited file's does, still logs in.
-TEST_F(ServerTest, APathWhoseEscapesHoldALineBreakIsServed) {
-    const httplib::Result answer = Client().Post("/api/v3/" + std::to_string(Ana) + "/null%0A/user/login",
-                                                 httplib::Params{{"security_token", TokenOf(Ana)}});
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200) << answer->body;
-    EXPECT_EQ(Parse(answer->body)["login_data"]["user_id"], "18000000000000000001");
+// A device's id is the device's own text, whatever a damaged file left in it: one that ends in a line break, or
+// holds a slash, still logs in.
+TEST_F(ServerTest, ADeviceIdWithALineBreakOrASlashLogsIn) {
+    for (const std::string device : {"null%0A", "a%2Fb%3Fc"}) {
+        const httplib::Result answer = Client().Post("/api/v3/" + std::to_string(Ana) + "/" + device + "/user/login",
+                                                     httplib::Params{{"security_token", TokenOf(Ana)}});
+        ASSERT_TRUE(answer) << device;
+        EXPECT_EQ(answer->status, 200) << device << ": " << answer->body;
+        EXPECT_EQ(Parse(answer->body)["login_data"]["user_id"], "18000000000000000001") << device;
+    }
 }
 
 TEST_F(ServerTest, APlayerKeepsItsFirstMapWhenTheServerGivesNewPlayersAnother) {

@@ -19,7 +19,14 @@ std::string LowerCase(std::string text) {
 Request Convert(const httplib::Request& source, std::string body) {
     Request request;
     request.method = source.method;
-    request.SetTarget(source.path);
+    // The target is split before its escapes are decoded, since a device's id may hold any character, a slash too.
+    if (source.target.empty()) {
+        request.SetTarget(source.path);
+    } else {
+        request.SetTarget(std::string_view(source.target).substr(0, source.target.find('?')));
+        request.path = httplib::detail::decode_url(request.path, false);
+        request.deviceId = httplib::detail::decode_url(request.deviceId, false);
+    }
     request.query.insert(source.params.begin(), source.params.end());
     for (const auto& [name, value] : source.headers) {
         request.headers.emplace(LowerCase(name), value);

@@ -1,0 +1,76 @@
+#!/bin/bash
+# Damages each file of a data directory in turn, in each of the ways a disk, a kill or a careless hand leaves one, and
+# starts the game on it: each start either plays on with the progress that the server holds, telling the player when
+# the device cannot keep it, or stops with one line that says what to do. Runs the unreadable cases as another user,
+# so it needs root. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
+set -u
+playtest=$(realpath "${1:?usage: damaged_files.sh PLAYTEST}")
+work=$(mktemp -d)
+chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+cat > "$work/player.json" <<'JSON'
+{"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
+ "legal_version": 0, "core_islands": [1]}
+JSON
+"$playtest" --player "$work/player.json" --data-dir "$work/base" > "$work/base.out" 2>&1 <<'STEPS'
+wait Accept
+tap Accept
+wait BattleButton
+run 2
+tap BattleButton
+wait LevelStartPopup/Play
+tap LevelStartPopup/Play
+autoplay
+wait WinPopup/Continue
+tap WinPopup/Continue
+wait BattleButton
+run 5
+STEPS
+[ $? -eq 0 ] || { echo "NO: the first start could not win a level"; cat "$work/base.out"; exit 1; }
+
+look='wait BattleButton
+run 3
+tree BattleButton'
+files=$(cd "$work/base" && find . -type f | sed 's|^\./||' | sort)
+for file in $files; do
+    for damage in cut zero garbage empty folder array null unreadable; do
+        copy="$work/run"
+        rm -rf "$copy" && cp -a "$work/base" "$copy"
+        target="$copy/$file"
+        size=$(stat -c %s "$target")
+        case $damage in
+        cut) truncate -s $((size / 2)) "$target" ;;
+        zero) head -c "$size" /dev/zero > "$target" ;;
+        garbage) head -c "$size" /dev/urandom > "$target" ;;
+        empty) : > "$target" ;;
+        folder) rm "$target" && mkdir "$target" && echo inside > "$target/file" ;;
+        array) echo '[1, 2]' > "$target" ;;
+        null) echo 'null' > "$target" ;;
+        unreadable) chmod 000 "$target" && chown -R nobody "$copy" ;;
+        esac
+        if [ $damage = unreadable ]; then
+            out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work" "$playtest" --data-dir "$copy" \
+                <<< "$look" 2>&1)
+        else
+            out=$("$playtest" --data-dir "$copy" <<< "$look" 2>&1)
+        fi
+        rc=$?
+        # Played on: the level that the server holds is on the map, and every error says what could not be saved.
+        played=$(grep -A1 '^BattleButton' <<< "$out" | grep -c 'Label "2"')
+        others=$(grep -E '^\[(Error|Exception)\]' <<< "$out" | grep -vcE '^\[Error\] (Progress|Settings) could not be saved on this device\.')
+        # Stopped: one line that says what to do.
+        stopped=$(grep -cE '^playtest: .*(, or give another folder with --data-dir|Move it away and start again: .*)$' <<< "$out")
+        if [ $rc -lt 128 ] && { { [ "$played" = 1 ] && [ "$others" = 0 ]; } ||
+            { [ "$stopped" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ]; }; }; then
+            echo "  yes: $file $damage: $(if [ "$played" = 1 ]; then echo "plays on"; else echo "$out"; fi)"
+        else
+            echo "  NO: $file $damage (exit $rc): $(grep -vE '^ ' <<< "$out" | head -5)"
+            failed=1
+        fi
+    done
+done
+exit $failed
