@@ -10,31 +10,10 @@ chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-cat > "$work/player.json" <<'JSON'
-{"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
- "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
- "legal_version": 0, "core_islands": [1]}
-JSON
-"$playtest" --player "$work/player.json" --data-dir "$work/base" > "$work/base.out" 2>&1 <<'STEPS'
-wait Accept
-tap Accept
-wait BattleButton
-run 2
-tap BattleButton
-wait LevelStartPopup/Play
-tap LevelStartPopup/Play
-autoplay
-wait WinPopup/Continue
-tap WinPopup/Continue
-wait BattleButton
-run 5
-STEPS
+. "$(dirname "$0")/first_level.sh"
+write_player "$work/player.json"
+"$playtest" --player "$work/player.json" --data-dir "$work/base" <<< "$first" > "$work/base.out" 2>&1
 [ $? -eq 0 ] || { echo "NO: the first start could not win a level"; cat "$work/base.out"; exit 1; }
-
-look='wait BattleButton
-run 3
-tree BattleButton'
 files=$(cd "$work/base" && find . -type f | sed 's|^\./||' | sort)
 for file in $files; do
     for damage in cut zero garbage empty folder array null unreadable; do

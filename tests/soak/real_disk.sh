@@ -16,29 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cat > "$work/player.json" <<'EOF'
-{"level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
- "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
- "legal_version": 0, "core_islands": [1]}
-EOF
-win='tap BattleButton
-wait LevelStartPopup/Play
-tap LevelStartPopup/Play
-autoplay
-wait WinPopup/Continue
-tap WinPopup/Continue
-wait BattleButton
-run 5
-tree BattleButton'
-first="wait Accept
-tap Accept
-wait BattleButton
-run 2
-$win"
-look='wait BattleButton
-run 5
-tree BattleButton'
+. "$(dirname "$0")/first_level.sh"
+write_player "$work/player.json"
 
 echo "A read-only data directory"
 mkdir -p "$work/data" "$work/read-only"
