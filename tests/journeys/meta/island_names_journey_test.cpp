@@ -29,7 +29,8 @@ using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
 
-constexpr Vector2 kShapes[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {1024, 768}, {1680, 720}};
+constexpr Vector2 kShapes[] = {{720, 1280},  {1080, 1920}, {1280, 720}, {1024, 768},  {1680, 720},
+                               {1536, 2048}, {800, 1280},  {540, 960},  {2048, 1536}, {1280, 800}};
 
 /// The HUD's buttons and counters on the dragons map.
 constexpr const char* kHud[] = {

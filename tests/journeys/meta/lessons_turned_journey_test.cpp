@@ -20,7 +20,8 @@ using Testing::OnScreen;
 using Testing::ShapeName;
 
 /// Shapes that an upright window turns through: across, a tall phone's, a wide one, a tablet's, and back.
-constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1080, 1920}, {2560, 1080}, {1024, 768}, {720, 1280}};
+constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {1080, 1920}, {2560, 1080}, {1024, 768}, {720, 1280},
+                                           {2048, 1536}, {1536, 2048}, {1280, 800},  {800, 1280}, {540, 960}};
 
 bool Inside(const Rect& area) {
     const Rect screen = Rect::MinMax({}, Screen::Size());

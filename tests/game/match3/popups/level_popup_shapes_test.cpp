@@ -24,10 +24,10 @@ namespace {
 
 using Shape = std::pair<int, int>;
 
-/// 16:9, a wide screen, a large 16:9 one and 4:3.
-constexpr Shape kAcross[] = {{1280, 720}, {1680, 720}, {1920, 1080}, {1024, 768}};
-/// Two upright phones.
-constexpr Shape kUpright[] = {{720, 1280}, {1080, 1920}};
+/// 16:9, a wide screen, a large 16:9 one, 4:3 and the tablets' 4:3 and 16:10.
+constexpr Shape kAcross[] = {{1280, 720}, {1680, 720}, {1920, 1080}, {1024, 768}, {2048, 1536}, {1280, 800}};
+/// Two upright phones, a small one and the upright tablets.
+constexpr Shape kUpright[] = {{720, 1280}, {1080, 1920}, {1536, 2048}, {800, 1280}, {540, 960}};
 
 std::string Name(Shape shape) {
     return std::to_string(shape.first) + "x" + std::to_string(shape.second);

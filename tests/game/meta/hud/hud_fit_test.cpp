@@ -19,7 +19,8 @@ namespace {
 
 using HudFitTest = Testing::GuiTest;
 
-constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}};
+constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {720, 1280},  {1080, 1920}, {1024, 768}, {2560, 1080},
+                                           {2048, 1536}, {1536, 2048}, {1280, 800},  {800, 1280}, {540, 960}};
 
 bool Inside(const Rect& area, int width, int height) {
     return area.x >= -0.5f && area.y >= -0.5f && area.XMax() <= static_cast<float>(width) + 0.5f &&
