@@ -510,6 +510,36 @@ TEST_F(MetaGameJourney, UprightTheDragonsMapsButtonsStandClearOfTheIslandsThatIt
     ExpectTheButtonsClearOfTheIslands(game, islands);
 }
 
+// Upright, the dragons map opens with the hatchery's islet at the top of the view clear of the resource bar on every
+// shape, tablets' included: the bar scales with the screen's width, so on a squarer screen it reaches further down,
+// and at 3:4 it had covered the top of the islet by some thirty pixels in 2048, and the hatchery's tooltip over it
+// whole. The islands below stay clear of the buttons at the bottom.
+TEST_F(MetaGameJourney, UprightTheDragonsMapsIsletStandsClearOfTheResourceBarOnEveryShape) {
+    GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
+    const std::vector<Ref<VelderEntity>> islands = DragonsMapIslands();
+    ASSERT_FALSE(islands.empty());
+    for (const Vector2 shape : {Vector2{720, 1280}, {1080, 1920}, {540, 960}, {800, 1280}, {768, 1024}, {1536, 2048}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        for (const Ref<VelderEntity>& island : islands) {
+            const Rect seen = IslandOnScreen(island).Area();
+            if (!seen.Overlaps(screen)) {
+                continue;
+            }
+            EXPECT_FALSE(seen.Overlaps(bar))
+                << island->Name() << " at " << Testing::Describe(seen) << " under the bar at " << Testing::Describe(bar)
+                << " at " << Testing::ShapeName(shape);
+            for (const auto& [name, button] : FeatureButtons()) {
+                EXPECT_FALSE(button.Overlaps(seen))
+                    << name << " over " << island->Name() << " at " << Testing::ShapeName(shape);
+            }
+        }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, UprightTheStoryMapsButtonsStandClearOfTheIslandsThatItOpensOn) {
     // A player past the first two missions, for whom every feature's button shows.
     const std::filesystem::path player = GameDirectory().parent_path() / "features.json";

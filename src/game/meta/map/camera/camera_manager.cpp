@@ -66,6 +66,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_keepFramedTop", &CameraManager::_keepFramedTop);
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
     type.Field("_uprightShift", &CameraManager::_uprightShift);
+    type.Field("_squarerUprightRise", &CameraManager::_squarerUprightRise);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -122,7 +123,9 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     // jumps aside as the screen turns square.
     const float shown = std::max(1.f, _framedAspect * aspect);
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
-    return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+    const float widening = shown / aspect;
+    const float rise = _squarerUprightRise * std::max(0.f, aspect - 1 / _framedAspect);
+    return {widening, -_uprightShift.y - rise * 2 * _framedSize * widening, _uprightShift.x * aside};
 }
 
 void CameraManager::Reframe(bool staysPut) {

@@ -189,6 +189,11 @@ private:
     /// view as wide as the framed height; a squarer screen's wider view stands as much nearer the middle as it shows
     /// more of the width.
     Velder::Vector2 _uprightShift;
+    /// How far an upright view rises on a squarer screen than the tallest that the framing fits, as a share of its
+    /// height for each unit of width over height past that one's: the HUD's top bar scales with the screen's width,
+    /// so it reaches further down a squarer screen, and what the picture shows at its top, with the tooltips over it,
+    /// stays clear of the bar. Zero for a map that shows nothing there.
+    float _squarerUprightRise = 0;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
