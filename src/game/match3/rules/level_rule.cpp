@@ -76,6 +76,22 @@ bool IsShuffleCandidate(const Ref<Slot>& slot) {
            !chip.Is<INotInteractuable>();
 }
 
+/// A level of the player's takes its moves from the levels' table where that gives some; one from the level editor
+/// keeps the design's.
+void TakeConfiguredMoves(const Ref<SessionInfo>& session) {
+    if (LevelAssistant::fromLevelEditor) {
+        return;
+    }
+    const Ref<ConfigModel> config = Services::Resolve<ConfigModel>({}, nullptr);
+    if (!config || !config->PuzzleLevels) {
+        return;
+    }
+    if (const Ref<PuzzleLevelTypeModel> row = config->PuzzleLevels->GetPuzzleLevelById(session->Level());
+        row && row->Moves > 0) {
+        session->SetMovesByConfig(row->Moves);
+    }
+}
+
 } // namespace
 
 // Reactions
@@ -270,15 +286,7 @@ Routine LevelRule::Session() {
     LevelAssistant::fromLevelEditor = Preferences::GetInt("LevelFromEditor") > 0;
     Preferences::DeleteKey("LevelFromEditor");
     const Ref<SessionInfo> session = SessionInfo::current;
-    if (!LevelAssistant::fromLevelEditor) {
-        const Ref<ConfigModel> config = Services::Resolve<ConfigModel>({}, nullptr);
-        if (config && config->PuzzleLevels) {
-            if (const Ref<PuzzleLevelTypeModel> row = config->PuzzleLevels->GetPuzzleLevelById(session->Level());
-                row && row->Moves > 0) {
-                session->SetMovesByConfig(row->Moves);
-            }
-        }
-    }
+    TakeConfiguredMoves(session);
     reactions = Reaction::GetReactions();
 
     co_yield WaitWhile(&UIPanelAnimates);
@@ -316,23 +324,19 @@ Routine LevelRule::Session() {
     StartRoutine(ActivateBoosters());
 
     auto pipeline = std::make_unique<RoutineStepper>(SessionPipeline(mode));
-    while (true) {
-        if (!pipeline->MoveNext()) {
-            break;
-        }
+    const auto enter = [&](PlayingMode next) {
+        mode = next;
+        Project::onPlayingModeChanged.Raise(mode);
+        pipeline = std::make_unique<RoutineStepper>(SessionPipeline(mode));
+    };
+    while (pipeline->MoveNext()) {
         if (const PlayingMode* next = pipeline->As<PlayingMode>(); next && *next != PlayingMode::NA) {
-            mode = *next;
-            Project::onPlayingModeChanged.Raise(mode);
-            pipeline = std::make_unique<RoutineStepper>(SessionPipeline(mode));
-            continue;
+            enter(*next);
+        } else if (!next && GetMode() == PlayingMode::Wait && !ISlotContent::gravityLockers.empty()) {
+            enter(PlayingMode::Matching);
+        } else {
+            co_yield Yielded(pipeline->Current());
         }
-        if (!pipeline->As<PlayingMode>() && GetMode() == PlayingMode::Wait && !ISlotContent::gravityLockers.empty()) {
-            mode = PlayingMode::Matching;
-            Project::onPlayingModeChanged.Raise(mode);
-            pipeline = std::make_unique<RoutineStepper>(SessionPipeline(mode));
-            continue;
-        }
-        co_yield Yielded(pipeline->Current());
     }
 
     session->isPlaying = false;
