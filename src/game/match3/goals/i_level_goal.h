@@ -52,7 +52,8 @@ public:
     virtual bool ActiveContentCompleted() const;
     virtual bool IsComplete() = 0;
     virtual bool IsFailed() = 0;
-    /// An event that makes the goal refresh its counters; null for none.
+    /// An event that makes the goal refresh its counters; null for none. The goal holds it unowned, so it must
+    /// outlive the goal.
     virtual Velder::Event<>* GetControlEvent() = 0;
     /// Makes the counters of the running level.
     virtual std::vector<Velder::Ref<TargetCounter>> GetCurrentCounters(const Velder::Ref<SessionInfo>& session) = 0;
@@ -83,6 +84,7 @@ public:
     Velder::Ref<ISlotContent> target;
     std::vector<Velder::Ref<TargetCounter>> counters;
     Velder::Ref<ContentSound> sound;
+    /// From `GetControlEvent`, and let go once the goal is complete.
     Velder::Event<>* control = nullptr;
 
 protected:
