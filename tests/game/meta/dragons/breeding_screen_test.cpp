@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "dragon_hub_test.h"
 #include "engine/ui/graphics/label.h"
 
@@ -361,26 +362,30 @@ TEST_F(BreedingScreenTest, UprightEveryDragonStandsClearOfTheColumnsAndOfTheOthe
     Screen::SetResolution(1280, 720);
 }
 
-// The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side
-// and apart at every shape: upright, the ribbon and the coins' icon had met, and then the coins' button touched the
-// screen's side.
 // Before a choice the meadow marks where each parent will stand and says where to pick it, its words clear of the
-// columns and of the other side's at every shape; each mark goes when its side's parent is picked.
+// columns and of the other side's at every shape and in every language; each mark goes when its side's parent is
+// picked.
 TEST_F(BreedingScreenTest, BeforeAChoiceEachParentsPlaceIsMarkedUntilItsParentIsPicked) {
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    for (const auto& [width, height] : std::vector<Size>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}}) {
-        Screen::SetResolution(width, height);
-        RunFrames(2);
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        const Rect left = Testing::DrawnUiArea(At("Breeding/Parents/Left/Empty/Hint"));
-        const Rect right = Testing::DrawnUiArea(At("Breeding/Parents/Right/Empty/Hint"));
-        EXPECT_GT(left.width, 0) << shape;
-        EXPECT_FALSE(left.Overlaps(right)) << shape;
-        EXPECT_FALSE(left.Overlaps(Testing::DrawnUiArea(At("Breeding/Left")))) << shape;
-        EXPECT_FALSE(right.Overlaps(Testing::DrawnUiArea(At("Breeding/Right")))) << shape;
-        EXPECT_EQ(Testing::TextsSmallerThan(front->Entity(), 14), std::vector<std::string>{}) << shape;
-    }
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        for (const auto& [width, height] : std::vector<Size>{{1280, 720}, {720, 1280}, {1080, 1920}, {1024, 768}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const Rect left = Testing::DrawnUiArea(At("Breeding/Parents/Left/Empty/Hint"));
+            const Rect right = Testing::DrawnUiArea(At("Breeding/Parents/Right/Empty/Hint"));
+            EXPECT_GT(left.width, 0) << shape;
+            EXPECT_FALSE(left.Overlaps(right)) << shape;
+            EXPECT_FALSE(left.Overlaps(Testing::DrawnUiArea(At("Breeding/Left")))) << shape;
+            EXPECT_FALSE(right.Overlaps(Testing::DrawnUiArea(At("Breeding/Right")))) << shape;
+            EXPECT_EQ(Testing::TextsSmallerThan(front->Entity(), 14), std::vector<std::string>{}) << shape;
+        }
+        Shoot("breeding_empty_places_" + language, {{1280, 720}, {720, 1280}});
+        screen->CloseScreen();
+        RunFrames(5);
+    });
     Screen::SetResolution(1280, 720);
+    const Ref<ScreenControllerBreedingView> screen = Open();
     EXPECT_EQ(Text("Breeding/Parents/Left/Empty/Hint"), "Pick one on the left");
     EXPECT_EQ(Text("Breeding/Parents/Right/Empty/Hint"), "Pick one on the right");
 
@@ -393,6 +398,9 @@ TEST_F(BreedingScreenTest, BeforeAChoiceEachParentsPlaceIsMarkedUntilItsParentIs
     EXPECT_FALSE(Shown("Breeding/Parents/Right/Empty"));
 }
 
+// The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side
+// and apart at every shape: upright, the ribbon and the coins' icon had met, and then the coins' button touched the
+// screen's side.
 TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShape) {
     Open();
     const char* const parts[] = {"Top/Back", "Top/Info", "Top/Title", "Top/Coins"};
