@@ -187,7 +187,9 @@ bool TimerGoal::BoardIsThePlayers() {
 Routine TimerGoal::OneSecondOfPlay() {
     while (_secondPlayed < 1) {
         co_yield NextFrame{};
-        if (BoardIsThePlayers()) {
+        // Once the other goals are met the second only leads to showing it, and the level may be ending: whoever then
+        // holds the board, it runs out.
+        if (IsComplete() || BoardIsThePlayers()) {
             _secondPlayed += Time::DeltaTime();
         }
     }

@@ -81,7 +81,8 @@ public:
 private:
     /// The level is played and nothing stands between the player and the board.
     static bool BoardIsThePlayers();
-    /// Ends once the board has been the player's for another second.
+    /// Ends once the board has been the player's for another second; once the other goals are met, whoever holds the
+    /// board.
     Velder::Routine OneSecondOfPlay();
     Velder::Routine Clock();
 

@@ -232,6 +232,27 @@ TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoal
     EXPECT_FALSE(clock->IsFailed());
 }
 
+// The board is soon no longer the player's once the last goal is met, as the level ends: the clock still shows it met.
+TEST_F(GoalsTest, TheClockShowsItselfMetASecondAfterTheOtherGoalsEvenWhenThePlayEnds) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
+                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
+    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
+    ASSERT_TRUE(clock);
+    const std::vector<Ref<TargetCounter>> counters = clock->GetCurrentCounters(session);
+    ASSERT_EQ(counters.size(), 1u);
+    clock->SubsribeToUpdate(counters.front());
+    session->isPlaying = true;
+    RunSeconds(2.5f);
+
+    Destroy(At(0, 0));
+    Destroy(At(1, 0));
+    session->isPlaying = false;
+    const int stopped = clock->time;
+    RunSeconds(1.5f);
+    EXPECT_TRUE(counters.front()->complete);
+    EXPECT_EQ(clock->time, stopped);
+}
+
 TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
     // What keeps the player from the board: the goals shown over it, the pieces taken along on their way down, the
     // pause menu, the game being away. The mentor's own test is with the dialogues.
