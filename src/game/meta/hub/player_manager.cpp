@@ -51,6 +51,7 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace Velder;
@@ -109,13 +110,16 @@ std::string CounterText(const Ref<ILevelGoal>& goal) {
 }
 
 int GummyBearsOnTheBoard() {
-    int bears = 0;
+    // A bear lies over several cells, and each of them holds it among its contents.
+    std::vector<Ref<ISlotContent>> bears;
     for (const auto& [position, slot] : Slot::allActive) {
         for (const Ref<ISlotContent>& content : slot->Content()) {
-            bears += content.Is<GummyBear>() ? 1 : 0;
+            if (content.Is<GummyBear>() && std::ranges::find(bears, content) == bears.end()) {
+                bears.push_back(content);
+            }
         }
     }
-    return bears;
+    return static_cast<int>(bears.size());
 }
 
 /// What the goal still asks for, as the level screen shows it.

@@ -8,10 +8,12 @@
 #include "game/match3/levels/i_level_extension.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/gummy_bear.h"
 #include "game/match3/pieces/extensions/wind.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/hub/player_manager.h"
 
 #include <algorithm>
 #include <map>
@@ -71,6 +73,20 @@ TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBl
         }
         EXPECT_TRUE(shown) << blocker;
     }
+}
+
+// What the level's popups list of a gummy bear goal is the number of bears on the board, each once, however many
+// cells it lies over: level 56's two bears had read six.
+TEST_F(BlockerLevelsTest, TheGoalStatusCountsEachGummyBearOnce) {
+    const Ref<LevelDesign> design = LoadShipped(56);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(Play(design, false));
+    const PlayerManager::GoalStatus status = PlayerManager::GetGoalStatus();
+    const auto bears = std::ranges::find(status.Names, "GummyBearGoal");
+    ASSERT_NE(bears, status.Names.end());
+    EXPECT_EQ(status.Requirements[static_cast<std::size_t>(bears - status.Names.begin())],
+              std::to_string(ILiveContent::Count<GummyBear>()));
+    EXPECT_EQ(ILiveContent::Count<GummyBear>(), 2);
 }
 
 // The automatic player takes each level to its end, won or lost, without a hang, and wins it within ten seeds.
