@@ -750,8 +750,9 @@ TEST_F(DragonsRoad, AKeeperWithFrostHousedOpensTheLastIslandAndOnARestartHousesZ
     EndLeg("halo_egg_taken");
 }
 
-// The third leg: with Halo's egg in the hatchery, stars for a light habitat, into which Halo moves.
-TEST_F(DragonsRoad, AKeeperWithHalosEggHousesHalo) {
+// The third leg: with Halo's egg in the hatchery, stars for a light habitat, into which Halo moves; then Frost and
+// Sprout breed Tundra from the dragon's own page.
+TEST_F(DragonsRoad, AKeeperWithHalosEggHousesHaloAndBreedsTundraFromItsPage) {
     Game& game = StartLeg("halo_egg_taken");
     Keeper keeper(game);
     keeper.ReachMap();
@@ -761,16 +762,16 @@ TEST_F(DragonsRoad, AKeeperWithHalosEggHousesHalo) {
     keeper.Name();
     game.Do("tap MissionsPopupCore/Frame/Close");
     game.Do("run 1");
-    EndLeg("halo_housed");
+    keeper.BreedFromThePage(10, {"Ice", "Nature"}, 4);
+    EndLeg("tundra_housed");
 }
 
-// The last leg: Frost and Sprout breed Tundra from the dragon's own page, and Ember and Halo breed Blaze, an ice and a
-// light dragon that only Frost and Halo lead to.
-TEST_F(DragonsRoad, AKeeperWithHaloHousedBreedsTundraAndBlazeFromTheirPages) {
-    Game& game = StartLeg("halo_housed");
+// The last leg: Ember and Halo breed Blaze from the dragon's own page, an ice and a light dragon that only Frost and
+// Halo lead to.
+TEST_F(DragonsRoad, AKeeperWithTundraHousedBreedsBlazeFromItsPage) {
+    Game& game = StartLeg("tundra_housed");
     Keeper keeper(game);
     keeper.ReachMap();
-    keeper.BreedFromThePage(10, {"Ice", "Nature"}, 4);
     keeper.BreedFromThePage(11, {"Fire", "Light"}, 5);
     Finish();
     // Eleven dragons live on the map, Frost and Halo and the ice and light dragons bred from them among them; every
