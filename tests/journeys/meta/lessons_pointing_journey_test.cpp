@@ -231,8 +231,8 @@ struct NeededDragon {
 class RequiredDragonLessonJourney : public LessonsPointingJourney, public ::testing::WithParamInterface<NeededDragon> {
 protected:
     /// A player with two dragons who has done the map's first mission, so that the next asks for Coral, and who has
-    /// not yet seen the lesson about a dragon that a mission needs.
-    std::string Player(const std::string& variant) const {
+    /// not yet seen the lesson about a dragon that a mission needs; with `hatching`, Coral's egg is in the hatchery.
+    std::string Player(const std::string& variant, bool hatching = false) const {
         const bool core = variant == "dragons";
         const fs::path file = GameDirectory().parent_path() / "needs_a_dragon.json";
         std::ofstream(file)
@@ -241,6 +241,7 @@ protected:
             "missions": )"
             << (core ? R"([{"id": 101, "current_step": 1}, {"id": 102, "current_step": 1}])"
                      : R"([{"id": 1, "current_step": 1}])")
+            << (hatching ? R"(, "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 4000000000})" : "")
             << R"(, "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING"]},
             "tutorials": {"tutorialsCompleted": )"
             << (core ? "[1, 2, 3, 4, 5, 20, 22]" : "[1, 2, 3, 5, 20, 21, 22]") << R"(},
@@ -276,6 +277,25 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
         (middle.x >= needed.x && middle.x <= needed.XMax()) || (middle.y >= needed.y && middle.y <= needed.YMax());
     EXPECT_TRUE(inLine) << "the hand at " << Testing::Describe(shown) << " points past the dragon at "
                         << Testing::Describe(needed);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Bred before the missions were first opened, the needed dragon's egg is in the hatchery and the mission's button says
+// Hatch: the mentor says so too, where it had said "Breed it first!".
+TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMentorSaysToHatchIt) {
+    const NeededDragon& lesson = GetParam();
+    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
+    GameDriver& game = Start(lesson.variant, Player(lesson.variant, true));
+    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
+        game.Execute(step);
+    }
+    game.Wait(lesson.view + "/Arrow");
+    game.Run(1.5f);
+    const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
+    const std::string row = game.Execute("tree " + lesson.dragon.substr(0, lesson.dragon.find('/')));
+    EXPECT_NE(row.find("\"Hatch\""), std::string::npos) << row;
+    EXPECT_NE(said.find("hatch it"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Breed"), std::string::npos) << said;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -201,10 +201,12 @@ void MissionCell::ShowActionLabel(const char* key) {
 void MissionCell::ConfigureMissionItem(const MissionCellItemModel& model) {
     SetActive(_textButtonAction, false);
     SetActive(_containerStarRequirement, true);
+    _hatchesNeededDragon = false;
     const Ref<HatchingManager> hatching = _hatchingManager;
     if (model.DragonTypeModelRequirement && model.MissingRequirement) {
         const bool hatchesIt =
             IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
+        _hatchesNeededDragon = hatchesIt;
         ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
                                   : LocalizationKeys::kMissionButtonBreedStateKey);
     } else if (model.DragonTypeModelReward && IsHatcheryBusy(hatching)) {

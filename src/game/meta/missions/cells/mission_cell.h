@@ -76,6 +76,8 @@ public:
     int MissionId() const;
     /// The portrait of the dragon that the mission asks for, where a lesson about it points.
     Velder::Ref<Velder::VelderEntity> NeededDragon() const { return _containerMissionDragon; }
+    /// The dragon that the mission asks for is hatching, so its button says Hatch and not Breed.
+    bool HatchesNeededDragon() const { return _hatchesNeededDragon; }
 
     Velder::Callback<int, Velder::Vector3> OnButtonPressed;
 
@@ -99,6 +101,7 @@ private:
     Velder::Ref<Velder::Image> _dragonPortrait;
     Velder::Ref<Velder::Material> _lockedMaterial;
     Velder::Ref<Velder::VelderEntity> _containerMissionDragon;
+    bool _hatchesNeededDragon = false;
     Velder::Ref<Velder::VelderEntity> _containerStarRequirement;
     Velder::Ref<Velder::VelderEntity> _dummyPointRequireDragon;
     Velder::Ref<Velder::Image> _iconMission;

@@ -119,6 +119,7 @@ void MissionCoreCell::ShowActionLabel(const char* key) {
 
 void MissionCoreCell::ConfigureMissionItem(const MissionCoreCellItemModel& model) {
     SetActive(_textButtonAction, false);
+    _hatchesNeededDragon = false;
     const Ref<HatchingManager> hatching = _hatchingManager;
     // Done, its egg waits for the hatchery: whatever the mission asked for is had.
     const bool eggWaits = model.DragonTypeModelReward && model.Resources >= model.Steps && IsHatcheryBusy(hatching);
@@ -128,6 +129,7 @@ void MissionCoreCell::ConfigureMissionItem(const MissionCoreCellItemModel& model
         if (model.MissingRequirement) {
             const bool hatchesIt =
                 IsHatcheryBusy(hatching) && hatching->HatchingDragonId() == model.DragonTypeModelRequirement->Id;
+            _hatchesNeededDragon = hatchesIt;
             ShowActionLabel(hatchesIt ? LocalizationKeys::kMissionButtonHatchDragonKey
                                       : LocalizationKeys::kMissionButtonBreedStateKey);
         }

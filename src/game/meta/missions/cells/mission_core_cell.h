@@ -98,6 +98,8 @@ public:
     int MissionId() const;
     /// The mission's icon, which shows the dragon that a dragon's mission asks for, where a lesson about it points.
     Velder::Ref<Velder::VelderEntity> NeededDragon() const;
+    /// The dragon that the mission asks for is hatching, so its button says Hatch and not Breed.
+    bool HatchesNeededDragon() const { return _hatchesNeededDragon; }
 
     Velder::Callback<int> OnButtonPressed;
 
@@ -108,6 +110,8 @@ private:
     void OnMoveCompleted();
     static Velder::Routine OnButtonPressedDelayed(Velder::Weak<MissionCoreCell> cell, int missionId);
     std::string Text(const std::string& key) const;
+
+    bool _hatchesNeededDragon = false;
 
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _title;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _textButtonAction;

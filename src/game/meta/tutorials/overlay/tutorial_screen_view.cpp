@@ -297,6 +297,13 @@ void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool
     ShowMentor(step->TextMentor, step->ShowBackground, step->PositionOffetMentor, true, false, centerOnScreen);
 }
 
+void TutorialScreenView::ShowMentorText(const std::string& key) {
+    if (_textMentor) {
+        const Ref<Tessaro::Locale::Localization> localization = _localization;
+        _textMentor->SetText(localization ? localization->Get(key) : key);
+    }
+}
+
 void TutorialScreenView::ShowMentor(const std::string& text, bool showBackground, Vector3 offset,
                                     bool onWorldReposition, bool repositionTapOnContinue, bool centerOnScreen) {
     if (_textMentor) {

@@ -73,6 +73,8 @@ public:
     void HideElementHightlighted();
 
     void ShowMentor(const Velder::Ref<TutorialStepTypeModel>& step, bool centerOnScreen);
+    /// Puts another text, by its key, in the bubble that the mentor shows.
+    void ShowMentorText(const std::string& key);
     /// With `onWorldReposition` the offset is the mentor's viewport position, else the bubble's local one.
     void ShowMentor(const std::string& text, bool showBackground, Velder::Vector3 offset, bool onWorldReposition,
                     bool repositionTapOnContinue, bool centerOnScreen);

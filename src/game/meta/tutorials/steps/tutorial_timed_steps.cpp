@@ -96,6 +96,22 @@ Ref<VelderEntity> NeededDragonOf(const std::string& row) {
     return story ? story->NeededDragon() : nullptr;
 }
 
+/// What the mentor says of a needed dragon whose egg is in the hatchery.
+constexpr const char* kNeededDragonHatchingText = "LID_TUT_DRAGON_REQUIRED_HATCHING";
+
+/// Whether that row's button says Hatch: the dragon that it needs is in the hatchery already, and breeding is done.
+bool HatchesNeededDragon(const std::string& row) {
+    const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
+    if (!cell) {
+        return false;
+    }
+    if (const Ref<MissionCoreCell> core = cell->GetComponent<MissionCoreCell>()) {
+        return core->HatchesNeededDragon();
+    }
+    const Ref<MissionCell> story = cell->GetComponent<MissionCell>();
+    return story && story->HatchesNeededDragon();
+}
+
 GlobalPerSessionDataManager::TutorialSessionData* SessionData() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     return hub && hub->GlobalPerSessionDataManager ? &hub->GlobalPerSessionDataManager->Tutorials : nullptr;
@@ -114,8 +130,13 @@ void TutorialStepRequiredDragon::OnBegin() {
     if (const Ref<VelderEntity> dragon = NeededDragonOf(mission)) {
         _tutorialScreenView->PointArrowAtPart(dragon);
     }
-    if (!StepModel->TextMentor.empty()) {
-        _tutorialScreenView->ShowMentor(StepModel, false);
+    if (StepModel->TextMentor.empty()) {
+        return;
+    }
+    _tutorialScreenView->ShowMentor(StepModel, false);
+    // "Breed it first" would send the player away from the Hatch button that the row shows.
+    if (HatchesNeededDragon(mission)) {
+        _tutorialScreenView->ShowMentorText(kNeededDragonHatchingText);
     }
 }
 
