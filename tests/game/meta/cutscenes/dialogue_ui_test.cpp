@@ -329,7 +329,10 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
     RunSeconds(0.6f);
     ASSERT_EQ(shown(), coral);
     EXPECT_LT(banner->AnchoredPosition().y, rest);
+    // It goes up at once: sliding back it would cross the popup's title.
     PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
     RunSeconds(3);
     EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
     ui->SetCoreMission(missions->GetMissionById(102), false);
@@ -339,6 +342,15 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
     EXPECT_LT(banner->AnchoredPosition().y, rest);
     RunSeconds(1.6f);
     EXPECT_EQ(shown(), fire);
+
+    // Nor does one that is already on its way back up when a popup opens go on over it.
+    RunSeconds(1.6f);
+    ASSERT_LT(banner->AnchoredPosition().y, rest);
+    ASSERT_EQ(shown(), fire);
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+    stack->PopImmediate();
 }
 
 } // namespace

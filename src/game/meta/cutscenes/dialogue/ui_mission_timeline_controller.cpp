@@ -162,18 +162,30 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
         DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
     }
     SlideTo(_localPositionNotification.y - (overMapHud ? _offsetMovementCore : _offsetMovement));
+    bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
         // The mentor or a popup came up while the banner was down: it goes back up, and comes down again first, and
         // for its full time, once they are gone.
         if (_transitionNotification == TransitionNotification::SHOWING && MapIsBusy()) {
             _missions.insert(_missions.begin(), std::move(info));
+            interrupted = true;
             break;
         }
     }
     _transitionNotification = TransitionNotification::HIDING;
-    SlideTo(_localPositionNotification.y);
-    co_yield WaitSeconds(_transitionTime);
+    if (interrupted) {
+        PutBack();
+    } else {
+        SlideTo(_localPositionNotification.y);
+    }
+    for (float hiding = 0; hiding < _transitionTime; hiding += Time::DeltaTime()) {
+        co_yield NextFrame{};
+        // Sliding back up over a screen that has just opened would cross its title: it is put back at once.
+        if (MapIsBusy()) {
+            PutBack();
+        }
+    }
     _transitionNotification = TransitionNotification::NONE;
     co_yield WaitSeconds(_transitionTime);
 }
@@ -190,7 +202,11 @@ void UIMissionTimelineController::HideMission() {
 
 void UIMissionTimelineController::FinishCinematic() {
     if (_transitionNotification == TransitionNotification::SHOWING) {
-        Tweens::KillAllOf(GetTransform());
-        GetComponent<RectTransform>()->SetAnchoredPosition(_localPositionNotification);
+        PutBack();
     }
+}
+
+void UIMissionTimelineController::PutBack() {
+    Tweens::KillAllOf(GetTransform());
+    GetComponent<RectTransform>()->SetAnchoredPosition(_localPositionNotification);
 }

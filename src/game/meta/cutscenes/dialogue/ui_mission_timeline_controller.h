@@ -43,6 +43,8 @@ private:
     void ShowTexts(const MissionInfo& info);
     Velder::Routine ShowMission(MissionInfo info);
     void SlideTo(float y);
+    /// Back at its rest position at once, above the screen.
+    void PutBack();
 
     Velder::Ref<Velder::Image> _missionIcon;
     Velder::Ref<Velder::VelderEntity> _ribbonContainer;
