@@ -4,6 +4,7 @@
 #include "framework/backend/login/tessaro_login.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/appevents/i_app_events.h"
 #include "host/dialog/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -479,6 +480,48 @@ TEST_F(ServerFailuresInALevel, TheRestartAfterASyncErrorInALevelLogsInOnceAndRea
     EXPECT_EQ(Server().Requests().To("user/login").size(), logins + 1);
     EXPECT_EQ(Host::Dialogs::Top(), nullptr);
     EXPECT_FALSE(Shows("GoalsScreen(Clone)"));
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+} // namespace
+
+namespace {
+
+using TheClockTurnedBack = Testing::MetaGameJourney;
+
+/// The device's clock turned back an hour while the game was away ends in the sync error, over the map; its button
+/// starts the game again, which logs in once more, keeps the level won and sends the player's progress again.
+TEST_F(TheClockTurnedBack, WhileTheGameWasAwayItEndsInTheSyncErrorWhoseRestartKeepsTheLevelsWon) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    WinTheNextLevel(game);
+    game.Run(25);
+    const Velder::Ref<Tessaro::AppEvents::IAppEvents> appEvents = Services::Resolve<Tessaro::AppEvents::IAppEvents>();
+    appEvents->TriggerWillGoBackground();
+    game.Skip(-3600);
+    appEvents->TriggerWasOnBackground();
+    ASSERT_TRUE(game.RunUntil([] { return Host::Dialogs::Top() != nullptr; }, 5));
+    EXPECT_EQ(Host::Dialogs::Top()->Title, SyncError);
+    EXPECT_TRUE(Shows("BattleButton"));
+
+    // The queue stood still under the popup.
+    const std::size_t logins = Server().Requests().To("user/login").size();
+    const std::size_t packets = Server().Requests().To("packet").size();
+    game.Run(45);
+    EXPECT_EQ(Server().Requests().To("packet").size(), packets);
+
+    Host::Dialogs::Answer(0);
+    game.Wait("BattleButton");
+    game.Run(45);
+    EXPECT_EQ(Server().Requests().To("user/login").size(), logins + 1);
+    EXPECT_GT(Server().Requests().To("packet").size(), packets);
+    EXPECT_EQ(Host::Dialogs::Top(), nullptr);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    game.Tap("BattleButton");
+    EXPECT_TRUE(game.RunUntil([] { return Shows("LevelStartPopup/Play"); }, 5));
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
