@@ -14,6 +14,7 @@
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/dragons/tooltips/hatching_tooltip_controller.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
@@ -536,6 +537,34 @@ TEST_F(MetaGameJourney, UprightTheDragonsMapsIsletStandsClearOfTheResourceBarOnE
                     << name << " over " << island->Name() << " at " << Testing::ShapeName(shape);
             }
         }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Upright, the hatchery's bubble with its "Ready!" stands clear of the resource bar on every shape: on a 10:16 screen,
+// a little squarer than a phone's, the word had stood half under the star counter.
+TEST_F(MetaGameJourney, UprightTheHatcherysReadyBubbleStandsClearOfTheResourceBarOnEveryShape) {
+    GameDriver& game = OnTheDragonsMap(
+        *this, PastTheTutorials(R"("hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1},)"));
+    const Ref<HatchingTooltipController> bubble = FindObjectOfType<HatchingTooltipController>();
+    ASSERT_TRUE(bubble);
+    for (const Vector2 shape : {Vector2{720, 1280},
+                                {1080, 1920},
+                                {540, 960},
+                                {800, 1280},
+                                {1200, 1920},
+                                {768, 1024},
+                                {1536, 2048},
+                                {1000, 1040}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        ASSERT_NE(ScreenReader::Tree(bubble->Entity()->Name()).find("\"Ready!\""), std::string::npos)
+            << ScreenReader::Tree(bubble->Entity()->Name());
+        const Rect shown = Testing::DrawnUiArea(bubble->Entity());
+        const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));
+        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(shown.Center())) << Testing::ShapeName(shape);
+        EXPECT_FALSE(shown.Overlaps(bar)) << "the bubble at " << Testing::Describe(shown) << " under the bar at "
+                                          << Testing::Describe(bar) << " at " << Testing::ShapeName(shape);
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

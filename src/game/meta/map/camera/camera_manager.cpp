@@ -67,6 +67,8 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
     type.Field("_uprightShift", &CameraManager::_uprightShift);
     type.Field("_squarerUprightRise", &CameraManager::_squarerUprightRise);
+    type.Field("_squarerUprightEarlyRise", &CameraManager::_squarerUprightEarlyRise);
+    type.Field("_squarerUprightEarlyRiseMost", &CameraManager::_squarerUprightEarlyRiseMost);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -124,7 +126,9 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     const float shown = std::max(1.f, _framedAspect * aspect);
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
     const float widening = shown / aspect;
-    const float rise = _squarerUprightRise * std::max(0.f, aspect - 1 / _framedAspect);
+    const float squarer = std::max(0.f, aspect - 1 / _framedAspect);
+    const float rise = std::max(_squarerUprightRise * squarer,
+                                std::min(_squarerUprightEarlyRise * squarer, _squarerUprightEarlyRiseMost));
     return {widening, -_uprightShift.y - rise * 2 * _framedSize * widening, _uprightShift.x * aside};
 }
 

@@ -194,6 +194,10 @@ private:
     /// so it reaches further down a squarer screen, and what the picture shows at its top, with the tooltips over it,
     /// stays clear of the bar. Zero for a map that shows nothing there.
     float _squarerUprightRise = 0;
+    /// A steeper rise at first, up to a share of the view's height at most: the picture's top comes close to the bar
+    /// already on a screen a little squarer than a tall phone's, such as a 10:16 one. Zero for none.
+    float _squarerUprightEarlyRise = 0;
+    float _squarerUprightEarlyRiseMost = 0;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
