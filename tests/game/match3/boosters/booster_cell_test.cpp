@@ -7,6 +7,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "game/match3/hud/boosters/booster_button.h"
@@ -113,6 +114,35 @@ TEST_F(BoosterCellTest, ALockedBoosterIsDrawnGreyAllOverApartFromItsPadlock) {
             EXPECT_GT(coloured, shown / 2);
         }
         DestroyImmediate(drawn->Entity());
+    }
+}
+
+// The count is shown whole at its own size: a long one widens the badge into a pill rather than spilling over its
+// edge or shrinking, and the round badge of a short count stays exactly as it was.
+TEST_F(BoosterCellTest, TheBadgeWidensForALongCountAndKeepsItsRoundSizeForAShortOne) {
+    Screen::SetResolution(1280, 720);
+    OffscreenContext::Ensure();
+    const Ref<VelderEntity> screen = Spawn("base: Widgets/Screen");
+    cell->GetTransform()->SetParent(screen->GetTransform(), false);
+    cell->Init(nullptr, offer, false);
+    const Ref<RectTransform> badge = Child("Hammer/Amount")->GetComponent<RectTransform>();
+    const Ref<TQText> label = Child("Hammer/Amount/Label")->GetComponent<TQText>();
+    for (const int amount : {7, 99, 999, 1234, 12345}) {
+        SCOPED_TRACE(amount);
+        cell->ShowAmount(amount);
+        RunFrames(1);
+        const Rect inside = label->GetRectTransform()->GetRect();
+        EXPECT_EQ(label->Text(), std::to_string(amount));
+        EXPECT_EQ(badge->Size().y, 44);
+        if (amount < 100) {
+            EXPECT_EQ(badge->Size().x, 44);
+            EXPECT_EQ(inside.width, 34);
+        } else {
+            EXPECT_GT(badge->Size().x, 44);
+            EXPECT_EQ(badge->Size().x, label->PreferredWidth() + 10);
+        }
+        EXPECT_GE(inside.width, label->PreferredWidth());
+        EXPECT_EQ(inside.height, 38);
     }
 }
 
