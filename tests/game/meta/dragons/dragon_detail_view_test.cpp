@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/config/dragon_config_parsers.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
@@ -350,8 +351,29 @@ TEST_F(DragonDetailViewTest, AFullyGrownDragonShowsItsProductionAndCannotBeFed) 
     const Ref<DragonDetailView> view = Open(1);
     EXPECT_TRUE(At(view, "Panel/MaxLevel")->IsActiveSelf());
     EXPECT_FALSE(At(view, "Panel/Found")->IsActiveSelf());
+    EXPECT_FALSE(At(view, "Food")->IsActiveSelf()) << "there is nothing left to feed it";
     view->FeedButton();
     EXPECT_EQ(Food(), 50);
+}
+
+// Grown to full while its screen is open, a dragon's screen looks as it does when opened fully grown.
+TEST_F(DragonDetailViewTest, ADragonThatGrowsToFullOnItsScreenShowsItAsIfOpenedFullyGrown) {
+    Player(5000, 1);
+    const Ref<DragonTypeModel> ember = hub->ConfigModel->Dragons->GetDragonTypeById(1);
+    const int maxLevel = hub->ConfigModel->FoodRequirements->GetMaxLevelPerSet(ember->FoodRequirementSet);
+    ASSERT_GT(maxLevel, 1);
+    Player(5000, maxLevel - 1);
+    const Ref<DragonDetailView> view = Open(1);
+    ASSERT_TRUE(At(view, "Food")->IsActiveSelf());
+    for (int feeding = 0; feeding < 4; ++feeding) {
+        view->FeedButton();
+        RunSeconds(0.5f);
+    }
+    EXPECT_EQ(hub->PlayerModel->Dragons->GetDragonById(1)->Level(), maxLevel);
+    EXPECT_TRUE(At(view, "Panel/MaxLevel")->IsActiveSelf());
+    EXPECT_FALSE(At(view, "Panel/Found")->IsActiveSelf());
+    EXPECT_FALSE(At(view, "Food")->IsActiveSelf());
+    Shoot("dragon_detail_grown_to_full");
 }
 
 } // namespace

@@ -209,6 +209,8 @@ void DragonDetailView::UpdateUI() {
          {DragonFoundGroup, DragonMaxLevel, DragonLockedByIsland, DragonParentsNotFound, DragonReadyToBreed}) {
         SetActive(group, false);
     }
+    // Only the food of a dragon that can be fed matters here, also once it grows to full on this screen.
+    SetActive(_foodBar, _state == State::Obtained);
     if (_state == State::MaxLevel) {
         SetText(_specialNameLabel, _dragonModel ? _dragonModel->DragonName : std::string());
         SetActive(_specialNameLabel, true);
@@ -352,8 +354,6 @@ void DragonDetailView::InitializeCommonUI() {
         SetText(_descriptionLabel, localization->Get(_dragonType->Description));
     }
     SetText(_defaultNameLabel, ZarnTextUtils::GetDefaultDragonName(_dragonType));
-    // Only the food of a dragon that can be fed matters here.
-    SetActive(_foodBar, _state == State::Obtained);
     if (_state == State::Obtained && _foodBar) {
         _foodBar->Init(_playerManager.Get(), _stackController.Get(), localization, false, kFoodResource);
     }
