@@ -76,7 +76,7 @@ protected:
     }
 
     /// The shop as its products come in: a bundle and three coin packs in their slots.
-    Ref<StorePopup> ShopWithCards() {
+    Ref<StorePopup> ShopWithCards(ResourcePool starterPack = {{"c", 800}, {"sd", 1}}) {
         const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
         stack->Push(popup->Entity(), true);
         RunFrames(30, 0.05f);
@@ -88,7 +88,7 @@ protected:
             card->Init(*item, nullptr, config, nullptr, price);
         };
         place("Store/StoreItemBundleCell", "Frame/Content/Static/Big0",
-              Offer("starter_pack", "Starter pack", {{"c", 800}, {"sd", 1}}, 1), "4.99$");
+              Offer("starter_pack", "Starter pack", std::move(starterPack), 1), "4.99$");
         place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3000}}), "9.99$");
         place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
         place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
@@ -313,6 +313,36 @@ TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
     RunFrames(30, 0.05f);
     // Hidden at the top of the stack, it is gone: the HUD's button makes a new one the next time.
     EXPECT_FALSE(settings);
+}
+
+// The texts that the settings and the shop fill in as they open, the version and player line and the starter pack's
+// counts of boosters among them, read as large as the other windows' texts, 15 pixels of a screen 720 pixels across its
+// shorter side, on a small 540x960 phone too: they had stood at some 9 pixels there.
+TEST_F(ShopPicturesTest, TheTextsThatTheSettingsAndTheShopFillInReadAsLargeAsTheOtherWindowsTexts) {
+    const Ref<SettingsController> settings =
+        Instantiate(Resources::Load<SettingsController>("GUI_Settings"), stack->GetTransform());
+    stack->Push(settings, true);
+    RunFrames(30, 0.05f);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {540, 960}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2, 0.05f);
+        const float smallest = static_cast<float>(std::min(width, height)) / 32;
+        EXPECT_EQ(Testing::TextsSmallerThan(settings->Entity(), smallest), std::vector<std::string>{})
+            << "the settings at " << width << "x" << height;
+    }
+    settings->OnExitClicked();
+    RunFrames(30, 0.05f);
+    Screen::SetResolution(1280, 720);
+    RunFrames(1);
+    const Ref<StorePopup> shop = ShopWithCards({{"c", 800}, {"sd", 1}, {"h", 2}, {"d", 1}, {"b", 1}, {"a", 1}});
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {540, 960}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2, 0.05f);
+        const float smallest = static_cast<float>(std::min(width, height)) / 32;
+        EXPECT_EQ(Testing::TextsSmallerThan(shop->Entity(), smallest), std::vector<std::string>{})
+            << "the shop at " << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
 }
 
 // An icon drawn at its full size from the icons' page would bring the whole page to the device from its finest level,

@@ -8,6 +8,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/view/dina_label.h"
+#include "support/screen_extent.h"
 
 #include <algorithm>
 #include <string>
@@ -64,6 +65,19 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
                 const float pixelsPerUnit = ScreenArea(label, false).height / label->GetRect().height;
                 EXPECT_GE(label->GetComponent<Label>()->FontSize() * pixelsPerUnit, shorter / 40)
                     << counter << " " << shape;
+            }
+            // The lives' "Full" under their counter reads as large as the counters' figures do, and stays clear of the
+            // row below: on a 540x960 phone it had stood at three quarters of the windows' body texts, some 9 pixels
+            // high.
+            const Ref<Transform> full = bar->Find("Lives/Countdown");
+            ASSERT_TRUE(full);
+            full->Entity()->GetComponent<Label>()->SetText("Full");
+            full->Entity()->SetActive(true);
+            RunFrames(1);
+            EXPECT_EQ(Testing::TextsSmallerThan(full->Entity(), shorter / 36), std::vector<std::string>{}) << shape;
+            for (const char* below : {"Stars", "Food"}) {
+                EXPECT_FALSE(ScreenArea(full, false).Overlaps(ScreenArea(bar->Find(below), true)))
+                    << below << " " << shape;
             }
             for (std::size_t one = 0; one < parts.size(); ++one) {
                 EXPECT_TRUE(Inside(parts[one].second, width, height)) << parts[one].first << " " << shape;
