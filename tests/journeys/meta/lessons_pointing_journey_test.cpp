@@ -253,8 +253,8 @@ protected:
 } // namespace
 
 // The lesson that shows a mission needing a dragon the player lacks points its hand at that dragon's picture in the
-// mission's row, beside it or above it, on both maps and upright too: it had stood over the middle of the row, 80 px
-// above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
+// mission's row, beside it, above it or below it, on both maps and upright too: it had stood over the middle of the
+// row, 80 px above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
 TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds) {
     const NeededDragon& lesson = GetParam();
     windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
@@ -277,6 +277,16 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
         (middle.x >= needed.x && middle.x <= needed.XMax()) || (middle.y >= needed.y && middle.y <= needed.YMax());
     EXPECT_TRUE(inLine) << "the hand at " << Testing::Describe(shown) << " points past the dragon at "
                         << Testing::Describe(needed);
+    // Above the story map's list stand the island's name and its progress, which the hand had covered the end of.
+    if (lesson.variant == "narrative") {
+        for (const char* header : {"IslandName", "Progress"}) {
+            const Ref<VelderEntity> widget = Only(std::string("MissionsPopup(Clone)/Frame/Content/") + header);
+            ASSERT_TRUE(widget) << header;
+            EXPECT_FALSE(shown.Overlaps(Testing::DrawnUiArea(widget)))
+                << "the hand at " << Testing::Describe(shown) << " covers " << header << " at "
+                << Testing::Describe(Testing::DrawnUiArea(widget));
+        }
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -24,6 +24,7 @@
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using namespace Velder;
@@ -217,6 +218,37 @@ void TutorialScreenView::PointArrowAtPart(const Ref<VelderEntity>& part) {
     }
     _arrowPart = part;
     PointArrowAt(part, *_arrowOffset);
+}
+
+void TutorialScreenView::PointArrowAtPartFromBelow(const Ref<VelderEntity>& part) {
+    if (!_arrow || !_arrowOffset || !part || !_arrow->IsActiveSelf()) {
+        return;
+    }
+    const Vector3 above = *_arrowOffset;
+    ShowArrow(180);
+    _arrowPart = part;
+    PointArrowAt(part, {above.x, -std::abs(above.y), above.z});
+    // Its tip under the part's lowest text, such as the label under a picture, rather than over it.
+    const Ref<RectTransform> arrow = _arrow->GetTransform().As<RectTransform>();
+    if (!arrow) {
+        return;
+    }
+    float lowest = 1e9f;
+    for (const Ref<RectTransform>& rect : part->GetComponentsInChildren<RectTransform>()) {
+        for (const Vector3& corner : rect->WorldCorners()) {
+            lowest = std::min(lowest, corner.y);
+        }
+    }
+    float top = -1e9f;
+    for (const Vector3& corner : arrow->WorldCorners()) {
+        top = std::max(top, corner.y);
+    }
+    if (top > lowest) {
+        const Vector3 before = arrow->LocalPosition();
+        const Vector3 at = arrow->Position();
+        arrow->SetPosition({at.x, at.y - (top - lowest), at.z});
+        _arrowOffset = *_arrowOffset + (arrow->LocalPosition() - before);
+    }
 }
 
 bool TutorialScreenView::ShowBuildingPointing(Vector3, bool, Vector3 arrowOffset, float arrowRotation) {

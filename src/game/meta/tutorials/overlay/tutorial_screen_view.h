@@ -69,6 +69,8 @@ public:
     void ShowHighlightElement(const Velder::Ref<TutorialStepTypeModel>& step, const std::string& highlightElement);
     /// Points the arrow that `ShowHighlightElement` showed at this part of the lifted element, by the same offset.
     void PointArrowAtPart(const Velder::Ref<Velder::VelderEntity>& part);
+    /// The same from below, pointing up, where the space above the part holds texts of its own.
+    void PointArrowAtPartFromBelow(const Velder::Ref<Velder::VelderEntity>& part);
     /// Destroys the element when the place that it came from is gone.
     void HideElementHightlighted();
 

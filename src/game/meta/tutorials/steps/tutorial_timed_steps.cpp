@@ -96,6 +96,12 @@ Ref<VelderEntity> NeededDragonOf(const std::string& row) {
     return story ? story->NeededDragon() : nullptr;
 }
 
+/// Whether that row is one of the story map's missions list.
+bool IsStoryMission(const std::string& row) {
+    const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
+    return cell && cell->GetComponent<MissionCell>();
+}
+
 /// What the mentor says of a needed dragon whose egg is in the hatchery.
 constexpr const char* kNeededDragonHatchingText = "LID_TUT_DRAGON_REQUIRED_HATCHING";
 
@@ -128,7 +134,12 @@ void TutorialStepRequiredDragon::OnBegin() {
     _tutorialScreenView->ShowHighlightElement(StepModel, mission);
     // The mentor speaks of the dragon that the mission needs: the hand shows it, not the middle of the mission's row.
     if (const Ref<VelderEntity> dragon = NeededDragonOf(mission)) {
-        _tutorialScreenView->PointArrowAtPart(dragon);
+        // Above the story map's first row stand the island's name and its progress: there the hand comes from below.
+        if (IsStoryMission(mission)) {
+            _tutorialScreenView->PointArrowAtPartFromBelow(dragon);
+        } else {
+            _tutorialScreenView->PointArrowAtPart(dragon);
+        }
     }
     if (StepModel->TextMentor.empty()) {
         return;
