@@ -11,6 +11,8 @@
 #include "game/meta/tutorials/model/tutorial_step_type_model.h"
 #include "game/meta/tutorials/overlay/tutorial_screen_view.h"
 
+#include <type_traits>
+
 using namespace Velder;
 using Tessaro::Attributes::AttrDic;
 using Tessaro::Dependency::Services;
@@ -83,23 +85,32 @@ void TutorialStepCutsceneTextMentor::OnBegin() {
 
 namespace {
 
-/// The part of a mission's row in the missions list that shows the dragon it asks for.
-Ref<VelderEntity> NeededDragonOf(const std::string& row) {
+/// What `read` sees of a mission's row in the missions list, the dragons map's cell or the story map's; `otherwise`
+/// where there is no such row.
+template <class Result, class Read>
+Result ReadMissionRow(const std::string& row, Result otherwise, const Read& read) {
     const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
     if (!cell) {
-        return nullptr;
+        return otherwise;
     }
     if (const Ref<MissionCoreCell> core = cell->GetComponent<MissionCoreCell>()) {
-        return core->NeededDragon();
+        return read(*core);
     }
-    const Ref<MissionCell> story = cell->GetComponent<MissionCell>();
-    return story ? story->NeededDragon() : nullptr;
+    if (const Ref<MissionCell> story = cell->GetComponent<MissionCell>()) {
+        return read(*story);
+    }
+    return otherwise;
+}
+
+/// The part of a mission's row in the missions list that shows the dragon it asks for.
+Ref<VelderEntity> NeededDragonOf(const std::string& row) {
+    return ReadMissionRow(row, Ref<VelderEntity>(), [](const auto& cell) { return cell.NeededDragon(); });
 }
 
 /// Whether that row is one of the story map's missions list.
 bool IsStoryMission(const std::string& row) {
-    const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
-    return cell && cell->GetComponent<MissionCell>();
+    return ReadMissionRow(
+        row, false, [](const auto& cell) { return std::is_same_v<std::remove_cvref_t<decltype(cell)>, MissionCell>; });
 }
 
 /// What the mentor says of a needed dragon whose egg is in the hatchery.
@@ -107,15 +118,7 @@ constexpr const char* kNeededDragonHatchingText = "LID_TUT_DRAGON_REQUIRED_HATCH
 
 /// Whether that row's button says Hatch: the dragon that it needs is in the hatchery already, and breeding is done.
 bool HatchesNeededDragon(const std::string& row) {
-    const Ref<VelderEntity> cell = row.empty() ? nullptr : VelderEntity::Find(row);
-    if (!cell) {
-        return false;
-    }
-    if (const Ref<MissionCoreCell> core = cell->GetComponent<MissionCoreCell>()) {
-        return core->HatchesNeededDragon();
-    }
-    const Ref<MissionCell> story = cell->GetComponent<MissionCell>();
-    return story && story->HatchesNeededDragon();
+    return ReadMissionRow(row, false, [](const auto& cell) { return cell.HatchesNeededDragon(); });
 }
 
 GlobalPerSessionDataManager::TutorialSessionData* SessionData() {
