@@ -323,25 +323,22 @@ TEST_F(ShopPicturesTest, TheTextsThatTheSettingsAndTheShopFillInReadAsLargeAsThe
         Instantiate(Resources::Load<SettingsController>("GUI_Settings"), stack->GetTransform());
     stack->Push(settings, true);
     RunFrames(30, 0.05f);
-    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {540, 960}}) {
-        Screen::SetResolution(width, height);
-        RunFrames(2, 0.05f);
-        const float smallest = static_cast<float>(std::min(width, height)) / 32;
-        EXPECT_EQ(Testing::TextsSmallerThan(settings->Entity(), smallest), std::vector<std::string>{})
-            << "the settings at " << width << "x" << height;
-    }
+    const auto expectLargeEnoughTexts = [&](const Ref<VelderEntity>& window, const char* what) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {540, 960}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2, 0.05f);
+            const float smallest = static_cast<float>(std::min(width, height)) / 32;
+            EXPECT_EQ(Testing::TextsSmallerThan(window, smallest), std::vector<std::string>{})
+                << what << " at " << width << "x" << height;
+        }
+    };
+    expectLargeEnoughTexts(settings->Entity(), "the settings");
     settings->OnExitClicked();
     RunFrames(30, 0.05f);
     Screen::SetResolution(1280, 720);
     RunFrames(1);
     const Ref<StorePopup> shop = ShopWithCards({{"c", 800}, {"sd", 1}, {"h", 2}, {"d", 1}, {"b", 1}, {"a", 1}});
-    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {540, 960}}) {
-        Screen::SetResolution(width, height);
-        RunFrames(2, 0.05f);
-        const float smallest = static_cast<float>(std::min(width, height)) / 32;
-        EXPECT_EQ(Testing::TextsSmallerThan(shop->Entity(), smallest), std::vector<std::string>{})
-            << "the shop at " << width << "x" << height;
-    }
+    expectLargeEnoughTexts(shop->Entity(), "the shop");
     Screen::SetResolution(1280, 720);
 }
 
