@@ -56,6 +56,15 @@ public:
         return *driver;
     }
 
+    /// Starts the story map for the player given, accepts the legal popup and lets the map settle.
+    GameDriver& OnTheStoryMap(const std::string& player) {
+        GameDriver& game = Start("narrative", player);
+        game.Tap("Accept");
+        game.Wait("BattleButton");
+        game.Run(3);
+        return game;
+    }
+
     LocalServer::Server& Server() const { return driver->Server(); }
 
     /// The width and height that the next start's window opens with.

@@ -87,10 +87,7 @@ TEST_F(MetaGameJourney, ALaterStartSurvivesDamagedFilesAndTakesTheServersPatched
 }
 
 TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFailedOneGrantsNothing) {
-    GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
     game.Tap("Coins/Plus");
     // The cards carry the prices of the platform's store.
     game.Wait("Small2/StoreItemCell(Clone)/Buy");
@@ -155,10 +152,7 @@ TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFaile
 }
 
 TEST_F(MetaGameJourney, ACoinBundleBoughtWhileALessonHoldsTheSavingBackReachesTheBackendAndIsGranted) {
-    GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
     // A lesson holds the saving of the player's state back while it runs; the shop can be open under it.
     Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->DisableAutoSync();
     game.Tap("Coins/Plus");
@@ -193,10 +187,7 @@ TEST_F(MetaGameJourney, AMissingLifeComesBackWhenTheServersClockSaysItIsDue) {
 }
 
 TEST_F(MetaGameJourney, ALevelPlayedFromTheMapShowsItsHintForTheConfiguredTimeFirst) {
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 3,)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials(R"("level": 3,)"));
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");
     ASSERT_TRUE(game.RunUntil([] { return Shows("LoadingHintsScreen"); }, 5));
@@ -411,10 +402,7 @@ TEST_F(MetaGameJourney, ABoughtBundleIsStillThereAfterARestart) {
 }
 
 TEST_F(MetaGameJourney, ABundleWhoseConsumptionWasCutOffIsConsumedAtTheNextStartAndGrantedOnce) {
-    GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
     game.Tap("Coins/Plus");
     game.Tap("Small2/StoreItemCell(Clone)/Buy");
     // The backend carries out every packet from now on, but its answers are lost: the client never learns that the
@@ -440,11 +428,7 @@ TEST_F(MetaGameJourney, ABundleWhoseConsumptionWasCutOffIsConsumedAtTheNextStart
 }
 
 TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfTheMissingLives) {
-    GameDriver& game =
-        Start("narrative", PastTheTutorials(R"("lives": {"nextLifeTimestamp": 1800001800},)", R"("l": 3)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials(R"("lives": {"nextLifeTimestamp": 1800001800},)", R"("l": 3)"));
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
     for (const char* text : {"First", "Second", "Third"}) {
         hub->NotificationInGameManager->ShowNotification(text);

@@ -463,10 +463,7 @@ using ServerFailuresInALevel = Testing::MetaGameJourney;
 /// A packet whose answer cannot be read as a level starts ends in the sync error, whose button starts the game
 /// again: from the loading screen, logged in once, up to the map, with no trace of the level left behind.
 TEST_F(ServerFailuresInALevel, TheRestartAfterASyncErrorInALevelLogsInOnceAndReachesTheMap) {
-    GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
     game.Tap("BattleButton");
     Server().Intervene().Garble("packet", LocalServer::Interventions::Always);
     game.Tap("LevelStartPopup/Play");
@@ -492,10 +489,7 @@ using TheClockTurnedBack = Testing::MetaGameJourney;
 /// The device's clock turned back an hour while the game was away ends in the sync error, over the map; its button
 /// starts the game again, which logs in once more, keeps the level won and sends the player's progress again.
 TEST_F(TheClockTurnedBack, WhileTheGameWasAwayItEndsInTheSyncErrorWhoseRestartKeepsTheLevelsWon) {
-    GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(3);
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
     WinTheNextLevel(game);
     game.Run(25);
     const Velder::Ref<Tessaro::AppEvents::IAppEvents> appEvents = Services::Resolve<Tessaro::AppEvents::IAppEvents>();
