@@ -123,6 +123,62 @@ TEST_F(Animations, CopiesKeepTheirPlaceInTimeInsideTheGroupThatSpansThem) {
     EXPECT_EQ(copies[1]->Slot(), 1);
 }
 
+TEST_F(Animations, StepsMoveBetweenGroupsAndAGroupCopiesOrTakesAwayItsWholeSubtree) {
+    Screen(R"(
+      Tree:
+        Animation: {}
+        Group: { _stepName: Tree, _endTime: 2 }
+        children:
+          TreeEffects:
+            Group: { _stepName: Left }
+            Group#2: { _stepName: Right }
+            children:
+              LeftEffects:
+                ScaleEffect: { _target: Box, _startTime: 0.2, _endTime: 0.6, _stepName: Grow }
+                OpacityEffect: { _target: Box }
+              RightEffects: {}
+)");
+    const Ref<Animation> animation = AnimationNamed("Tree");
+    animation->RefreshAndInit();
+    const Ref<Group> root = Widget("Animations/Tree")->GetComponent<Group>();
+    const std::vector<Ref<Group>> groups = Widget("Animations/Tree/TreeEffects")->GetComponents<Group>();
+    ASSERT_EQ(groups.size(), 2u);
+    const Ref<Group> left = groups[0];
+    const Ref<Group> right = groups[1];
+    const Ref<ScaleEffect> grow = left->AnimItems().front().As<ScaleEffect>();
+
+    const Ref<ScaleEffect> moved = Group::MoveItem(*right, *left, grow);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(grow) << "the moved step leaves its old group";
+    EXPECT_EQ(left->AnimItems().size(), 1u);
+    ASSERT_EQ(right->AnimItems().size(), 1u);
+    EXPECT_EQ(right->AnimItems().front(), moved);
+    EXPECT_EQ(moved->StepName(), "Grow");
+    EXPECT_FLOAT_EQ(moved->StartTime(), 0.2f);
+    EXPECT_FLOAT_EQ(moved->EndTime(), 0.6f);
+    EXPECT_FALSE(Group::CopyItem(*left, *left, moved, true)) << "only a group's own step is copied out of it";
+    moved->ScaleTime(0.5f);
+    EXPECT_FLOAT_EQ(moved->EndTime(), 0.3f);
+
+    // A copied group gets children and an items root of its own.
+    const Ref<Group> copy = root->AddAnimationItem(TypeOf<Group>(), "Copy").As<Group>();
+    copy->Copy(*right);
+    EXPECT_EQ(copy->StepName(), "Right");
+    EXPECT_NE(copy->ItemsRoot(), right->ItemsRoot());
+    ASSERT_EQ(copy->AnimItems().size(), 1u);
+    EXPECT_NE(copy->AnimItems().front(), moved);
+    EXPECT_FLOAT_EQ(copy->AnimItems().front()->EndTime(), 0.3f);
+    EXPECT_THROW(copy->Copy(*moved), InvalidCastException);
+
+    // Taking a group away takes its items root and its steps with it.
+    const Ref<Transform> rightItems = right->ItemsRoot();
+    root->RemoveAnimItem(right);
+    EXPECT_FALSE(right);
+    EXPECT_FALSE(rightItems);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(animation->FindEffectsByType<ScaleEffect>().size(), 1u);
+}
+
 TEST_F(Animations, AOnceAnimationEndsAfterItsDelayAndCallsBackOnce) {
     Screen(Pop("_endDelayTime: 0.5"));
     const Ref<Animation> animation = AnimationNamed("Pop");
