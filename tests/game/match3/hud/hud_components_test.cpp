@@ -11,9 +11,11 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/slider.h"
+#include "framework/core/dependency/services.h"
 #include "game/match3/hud/analytics/mirelle_analytics.h"
 #include "game/match3/hud/audio_assistant.h"
 #include "game/match3/hud/components/scene_components.h"
+#include "game/match3/hud/item_counter.h"
 #include "game/match3/hud/localization_assistant.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
@@ -21,6 +23,9 @@
 #include "game/match3/view/decor/sprite_sheet_animation.h"
 #include "game/match3/view/dina_label.h"
 #include "game/match3/view/real_colors.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/lives/lives_manager.h"
+#include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -104,6 +109,32 @@ TEST_F(HudComponentsTest, ATextTemplateFillsItsPlaceholders) {
 
     template_->masks = {{"name", "NoSuchWord", false}};
     EXPECT_THROW(template_->UpdateLabel(), KeyNotFoundException);
+}
+
+TEST_F(HudComponentsTest, ATextTemplateShowsThePlayersWordsAndChangesWithoutItsFlagOnlyWhenTheCountersRefresh) {
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    hub->PlayerModel->Level = 6;
+    const Ref<VelderEntity> entity = VelderEntity::Create("Lives");
+    const Ref<Label> label = entity->AddComponent<Label>();
+    const Ref<DinaLabel> template_ = entity->AddComponent<DinaLabel>();
+    template_->masks = {{"level", "Curent User Level", false}, {"lives", "LifesCount", false}};
+    template_->text = "{level}/{lives}";
+    const auto shown = [&hub](int level) {
+        return std::to_string(level) + "/" + std::to_string(hub->LivesManager->LivesAmount());
+    };
+    template_->UpdateLabel();
+    EXPECT_EQ(label->Text(), shown(7)) << "the stored level counts from 0";
+
+    hub->PlayerModel->Level = 8;
+    RunFrames(30);
+    EXPECT_EQ(label->Text(), shown(7));
+    ItemCounter::refresh.Raise();
+    EXPECT_EQ(label->Text(), shown(9));
+
+    template_->update = true;
+    hub->PlayerModel->Level = 9;
+    RunFrames(30);
+    EXPECT_EQ(label->Text(), shown(10));
 }
 
 TEST_F(HudComponentsTest, ASoundPlaysOnceInAMixingWindowAndOnlyByItsFullName) {
