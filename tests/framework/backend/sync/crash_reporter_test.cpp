@@ -129,6 +129,28 @@ TEST_F(CrashReporterTest, AStartAfterARunKilledAtLowMemoryReportsItAndAWarningIs
     EXPECT_THAT(Files::Read(dumped).value_or("not dumped"), HasSubstr("Memory Warning"));
 }
 
+TEST_F(CrashReporterTest, TheBreadcrumbsOfARunThatDidNotQuitAreKeptAsTheOldOnesAndAQuitLeavesNone) {
+    Files::WriteAtomically(BreadcrumbManager::BreadcrumbLogPath(), "2026/01/01 10:00:00 \tlast words");
+    const Ref<BreadcrumbManager> breadcrumbs = Make<BreadcrumbManager>();
+    EXPECT_TRUE(breadcrumbs->HasOldBreadcrumb());
+    EXPECT_EQ(breadcrumbs->OldBreadcrumb().value_or("none"), "2026/01/01 10:00:00 \tlast words");
+    EXPECT_TRUE(BreadcrumbManager::BreadcrumbLogPath(BreadcrumbManager::LastSessionBreadcrumbsName)
+                    .ends_with("/breadcrumb/Breadcrumb-old.log"));
+
+    breadcrumbs->Log("Tapped play");
+    breadcrumbs->DumpToFile();
+    const std::string current = breadcrumbs->CurrentBreadcrumb().value_or("");
+    EXPECT_THAT(current, HasSubstr(" \tBreadcrumb Log"));
+    EXPECT_THAT(current, testing::ContainsRegex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \tTapped play"));
+
+    StartReporter();
+    EXPECT_THROW(Make<TessaroCrashReporter>(scheduler, client, device, breadcrumbs, nullptr), InvalidOperationException)
+        << "one device reporter drives the native handler";
+    appEvents->TriggerApplicationQuit();
+    EXPECT_FALSE(breadcrumbs->HasOldBreadcrumb());
+    EXPECT_FALSE(breadcrumbs->CurrentBreadcrumb());
+}
+
 TEST_F(CrashReporterTest, AReportNamesItsTimeAndVersionFromItsFileName) {
     const DeviceCrashReporter::DeviceReport report("/tmp/crashes/1234567-2.4.1.crash");
     EXPECT_EQ(report.Timestamp(), 1234567);
