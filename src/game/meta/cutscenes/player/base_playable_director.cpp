@@ -12,13 +12,18 @@ using namespace Velder;
 
 void BasePlayableDirector::Describe(TypeBuilder<BasePlayableDirector>& type) {
     type.Field("_bindingNames", &BasePlayableDirector::BindingNames);
+    type.Field("_cachedTimelineObjectsController", &BasePlayableDirector::CachedTimelineObjects);
 }
 VELDER_REGISTER(BasePlayableDirector);
 
 void BasePlayableDirector::Awake() {
-    const Ref<CachedTimelineObjectsController> registry = CutsceneStage::Registry();
+    if (BindingNames.empty()) {
+        return;
+    }
+    const Ref<CachedTimelineObjectsController> registry =
+        CachedTimelineObjects ? CachedTimelineObjects : CutsceneStage::Registry();
     const Ref<PlayableDirector> director = GetComponent<PlayableDirector>();
-    if (!registry || BindingNames.empty()) {
+    if (!registry) {
         return;
     }
     for (const Ref<TrackAsset>& track : director->timeline->Tracks()) {

@@ -15,6 +15,7 @@ void SetupTimeline::Describe(TypeBuilder<SetupTimeline>& type) {
     type.Field("BlackStripes", &SetupTimeline::BlackStripes);
     type.Field("PlayNextMatch3Level", &SetupTimeline::PlayNextMatch3Level);
     type.Field("_characterNames", &SetupTimeline::CharacterNames);
+    type.Field("_cachedTimelineObjectsController", &SetupTimeline::CachedTimelineObjects);
 }
 VELDER_REGISTER(SetupTimeline);
 
@@ -23,7 +24,11 @@ Vector3 SetupTimeline::OpeningView() const {
 }
 
 void SetupTimeline::Start() {
-    const Ref<CachedTimelineObjectsController> registry = CutsceneStage::Registry();
+    if (CharacterNames.empty()) {
+        return;
+    }
+    const Ref<CachedTimelineObjectsController> registry =
+        CachedTimelineObjects ? CachedTimelineObjects : CutsceneStage::Registry();
     for (const auto& [name, mark] : CharacterNames) {
         if (const Ref<TimelineNode> actor = registry ? registry->FindNodeByName(name) : nullptr) {
             actor->GetTransform()->SetPosition(mark->Position());

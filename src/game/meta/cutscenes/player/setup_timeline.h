@@ -3,9 +3,13 @@
 #include "engine/core/ordered_map.h"
 #include "engine/scene/velder_behaviour.h"
 
+class CachedTimelineObjectsController;
+
 /// How a cutscene opens, and who acts in it. When it starts it puts the cast on their marks.
 class SetupTimeline final : public Velder::VelderBehaviour {
 public:
+    using LocalDictionary = Velder::OrderedMap<std::string, Velder::Ref<Velder::Transform>>;
+
     static void Describe(Velder::TypeBuilder<SetupTimeline>& type);
 
     /// The point at which the camera looks first.
@@ -18,7 +22,9 @@ public:
     bool BlackStripes = true;
     bool PlayNextMatch3Level = false;
     /// The mark of each actor, by the actor's name.
-    Velder::OrderedMap<std::string, Velder::Ref<Velder::Transform>> CharacterNames;
+    LocalDictionary CharacterNames;
+    /// Where the actors are looked up; the map's own registry when none is set.
+    Velder::Ref<CachedTimelineObjectsController> CachedTimelineObjects;
 
 private:
     void Start() override;
