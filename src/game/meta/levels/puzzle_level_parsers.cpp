@@ -15,7 +15,10 @@ Match3ObjectiveType ParseObjective(const AttrDic& row, std::string_view key) {
     return name.empty() ? Match3ObjectiveType::NONE : EnumUtils::ParseEnum<Match3ObjectiveType>(name);
 }
 
-Ref<PuzzleLevelTypeModel> ParseLevel(const AttrDic& row) {
+} // namespace
+
+Ref<PuzzleLevelTypeModel> PuzzleLevelTypeModelParser::Parse(const Ref<Attr>& data) {
+    const AttrDic& row = *data->AsDic();
     const auto level = Make<PuzzleLevelTypeModel>();
     level->Id = row.GetValue("id")->ToInt();
     level->LevelPath = row.GetValue("level_path")->ToString();
@@ -33,13 +36,12 @@ Ref<PuzzleLevelTypeModel> ParseLevel(const AttrDic& row) {
     return level;
 }
 
-} // namespace
-
 Ref<PuzzleLevelsTypeModel> PuzzleLevelsTypeModelParser::Parse(const Ref<Attr>& data) {
+    PuzzleLevelTypeModelParser rows;
     PuzzleLevelsTypeModel::Table levels;
     for (const Ref<Attr>& row : data->AsList()) {
         try {
-            const Ref<PuzzleLevelTypeModel> level = ParseLevel(*row->AsDic());
+            const Ref<PuzzleLevelTypeModel> level = rows.Parse(row);
             levels.Add(level->Id, level);
         } catch (const Exception& problem) {
             Debug::LogError(Format("Skipped the puzzle level {0}: {1}", row->ToString(), problem.what()));
@@ -48,11 +50,21 @@ Ref<PuzzleLevelsTypeModel> PuzzleLevelsTypeModelParser::Parse(const Ref<Attr>& d
     return Make<PuzzleLevelsTypeModel>(std::move(levels));
 }
 
+Ref<PuzzleLevelModel> PuzzleLevelModelParser::Parse(const Ref<Attr>& data) {
+    const Ref<PuzzleLevelTypeModel> type =
+        _config->PuzzleLevels->GetPuzzleLevelById(data->AsDic()->GetValue("id")->ToInt());
+    return type ? Make<PuzzleLevelModel>(type) : nullptr;
+}
+
+Ref<Attr> PuzzleLevelModelParser::Serialize(const Ref<PuzzleLevelModel>& model) {
+    return AttrDic::Of({{"id", model->Id()}});
+}
+
 Ref<PuzzleLevelsModel> PuzzleLevelsModelParser::Parse(const Ref<Attr>& data) {
     _model->PuzzleLevels.Clear();
     for (const Ref<Attr>& entry : data->AsList()) {
-        if (const auto type = _config->PuzzleLevels->GetPuzzleLevelById(entry->AsDic()->GetValue("id")->ToInt())) {
-            _model->PuzzleLevels.Set(type->Id, Make<PuzzleLevelModel>(type));
+        if (const Ref<PuzzleLevelModel> level = _level->Parse(entry)) {
+            _model->PuzzleLevels.Set(level->Id(), level);
         }
     }
     return _model;
@@ -61,7 +73,7 @@ Ref<PuzzleLevelsModel> PuzzleLevelsModelParser::Parse(const Ref<Attr>& data) {
 Ref<Attr> PuzzleLevelsModelParser::Serialize(const Ref<PuzzleLevelsModel>& model) {
     const auto list = Make<AttrList>();
     for (const auto& [id, level] : model->PuzzleLevels) {
-        list->Add(AttrDic::Of({{"id", id}}));
+        list->Add(_level->Serialize(level));
     }
     return list;
 }
