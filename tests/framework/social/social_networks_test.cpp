@@ -6,6 +6,7 @@
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "framework/social/facebook/base_facebook.h"
 #include "framework/social/facebook/facebook_app_request.h"
 #include "framework/social/facebook/facebook_graph_query.h"
 #include "framework/social/facebook/facebook_wall_post.h"
@@ -473,6 +474,51 @@ TEST(FacebookRecordsTest, RecipientsKeepTheirEmptyPiecesOnlyWhenSetWhole) {
     EXPECT_EQ(
         parsed(R"({"id": "7", "name": "Ann", "picture": {"data": {"is_silhouette": true, "url": "u"}}})")->PhotoUrl,
         "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmptyFacebookTest, EverythingSucceedsAtOnceWithoutAnAccount) {
+    Object owner;
+    const auto facebook = Make<EmptyFacebook>();
+    std::vector<std::string> notes;
+    const auto note = [&](std::string what) {
+        return Base::ErrorDelegate(&owner, [&notes, what](const Error& error) {
+            notes.push_back(what + (error.HasError() ? " failed" : ""));
+        });
+    };
+    facebook->StateChangeEvent.Add(&owner, [&notes] { notes.emplace_back("changed"); });
+
+    facebook->Login(note("in"), false);
+    EXPECT_TRUE(facebook->IsConnected());
+    EXPECT_FALSE(facebook->IsConnecting());
+    facebook->Logout(note("out"));
+    EXPECT_FALSE(facebook->IsConnected());
+    facebook->RefreshFriends();
+    facebook->RefreshFriends(note("friends"));
+    EXPECT_EQ(notes, (std::vector<std::string>{"in", "changed", "out", "changed", "friends"}));
+
+    std::string postId = "unset";
+    const auto post = Make<FacebookWallPost>("Zarn", "A new dragon hatched");
+    facebook->PostOnWall(post, {&owner, [&](const Ref<FacebookWallPost>& done, const Error& error) {
+                                    EXPECT_FALSE(error.HasError());
+                                    postId = done->PostId;
+                                }});
+    EXPECT_EQ(postId, "");
+    std::vector<std::string> granted{"unset"};
+    facebook->AskForPermission("user_friends",
+                               {&owner, [&](const std::vector<std::string>& permissions, const Error& error) {
+                                    EXPECT_FALSE(error.HasError());
+                                    granted = permissions;
+                                }});
+    EXPECT_TRUE(granted.empty());
+    EXPECT_FALSE(facebook->HasPermissions({"user_friends"}));
+    EXPECT_EQ(facebook->GetFriendsIds(), "");
+    EXPECT_TRUE(facebook->User()->UserId.empty());
+    facebook->SetAppId("ignored");
+    EXPECT_EQ(facebook->AppId(), "");
 }
 
 } // namespace
