@@ -219,4 +219,35 @@ TEST(DependencyGraphTest, ANodeReportsItsPlaceInTheGraph) {
                                 "Aliases:\n\nDefines:\n##########\n");
 }
 
+TEST(DependencyGraphTest, AGraphFilesOneNodePerTypeAndTagAndTheEmptyBuilderRecordsNothing) {
+    Graph::DependencyGraph graph;
+    const auto first = graph.GetNode(TypeOf<Stable>(), "a");
+    const auto second = graph.GetNode(TypeOf<Stable>(), "b");
+    EXPECT_NE(first, second);
+    graph.AddNode(TypeOf<Stable>(), Make<Graph::Node>(TypeOf<Stable>(), "a"));
+    EXPECT_EQ(graph.TryGetNode(TypeOf<Stable>(), "a"), first);
+    EXPECT_EQ(graph.Nodes(), (std::vector<Ref<Graph::Node>>{first, second}));
+    EXPECT_FALSE(graph.TryGetNode(TypeOf<Feeder>(), "a"));
+
+    // No tag at all is the empty tag.
+    EXPECT_EQ(Graph::TagValue(static_cast<const char*>(nullptr)), Graph::TagValue(""));
+    EXPECT_EQ(Graph::TagValue(BindingTag()), Graph::TagValue(""));
+    EXPECT_EQ(graph.GetNode(TypeOf<Feeder>(), BindingTag()), graph.GetNode(TypeOf<Feeder>()));
+
+    // Neither made for its own sake nor defined twice nor tagged, a node is named by its class alone.
+    EXPECT_EQ(graph.GetNode(TypeOf<Feeder>())->Name(), "Feeder");
+    second->Definitions.Add(first);
+    second->Definitions.Add(graph.GetNode(TypeOf<Feeder>()));
+    EXPECT_EQ(second->Name(), "Stable [] <b>");
+    EXPECT_FALSE(Graph::Node().Valid);
+    EXPECT_TRUE(first->Valid);
+
+    const auto builder = Make<Graph::DependencyEmptyGraphBuilder>();
+    DependencyContainer container(builder);
+    container.Bind<Feeder>().ToSingle();
+    container.Resolve<Feeder>();
+    EXPECT_FALSE(builder->IsAvailable());
+    EXPECT_FALSE(builder->Graph());
+}
+
 } // namespace
