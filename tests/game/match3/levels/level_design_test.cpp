@@ -1,5 +1,7 @@
+#include "../board_fixture.h"
 #include "engine/core/exception.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/session/session_assistant.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -24,6 +26,9 @@ pugi::xml_node Reparse(pugi::xml_document& document, const std::string& text) {
     return document.document_element();
 }
 
+/// A match-3 scene whose owner of the session sets the moves of every level.
+class LevelDesignMovesTest : public Testing::BoardTest {};
+
 } // namespace
 
 TEST(LevelDesignTest, ADocumentWithOnlyTheRequiredPartsTakesTheDefaults) {
@@ -44,6 +49,17 @@ TEST(LevelDesignTest, ADocumentWithOnlyTheRequiredPartsTakesTheDefaults) {
     ASSERT_EQ(design->slots.size(), 1u);
     EXPECT_TRUE(design->slots[0]->Chip()->unknownColor);
     EXPECT_EQ(design->Area(), (area{int2::zero, {6, 7}}));
+}
+
+TEST_F(LevelDesignMovesTest, TheMatchThreeScenesMoveSettingReplacesTheDocumentsMoves) {
+    Spawn("{ SessionAssistant: { _movesByConfig: 25 } }");
+    for (const std::string& moves : {std::string(R"(moves="30")"), std::string()}) {
+        std::string text = Document(plainCell);
+        text.replace(text.find(R"(moves="22")"), 10, moves);
+        const Ref<LevelDesign> design = LevelDesign::FromText(text);
+        EXPECT_EQ(design->movesCount, 25) << moves;
+        EXPECT_EQ(design->initialMovesCount, 25) << moves;
+    }
 }
 
 TEST(LevelDesignTest, ADeepLevelCoversTheWholeGridAndParsesItsDirectionOnce) {
