@@ -69,6 +69,8 @@ TEST(StoreParserTest, BadRowsFailTheParse) {
         R"({"boosters": {"x": {"id": "a", "booster": "HAMMER"}, "y": {"id": "a", "booster": "HAMMER"}}})",
         R"({"extra_moves": {"1": {"id": "1", "special_piece_1": "bomb", "special_piece_2": "BOMB"}}})",
         R"({"bundles": {"a": {"bundle_id": "b", "reward_1": {"c": -1}}}})",
+        R"({"bundles": {"a": {"bundle_id": "b"}}, "items": {"1": {"id": "b", "enabled": true},
+            "2": {"id": "b", "enabled": true}}})",
     };
     for (const char* sheet : broken) {
         EXPECT_ANY_THROW(Parse(sheet)) << sheet;
