@@ -10,6 +10,7 @@
 using namespace Velder;
 using namespace Tessaro::Base;
 using namespace Tessaro::Utils;
+using namespace Tessaro::Utils::VelderCoroutineRunnerExtensions;
 
 namespace {
 

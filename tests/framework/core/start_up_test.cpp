@@ -19,6 +19,7 @@ using namespace Tessaro;
 using namespace Tessaro::Base;
 using namespace Tessaro::Dependency;
 using namespace Tessaro::Utils;
+using namespace Tessaro::Utils::VelderCoroutineRunnerExtensions;
 using testing::ElementsAre;
 
 namespace {

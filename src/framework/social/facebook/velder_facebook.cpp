@@ -340,7 +340,7 @@ void VelderFacebook::LoadPhoto(const std::string& userId, FacebookPhotoDelegate 
 }
 
 void VelderFacebook::Download(const std::string& url, FacebookPhotoDelegate cbk) {
-    Utils::DownloadTexture(*_runner, url, std::move(cbk));
+    Utils::VelderCoroutineRunnerExtensions::DownloadTexture(*_runner, url, std::move(cbk));
 }
 
 bool VelderFacebook::HasPermissions(const std::vector<std::string>& permissions) const {

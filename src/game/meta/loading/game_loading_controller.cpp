@@ -200,8 +200,8 @@ void GameLoadingController::OnLoadSceneStart(const std::string& sceneName, const
             operation->Finish("main scene loaded");
         }
     };
-    Tessaro::Utils::LoadSceneAsyncProgress(*Services::Resolve<Tessaro::Utils::ICoroutineRunner>(), sceneName,
-                                           {this, onProgress});
+    Tessaro::Utils::VelderCoroutineRunnerExtensions::LoadSceneAsyncProgress(
+        *Services::Resolve<Tessaro::Utils::ICoroutineRunner>(), sceneName, {this, onProgress});
 }
 
 void GameLoadingController::OnAcceptTermsAndConditions() {

@@ -112,12 +112,13 @@ Routine DownloadBundleCoroutine(AssetBundleDef def, const Type* type, BundleCall
 
 } // namespace
 
-StartedRoutine DownloadBundle(ICoroutineRunner& runner, AssetBundleDef def, const Type& type,
-                              BundleCallback<Object> cbk) {
+StartedRoutine VelderCoroutineRunnerExtensions::DownloadBundle(ICoroutineRunner& runner, AssetBundleDef def,
+                                                               const Type& type, BundleCallback<Object> cbk) {
     return runner.StartCoroutine(DownloadBundleCoroutine(std::move(def), &type, std::move(cbk)));
 }
 
-StartedRoutine DownloadTexture(ICoroutineRunner& runner, std::string url, TextureCallback cbk) {
+StartedRoutine VelderCoroutineRunnerExtensions::DownloadTexture(ICoroutineRunner& runner, std::string url,
+                                                                TextureCallback cbk) {
     return runner.StartCoroutine(DownloadTextureCoroutine(std::move(url), std::move(cbk)));
 }
 

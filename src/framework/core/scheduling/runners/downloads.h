@@ -16,9 +16,6 @@ namespace Tessaro::Utils {
 /// Receives either the texture or the error.
 using TextureCallback = Velder::Callback<const Velder::Ref<Velder::Texture>&, const Base::Error&>;
 
-/// Stopping and dropping the returned routine abandons the download.
-StartedRoutine DownloadTexture(ICoroutineRunner& runner, std::string url, TextureCallback cbk);
-
 /// Where a package is and what to take from it.
 struct AssetBundleDef {
     std::string Url;
@@ -32,6 +29,12 @@ struct AssetBundleDef {
 /// Receives either the assets or the error. An asset that is not of the asked type is an empty entry.
 template <class T>
 using BundleCallback = Velder::Callback<const std::vector<Velder::Ref<T>>&, const Base::Error&>;
+
+/// Downloads that any routine runner can carry out.
+namespace VelderCoroutineRunnerExtensions {
+
+/// Stopping and dropping the returned routine abandons the download.
+StartedRoutine DownloadTexture(ICoroutineRunner& runner, std::string url, TextureCallback cbk);
 
 /// Downloads the package, or takes it from the package cache when that holds it at `def.Version`, and delivers the
 /// assets that `def` names, as objects of `type`; without a callback nothing is loaded. Stopping and dropping the
@@ -54,5 +57,7 @@ StartedRoutine DownloadBundle(ICoroutineRunner& runner, AssetBundleDef def, Bund
     }
     return DownloadBundle(runner, std::move(def), Velder::TypeOf<T>(), std::move(deliver));
 }
+
+} // namespace VelderCoroutineRunnerExtensions
 
 } // namespace Tessaro::Utils

@@ -17,8 +17,8 @@ Routine CheckAsyncOp(Ref<SceneLoad> operation, bool progress, SceneLoadCallback 
 
 } // namespace
 
-Ref<SceneLoad> WatchSceneLoad(ICoroutineRunner& runner, Ref<SceneLoad> load, bool progress,
-                              SceneLoadCallback finished) {
+Ref<SceneLoad> VelderCoroutineRunnerExtensions::WatchSceneLoad(ICoroutineRunner& runner, Ref<SceneLoad> load,
+                                                               bool progress, SceneLoadCallback finished) {
     if (load) {
         runner.StartCoroutine(CheckAsyncOp(load, progress, std::move(finished)));
     }

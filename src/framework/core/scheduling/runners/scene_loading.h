@@ -7,6 +7,9 @@ namespace Tessaro::Utils {
 
 using SceneLoadCallback = Velder::Callback<const Velder::Ref<Velder::SceneLoad>&>;
 
+/// Scene loads that any routine runner can watch.
+namespace VelderCoroutineRunnerExtensions {
+
 /// Calls back when the load is done and, with `progress`, also in every frame until then. The load of an unknown scene
 /// is no operation, and gives no call.
 Velder::Ref<Velder::SceneLoad> WatchSceneLoad(ICoroutineRunner& runner, Velder::Ref<Velder::SceneLoad> load,
@@ -36,5 +39,7 @@ Velder::Ref<Velder::SceneLoad> LoadSceneAsyncProgress(ICoroutineRunner& runner, 
                                                       SceneLoadCallback finished) {
     return LoadSceneAsyncProgress(runner, scene, Velder::LoadSceneMode::Single, std::move(finished));
 }
+
+} // namespace VelderCoroutineRunnerExtensions
 
 } // namespace Tessaro::Utils
