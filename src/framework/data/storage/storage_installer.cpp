@@ -25,10 +25,14 @@ void StorageInstaller::Describe(TypeBuilder<StorageInstaller>& type) {
 VELDER_REGISTER(StorageInstaller);
 
 void StorageInstaller::InstallBindings(IBindingContainer& container) {
-    container.Bind<IO::IFileManager>().ToSingle<IO::VelderFileManager>();
+    container.Bind<IO::IFileManager>().ToMethod(this, &StorageInstaller::CreateFileManager);
     container.Bind<IAttrStorage>(VolatileTag).ToMethod(this, &StorageInstaller::CreateVolatileStorage);
     container.Bind<IAttrStorage>(PersistentTag).ToMethod(this, &StorageInstaller::CreatePersistentStorage);
     IO::PathsManager::Init();
+}
+
+Ref<IO::IFileManager> StorageInstaller::CreateFileManager(IResolutionContainer&) const {
+    return Make<IO::VelderFileManager>();
 }
 
 Ref<IAttrStorage> StorageInstaller::CreateVolatileStorage(IResolutionContainer&) const {

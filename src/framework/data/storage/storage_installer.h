@@ -5,6 +5,9 @@
 namespace Tessaro::Attributes {
 class IAttrStorage;
 }
+namespace Tessaro::IO {
+class IFileManager;
+}
 
 namespace Tessaro::Base {
 
@@ -30,6 +33,7 @@ public:
     SettingsData Settings;
 
 private:
+    Velder::Ref<IO::IFileManager> CreateFileManager(Dependency::IResolutionContainer& container) const;
     Velder::Ref<Attributes::IAttrStorage> CreateVolatileStorage(Dependency::IResolutionContainer& container) const;
     Velder::Ref<Attributes::IAttrStorage> CreatePersistentStorage(Dependency::IResolutionContainer& container) const;
 };
