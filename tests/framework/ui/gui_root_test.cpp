@@ -214,6 +214,36 @@ TEST_F(GuiRoot, HeldAndHoveredTriggersWaitForTheirPointer) {
     EXPECT_FALSE(tooltips->TooltipIsShown());
 }
 
+TEST_F(GuiRoot, APressWhileATooltipAppearsReplacesItAtOnceAndThenItClosesAfterItsDelay) {
+    tooltips->UsePooling = false;
+    const Ref<UIViewController> breeding = Make("Breeding");
+    stack->PushImmediate(breeding);
+    RunFrames(1);
+    const Ref<VelderEntity> info = breeding->GetTransform()->Find("Canvas/Info")->Entity();
+    info->GetComponent<TQTooltipTrigger>()->TimeToClose = 0.5f;
+    const Vector2 onInfo = CentreOf(info);
+    Mouse(onInfo, false);
+    Tap(onInfo);
+    RunFrames(1);
+    const Ref<TQTooltipViewController> first = tooltips->GetComponentInChildren<TQTooltipViewController>();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->State(), ViewState::Appearing);
+
+    Tap(onInfo);
+    EXPECT_EQ(first->State(), ViewState::Hidden);
+    RunFrames(1);
+    EXPECT_FALSE(first->Entity());
+    const Ref<TQTooltipViewController> second = tooltips->GetComponentInChildren<TQTooltipViewController>();
+    ASSERT_TRUE(second);
+    RunSeconds(1.1f);
+    EXPECT_EQ(second->State(), ViewState::Shown);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(tooltips->TooltipIsShown());
+    RunSeconds(0.3f);
+    EXPECT_FALSE(tooltips->TooltipIsShown());
+    EXPECT_EQ(second->State(), ViewState::Disappearing);
+}
+
 TEST_F(GuiRoot, NothingCanBePressedWhileAPopupComesIn) {
     const Ref<UIViewController> breeding = Make("Breeding");
     stack->PushImmediate(breeding);
