@@ -2,14 +2,14 @@
 
 #include "framework/data/attributes/attr_obj_parser.h"
 #include "game/meta/levels/puzzle_levels_model.h"
+#include "game/meta/model/parsing/model_parser.h"
 
 class ConfigModel;
 
 /// Reads one configured level. An objective that names no kind of objective throws `ArgumentException`.
-class PuzzleLevelTypeModelParser final : public Velder::Object,
-                                         public Tessaro::Attributes::IAttrObjParser<Velder::Ref<PuzzleLevelTypeModel>> {
+class PuzzleLevelTypeModelParser final : public ModelParser<PuzzleLevelTypeModel> {
 public:
-    Velder::Ref<PuzzleLevelTypeModel> Parse(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;
+    Velder::Ref<PuzzleLevelTypeModel> Parse(const AttrRef& data) override;
 };
 
 /// Reads the configured levels. A row that cannot be read, or repeats a number, is logged and left out.
@@ -21,15 +21,13 @@ public:
 };
 
 /// Reads and writes one level of the player's list, which points at a configured level.
-class PuzzleLevelModelParser final : public Velder::Object,
-                                     public Tessaro::Attributes::IAttrObjParser<Velder::Ref<PuzzleLevelModel>>,
-                                     public Tessaro::Attributes::IAttrObjSerializer<Velder::Ref<PuzzleLevelModel>> {
+class PuzzleLevelModelParser final : public TwoWayModelParser<PuzzleLevelModel> {
 public:
     explicit PuzzleLevelModelParser(Velder::Weak<ConfigModel> config) : _config(std::move(config)) {}
 
     /// None for a level that is not configured.
-    Velder::Ref<PuzzleLevelModel> Parse(const Velder::Ref<Tessaro::Attributes::Attr>& data) override;
-    Velder::Ref<Tessaro::Attributes::Attr> Serialize(const Velder::Ref<PuzzleLevelModel>& model) override;
+    Velder::Ref<PuzzleLevelModel> Parse(const AttrRef& data) override;
+    AttrRef Serialize(const Velder::Ref<PuzzleLevelModel>& model) override;
 
 private:
     Velder::Weak<ConfigModel> _config;
