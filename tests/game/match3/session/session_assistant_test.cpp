@@ -1,5 +1,11 @@
 #include "../board_fixture.h"
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
+#include "framework/backend/sync/i_command_queue.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/i_chip.h"
 #include "game/match3/kit/content/content.h"
@@ -8,6 +14,12 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/economy/currencies/coins_manager.h"
+#include "game/meta/economy/currencies/special_piece.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/game_model.h"
+#include "game/meta/model/player_model.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +103,49 @@ TEST_F(SessionAssistantTest, RestartingWithoutLivesQuitsInstead) {
     assistant->RestartLevel();
     EXPECT_FALSE(SessionInfo::current->isPlaying);
     EXPECT_TRUE(ILiveContent::all.empty());
+}
+
+/// With the meta game's services, as in a level started from the map; the board scene is not started.
+class SessionRewardTest : public Testing::EngineTest {
+protected:
+    SessionRewardTest() {
+        using namespace Tessaro::Attributes;
+        const auto game = Make<AttrDic>();
+        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+        game->Set("user", JsonAttrParser().ParseString(R"({"level": 6, "resources": {"c": 100, "s": 2}})"));
+        Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    }
+
+    const Ref<SessionAssistant> assistant =
+        Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+};
+
+TEST_F(SessionRewardTest, ContinuingAfterAWinRaisesTheLevelAndPaysItsCoinsAndAStarWithoutChangingAutoSync) {
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<Tessaro::ServerSync::ICommandQueue> queue =
+        Tessaro::Dependency::Services::Resolve<Tessaro::ServerSync::ICommandQueue>();
+    const Ref<PlayerModel> player = hub->PlayerModel;
+    ASSERT_EQ(player->Level, 6);
+    for (const bool autoSync : {false, true}) {
+        queue->SetAutoSyncEnabled(autoSync);
+        assistant->CoinsEarnedThisLevel = 45;
+        assistant->PlayNextLevel();
+        EXPECT_EQ(queue->AutoSyncEnabled(), autoSync);
+    }
+    EXPECT_EQ(player->Level, 8);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 190);
+    EXPECT_EQ(player->Resources->Get("s"), 4);
+}
+
+TEST_F(SessionRewardTest, ASpecialPiecesCoinsAreCountedForTheLevelAndPaidOnlyWithItsReward) {
+    const Ref<SessionAssistant> playing = Spawn("{ SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+    RunFrames(1);
+    ASSERT_TRUE(playing->CoinsManager);
+    const int coins = playing->CoinsManager->CoinsAmount();
+    // The shipped coins table gives a bomb 2 coins and nothing to a piece of no kind; without a HUD no coin flies.
+    playing->CollectCoins(SpecialPiece::BOMB, {1, 2, 0});
+    playing->CollectCoins(SpecialPiece::BOMB, {1, 2, 0});
+    playing->CollectCoins(SpecialPiece::NONE, {1, 2, 0});
+    EXPECT_EQ(playing->CoinsEarnedThisLevel, 4);
+    EXPECT_EQ(playing->CoinsManager->CoinsAmount(), coins);
 }
