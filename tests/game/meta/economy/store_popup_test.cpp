@@ -1,13 +1,21 @@
 #include "game/meta/economy/popups/store_popup.h"
 
+#include "../dragons/dragon_hub_test.h"
+
 #include "engine/assets/resources.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/core/time/time_utils.h"
+#include "framework/device/locale/localization.h"
+#include "framework/purchase/platform/mock_purchase_store.h"
+#include "framework/purchase/tessaro_purchase_store.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/economy/store/store_items.h"
+#include "game/meta/economy/store/store_model.h"
+#include "game/meta/economy/store/zarn_store_manager.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "support/engine_test.h"
 
@@ -163,6 +171,46 @@ TEST_F(StorePopupTest, TheShopsTemplateHasItsSlotsAndItsList) {
     root->Find("Frame/Content/Static")->Entity()->SetActive(false);
     root->Find("Frame/Content/Dynamic")->Entity()->SetActive(true);
     EXPECT_FALSE(more->IsActiveInHierarchy());
+}
+
+/// The shop of a hub over the shipped catalogue, opened before the platform's store has said what it sells; the
+/// store here answers the moment it is asked.
+class StorePopupLoadingTest : public DragonHubTests::DragonHubTest {
+protected:
+    StorePopupLoadingTest() {
+        hub = Hub(R"({"level": 3, "resources": {"c": 500}})", "story");
+        std::vector<Tessaro::Purchase::Product> products;
+        for (const std::string& id : hub->ConfigModel->Store->ProductIds()) {
+            products.push_back({.Id = id, .Price = 2, .Currency = "EUR", .FormattedPrice = "2 EUR"});
+        }
+        platform->SetProductMockList(products);
+        hub->StoreManager = Make<ZarnStoreManager>(platform, nullptr, nullptr, hub->ConfigModel, hub, nullptr);
+    }
+
+    Ref<PlayerManager> hub;
+    const Ref<Tessaro::Purchase::TessaroPurchaseStore> platform =
+        Make<Tessaro::Purchase::TessaroPurchaseStore>(Make<Tessaro::Purchase::MockPurchaseStore>());
+};
+
+TEST_F(StorePopupLoadingTest, AShopOpenedBeforeTheProductsArriveFillsItsSlotsWhenTheyComeAndThenStopsListening) {
+    const Ref<ZarnStoreManager> store = hub->StoreManager;
+    ASSERT_FALSE(store->HavePurchasesLoaded());
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    const Ref<Transform> root = popup->GetTransform();
+    const auto shown = [&root](const char* path) { return root->Find(path)->Entity()->IsActiveSelf(); };
+    const auto cards = [&root](const char* slot) {
+        return root->Find(std::string("Frame/Content/Static/") + slot)->ChildCount();
+    };
+    ASSERT_TRUE(store->HavePurchasesLoaded()) << "the shop asks for the products it lacks";
+    EXPECT_FALSE(shown("Frame/Content/Loading"));
+    EXPECT_TRUE(shown("Frame/Content/Static/More"));
+    EXPECT_EQ(cards("Big0"), 1);
+    EXPECT_EQ(cards("Small2"), 1);
+
+    store->OnProductsUpdatedList.Raise(Tessaro::Purchase::LoadProductsState::Success);
+    EXPECT_EQ(cards("Big0"), 1) << "a second list adds no cards";
+    EXPECT_EQ(cards("Small2"), 1);
 }
 
 } // namespace
