@@ -77,6 +77,13 @@ TEST_F(NewsManagerTest, MarkingReadSendsOneCommandForEachUnreadMessage) {
               (std::vector<std::string>{"inbox.message.tag.add gift read", "inbox.message.tag.add link read"}));
     EXPECT_EQ(_manager->GetUnreadNewsCount(), 0);
     EXPECT_EQ(_updates, 2);
+
+    // A message that is gone is still tagged on the backend, and the badge is still asked to look again.
+    _manager->AddTag("gone", "read");
+    EXPECT_EQ(_queue->Sent.back(), "inbox.message.tag.add gone read");
+    EXPECT_EQ(_updates, 3);
+    _manager->RemoveMessageSync("gone");
+    EXPECT_EQ(_queue->Sent.back(), "inbox.message.remove gone");
 }
 
 TEST_F(NewsManagerTest, RemovingAMessageTakesOutTheFirstAtOnce) {
