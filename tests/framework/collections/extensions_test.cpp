@@ -11,6 +11,8 @@
 #include "framework/collections/tags/export_configuration.h"
 #include "support/engine_test.h"
 
+#include <gmock/gmock.h>
+
 using namespace Velder;
 using namespace Tessaro::Base;
 using Tessaro::Exporter::ExportConfiguration;
@@ -63,6 +65,93 @@ TEST_F(ExtensionsTest, HierarchySearchesDifferInWhatTheyReach) {
     RunFrames(1);
     EXPECT_FALSE(child);
     EXPECT_EQ(VelderObjectExtensions::Copy(root)->Name(), "Root");
+}
+
+TEST_F(ExtensionsTest, SearchesUpAndDownListEveryEntityThatHasTheComponentInHierarchyOrder) {
+    using namespace VelderEntityExtension;
+    const auto root = VelderEntity::Create("Root");
+    const auto middle = VelderEntity::Create("Twin", root->GetTransform());
+    const auto leaf = VelderEntity::Create("Twin", middle->GetTransform());
+    const auto rootMark = root->AddComponent<Marked>();
+    const auto leafMark = leaf->AddComponent<Marked>();
+    middle->AddComponent<Plain>();
+    leaf->SetTag("Egg");
+
+    std::vector<Ref<IMarked>> up;
+    GetObjectsOfTypeRecursiveUp(leaf, up);
+    EXPECT_EQ(up, (std::vector<Ref<IMarked>>{leafMark, rootMark}));
+    GetObjectsOfTypeRecursiveUp<IMarked>(nullptr, up);
+    EXPECT_EQ(up.size(), 2u);
+    EXPECT_EQ(GetObjectOfTypeRecursiveUp<IMarked>(middle), rootMark);
+    EXPECT_EQ(GetParentWithComponent<Plain>(leaf), middle);
+    EXPECT_FALSE(GetParentWithComponent<Plain>(root));
+    EXPECT_EQ(GetInterfaceComponent<IMarked>(leaf), leafMark);
+    EXPECT_EQ(GetSafeComponent<Plain>(middle), middle->GetComponent<Plain>());
+    EXPECT_EQ(VelderBehaviourExtensions::GetInterfaceComponent<IMarked>(leafMark), leafMark);
+    EXPECT_EQ(VelderBehaviourExtensions::GetInterfaceComponentsInChildren<IMarked>(rootMark).size(), 2u);
+
+    std::vector<Ref<VelderEntity>> named;
+    GetChildrenRecursive(root, "Twin", named);
+    EXPECT_EQ(named, (std::vector<Ref<VelderEntity>>{middle, leaf}));
+    std::vector<Ref<VelderEntity>> tagged;
+    GetChildrenWithTagRecursive(root, "Egg", tagged);
+    EXPECT_EQ(tagged, std::vector<Ref<VelderEntity>>{leaf});
+    EXPECT_EQ(GetChildRecursive(root, "Root"), root);
+    EXPECT_EQ(GetFullPath(root), "/Root");
+
+    // Switched off, the leaf is still reached from above but no longer found among the loaded scenes.
+    SetRecursiveActive(root, false);
+    EXPECT_FALSE(leaf->IsActiveSelf());
+    std::vector<Ref<IMarked>> down;
+    GetObjectsOfTypeRecursiveDown(root, down);
+    EXPECT_EQ(down, (std::vector<Ref<IMarked>>{rootMark, leafMark}));
+    EXPECT_TRUE(FindObjectsOfInterface<IMarked>().empty());
+    SetRecursiveActive(root, true);
+    EXPECT_TRUE(leaf->IsActiveSelf());
+    EXPECT_EQ(FindObjectsOfInterface<IMarked>(), (std::vector<Ref<IMarked>>{rootMark, leafMark}));
+}
+
+TEST_F(ExtensionsTest, ComponentsAreAddedOnlyWhenMissingAndChildrenKeepOrTakeTheirWorldPlacement) {
+    using namespace VelderObjectExtensions;
+    const auto parent = VelderEntity::Create("Parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    const auto box = parent->AddComponent<BoxCollider>();
+    std::vector<Ref<BoxCollider>> configured;
+    const auto configure = [&configured](const Ref<BoxCollider>& found) { configured.push_back(found); };
+    EXPECT_EQ(VelderEntityExtension::AddComponentIfNotFound<BoxCollider>(parent, configure), box);
+    EXPECT_EQ(configured, std::vector<Ref<BoxCollider>>{box});
+    EXPECT_EQ(parent->GetComponents<BoxCollider>().size(), 1u);
+    const auto sphere = VelderEntityExtension::AddComponentIfNotFound<SphereCollider>(parent);
+    EXPECT_EQ(parent->GetComponent<SphereCollider>(), sphere);
+    EXPECT_EQ(GetComponentBreakIfNull<SphereCollider>(parent), sphere);
+    EXPECT_EQ(BreakIfNull(sphere, "a sphere"), sphere);
+    EXPECT_EQ(LogIfNull(Ref<SphereCollider>(), "nothing"), nullptr);
+
+    const auto kept = VelderEntity::Create("Kept");
+    kept->GetTransform()->SetPosition({1, 2, 3});
+    EXPECT_EQ(AddAsChild(parent, kept), kept);
+    ExpectNear(kept->GetTransform()->Position(), {1, 2, 3});
+    const auto moved = VelderEntity::Create("Moved");
+    moved->GetTransform()->SetPosition({1, 2, 3});
+    AddAsChildRelative(parent, moved);
+    ExpectNear(moved->GetTransform()->LocalPosition(), {1, 2, 3});
+    ExpectNear(moved->GetTransform()->Position(), {11, 2, 3});
+
+    const auto placed = InstantiateWithName(kept, "Placed", Vector3{0, 5, 0}, Quaternion::Identity);
+    EXPECT_EQ(placed->Name(), "Placed");
+    ExpectNear(placed->GetTransform()->Position(), {0, 5, 0});
+    EXPECT_EQ(InstantiateWithName(kept, "Copied")->Name(), "Copied");
+
+    EXPECT_THAT([&] { NukeItFromOrbit(placed); }, testing::ThrowsMessage<InvalidOperationException>(
+                                                      testing::HasSubstr("only be used in Editor scripts")));
+    EXPECT_TRUE(placed);
+    DestroyAfterThisSeconds(placed, 0.5f);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(placed);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(placed);
+    EXPECT_NO_THROW(DestroyAfterThisSeconds(placed, 0));
+    EXPECT_NO_THROW(DestroyAfterThisSeconds(nullptr, 0));
 }
 
 TEST_F(ExtensionsTest, TurnsTowardATargetByAFractionOfTheAngle) {
