@@ -144,3 +144,77 @@ TEST_F(AllianceDataTest, RankingsAndSearchesKeepReplyOrder) {
     EXPECT_EQ(search->Count(), 2);
     EXPECT_EQ(search->GetEnumeratorAs<AllianceBasicData>()[1]->Id, "y");
 }
+
+TEST_F(AllianceDataTest, AnEditCopiesTheEditableFieldsAndTheListsChangeByPlayerId) {
+    const auto alliance = factory->CreateAlliance("a1", Json(R"({
+        "alliance_info": {"name": "Embers", "avatarId": 2, "activityIndicator": 3, "newAlliance": true},
+        "members": [{"id": "1", "name": "Bo", "score": 10, "alliance": {"role": 2}}],
+        "candidates": [{"id": "7", "name": "Cy"}, {"id": "8", "name": "Di"}]})"));
+    const auto edited = Make<Alliance>();
+    edited->Name = "Ashes";
+    edited->Description = "warm";
+    edited->Message = "hello";
+    edited->Avatar = 5;
+    edited->AccessType = 2;
+    edited->Requirement = 40;
+    factory->UpdateAllianceData(alliance, edited);
+    EXPECT_EQ(alliance->Name, "Ashes");
+    EXPECT_EQ(alliance->Message, "hello");
+    EXPECT_EQ(alliance->Avatar, 5);
+    EXPECT_EQ(alliance->Requirement, 40);
+    EXPECT_EQ(alliance->ActivityIndicator, 3);
+    EXPECT_TRUE(alliance->IsNewAlliance);
+    EXPECT_EQ(alliance->Members(), 1);
+
+    const auto summary = factory->CreateBasicData(alliance);
+    EXPECT_EQ(summary->Name, "Ashes");
+    EXPECT_EQ(summary->Score, 10);
+    EXPECT_EQ(summary->Candidates, 2);
+
+    alliance->SetMemberRank("1", 1);
+    EXPECT_EQ(alliance->GetMembers()[0]->GetComponent<AlliancePlayerBasic>()->Rank, 1);
+    Alliance::PlayerList copy = alliance->GetCandidatesList();
+    copy.clear();
+    EXPECT_TRUE(alliance->HasCandidate("8"));
+    alliance->RemoveCandidate("8");
+    alliance->RemoveCandidate("nobody");
+    EXPECT_EQ(Ids(alliance->GetCandidates()), std::vector<std::string>{"7"});
+    alliance->RemoveAllCandidates();
+    EXPECT_EQ(alliance->Candidates(), 0);
+    alliance->RemoveMember("1");
+    EXPECT_FALSE(alliance->HasMember("1"));
+    EXPECT_EQ(alliance->Score(), 0);
+
+    const auto search = Make<AlliancesSearch>();
+    search->Filter = "emb";
+    EXPECT_EQ(factory->SerializeSearchData(search)->GetValue("filter_name")->ToString(), "emb");
+}
+
+TEST_F(AllianceDataTest, APlayersMembershipWritesItsOwnSectionsAndDescribesItself) {
+    const auto player = players->CreateSocialPlayer(Json(R"({"id": "1", "alliance_join_request": {"timestamp": "99"},
+        "alliance": {"id": "a", "name": "N", "avatar": 4, "role": 1, "total_members": 9, "requests": ["x"]}})"));
+    const auto own = player->GetComponent<AlliancePlayerPrivate>();
+    own->IncreaseTotalMembers();
+    own->IncreaseTotalMembers();
+    own->DecreaseTotalMembers();
+    EXPECT_EQ(own->TotalMembers, 10);
+    EXPECT_EQ(own->ToString(),
+              "AlliancePrivateData:\n\tTotalMembers: 10\n\tJoinTimestamp: 0\n\tMaxRequests: 20\n\tRequests:\n\t\tx\n");
+    EXPECT_EQ(player->GetComponent<AlliancePlayerBasic>()->ToString(),
+              "AllianceBasicData:\n\tId: a\n\tName: N\n\tAvatar: 4\n\tRank: 1\n");
+    EXPECT_EQ(player->GetComponent<AllianceJoinRequestComponent>()->ToString(),
+              "AllianceJoinRequestComponent:\n\tTimestamp: 99\n");
+
+    const auto written = players->SerializeSocialPlayer(player);
+    EXPECT_EQ(written->Get("alliance_join_request")->AsDic()->GetValue("timestamp")->ToString(), "99");
+    EXPECT_EQ(written->Get("alliance")->AsDic()->GetValue("total_members")->ToInt(), 10);
+    EXPECT_EQ(written->Get("alliance")->AsDic()->GetValue("role")->ToInt(), 1);
+
+    const auto basic = player->GetComponent<AlliancePlayerBasic>();
+    EXPECT_TRUE(basic->IsInAlliance());
+    basic->ClearInfo();
+    EXPECT_FALSE(basic->IsInAlliance());
+    EXPECT_EQ(basic->Avatar, 0);
+    own->ClearRequests();
+    EXPECT_TRUE(own->GetRequests().empty());
+}
