@@ -1,5 +1,6 @@
 #include "../board_fixture.h"
 #include "engine/core/exception.h"
+#include "game/match3/board/contents/i_slot_content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/session_assistant.h"
 
@@ -60,6 +61,14 @@ TEST_F(LevelDesignMovesTest, TheMatchThreeScenesMoveSettingReplacesTheDocumentsM
         EXPECT_EQ(design->movesCount, 25) << moves;
         EXPECT_EQ(design->initialMovesCount, 25) << moves;
     }
+}
+
+TEST_F(LevelDesignMovesTest, ALiveContentIsClassedAsChipBlockOrModifier) {
+    using Type = SlotContent::Type;
+    EXPECT_EQ(SlotContent::GetContentType(Spawn("{ SimpleChip: ~ }")->GetComponent<ISlotContent>()), Type::Chip);
+    EXPECT_EQ(SlotContent::GetContentType(Spawn("{ Honey: ~ }")->GetComponent<ISlotContent>()), Type::Block);
+    EXPECT_EQ(SlotContent::GetContentType(Spawn("{ Dirt: ~ }")->GetComponent<ISlotContent>()), Type::Modifier);
+    EXPECT_EQ(SlotContent::GetContentType(nullptr), Type::Unknown);
 }
 
 TEST(LevelDesignTest, ADeepLevelCoversTheWholeGridAndParsesItsDirectionOnce) {
@@ -288,8 +297,20 @@ TEST(LevelDesignTest, TheFirstLookUpOfAnExtensionCellDropsItsLaterDuplicates) {
     info->SetItem({0, 0}, false, nullptr);
     EXPECT_FALSE(info->Item({0, 0}, false));
     EXPECT_TRUE(info->ContainsSlot([](const Ref<SlotExtension>& slot) { return slot->coord == int2{5, 5}; }));
+    EXPECT_EQ(info->FindSlot([](const Ref<SlotExtension>& slot) { return slot->HasParameter("v"); })->coord,
+              (int2{2, 3}));
+
+    // A cell added to the list by hand is found once the index is rebuilt.
+    info->slotParameters.push_back(Make<SlotExtension>(int2{7, 7}));
+    EXPECT_FALSE(info->Item({7, 7}, false));
+    info->Refresh();
+    EXPECT_TRUE(info->Item({7, 7}, false));
 
     const Ref<ILevelExtension::LevelExtensionInfo> copy = info->Clone();
     EXPECT_EQ(copy->slotParameters.size(), info->slotParameters.size());
     EXPECT_NE(copy->slotParameters[0], info->slotParameters[0]);
+
+    info->ClearSlots();
+    EXPECT_TRUE(info->slotParameters.empty());
+    EXPECT_FALSE(info->Item({5, 5}, false));
 }
