@@ -106,6 +106,12 @@ TEST_F(SocialNetworksTest, AFacebookSignInLinksTheAccountAndBringsFriendsAlong) 
     EXPECT_TRUE(login->User()->HasLink("fb", me->UserId));
     ASSERT_EQ(login->Friends().size(), 1u);
     EXPECT_EQ(login->Friends()[0]->Id, 7u);
+
+    // Asking again adds only friends that are not known yet.
+    facebook->RefreshFriends(Note("refreshed"));
+    ASSERT_TRUE(Await([&] { return !notes.empty(); }));
+    EXPECT_EQ(notes, std::vector<std::string>{"refreshed"});
+    EXPECT_EQ(facebook->GetFriendsIds(), "5550001,invitable-ada,invitable-bram");
 }
 
 TEST_F(SocialNetworksTest, ALoginThatMayNotAskFailsAtOnceUntilTheNextRunFindsTheToken) {
@@ -237,6 +243,8 @@ TEST_F(SocialNetworksTest, LoggingOutForgetsTheFriendsButNotThePermissions) {
                                {&owner, [&](const auto&, const Error& error) { notes.push_back(error.Msg); }});
     EXPECT_EQ(notes.back(), "Facebook is not logged in");
     EXPECT_THROW(facebook->SetAppId("other"), InvalidOperationException);
+    facebook->SetApiVersion("v9.0");
+    EXPECT_EQ(facebook->ApiVersion(), "v9.0");
 }
 
 TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount) {
