@@ -60,6 +60,14 @@ TEST(StoreParserTest, ReadsEveryTabOfTheCatalogue) {
     EXPECT_EQ(store->GetLayoutByOrderId(1)->ItemId, "coins_m");
     EXPECT_FALSE(store->GetLayoutByOrderId(7));
     EXPECT_EQ(store->GetLayoutByItemId("coins_s")->OrderId, 0);
+    EXPECT_EQ(store->GetItemById("coins_m")->StoreId, "zarn.coins.m");
+    EXPECT_FALSE(store->GetItemById("coins_off"));
+
+    // The product ids stay as they were first asked for.
+    store->Dispose();
+    EXPECT_TRUE(store->Items.empty() && store->Boosters.empty() && store->ExtraMoves.empty() &&
+                store->LayoutShop.empty());
+    EXPECT_EQ(store->ProductIds().size(), 2u);
 }
 
 TEST(StoreParserTest, BadRowsFailTheParse) {
