@@ -22,6 +22,8 @@ using namespace Velder;
 
 namespace {
 
+using Testing::CellOnScreen;
+using Testing::CellsOnScreen;
 using Testing::Describe;
 using Testing::MetaGameJourney;
 using Testing::Only;
@@ -32,26 +34,6 @@ using Testing::ShapeName;
 /// wide screen.
 constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {540, 960},   {800, 1280}, {1536, 2048},
                                            {1280, 720}, {1024, 768},  {2048, 1536}, {1280, 800}, {2560, 1080}};
-
-/// Where a cell of the board lies on the screen.
-Rect CellOnScreen(const Ref<Slot>& slot) {
-    const Ref<Camera> camera = GameCamera::camera;
-    const float half = Project::main->slot_offset / 2;
-    const Vector3 middle = slot->GetTransform()->Position();
-    return Rect::MinMax(camera->WorldToScreenPoint(middle - Vector3{half, half, 0}).XY(),
-                        camera->WorldToScreenPoint(middle + Vector3{half, half, 0}).XY());
-}
-
-/// The cells of the board, where they lie on the screen.
-Rect CellsOnScreen() {
-    Rect cells;
-    for (const auto& [position, slot] : Slot::all) {
-        cells = cells.width > 0 ? Rect::MinMax(Vector2::Min(cells.Min(), CellOnScreen(slot).Min()),
-                                               Vector2::Max(cells.Max(), CellOnScreen(slot).Max()))
-                                : CellOnScreen(slot);
-    }
-    return cells;
-}
 
 /// From the first start's terms and news to the next level's board.
 void PlayTheNextLevel(GameDriver& game) {

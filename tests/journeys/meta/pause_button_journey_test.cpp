@@ -116,11 +116,21 @@ bool TakesIn(const Velder::Rect& outer, const Velder::Rect& inner) {
 
 // The pause menu drops over the dragon's charge below the pause button and hides the whole of it, in every shape of
 // window: it hid the ring's left side and the count but for its last digit, which peeked out beside the menu's edge.
-// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals.
+// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals, and of the board's cells:
+// on an upright tablet it had covered the top left ones. The charge itself keeps clear of
+// the moves' corner: upright its glass had nearly met it.
 TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape) {
     GameDriver& game = ToTheBoardOfLevel31(*this);
-    for (const auto [width, height] :
-         {std::pair{1280, 720}, {1680, 720}, {1024, 768}, {720, 1280}, {768, 1024}, {1080, 1920}, {2560, 1080}}) {
+    for (const auto [width, height] : {std::pair{1280, 720},
+                                       {1680, 720},
+                                       {1024, 768},
+                                       {720, 1280},
+                                       {768, 1024},
+                                       {1080, 1920},
+                                       {2560, 1080},
+                                       {1536, 2048},
+                                       {800, 1280},
+                                       {540, 960}}) {
         Screen::SetResolution(width, height);
         Do(game, {"run 1", "key Escape", "run 1"});
         const std::string shape = Testing::ShapeName(Screen::Size());
@@ -129,6 +139,14 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
         ASSERT_TRUE(menu && charge) << shape;
         const Velder::Rect covering = Testing::OnScreen(menu);
         const Velder::Rect shown = Testing::DrawnUiArea(charge);
+        // The charge's round glass keeps a little room from the moves' corner, as it has across.
+        const Velder::Rect glass = Testing::DrawnUiArea(Testing::Only("UIAssistant/Top/Bar/DragonBooster/Back"));
+        const Velder::Rect moves = Testing::DrawnUiArea(Testing::Only("UIAssistant/Top/Bar/Moves"));
+        const Velder::Vector2 nearest =
+            Velder::Vector2::Min(Velder::Vector2::Max(glass.Center(), moves.Min()), moves.Max());
+        EXPECT_GE((nearest - glass.Center()).Magnitude() - glass.width / 2, glass.width / 5)
+            << "the charge at " << Testing::Describe(glass) << " by the moves at " << Testing::Describe(moves) << " at "
+            << shape;
         EXPECT_TRUE(TakesIn(covering, shown)) << "the menu at " << Testing::Describe(covering) << ", the charge at "
                                               << Testing::Describe(shown) << " at " << shape;
         for (const char* counter : {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals"}) {
@@ -139,6 +157,11 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
                 << "the menu at " << Testing::Describe(covering) << " over " << counter << " at "
                 << Testing::Describe(area) << " at " << shape;
         }
+        const Velder::Rect cells = Testing::CellsOnScreen();
+        const Velder::Rect overBoard = covering.Intersection(cells);
+        EXPECT_TRUE(overBoard.width < 1 || overBoard.height < 1)
+            << "the menu at " << Testing::Describe(covering) << " over the cells at " << Testing::Describe(cells)
+            << " at " << shape;
         Do(game, {"key Escape", "run 1"});
         ASSERT_FALSE(Shows("DropDownPause")) << shape;
     }

@@ -6,6 +6,9 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "game/match3/board/slot.h"
+#include "game/match3/session/project.h"
+#include "game/match3/view/camera/game_camera.h"
 #include "launcher/driver/screen_reader.h"
 #include "support/screen_extent.h"
 
@@ -31,6 +34,26 @@ inline Velder::Rect OnScreen(const Velder::Ref<Velder::VelderEntity>& widget) {
 inline std::string Describe(const Velder::Rect& area) {
     return "(" + std::to_string(static_cast<int>(area.x)) + ", " + std::to_string(static_cast<int>(area.y)) + ") " +
            std::to_string(static_cast<int>(area.width)) + "x" + std::to_string(static_cast<int>(area.height));
+}
+
+/// Where a cell of the board lies on the screen.
+inline Velder::Rect CellOnScreen(const Velder::Ref<Slot>& slot) {
+    const Velder::Ref<Velder::Camera> camera = GameCamera::camera;
+    const float half = Project::main->slot_offset / 2;
+    const Velder::Vector3 middle = slot->GetTransform()->Position();
+    return Velder::Rect::MinMax(camera->WorldToScreenPoint(middle - Velder::Vector3{half, half, 0}).XY(),
+                                camera->WorldToScreenPoint(middle + Velder::Vector3{half, half, 0}).XY());
+}
+
+/// The cells of the board, where they lie on the screen.
+inline Velder::Rect CellsOnScreen() {
+    Velder::Rect cells;
+    for (const auto& [position, slot] : Slot::all) {
+        cells = cells.width > 0 ? Velder::Rect::MinMax(Velder::Vector2::Min(cells.Min(), CellOnScreen(slot).Min()),
+                                                       Velder::Vector2::Max(cells.Max(), CellOnScreen(slot).Max()))
+                                : CellOnScreen(slot);
+    }
+    return cells;
 }
 
 /// A screen's shape as a test's name: its width and height.

@@ -95,7 +95,8 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
 
 // The board's bar, at every shape: the pause button, the moves and the goals (or the gold that takes their place) lie
 // inside the screen and clear of one another, upright too, and stand where a 16:9 screen has always shown them; the
-// pause menu lies inside the screen, clear of the moves.
+// pause menu lies inside the screen, clear of the moves and of the board's area. Upright, where the board spans the
+// screen's width, the double airplane's planes wait above it: beside it, they had stood over its edge cells.
 TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape) {
     const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
     ASSERT_TRUE(hud);
@@ -106,9 +107,16 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
     bar->Parent()->Entity()->SetActive(true);
     const Ref<Transform> pauseMenu = hud->GetTransform()->Find("DropDownPause");
     pauseMenu->Entity()->SetActive(true);
+    const Ref<Transform> board = hud->GetTransform()->Find("Top/FieldArea");
+    const Ref<Transform> planes[] = {hud->GetTransform()->Find("Airplanes/Left"),
+                                     hud->GetTransform()->Find("Airplanes/Right")};
+    for (const Ref<Transform>& place : planes) {
+        place->Entity()->SetActive(true);
+    }
     for (const auto& [width, height] : kShapes) {
         Screen::SetResolution(width, height);
-        RunFrames(1);
+        // The areas that follow their parents' shape take it at the end of the frame after the screen's.
+        RunFrames(2);
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         for (const char* panel : {"Goals", "Gold"}) {
             const Rect pause = ScreenArea(bar->Find("PauseButton"), false);
@@ -132,6 +140,17 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
         if (menu.XMax() > moves.x) {
             EXPECT_GE(moves.y - menu.YMax(), static_cast<float>(std::min(width, height)) * 0.004f)
                 << "the pause menu keeps clear of the moves above it at " << shape;
+        }
+        // Across, the board is fitted to the area's height and stands clear of the menu at its middle.
+        if (height > width) {
+            const Rect field = ScreenArea(board, false);
+            EXPECT_FALSE(menu.Overlaps(field)) << "the pause menu over the board at " << shape;
+            for (const Ref<Transform>& place : planes) {
+                const Rect plane = ScreenArea(place, false);
+                EXPECT_TRUE(Inside(plane, width, height)) << place->Entity()->Name() << " " << shape;
+                EXPECT_GE(plane.y, field.YMax()) << place->Entity()->Name() << " plane over the board at " << shape;
+                EXPECT_FALSE(plane.Overlaps(ScreenArea(bar->Find("Goals"), false))) << shape;
+            }
         }
     }
     Screen::SetResolution(1280, 720);
