@@ -158,4 +158,42 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
     RunFrames(1);
 }
 
+// The missions' and the news' count badges widen into a pill for a long count, as a booster's does, rather than squeeze
+// two digits and run three over their round edge; a single digit keeps the round badge as it was. The count is shown
+// whole at its own size, on both maps.
+TEST_F(HudFitTest, TheMissionsAndNewsBadgesWidenForALongCountAndKeepTheirRoundSizeForAShortOne) {
+    const std::pair<const char*, const char*> badges[] = {{"GUI_HUDCore", "Buttons/MissionsButton/Badge/Label"},
+                                                          {"GUI_HUDCore", "Buttons/NewsButton/Badge/BadgeText"},
+                                                          {"GUI_HUD", "Buttons/NewsButton/Badge/BadgeText"}};
+    for (const auto& [path, text] : badges) {
+        const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>(path));
+        ASSERT_TRUE(hud) << path;
+        const Ref<Transform> found = hud->GetTransform()->Find(text);
+        ASSERT_TRUE(found) << text;
+        const Ref<RectTransform> badge = found->Parent().As<RectTransform>();
+        found->Parent()->Parent()->Entity()->SetActive(true);
+        // Without a player the button hides its badge as it starts.
+        RunFrames(1);
+        badge->Entity()->SetActive(true);
+        const Ref<Label> label = found->Entity()->GetComponent<Label>();
+        for (const int count : {7, 42, 999, 12345}) {
+            SCOPED_TRACE(std::string(path) + " " + text + " " + std::to_string(count));
+            label->SetText(std::to_string(count));
+            RunFrames(1);
+            const Rect inside = label->GetRectTransform()->GetRect();
+            EXPECT_EQ(badge->Size().y, 36);
+            if (count < 10) {
+                EXPECT_EQ(badge->Size().x, 36);
+                EXPECT_EQ(inside.width, 26);
+            } else {
+                EXPECT_EQ(badge->Size().x, std::max(36.0f, label->PreferredWidth() + 10));
+            }
+            EXPECT_GE(inside.width, label->PreferredWidth());
+            EXPECT_EQ(inside.height, 30);
+        }
+        Destroy(hud);
+        RunFrames(1);
+    }
+}
+
 } // namespace
