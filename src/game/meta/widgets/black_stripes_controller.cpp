@@ -4,7 +4,16 @@
 #include "engine/core/time.h"
 #include "engine/render/texture/render_texture.h"
 
+#include <algorithm>
+
 using namespace Velder;
+
+namespace {
+
+/// A tall phone's width against its height, 9:16.
+constexpr float kTallPhoneShape = 9.0f / 16.0f;
+
+} // namespace
 
 void BlackStripesController::Describe(TypeBuilder<BlackStripesController>& type) {
     type.Field("maxMaskValue", &BlackStripesController::maxMaskValue);
@@ -36,7 +45,7 @@ void BlackStripesController::HideBlackStripes() {
 float BlackStripesController::DrawnMaskValue(const RenderTexture& source) const {
     const auto width = static_cast<float>(source.Width());
     const auto height = static_cast<float>(source.Height());
-    return height > width ? maskValue * width / height : maskValue;
+    return height > width ? maskValue * std::min(width, height * kTallPhoneShape) / height : maskValue;
 }
 
 void BlackStripesController::Update() {

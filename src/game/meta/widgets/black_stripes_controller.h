@@ -22,7 +22,9 @@ public:
     bool hasBeenShown = true;
 
     /// The stripes are as deep as a share of the picture's shorter side, so that an upright screen's are no deeper
-    /// than a landscape one's: a share of its height would hide a third of it.
+    /// than a landscape one's: a share of its height would hide a third of it. On an upright screen squarer than a
+    /// tall phone's, as a tablet's, they take the share of the height that they take on the phone's, where a share of
+    /// the width made two tall bands.
     float DrawnMaskValue(const Velder::RenderTexture& source) const override;
 
 private:

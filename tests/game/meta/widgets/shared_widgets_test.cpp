@@ -11,6 +11,8 @@
 #include "game/meta/widgets/ui_3d_point_of_view.h"
 #include "support/engine_test.h"
 
+#include <utility>
+
 using namespace Velder;
 
 namespace {
@@ -75,8 +77,9 @@ TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
 }
 
 // Each stripe covers half the mask's value of the picture's height: upright, where that share of the height would
-// make two tall bands, they are as deep as across.
-TEST_F(SharedWidgetsTest, StripesAreAsDeepOnAnUprightScreenAsAcross) {
+// make two tall bands, they are as deep as across; on an upright tablet, not much taller than wide, they take the share
+// of the height that they take on a tall phone, where as deep as across they had stood a tenth of the screen high.
+TEST_F(SharedWidgetsTest, UprightStripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhonesShareOnATablet) {
     const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
     stripes->ShowBlackStripes();
     RunSeconds(0.6f);
@@ -88,6 +91,11 @@ TEST_F(SharedWidgetsTest, StripesAreAsDeepOnAnUprightScreenAsAcross) {
     EXPECT_FLOAT_EQ(depth(1080, 1920), depth(1920, 1080));
     EXPECT_FLOAT_EQ(depth(1024, 768), 0.15f * 768);
     EXPECT_FLOAT_EQ(depth(2560, 1080), 0.15f * 1080);
+    for (const auto& [width, height] : {std::pair{1536, 2048}, {800, 1280}, {768, 1024}}) {
+        EXPECT_FLOAT_EQ(depth(width, height) / static_cast<float>(height), depth(720, 1280) / 1280)
+            << width << "x" << height;
+    }
+    EXPECT_FLOAT_EQ(depth(1536, 2048), 172.8f);
 }
 
 TEST_F(SharedWidgetsTest, TheBackdropIsAnEighthOfTheScreen) {
