@@ -213,4 +213,24 @@ TEST_F(StorePopupLoadingTest, AShopOpenedBeforeTheProductsArriveFillsItsSlotsWhe
     EXPECT_EQ(cards("Small2"), 1);
 }
 
+TEST_F(StorePopupLoadingTest, TheMoreOffersButtonSwapsTheFixedCardsForTheListOfEveryShopItem) {
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    // The player taps the button on the shop once it is up.
+    RunFrames(30);
+    popup->ShowDynamicBundles();
+    RunFrames(5);
+    const Ref<Transform> content = popup->GetTransform()->Find("Frame/Content");
+    EXPECT_FALSE(content->Find("Static")->Entity()->IsActiveSelf());
+    ASSERT_TRUE(content->Find("Dynamic")->Entity()->IsActiveSelf());
+
+    std::vector<std::string> shown;
+    for (const Ref<StoreItemCell>& card : content->Find("Dynamic")->GetComponentsInChildren<StoreItemCell>()) {
+        shown.push_back(card->ProductId());
+    }
+    // The starter pack has a cell of its own and the coin packs go in pairs; the lives pack is sold elsewhere.
+    EXPECT_THAT(shown,
+                testing::ElementsAre("zarn.pack.starter", "zarn.coins.small", "zarn.coins.medium", "zarn.coins.large"));
+}
+
 } // namespace
