@@ -117,6 +117,24 @@ TEST_F(RatingTest, OkOpensTheStorePageAndIsNeverAskedAgainForThisVersion) {
     EXPECT_TRUE(ReturnFromBackground());
 }
 
+TEST_F(RatingTest, AnAcceptedRatingIsKnownInLaterRunsUntilTheRecordIsRemoved) {
+    EXPECT_FALSE(rater->HasRatedAnyVersion());
+    rater->ShowRateView();
+    RunFrames(1);
+    Answer(0);
+    StartRun();
+    EXPECT_TRUE(rater->HasRatedAnyVersion());
+    EXPECT_TRUE(rater->ToString().starts_with("Config:\n[UsesUntilPrompt=20, EventsUntilPrompt=-1, DaysUntilPrompt=30, "
+                                              "DaysBeforeReminding=1, UserLevelUntilPrompt=20, CurrentUserLevel=0, "
+                                              "MaxPromptsPerDay=-1, AnyVersionRateIsValid=False]\nStatistics:\n["))
+        << rater->ToString();
+
+    rater->RemoveKeys();
+    EXPECT_TRUE(Tessaro::Attributes::Attr::IsNullOrEmpty(prefs->Load(AppRater::AppRaterInfoKey)));
+    StartRun();
+    EXPECT_FALSE(rater->HasRatedAnyVersion());
+}
+
 TEST_F(RatingTest, ADeclineHoldsUntilANewVersion) {
     rater->UsesUntilPrompt = 0;
     rater->DaysUntilPrompt = 0;
