@@ -158,6 +158,13 @@ TEST_F(CrashReporterTest, AReportNamesItsTimeAndVersionFromItsFileName) {
     EXPECT_EQ(report.LogPath, "/tmp/crashes/1234567-2.4.1.logcat");
     EXPECT_EQ(DeviceCrashReporter::DeviceReport("/tmp/crashes/1234567.crash").CrashVersion(), "");
     EXPECT_THROW(DeviceCrashReporter::DeviceReport("/tmp/crashes/late.crash"), FormatException);
+
+    // The stack is the crash file's bytes in Base64; a file that is gone gives none, and no log.
+    const std::string crash = IO::PathsManager::TemporaryDataPath() + "/crashes/1234568-2.4.1.crash";
+    Files::WriteAtomically(crash, "sig");
+    EXPECT_EQ(DeviceCrashReporter::ReadStackTraceFromCrashPath(crash), "c2ln");
+    EXPECT_EQ(DeviceCrashReporter::DeviceReport(crash).Log(), "");
+    EXPECT_EQ(DeviceCrashReporter::ReadStackTraceFromCrashPath("/tmp/crashes/1234569.crash"), "");
 }
 
 } // namespace
