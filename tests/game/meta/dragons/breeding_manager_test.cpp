@@ -112,6 +112,8 @@ TEST_F(BreedingManagerTest, AReadyEggWaitsForABusyHatcheryAndIsReadyWithoutAnoth
 }
 
 TEST_F(BreedingManagerTest, AGivenChildNeedsNoCalculatorAndLeavesTheBadgeAsItWas) {
+    breeding->FastForwardBreedingAdmin();
+    EXPECT_TRUE(breeding->IsBreedingEmpty()) << "an empty slot stays empty";
     breeding->BatchShown();
     const std::string before = hub->PlayerModel->BreedingGUID;
     const int attempts = hub->PlayerModel->BreedingAttempts;
@@ -124,6 +126,11 @@ TEST_F(BreedingManagerTest, AGivenChildNeedsNoCalculatorAndLeavesTheBadgeAsItWas
     EXPECT_NE(hub->PlayerModel->BreedingGUID, before);
     EXPECT_EQ(hub->PlayerModel->BreedingAttempts, attempts);
     EXPECT_EQ(log, std::vector<std::string>{"start 9"});
+
+    // The administrators' fast-forward leaves ten seconds of a running breeding.
+    breeding->FastForwardBreedingAdmin();
+    EXPECT_EQ(breeding->TimestampBreedingFinish(), Timestamp() + 10);
+    EXPECT_EQ(breeding->BreedingState(), Stage::BREEDING);
 }
 
 TEST_F(BreedingManagerTest, PossibleChildrenListTheOwnedFirstEachGroupInTheCalculatorsOrder) {
