@@ -27,8 +27,8 @@ pugi::xml_node Reparse(pugi::xml_document& document, const std::string& text) {
     return document.document_element();
 }
 
-/// A match-3 scene whose owner of the session sets the moves of every level.
-class LevelDesignMovesTest : public Testing::BoardTest {};
+/// A match-3 scene, for what a level reads from the scene: the session's moves and the contents spawned there.
+class LevelDesignSceneTest : public Testing::BoardTest {};
 
 } // namespace
 
@@ -52,7 +52,7 @@ TEST(LevelDesignTest, ADocumentWithOnlyTheRequiredPartsTakesTheDefaults) {
     EXPECT_EQ(design->Area(), (area{int2::zero, {6, 7}}));
 }
 
-TEST_F(LevelDesignMovesTest, TheMatchThreeScenesMoveSettingReplacesTheDocumentsMoves) {
+TEST_F(LevelDesignSceneTest, TheMatchThreeScenesMoveSettingReplacesTheDocumentsMoves) {
     Spawn("{ SessionAssistant: { _movesByConfig: 25 } }");
     for (const std::string& moves : {std::string(R"(moves="30")"), std::string()}) {
         std::string text = Document(plainCell);
@@ -63,7 +63,7 @@ TEST_F(LevelDesignMovesTest, TheMatchThreeScenesMoveSettingReplacesTheDocumentsM
     }
 }
 
-TEST_F(LevelDesignMovesTest, ALiveContentIsClassedAsChipBlockOrModifier) {
+TEST_F(LevelDesignSceneTest, ALiveContentIsClassedAsChipBlockOrModifier) {
     using Type = SlotContent::Type;
     EXPECT_EQ(SlotContent::GetContentType(Spawn("{ SimpleChip: ~ }")->GetComponent<ISlotContent>()), Type::Chip);
     EXPECT_EQ(SlotContent::GetContentType(Spawn("{ Honey: ~ }")->GetComponent<ISlotContent>()), Type::Block);
