@@ -23,8 +23,8 @@ public:
 
     /// The stripes are as deep as a share of the picture's shorter side, so that an upright screen's are no deeper
     /// than a landscape one's: a share of its height would hide a third of it. On an upright screen squarer than a
-    /// tall phone's, as a tablet's, they take the share of the height that they take on the phone's, where a share of
-    /// the width made two tall bands.
+    /// tall phone's, as a tablet's, they take the share of the height that they take on the phone's, so that the
+    /// cutscene keeps as much of its picture there as on the phone.
     float DrawnMaskValue(const Velder::RenderTexture& source) const override;
 
 private:

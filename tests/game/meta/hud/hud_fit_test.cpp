@@ -141,7 +141,8 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
             EXPECT_GE(moves.y - menu.YMax(), static_cast<float>(std::min(width, height)) * 0.004f)
                 << "the pause menu keeps clear of the moves above it at " << shape;
         }
-        // Across, the board is fitted to the area's height and stands clear of the menu at its middle.
+        // Upright the board spans the width, below the menu; across it is fitted to the area's height and stands
+        // clear of the menu at the screen's middle.
         if (height > width) {
             const Rect field = ScreenArea(board, false);
             EXPECT_FALSE(menu.Overlaps(field)) << "the pause menu over the board at " << shape;
