@@ -150,9 +150,12 @@ void RaycastOverAScreen(benchmark::State& state) {
 )" + buttons);
     const Ref<VelderEntity> copy = Instantiate(scene);
     FrameLoop::RunFrame(Step);
+    // A pointer that stands still is answered from the last cast, so this one moves by a pixel each time.
     std::size_t hits = 0;
+    float x = 652;
     for (auto _ : state) {
-        hits += EventSystem::Current()->RaycastAll({652, 362}).size();
+        x = x == 652 ? 653 : 652;
+        hits += EventSystem::Current()->RaycastAll({x, 362}).size();
     }
     benchmark::DoNotOptimize(hits);
     DestroyImmediate(copy);

@@ -17,6 +17,12 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::NoteSettingChanged() const {
+    if (_entity) {
+        _entity->GetTransform()->NoteChange();
+    }
+}
+
 void Component::Update() {
     _updates = false;
     SceneLifecycle::StopUpdating(*this);

@@ -23,6 +23,10 @@ public:
     /// Never true in a template.
     bool HasWoken() const { return _woken; }
 
+protected:
+    /// For a setting that decides what a pointer hits: what was worked out from the hierarchy is worked out anew.
+    void NoteSettingChanged() const;
+
 private:
     friend class SceneLifecycle;
 

@@ -146,6 +146,7 @@ void SceneLifecycle::Adopt(VelderEntity& entity, Component& component) {
     } else {
         component._entityShare = &entity;
     }
+    entity._transform->NoteChange();
     component.OnAdded();
     Refresh(component);
 }
@@ -167,6 +168,7 @@ void SceneLifecycle::Substitute(VelderEntity& entity, Transform& replacement) {
     entity._transform = &replacement;
     entity._components.pop_back();
     entity._components.front() = &replacement;
+    replacement.NoteChange();
 
     StopUpdating(old);
     StopLateUpdating(old);
@@ -184,10 +186,12 @@ void SceneLifecycle::Link(Transform& transform, Transform* parent, int scene) {
     } else if (scene != DormantScene) {
         TheWorld().roots.push_back(&entity);
     }
+    transform.NoteChange();
     transform.Invalidate();
 }
 
 void SceneLifecycle::Unlink(Transform& transform) {
+    transform.NoteChange();
     if (Transform* parent = std::exchange(transform._parent, nullptr)) {
         std::erase(parent->_children, &transform);
     } else if (transform.Entity()->_scene != DormantScene) {
@@ -231,6 +235,7 @@ void SceneLifecycle::Reorder(Transform& transform, int index) {
             siblings.insert(siblings.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings)), item);
         }
     };
+    transform.NoteChange();
     if (transform._parent) {
         move(transform._parent->_children, &transform);
         NotifyChildrenChanged(transform._parent);
@@ -256,6 +261,7 @@ void SceneLifecycle::SpreadActivity(VelderEntity& entity, ComponentList& affecte
         transform._parent ? transform._parent->Entity()->_activeInHierarchy : entity._scene != DormantScene;
     const bool active = allowed && entity._activeSelf && !entity._dying;
     if (std::exchange(entity._activeInHierarchy, active) != active) {
+        entity._transform->NoteChange();
         affected.insert(affected.end(), entity._components.begin(), entity._components.end());
         for (Transform* child : transform._children) {
             SpreadActivity(*child->Entity(), affected);
@@ -289,6 +295,9 @@ void SceneLifecycle::Refresh(Component& component) {
     const bool running = isActive() && component._enabled;
     if (std::exchange(component._running, running) == running) {
         return;
+    }
+    if (component._entity) {
+        component._entity->_transform->NoteChange();
     }
     if (running) {
         TheWorld().awaitingStart.push_back(&component);
@@ -384,6 +393,7 @@ void SceneLifecycle::Condemn(SceneObject& object, std::vector<Ref<SceneObject>>&
     condemned.push_back(&object);
     if (auto* entity = dynamic_cast<VelderEntity*>(&object)) {
         entity->_activeInHierarchy = false;
+        entity->_transform->NoteChange();
         for (Component* component : entity->_components) {
             Condemn(*component, condemned);
         }
@@ -444,6 +454,7 @@ void SceneLifecycle::Bury(SceneObject& object) {
         transform.Invalidate();
     } else {
         auto& component = static_cast<Component&>(object);
+        component._entity->_transform->NoteChange();
         std::erase(component._entity->_components, &component);
     }
     TheWorld().graveyard.Take(object);

@@ -45,23 +45,45 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
 }
 VELDER_REGISTER(Transform);
 
+namespace {
+
+/// Every change until the next call of `Now` is stamped with this.
+Transform::Moment currentMoment = 1;
+
+/// Exactly, since the vectors' own equality forgives the least moves, and many of them add up.
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+} // namespace
+
 void Transform::SetLocalPosition(Vector3 position) {
     DriveLocalPosition(position);
     OnLocalPositionSet();
 }
 
 void Transform::DriveLocalPosition(Vector3 position) {
-    _localPosition = position;
+    if (!Same(std::exchange(_localPosition, position), position)) {
+        NoteChange();
+    }
     Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    _localRotation = rotation;
+    if (!Same(std::exchange(_localRotation, rotation), rotation)) {
+        NoteChange();
+    }
     Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    _localScale = scale;
+    if (!Same(std::exchange(_localScale, scale), scale)) {
+        NoteChange();
+    }
     Invalidate();
 }
 
@@ -122,6 +144,19 @@ Vector3 Transform::InverseTransformVector(Vector3 vector) const {
 std::uint32_t Transform::WorldVersion() const {
     LocalToWorld();
     return _worldVersion;
+}
+
+Transform::Moment Transform::Now() {
+    return currentMoment++;
+}
+
+void Transform::NoteChange() {
+    // A transform stamped with the current moment has all its ancestors stamped with it too, so the walk up stops
+    // at the first one that is. Its own stamp is set regardless: it may have just moved under a new parent.
+    _changedAt = currentMoment;
+    for (Transform* node = _parent; node && node->_changedAt != currentMoment; node = node->_parent) {
+        node->_changedAt = currentMoment;
+    }
 }
 
 void Transform::Invalidate() {

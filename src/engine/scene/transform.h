@@ -48,6 +48,18 @@ public:
     /// Differs from an earlier reading when the world placement may have changed since.
     std::uint32_t WorldVersion() const;
 
+    /// A moment in the history of the hierarchies, for `ChangedSince`.
+    using Moment = std::uint64_t;
+    /// Later changes count as after the moment returned.
+    static Moment Now();
+    /// Whether anything on or below this transform has changed since the moment: a placement or a rectangle, a
+    /// child added, removed or reordered, an entity switched on or off, a component added, removed, enabled or
+    /// disabled, or a setting that decides what a pointer hits. Asked of a hierarchy's root, it covers the whole
+    /// hierarchy, so a result worked out from it alone may be kept while this answers false.
+    bool ChangedSince(Moment moment) const { return _changedAt > moment; }
+    /// Records a change of the transform's own, or of its entity's or components' that `ChangedSince` covers.
+    void NoteChange();
+
     Ref<Transform> Parent() const { return _parent; }
     Ref<Transform> Root() const;
     /// Takes effect at once. Throws `ArgumentException` for a parent below this transform.
@@ -93,6 +105,7 @@ private:
     mutable Matrix4 _localToWorld;
     mutable std::uint32_t _worldVersion = 0;
     mutable bool _stale = true;
+    Moment _changedAt = 0;
 };
 
 } // namespace Velder

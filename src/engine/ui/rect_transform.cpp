@@ -237,6 +237,7 @@ void RectTransform::Place() {
     if (std::exchange(_rect, rect) == rect || IsDestroyed()) {
         return;
     }
+    NoteChange();
     PlaceChildren();
     MarkParentLayout();
     for (const Ref<UIBehaviour>& behaviour : GetComponents<UIBehaviour>()) {

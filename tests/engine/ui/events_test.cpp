@@ -3,7 +3,11 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_handlers.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
+#include "engine/ui/graphics/image.h"
 #include "ui_test.h"
+
+#include <functional>
+#include <memory>
 
 using namespace Velder;
 
@@ -35,6 +39,16 @@ public:
     std::string Take() { return std::exchange(log, {}); }
 
     std::string log;
+};
+
+/// Tells which of the watched entities a pointer enters and leaves, in the order it does.
+class Hover final : public VelderBehaviour, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    void OnPointerEnter(PointerEventData&) override { *log += "enter " + Name() + " "; }
+    void OnPointerExit(PointerEventData&) override { *log += "exit " + Name() + " "; }
+
+    /// Shared, since the pointer leaves everything when the test's scene is taken down.
+    std::shared_ptr<std::string> log;
 };
 
 TEST_F(Events, AClickWithinOneFrameIsStillSeenHeldWhereItHappened) {
@@ -111,10 +125,51 @@ TEST_F(Events, PickingFollowsDrawingOrderMasksGroupsAndSwitches) {
 
     At<Canvas>("Raised")->SetEnabled(false);
     EXPECT_EQ(Hit(Middle), "Wide");
-    At<CanvasGroup>("Window")->blocksRaycasts = false;
+    At<CanvasGroup>("Window")->SetBlocksRaycasts(false);
     EXPECT_EQ(Hit(Middle), "Back");
     At<GraphicRaycaster>("")->SetEnabled(false);
     EXPECT_EQ(Hit(Middle), "");
+}
+
+TEST_F(Events, APointerThatStandsStillEntersWhatComesUnderItAndLeavesWhatGoes) {
+    Show(R"(
+  Under: { RectTransform: { size: 300 }, CanvasGroup: {}, Image: {} }
+  Over: { RectTransform: { position: [400, 0] }, Image: {} }
+  Raised: { RectTransform: { position: [0, 300] }, Canvas: { overrideSorting: true, sortingOrder: 1 }, Image: {} })");
+    const auto log = std::make_shared<std::string>();
+    for (const char* name : {"Under", "Over", "Raised"}) {
+        At<Transform>(name)->Entity()->AddComponent<Hover>()->log = log;
+    }
+    input.MoveMouse(Middle);
+    RunFrames(2);
+    EXPECT_EQ(std::exchange(*log, {}), "enter Under ");
+
+    const Ref<RectTransform> over = At("Over");
+    const Ref<RectTransform> raised = At("Raised");
+    const Ref<CanvasGroup> group = At<CanvasGroup>("Under");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* seen;
+    } cases[] = {
+        {"moved under it", [&] { over->SetAnchoredPosition({}); }, "exit Under enter Over "},
+        {"switched off", [&] { over->Entity()->SetActive(false); }, "enter Under "},
+        {"switched on", [&] { over->Entity()->SetActive(true); }, "exit Under enter Over "},
+        {"no longer a target", [&] { over->GetComponent<Image>()->SetRaycastTarget(false); }, "exit Over enter Under "},
+        {"a canvas moved over it", [&] { raised->SetAnchoredPosition({}); }, "exit Under enter Raised "},
+        {"sorted behind", [&] { raised->GetComponent<Canvas>()->SetSortingOrder(-1); }, "exit Raised enter Under "},
+        {"letting pointers through", [&] { group->SetBlocksRaycasts(false); }, "exit Under enter Raised "},
+        {"its rectangle shifted off it", [&] { raised->SetPivot({2, 0.5f}); }, "exit Raised "},
+        {"blocking again", [&] { group->SetBlocksRaycasts(true); }, "enter Under "},
+        {"the screen turned", [&] { Screen::SetResolution(720, 1280); }, "exit Under "},
+        {"and back", [&] { Screen::SetResolution(1280, 720); }, "enter Under "},
+    };
+    for (const auto& [change, make, seen] : cases) {
+        SCOPED_TRACE(change);
+        make();
+        RunFrames(2);
+        EXPECT_EQ(std::exchange(*log, {}), seen);
+    }
 }
 
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {

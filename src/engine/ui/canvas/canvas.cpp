@@ -42,8 +42,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Property("worldCamera", &Canvas::OwnCamera, &Canvas::SetWorldCamera);
     type.Field("planeDistance", &Canvas::_planeDistance);
     type.Property("sortingLayer", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName);
-    type.Field("sortingOrder", &Canvas::_sortingOrder);
-    type.Field("overrideSorting", &Canvas::_overrideSorting);
+    type.Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder);
+    type.Property("overrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting);
 }
 VELDER_REGISTER(Canvas);
 
@@ -82,6 +82,7 @@ RenderMode Canvas::GetRenderMode() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
+    NoteSettingChanged();
     FitToScreen();
 }
 
@@ -91,6 +92,7 @@ Ref<Camera> Canvas::WorldCamera() const {
 
 void Canvas::SetWorldCamera(const Ref<Camera>& camera) {
     _camera = camera;
+    NoteSettingChanged();
     FitToScreen();
 }
 
@@ -104,6 +106,7 @@ Ref<Camera> Canvas::EventCamera() const {
 
 void Canvas::SetPlaneDistance(float distance) {
     _planeDistance = distance;
+    NoteSettingChanged();
     FitToScreen();
 }
 
@@ -120,7 +123,22 @@ std::string Canvas::SortingLayerName() const {
 }
 
 void Canvas::SetSortingLayerName(const std::string& name) {
-    _sortingLayer = SortingLayer::Require(name);
+    SetSortingLayerId(SortingLayer::Require(name));
+}
+
+void Canvas::SetSortingOrder(int order) {
+    _sortingOrder = order;
+    NoteSettingChanged();
+}
+
+void Canvas::SetSortingLayerId(int id) {
+    _sortingLayer = id;
+    NoteSettingChanged();
+}
+
+void Canvas::SetOverrideSorting(bool overrides) {
+    _overrideSorting = overrides;
+    NoteSettingChanged();
 }
 
 void Canvas::OnEnable() {

@@ -36,13 +36,13 @@ public:
     float ScaleFactor() const;
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     int SortingLayerId() const { return _sortingLayer; }
-    void SetSortingLayerId(int id) { _sortingLayer = id; }
+    void SetSortingLayerId(int id);
     std::string SortingLayerName() const;
     void SetSortingLayerName(const std::string& name);
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
+    void SetOverrideSorting(bool overrides);
 
     /// Done for every root canvas before each frame is drawn.
     void FitToScreen();

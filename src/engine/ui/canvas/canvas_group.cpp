@@ -2,32 +2,46 @@
 
 #include "engine/core/reflection/type_builder.h"
 
+#include <utility>
+
 namespace Velder {
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& type) {
     type.Field("alpha", &CanvasGroup::alpha);
     type.Field("interactable", &CanvasGroup::interactable);
-    type.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    type.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    type.Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+    type.Property("ignoreParentGroups", &CanvasGroup::IgnoresParentGroups, &CanvasGroup::SetIgnoreParentGroups);
 }
 VELDER_REGISTER(CanvasGroup);
 
 bool CanvasGroup::AllowInteraction(const VelderEntity& entity) {
     for (const Ref<CanvasGroup>& group : entity.GetComponentsInParent<CanvasGroup>()) {
-        if (group->IsEnabled() && (!group->interactable || group->ignoreParentGroups)) {
+        if (group->IsEnabled() && (!group->interactable || group->_ignoreParentGroups)) {
             return group->interactable;
         }
     }
     return true;
 }
 
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+    if (std::exchange(_blocksRaycasts, blocks) != blocks) {
+        NoteSettingChanged();
+    }
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignores) {
+    if (std::exchange(_ignoreParentGroups, ignores) != ignores) {
+        NoteSettingChanged();
+    }
+}
+
 void CanvasGroup::Modify(CanvasState& state) const {
-    if (ignoreParentGroups) {
+    if (_ignoreParentGroups) {
         state.alpha = 1;
         state.blocksRaycasts = true;
     }
     state.alpha *= Maths::Clamp01(alpha);
-    state.blocksRaycasts = state.blocksRaycasts && blocksRaycasts;
+    state.blocksRaycasts = state.blocksRaycasts && _blocksRaycasts;
 }
 
 } // namespace Velder

@@ -15,11 +15,18 @@ public:
 
     void Modify(CanvasState& state) const override;
 
+    /// False lets pointers pass through.
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks);
+    bool IgnoresParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool ignores);
+
     float alpha = 1;
     bool interactable = true;
-    /// False lets pointers pass through.
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+
+private:
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
 };
 
 } // namespace Velder

@@ -77,7 +77,17 @@ void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<Raycas
     for (BaseRaycaster* raycaster : *raycasters) {
         raycaster->Raycast(pointer, results);
     }
-    StableSortInPlace(results, std::greater(), Frontness);
+    // A key asks the raycaster for its camera and canvas, so each is worked out once rather than at every comparison.
+    using Keyed = std::pair<decltype(Frontness(results.front())), RaycastResult>;
+    static std::vector<Keyed> keyedRoom;
+    BorrowedRoom keyed(keyedRoom);
+    for (const RaycastResult& result : results) {
+        keyed->emplace_back(Frontness(result), result);
+    }
+    StableSortInPlace(*keyed, std::greater(), &Keyed::first);
+    for (std::size_t place = 0; place < results.size(); ++place) {
+        results[place] = (*keyed)[place].second;
+    }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {

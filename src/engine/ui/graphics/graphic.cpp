@@ -7,15 +7,23 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
 
+#include <utility>
+
 namespace Velder {
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Property("color", &Graphic::GetColor, &Graphic::SetColor);
     type.Property("alpha", &Graphic::Alpha, &Graphic::SetAlpha);
     type.Field("material", &Graphic::_material);
-    type.Field("raycastTarget", &Graphic::raycastTarget);
+    type.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
 }
 VELDER_REGISTER(Graphic);
+
+void Graphic::SetRaycastTarget(bool targeted) {
+    if (std::exchange(_raycastTarget, targeted) != targeted) {
+        NoteSettingChanged();
+    }
+}
 
 void Graphic::SetColor(Color color) {
     if (std::exchange(_color, color) != color) {

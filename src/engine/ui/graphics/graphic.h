@@ -42,7 +42,8 @@ public:
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 
     /// Whether pointers hit it. They do so however transparent it is.
-    bool raycastTarget = true;
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool targeted);
 
 protected:
     void OnEnable() override;
@@ -61,6 +62,7 @@ private:
     bool _ownsMaterial = false;
     std::vector<Surface> _surfaces;
     bool _meshIsStale = true;
+    bool _raycastTarget = true;
 };
 
 } // namespace Velder

@@ -38,7 +38,7 @@ void Label::Describe(TypeBuilder<Label>& type) {
 VELDER_REGISTER(Label);
 
 Label::Label() {
-    raycastTarget = false;
+    SetRaycastTarget(false);
 }
 
 void Label::SetText(std::string text) {

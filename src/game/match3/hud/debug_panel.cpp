@@ -121,7 +121,7 @@ void DebugPanel::Lock() {
     categoryContent->Entity()->SetActive(false);
     unlockPanel->SetActive(true);
     group->alpha = 0.5f;
-    group->blocksRaycasts = false;
+    group->SetBlocksRaycasts(false);
     for (const auto& [name, button] : buttons) {
         button->Entity()->SetActive(false);
     }
@@ -133,7 +133,7 @@ void DebugPanel::Unlock() {
     categoryContent->Entity()->SetActive(true);
     unlockPanel->SetActive(false);
     group->alpha = 1;
-    group->blocksRaycasts = true;
+    group->SetBlocksRaycasts(true);
     RefreshButtons();
 }
 

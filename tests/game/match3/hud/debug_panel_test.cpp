@@ -96,7 +96,7 @@ TEST_F(DebugPanelTest, ActionsUnderOneNameShareAButtonThatShowsOnlyWhenUnlockedA
 
     EXPECT_TRUE(panel->locked);
     EXPECT_FLOAT_EQ(panel->group->alpha, 0.5f);
-    EXPECT_FALSE(panel->group->blocksRaycasts);
+    EXPECT_FALSE(panel->group->BlocksRaycasts());
     EXPECT_FALSE(button->Entity()->IsActiveSelf());
     Tap(panel->unlockButton);
     EXPECT_FALSE(button->Entity()->IsActiveSelf()) << "the Delegates category starts hidden";
@@ -104,7 +104,7 @@ TEST_F(DebugPanelTest, ActionsUnderOneNameShareAButtonThatShowsOnlyWhenUnlockedA
     Tap(panel->lockButton);
     Tap(panel->unlockButton);
     EXPECT_TRUE(button->Entity()->IsActiveSelf());
-    EXPECT_TRUE(panel->group->blocksRaycasts);
+    EXPECT_TRUE(panel->group->BlocksRaycasts());
     EXPECT_TRUE(panel->controlPanel->IsActiveSelf());
 }
 

@@ -1,8 +1,8 @@
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 
-#include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -17,33 +17,83 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
         return;
     }
     const Ref<Camera> camera = root->EventCamera();
-    const RectTransform& rootRect = *root->GetRectTransform();
-    const std::optional<Vector2> point =
-        RectTransformUtility::ScreenPointToLocalPoint(rootRect, pointer.position, camera);
-    if (!point || (!camera && root->GetRenderMode() == RenderMode::WorldSpace)) {
+    const Ref<Transform> top = GetTransform()->Root();
+    const Viewpoint viewpoint = ViewpointOf(*root, camera.Get());
+    // Compared exactly: a pointer that moved at all is cast again.
+    const bool samePosition =
+        _last && _last->position.x == pointer.position.x && _last->position.y == pointer.position.y;
+    if (!samePosition || _last->viewpoint != viewpoint || top->ChangedSince(_last->moment)) {
+        _last.emplace(Answer{.position = pointer.position, .viewpoint = viewpoint, .moment = Transform::Now()});
+        Cast(*root, camera, *top, *_last);
+    }
+    for (RaycastResult hit : _last->hits) {
+        hit.index = static_cast<int>(results.size());
+        results.push_back(hit);
+    }
+}
+
+GraphicRaycaster::Viewpoint GraphicRaycaster::ViewpointOf(const Canvas& root, const Camera* camera) {
+    Viewpoint viewpoint{.root = &root, .camera = camera};
+    const Vector2 screen = Screen::Size();
+    viewpoint.view[0] = screen.x;
+    viewpoint.view[1] = screen.y;
+    if (camera) {
+        const Transform& eye = *camera->GetTransform();
+        const Vector3 position = eye.Position();
+        const Quaternion rotation = eye.Rotation();
+        const Vector2 pixels = camera->PixelSize();
+        viewpoint.view = {screen.x,
+                          screen.y,
+                          position.x,
+                          position.y,
+                          position.z,
+                          rotation.x,
+                          rotation.y,
+                          rotation.z,
+                          rotation.w,
+                          pixels.x,
+                          pixels.y,
+                          camera->orthographic ? 1.f : 0.f,
+                          camera->orthographicSize,
+                          camera->fieldOfView,
+                          camera->nearClipPlane};
+    }
+    return viewpoint;
+}
+
+const std::vector<CanvasItem>& GraphicRaycaster::Items(const Canvas& root, const Transform& top) {
+    if (_itemsRoot != &root || top.ChangedSince(_itemsMoment)) {
+        _itemsRoot = &root;
+        _itemsMoment = Transform::Now();
+        CollectCanvasItems(root, _items);
+    }
+    return _items;
+}
+
+void GraphicRaycaster::Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& top, Answer& answer) {
+    const Vector2 position = answer.position;
+    const RectTransform& rootRect = *root.GetRectTransform();
+    const std::optional<Vector2> point = RectTransformUtility::ScreenPointToLocalPoint(rootRect, position, camera);
+    if (!point || (!camera && root.GetRenderMode() == RenderMode::WorldSpace)) {
         return;
     }
 
     // The whole canvas counts as being at one distance, as it does when it is drawn.
     RaycastResult result;
     result.raycaster = this;
-    result.screenPosition = pointer.position;
+    result.screenPosition = position;
     result.worldPosition = rootRect.TransformPoint(*point);
     result.worldNormal = -rootRect.Forward();
     result.distance = camera ? camera->WorldToViewportPoint(rootRect.Position()).z : 0;
-    BorrowedRoom items(_items);
-    CollectCanvasItems(*root, *items);
-    for (const auto& [graphic, renderer, state] : *items) {
+    for (const auto& [graphic, renderer, state] : Items(root, top)) {
         ++result.depth;
-        const bool canBeHit = state.raycaster == this && graphic && graphic->raycastTarget && state.blocksRaycasts &&
+        const bool canBeHit = state.raycaster == this && graphic && graphic->RaycastTarget() && state.blocksRaycasts &&
                               (!state.clip || state.clip->Contains(*point));
-        if (canBeHit &&
-            RectTransformUtility::ContainsScreenPoint(*graphic->GetRectTransform(), pointer.position, camera)) {
+        if (canBeHit && RectTransformUtility::ContainsScreenPoint(*graphic->GetRectTransform(), position, camera)) {
             result.entity = graphic->Entity();
-            result.index = static_cast<int>(results.size());
             result.sortingLayer = state.sortedBy->SortingLayerId();
             result.sortingOrder = state.sortedBy->SortingOrder();
-            results.push_back(result);
+            answer.hits.push_back(result);
         }
     }
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas_state.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
+
+#include <array>
 
 namespace Velder {
 
 /// Picks the graphics of the canvas beside it, and of nested canvases that have no raycaster of their own.
+///
+/// A pointer that stands still is cast again in every frame, so the last answer is kept for as long as it cannot
+/// have changed: the pointer, the camera and the screen as they were, and nothing changed in the canvas's hierarchy.
 class GraphicRaycaster : public BaseRaycaster {
 public:
     void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override;
@@ -15,9 +21,33 @@ public:
     std::optional<int> CanvasDrawIndex() const override;
 
 private:
+    /// What a cast depends on beside the canvas's own hierarchy and the pointer.
+    struct Viewpoint {
+        const Canvas* root = nullptr;
+        const Camera* camera = nullptr;
+        /// The camera's placement and lens, and the screen's size, compared exactly.
+        std::array<float, 15> view{};
+
+        bool operator==(const Viewpoint&) const = default;
+    };
+
+    struct Answer {
+        Vector2 position;
+        Viewpoint viewpoint;
+        Transform::Moment moment = 0;
+        std::vector<RaycastResult> hits;
+    };
+
+    static Viewpoint ViewpointOf(const Canvas& root, const Camera* camera);
     Ref<Canvas> RootCanvas() const;
+    /// The canvas's items as they are now, walked anew only after a change in the hierarchy.
+    const std::vector<CanvasItem>& Items(const Canvas& root, const Transform& top);
+    void Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& top, Answer& answer);
 
     std::vector<CanvasItem> _items;
+    const Canvas* _itemsRoot = nullptr;
+    Transform::Moment _itemsMoment = 0;
+    std::optional<Answer> _last;
 };
 
 } // namespace Velder
