@@ -2,6 +2,8 @@
 
 #include "engine/scene/velder_entity.h"
 
+#include <utility>
+
 namespace Velder {
 
 /// One aspect of an entity. The engine calls its hooks, and logs what they throw.
@@ -26,6 +28,13 @@ public:
 protected:
     /// For a setting that decides what a pointer hits: what was worked out from the hierarchy is worked out anew.
     void NoteSettingChanged() const;
+    /// Sets such a setting, noting it only when it changes.
+    template <class T>
+    void SetHitSetting(T& field, T value) {
+        if (std::exchange(field, value) != value) {
+            NoteSettingChanged();
+        }
+    }
 
 private:
     friend class SceneLifecycle;

@@ -126,21 +126,6 @@ void Canvas::SetSortingLayerName(const std::string& name) {
     SetSortingLayerId(SortingLayer::Require(name));
 }
 
-void Canvas::SetSortingOrder(int order) {
-    _sortingOrder = order;
-    NoteSettingChanged();
-}
-
-void Canvas::SetSortingLayerId(int id) {
-    _sortingLayer = id;
-    NoteSettingChanged();
-}
-
-void Canvas::SetOverrideSorting(bool overrides) {
-    _overrideSorting = overrides;
-    NoteSettingChanged();
-}
-
 void Canvas::OnEnable() {
     static int lastDrawIndex = 0;
     _drawIndex = ++lastDrawIndex;

@@ -36,13 +36,13 @@ public:
     float ScaleFactor() const;
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order);
+    void SetSortingOrder(int order) { SetHitSetting(_sortingOrder, order); }
     int SortingLayerId() const { return _sortingLayer; }
-    void SetSortingLayerId(int id);
+    void SetSortingLayerId(int id) { SetHitSetting(_sortingLayer, id); }
     std::string SortingLayerName() const;
     void SetSortingLayerName(const std::string& name);
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool overrides);
+    void SetOverrideSorting(bool overrides) { SetHitSetting(_overrideSorting, overrides); }
 
     /// Done for every root canvas before each frame is drawn.
     void FitToScreen();

@@ -2,8 +2,6 @@
 
 #include "engine/core/reflection/type_builder.h"
 
-#include <utility>
-
 namespace Velder {
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& type) {
@@ -21,18 +19,6 @@ bool CanvasGroup::AllowInteraction(const VelderEntity& entity) {
         }
     }
     return true;
-}
-
-void CanvasGroup::SetBlocksRaycasts(bool blocks) {
-    if (std::exchange(_blocksRaycasts, blocks) != blocks) {
-        NoteSettingChanged();
-    }
-}
-
-void CanvasGroup::SetIgnoreParentGroups(bool ignores) {
-    if (std::exchange(_ignoreParentGroups, ignores) != ignores) {
-        NoteSettingChanged();
-    }
 }
 
 void CanvasGroup::Modify(CanvasState& state) const {

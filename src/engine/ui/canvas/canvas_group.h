@@ -17,9 +17,9 @@ public:
 
     /// False lets pointers pass through.
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks);
+    void SetBlocksRaycasts(bool blocks) { SetHitSetting(_blocksRaycasts, blocks); }
     bool IgnoresParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignores);
+    void SetIgnoreParentGroups(bool ignores) { SetHitSetting(_ignoreParentGroups, ignores); }
 
     float alpha = 1;
     bool interactable = true;

@@ -7,8 +7,6 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
 
-#include <utility>
-
 namespace Velder {
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
@@ -18,12 +16,6 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
 }
 VELDER_REGISTER(Graphic);
-
-void Graphic::SetRaycastTarget(bool targeted) {
-    if (std::exchange(_raycastTarget, targeted) != targeted) {
-        NoteSettingChanged();
-    }
-}
 
 void Graphic::SetColor(Color color) {
     if (std::exchange(_color, color) != color) {

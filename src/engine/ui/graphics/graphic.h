@@ -43,7 +43,7 @@ public:
 
     /// Whether pointers hit it. They do so however transparent it is.
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool targeted);
+    void SetRaycastTarget(bool targeted) { SetHitSetting(_raycastTarget, targeted); }
 
 protected:
     void OnEnable() override;
