@@ -603,45 +603,12 @@ TEST_F(DragonsRoad, ANewKeeperPlaysTheFirstStartAndOnARestartOpensTheSecondIslan
     {
         // The first start: the terms, then the lessons lead from the first level to a fed dragon.
         Game& game = Start();
-        for (const char* step : {"wait Accept",
-                                 "tap Accept",
-                                 "wait Mentor/Bubble/Text",
-                                 "run 1",
-                                 "tap TapArea",
-                                 "run 1",
-                                 "tap TapArea",
-                                 "run 1",
-                                 "tap BattleButton",
-                                 "wait LevelStartPopup/Play",
-                                 "tap LevelStartPopup/Play",
-                                 "run 4",
-                                 "autoplay",
-                                 "wait WinPopup/Continue",
-                                 "tap WinPopup/Continue",
-                                 "wait Mentor/Bubble/Text",
-                                 "run 1",
-                                 "tap TapArea",
-                                 "run 1",
-                                 "tap MissionsButton",
-                                 "run 1.5",
-                                 "tap mission_button_101",
-                                 "run 2.5",
-                                 "tap Buy",
-                                 "run 4",
-                                 "tap TapArea",
-                                 "run 1",
-                                 "tap Collect",
-                                 "run 1.5",
-                                 "tap DragonButton",
-                                 "run 1.5",
-                                 "tap dragon_view_1",
-                                 "run 1.5",
-                                 "tap Feed",
-                                 "run 1",
-                                 "tap DragonDetailView/Close",
-                                 "run 1",
-                                 "tap MissionsPopupCore/Frame/Close",
-                                 "run 1"}) {
+        for (const char* step : Testing::kDragonsFirstStartToTheFarmBuilt) {
+            game.Do(step);
+        }
+        for (const char* step : {"run 4", "tap TapArea", "run 1", "tap Collect", "run 1.5", "tap DragonButton",
+                                 "run 1.5", "tap dragon_view_1", "run 1.5", "tap Feed", "run 1",
+                                 "tap DragonDetailView/Close", "run 1", "tap MissionsPopupCore/Frame/Close", "run 1"}) {
             game.Do(step);
         }
         EXPECT_EQ(game.Tree("TutorialScreenView_Core"), "");

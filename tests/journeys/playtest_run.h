@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,5 +32,32 @@ inline std::string PlayScript(const std::filesystem::path& scratch, const std::f
     EXPECT_EQ(status, 0) << printed.str();
     return printed.str();
 }
+
+/// A new keeper's first start on the dragons map, from the terms through the first level and its lessons to the Build
+/// of the farm that the first mission asks for.
+inline constexpr std::array kDragonsFirstStartToTheFarmBuilt = {"wait Accept",
+                                                                "tap Accept",
+                                                                "wait Mentor/Bubble/Text",
+                                                                "run 1",
+                                                                "tap TapArea",
+                                                                "run 1",
+                                                                "tap TapArea",
+                                                                "run 1",
+                                                                "tap BattleButton",
+                                                                "wait LevelStartPopup/Play",
+                                                                "tap LevelStartPopup/Play",
+                                                                "run 4",
+                                                                "autoplay",
+                                                                "wait WinPopup/Continue",
+                                                                "tap WinPopup/Continue",
+                                                                "wait Mentor/Bubble/Text",
+                                                                "run 1",
+                                                                "tap TapArea",
+                                                                "run 1",
+                                                                "tap MissionsButton",
+                                                                "run 1.5",
+                                                                "tap mission_button_101",
+                                                                "run 2.5",
+                                                                "tap Buy"};
 
 } // namespace Testing

@@ -200,3 +200,29 @@ TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader
     languages->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// Upright, the map's resource bar takes two rows, and a mission's banner comes down below both: it had stopped with
+// its ribbon and title behind the stars and the food. It passes behind the counters on its way, and rests clear of
+// them while it shows.
+TEST_F(MetaGameJourney, UprightAMissionsBannerComesDownBelowBothRowsOfTheResourceBar) {
+    windowSize = {720, 1280};
+    GameDriver& game = Start("dragons");
+    for (const char* step : Testing::kDragonsFirstStartToTheFarmBuilt) {
+        game.Execute(step);
+    }
+    const Ref<VelderEntity> banner = Testing::Only("GUI_Timeline/Mission");
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(RunWatching([&] { return OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size())); }, 5))
+        << "the banner of the farm built comes down";
+    // Down, it holds for a second.
+    game.Run(0.7f);
+    const Rect shown = Testing::DrawnUiArea(banner);
+    for (const char* counter : {"Lives", "Coins", "Stars", "Food"}) {
+        const Ref<VelderEntity> found = Testing::Only(std::string("GUI_HUDCore/ResourceBar/") + counter);
+        ASSERT_TRUE(found) << counter;
+        const Rect area = Testing::DrawnUiArea(found);
+        EXPECT_FALSE(area.Overlaps(shown)) << "the banner at " << Testing::Describe(shown) << " behind " << counter
+                                           << " at " << Testing::Describe(area);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

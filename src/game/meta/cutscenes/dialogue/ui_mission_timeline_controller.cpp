@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/material/material.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas/canvas.h"
@@ -93,6 +94,7 @@ void UIMissionTimelineController::Describe(TypeBuilder<UIMissionTimelineControll
     type.Field("_greyMaterial", &Self::_greyMaterial);
     type.Field("_offsetMovement", &Self::_offsetMovement);
     type.Field("_offsetMovementCore", &Self::_offsetMovementCore);
+    type.Field("_offsetMovementCoreUpright", &Self::_offsetMovementCoreUpright);
     type.Field("transitionTime", &Self::_transitionTime);
 }
 VELDER_REGISTER(UIMissionTimelineController);
@@ -161,7 +163,8 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     if (overMapHud) {
         DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
     }
-    SlideTo(_localPositionNotification.y - (overMapHud ? _offsetMovementCore : _offsetMovement));
+    const float overHud = Screen::Height() > Screen::Width() ? _offsetMovementCoreUpright : _offsetMovementCore;
+    SlideTo(_localPositionNotification.y - (overMapHud ? overHud : _offsetMovement));
     bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};

@@ -68,6 +68,8 @@ private:
     /// On the dragons map the banner shows over the map's HUD, not in a cutscene's letterbox, so it comes down
     /// further, below the resource bar.
     float _offsetMovementCore = 320;
+    /// The same on an upright screen, where the resource bar's counters take two rows and reach further down.
+    float _offsetMovementCoreUpright = 320;
     float _transitionTime = 0.5f;
 
     std::vector<MissionInfo> _missions;
