@@ -7,6 +7,7 @@
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/older_bombs.h"
+#include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
 
 #include <pugixml.hpp>
@@ -99,6 +100,23 @@ TEST_F(OlderBombsTest, ACrossBombsLineGoesThroughAStoneToTheEdgeAndItsSideLinesS
     EXPECT_FALSE(struck.contains({4, 2})) << "the stone holds the side line";
     EXPECT_TRUE(struck.contains({5, 2})) << "which goes on at the next step";
     EXPECT_TRUE(struck.contains({4, 0}));
+}
+
+TEST_F(OlderBombsTest, ACrossBombNamesItsCellsRoundTheBoardsDirectionsFromTheRight) {
+    ASSERT_TRUE(Build({"RGBY", "GBYR", "BYRG", "YRGB"}));
+    const Ref<CrossBomb> rocket = Place<CrossBomb>("CrossBomb", 1, 1);
+    rocket->left = false;
+    rocket->top = true;
+    std::vector<Ref<Slot>> named;
+    Project::onHitSolution.Add(&listener, [&](const Ref<HitContext>& hit) {
+        if (hit->reason == HitReason::BombExplosion && hit->group) {
+            named = *hit->group;
+        }
+    });
+    At(1, 1)->Hit(Make<HitContext>(At(1, 1)));
+    RunFrames(5);
+    // Listed top first, it still names the cell on its right before the one above at each step.
+    EXPECT_EQ(named, (std::vector<Ref<Slot>>{At(1, 1), At(2, 1), At(1, 2), At(3, 1), At(1, 3)}));
 }
 
 TEST_F(OlderBombsTest, AGreyColourBombClearsItsOwnColourWhateverItsPartnerAndGivesItsCellNoColour) {

@@ -164,10 +164,11 @@ Routine CrossBomb::Destroying() {
     const std::vector<Side> sides = Sides();
 
     // The centre lines go through everything; the lines beside them end before the first piece that stops blasts.
+    // The cells are gathered round the board's directions from the right, as the other line pieces gather theirs.
     std::vector<Ref<Slot>> group{own};
     std::vector<Side> directions = sides;
     for (int step = 1; !directions.empty(); ++step) {
-        for (const Side side : sides) {
+        for (const Side side : GridUtils::allSides) {
             if (std::ranges::find(directions, side) == directions.end()) {
                 continue;
             }
