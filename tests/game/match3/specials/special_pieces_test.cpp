@@ -167,6 +167,25 @@ TEST_F(SpecialPiecesTest, AnAreaBombInACornerHitsOnlyTheBoard) {
     EXPECT_EQ(Struck(), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}}));
 }
 
+TEST_F(SpecialPiecesTest, HolesInTheirWayStopNeitherARocketNorABomb) {
+    ASSERT_TRUE(Build({"RGBYRGB", "GBYR.BY", "BYRGBYR", "YRGBYRG", "RG.YRGB"}));
+    const Ref<CrossGrayBomb> rocket = Place<CrossGrayBomb>("HorizontalGrayBomb", 0, 0);
+    const Ref<GrayBomb> bomb = Place<GrayBomb>("GrayBomb", 3, 3);
+    rocket->Explode();
+    bomb->Explode();
+    ASSERT_TRUE(Gone(rocket));
+    ASSERT_TRUE(Gone(bomb));
+    Cells expected{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}};
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 1; ++dy) {
+            if (std::abs(dx) + std::abs(dy) < 4 && !(dx == 1 && dy == 0)) {
+                expected.insert({3 + dx, 3 + dy});
+            }
+        }
+    }
+    EXPECT_EQ(Struck(), expected) << "the line and the wave pass over the empty cells to those behind them";
+}
+
 /// With `ZARN_SHOTS` set, a picture of a board with each special piece, and of a rocket in flight, goes there.
 TEST_F(SpecialPiecesTest, PictureOfTheSpecialPieces) {
     const char* folder = std::getenv("ZARN_SHOTS");
