@@ -216,6 +216,27 @@ TEST_F(InstancePoolTest, DestroyedInstancesAreSkippedAndStrangersDestroyed) {
     EXPECT_EQ(VelderObjectPool::Spawn(prefab)->Name(), "Glint (1)");
 }
 
+TEST_F(InstancePoolTest, APoolGrowsOnlyToTheSizeAskedAndListsItsInstancesIntoTheCallersList) {
+    const Ref<InstancePool> pool = VelderObjectPool::CreatePool(prefab, 2);
+    EXPECT_EQ(VelderObjectPool::CreatePool(prefab, 1), pool);
+    EXPECT_EQ(pool->Count(), 2);
+    const Ref<VelderEntity> out = VelderObjectPool::Spawn(prefab);
+    const Ref<VelderEntity> waiting = ObjectPoolExtensions::GetInactive(prefab).at(0);
+    const Ref<VelderEntity> stranger = VelderEntity::Create();
+    EXPECT_TRUE(VelderObjectPool::IsSpawned(out));
+    EXPECT_FALSE(VelderObjectPool::IsInPoolAndInactive(out));
+    EXPECT_TRUE(VelderObjectPool::IsInPoolAndInactive(waiting));
+    EXPECT_FALSE(VelderObjectPool::IsSpawned(stranger) || VelderObjectPool::IsInPoolAndInactive(stranger));
+
+    ObjectPoolExtensions::EntityList list{stranger};
+    EXPECT_EQ(ObjectPoolExtensions::GetSpawned(prefab, list, true), (ObjectPoolExtensions::EntityList{stranger, out}));
+    EXPECT_EQ(ObjectPoolExtensions::GetInactive(prefab, list), (ObjectPoolExtensions::EntityList{waiting}));
+
+    VelderObjectPool::CreatePool(prefab, 5);
+    EXPECT_EQ(VelderObjectPool::CountInactive(prefab), 4);
+    EXPECT_EQ(pool->Count(), 5);
+}
+
 TEST_F(InstancePoolTest, StartupPoolsWaitForTheirMomentAndPutTheTemplateBack) {
     VelderEntity::Create()->AddComponent<Camera>();
     Spawn("VelderObjectPool: { StartupPoolMode: START, StartupPools: [{ size: 3, prefab: Glint }] }");

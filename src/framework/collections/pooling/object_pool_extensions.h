@@ -68,6 +68,17 @@ void DestroyPool(const Velder::Handle<T, Owning>& prefab) {
     VelderObjectPool::DestroyPool(Detail::EntityOf(prefab));
 }
 
+/// Into the caller's list, which is emptied first unless `appendList` is set.
+inline EntityList& GetSpawned(const Velder::Ref<Velder::VelderEntity>& prefab, EntityList& list,
+                              bool appendList = false) {
+    return VelderObjectPool::GetSpawned(prefab, list, appendList);
+}
+
+inline EntityList& GetInactive(const Velder::Ref<Velder::VelderEntity>& prefab, EntityList& list,
+                               bool appendList = false) {
+    return VelderObjectPool::GetInactive(prefab, list, appendList);
+}
+
 inline EntityList GetSpawned(const Velder::Ref<Velder::VelderEntity>& prefab) {
     EntityList list;
     return VelderObjectPool::GetSpawned(prefab, list);
