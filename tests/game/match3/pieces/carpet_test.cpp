@@ -4,6 +4,7 @@
 #include "game/match3/board/hit_context.h"
 #include "game/match3/goals/carpet_goals.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/shared_region.h"
 #include "game/match3/session/project.h"
@@ -77,6 +78,14 @@ TEST_F(CarpetTest, AHolderGoesOnceItsCellIsMarkedForCarpet) {
     ASSERT_TRUE(At(2, 1)->PutCarpet());
     Project::onSwapSuccess.Raise();
     EXPECT_FALSE(At(2, 1)->Find<CarpetHolder>());
+}
+
+TEST_F(CarpetTest, ACellOfTheDesignShowsTheHoldersTagOnlyWhereItListsAHolder) {
+    const Ref<SlotSettings> cell = Make<SlotSettings>(2, 1);
+    cell->content.push_back(Make<SlotContent>("Carpet", SlotContent::Type::Modifier));
+    EXPECT_FALSE(CarpetHolder::IsTagVisible(cell));
+    cell->content.push_back(Make<SlotContent>("CarpetHolder", SlotContent::Type::Modifier));
+    EXPECT_TRUE(CarpetHolder::IsTagVisible(cell));
 }
 
 } // namespace
