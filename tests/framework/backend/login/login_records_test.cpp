@@ -23,6 +23,19 @@ TEST(UserTest, UsersAreEqualByIdOrByASharedAccount) {
     EXPECT_TRUE(User(0, {{std::nullopt, "fb"}}).Equals(User(0, {{"any", "fb"}})));
 }
 
+TEST(UserTest, EqualUsersMayHashApartAndTheTextOfThePlayerHidesTheSession) {
+    EXPECT_EQ(User((std::uint64_t{1} << 32) + 5).GetHashCode(), 5) << "the id's low 32 bits";
+    EXPECT_NE(User(5, {{"123", "fb"}}).GetHashCode(), User(7, {{"123", "fb"}}).GetHashCode());
+
+    LocalUser player(5, "s3cr3t-session", {{"123", "fb"}});
+    player.AddName("Ana", "fb");
+    const std::string text = player.ToString();
+    EXPECT_TRUE(text.starts_with("[User: Id=5, Names=Ana, PhotoPaths=, Links=[UserMapping: Id=123, Provider=fb]"))
+        << text;
+    EXPECT_NE(text.find("TempId=" + player.TempId + "] // [LocalUser: SessionId="), std::string::npos) << text;
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << "the session id stays out of logs";
+}
+
 TEST(UserTest, ACopySharesOnlyTheNamesAndCombiningSharesNothing) {
     const LocalUser original(5, "session");
     LocalUser copy(original);
