@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Host::Billing {
@@ -28,8 +29,15 @@ std::string InLanguage(const YAML::Node& text, const std::string& language) {
 
 } // namespace
 
+// A store writes a price as the device's language writes amounts of that currency: in Spanish with a decimal comma and
+// the sign after the figure, "4,99 US$".
 std::string Product::FormattedPrice() const {
-    return fmt::format("${:.2f}", static_cast<double>(PriceMicros) / MicrosPerDollar);
+    std::string amount = fmt::format("{:.2f}", static_cast<double>(PriceMicros) / MicrosPerDollar);
+    if (UserLocale::LanguageCode() != "es") {
+        return "$" + amount;
+    }
+    std::ranges::replace(amount, '.', ',');
+    return amount + "\u00A0US$";
 }
 
 std::string Product::ToJson() const {

@@ -99,8 +99,11 @@ TEST_F(BillingTest, TheSheetSpeaksTheLanguageOfTheDevice) {
     }
     setenv("LC_ALL", "es_ES.UTF-8", 1);
     store.CallStatic("PurchaseProduct", "coins");
-    EXPECT_THAT(Dialogs::Top()->Message, AllOf(StartsWith("Monedas\n$4.99"), HasSubstr("No se cobra nada")));
+    EXPECT_THAT(Dialogs::Top()->Message, AllOf(StartsWith("Monedas\n4,99\u00A0US$"), HasSubstr("No se cobra nada")));
     Dialogs::Answer(1);
+    NextEvents();
+    store.CallStatic("RequestProductData", "coins");
+    EXPECT_THAT(NextEvents(), ElementsAre(HasSubstr("\"price\":\"4,99\u00A0US$\"")));
     unsetenv("LC_ALL");
 }
 

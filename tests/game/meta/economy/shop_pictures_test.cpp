@@ -75,7 +75,8 @@ protected:
         return config;
     }
 
-    /// The shop as its products come in: a bundle and three coin packs in their slots.
+    /// The shop as its products come in: a bundle and three coin packs in their slots, priced as a Spanish device
+    /// writes prices, the longest that the store gives.
     Ref<StorePopup> ShopWithCards(ResourcePool starterPack = {{"c", 800}, {"sd", 1}}) {
         const Ref<StorePopup> popup = Instantiate(Resources::Load<StorePopup>("Store/StorePopup"));
         stack->Push(popup->Entity(), true);
@@ -88,10 +89,13 @@ protected:
             card->Init(*item, nullptr, config, nullptr, price);
         };
         place("Store/StoreItemBundleCell", "Frame/Content/Static/Big0",
-              Offer("starter_pack", "Starter pack", std::move(starterPack), 1), "4.99$");
-        place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3000}}), "9.99$");
-        place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1000}}), "4.99$");
-        place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}), "1.99$");
+              Offer("starter_pack", "Starter pack", std::move(starterPack), 1), "2,99\u00A0US$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small0", Offer("coins_large", "", {{"c", 3500}}),
+              "14,99\u00A0US$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small1", Offer("coins_medium", "", {{"c", 1100}}),
+              "4,99\u00A0US$");
+        place("Store/StoreItemCell", "Frame/Content/Static/Small2", Offer("coins_small", "", {{"c", 300}}),
+              "0,99\u00A0US$");
         root->Find("Frame/Content/Loading")->Entity()->SetActive(false);
         root->Find("Frame/Content/Static/More")->Entity()->SetActive(true);
         RunFrames(2, 0.05f);
