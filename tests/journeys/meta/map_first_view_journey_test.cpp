@@ -773,3 +773,101 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndJourney,
                          [](const ::testing::TestParamInfo<Vector2>& screen) {
                              return Testing::ShapeName(screen.param);
                          });
+
+namespace {
+
+/// The islands that the dragons map opens on as they show on the screen, with their signs, buildings, dragons and
+/// bubbles; the hatchery's islet behind them apart, with its bubble.
+struct OpeningIslands {
+    Rect row;
+    Rect islet;
+    Rect first;
+};
+
+Rect Union(const Rect& one, const Rect& other) {
+    return Rect::MinMax(Vector2::Min(one.Min(), other.Min()), Vector2::Max(one.Max(), other.Max()));
+}
+
+OpeningIslands OpeningIslandsOnScreen() {
+    OpeningIslands seen;
+    seen.first = IslandOnScreen(Only("Islands Matrix/IslandLarge")).Area();
+    seen.row = seen.first;
+    for (const char* island : {"Islands Matrix/IslandMediumWide", "Islands Matrix/IslandSnowWide"}) {
+        seen.row = Union(seen.row, IslandOnScreen(Only(island)).Area());
+    }
+    for (const Ref<VelderEntity>& sign : ScreenReader::FindAll("GUI_IslandLock_Core")) {
+        seen.row = Union(seen.row, Testing::DrawnUiArea(sign));
+    }
+    seen.islet = IslandOnScreen(Only("HatcheryIslet")).Area();
+    if (const Ref<HatchingTooltipController> bubble = FindObjectOfType<HatchingTooltipController>()) {
+        seen.islet = Union(seen.islet, Testing::DrawnUiArea(bubble->Entity()));
+    }
+    return seen;
+}
+
+} // namespace
+
+// Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
+// map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
+// 4:3 to upright in the middle of that room with the hatchery's islet above them; and it turns through square without
+// a jump. It had kept them at the top of a 4:3 screen over an empty sky, and its view had leapt by half a square
+// screen's height between a window a pixel wider and one a pixel taller than square.
+TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    std::vector<std::pair<Vector2, Testing::CameraView>> views;
+    for (const Vector2 shape : {Vector2{2520, 1080},
+                                {1920, 1080},
+                                {1280, 720},
+                                {1440, 900},
+                                {1024, 768},
+                                {1040, 1000},
+                                {1001, 1000},
+                                {1000, 1000},
+                                {1000, 1001},
+                                {1000, 1040},
+                                {1536, 2048},
+                                {800, 1280},
+                                {720, 1280},
+                                {1080, 2520}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        views.emplace_back(shape, CameraView::Now());
+        const std::string at = " at " + Testing::ShapeName(shape);
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const OpeningIslands seen = OpeningIslandsOnScreen();
+        const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));
+        // The buttons below the islands: along the bottom, and the column at the left under islands that reach it.
+        float buttonsTop = 0;
+        for (const auto& [name, button] : FeatureButtons()) {
+            if (name != "SettingsButton" && button.XMax() > std::max(seen.row.x, 0.f)) {
+                buttonsTop = std::max(buttonsTop, button.YMax());
+            }
+        }
+        EXPECT_TRUE(screen.Contains(seen.first.Min()) && screen.Contains(seen.first.Max()))
+            << "the first island whole" << at << ": " << Testing::Describe(seen.first);
+        // The row that shows, cut at the screen's sides upright, stands between the bar and the buttons.
+        const Rect row = Rect::MinMax(Vector2::Max(seen.row.Min(), {0, 0}), Vector2::Min(seen.row.Max(), screen.Max()));
+        EXPECT_GT(row.y, buttonsTop) << "the islands over the buttons" << at << ": " << Testing::Describe(row);
+        EXPECT_LT(row.YMax(), bar.y) << "the islands under the bar" << at << ": " << Testing::Describe(row);
+        for (const auto& [name, button] : FeatureButtons()) {
+            EXPECT_FALSE(button.Overlaps(row) || button.Overlaps(seen.islet)) << name << " over the islands" << at;
+        }
+        // From 4:3 to upright, in the middle of that room with the islet above them.
+        if (shape.y >= shape.x * 0.75f) {
+            EXPECT_TRUE(seen.islet.y > row.YMax() && seen.islet.YMax() < bar.y)
+                << "the islet" << at << ": " << Testing::Describe(seen.islet);
+            const float room = bar.y - buttonsTop;
+            EXPECT_LT(std::abs((bar.y - seen.islet.YMax()) - (row.y - buttonsTop)), room * 0.2f)
+                << "above " << bar.y - seen.islet.YMax() << " and below " << row.y - buttonsTop << at;
+        }
+    }
+    // Through square the view changes as little as the HUD's own change asks for.
+    const auto viewAt = [&](Vector2 shape) {
+        return std::ranges::find_if(views, [&](const auto& view) { return view.first == shape; })->second;
+    };
+    const Testing::CameraView across = viewAt({1001, 1000});
+    const Testing::CameraView upright = viewAt({1000, 1001});
+    EXPECT_NEAR(upright.size, across.size, across.size * 0.01f);
+    EXPECT_LT((upright.position - across.position).Magnitude(), across.size * 0.1f);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -38,11 +38,17 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
         return std::pow(byWidth, 1 - matchWidthOrHeight) * std::pow(byHeight, matchWidthOrHeight);
     }
     if (screenMatchMode == ScreenMatchMode::Expand) {
-        const bool narrows =
-            narrowestWidth > 0 && narrowestWidth < referenceResolution.x && screenSize.x < screenSize.y;
-        return std::min(narrows ? screenSize.x / narrowestWidth : byWidth, byHeight);
+        return ExpandScale(screenSize, referenceResolution, narrowestWidth);
     }
     return std::max(byWidth, byHeight);
+}
+
+float CanvasScaler::ExpandScale(Vector2 screenSize, Vector2 reference, float narrowestWidth) {
+    if (reference.x <= 0 || reference.y <= 0) {
+        return 1;
+    }
+    const bool narrows = narrowestWidth > 0 && narrowestWidth < reference.x && screenSize.x < screenSize.y;
+    return std::min(narrows ? screenSize.x / narrowestWidth : screenSize.x / reference.x, screenSize.y / reference.y);
 }
 
 Vector2 CanvasScaler::ContentReach(Vector2 screenSize) const {

@@ -16,6 +16,9 @@ public:
     static void Describe(TypeBuilder<CanvasScaler>& type);
 
     float ScaleFor(Vector2 screenSize) const;
+    /// The scale that `Expand` gives a canvas without content: what something beside the UI, such as a camera that
+    /// keeps its view clear of the HUD, needs to know of the HUD's size.
+    static float ExpandScale(Vector2 screenSize, Vector2 reference, float narrowestWidth);
 
     Vector2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;

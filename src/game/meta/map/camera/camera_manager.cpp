@@ -9,6 +9,7 @@
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/hub/player_manager.h"
@@ -63,12 +64,13 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_actionEventSystem", &CameraManager::_actionEventSystem);
     type.Field("_initialCameraObject", &CameraManager::_initialCameraObject);
     type.Field("_framedAspect", &CameraManager::_framedAspect);
-    type.Field("_keepFramedTop", &CameraManager::_keepFramedTop);
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
     type.Field("_uprightShift", &CameraManager::_uprightShift);
-    type.Field("_squarerUprightRise", &CameraManager::_squarerUprightRise);
-    type.Field("_squarerUprightEarlyRise", &CameraManager::_squarerUprightEarlyRise);
-    type.Field("_squarerUprightEarlyRiseMost", &CameraManager::_squarerUprightEarlyRiseMost);
+    type.Field("_openingIslands", &CameraManager::_openingIslands);
+    type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
+    type.Field("_hudClearance", &CameraManager::_hudClearance);
+    type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
+    type.Field("_hudNarrowestWidth", &CameraManager::_hudNarrowestWidth);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -104,7 +106,17 @@ void CameraManager::Awake() {
     }
 }
 
-CameraManager::Framing CameraManager::FramingFor(float aspect) const {
+CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
+    if (screen.x <= 0 || screen.y <= 0) {
+        return {};
+    }
+    const Framing framing = ShapeFraming(screen.x / screen.y);
+    // A cutscene composes its own picture.
+    const bool opens = _openingIslands.width > 0 && _openingIslands.height > 0;
+    return opens && !_squareUpright && _framedSize > 0 ? CentredOnIslands(framing, screen) : framing;
+}
+
+CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     if (_framedAspect <= 0 || aspect <= 0) {
         return {};
     }
@@ -112,8 +124,7 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
         return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
     if (aspect >= 1) {
-        const float widening = _framedAspect / aspect;
-        return {widening, _keepFramedTop ? (widening - 1) * _framedSize : 0, 0};
+        return {_framedAspect / aspect, 0, 0};
     }
     if (_squareUpright) {
         return {_framedAspect, 0, 0};
@@ -125,11 +136,72 @@ CameraManager::Framing CameraManager::FramingFor(float aspect) const {
     // jumps aside as the screen turns square.
     const float shown = std::max(1.f, _framedAspect * aspect);
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
-    const float widening = shown / aspect;
-    const float squarer = std::max(0.f, aspect - 1 / _framedAspect);
-    const float rise = std::max(_squarerUprightRise * squarer,
-                                std::min(_squarerUprightEarlyRise * squarer, _squarerUprightEarlyRiseMost));
-    return {widening, -_uprightShift.y - rise * 2 * _framedSize * widening, _uprightShift.x * aside};
+    return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+}
+
+namespace {
+
+/// Where a view's centre goes along one of its axes to show the span from `low` to `high` in the part of it from
+/// `room.x` to `room.y` about its centre: in the middle of that part when it fits, and otherwise as near `preferred`
+/// as it can stand without that part reaching past either end of the span. The two meet where the span just fits, so
+/// that the view moves smoothly as the screen's shape changes.
+float Place(float low, float high, Vector2 room, float preferred) {
+    if (high - low <= room.y - room.x) {
+        return (low + high - room.x - room.y) / 2;
+    }
+    return std::clamp(preferred, low - room.x, high - room.y);
+}
+
+/// How much less than their whole height the room may be where what stands behind the islands slides out of view,
+/// as a share of that height: over this range it goes from the top of the room to out of sight above it.
+constexpr float kBehindFade = 0.15f;
+/// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole.
+constexpr float kMostBackAcross = 1.06f;
+/// The HUD's canvas is laid out for this screen.
+constexpr Vector2 kHudReference{1280, 720};
+
+} // namespace
+
+CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 screen) const {
+    const Rect& islands = _openingIslands;
+    const float preferredSideways = framing.sideways;
+    const float hudScale = CanvasScaler::ExpandScale(screen, kHudReference, _hudNarrowestWidth);
+    const bool upright = screen.y > screen.x;
+    // In shares of the screen's height, as the view's own height scales them into the world.
+    const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    const float whole = std::max(_openingBehindTop, islands.YMax()) - islands.y;
+    // Where the view has room for the islands, about its centre in world units.
+    Vector2 up;
+    const auto fit = [&] {
+        const float size = _framedSize * framing.widening;
+        const Vector2 across{-size * screen.x / screen.y + clearance.z * 2 * size, size * screen.x / screen.y};
+        framing.sideways = Place(islands.x, islands.XMax(), across, preferredSideways);
+        // Islands that reach past the room beside the column, as far as its width, stand above it.
+        const float intoColumn = across.x - (islands.x - framing.sideways);
+        const float overColumn = clearance.z > 0 ? std::clamp(intoColumn / (clearance.z * 2 * size), 0.f, 1.f) : 0;
+        const float bottom = std::max(clearance.y, Maths::Lerp(clearance.y, clearance.w, overColumn));
+        up = {size * (2 * bottom - 1), size * (1 - 2 * clearance.x)};
+    };
+    fit();
+    // Upright there is height enough to show what stands behind the islands too, if the view stands a little back
+    // where a column of buttons narrows the room; across, where a little is enough. Standing back less the more it
+    // would take, the view leaves it out of sight as the screen widens without a jump.
+    if (const float room = up.y - up.x; room > 0 && room < whole) {
+        const float back = whole / room;
+        framing.widening *= upright ? back : std::max(1.f, std::min(back, 2 * kMostBackAcross - back));
+        fit();
+    }
+    // Where the room has no height for what stands behind them, the islands stay as near where the framed picture
+    // shows them as the room allows: a lesson's mentor, standing below them on a wide screen, keeps clear of them and
+    // of their signs there.
+    const float onIslands = std::min(0.f, islands.y - up.x);
+    float centre = onIslands;
+    if (_openingBehindTop > islands.YMax()) {
+        const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);
+        centre = Maths::Lerp(onIslands, Place(islands.y, _openingBehindTop, up, onIslands), shown);
+    }
+    framing.drop = -centre;
+    return framing;
 }
 
 void CameraManager::Reframe(bool staysPut) {
@@ -138,7 +210,7 @@ void CameraManager::Reframe(bool staysPut) {
     if (_framedSize <= 0 || !cameraObject) {
         return;
     }
-    const Framing framing = FramingFor(Screen::Aspect());
+    const Framing framing = FramingFor(Screen::Size());
     const float factor = framing.widening / _framing.widening;
     if (Maths::Approximately(factor, 1) && Maths::Approximately(framing.drop, _framing.drop) &&
         Maths::Approximately(framing.sideways, _framing.sideways)) {

@@ -116,10 +116,14 @@ private:
     void OnEnable() override;
     void Start() override;
     void LateUpdate() override;
-    /// The framing for a screen of that width over height. A screen narrower than the one the map was framed for
-    /// keeps the framed width in view, showing more sky above and below rather than cutting the islands at its sides;
-    /// a landscape screen of a `_keepFramedTop` map shows all of it below.
-    Framing FramingFor(float aspect) const;
+    /// The framing for a screen of that size. A screen narrower than the one the map was framed for keeps the framed
+    /// width in view, showing more sky above and below rather than cutting the islands at its sides; a map that says
+    /// where its islands lie in the framed picture has them in the middle of what the HUD leaves free.
+    Framing FramingFor(Velder::Vector2 screen) const;
+    /// The framing of the screen's shape alone.
+    Framing ShapeFraming(float aspect) const;
+    /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
+    Framing CentredOnIslands(Framing framing, Velder::Vector2 screen) const;
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it. A camera that stays put keeps its place, as a view that a cutscene
     /// composed does: the framed picture's shift is for the map's own views.
@@ -176,10 +180,6 @@ private:
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;
-    /// The widened view keeps the framed picture's top edge and shows the added height below it, for a map that holds
-    /// something out of the framed view behind its islands. A portrait screen has room enough to show that too, and
-    /// centres the framed picture, moved by `_uprightShift`.
-    bool _keepFramedTop = false;
     /// A screen wider than the framed one keeps the framed picture's left edge and shows the added width on its right,
     /// for a map whose neighbouring island lies just beyond the framed picture's left edge: centred, the edge would
     /// cut it in two.
@@ -189,15 +189,19 @@ private:
     /// view as wide as the framed height; a squarer screen's wider view stands as much nearer the middle as it shows
     /// more of the width.
     Velder::Vector2 _uprightShift;
-    /// How far an upright view rises on a squarer screen than the tallest that the framing fits, as a share of its
-    /// height for each unit of width over height past that one's: the HUD's top bar scales with the screen's width,
-    /// so it reaches further down a squarer screen, and what the picture shows at its top, with the tooltips over it,
-    /// stays clear of the bar. Zero for a map that shows nothing there.
-    float _squarerUprightRise = 0;
-    /// A steeper rise at first, up to a share of the view's height at most: the picture's top comes close to the bar
-    /// already on a screen a little squarer than a tall phone's, such as a 10:16 one. Zero for none.
-    float _squarerUprightEarlyRise = 0;
-    float _squarerUprightEarlyRiseMost = 0;
+    /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
+    /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
+    Velder::Rect _openingIslands;
+    /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
+    /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
+    float _openingBehindTop = 0;
+    /// What the HUD takes of the screen, in its canvas's units: at its top, at its bottom, at its left, and how high
+    /// from the bottom a column of buttons at the left reaches, which islands too wide for the room beside it stand
+    /// above; held across and upright, where its bar has two rows. Then the width below which an upright screen
+    /// scales the HUD by its width.
+    Velder::Vector4 _hudClearance;
+    Velder::Vector4 _hudClearanceUpright;
+    float _hudNarrowestWidth = 0;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
