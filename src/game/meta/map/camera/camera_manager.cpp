@@ -71,6 +71,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
     type.Field("_hudNarrowestWidth", &CameraManager::_hudNarrowestWidth);
+    type.Field("_lessonRoom", &CameraManager::_lessonRoom);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -191,10 +192,10 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         framing.widening *= upright ? back : std::max(1.f, std::min(back, 2 * kMostBackAcross - back));
         fit();
     }
-    // Where the room has no height for what stands behind them, the islands stay as near where the framed picture
-    // shows them as the room allows: a lesson's mentor, standing below them on a wide screen, keeps clear of them and
-    // of their signs there.
-    const float onIslands = std::min(0.f, islands.y - up.x);
+    // Without the islet, on a wide screen, they stand above the room that a lesson's mentor takes below them, that he
+    // need not stand over their signs.
+    const float mentor = _framedSize * framing.widening * (2 * _lessonRoom * hudScale / screen.y - 1);
+    const float onIslands = Place(islands.y, islands.YMax(), {std::max(up.x, mentor), up.y}, 0);
     float centre = onIslands;
     if (_openingBehindTop > islands.YMax()) {
         const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);
