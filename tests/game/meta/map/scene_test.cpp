@@ -274,17 +274,16 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     }
 }
 
-// The hatchery's islet lies behind the dragons map's islands, just beyond the top edge of the view: no part of it
-// shows over the resource bar, at 16:9 or on a 4:3 screen, where the view keeps its framed top edge and the added
-// height shows below the islands.
+// The hatchery's islet lies behind the dragons map's islands, just beyond the top edge of a 16:9 view: no part of it
+// shows over the resource bar there, on a wide screen or a tall one.
 TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2560, 1080}}) {
         Screen::SetResolution(width, height);
         SceneManager::LoadScene("DragonCoreScene");
         RunFrames(1);
         const Ref<Camera> camera = Camera::Main();
         ASSERT_TRUE(camera);
-        EXPECT_NEAR(camera->orthographicSize * float(width) / float(height), 15 * 1.7778f, 0.01f);
+        EXPECT_NEAR(camera->orthographicSize, 15, 0.01f);
         const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
         const Ref<MeshFilter> rock = islet->GetComponent<MeshFilter>();
         ASSERT_TRUE(rock && rock->mesh);
@@ -296,7 +295,8 @@ TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
     }
 }
 
-// Both maps keep what a 16:9 screen shows of them in view at every shape of window across; upright they keep its
+// Both maps keep what a 16:9 screen shows of them in view at every shape of window across, but for the sky below the
+// dragons map's islands on a squarer screen; upright they keep its
 // height in view and show the world at the scale that the same screen held across shows it, so that an island and
 // its sign read as well, where the whole width had shown them at little more than half that size. A window resized
 // from one shape to another shows what a start in the new shape shows, and keeps the player's zoom and pan.
@@ -323,9 +323,12 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         for (const auto [width, height] : kShapes) {
             const Ref<Camera> camera = OpenAt(scene, width, height);
             const bool upright = height > width;
+            // The dragons map's view rises on a squarer screen to show the islet behind the islands, leaving sky
+            // below them that the framed picture holds.
+            const bool rises = scene == std::string("DragonCoreScene") && !upright && width < height * 1.7f;
             for (const Vector3& point : picture) {
                 const Vector3 seen = camera->WorldToViewportPoint(point);
-                EXPECT_TRUE((upright || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) && seen.y > -1e-3f &&
+                EXPECT_TRUE((upright || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) && (rises || seen.y > -1e-3f) &&
                             seen.y < 1 + 1e-3f)
                     << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
             }
@@ -338,7 +341,8 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
             fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());
         }
         // From 16:9 through every shape, starting from a zoomed and panned view: each shape frames as a fresh start
-        // would, times the player's zoom.
+        // would, times the player's zoom, within the limits that a pan keeps; a view that the new shape takes past
+        // them comes back inside as a pan would, and keeps that place.
         Screen::SetResolution(1280, 720);
         SceneManager::LoadScene(scene);
         RunFrames(2);
@@ -347,15 +351,17 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         ASSERT_TRUE(controller) << scene;
         controller->DoZoom(0.8f, {640, 360}, false);
         controller->MovePosition({0.5f, 0, 0.5f});
-        const Vector3 panned = controller->GetTransform()->Position() - fresh.back().second;
+        Vector3 panned = controller->GetTransform()->Position() - fresh.back().second;
         for (size_t shape = 0; shape < std::size(kShapes); ++shape) {
             Screen::SetResolution(kShapes[shape].width, kShapes[shape].height);
             RunFrames(2);
             const Ref<Camera> camera = controller->Camera();
             EXPECT_NEAR(camera->orthographicSize, fresh[shape].first * 0.8f, 1e-3f) << scene << " " << shape;
             EXPECT_NEAR(controller->AccumZoom(), 0.8f, 1e-4f) << scene << " " << shape;
-            EXPECT_LT((camera->GetTransform()->Position() - panned - fresh[shape].second).Magnitude(), 1e-3f)
+            const Vector3 now = camera->GetTransform()->Position();
+            EXPECT_LT((now - controller->ClampPositionInsideBounds(fresh[shape].second + panned)).Magnitude(), 1e-3f)
                 << scene << " " << shape;
+            panned = now - fresh[shape].second;
         }
     }
 }
@@ -463,7 +469,9 @@ TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
 
 // An upright phone opens on a part of the framed picture's width, aside of its middle; a squarer upright screen shows
 // more of the width and stands as much nearer the middle: it reaches no farther past the picture's sides than the
-// phone does, and turning it square moves the view no more than a little.
+// phone does, and turning it square moves the view no more than a little. The dragons map's view may stand aside
+// by as much as the column of buttons that its HUD has at the left upright, to keep the islands clear of it: a
+// seventh of a narrow HUD's width.
 TEST_F(MapSceneTest, ASquarerUprightScreenOpensNearerTheFramedPicturesMiddleAndNoFartherPastItsSides) {
     struct Shape {
         int width;
@@ -483,8 +491,10 @@ TEST_F(MapSceneTest, ASquarerUprightScreenOpensNearerTheFramedPicturesMiddleAndN
             const float to = camera->ViewportToWorldPoint({1, 0.5f, 40}).x;
             past.push_back(std::max({left - from, to - right, 0.f}));
             middles.push_back((from + to) / 2);
-            EXPECT_LE(past.back(), past.front() + 1e-3f) << scene << " " << width << "x" << height;
+            const float column = scene == std::string("DragonCoreScene") ? (to - from) * 140 / 960 : 0;
+            EXPECT_LE(past.back(), past.front() + column + 1e-3f) << scene << " " << width << "x" << height;
         }
-        EXPECT_LT(std::abs(middles[3] - middles[4]), 0.5f) << scene;
+        const float column = scene == std::string("DragonCoreScene") ? (right - left) * 140 / 960 : 0;
+        EXPECT_LT(std::abs(middles[3] - middles[4]), 0.5f + column) << scene;
     }
 }

@@ -71,7 +71,6 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
     type.Field("_hudNarrowestWidth", &CameraManager::_hudNarrowestWidth);
-    type.Field("_lessonRoom", &CameraManager::_lessonRoom);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -155,7 +154,7 @@ float Place(float low, float high, Vector2 room, float preferred) {
 
 /// How much less than their whole height the room may be where what stands behind the islands slides out of view,
 /// as a share of that height: over this range it goes from the top of the room to out of sight above it.
-constexpr float kBehindFade = 0.15f;
+constexpr float kBehindFade = 0.05f;
 /// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole.
 constexpr float kMostBackAcross = 1.06f;
 /// The HUD's canvas is laid out for this screen.
@@ -192,10 +191,9 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         framing.widening *= upright ? back : std::max(1.f, std::min(back, 2 * kMostBackAcross - back));
         fit();
     }
-    // Without the islet, on a wide screen, they stand above the room that a lesson's mentor takes below them, that he
-    // need not stand over their signs.
-    const float mentor = _framedSize * framing.widening * (2 * _lessonRoom * hudScale / screen.y - 1);
-    const float onIslands = Place(islands.y, islands.YMax(), {std::max(up.x, mentor), up.y}, 0);
+    // Where the room has no height for what stands behind them, the islands stay where the framed picture shows
+    // them, as far as the room allows: lower, the islet would show cut at the top edge.
+    const float onIslands = std::min(0.f, islands.y - up.x);
     float centre = onIslands;
     if (_openingBehindTop > islands.YMax()) {
         const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);

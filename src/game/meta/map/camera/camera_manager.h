@@ -202,9 +202,6 @@ private:
     Velder::Vector4 _hudClearance;
     Velder::Vector4 _hudClearanceUpright;
     float _hudNarrowestWidth = 0;
-    /// How high from the bottom, in the HUD's canvas units, a lesson's mentor stands below the islands where the
-    /// screen has no height for what stands behind them.
-    float _lessonRoom = 0;
     bool _squareUpright = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
