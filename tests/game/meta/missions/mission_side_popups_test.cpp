@@ -20,6 +20,7 @@
 #include "game/meta/missions/cells/mission_side_cells.h"
 #include "game/meta/missions/model/mission_group_type_model.h"
 #include "game/meta/missions/popups/dragon_required_mission_popup.h"
+#include "game/meta/missions/popups/mission_core_scroll_view.h"
 #include "game/meta/missions/popups/missions_core_popup.h"
 #include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/missions/popups/popup_island_complete.h"
@@ -136,6 +137,45 @@ TEST_F(MissionSidePopupsTest, BothMissionsPopupsOpenAndCloseWithoutAPlayer) {
     core->OnCloseButtonPressed();
     RunFrames(5);
     EXPECT_EQ(stack->Count(), 0);
+}
+
+TEST_F(MissionSidePopupsTest, TheCoreListTakesRowsInsertedRemovedOrReplacedAndShowsThemInOrder) {
+    const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
+    core->Init(nullptr, {}, stack, {}, MissionsCorePopup::MissionTab::MISSIONS);
+    RunFrames(30);
+    const Ref<MissionCoreScrollView> list =
+        core->GetTransform()->Find("Frame/Content/List")->Entity()->GetComponent<MissionCoreScrollView>();
+    ASSERT_TRUE(list);
+    const auto row = [](int id) {
+        return MissionCoreCellItemModel(id, "Mission", 0, 0, 1, "", nullptr, nullptr, "", false, false);
+    };
+    // The missions of the list's rows, in order; each cell in sight shows the mission of its own row.
+    const auto rows = [&list] {
+        std::vector<int> ids;
+        for (int index = 0; index < static_cast<int>(list->Params().Data.size()); ++index) {
+            const int id = list->Params().Data[index].Id;
+            const Ref<MissionCoreCellItemViews> cell = list->GetItemViewsHolderIfVisible(index);
+            EXPECT_TRUE(!cell || cell->MissionId() == id) << "row " << index;
+            ids.push_back(id);
+        }
+        return ids;
+    };
+
+    list->SetItems({row(101), row(102)});
+    RunFrames(2);
+    EXPECT_EQ(rows(), (std::vector<int>{101, 102}));
+    EXPECT_EQ(list->VisibleItemsCount(), 2);
+    list->AddItemsAt(1, {row(105), row(106)});
+    RunFrames(2);
+    EXPECT_EQ(rows(), (std::vector<int>{101, 105, 106, 102}));
+    list->RemoveItemFrom(0, 2);
+    RunFrames(2);
+    EXPECT_EQ(rows(), (std::vector<int>{106, 102}));
+    EXPECT_EQ(list->VisibleItemsCount(), 2);
+    list->RemoveItemFrom(1, 5);
+    RunFrames(2);
+    EXPECT_EQ(rows(), (std::vector<int>{106})) << "a count beyond the end removes up to it";
+    EXPECT_EQ(list->VisibleItemsCount(), 1);
 }
 
 TEST_F(MissionSidePopupsTest, TheRibbonNamesTheTabShown) {
