@@ -5,6 +5,8 @@
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
+#include "game/meta/dragons/detail/dragon_detail_view.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
@@ -145,6 +147,35 @@ TEST_F(CoreMissionEggsTest, CoralsMissionKeepsItsFrostEggUntilTheHatcheryIsFreeA
     const Ref<VelderEntity> next = VelderEntity::Find("mission_104");
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->GetTransform()->Find("RewardEgg")->Entity()->IsActiveSelf()) << "it gives no egg";
+}
+
+TEST_F(CoreMissionEggsTest, ATapOnAMissionForADragonWhoseParentsAreAtHandLeadsToTheBreeding) {
+    // Coral's mission, with Ember and Ripple, its parents, at home and nothing in the hatchery.
+    OpenMap(Keeper("",
+                   Done(101) + ", " + Done(102) +
+                       R"(, {"id": 103, "current_step": 0, "pending_progress": false, "new": false})",
+                   0));
+    const Ref<MissionsCorePopup> popup = OpenMissions();
+    RunSeconds(2);
+    popup->OnMissionSelected(103, {});
+    RunFrames(5);
+    EXPECT_TRUE(TopView().As<ScreenControllerBreedingViewFront>()) << "the breeding screen is on top";
+}
+
+TEST_F(CoreMissionEggsTest, ATapOnAMissionForADragonWhoseParentIsMissingLeadsToTheDragonsPage) {
+    // Coral's mission without Ember, one of its parents.
+    std::string player = Keeper("",
+                                Done(101) + ", " + Done(102) +
+                                    R"(, {"id": 103, "current_step": 0, "pending_progress": false, "new": false})",
+                                0);
+    const std::string ember = R"({"id": 1, "level": 1}, )";
+    player.erase(player.find(ember), ember.size());
+    OpenMap(player);
+    const Ref<MissionsCorePopup> popup = OpenMissions();
+    RunSeconds(2);
+    popup->OnMissionSelected(103, {});
+    RunFrames(5);
+    EXPECT_TRUE(TopView().As<DragonDetailView>()) << "Coral's page is on top";
 }
 
 TEST_F(CoreMissionEggsTest, AMissionDoneAtItsStartWaitsForTheMissionsToGiveItsEgg) {
