@@ -1,5 +1,6 @@
 #include "../rules_fixture.h"
 #include "engine/assets/resources.h"
+#include "engine/core/random.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/goals/ingredients_goal.h"
 #include "game/match3/kit/content/content.h"
@@ -80,12 +81,42 @@ TEST_F(IngredientsTest, AnIngredientStandingOnTheExitGoesAtTheNextSwap) {
     EXPECT_FALSE(At(0, 0)->Chip());
 }
 
-TEST_F(IngredientsTest, GeneratorsMakeNoIngredientWithoutAnIngredientsGoalOrUnderARainbowLock) {
+TEST_F(IngredientsTest, GeneratorsMakeIngredientsOnlyWhileTheGoalWantsMoreThanTheBoardHolds) {
+    // The board holds one ingredient.
+    struct Case {
+        int active;
+        int target;
+        float chance;
+        bool made;
+    };
+    const Ref<IngredientsGoal> goal = Spawn("{ IngredientsGoal: {} }")->GetComponent<IngredientsGoal>();
+    SessionInfo::current->goals.push_back(goal);
+    for (const Case& each : {Case{5, 5, 2, true}, Case{1, 5, 2, false}, Case{5, 1, 2, false},
+                             Case{5, 0, 2, false}, Case{5, 5, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << each.active << " " << each.target << " " << each.chance);
+        IngredientsGoal::activeCount = each.active;
+        IngredientsGoal::targetCount = each.target;
+        IngredientsGoal::generateRandomValue = each.chance;
+        EXPECT_EQ(ingredient->GenerationCondition(), each.made);
+    }
+}
+
+TEST_F(IngredientsTest, TheGenerationTestDrawsItsChanceBeforeAskingTheGoalButNotUnderARainbowLock) {
     IngredientsGoal::activeCount = IngredientsGoal::targetCount = 5;
-    IngredientsGoal::generateRandomValue = 1;
+    IngredientsGoal::generateRandomValue = 2;
+    Random::Seed(7);
+    const float first = Random::Value();
+    const float second = Random::Value();
+
+    Random::Seed(7);
     EXPECT_FALSE(ingredient->GenerationCondition()) << "the level has no ingredients goal";
+    EXPECT_EQ(Random::Value(), second);
+
+    SessionInfo::current->goals.push_back(Spawn("{ IngredientsGoal: {} }")->GetComponent<IngredientsGoal>());
     ISlotContent::rainbowLockers.push_back(ingredient);
+    Random::Seed(7);
     EXPECT_FALSE(ingredient->GenerationCondition());
+    EXPECT_EQ(Random::Value(), first);
 }
 
 } // namespace
