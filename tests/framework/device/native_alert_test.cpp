@@ -77,6 +77,27 @@ TEST_P(NativeAlertTest, TheSignatureFollowsTheMessageAndTheTypedTextComesBack) {
     EXPECT_THAT(notes, ElementsAre("1hello world"));
 }
 
+TEST_F(DeviceTest, AnIosAnswerReadsTheButtonBeforeTheFirstBlankAndTheTypedTextAfterIt) {
+    RunOn(RuntimePlatform::IPhonePlayer);
+    const auto handler = VelderEntity::Create()->AddComponent<Tessaro::Utils::NativeCallsHandler>();
+    struct Case {
+        const char* message;
+        const char* note;
+    };
+    for (const Case& each : {Case{"2 hello world", "2:hello world"}, Case{"x", "0:"}, Case{"1", "1:"}}) {
+        const Ref<IosAlertView> alert = Make<IosAlertView>();
+        alert->NativeHandler = handler;
+        alert->SetButtons({"A", "B", "C"});
+        alert->Show({&owner, [this, alert](int result) {
+                         notes.push_back(std::to_string(result) + ":" + alert->InputText());
+                     }});
+        alert->ResultMessage(each.message);
+        alert->ResultMessage("1 again");
+        EXPECT_EQ(notes.back(), each.note);
+    }
+    EXPECT_EQ(notes.size(), 3u) << "only the first answer counts";
+}
+
 TEST_F(DeviceTest, DisposingAnAndroidAlertClosesItEvenBeforeItIsBuilt) {
     for (const int framesShown : {0, 1}) {
         const Ref<IAlertView> alert = Make<AlertView>();
