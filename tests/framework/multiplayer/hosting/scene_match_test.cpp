@@ -1,7 +1,9 @@
 #include "engine/core/application.h"
 #include "engine/scene/transform.h"
+#include "framework/backend/crash/i_crash_reporter.h"
 #include "framework/collections/pooling/velder_object_pool.h"
 #include "framework/core/dependency/dependency_container.h"
+#include "framework/multiplayer/behaviours/network_behaviour_container_coders.h"
 #include "framework/multiplayer/controllers/network_server_scene_controller.h"
 #include "framework/multiplayer/installer/multiplayer_installer.h"
 #include "framework/multiplayer/match/tiny_scene_host.h"
@@ -36,6 +38,26 @@ protected:
     }
 
     Ref<TinySceneHost> _host;
+};
+
+/// Keeps the messages of the failures reported to it.
+class ReportRecorder final : public Velder::Object, public Tessaro::Crash::ICrashReporter {
+public:
+    void ForceCrash() override {}
+    bool ErrorLogActive() const override { return false; }
+    void SetErrorLogActive(bool) override {}
+    bool ExceptionLogActive() const override { return false; }
+    void SetExceptionLogActive(bool) override {}
+    bool WasEnabled() const override { return true; }
+    bool IsEnabled() const override { return true; }
+    void Enable() override {}
+    void Disable() override {}
+    void ClearUniqueExceptions() override {}
+    void SendCrashesBeforeLogin(Velder::Callback<> callback) override { callback(); }
+    void ReportHandledException(const std::exception& exception) override { reports.emplace_back(exception.what()); }
+    void Dispose() override {}
+
+    std::vector<std::string> reports;
 };
 
 } // namespace
@@ -178,6 +200,24 @@ TEST_F(SceneMatch, ClientSceneBehavioursJoinEveryNewClientScene) {
         ctrl->Restart(ctrl->Client());
         EXPECT_EQ(ctrl->Scene()->GetBehaviour<NetworkPhysicsWorld>(), world);
     }
+    ctrl->Dispose();
+    container->Dispose();
+}
+
+TEST_F(SceneMatch, AClientSceneThatCannotBeReadIsReportedToTheCrashReporter) {
+    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+    container->Bind<Tessaro::Network::LocalNetworkServerFactory>().ToInstance(
+        Make<Tessaro::Network::LocalNetworkServerFactory>());
+    container->Bind<Tessaro::Network::INetworkClientFactory>().ToMethod([](auto& resolver) {
+        return Make<Tessaro::Network::LocalNetworkClientFactory>(
+            resolver.template Resolve<Tessaro::Network::LocalNetworkServerFactory>());
+    });
+    const auto reporter = Make<ReportRecorder>();
+    container->Bind<Tessaro::Crash::ICrashReporter>().ToInstance(reporter);
+    container->Install(Make<MultiplayerInstaller>());
+    const auto ctrl = container->Resolve<VelderNetworkClientSceneController>();
+    ctrl->HandleException.Raise(BehaviourParseException(7, nullptr));
+    EXPECT_EQ(reporter->reports, std::vector<std::string>{"Failed parsing the behaviour with code: 7"});
     ctrl->Dispose();
     container->Dispose();
 }
