@@ -121,6 +121,37 @@ TEST_F(EventTrackerTest, AnUrgentEventGoesAtOnceAndIsDroppedAfterItsFirstAnswer)
     EXPECT_THAT(server.Requests().To("track"), SizeIs(1));
 }
 
+TEST_F(EventTrackerTest, ABatchThatMayPassLaterWaitsWithItsNumberAndAnErrorAnswerDropsItWithThatError) {
+    ASSERT_FALSE(LogIn().HasError());
+    std::vector<std::pair<EventTrackerErrorType, int>> errors;
+    tracker->GeneralError.Add(
+        &owner, [&](EventTrackerErrorType type, const Base::Error& error) { errors.emplace_back(type, error.Code); });
+    std::vector<int> outcomes;
+    tracker->TrackSystemEvent("game.level_up", nullptr,
+                              {&owner, [&](const Base::Error& error) { outcomes.push_back(error.Code); }});
+
+    server.Intervene().Fail("track", 503);
+    tracker->Send();
+    Settle();
+    EXPECT_THAT(outcomes, IsEmpty()) << "a failure that may pass keeps the event";
+    EXPECT_FALSE(tracker->Synced());
+
+    server.Intervene().Answer("track", {.status = 400, .body = R"({"error": {"code": 482, "message": "Session lost"}})"});
+    tracker->Send();
+    Settle();
+    const std::vector<Ref<AttrDic>> posted = Posted("track");
+    ASSERT_THAT(posted, SizeIs(2));
+    EXPECT_EQ(posted[0]->GetValue("num")->ToInt(), 1);
+    EXPECT_EQ(posted[1]->GetValue("num")->ToInt(), 1) << "a retried event keeps its number";
+    EXPECT_TRUE(tracker->Synced());
+    EXPECT_THAT(outcomes, ElementsAre(482)) << "the body's error reaches the event";
+    EXPECT_THAT(errors, ElementsAre(std::pair{EventTrackerErrorType::SessionLost, 482}));
+
+    tracker->Send();
+    Settle();
+    EXPECT_THAT(Posted("track"), SizeIs(2)) << "an error answer drops the batch";
+}
+
 TEST_F(EventTrackerTest, ScriptsTrackEventsAndHearTheApplicationsWarningsAndQuit) {
     using namespace Tessaro::ScriptEvents;
     ASSERT_FALSE(LogIn().HasError());
