@@ -32,6 +32,18 @@ protected:
         }
     }
 
+    /// A container whose clients connect through the process itself.
+    static Ref<Tessaro::Dependency::DependencyContainer> LocalContainer() {
+        const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+        container->Bind<Tessaro::Network::LocalNetworkServerFactory>().ToInstance(
+            Make<Tessaro::Network::LocalNetworkServerFactory>());
+        container->Bind<Tessaro::Network::INetworkClientFactory>().ToMethod([](auto& resolver) {
+            return Make<Tessaro::Network::LocalNetworkClientFactory>(
+                resolver.template Resolve<Tessaro::Network::LocalNetworkServerFactory>());
+        });
+        return container;
+    }
+
     Ref<TinySceneHost> Host(std::string installers = "Installers/TinySceneMatch") {
         _host = Make<TinySceneHost>(std::move(installers));
         return _host;
@@ -184,13 +196,7 @@ TEST_F(SceneMatch, TheInstallerGivesOneClientControllerUnderBothTypesAndAServerW
 }
 
 TEST_F(SceneMatch, ClientSceneBehavioursJoinEveryNewClientScene) {
-    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
-    container->Bind<Tessaro::Network::LocalNetworkServerFactory>().ToInstance(
-        Make<Tessaro::Network::LocalNetworkServerFactory>());
-    container->Bind<Tessaro::Network::INetworkClientFactory>().ToMethod([](auto& resolver) {
-        return Make<Tessaro::Network::LocalNetworkClientFactory>(
-            resolver.template Resolve<Tessaro::Network::LocalNetworkServerFactory>());
-    });
+    const auto container = LocalContainer();
     const auto world = Make<NetworkPhysicsWorld>();
     container->Bind<INetworkSceneBehaviour>(MultiplayerInstaller::ClientTag).ToInstance(world);
     container->Install(Make<MultiplayerInstaller>());
@@ -205,13 +211,7 @@ TEST_F(SceneMatch, ClientSceneBehavioursJoinEveryNewClientScene) {
 }
 
 TEST_F(SceneMatch, AClientSceneThatCannotBeReadIsReportedToTheCrashReporter) {
-    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
-    container->Bind<Tessaro::Network::LocalNetworkServerFactory>().ToInstance(
-        Make<Tessaro::Network::LocalNetworkServerFactory>());
-    container->Bind<Tessaro::Network::INetworkClientFactory>().ToMethod([](auto& resolver) {
-        return Make<Tessaro::Network::LocalNetworkClientFactory>(
-            resolver.template Resolve<Tessaro::Network::LocalNetworkServerFactory>());
-    });
+    const auto container = LocalContainer();
     const auto reporter = Make<ReportRecorder>();
     container->Bind<Tessaro::Crash::ICrashReporter>().ToInstance(reporter);
     container->Install(Make<MultiplayerInstaller>());
