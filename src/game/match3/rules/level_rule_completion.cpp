@@ -16,6 +16,7 @@
 #include "game/match3/kit/utils/routine_utils.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/popups/match3_popup_utils.h"
+#include "game/match3/popups/match3_utils.h"
 #include "game/match3/popups/popup_buy_more_moves.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/rules/match_three_swap_rule.h"
@@ -47,24 +48,6 @@ Ref<ExtraMoveItem> ExtraMoveItemOf(int counter) {
     const Ref<SessionAssistant> owner = SessionAssistant::main;
     const Ref<ExtraMovesManager> store = owner ? Ref<ExtraMovesManager>(owner->ExtraMovesManager) : nullptr;
     return store ? store->GetExtraMoveItemById(std::to_string(counter)) : nullptr;
-}
-
-int PowerUpRank(const Ref<Slot>& slot) {
-    const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
-    if (!content) {
-        return 2;
-    }
-    const std::string& name = content->Name();
-    if (name == "Airplane") {
-        return -1;
-    }
-    if (name == "HorizontalGrayBomb" || name == "VerticalGrayBomb") {
-        return 0;
-    }
-    if (name == "GrayBomb") {
-        return 1;
-    }
-    return 2;
 }
 
 } // namespace
@@ -371,7 +354,7 @@ std::vector<Ref<Slot>> LevelRule::FindPowerups() const {
             found.push_back(slot);
         }
     }
-    std::ranges::stable_sort(found, {}, &PowerUpRank);
+    std::ranges::stable_sort(found, &Match3Utils::SortByPowerUpType);
     return found;
 }
 

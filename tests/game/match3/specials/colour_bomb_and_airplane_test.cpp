@@ -15,6 +15,8 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -240,6 +242,26 @@ TEST_F(ColourBombAndAirplaneTest, QuittingDuringAColourBombLeavesGravityWorking)
     EXPECT_TRUE(ISlotContent::rainbowLockers.empty()) << "the board's end frees both lists";
     EXPECT_TRUE(ISlotContent::gravityLockers.empty()) << "the strikes still in flight among them";
     RunFrames(3);
+}
+
+TEST_F(ColourBombAndAirplaneTest, AWonLevelsPiecesGoOffAirplanesFirstThenRocketsThenBombsThenTheRest) {
+    std::vector<std::string> rows = Board;
+    rows[0][0] = 'C';
+    rows[1][1] = 'X';
+    rows[2][2] = 'H';
+    rows[3][3] = 'A';
+    rows[4][4] = 'V';
+    ASSERT_TRUE(Build(rows));
+    std::vector<std::string> order;
+    for (const Ref<Slot>& cell : Rule()->FindPowerups()) {
+        order.push_back(cell->GetCurrentContent()->Name());
+    }
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], "Airplane");
+    EXPECT_THAT(std::vector(order.begin() + 1, order.begin() + 3),
+                testing::UnorderedElementsAre("HorizontalGrayBomb", "VerticalGrayBomb"));
+    EXPECT_EQ(order[3], "GrayBomb");
+    EXPECT_EQ(order[4], PieceAt(0, 6)->Name()) << "the colour bomb";
 }
 
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneStrikesItsFourNeighboursThenSendsOnePlane) {
