@@ -264,6 +264,22 @@ TEST_F(ColourBombAndAirplaneTest, AWonLevelsPiecesGoOffAirplanesFirstThenRockets
     EXPECT_EQ(order[4], PieceAt(0, 6)->Name()) << "the colour bomb";
 }
 
+TEST_F(ColourBombAndAirplaneTest, APieceTakenAlongDropsOntoAPlainChipAndIsSkippedWhereNoneIsLeft) {
+    ASSERT_TRUE(Build({"SSS", "SRS", "SSS"}));
+    const Ref<IChip> plain = At(1, 1)->Chip();
+    const Vector3 rest = At(1, 1)->GetTransform()->Position();
+    Rule()->StartRoutine(Rule()->UsePrebooster({"GrayBomb", "", "Airplane"}, 1));
+    RunFrames(2);
+    const Ref<GrayBomb> bomb = PieceAt<GrayBomb>(1, 1);
+    ASSERT_TRUE(bomb) << "the one plain chip gives way to the piece";
+    EXPECT_FALSE(plain);
+    EXPECT_EQ(bomb->Name(), "GrayBomb");
+    EXPECT_GT(bomb->GetTransform()->Position().y, rest.y) << "it drops in from above";
+    RunSeconds(1);
+    EXPECT_EQ(bomb->GetTransform()->Position(), rest);
+    EXPECT_EQ(Rule()->FindPowerups().size(), 1u) << "no plain chip was left for the airplane";
+}
+
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneStrikesItsFourNeighboursThenSendsOnePlane) {
     ASSERT_TRUE(Build({"GBYGB", "BYGBY", "YGAYG", "GBYGB", "BYGRY"}));
     const Ref<Airplane> airplane = PieceAt<Airplane>(2, 2);
