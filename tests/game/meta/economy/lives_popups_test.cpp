@@ -9,9 +9,12 @@
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
+#include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/economy/store/store_items.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
@@ -110,5 +113,44 @@ TEST_F(StarsPopupTest, TheStartPopupsBoosterCaptionSaysWhenTheFirstUnlocksWhileA
         while (TopView()) {
             stack->PopImmediate();
         }
+    }
+}
+
+// On level 9 the colour bomb, held once, and the double bomb, held never, are unlocked; the double airplane opens at
+// level 10. A locked cell explains itself, an empty one offers a purchase, and a held one is taken along or left.
+TEST_F(StarsPopupTest, TheStartPopupsBoosterCellsExplainOfferOrToggleAsThePlayerStandsWithThem) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"l": 5, "d": 1, "b": 0}, "level": 9})", "story");
+    ASSERT_TRUE(Match3MapUtils::OpenStartMatch3Popup(hub, Services::Resolve<Tessaro::Locale::Localization>({}, nullptr),
+                                                     stack, "Normal", 9, false, nullptr));
+    RunFrames(10);
+    const Ref<Tessaro::GUIControl::UIViewController> popup = TopView();
+    ASSERT_TRUE(popup.Is<PopupLevelStart>());
+    std::map<BoostersManager::BoosterType, Ref<BoosterItemCell>> cells;
+    for (const Ref<BoosterItemCell>& cell : popup->Entity()->GetComponentsInChildren<BoosterItemCell>()) {
+        cells[cell->BoosterItem()->BoosterType] = cell;
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    const Ref<BoosterItemCell> colourBomb = cells.at(BoostersManager::BoosterType::DISCO_BALL);
+    const Ref<BoosterItemCell> airplanes = cells.at(BoostersManager::BoosterType::DOUBLE_AIRPLANE);
+
+    airplanes->OnBoosterClick();
+    RunFrames(2);
+    const Ref<Transform> tooltip = airplanes->GetTransform()->Find("Tooltip");
+    ASSERT_TRUE(tooltip) << "the tooltip stands at the locked cell";
+    EXPECT_TRUE(tooltip->Entity()->IsActiveSelf());
+    EXPECT_EQ(tooltip->Find("Label")->GetComponent<Label>()->Text(), "Unlocks at level 10");
+    EXPECT_FALSE(airplanes->IsSelected());
+    EXPECT_EQ(TopView(), popup);
+
+    colourBomb->OnBoosterClick();
+    EXPECT_TRUE(colourBomb->IsSelected());
+    colourBomb->OnBoosterClick();
+    EXPECT_FALSE(colourBomb->IsSelected()) << "a second click leaves it at home";
+
+    cells.at(BoostersManager::BoosterType::DOUBLE_BOMB)->OnBoosterClick();
+    RunFrames(10);
+    EXPECT_TRUE(TopView().Is<PopupBuyBoosters>()) << "none held: the purchase is offered";
+    while (TopView()) {
+        stack->PopImmediate();
     }
 }
