@@ -194,6 +194,17 @@ TEST_F(SchedulingTest, ALevelOfRoutinesBeginsTheFrameAfterTheOneAboveHasEnded) {
     EXPECT_THROW(PriorityCoroutineAction().Run(), InvalidOperationException);
 }
 
+TEST_F(SchedulingTest, AnActionStartedAgainRunsOnceAtItsNewIntervalUntilStopped) {
+    const auto action = Every(Logs('x'));
+    action->Start(2);
+    EXPECT_EQ(Frame(1), "");
+    EXPECT_EQ(Frame(1), "x");
+    action->Stop();
+    EXPECT_EQ(Frame(2), "");
+    action->Start(-1);
+    EXPECT_EQ(Frame(), "x") << "an interval below zero means every frame";
+}
+
 TEST_F(SchedulingTest, AStepCallbackWaitsForReadyAndForEveryStep) {
     StepCallbackBuilder builder(Logs('x'));
     builder.Add()();
