@@ -179,6 +179,38 @@ TEST_F(UdpSocket, ThroughALossyRelayReliableMessagesArriveCompleteAndInOrder) {
     EXPECT_GT(relay.Dropped(), 50);
 }
 
+TEST_F(UdpSocket, ThroughALossyRelayOnlyMessagesMarkedUnreliableAreLost) {
+    LossyRelay relay(_server->LocalPort());
+    const auto client = Client("key", "client", relay.Port());
+    const auto atServer = Make<Numbers>();
+    _server->RegisterReceiver(atServer);
+    client->Connect();
+    ASSERT_TRUE(_kit.StepUntil(
+        [&] {
+            relay.Pump();
+            return client->Connected();
+        },
+        30));
+
+    // One a step, so that each goes out in a datagram of its own; the last one is reliable.
+    constexpr int Count = 60;
+    for (int i = 0; i <= Count; ++i) {
+        const auto message = client->CreateMessage(NetworkMessageData{1, i < Count});
+        message->Writer()->Write(std::int32_t{i});
+        message->Send();
+        _kit.Step();
+        relay.Pump();
+    }
+    ASSERT_TRUE(_kit.StepUntil(
+        [&] {
+            relay.Pump();
+            return std::ranges::find(atServer->values, Count) != atServer->values.end();
+        },
+        30));
+    EXPECT_LT(atServer->values.size(), static_cast<std::size_t>(Count)) << "none of the lost ones came again";
+    EXPECT_GT(atServer->values.size(), static_cast<std::size_t>(Count / 3));
+}
+
 TEST_F(UdpSocket, APeerWithAnotherKeyIsNeverAnnounced) {
     const auto stranger = Client("other", "stranger");
     stranger->Connect();
