@@ -136,7 +136,8 @@ TEST_F(EventTrackerTest, ABatchThatMayPassLaterWaitsWithItsNumberAndAnErrorAnswe
     EXPECT_THAT(outcomes, IsEmpty()) << "a failure that may pass keeps the event";
     EXPECT_FALSE(tracker->Synced());
 
-    server.Intervene().Answer("track", {.status = 400, .body = R"({"error": {"code": 482, "message": "Session lost"}})"});
+    server.Intervene().Answer("track",
+                              {.status = 400, .body = R"({"error": {"code": 482, "message": "Session lost"}})"});
     tracker->Send();
     Settle();
     const std::vector<Ref<AttrDic>> posted = Posted("track");

@@ -91,8 +91,8 @@ TEST_F(IngredientsTest, GeneratorsMakeIngredientsOnlyWhileTheGoalWantsMoreThanTh
     };
     const Ref<IngredientsGoal> goal = Spawn("{ IngredientsGoal: {} }")->GetComponent<IngredientsGoal>();
     SessionInfo::current->goals.push_back(goal);
-    for (const Case& each : {Case{5, 5, 2, true}, Case{1, 5, 2, false}, Case{5, 1, 2, false},
-                             Case{5, 0, 2, false}, Case{5, 5, 0, false}}) {
+    for (const Case& each : {Case{5, 5, 2, true}, Case{1, 5, 2, false}, Case{5, 1, 2, false}, Case{5, 0, 2, false},
+                             Case{5, 5, 0, false}}) {
         SCOPED_TRACE(testing::Message() << each.active << " " << each.target << " " << each.chance);
         IngredientsGoal::activeCount = each.active;
         IngredientsGoal::targetCount = each.target;
