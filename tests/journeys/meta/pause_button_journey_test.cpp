@@ -116,9 +116,8 @@ bool TakesIn(const Velder::Rect& outer, const Velder::Rect& inner) {
 
 // The pause menu drops over the dragon's charge below the pause button and hides the whole of it, in every shape of
 // window: it hid the ring's left side and the count but for its last digit, which peeked out beside the menu's edge.
-// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals, and of the board's cells:
-// on an upright tablet it had covered the top left ones. The charge itself keeps clear of
-// the moves' corner: upright its glass had nearly met it.
+// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals, and of the board's cells,
+// on an upright tablet too. The charge itself keeps clear of the moves' corner.
 TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape) {
     GameDriver& game = ToTheBoardOfLevel31(*this);
     for (const auto [width, height] : {std::pair{1280, 720},

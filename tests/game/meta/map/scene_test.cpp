@@ -296,10 +296,10 @@ TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
 }
 
 // Both maps keep what a 16:9 screen shows of them in view at every shape of window across, but for the sky below the
-// dragons map's islands on a squarer screen; upright they keep its
-// height in view and show the world at the scale that the same screen held across shows it, so that an island and
-// its sign read as well, where the whole width had shown them at little more than half that size. A window resized
-// from one shape to another shows what a start in the new shape shows, and keeps the player's zoom and pan.
+// dragons map's islands on a squarer screen; upright they keep its height in view and show the world at the scale
+// that the same screen held across shows it, so that an island and its sign read as well as across. A window resized
+// from one shape to another shows what a start in the new shape shows, and keeps the player's zoom and pan within the
+// limits that a pan keeps.
 TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterAResize) {
     struct Shape {
         int width;
