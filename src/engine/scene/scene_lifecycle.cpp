@@ -84,6 +84,19 @@ std::vector<Ref<Component>> Snapshot(const VelderEntity& entity) {
     return {entity.Components().begin(), entity.Components().end()};
 }
 
+/// The components on and below the transform that have woken, parents before children. A chip that falls from one
+/// slot to the next changes its parent each time, so this walks the hierarchy directly rather than search it by type.
+void CollectWoken(const Transform& transform, std::vector<Ref<Component>>& found) {
+    for (Component* component : transform.Entity()->Components()) {
+        if (component->HasWoken()) {
+            found.emplace_back(component);
+        }
+    }
+    for (const Transform* child : transform.ChildList()) {
+        CollectWoken(*child, found);
+    }
+}
+
 } // namespace
 
 Ref<VelderEntity> SceneLifecycle::CreateDormant(std::string name, Transform* parent, const Type& transformType) {
@@ -217,8 +230,8 @@ void SceneLifecycle::Reparent(Transform& transform, Transform* parent, bool keep
     transform.OnReparented(keepWorldPlacement);
 
     // Components that wake now find their new parent by themselves.
-    std::vector<Ref<Component>> moved = transform.GetComponentsInChildren<Component>(true);
-    std::erase_if(moved, [](const Ref<Component>& component) { return !component->_woken; });
+    std::vector<Ref<Component>> moved;
+    CollectWoken(transform, moved);
     Refresh(*transform.Entity());
     for (const Ref<Component>& component : moved) {
         if (component) {

@@ -19,7 +19,8 @@ namespace ScreenReader {
 namespace {
 
 bool IsNamed(const Transform& transform, std::string_view name) {
-    return transform.Name() == name || Strings::Replace(transform.Name(), "(Clone)", "") == name;
+    const std::string& own = transform.Name();
+    return own == name || (own.find("(Clone)") != std::string::npos && Strings::Replace(own, "(Clone)", "") == name);
 }
 
 bool Matches(const Ref<Transform>& transform, std::vector<std::string> steps) {
