@@ -160,6 +160,7 @@ void SceneLifecycle::Adopt(VelderEntity& entity, Component& component) {
         component._entityShare = &entity;
     }
     entity._transform->NoteChange();
+    Transform::NoteStructureChange();
     component.OnAdded();
     Refresh(component);
 }
@@ -182,6 +183,7 @@ void SceneLifecycle::Substitute(VelderEntity& entity, Transform& replacement) {
     entity._components.pop_back();
     entity._components.front() = &replacement;
     replacement.NoteChange();
+    Transform::NoteStructureChange();
 
     StopUpdating(old);
     StopLateUpdating(old);
@@ -200,11 +202,13 @@ void SceneLifecycle::Link(Transform& transform, Transform* parent, int scene) {
         TheWorld().roots.push_back(&entity);
     }
     transform.NoteChange();
+    Transform::NoteStructureChange();
     transform.Invalidate();
 }
 
 void SceneLifecycle::Unlink(Transform& transform) {
     transform.NoteChange();
+    Transform::NoteStructureChange();
     if (Transform* parent = std::exchange(transform._parent, nullptr)) {
         std::erase(parent->_children, &transform);
     } else if (transform.Entity()->_scene != DormantScene) {
@@ -407,6 +411,7 @@ void SceneLifecycle::Condemn(SceneObject& object, std::vector<Ref<SceneObject>>&
     if (auto* entity = dynamic_cast<VelderEntity*>(&object)) {
         entity->_activeInHierarchy = false;
         entity->_transform->NoteChange();
+        Transform::NoteStructureChange();
         for (Component* component : entity->_components) {
             Condemn(*component, condemned);
         }
@@ -468,6 +473,7 @@ void SceneLifecycle::Bury(SceneObject& object) {
     } else {
         auto& component = static_cast<Component&>(object);
         component._entity->_transform->NoteChange();
+        Transform::NoteStructureChange();
         std::erase(component._entity->_components, &component);
     }
     TheWorld().graveyard.Take(object);

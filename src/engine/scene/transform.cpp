@@ -49,6 +49,7 @@ namespace {
 
 /// Every change until the next call of `Now` is stamped with this.
 Transform::Moment currentMoment = 1;
+std::uint64_t structureVersion = 0;
 
 /// Exactly, since the vectors' own equality forgives the least moves, and many of them add up.
 bool Same(Vector3 a, Vector3 b) {
@@ -148,6 +149,14 @@ std::uint32_t Transform::WorldVersion() const {
 
 Transform::Moment Transform::Now() {
     return currentMoment++;
+}
+
+std::uint64_t Transform::StructureVersion() {
+    return structureVersion;
+}
+
+void Transform::NoteStructureChange() {
+    ++structureVersion;
 }
 
 void Transform::NoteChange() {

@@ -59,6 +59,9 @@ public:
     bool ChangedSince(Moment moment) const { return _changedAt > moment; }
     /// Records a change of the transform's own, or of its entity's or components' that `ChangedSince` covers.
     void NoteChange();
+    /// Differs from an earlier reading once any transform has been given or lost a parent, or any entity a component,
+    /// or has begun to be destroyed: what is worked out from who stands above whom may be kept until then.
+    static std::uint64_t StructureVersion();
 
     Ref<Transform> Parent() const { return _parent; }
     Ref<Transform> Root() const;
@@ -93,6 +96,8 @@ protected:
 
 private:
     friend class SceneLifecycle;
+
+    static void NoteStructureChange();
 
     void Invalidate();
     void Place(Vector3 position, Quaternion rotation, Vector3 scale);

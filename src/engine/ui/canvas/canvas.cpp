@@ -10,6 +10,8 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/layout/layout_rebuilder.h"
 
+#include <typeinfo>
+
 namespace Velder {
 
 namespace {
@@ -61,9 +63,31 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 const Canvas& Canvas::Root() const {
-    const Ref<Transform> parent = GetTransform()->Parent();
-    const Ref<Canvas> above = parent ? parent->GetComponentInParent<Canvas>() : nullptr;
-    return above ? above->Root() : *this;
+    // Drawing and picking ask for it many times a frame: it is kept until the hierarchy's structure changes, and the
+    // walk up reads the components directly, since a canvas is final and its exact type tells one.
+    if (_root && _rootStructure == Transform::StructureVersion()) {
+        return *_root;
+    }
+    const Canvas* root = this;
+    for (const Transform* node = GetTransform()->Parent().Get(); node;) {
+        const VelderEntity& entity = *node->Entity();
+        const Canvas* found = nullptr;
+        for (const Component* component : entity.Components()) {
+            if (typeid(*component) == typeid(Canvas)) {
+                found = static_cast<const Canvas*>(component);
+                break;
+            }
+        }
+        if (found) {
+            root = found;
+        } else if (entity.IsDestroyed()) {
+            break;
+        }
+        node = node->Parent().Get();
+    }
+    _root = root;
+    _rootStructure = Transform::StructureVersion();
+    return *root;
 }
 
 bool Canvas::IsRootCanvas() const {

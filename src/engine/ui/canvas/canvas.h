@@ -75,6 +75,8 @@ private:
     bool _overrideSorting = false;
     int _drawIndex = 0;
     std::optional<Placement> _ownPlacement;
+    mutable const Canvas* _root = nullptr;
+    mutable std::uint64_t _rootStructure = 0;
     Ref<IDrawable> _painter;
 };
 
