@@ -202,10 +202,69 @@ void DrawCameraInto(GraphicsDevice& device, const Ref<Camera>& camera, const Ref
     ApplyImageEffects(device, *camera, target);
 }
 
+/// What `WarmUp` has still to do, in its order, and how far it has come.
+std::vector<DrawState> statesToWarm;
+std::size_t statesWarmed = 0;
+
+void WarmSome(GraphicsDevice& device, const Ref<RenderTexture>& target) {
+    if (statesWarmed == statesToWarm.size()) {
+        return;
+    }
+    // A state already in the driver's disk cache takes a fraction of a millisecond, so at a later start the whole
+    // list goes in a frame or two; one that is built takes 20 to 60 ms, of which a frame takes one.
+    constexpr auto kBudget = std::chrono::milliseconds(4);
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        device.Warm(target, statesToWarm[statesWarmed++]);
+    } while (statesWarmed < statesToWarm.size() && std::chrono::steady_clock::now() - start < kBudget);
+    if (statesWarmed == statesToWarm.size()) {
+        StopWarmingUp();
+    }
+}
+
 /// A change that takes longer than this shows as it goes.
 constexpr int kMostFramesHeldInARow = 3;
 int heldFrame = -1;
 int framesHeldInARow = 0;
+
+/// Warms what `WarmUp` asks for after the frame, if `warms`.
+void DrawFrameWarming(const Ref<RenderTexture>& target, bool warms) {
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device) {
+        return;
+    }
+    statistics = {};
+    const bool leftBehind = picturesLeftBehind.LetGo();
+    if (Texture::CoarsenAfterShrinking() || leftBehind) {
+        device->ReclaimDeletedTextures();
+    }
+    ReturnFreePagesAfterAChange();
+    // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
+    // a loading screen up for many frames.
+    constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
+    Texture::StoreReadBack(kReadBackBudget);
+    device->Clear(target, Color::Black);
+    device->ForgetDepth();
+    static std::vector<Ref<Camera>> room;
+    BorrowedRoom cameras(room);
+    Camera::All(*cameras);
+    for (const Ref<Camera>& camera : *cameras) {
+        // The hooks of one camera may switch off the next.
+        if (camera && camera->IsActiveAndEnabled() && !camera->IsCovered()) {
+            DrawCameraInto(*device, camera, target);
+        }
+    }
+    device->ForgetDepth();
+    DrawDrawables(*device, nullptr, target);
+    // Not on a target of its own, as for a capture: the routines are built for the kind of target they are drawn on.
+    if (warms) {
+        WarmSome(*device, target);
+    }
+    if (!std::exchange(effectsRan, false) && effectSource) {
+        effectSource->Release();
+        effectSource = nullptr;
+    }
+}
 
 } // namespace
 
@@ -243,37 +302,7 @@ void LetGoOfPicturesLeftBehind() {
 }
 
 void DrawFrame(const Ref<RenderTexture>& target) {
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device) {
-        return;
-    }
-    statistics = {};
-    const bool leftBehind = picturesLeftBehind.LetGo();
-    if (Texture::CoarsenAfterShrinking() || leftBehind) {
-        device->ReclaimDeletedTextures();
-    }
-    ReturnFreePagesAfterAChange();
-    // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
-    // a loading screen up for many frames.
-    constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
-    Texture::StoreReadBack(kReadBackBudget);
-    device->Clear(target, Color::Black);
-    device->ForgetDepth();
-    static std::vector<Ref<Camera>> room;
-    BorrowedRoom cameras(room);
-    Camera::All(*cameras);
-    for (const Ref<Camera>& camera : *cameras) {
-        // The hooks of one camera may switch off the next.
-        if (camera && camera->IsActiveAndEnabled() && !camera->IsCovered()) {
-            DrawCameraInto(*device, camera, target);
-        }
-    }
-    device->ForgetDepth();
-    DrawDrawables(*device, nullptr, target);
-    if (!std::exchange(effectsRan, false) && effectSource) {
-        effectSource->Release();
-        effectSource = nullptr;
-    }
+    DrawFrameWarming(target, true);
 }
 
 void DrawCamera(const Ref<Camera>& camera) {
@@ -288,7 +317,7 @@ Picture CaptureFrame() {
         return {};
     }
     const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
-    DrawFrame(target);
+    DrawFrameWarming(target, false);
     Picture picture = device->ReadPixels(target);
     picture.MakeOpaque();
     return picture;
@@ -299,6 +328,23 @@ void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, con
         device->Blit(source, destination, material ? *material : *Material::Default());
         ++statistics.drawCalls;
     }
+}
+
+void WarmUp(std::vector<DrawState> states) {
+    statesToWarm = std::move(states);
+    statesWarmed = 0;
+}
+
+void StopWarmingUp() {
+    statesToWarm = {};
+    statesWarmed = 0;
+    if (GraphicsDevice* device = GraphicsDevice::Current()) {
+        device->EndWarming();
+    }
+}
+
+std::size_t StatesToWarm() {
+    return statesToWarm.size() - statesWarmed;
 }
 
 const FrameStatistics& Statistics() {

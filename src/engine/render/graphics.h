@@ -2,6 +2,9 @@
 
 #include "engine/core/object.h"
 #include "engine/picture/picture.h"
+#include "engine/render/device/draw_state.h"
+
+#include <vector>
 
 namespace Velder {
 
@@ -47,6 +50,16 @@ void LetGoOfPicturesLeftBehind();
 void HoldPicture();
 /// Whether this frame is held, for whatever shows the frames.
 bool IsPictureHeld();
+
+/// Has the driver build its routines for these states ahead of the first draws that meet them, which would otherwise
+/// wait for them, at a first start on a machine for tens of milliseconds each: after each frame is drawn, for a few
+/// milliseconds but at least one state a frame, into the frame's own target with draws that touch no pixel. For
+/// frames that wait for the player, whose length no one sees.
+void WarmUp(std::vector<DrawState> states);
+/// Drops the states that are still to be warmed, and what warming held.
+void StopWarmingUp();
+/// How many states are still to be warmed.
+std::size_t StatesToWarm();
 
 /// Of the last frame drawn.
 const FrameStatistics& Statistics();

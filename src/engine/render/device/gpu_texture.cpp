@@ -104,6 +104,7 @@ void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
 }
 
 void GpuTexture::AllocateGrey(int width, int height) {
+    _isGrey = true;
     _width = width;
     _height = height;
     BindForUpload(_texture);

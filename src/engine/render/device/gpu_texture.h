@@ -36,6 +36,12 @@ public:
 
     void Bind(int unit);
     bool HasMipLevels() const { return _levelCount > 1; }
+    /// The most detailed level held.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    /// Whether it holds one byte a pixel.
+    bool IsGrey() const { return _isGrey; }
+    bool HasDepthBuffer() const { return _depthBuffer != 0; }
     /// The picture's most detailed level that the device holds, and how many it holds from there.
     int FirstLevel() const { return _firstLevel; }
     int LevelCountHeld() const { return _levelCount; }
@@ -63,6 +69,7 @@ private:
     int _firstLevel = 0;
     int _levelCount = 1;
     bool _isOpaque = false;
+    bool _isGrey = false;
     std::size_t _bytesHeld = 0;
 };
 

@@ -40,6 +40,15 @@ int HeightOf(const Ref<RenderTexture>& target) {
     return target ? target->Height() : Screen::Height();
 }
 
+bool IsPowerOfTwo(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
+/// The window, a target without a depth buffer, or one with.
+int TargetKindOf(const Ref<RenderTexture>& target) {
+    return !target ? 0 : target->OnDevice().HasDepthBuffer() ? 2 : 1;
+}
+
 GLuint FramebufferOf(const Ref<RenderTexture>& target) {
     return target ? target->OnDevice().Framebuffer() : 0;
 }
@@ -112,6 +121,7 @@ GraphicsDevice::GraphicsDevice() {
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    EndWarming();
     for (const auto& [settings, sampler] : _samplers) {
         glDeleteSamplers(1, &sampler);
     }
@@ -164,9 +174,11 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
                                         {batch.shrinksTexture, batch.finestLevel}, batch.evenColors)) {
             continue;
         }
-        ApplyBlend(hides ? BlendMode::Opaque : batch.material->GetShader().blend);
+        const BlendMode blend = hides ? BlendMode::Opaque : batch.material->GetShader().blend;
+        ApplyBlend(blend);
         ApplyDepth(target, batch);
         ApplyClip(batch.clip);
+        NoteDraw(target, KeyOf(batch.material->GetShader(), batch.evenColors, blend, batch.depthTest && _depthIsInUse));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
         ++calls;
@@ -198,11 +210,12 @@ void GraphicsDevice::UploadGeometry(std::span<const PackedVertex> vertices, std:
 bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
                                  TextureScale scale, bool evenColors) {
     const Shader& shader = material.GetShader();
-    const ShaderProgram& program = _programs.try_emplace({&shader, evenColors}, shader, evenColors).first->second;
+    const ShaderProgram& program = ProgramFor(shader, evenColors);
     if (!program.IsUsable()) {
         return false;
     }
     program.Use(material, worldToClip);
+    _boundKindCount = 0;
     int unit = 0;
     BindTexture(unit, mainTexture, material.repeat || shader.tiles, scale);
     for (const std::string& name : shader.textures) {
@@ -216,16 +229,120 @@ void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repe
     Texture& texture = wanted ? *wanted : *Texture::White();
     GpuTexture& onDevice = texture.OnDevice(scale.finestLevel, scale.shrinks);
     onDevice.Bind(unit);
+    const bool point = texture.filterMode == FilterMode::Point;
+    BindSampler(unit, {.grey = onDevice.IsGrey(),
+                       .widthIsPowerOfTwo = IsPowerOfTwo(onDevice.Width()),
+                       .heightIsPowerOfTwo = IsPowerOfTwo(onDevice.Height()),
+                       .hasMipLevels = onDevice.HasMipLevels(),
+                       .samplesMipLevels = !point && onDevice.HasMipLevels() && scale.shrinks,
+                       .point = point,
+                       .repeats = repeat || texture.wrapMode == TextureWrapMode::Repeat});
+}
 
+void GraphicsDevice::BindSampler(int unit, const DrawState::TextureKind& kind) {
     // Blending between two mip levels would double the cost of every pixel where drawing is done in software.
-    const GLint smoothShrinking = onDevice.HasMipLevels() && scale.shrinks ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
-    const GLint shrinking = texture.filterMode == FilterMode::Bilinear ? smoothShrinking : GL_NEAREST;
-    const GLint wrap = repeat || texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint shrinking = kind.point ? GL_NEAREST : kind.samplesMipLevels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    const GLint wrap = kind.repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLuint& sampler = _samplers[{shrinking, wrap}];
     if (sampler == 0) {
         sampler = MakeSampler(shrinking, wrap);
     }
     glBindSampler(unit, sampler);
+    if (_boundKindCount < kMostTextures) {
+        _boundKinds[_boundKindCount++] = kind;
+    }
+}
+
+const ShaderProgram& GraphicsDevice::ProgramFor(const Shader& shader, bool evenColors) {
+    return _programs.try_emplace({&shader, evenColors}, shader, evenColors).first->second;
+}
+
+GraphicsDevice::StateKey GraphicsDevice::KeyOf(const Shader& shader, bool evenColors, BlendMode blend,
+                                               bool depthTest) const {
+    StateKey key{.shader = &shader, .evenColors = evenColors, .blend = blend, .depthTest = depthTest};
+    key.textureCount = _boundKindCount;
+    std::copy_n(_boundKinds.begin(), _boundKindCount, key.textures.begin());
+    return key;
+}
+
+DrawState GraphicsDevice::StateOf(const StateKey& key) {
+    return {.shader = key.shader->name,
+            .evenColors = key.evenColors,
+            .blend = key.blend,
+            .depthTest = key.depthTest,
+            .textures = {key.textures.begin(), key.textures.begin() + key.textureCount}};
+}
+
+void GraphicsDevice::NoteDraw(const Ref<RenderTexture>& target, const StateKey& key) {
+    _statesMet[TargetKindOf(target)].insert(key);
+    if (_statesDrawnSet.insert(key).second) {
+        _statesDrawn.push_back(StateOf(key));
+    }
+}
+
+bool GraphicsDevice::Warm(const Ref<RenderTexture>& target, const DrawState& state) {
+    const Shader* shader = Shader::Find(state.shader);
+    if (!shader || state.textures.size() != shader->textures.size() + 1 || state.textures.size() > kMostTextures) {
+        return false;
+    }
+    _boundKindCount = 0;
+    for (const DrawState::TextureKind& kind : state.textures) {
+        _boundKinds[_boundKindCount++] = kind;
+    }
+    const StateKey key = KeyOf(*shader, state.evenColors, state.blend, state.depthTest);
+    const ShaderProgram& program = ProgramFor(*shader, state.evenColors);
+    if (_statesMet[TargetKindOf(target)].contains(key) || !program.IsUsable()) {
+        return false;
+    }
+    BindTarget(target);
+    program.Use(*Make<Material>(*shader), Matrix4{});
+    _boundKindCount = 0;
+    for (int unit = 0; unit < static_cast<int>(state.textures.size()); ++unit) {
+        const DrawState::TextureKind& kind = state.textures[unit];
+        WarmingTexture(kind).Bind(unit);
+        BindSampler(unit, kind);
+    }
+    ApplyBlend(state.blend);
+    glDepthMask(state.depthTest && state.blend == BlendMode::Opaque);
+    Switch(GL_DEPTH_TEST, state.depthTest);
+    // The rasteriser builds the routine for the state whatever the draw covers; a scissor of nothing keeps every
+    // pixel as it was.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    const PackedVertex corners[] = {
+        {{-1, -1, 0}, {0, 0}, {}, {}}, {{-1, 1, 0}, {0, 1}, {}, {}}, {{1, 1, 0}, {1, 1}, {}, {}}};
+    const std::uint32_t indices[] = {0, 1, 2};
+    UploadGeometry(corners, indices);
+    glDrawElements(GL_TRIANGLES, std::size(indices), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    _statesMet[TargetKindOf(target)].insert(key);
+    return true;
+}
+
+GpuTexture& GraphicsDevice::WarmingTexture(const DrawState::TextureKind& kind) {
+    DrawState::TextureKind layout = kind;
+    layout.samplesMipLevels = layout.point = layout.repeats = false;
+    std::unique_ptr<GpuTexture>& texture = _warmingTextures[layout];
+    if (!texture) {
+        // Small, and of the same sides, whether powers of two or not, as the pictures of its kind.
+        const int width = kind.widthIsPowerOfTwo ? 16 : 12;
+        const int height = kind.heightIsPowerOfTwo ? 16 : 12;
+        texture = std::make_unique<GpuTexture>();
+        if (kind.grey) {
+            texture->AllocateGrey(width, height);
+        } else if (kind.hasMipLevels) {
+            texture->StoreColors(GpuTexture::LevelsFrom(Picture(width, height), 0), 0);
+        } else {
+            std::vector<Picture> level;
+            level.emplace_back(width, height);
+            texture->StoreColors(std::move(level), 0);
+        }
+    }
+    return *texture;
+}
+
+void GraphicsDevice::EndWarming() {
+    _warmingTextures.clear();
 }
 
 void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target, const Material& material) {
@@ -237,6 +354,7 @@ void GraphicsDevice::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& 
     const std::uint32_t indices[] = {0, 1, 2, 2, 3, 0};
     BindTarget(target);
     if (UseMaterial(material, source, Matrix4{}, {}, true)) {
+        NoteDraw(target, KeyOf(material.GetShader(), true, BlendMode::Opaque, false));
         UploadGeometry(corners, indices);
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);

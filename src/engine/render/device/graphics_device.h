@@ -2,13 +2,18 @@
 
 #include "engine/core/maths/color.h"
 #include "engine/core/object.h"
+#include "engine/render/device/draw_state.h"
 #include "engine/render/device/shader_program.h"
 #include "engine/render/draw_list.h"
 
+#include <array>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace Velder {
 
+class GpuTexture;
 class RenderTexture;
 
 /// What the graphics driver says about itself.
@@ -59,6 +64,15 @@ public:
     /// Gives back the memory of deleted textures that the driver still holds for frames it has drawn.
     void ReclaimDeletedTextures();
 
+    /// Every state that a draw has met, on any target, in the order they were first met; warming adds none.
+    const std::vector<DrawState>& StatesDrawn() const { return _statesDrawn; }
+    /// Has the driver build its routine for drawing into the target in this state, unless a draw or an earlier
+    /// warming has met it there already, with a draw that touches no pixel, of textures of the same kinds made for the
+    /// purpose. Returns whether it drew. Warmed on the frames' own target, it spares their first draw in the state.
+    bool Warm(const Ref<RenderTexture>& target, const DrawState& state);
+    /// Lets go of the textures that warming made.
+    void EndWarming();
+
 private:
     void BindTarget(const Ref<RenderTexture>& target);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
@@ -66,6 +80,26 @@ private:
     bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
                      TextureScale scale = {}, bool evenColors = false);
     void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale = {});
+    /// Binds the sampler for a texture of the kind, and notes the kind for the state of the next draw.
+    void BindSampler(int unit, const DrawState::TextureKind& kind);
+    const ShaderProgram& ProgramFor(const Shader& shader, bool evenColors);
+    GpuTexture& WarmingTexture(const DrawState::TextureKind& kind);
+    /// A state as a draw meets it, with no room of its own to allocate: it is noted at every draw.
+    static constexpr int kMostTextures = 4;
+    struct StateKey {
+        const Shader* shader = nullptr;
+        bool evenColors = true;
+        BlendMode blend = BlendMode::Alpha;
+        bool depthTest = false;
+        int textureCount = 0;
+        std::array<DrawState::TextureKind, kMostTextures> textures{};
+
+        auto operator<=>(const StateKey&) const = default;
+    };
+    /// With the kinds of the textures bound since the last `UseMaterial`.
+    StateKey KeyOf(const Shader& shader, bool evenColors, BlendMode blend, bool depthTest) const;
+    static DrawState StateOf(const StateKey& key);
+    void NoteDraw(const Ref<RenderTexture>& target, const StateKey& key);
     void ApplyDepth(const Ref<RenderTexture>& target, const DrawList::Batch& batch);
 
     GraphicsDeviceInfo _info;
@@ -79,6 +113,16 @@ private:
     bool _depthIsInUse = false;
     /// Drawn into by `ReclaimDeletedTextures`.
     Ref<RenderTexture> _scratch;
+    /// The kinds of the textures bound for the next draw, the main one first.
+    std::array<DrawState::TextureKind, kMostTextures> _boundKinds{};
+    int _boundKindCount = 0;
+    /// The states drawn or warmed on the window, on targets without a depth buffer, and on targets with one: the
+    /// rasteriser builds its routines for each apart.
+    std::set<StateKey> _statesMet[3];
+    std::set<StateKey> _statesDrawnSet;
+    std::vector<DrawState> _statesDrawn;
+    /// Small textures of each kind that warming samples, by their kind without its sampling.
+    std::map<DrawState::TextureKind, std::unique_ptr<GpuTexture>> _warmingTextures;
 };
 
 } // namespace Velder
