@@ -44,6 +44,7 @@ Plays the game without a window. The steps, one to a line, with pixels counted f
   times              the real time since the start or the last times, of its frames, and memory
   memory [pictures]  where the memory lies: files, heap, blocks of their own, textures on the device; and each
                      picture on the device
+  states FILE        write the drawing states that the frames have met so far, in the order met, a line each
 
   --seed N                     repeats a run (default: 1)
   --fps N                      frames to a second (default: 60)

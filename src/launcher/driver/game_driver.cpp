@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #if defined(__GLIBC__)
@@ -129,6 +130,9 @@ void GameDriver::RunFrame() {
         _heldPicture = sameSize && Graphics::IsPictureHeld();
         if (!sameSize) {
             _drawTarget = Make<RenderTexture>(Screen::Width(), Screen::Height());
+            // A window has its depth buffer from the start; the rasteriser builds other routines for a target with
+            // one, even for draws that test no depth, so a target that gained it later would build them all twice.
+            _drawTarget->OnDevice().EnsureDepthBuffer();
         }
         if (!_heldPicture) {
             Graphics::DrawFrame(_drawTarget);
@@ -260,6 +264,18 @@ void GameDriver::Shoot(const std::string& file) {
     Picture picture = GraphicsDevice::Current()->ReadPixels(_drawTarget);
     picture.MakeOpaque();
     if (!picture.SavePng(file)) {
+        throw Failure("cannot write " + file);
+    }
+}
+
+void GameDriver::WriteStatesMet(const std::string& file) {
+    std::ofstream out(file);
+    if (const GraphicsDevice* device = GraphicsDevice::Current()) {
+        for (const DrawState& state : device->StatesDrawn()) {
+            out << state.ToText() << '\n';
+        }
+    }
+    if (!out.flush()) {
         throw Failure("cannot write " + file);
     }
 }

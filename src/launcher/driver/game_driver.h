@@ -56,6 +56,9 @@ public:
     /// for at most that many seconds of game time; a later call goes on with the same player.
     void Autoplay(std::optional<float> seconds = std::nullopt);
     void Shoot(const std::string& file);
+    /// Writes the drawing states that the frames have met, a line each, in the order they were met; none when
+    /// nothing is drawn.
+    static void WriteStatesMet(const std::string& file);
     /// The real time since the start or the last call, and the median, 99th percentile and slowest of the frames in
     /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), the median
     /// and 99th percentile of the processor time that the game's thread spent on each of those frames (the drawing's

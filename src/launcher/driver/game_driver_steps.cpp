@@ -77,6 +77,8 @@ std::string GameDriver::Execute(std::string_view step) {
         Shoot(rest);
     } else if (verb == "times") {
         return Times();
+    } else if (verb == "states" && !rest.empty()) {
+        WriteStatesMet(rest);
     } else if (verb == "memory" && (rest.empty() || rest == "pictures")) {
         return Memory(!rest.empty());
     } else if (!verb.empty() && !verb.starts_with('#')) {
