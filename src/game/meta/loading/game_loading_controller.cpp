@@ -1,10 +1,12 @@
 #include "game/meta/loading/game_loading_controller.h"
 
 #include "engine/animation/animation_player.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/canvas/canvas.h"
 #include "framework/backend/crash/i_crash_reporter.h"
 #include "framework/backend/loading/i_game_error_handler.h"
@@ -42,6 +44,9 @@ namespace {
 
 constexpr const char* FirstLoadPreference = "firstLoad";
 constexpr const char* Match3Scene = "Game";
+/// The drawing states that the game's screens meet, a line each, in the order that a new player's first journeys
+/// meet them: `playtest`'s step `states` writes them.
+constexpr const char* DrawStatesResource = "Rendering/DrawStates";
 
 } // namespace
 
@@ -100,6 +105,7 @@ void GameLoadingController::OnStart() {
 
 void GameLoadingController::OnDisappearing() {
     CoverScreen(false);
+    Graphics::StopWarmingUp();
     SceneManager::SceneUnloaded().Remove(this, &GameLoadingController::OnSceneUnloaded);
     Login->NewUserStreamEvent.Remove(this, &GameLoadingController::OnLoginNewUser);
     Tessaro::GameLoading::GameLoadingController::OnDisappearing();
@@ -220,6 +226,15 @@ void GameLoadingController::OnAcceptTermsAndConditions() {
 void GameLoadingController::ShowTerms(bool shown) {
     _containerConditions->SetActive(shown);
     _loadingBar->SetActive(!shown);
+    // At a first start on a machine the driver builds a routine for each drawing state at its first draw, which
+    // waits for it. While the terms wait for the player, they are built for the states that the screens after meet,
+    // a frame or so each, so that they do not stall the map's and the board's first frames. The frames after the
+    // tap add nothing: what is left is built at its first draw, as it would be.
+    if (!shown) {
+        Graphics::StopWarmingUp();
+    } else if (const Ref<TextAsset> states = Resources::Load<TextAsset>(DrawStatesResource)) {
+        Graphics::WarmUp(DrawState::ListFromText(states->text));
+    }
 }
 
 void GameLoadingController::AcceptButton() {
