@@ -871,3 +871,31 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
     EXPECT_LT((upright.position - across.position).Magnitude(), across.size * 0.1f);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// On a large screen the bubbles over the dragons map's buildings stand as large against it as the HUD's buttons do:
+// at 2560x1440 and 3840x2160, twice and three times their height at 1280x720, as the buttons are.
+TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButtonsDo) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    std::vector<std::pair<float, float>> heights;
+    for (const Vector2 shape : {Vector2{1280, 720}, {2560, 1440}, {3840, 2160}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        float bubbles = 0;
+        int shown = 0;
+        for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
+            if (bubble->IsActiveAndEnabled()) {
+                bubbles += Testing::DrawnUiArea(bubble->Entity()).height;
+                ++shown;
+            }
+        }
+        ASSERT_GT(shown, 0) << Testing::ShapeName(shape);
+        heights.emplace_back(bubbles / static_cast<float>(shown), OnScreen(Only("DragonButton")).height);
+    }
+    for (std::size_t shape = 1; shape < heights.size(); ++shape) {
+        const float bubbles = heights[shape].first / heights.front().first;
+        const float buttons = heights[shape].second / heights.front().second;
+        EXPECT_NEAR(bubbles, buttons, buttons * 0.05f)
+            << "bubbles of " << heights[shape].first << " pixels beside buttons of " << heights[shape].second;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
