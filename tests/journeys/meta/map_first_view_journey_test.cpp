@@ -83,6 +83,12 @@ void ExpectTheFirstIslandInTheClear(int width, int height) {
     EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(island.Max())) << width;
     const std::vector<Ref<VelderEntity>> signs = ScreenReader::FindAll("GUI_IslandLock_Core/Name");
     ASSERT_EQ(signs.size(), 2u);
+    // The mentor stands whole on the screen, low as the lesson puts him.
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Rect shown = OnScreen(Only(part));
+        EXPECT_TRUE(shown.y >= -1 && shown.YMax() <= Screen::Size().y + 1)
+            << part << " at " << Testing::Describe(shown) << " at " << width << "x" << height;
+    }
     for (const char* cover :
          {"Mentor/Character", "Mentor/Bubble", "GUI_HUDCore/ResourceBar", "SettingsButton", "BattleButton"}) {
         const Ref<VelderEntity> widget = Only(cover);

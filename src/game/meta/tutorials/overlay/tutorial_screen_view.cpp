@@ -526,6 +526,19 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
 }
 
 void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
+    // A lesson's point low enough for him below a wide screen's islands can leave his feet, or the bubble that stands
+    // over him near a side, past an upright screen's bottom edge: he stands up onto the screen.
+    StandMentorAt(viewport);
+    const float height = Screen::Size().y;
+    float below = 0;
+    float above = 0;
+    for (const Rect& part : MentorParts()) {
+        below = std::max(below, -part.y);
+        above = std::max(above, part.YMax() - height);
+    }
+    if (height > 0) {
+        viewport.y += (below > 0 ? below : -above) / height;
+    }
     StandMentorAt(NearestClearPlace(viewport, AreasToKeepClear(), [this](Vector2 place) {
         StandMentorAt(place);
         return MentorParts();

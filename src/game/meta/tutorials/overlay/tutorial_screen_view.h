@@ -110,7 +110,8 @@ private:
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
     void StandMentorAt(Velder::Vector2 viewport);
     /// Where the lesson stands Orin over something that the player must see (what it points at, its arrow, or what
-    /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least.
+    /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least. Where it
+    /// stands him partly past the screen's top or bottom edge, he first comes onto it.
     void KeepMentorClear(Velder::Vector2 viewport);
     std::vector<Velder::Rect> AreasToKeepClear() const;
     /// Orin's picture and his bubble, on the screen.
