@@ -78,6 +78,13 @@ TEST_F(EventTrackerTest, EventsWithoutASessionGoAheadAndTheOthersWaitNumberedUnt
     EXPECT_EQ(later[0]->GetValue("num")->ToInt(), 1);
     EXPECT_EQ(later[1]->GetValue("num")->ToInt(), 2);
     EXPECT_THAT(Posted("unauthorized/track"), SizeIs(2)) << "delivered events are not sent again";
+
+    tracker->Reset();
+    tracker->TrackSystemEvent("game.level_up");
+    tracker->Send();
+    Settle();
+    ASSERT_THAT(Posted("track"), SizeIs(3));
+    EXPECT_EQ(Posted("track").back()->GetValue("num")->ToInt(), 1) << "after a reset the numbers start again";
 }
 
 TEST_F(EventTrackerTest, GameEventsTravelAsCommandsWithTheDeviceAndResourcesAreNamedByTheirMovement) {
@@ -94,6 +101,11 @@ TEST_F(EventTrackerTest, GameEventsTravelAsCommandsWithTheDeviceAndResourcesAreN
     spent.ItemId = "booster";
     tracker->TrackResource(spent);
     tracker->TrackEvent("errors.sync");
+    FunnelOperation step;
+    step.Step = "10110";
+    step.Type = "M3Level";
+    step.System = true;
+    tracker->TrackFunnel(step);
     queue->Flush();
     queue->Send();
     tracker->Send();
@@ -105,6 +117,10 @@ TEST_F(EventTrackerTest, GameEventsTravelAsCommandsWithTheDeviceAndResourcesAreN
     const std::vector<Ref<AttrDic>> unauthorized = Posted("unauthorized/track");
     ASSERT_THAT(unauthorized, SizeIs(2));
     EXPECT_EQ(unauthorized[1]->GetValue("type")->ToString(), "errors.sync");
+    const std::vector<Ref<AttrDic>> batched = Posted("track");
+    ASSERT_THAT(batched, SizeIs(1)) << "a system funnel step goes in the tracker's own batch";
+    EXPECT_EQ(batched[0]->GetValue("type")->ToString(), "game.funnel");
+    EXPECT_EQ(batched[0]->Get("data")->AsDic()->Get("funnel")->AsDic()->GetValue("step")->ToString(), "10110");
 }
 
 TEST_F(EventTrackerTest, AnUrgentEventGoesAtOnceAndIsDroppedAfterItsFirstAnswer) {
