@@ -2,8 +2,10 @@
 
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "game/meta/notifications/game_notification_manager.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
+#include "host/notifications/notifications.h"
 
 using namespace Velder;
 
@@ -40,6 +42,24 @@ TEST_F(ToastTest, ALongTextStaysInViewLongEnoughToBeRead) {
                                               "The server keeps it while you are online.");
     EXPECT_GT(longWhole, 4.3f);
     EXPECT_LT(longThere, 5.6f);
+}
+
+// With every life there, going to the background leaves only the four reminders to come back, after one, two, five
+// and ten days, each under the game's name.
+TEST_F(ToastTest, WithFullLivesTheBackgroundLeavesOnlyTheFourRemindersUnderTheGamesName) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"l": 5}})");
+    Host::Notifications::CancelPending();
+    hub->NotificationManager->ScheduleNotifications();
+    const std::vector<Host::Notifications::Notification> pending = Host::Notifications::Pending();
+    ASSERT_EQ(pending.size(), 4u);
+    const std::int64_t day = 86400;
+    const std::int64_t days[] = {1, 2, 5, 10};
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        EXPECT_EQ(pending[i].FireTime - pending[0].FireTime, (days[i] - 1) * day) << i;
+        EXPECT_EQ(pending[i].Title, "Zarn") << i;
+        EXPECT_FALSE(pending[i].Message.empty()) << i;
+    }
+    EXPECT_EQ(pending.back().Message, "The islands are still floating, and your dragons are still waiting.");
 }
 
 } // namespace
