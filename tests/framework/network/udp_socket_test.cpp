@@ -135,6 +135,17 @@ protected:
         return client;
     }
 
+    /// Steps the relay with the transports until the client is connected through it.
+    [[nodiscard]] bool ConnectThrough(LossyRelay& relay, UdpSocketNetworkClient& client) {
+        client.Connect();
+        return _kit.StepUntil(
+            [&] {
+                relay.Pump();
+                return client.Connected();
+            },
+            30);
+    }
+
     UdpKit _kit;
     Ref<UdpSocketNetworkServer> _server;
     Ref<NetworkRecorder> _log = Make<NetworkRecorder>("server");
@@ -149,13 +160,7 @@ TEST_F(UdpSocket, ThroughALossyRelayReliableMessagesArriveCompleteAndInOrder) {
     const auto atServer = Make<Numbers>();
     client->RegisterReceiver(fromServer);
     _server->RegisterReceiver(atServer);
-    client->Connect();
-    ASSERT_TRUE(_kit.StepUntil(
-        [&] {
-            relay.Pump();
-            return client->Connected();
-        },
-        30));
+    ASSERT_TRUE(ConnectThrough(relay, *client));
 
     constexpr int Count = 150;
     for (int i = 0; i < Count; ++i) {
@@ -184,13 +189,7 @@ TEST_F(UdpSocket, ThroughALossyRelayOnlyMessagesMarkedUnreliableAreLost) {
     const auto client = Client("key", "client", relay.Port());
     const auto atServer = Make<Numbers>();
     _server->RegisterReceiver(atServer);
-    client->Connect();
-    ASSERT_TRUE(_kit.StepUntil(
-        [&] {
-            relay.Pump();
-            return client->Connected();
-        },
-        30));
+    ASSERT_TRUE(ConnectThrough(relay, *client));
 
     // One a step, so that each goes out in a datagram of its own; the last one is reliable.
     constexpr int Count = 60;
