@@ -194,6 +194,24 @@ TEST_F(World, WithoutTheUIsSystemTheWorldAsksEveryRaycasterItself) {
     EXPECT_FALSE(alone->PreemptRaycast(pointer));
 }
 
+TEST_F(World, TheWorldsModuleUnderAnyOtherEventSystemHitsNothing) {
+    const Ref<VelderEntity> button = screen->GetTransform()->Find("Button")->Entity();
+    const auto pressed = button->AddComponent<PressCounter>();
+    Tap(OnButton);
+    ASSERT_EQ(pressed->presses, 1) << "the UI's own module reaches the button";
+
+    system->SetActive(false);
+    const Ref<VelderEntity> plain = Spawn("name: Plain\nEventSystem: {}\nActionStandaloneInputModule: {}");
+    RunFrames(1);
+    ASSERT_EQ(EventSystem::Current(), plain->GetComponent<EventSystem>());
+    Tap(OnButton);
+    Touch(4, TouchPhase::Began, OnButton);
+    Touch(4, TouchPhase::Ended, OnButton);
+    Drag(OnButton, {640, 100});
+    EXPECT_EQ(pressed->presses, 1);
+    EXPECT_EQ(TakeLog(), "");
+}
+
 TEST_F(World, OnlyTheFirstFingerToDragMovesTheMap) {
     Touch(1, TouchPhase::Began, {100, 650});
     Touch(2, TouchPhase::Began, {1100, 650});
