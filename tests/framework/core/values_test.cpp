@@ -198,6 +198,14 @@ TEST(RandomTest, TheDeterministicGeneratorKeepsItsSequence) {
 TEST_F(ClockTest, IdentitiesHaveTheirLayoutAndNoSeedRepeatsAToken) {
     EXPECT_EQ(static_cast<std::int64_t>(RandomUtils::GenerateUserId() >> 31), TimeUtils::Timestamp());
     EXPECT_THAT(RandomUtils::GetUuid("N"), MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_THAT(RandomUtils::GetUuid(),
+                MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+
+    // The id's low 31 bits are the next draw of the shared generator with its top bit cleared.
+    Random::Seed(5);
+    const std::uint32_t draw = RandomUtils::GenerateUint() & 0x7FFFFFFF;
+    Random::Seed(5);
+    EXPECT_EQ(RandomUtils::GenerateUserId() & 0x7FFFFFFF, draw);
 
     Random::Seed(1);
     const std::string token = RandomUtils::GenerateSecurityToken();
