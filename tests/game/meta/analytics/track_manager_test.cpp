@@ -1,11 +1,9 @@
 #include "game/meta/analytics/track_manager.h"
 
-#include "framework/backend/tracking/i_event_tracker.h"
-#include "framework/backend/tracking/operations.h"
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_serializer.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
+#include "recording_tracker.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -14,36 +12,7 @@ using namespace Tessaro::ServerEvents;
 
 namespace {
 
-/// Writes down what the game hands to the backend's tracker, in order, with the game block that every event gets.
-class RecordingTracker final : public Object, public IEventTracker {
-public:
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    bool Send() override { return true; }
-    void Dispose() override {}
-    void TrackSystemEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {
-        TrackEvent(name, data);
-    }
-    void TrackUrgentSystemEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {
-        TrackEvent(name, data);
-    }
-    void TrackEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate = {}) override {
-        const EventData event = data ? data : Make<AttrDic>();
-        DataSetup.Raise(event);
-        Events.push_back(name + " " + JsonAttrSerializer().SerializeString(event));
-    }
-    void TrackFunnel(const FunnelOperation& operation) override {
-        Events.push_back("funnel " + operation.Step + " " + operation.Type);
-    }
-    void TrackLevelUp(int level, const EventData&) override { Events.push_back("level_up " + std::to_string(level)); }
-    void TrackResource(const ResourceOperation& operation) override {
-        Events.push_back("resource " + operation.ResourceName + " " + std::to_string(operation.Amount) + " " +
-                         JsonAttrSerializer().SerializeString(operation.AdditionalData));
-    }
-
-    std::vector<std::string> Events;
-};
+using Testing::RecordingTracker;
 
 class TrackManagerTest : public Testing::EngineTest {
 protected:

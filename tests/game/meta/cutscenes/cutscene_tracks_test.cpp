@@ -1,19 +1,96 @@
+#include "engine/core/reflection/type_builder.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/timeline/playable.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/timeline/timeline.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/analytics/track_manager.h"
 #include "game/meta/cutscenes/tracks/event_table.h"
 #include "support/engine_test.h"
+
+#include "../analytics/recording_tracker.h"
 
 #include <string>
 #include <vector>
 
 using namespace Velder;
 
+namespace CutsceneTests {
+
+/// Hands the funnel steps of cutscenes to a tracker that writes them down.
+struct FunnelInstaller final : Tessaro::Dependency::Installer {
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        container.Bind<TrackManager>().ToInstance(Make<TrackManager>(tracker, nullptr, nullptr));
+    }
+
+    static inline Ref<Testing::RecordingTracker> tracker;
+};
+VELDER_REGISTER(FunnelInstaller);
+
+} // namespace CutsceneTests
+
 namespace {
 
 class CutsceneTracksTest : public Testing::EngineTest {};
+
+/// Two funnel steps, 10 from 1 to 2 seconds and 11 from 5 to 6 seconds.
+class CutsceneFunnelTest : public CutsceneTracksTest {
+protected:
+    CutsceneFunnelTest() {
+        CutsceneTests::FunnelInstaller::tracker = tracker;
+        WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml",
+                   "type: GlobalDependencyConfigurer\nInstallers: [{ type: FunnelInstaller, _isGlobal: true }]\n");
+        Tessaro::Dependency::Services::Instance();
+        director = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Funnel:
+        type: Analytics
+        clips: [{ at: 1, for: 1, trackId: "10" }, { at: 5, for: 1, trackId: "11" }, { at: 7, for: 1 }]
+)")
+                       ->GetComponent<PlayableDirector>();
+    }
+
+    ~CutsceneFunnelTest() override { CutsceneTests::FunnelInstaller::tracker = nullptr; }
+
+    void SampleAt(double time) {
+        director->SetTime(time);
+        director->Evaluate();
+    }
+
+    Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
+    Ref<PlayableDirector> director;
+};
+
+TEST_F(CutsceneFunnelTest, EachStepIsReportedOnceAsThePlayheadReachesIt) {
+    director->Play();
+    RunSeconds(0.9f);
+    EXPECT_TRUE(tracker->Events.empty());
+    RunSeconds(0.2f);
+    EXPECT_EQ(tracker->Events, std::vector<std::string>{"funnel 10 Cutscene"});
+    RunSeconds(3.8f);
+    EXPECT_EQ(tracker->Events.size(), 1u);
+    RunSeconds(0.2f);
+    EXPECT_EQ(tracker->Events, (std::vector<std::string>{"funnel 10 Cutscene", "funnel 11 Cutscene"}));
+
+    // Going back reports nothing again, and a clip without a step sends nothing.
+    SampleAt(1.5);
+    SampleAt(5.5);
+    SampleAt(7.5);
+    EXPECT_EQ(tracker->Events.size(), 2u);
+}
+
+TEST_F(CutsceneFunnelTest, AStepWaitsUntilEveryEarlierStepHasBeenReported) {
+    SampleAt(5.5);
+    EXPECT_TRUE(tracker->Events.empty()) << "the playhead jumped over step 10";
+    SampleAt(1.5);
+    SampleAt(5.5);
+    EXPECT_EQ(tracker->Events, (std::vector<std::string>{"funnel 10 Cutscene", "funnel 11 Cutscene"}));
+}
 
 TEST_F(CutsceneTracksTest, TracksNameTheirClipsForTheAuthorWhenTheyArePlayed) {
     const Ref<VelderEntity> cutscene = Spawn(R"(

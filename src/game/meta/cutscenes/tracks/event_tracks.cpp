@@ -20,9 +20,23 @@ public:
     std::string trackId;
 };
 
-class AnalyticsMixerBehaviour final : public CutsceneMixer<AnalyticsBehaviour> {
-    void Begin(AnalyticsBehaviour& clip, Playable&) override {
-        Tessaro::Dependency::Services::Resolve<TrackManager>()->TrackFunnel(clip.trackId, TrackStrings::kCutscene);
+/// The funnel's steps go out in clip order: a clip reports only once every earlier clip of the track has, so a jump
+/// of the playhead over a step holds back the steps after it until that step has been played.
+class AnalyticsMixerBehaviour final : public PlayableBehaviour {
+    void ProcessFrame(Playable& playable, const FrameData&, const Ref<Object>&) override {
+        for (int i = 0; i < playable.InputCount(); ++i) {
+            AnalyticsBehaviour& clip = *playable.InputBehaviour<AnalyticsBehaviour>(i);
+            if (clip.firstFrameHappened) {
+                continue;
+            }
+            if (playable.InputWeight(i) < CutsceneMixer<AnalyticsBehaviour>::ActiveWeight) {
+                return;
+            }
+            if (const Ref<TrackManager> tracking = Tessaro::Dependency::Services::Resolve<TrackManager>()) {
+                tracking->TrackFunnel(clip.trackId, TrackStrings::kCutscene);
+            }
+            clip.firstFrameHappened = true;
+        }
     }
 };
 
