@@ -275,15 +275,15 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
 }
 
 // The hatchery's islet lies behind the dragons map's islands, just beyond the top edge of a 16:9 view: no part of it
-// shows over the resource bar there, on a wide screen or a tall one.
+// shows over the resource bar there, on a wider screen, or on a 3:2 or 16:10 one, too wide for it to show whole below
+// the bar, where the view keeps that top edge and shows the added height below the islands.
 TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2560, 1080}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {1440, 960}, {1440, 900}}) {
         Screen::SetResolution(width, height);
         SceneManager::LoadScene("DragonCoreScene");
         RunFrames(1);
         const Ref<Camera> camera = Camera::Main();
         ASSERT_TRUE(camera);
-        EXPECT_NEAR(camera->orthographicSize, 15, 0.01f);
         const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
         const Ref<MeshFilter> rock = islet->GetComponent<MeshFilter>();
         ASSERT_TRUE(rock && rock->mesh);

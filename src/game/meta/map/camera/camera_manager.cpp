@@ -191,9 +191,10 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         framing.widening *= upright ? back : std::max(1.f, std::min(back, 2 * kMostBackAcross - back));
         fit();
     }
-    // Where the room has no height for what stands behind them, the islands stay where the framed picture shows
-    // them, as far as the room allows: lower, the islet would show cut at the top edge.
-    const float onIslands = std::min(0.f, islands.y - up.x);
+    // Where the room has no height for what stands behind them, the view keeps the framed picture's top edge, with
+    // the islands where it shows them as far as the room allows, and shows the added height below them: higher, the
+    // islet would show cut at the top edge.
+    const float onIslands = std::min(_framedSize * (1 - framing.widening), islands.y - up.x);
     float centre = onIslands;
     if (_openingBehindTop > islands.YMax()) {
         const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);
