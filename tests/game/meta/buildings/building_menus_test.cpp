@@ -169,6 +169,16 @@ TEST_F(BuildingMenusTest, PanelsShowTheNameThePriceAndTheStoreKeptLive) {
     // One fire habitat owned: the next costs 3 stars.
     EXPECT_EQ(Text("HabitatBuild/Buy/Cost"), "3");
 
+    // Spanish names the element after the word for habitat, where the capital that the element's name keeps reads
+    // as a label's value.
+    Testing::InEachLanguage([&](const std::string& language) {
+        Select(6);
+        Select(3);
+        RunFrames(1);
+        EXPECT_EQ(Text("HabitatBuild/Title"),
+                  language == "es" ? "<sprite=2> Hábitat: Fuego" : "<sprite=2> Fire habitat");
+    });
+
     Select(5);
     EXPECT_EQ(Text("FarmSelected/Title"), "<sprite=1> Farm");
     EXPECT_EQ(Text("FarmSelected/Bar/Label"), "<sprite=1>0/30");
