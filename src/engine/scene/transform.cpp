@@ -93,7 +93,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    LocalToWorld();
+    return _rotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -123,8 +124,10 @@ void Transform::Rotate(Vector3 angles) {
 const Matrix4& Transform::LocalToWorld() const {
     if (_stale) {
         _localToWorld = Matrix4::TRS(_localPosition, _localRotation, _localScale);
+        _rotation = _localRotation;
         if (_parent) {
             _localToWorld = _parent->LocalToWorld() * _localToWorld;
+            _rotation = _parent->_rotation * _localRotation;
         }
         static std::uint32_t lastVersion = 0;
         _worldVersion = ++lastVersion;

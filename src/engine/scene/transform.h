@@ -108,6 +108,8 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable Matrix4 _localToWorld;
+    /// Kept with the matrix, and worked out as the product down from the top, as it would be asked for afresh.
+    mutable Quaternion _rotation;
     mutable std::uint32_t _worldVersion = 0;
     mutable bool _stale = true;
     Moment _changedAt = 0;
