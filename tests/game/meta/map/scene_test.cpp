@@ -284,6 +284,10 @@ TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
         RunFrames(1);
         const Ref<Camera> camera = Camera::Main();
         ASSERT_TRUE(camera);
+        // From 16:9 wider the view is as large as the scene frames it, so that a pan's limits keep their places.
+        if (width * 9 >= height * 16) {
+            EXPECT_NEAR(camera->orthographicSize, 15, 0.01f) << width << "x" << height;
+        }
         const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
         const Ref<MeshFilter> rock = islet->GetComponent<MeshFilter>();
         ASSERT_TRUE(rock && rock->mesh);
