@@ -57,6 +57,7 @@ library:
       Sprite: { SpriteRenderer: {} }
       Glow: { active: false, SpriteRenderer: {} }
   Generator: { SlotGenerator: {} }
+  HintOutline: { SlotRenderer: {} }
   SwapRule:
     MatchThreeSwapRule:
       hint_delay: 0
@@ -79,7 +80,7 @@ library:
     Spawn(R"({ Content: { cItems: [RulesTest/Cell, RulesTest/SimpleChip, RulesTest/LinePiece, RulesTest/Generator,
                            RulesTest/SwapRule, RulesTest/ChipGoal, RulesTest/Counter,
                            RulesTest/ColorCounter, RulesTest/FlyingGoal, RulesTest/ColorGoal, RulesTest/Clock,
-                           Match3/Content/Effects/Collection] } })");
+                           RulesTest/HintOutline, Match3/Content/Effects/Collection] } })");
     Spawn("{ Project: {} }");
     Spawn("{ FieldAssistant: {} }");
     // The session owner is present, but without the meta game that it would wake up to.

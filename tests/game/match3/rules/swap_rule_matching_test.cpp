@@ -1,10 +1,17 @@
 #include <algorithm>
 
 #include "../rules_fixture.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/simple_chip.h"
+#include "game/match3/kit/content/content.h"
+#include "game/match3/session/project.h"
+#include "game/match3/view/meshes/slot_renderer.h"
+
+#include <gmock/gmock.h>
 
 using namespace Velder;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -164,4 +171,91 @@ TEST_F(SwapRuleMatchingTest, TheHintPointsFromTheCellThatMoves) {
     EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {0, 1}), Side::Left);
     EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {1, 0}), Side::Bottom);
     EXPECT_EQ(MatchThreeSwapRule::GetSideCoordinate({1, 1}, {1, 2}), Side::Top);
+}
+
+namespace {
+
+/// The one move of this board puts the red chip of (2, 2) down into (2, 1), which lines up three reds in row 1.
+const std::vector<std::string> oneMoveBoard{
+    "GBYR",
+    "BYRG",
+    "RRGB",
+    "YGBY",
+};
+
+/// The cells whose chip flashes as a hint: it is drawn two steps above its resting order of 1.
+std::vector<int2> FlashingCells() {
+    std::vector<int2> flashing;
+    for (const auto& [position, slot] : Slot::all) {
+        const Ref<IChip> chip = slot->Chip();
+        if (chip && chip->normalSprite && chip->normalSprite->sortingOrder == 3) {
+            flashing.push_back(position);
+        }
+    }
+    return flashing;
+}
+
+} // namespace
+
+TEST_F(SwapRuleMatchingTest, AFailedSwapHintsAtOnceButWaitingWithoutADelayATutorialOrNoHintsShowNothing) {
+    StartLevel(LevelDocument(oneMoveBoard, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    Project::main->hintSlotRenderer = Content::GetPrefab<SlotRenderer>();
+    RunSeconds(1);
+    EXPECT_TRUE(FlashingCells().empty()) << "waiting with no delay shows no hint";
+
+    // A level that turns hints off gets none after a failed swap.
+    SessionInfo::current->settings.showHints = false;
+    Rule()->SwapByPlayer(At(0, 0), Side::Right);
+    RunSeconds(1);
+    EXPECT_FALSE(MatchThreeSwapRule::hintsRenderer);
+    SessionInfo::current->settings.showHints = true;
+
+    // A tutorial's list of cells, even an empty one, keeps the hint away.
+    Slot::interactive.emplace();
+    Rule()->StartRoutine(Rule()->ShowHint());
+    RunFrames(2);
+    EXPECT_TRUE(FlashingCells().empty());
+    Slot::interactive.reset();
+
+    Rule()->SwapByPlayer(At(0, 0), Side::Right);
+    RunSeconds(1);
+    EXPECT_THAT(FlashingCells(), UnorderedElementsAre(int2{0, 1}, int2{1, 1}, int2{2, 2}));
+    // The outline covers the line as it will stand: the moving chip's destination, not its cell.
+    ASSERT_TRUE(MatchThreeSwapRule::hintsRenderer);
+    EXPECT_THAT(MatchThreeSwapRule::hintsRenderer->slots, UnorderedElementsAre(int2{0, 1}, int2{1, 1}, int2{2, 1}));
+    EXPECT_TRUE(MatchThreeSwapRule::hintsRenderer->Entity()->IsActiveSelf());
+
+    // The next swap puts it out.
+    Project::onSwapStart.Raise();
+    EXPECT_FALSE(MatchThreeSwapRule::hintsRenderer->Entity()->IsActiveSelf());
+    EXPECT_TRUE(FlashingCells().empty());
+}
+
+TEST_F(SwapRuleMatchingTest, TwoPiecesThatMixAreAMoveWorthMostUnlessOneIsAPlainChip) {
+    DrawBoard({"LLB", "RGY"});
+    EXPECT_FALSE(rule->IsThereAnyMoves()) << "nothing on this board lines up";
+
+    const Ref<IChip> line = Content::GetPrefab<IChip>("LinePiece");
+    const Ref<IChip> plain = Content::GetPrefab<IChip>("SimpleChip");
+    ASSERT_TRUE(line && plain);
+    rule->bombMixes = {BombMix{line, line, nullptr}};
+    std::vector<MatchThreeSwapRule::Move> moves = rule->FindMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, (int2{0, 1}));
+    EXPECT_EQ(moves[0].to, (int2{1, 1}));
+    EXPECT_EQ(moves[0].potencial, 1000);
+    ASSERT_TRUE(moves[0].solution);
+    EXPECT_EQ(moves[0].solution->contents, (std::vector<Ref<ISlotContent>>{At(0, 1)->Chip(), At(1, 1)->Chip()}));
+    EXPECT_TRUE(rule->IsThereAnyMoves());
+
+    // A piece mixed with a plain chip, in either order, is worth 1.
+    rule->bombMixes.push_back(BombMix{plain, line, nullptr});
+    moves = rule->FindMoves();
+    std::vector<int> worths;
+    for (const MatchThreeSwapRule::Move& move : moves) {
+        worths.push_back(move.potencial);
+    }
+    EXPECT_THAT(worths, UnorderedElementsAre(1000, 1, 1, 1));
+    EXPECT_EQ(MatchThreeSwapRule::GetBestMove(moves)->potencial, 1000);
 }
