@@ -102,6 +102,15 @@ TEST_F(LineTest, ChainsAndBricksCountTheirQuads) {
     ExpectNear(bricks.Vertices()[7], {3, -0.5f});
 }
 
+TEST_F(LineTest, ALineReadFromSceneDataIsBuiltOnItsFirstFrame) {
+    const Ref<Line> loaded = Spawn("{ Line: { points: [[0, 0], [0, 3]], Thickness: 1 } }")->GetComponent<Line>();
+    RunFrames(1);
+    const Ref<MeshFilter> filter = loaded->Entity()->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh);
+    EXPECT_EQ(filter->mesh->VertexCount(), 4);
+    ExpectNear(filter->mesh->Vertices()[3], {0.5f, 3});
+}
+
 TEST_F(LineTest, EditsWaitForTheFrameAndIgnoreWhatChangesNothing) {
     line->AddPoint({0, 0});
     line->AddPoint({1, 0});

@@ -48,5 +48,6 @@ private:
     Velder::Ref<Velder::Mesh> _mesh;
     float _thickness = 1;
     bool _loop = false;
+    /// Set at first: a line read from scene data has no mesh yet, and its first frame builds one.
     bool _changed = true;
 };
