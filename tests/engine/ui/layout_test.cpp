@@ -195,7 +195,8 @@ TEST_F(Layout, ACanvasThatMayNarrowKeepsItsScaleDownToItsNarrowestWidth) {
     EXPECT_FLOAT_EQ(scaler.ScaleFor({2560, 1080}), 1.5f);
 }
 
-// A window of several parts that stand otherwise upright gives the scaler their upright size there, and only there.
+// A window of several parts that stand otherwise upright gives the scaler their upright size there, and only there;
+// upright it takes the screen's width less the margins, past the scale that the shorter side gives across.
 TEST_F(Layout, AWindowOfSeveralPartsCanTakeAnotherSizeUpright) {
     CanvasScaler scaler;
     scaler.contentSize = {920, 510};
@@ -206,8 +207,8 @@ TEST_F(Layout, AWindowOfSeveralPartsCanTakeAnotherSizeUpright) {
     } cases[] = {
         {{1280, 720}, 1, 1},
         {{1024, 768}, (1024 - 2 * 24 * 768 / 720.f) / 920, (1024 - 2 * 24 * 768 / 720.f) / 920},
-        {{720, 1280}, 672 / 920.f, 1},
-        {{1080, 1920}, 1008 / 920.f, 1.5f},
+        {{720, 1280}, 672 / 920.f, 672 / 660.f},
+        {{1080, 1920}, 1008 / 920.f, 1008 / 660.f},
     };
     for (const auto& [screen, scale, uprightScale] : cases) {
         scaler.uprightContentSize = {};

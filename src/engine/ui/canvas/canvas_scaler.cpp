@@ -31,8 +31,11 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
         const float shorterSide =
             std::min(screenSize.x, screenSize.y) / std::min(referenceResolution.x, referenceResolution.y);
         const float margin = contentMargin * shorterSide;
-        return std::min(
-            {shorterSide, (screenSize.x - 2 * margin) / (2 * reach.x), (screenSize.y - 2 * margin) / (2 * reach.y)});
+        const float fits =
+            std::min((screenSize.x - 2 * margin) / (2 * reach.x), (screenSize.y - 2 * margin) / (2 * reach.y));
+        // Upright, a window takes the screen's width as far as its height allows, so that a narrow one reads as
+        // large as a wide one rather than keeping the size that a landscape screen gives it.
+        return screenSize.y > screenSize.x ? fits : std::min(shorterSide, fits);
     }
     if (screenMatchMode == ScreenMatchMode::MatchWidthOrHeight) {
         return std::pow(byWidth, 1 - matchWidthOrHeight) * std::pow(byHeight, matchWidthOrHeight);

@@ -28,9 +28,10 @@ public:
     /// height gives against the reference until the canvas is this many units wide, and only a narrower one scales
     /// by its width, so that a phone held upright sees text and buttons near the size that they have across it.
     float narrowestWidth = 0;
-    /// A window's frame, which then takes the match mode's place: against the screen's shorter side it keeps the size
-    /// that the reference's shorter side gives it, upright screens included, as far as it fits inside the screen with
-    /// `contentMargin` to spare at every edge, in units of that size.
+    /// A window's frame, which then takes the match mode's place: on a landscape screen it keeps against the shorter
+    /// side the size that the reference's shorter side gives it, as far as it fits inside the screen with
+    /// `contentMargin` to spare at every edge, in units of that size; on an upright screen it takes the screen's width
+    /// less those margins, as far as its height fits, so that every window stands as wide as the phone allows.
     Ref<RectTransform> content;
     /// In place of a frame, for a window of several parts: the size about the canvas's centre that they take.
     Vector2 contentSize;

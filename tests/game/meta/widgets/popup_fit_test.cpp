@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Velder;
@@ -72,7 +73,8 @@ protected:
     }
 
     /// At every shape of screen the window lies inside it with the margin, 24 units of a 16:9 screen of 720 lines,
-    /// and against the shorter side it is as large as at 16:9 unless an edge holds it back.
+    /// and against the shorter side it is as large as at 16:9 unless an edge holds it back; on an upright phone it
+    /// spans nine tenths of the width, narrow windows too.
     void ExpectFitsAtEveryShape(const std::string& name, const Window& window) {
         constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {720, 1280},  {1080, 1920}, {1024, 768}, {2560, 1080},
                                                    {2048, 1536}, {1536, 2048}, {1280, 800},  {800, 1280}, {540, 960}};
@@ -101,6 +103,9 @@ protected:
             EXPECT_GE(area.y, margin) << shape;
             EXPECT_LE(area.XMax(), static_cast<float>(width) - margin) << shape;
             EXPECT_LE(area.YMax(), static_cast<float>(height) - margin) << shape;
+            if (height > width && width <= 720) {
+                EXPECT_GE(area.width, 0.88f * static_cast<float>(width)) << shape << ": narrower than the phone";
+            }
             const float share = (onScreen(corners[1]).y - onScreen(corners[0]).y) / shorter;
             if (landscapeShare == 0) {
                 landscapeShare = share;
@@ -118,7 +123,8 @@ protected:
 
 // Every window of the game, from the welcome terms to the shop, lies inside the screen with a margin at every shape of
 // window, upright ones included, and against the screen's shorter side it is as large as on a 16:9 screen unless that
-// would take it past the margin.
+// would take it past the margin. On an upright phone it takes the screen's width less the margins: a window narrower
+// than the wide ones had kept the size that a landscape screen gives it, a strip of the map at its sides.
 TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
     for (const auto& [path, framePath] : kPopups) {
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
@@ -141,8 +147,8 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
 }
 
 // In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at
-// 15 pixels or more: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning
-// that leaving costs a life is.
+// 15 pixels or more, and at 12 or more on a phone of 540 pixels: a Spanish text that its label would shrink further is
+// worded to fit, as the start popup's warning that leaving costs a life is.
 TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
     Testing::InEachLanguage([&](const std::string& language) {
         for (const auto& [path, framePath] : kPopups) {
@@ -150,10 +156,11 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
             if (const auto loading = popup->GetComponent<GameLoadingController>()) {
                 loading->SetEnabled(false);
             }
-            for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            for (const auto& [width, height, smallest] :
+                 {std::tuple{1280, 720, 15.f}, {720, 1280, 15.f}, {540, 960, 12.f}}) {
                 Screen::SetResolution(width, height);
                 RunFrames(2);
-                EXPECT_EQ(Testing::TextsSmallerThan(popup, 15), std::vector<std::string>{})
+                EXPECT_EQ(Testing::TextsSmallerThan(popup, smallest), std::vector<std::string>{})
                     << language << ", " << path << " at " << width << "x" << height;
             }
             Destroy(popup);
@@ -217,6 +224,34 @@ TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
     }
     Screen::SetResolution(1280, 720);
     Destroy(popup);
+    RunFrames(1);
+}
+
+// Upright, the welcome terms' window is narrower, so that on a phone it stands larger across the screen's width: its
+// message reads at 21 pixels on a 540-pixel screen, where it read at 19, and its links stay inside the frame.
+TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
+    const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
+    screen->GetComponent<GameLoadingController>()->SetEnabled(false);
+    const Ref<Transform> root = screen->GetTransform();
+    root->Find("Terms")->Entity()->SetActive(true);
+    const Ref<VelderEntity> text = root->Find("Terms/Panel/Content/Text")->Entity();
+    for (const auto& [width, height] : {std::pair{540, 960}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_EQ(Testing::TextsSmallerThan(text, 21.f * static_cast<float>(width) / 540), std::vector<std::string>{})
+            << shape;
+        const Rect frame = ScreenArea(root->Find("Terms/Panel"), false);
+        const Rect links = ScreenArea(root->Find("Terms/Panel/Content/Links"), true);
+        // Inside the frame's border, some 20 of its units wide.
+        const float border = 20 * frame.width / 600;
+        EXPECT_GE(links.x, frame.x + border) << shape;
+        EXPECT_LE(links.XMax(), frame.XMax() - border) << shape;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
+    EXPECT_NEAR(ScreenArea(root->Find("Terms/Panel"), false).width, 680, 0.5f);
+    Destroy(screen);
     RunFrames(1);
 }
 
