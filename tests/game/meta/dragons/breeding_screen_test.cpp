@@ -450,6 +450,32 @@ TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetw
     Screen::SetResolution(1280, 720);
 }
 
+// On an upright phone each column's prompt, "Pick a parent", stands larger on two lines, in English and in Spanish,
+// and the column's dragons start below it: on one line the column's width had held it to 12 pixels at 540x960.
+TEST_F(BreedingScreenTest, UprightEachColumnsPromptReadsLargerAboveItsDragons) {
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        for (const auto& [width, height] : std::vector<Size>{{540, 960}, {720, 1280}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+            for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
+                const Ref<VelderEntity> prompt = At(std::string(column) + "/Prompt");
+                EXPECT_EQ(Testing::TextsSmallerThan(prompt, 16.f * static_cast<float>(width) / 540),
+                          std::vector<std::string>{})
+                    << column << ", " << shape;
+                const Rect words = RectTransformUtility::ScreenRect(*prompt->GetComponent<RectTransform>());
+                const Rect list = RectTransformUtility::ScreenRect(
+                    *At(std::string(column) + "/Viewport")->GetComponent<RectTransform>());
+                EXPECT_LE(list.YMax(), words.y + 1) << column << ", " << shape;
+            }
+        }
+        screen->CloseScreen();
+        RunFrames(5);
+    });
+    Screen::SetResolution(1280, 720);
+}
+
 // On an upright phone every text of the screen reads at 14 pixels or more, in English and in Spanish, while the
 // parents are chosen, while they breed and when the egg is ready; and so does the hatchery's, empty and hatching.
 TEST_F(BreedingScreenTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
