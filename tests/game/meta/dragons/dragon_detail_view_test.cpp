@@ -211,16 +211,23 @@ TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShap
     }
 }
 
-// On an upright phone every text of the screen reads at 14 pixels or more, in English and in Spanish, for an owned
-// dragon, one to breed from two owned parents, one whose parents are still to come and one at its highest level.
+// On an upright phone, 540 pixels wide too, every text of the screen reads at 14 pixels or more, in English and in
+// Spanish, for an owned dragon, one to breed from two owned parents, one whose parents are still to come and one at its
+// highest level: the panel stands larger, across four fifths of the width, where it had kept the size that a
+// landscape screen gives it and its texts read at 10 pixels on a 540x960 phone.
 TEST_F(DragonDetailViewTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     Player(50, 10);
-    Screen::SetResolution(720, 1280);
     Testing::InEachLanguage([&](const std::string& language) {
         for (const int dragon : {1, 2, 7, 16}) {
             const Ref<DragonDetailView> view = Open(dragon);
-            EXPECT_EQ(Testing::TextsSmallerThan(view->Entity(), 14), std::vector<std::string>{})
-                << language << ", dragon " << dragon;
+            for (const auto& [width, height] : std::vector<std::pair<int, int>>{{720, 1280}, {540, 960}}) {
+                Screen::SetResolution(width, height);
+                RunFrames(2);
+                const std::string shape = language + ", dragon " + std::to_string(dragon) + " at " +
+                                          std::to_string(width) + "x" + std::to_string(height);
+                EXPECT_EQ(Testing::TextsSmallerThan(view->Entity(), 14), std::vector<std::string>{}) << shape;
+                EXPECT_GE(Testing::DrawnUiArea(At(view, "Panel")).width, 0.8f * static_cast<float>(width)) << shape;
+            }
             view->CloseScreen();
             RunFrames(5);
         }
