@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/voice.h"
 #include "engine/ui/graphics/label.h"
@@ -124,6 +125,60 @@ TEST_F(TypewriterTest, StoppingShowsTheWholeLineWithoutCodesAndEndsOnce) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Watch(2).back(), "second");
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(TypewriterTest, PausingHoldsTheTypingAndThePausedTimeDoesNotCount) {
+    _typewriter->PlayText("abcdefghij");
+    Watch(0.25f);
+    const std::string before = _label->Text();
+    ASSERT_FALSE(before.empty());
+    _typewriter->Pause();
+    RunSeconds(1);
+    EXPECT_EQ(_label->Text(), before);
+    _typewriter->Unpause();
+    RunSeconds(0.15f);
+    // Had the paused second counted, the whole line would show now.
+    EXPECT_LE(_label->Text().size(), before.size() + 2) << _label->Text();
+    EXPECT_EQ(Watch(2).back(), "abcdefghij");
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(TypewriterTest, RightToLeftTypesFromTheEndOfTheLine) {
+    _typewriter->rightToLeft = true;
+    const std::string line = "abcdefgh";
+    const std::vector<std::string> shown = Type(line);
+    EXPECT_GE(shown.size(), 4u);
+    for (const std::string& text : shown) {
+        EXPECT_TRUE(line.ends_with(text)) << text;
+    }
+    EXPECT_EQ(shown.back(), line);
+}
+
+TEST_F(TypewriterTest, AnEmptyLineOrARateOfNothingShowsAtOnceWithoutAnEnd) {
+    int begins = 0;
+    Object owner;
+    _typewriter->onBegin.Add(&owner, [&] { ++begins; });
+    _label->SetText("old");
+    _typewriter->PlayText("");
+    EXPECT_EQ(_label->Text(), "");
+    EXPECT_EQ(begins, 1);
+    _typewriter->charactersPerSecond = 0;
+    _typewriter->PlayText("a\\.b\\^c");
+    EXPECT_EQ(_label->Text(), "abc");
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(characters, 0);
+}
+
+TEST_F(TypewriterTest, OneTypewriterStaysOnALabelAndItTakesTheLabelsOwnSound) {
+    const Ref<VelderEntity> line = Spawn("{ Label: {}, AudioSource: {} }");
+    const Ref<UITypewriterEffect> first = line->AddComponent<UITypewriterEffect>();
+    line->AddComponent<UITypewriterEffect>();
+    RunFrames(1);
+    const std::vector<Ref<UITypewriterEffect>> left = line->GetComponents<UITypewriterEffect>();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], first);
+    EXPECT_EQ(first->audioSource, line->GetComponent<AudioSource>());
 }
 
 TEST_F(TypewriterTest, AnOpeningTagThatNeverClosesIsTypedAsItStands) {

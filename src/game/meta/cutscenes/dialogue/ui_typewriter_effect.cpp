@@ -38,8 +38,12 @@ void UITypewriterEffect::Awake() {
             Destroy(all[i]);
         }
     }
+    if (!audioSource) {
+        audioSource = GetComponent<AudioSource>();
+    }
     if (!audioSource && (audioClip || !alternateAudioClips.empty())) {
-        audioSource = Entity()->GetOrAddComponent<AudioSource>();
+        audioSource = Entity()->AddComponent<AudioSource>();
+        audioSource->SetPan(0);
     }
 }
 
