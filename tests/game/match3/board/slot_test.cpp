@@ -420,6 +420,17 @@ TEST_F(SlotChipTest, PressingAndSelectionFollowWhatStandsOnTheCell) {
     EXPECT_TRUE(slot->isPressed);
     slot->Hit();
     EXPECT_FALSE(slot->isPressed);
+
+    // A timed glow lasts a quarter of a second, and asking for it again while it shows does not lengthen it.
+    slot->glowSprite = Spawn("{ SpriteRenderer: ~, active: false }")->GetComponent<SpriteRenderer>();
+    slot->ShowGlow();
+    EXPECT_TRUE(slot->glowSprite->Entity()->IsActiveSelf());
+    RunSeconds(0.15f);
+    slot->ShowGlow();
+    RunSeconds(0.15f);
+    EXPECT_FALSE(slot->glowSprite->Entity()->IsActiveSelf());
+    slot->ShowGlow();
+    EXPECT_TRUE(slot->glowSprite->Entity()->IsActiveSelf());
 }
 
 TEST_F(SlotChipTest, RepaintingReachesTheChipUnlessABlockCoversIt) {
