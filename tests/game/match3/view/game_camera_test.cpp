@@ -131,6 +131,31 @@ TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAb
     EXPECT_EQ(camera->GetTransform()->Position().y, GameCamera::kMaxYPosition);
 }
 
+TEST_F(GameCameraTest, InADeepLevelTheCameraGlidesToTheNewestWindowWhileThePlayerWaits) {
+    Resize(1280, 720, 96);
+    FieldArea::position = {0, 0};
+    FieldArea::size = {1280, 720};
+    FieldArea::screen_size = {1280, 720};
+    camera->offsetX = 0;
+    camera->deepLevel = true;
+    const Vector3 start{0, 0, -10};
+    camera->GetTransform()->SetPosition(start);
+    camera->ShowField(false, 6);
+    EXPECT_TRUE(camera->IsMoving);
+    // A second window before the first is reached: both movements head for the newest.
+    camera->offsetX = 2;
+    camera->ShowField(false, 6);
+    const Vector3 target = camera->targetPosition;
+    RunFrames(3);
+    EXPECT_EQ(camera->GetTransform()->Position(), start);
+    ASSERT_TRUE(RunUntil([&] { return !camera->IsMoving; }));
+    EXPECT_EQ(camera->GetTransform()->Position(), target);
+    EXPECT_FALSE(camera->animate);
+    RunFrames(10);
+    EXPECT_FALSE(camera->IsMoving);
+    EXPECT_EQ(camera->GetTransform()->Position(), target);
+}
+
 TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBack) {
     camera->GetTransform()->SetPosition({1, 2, -10});
     // A deep level's mask is a child of the camera: it leaves with the board, not over the end screens.
