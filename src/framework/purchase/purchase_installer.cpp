@@ -7,6 +7,7 @@
 #include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/core/dependency/binding_container.h"
+#include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/purchase/platform/android_purchase_store.h"
 #include "framework/purchase/tessaro_purchase_store.h"
 
@@ -25,6 +26,7 @@ void SetupStore(IResolutionContainer& container, const Ref<TessaroPurchaseStore>
     store->HttpClient = container.Resolve<Network::IHttpClient>();
     store->CommandQueue = container.Resolve<ServerSync::ICommandQueue>();
     store->LoginData = container.Resolve<Login::ILoginData>();
+    store->Scheduler = container.Resolve<Utils::IUpdateScheduler>();
     if (const Weak<ServerEvents::IEventTracker> tracker = container.Resolve<ServerEvents::IEventTracker>()) {
         store->Analytics.TrackEvent = {tracker,
                                        [tracker](const std::string& name, const Ref<Attributes::AttrDic>& data) {

@@ -7,6 +7,7 @@
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/purchase_command.h"
 #include "framework/backend/sync/i_command_queue.h"
+#include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
@@ -47,6 +48,10 @@ TessaroPurchaseStore::TessaroPurchaseStore(Ref<IPurchaseStore> platformStore)
 void TessaroPurchaseStore::Dispose() {
     _purchaseStore->ProductsUpdated.RemoveAllOf(this);
     _purchaseStore->PurchaseUpdated.RemoveAllOf(this);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = Scheduler) {
+        scheduler->Remove(Ref<IUpdateable>(this));
+    }
+    _unvalidated = {};
     CommandQueue = nullptr;
     _purchaseStore->Dispose();
 }
@@ -71,25 +76,51 @@ void TessaroPurchaseStore::TessaroValidatePurchase(const Receipt& receipt, Valid
         Grant(receipt);
         return;
     }
+    Validate(receipt, response, false);
+}
+
+void TessaroPurchaseStore::Update() {
+    if (_unvalidated.empty()) {
+        if (const Ref<Utils::IUpdateScheduler> scheduler = Scheduler) {
+            scheduler->Remove(Ref<IUpdateable>(this));
+        }
+        return;
+    }
+    const Velder::OrderedMap<std::string, Unvalidated> due = std::exchange(_unvalidated, {});
+    for (const auto& [orderId, unvalidated] : due) {
+        Validate(unvalidated.Transaction, unvalidated.Response, true);
+    }
+}
+
+void TessaroPurchaseStore::Validate(const Receipt& receipt, const ValidatePurchaseResponseDelegate& response,
+                                    bool retry) {
+    // The platform reports a transaction again when the player asks for its product once more; the validation
+    // that is already on its way, or the next retry, answers for both.
+    if (_validating.contains(receipt.OrderId)) {
+        return;
+    }
+    _unvalidated.Remove(receipt.OrderId);
     const auto request = Make<HttpRequest>();
     if (LoginData) {
         LoginData->SetupHttpRequest(request, UriPayment);
     }
     if (!request->Url()) {
-        OnBackendResponse(HttpResponse::BadRequestError, receipt, response);
+        OnBackendResponse(HttpResponse::BadRequestError, receipt, response, retry);
         return;
     }
     // Despite its name, the backend expects plain JSON in this parameter.
     const auto order =
         AttrDic::Of({{HttpParamPurchaseData, receipt.OriginalJson}, {HttpParamDataSignature, receipt.DataSignature}});
     request->AddParam(HttpParamOrderData, JsonAttrSerializer().SerializeString(order));
-    HttpClient->Send(request, {this, [this, receipt, response](const Ref<HttpResponse>& answer) {
-                                   OnBackendResponse(ValidationStatus(*answer), receipt, response);
+    _validating.insert(receipt.OrderId);
+    HttpClient->Send(request, {this, [this, receipt, response, retry](const Ref<HttpResponse>& answer) {
+                                   _validating.erase(receipt.OrderId);
+                                   OnBackendResponse(ValidationStatus(*answer), receipt, response, retry);
                                }});
 }
 
 void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
-                                             const ValidatePurchaseResponseDelegate& response) {
+                                             const ValidatePurchaseResponseDelegate& response, bool retry) {
     switch (status) {
     case HttpResponse::Success:
     case ORDER_NOTSYNC:
@@ -105,12 +136,31 @@ void TessaroPurchaseStore::OnBackendResponse(int status, const Receipt& receipt,
     case ORDER_INVALID:
         _purchaseCompleted(receipt, PurchaseResponseType::Error);
         response(PurchaseResponseType::Error);
-        _purchaseStore->PurchaseStateChanged(PurchaseState::ValidateFailed, receipt.ProductId);
+        ReportFailure(PurchaseState::ValidateFailed, receipt.ProductId, retry);
         break;
     default:
         response(PurchaseResponseType::Error);
         _purchaseCompleted(receipt, PurchaseResponseType::Error);
-        _purchaseStore->PurchaseStateChanged(PurchaseState::ValidateFailedMissingNetwork, receipt.ProductId);
+        RetryLater(receipt, response);
+        ReportFailure(PurchaseState::ValidateFailedMissingNetwork, receipt.ProductId, retry);
+    }
+}
+
+void TessaroPurchaseStore::ReportFailure(PurchaseState state, const std::string& productId, bool retry) {
+    // The player was told once that the purchase did not go through.
+    if (!retry || IsPendingTransaction(productId)) {
+        _purchaseStore->PurchaseStateChanged(state, productId);
+    }
+}
+
+void TessaroPurchaseStore::RetryLater(const Receipt& receipt, const ValidatePurchaseResponseDelegate& response) {
+    const Ref<Utils::IUpdateScheduler> scheduler = Scheduler;
+    if (!scheduler) {
+        return;
+    }
+    _unvalidated.Set(receipt.OrderId, {receipt, response});
+    if (!scheduler->Contains(Ref<IUpdateable>(this))) {
+        scheduler->Add(Ref<IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, RetryInterval);
     }
 }
 

@@ -115,26 +115,14 @@ TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFaile
     RunWatching([] { return false; }, 5);
     EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
     EXPECT_EQ(ShownCoins(), 500);
-    Server().Start();
 
-    // Refused by the backend: the same.
-    toasts.clear();
-    Server().Intervene().Fail("purchase/google_play", 480);
-    game.Tap("Small1/StoreItemCell(Clone)/Buy");
-    game.Tap("SystemDialog/DialogButton0");
-    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
-    RunWatching([] { return false; }, 5);
-    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
-    EXPECT_EQ(ShownCoins(), 500);
-
-    // Asked again with the backend back, the small bundle that was paid for is validated, granted and consumed,
-    // without a second payment.
+    // Once the backend answers again, the small bundle that was paid for is validated, granted and consumed, without
+    // a second payment and without being asked for again.
     toasts.clear();
     Server().Requests().Clear();
-    game.Tap("Small2/StoreItemCell(Clone)/Buy");
-    EXPECT_FALSE(Shows("SystemDialog"));
+    Server().Start();
     // The shop closes and the coins fly from the card to the HUD, which then counts them.
-    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)") && !Shows("StorePopup(Clone)"); }));
+    EXPECT_TRUE(RunWatching([] { return !Shows("StorePopup(Clone)"); }, 60));
     EXPECT_TRUE(RunWatching([] { return ScreenReader::Tree("ResourceBar").find("CoinSpin") != std::string::npos; }, 3))
         << ScreenReader::Tree("ResourceBar");
     EXPECT_TRUE(RunWatching([] { return ShownCoins() == 800; })) << ScreenReader::Tree("ResourceBar");
@@ -142,8 +130,24 @@ TEST_F(MetaGameJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFaile
     const std::vector<LocalServer::Exchange> validations = Server().Requests().To("purchase/google_play");
     ASSERT_EQ(validations.size(), 1u);
     EXPECT_EQ(validations.front().status, 200);
-    RunWatching([] { return false; }, 5);
+    // And only once.
+    RunWatching([] { return false; }, 30);
     EXPECT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+    EXPECT_EQ(Server().Requests().To("purchase/google_play").size(), 1u);
+    EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1u);
+    EXPECT_EQ(ShownCoins(), 800);
+
+    // Refused by the backend: no goods.
+    toasts.clear();
+    game.Tap("Coins/Plus");
+    Server().Intervene().Fail("purchase/google_play", 480);
+    game.Tap("Small1/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
+    RunWatching([] { return false; }, 5);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(ShownCoins(), 800);
+    game.Tap("StorePopup(Clone)/Frame/Close");
 
     // The map answers again.
     game.Tap("Coins/Plus");

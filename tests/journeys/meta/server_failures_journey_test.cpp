@@ -295,9 +295,9 @@ void ServerFailures::PlayASync() {
     EXPECT_EQ(PopupShown(), "");
 }
 
-/// A purchase that cannot be validated grants nothing and stays with the store, which hands it over again when the
-/// player asks once more. One validated whose command cannot be carried out is granted at once and reaches the server
-/// once it is back. Either way the goods arrive once.
+/// A purchase that cannot be validated grants nothing at first and stays with the store; it is validated again, and
+/// granted, once the server is back. One validated whose command cannot be carried out is granted at once and reaches
+/// the server once it is back. Either way the goods arrive once.
 void ServerFailures::PlayAPurchase() {
     const bool validation = GetParam().stage == Stage::PurchaseValidation;
     GameDriver& game = Start(GetParam().variant, PastTheTutorials());
@@ -312,9 +312,8 @@ void ServerFailures::PlayAPurchase() {
         RunWatching([] { return false; }, 5);
         EXPECT_EQ(toasts, std::vector<std::string>{PurchaseFailed});
         EXPECT_EQ(ShownCoins(), 500);
+        // Once the server is back, the transaction already paid for is validated again without being asked for.
         Mend();
-        // Asked again, the store hands over the transaction already paid for.
-        game.Tap("Small2/StoreItemCell(Clone)/Buy");
     } else {
         game.Tap("SystemDialog/DialogButton0");
         ASSERT_TRUE(game.RunUntil([&] { return Answered("purchase/google_play") == 1; }, 30));
