@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
 
@@ -129,6 +130,12 @@ TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
         game.WaitForLine();
         game.Tap(Vector2{640, 300});
     }
+    // While the player names the dragon, a tap does not move the cutscene on; the name does.
+    const Ref<TimelineController> cutscenes = Ref<MapManager>(Services::Resolve<PlayerManager>()->MapManager)->Timeline;
+    game.Tap(Vector2{640, 300});
+    game.Run(1);
+    EXPECT_TRUE(cutscenes->IsPaused());
+    EXPECT_FALSE(ScreenReader::FindAll("RenameDragonPopup/Confirm").empty());
     game.Tap("RenameDragonPopup/Confirm");
     game.WaitForLine();
     game.Tap(Vector2{640, 300});
