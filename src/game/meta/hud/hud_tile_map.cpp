@@ -41,6 +41,12 @@ VELDER_REGISTER(HUDTileMap);
 void HUDTileMap::Awake() {
     const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
     _uiStackController = stack;
+    // Listening from the moment the HUD is made, not from its first frame: the map can open a popup in the frame that
+    // makes it, the lives popup after a level left with the last life gone, and the counters must not stand over it.
+    if (stack) {
+        stack->OnShowFullScreen.Add(this, &HUDTileMap::OnHideHUD);
+        stack->OnCloseFullScreen.Add(this, &HUDTileMap::OnShowHUD);
+    }
     _layer = Entity()->Layer();
     if (_parentCanvas) {
         if (const Ref<Velder::Camera> camera = HUDCamera::Find(stack)) {
@@ -58,13 +64,6 @@ void HUDTileMap::Awake() {
             const Vector2 size = _parentCanvasTransform->Size();
             _canvasCenterPoint = {size.x * 0.5f, size.y * 0.5f, 0};
         }
-    }
-}
-
-void HUDTileMap::Start() {
-    if (const Ref<UIStackController> stack = _uiStackController) {
-        stack->OnShowFullScreen.Add(this, &HUDTileMap::OnHideHUD);
-        stack->OnCloseFullScreen.Add(this, &HUDTileMap::OnShowHUD);
     }
 }
 

@@ -63,7 +63,6 @@ public:
 
 private:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     Velder::Ref<HUDPlayerResources> _resourceBar;

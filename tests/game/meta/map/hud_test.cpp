@@ -7,6 +7,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/layers.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
@@ -19,6 +21,8 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -78,6 +82,43 @@ TEST_F(MapHudTest, APopupThatLeavesTheMapInSightKeepsTheHUD) {
     stack->PushImmediate(View(false));
     RunFrames(1);
     EXPECT_TRUE(hud->Entity()->IsActiveSelf());
+}
+
+// A map opens the lives popup in the same frame as it makes its HUD, when a level was left with the last life gone:
+// the HUD, which listened to the stack only from its first frame, kept its counters over the popup's ribbon and its
+// title "Lives". On both maps, across and upright, none of the counters may show over the ribbon.
+TEST_F(MapHudTest, APopupOpenedInTheFrameThatMakesTheHUDKeepsTheCountersOffItsRibbonAtEveryShape) {
+    Destroy(hud->Entity());
+    RunFrames(1);
+    for (const char* hudTemplate : {"GUI_HUD", "GUI_HUDCore"}) {
+        const Ref<UIViewController> popup = Instantiate(Resources::Load<VelderEntity>("NotEnoughPopups/NotEnoughLives"))
+                                                ->GetComponent<UIViewController>();
+        ASSERT_TRUE(popup);
+        const Ref<HUDTileMap> late = VelderEntityUtils::SpawnPrefabResource<HUDTileMap>(hudTemplate);
+        stack->PushImmediate(popup);
+        const Ref<Transform> ribbon = popup->GetTransform()->Find("Frame/Ribbon");
+        const Ref<Transform> bar = late->GetTransform()->Find("ResourceBar");
+        ASSERT_TRUE(ribbon && bar) << hudTemplate;
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {720, 1280}, {540, 960}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+            const Rect title = RectTransformUtility::ScreenRect(*ribbon.As<RectTransform>());
+            for (const Ref<Transform>& counter : bar->Children()) {
+                if (counter->Entity()->IsActiveInHierarchy()) {
+                    EXPECT_FALSE(RectTransformUtility::ScreenRect(*counter.As<RectTransform>()).Overlaps(title))
+                        << hudTemplate << ": " << counter->Entity()->Name() << " over the ribbon at " << shape;
+                }
+            }
+        }
+        Screen::SetResolution(1280, 720);
+        stack->PopImmediate();
+        RunFrames(1);
+        EXPECT_TRUE(late->Entity()->IsActiveSelf())
+            << hudTemplate << ": the HUD stays hidden once the popup has closed";
+        Destroy(late->Entity());
+        RunFrames(1);
+    }
 }
 
 } // namespace
