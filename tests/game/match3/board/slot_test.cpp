@@ -415,6 +415,12 @@ TEST_F(SlotChipTest, PressingAndSelectionFollowWhatStandsOnTheCell) {
     EXPECT_TRUE(slot->selected->Entity()->IsActiveSelf());
     slot->Unselected();
     EXPECT_FALSE(slot->selected->Entity()->IsActiveSelf());
+    // A permanent blocker keeps its cell marked.
+    slot->Selected();
+    slot->UndeadBlocker = Spawn("{ Crate: { layer: 1 } }")->GetComponent<Crate>();
+    slot->Unselected();
+    EXPECT_TRUE(slot->selected->Entity()->IsActiveSelf());
+    slot->UndeadBlocker = nullptr;
 
     slot->OnPress();
     EXPECT_TRUE(slot->isPressed);
