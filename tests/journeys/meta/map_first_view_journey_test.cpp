@@ -815,16 +815,19 @@ OpeningIslands OpeningIslandsOnScreen() {
 
 // Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
 // map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
-// 4:3 to upright in the middle of that room with the hatchery's islet above them; and it turns through square without
-// a jump. It had kept them at the top of a 4:3 screen over an empty sky, and its view had leapt by half a square
-// screen's height between a window a pixel wider and one a pixel taller than square.
+// 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
+// three show whole; and it turns through square without a jump. It had kept them at the top of a 4:3 screen over an
+// empty sky, and its view had leapt by half a square screen's height between a window a pixel wider and one a pixel
+// taller than square.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, Testing::CameraView>> views;
     for (const Vector2 shape : {Vector2{2520, 1080},
                                 {1920, 1080},
+                                {1366, 768},
                                 {1280, 720},
                                 {1440, 900},
+                                {1360, 1000},
                                 {1024, 768},
                                 {1040, 1000},
                                 {1001, 1000},
@@ -832,8 +835,10 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
                                 {1000, 1001},
                                 {1000, 1040},
                                 {1536, 2048},
+                                {1488, 2266},
                                 {800, 1280},
                                 {720, 1280},
+                                {540, 960},
                                 {1080, 2520}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
@@ -857,6 +862,12 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
         EXPECT_LT(row.YMax(), bar.y) << "the islands under the bar" << at << ": " << Testing::Describe(row);
         for (const auto& [name, button] : FeatureButtons()) {
             EXPECT_FALSE(button.Overlaps(row) || button.Overlaps(seen.islet)) << name << " over the islands" << at;
+        }
+        // Across and on a tablet upright all three islands show whole with their signs: from 3:4 upright the left one
+        // had shown cut at the left edge, its sign out of view.
+        if (shape.x >= shape.y * 0.65f) {
+            EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
+                << "the islands whole" << at << ": " << Testing::Describe(seen.row);
         }
         // From 4:3 to upright, in the middle of that room with the islet above them.
         if (shape.y >= shape.x * 0.75f) {

@@ -402,11 +402,14 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 }
 
 // At every shape of window each map opens on a view that cuts nothing at its edges: each island, the hatchery's islet
-// and the sky's far islets are whole in view or wholly out of it, and the story's first island is in view.
+// and the sky's far islets are whole in view or wholly out of it, and the story's first island is in view. The dragons
+// map keeps its islands whole on a tablet upright too, where it had cut the left one at 3:4.
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
-    constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    std::vector<std::pair<int, int>> dragonsShapes = shapes;
+    dragonsShapes.insert(dragonsShapes.end(), {{800, 1280}, {1536, 2048}, {1360, 1000}});
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
-        for (const auto& [width, height] : kShapes) {
+        for (const auto& [width, height] : scene == std::string("MainScene") ? shapes : dragonsShapes) {
             Screen::SetResolution(width, height);
             // The story's islands come from the game's configuration.
             const Ref<IslandController> story = scene == std::string("MainScene") ? LoadStoryMap() : nullptr;

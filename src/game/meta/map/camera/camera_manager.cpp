@@ -66,8 +66,10 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_framedAspect", &CameraManager::_framedAspect);
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
     type.Field("_uprightShift", &CameraManager::_uprightShift);
+    type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
+    type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
     type.Field("_hudNarrowestWidth", &CameraManager::_hudNarrowestWidth);
@@ -134,7 +136,14 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     // across. Squarer screens show more of that width, up to all of it on a square one; the view stands aside of the
     // picture's middle as far as the hidden width leaves room, so that it neither shows beyond the picture's side nor
     // jumps aside as the screen turns square.
-    const float shown = std::max(1.f, _framedAspect * aspect);
+    // A map may show the whole width from a shape short of square on, as a tablet's is: its squarer shapes would
+    // otherwise show the islands cut at a side, neither whole nor out of view.
+    float shown = std::max(1.f, _framedAspect * aspect);
+    if (const float phone = 1 / _framedAspect;
+        _framedAspect > 1 && _uprightWholeWidth > phone && _uprightWholeWidth < 1) {
+        shown =
+            std::clamp(1 + (_framedAspect - 1) * (aspect - phone) / (_uprightWholeWidth - phone), 1.f, _framedAspect);
+    }
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
     return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
 }
@@ -157,6 +166,9 @@ float Place(float low, float high, Vector2 room, float preferred) {
 constexpr float kBehindFade = 0.05f;
 /// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole.
 constexpr float kMostBackAcross = 1.06f;
+/// How fast, for each step of the framed shape's width over the screen's beyond 1, the islands come down below the
+/// bar on a squarer screen than the framed one: all the way from a tenth narrower.
+constexpr float kLoweringRamp = 10;
 /// The HUD's canvas is laid out for this screen.
 constexpr Vector2 kHudReference{1280, 720};
 
@@ -199,6 +211,18 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
     if (_openingBehindTop > islands.YMax()) {
         const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);
         centre = Maths::Lerp(onIslands, Place(islands.y, _openingBehindTop, up, onIslands), shown);
+    }
+    // Nor does the bar come over their signs, as it would where the framed top edge stands too near them for the
+    // bar's share of a screen that shows more height than the framed one; lowered for that only as far as what stands
+    // behind them, out of view above, stays out of view. The framed shape and wider ones keep the framed picture's
+    // place, and the lowering grows from nothing below it, that a resize moves the view smoothly.
+    if (const float narrower = std::clamp((_framedAspect * screen.y / screen.x - 1) * kLoweringRamp, 0.f, 1.f);
+        narrower > 0 && islands.height <= up.y - up.x) {
+        float lowest = islands.YMax() - up.y;
+        if (_openingBehindBottom > islands.YMax()) {
+            lowest = std::min(lowest, std::max(centre, _openingBehindBottom - _framedSize * framing.widening));
+        }
+        centre += (std::max(centre, lowest) - centre) * narrower;
     }
     framing.drop = -centre;
     return framing;

@@ -189,12 +189,19 @@ private:
     /// view as wide as the framed height; a squarer screen's wider view stands as much nearer the middle as it shows
     /// more of the width.
     Velder::Vector2 _uprightShift;
+    /// Width over height of the narrowest upright screen that shows the framed picture's whole width, as a square one
+    /// does; the view widens to it from a phone's shape, which shows as wide a view as the framed height. 1, square,
+    /// by default.
+    float _uprightWholeWidth = 1;
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
     Velder::Rect _openingIslands;
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;
+    /// How high above the framed picture's centre its lowest point stands: a view lowered to keep the bar off the
+    /// islands' signs goes no lower than leaves it out of view above, where it is. 0 bounds nothing.
+    float _openingBehindBottom = 0;
     /// What the HUD takes of the screen, in its canvas's units: at its top, at its bottom, at its left, and how high
     /// from the bottom a column of buttons at the left reaches, which islands too wide for the room beside it stand
     /// above; held across and upright, where its bar has two rows. Then the width below which an upright screen
