@@ -426,8 +426,12 @@ TEST_F(SlotChipTest, PressingAndSelectionFollowWhatStandsOnTheCell) {
     EXPECT_TRUE(slot->isPressed);
     slot->Hit();
     EXPECT_FALSE(slot->isPressed);
+}
 
-    // A timed glow lasts a quarter of a second, and asking for it again while it shows does not lengthen it.
+// Asking for it again while it shows does not lengthen it.
+TEST_F(SlotChipTest, ATimedGlowLastsAQuarterOfASecond) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    Slot::InitializeAll();
     slot->glowSprite = Spawn("{ SpriteRenderer: ~, active: false }")->GetComponent<SpriteRenderer>();
     slot->ShowGlow();
     EXPECT_TRUE(slot->glowSprite->Entity()->IsActiveSelf());
