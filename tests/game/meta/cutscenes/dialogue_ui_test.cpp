@@ -5,6 +5,7 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -100,6 +101,57 @@ TEST_F(DialogueUITest, TheFirstEntryWithALineSpeaksFromItsCornerAndTheOthersList
     EXPECT_TRUE(IsGrey(orin));
     EXPECT_TRUE(ui->GetTransform()->Find("Characters/LeftLeft/NamePlate"));
     EXPECT_EQ(LabelAt("Characters/LeftLeft/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
+}
+
+TEST_F(DialogueUITest, APortraitShowsOnePoseOnItsCornersSideAndChangesSizeOnlyWhenItsRoleChanges) {
+    Dialogue2DCharacter line = Entry("Orin", Corner::RightCenter, "LID_CS_CAMP_1");
+    line.pose = E2dLoopAnimation::Happy;
+    ui->SetDialogue({line});
+    const Ref<VelderEntity> entity = Portrait("RightCenter", "Orin");
+    ASSERT_TRUE(entity);
+    const Ref<DialogueCharacter> orin = entity->GetComponent<DialogueCharacter>();
+    const Ref<Transform> pivot = entity->GetTransform()->Find("Pivot");
+    const Ref<Transform> bubble = pivot->Find("ThinkingBubble");
+    EXPECT_FLOAT_EQ(pivot->LocalPosition().x, -DialogueCharacter::kPivotXPos);
+    EXPECT_FLOAT_EQ(bubble->LocalPosition().x, -DialogueCharacter::kThinkingBubbleXPos);
+    EXPECT_EQ(bubble->LocalScale(), Vector3(-1, 1, 1));
+    ASSERT_TRUE(orin->currentPose);
+    EXPECT_EQ(orin->currentPose->Name(), "Happy");
+    EXPECT_TRUE(pivot->Find("Happy")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(pivot->Find("Neutral")->Entity()->IsActiveSelf());
+    orin->SetPose(Corner::LeftCenter, "Unknown", false);
+    EXPECT_FALSE(orin->currentPose);
+    EXPECT_FALSE(pivot->Find("Happy")->Entity()->IsActiveSelf());
+    EXPECT_FLOAT_EQ(pivot->LocalPosition().x, DialogueCharacter::kPivotXPos);
+    EXPECT_FLOAT_EQ(bubble->LocalPosition().x, DialogueCharacter::kThinkingBubbleXPos);
+    EXPECT_EQ(bubble->LocalScale(), Vector3(1, 1, 1));
+    orin->SetPose(Corner::LeftCenter, "Happy", false);
+
+    // Listening a second time starts no new shrink, which would still be on its way.
+    RunSeconds(1);
+    orin->SetupCharacterView(true, true);
+    RunSeconds(0.3f);
+    orin->SetupCharacterView(true, true);
+    RunSeconds(0.25f);
+    EXPECT_NEAR(entity->GetTransform()->LocalScale().x, DialogueCharacter::kUnselectedScale, 1e-4f);
+    const auto pictureMaterial = [&] { return pivot->Find("Happy")->Entity()->GetComponent<Image>()->GetMaterial(); };
+    EXPECT_EQ(pictureMaterial(), Resources::Load<Material>("Materials/Grey"));
+    orin->SetupCharacterView(false, false);
+    RunSeconds(0.6f);
+    EXPECT_NEAR(entity->GetTransform()->LocalScale().x, DialogueCharacter::kSelectedScale, 1e-4f);
+    EXPECT_EQ(pictureMaterial(), Resources::Load<Material>("Materials/Default"));
+
+    // Its clips play through its content animator: out of sight and back, fading.
+    EXPECT_EQ(orin->GetAnimationNames(), (std::vector<std::string>{"Show", "Hide"}));
+    ui->StartRoutine(orin->Hide());
+    RunSeconds(0.5f);
+    EXPECT_FALSE(entity->IsActiveSelf());
+    ui->StartRoutine(orin->Show());
+    RunFrames(1);
+    EXPECT_TRUE(entity->IsActiveSelf());
+    EXPECT_LT(entity->GetComponent<CanvasGroup>()->alpha, 1);
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(entity->GetComponent<CanvasGroup>()->alpha, 1);
 }
 
 TEST_F(DialogueUITest, ASpeakersThoughtShowsItsIconOverThePictureAndInsideTheScreen) {

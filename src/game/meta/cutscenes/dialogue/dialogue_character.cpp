@@ -1,6 +1,5 @@
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
 
-#include "engine/animation/animation_player.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/material/material.h"
@@ -8,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/services.h"
+#include "game/match3/effects/players/content_animator.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/hub/player_manager.h"
 
@@ -44,7 +44,12 @@ void DialogueCharacter::Awake() {
 }
 
 void DialogueCharacter::FindPoses() {
+    _animator = GetComponent<ContentAnimator>();
     _poses = GetComponentsInChildren<DialogueCharacterPose>(true);
+}
+
+std::vector<std::string> DialogueCharacter::GetAnimationNames() const {
+    return {"Show", "Hide"};
 }
 
 void DialogueCharacter::OnDisable() {
@@ -57,8 +62,13 @@ void DialogueCharacter::OnDisable() {
 void DialogueCharacter::SetPose(Corner corner, const std::string& pose, bool mirrorImage) {
     SetCharacterCorner(corner);
     _thinkingBubbleObj->SetActive(false);
+    currentPose = nullptr;
     for (const Ref<DialogueCharacterPose>& candidate : _poses) {
-        candidate->Entity()->SetActive(candidate->Name() == pose);
+        const bool shown = candidate->Name() == pose;
+        if (shown) {
+            currentPose = candidate;
+        }
+        candidate->Entity()->SetActive(shown);
         candidate->poseSprite->GetTransform()->SetLocalScale({mirrorImage ? -1.f : 1.f, 1, 1});
     }
     Tessaro::Dependency::Services::Resolve<PlayerManager>()->AudioManager->PlaySound("ui_dlg_start");
@@ -72,8 +82,9 @@ void DialogueCharacter::SetCharacterCorner(Corner corner) {
 }
 
 void DialogueCharacter::SetupCharacterView(bool showGrey, bool isInactive) {
-    for (const Ref<DialogueCharacterPose>& pose : _poses) {
-        pose->poseSprite->SetMaterial(showGrey ? _grayMaterial : _normalMaterial);
+    // Pictures have no sorting order of their own: the speaker's corner is put in front of the others instead.
+    for (const Ref<Image>& picture : GetComponentsInChildren<Image>()) {
+        picture->SetMaterial(showGrey ? _grayMaterial : _normalMaterial);
     }
     if (std::exchange(_isListening, isInactive) != isInactive) {
         Tweens::KillAllOf(GetTransform());
@@ -89,17 +100,14 @@ void DialogueCharacter::SetThinkingBubble(const std::string& imageStr) {
 
 Routine DialogueCharacter::Show() {
     Entity()->SetActive(true);
-    co_yield PlayClip("Show");
+    if (_animator) {
+        co_yield _animator->PlayAndWait("Show");
+    }
 }
 
 Routine DialogueCharacter::Hide() {
-    co_yield PlayClip("Hide");
-    Entity()->SetActive(false);
-}
-
-Routine DialogueCharacter::PlayClip(std::string name) {
-    const Ref<AnimationPlayer> player = GetComponent<AnimationPlayer>();
-    if (player && player->Play(name)) {
-        co_yield WaitWhile([&] { return player->IsPlaying(name); });
+    if (_animator) {
+        co_yield _animator->PlayAndWait("Hide");
     }
+    Entity()->SetActive(false);
 }
