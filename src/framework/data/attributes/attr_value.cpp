@@ -28,6 +28,8 @@ To Convert(const From& value) {
     } else if constexpr (std::same_as<To, std::int64_t> && std::floating_point<From>) {
         return Maths::ToLong(value);
     } else {
+        // An int reads as a double exactly. Going through float, as an int read as a float must, would turn
+        // 16777217 into 16777216 and lose the last digits of every larger count.
         return static_cast<To>(value);
     }
 }
