@@ -93,7 +93,9 @@ void SlotHighlight::Lift(const std::vector<int2>& slots) {
             continue;
         }
         for (const Ref<Renderer>& renderer : slot->Entity()->GetComponentsInChildren<Renderer>()) {
-            // Each renderer is put back as it was found, whatever layer that was.
+            // Each renderer is put back as it was found, whatever layer that was. Lowering whatever stands in the
+            // foreground onto the chips' layer would sink an effect's renderer 20 below the chips and leave the
+            // renderers of a piece that has left the cell in the foreground.
             _lifted.push_back({renderer, SortingLayerAndOrder::Of(*renderer)});
             if (renderer->sortingLayerId == chips || renderer->sortingLayerId == slotFront) {
                 renderer->sortingOrder += kLift;

@@ -1,6 +1,8 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/sorting_layer.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/session_info.h"
 #include "game/match3/view/meshes/slot_renderer.h"
 #include "game/match3/view/slot_highlight.h"
 #include "support/engine_test.h"
@@ -30,7 +32,19 @@ protected:
         highlight->Initialize();
     }
 
-    ~SlotHighlightTest() override { Slot::all.Clear(); }
+    ~SlotHighlightTest() override {
+        Slot::all.Clear();
+        SessionInfo::current = nullptr;
+    }
+
+    /// A running level with moves to make.
+    void StartSession() {
+        WriteAsset("resources/Rules.yaml", "library: { SwapRule: { MatchThreeSwapRule: ~ } }");
+        Spawn("{ Content: { cItems: [Rules/SwapRule] } }");
+        const Ref<LevelDesign> design = Make<LevelDesign>();
+        design->movesCount = 20;
+        SessionInfo::current = Make<SessionInfo>(design);
+    }
 
     Ref<SpriteRenderer> chip;
     Ref<SpriteRenderer> decoration;
@@ -58,11 +72,33 @@ TEST_F(SlotHighlightTest, ShowingLiftsThePiecesAndHidingPutsEachBackAsItWas) {
     EXPECT_TRUE(highlight->Entity()->GetComponent<SlotRenderer>()->slots.empty());
 }
 
-TEST_F(SlotHighlightTest, HidingWhatIsHiddenChangesNothing) {
+TEST_F(SlotHighlightTest, HidingWhatIsHiddenChangesNothingButKillingStillKills) {
     highlight->StartRoutine(highlight->Hide(false));
     EXPECT_EQ(chip->SortingLayerName(), "Chips");
     EXPECT_EQ(chip->sortingOrder, 3);
     EXPECT_EQ(highlight->GetAnimationNames(), (std::vector<std::string>{"Show", "Hide"}));
+    RunFrames(1);
+    ASSERT_TRUE(highlight);
+
+    highlight->HideAndKill();
+    RunFrames(1);
+    EXPECT_FALSE(highlight);
+}
+
+TEST_F(SlotHighlightTest, AMoveOrABoosterHidesItByItselfAndLeavesItAlive) {
+    StartSession();
+    highlight->autohide = true;
+    for (const auto act :
+         {+[] { SessionInfo::current->SetMovesByConfig(19); }, +[] { ++SessionInfo::current->boostersCount; }}) {
+        highlight->StartRoutine(highlight->Show({{2, 3}}));
+        RunFrames(3);
+        ASSERT_TRUE(highlight->IsShown()) << "nothing has changed yet";
+        act();
+        RunFrames(2);
+        EXPECT_FALSE(highlight->IsShown());
+        EXPECT_EQ(chip->SortingLayerName(), "Chips");
+        ASSERT_TRUE(highlight) << "it stays for the next time";
+    }
 }
 
 } // namespace
