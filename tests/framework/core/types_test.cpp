@@ -7,6 +7,9 @@
 
 using namespace Velder;
 using namespace Tessaro::Utils;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -42,6 +45,17 @@ struct SuffixObserver : BaseMemberAttributeObserver<std::string, Suffix> {
     int uses = 0;
 };
 
+/// Two members with one mark value but of different types.
+struct Tally : Object {
+    static void Describe(TypeBuilder<Tally>& type) {
+        type.Field("label", &Tally::label).marks = {Suffix{"#"}};
+        type.Field("count", &Tally::count).marks = {Suffix{"#"}};
+    }
+    std::string label = "eggs";
+    int count = 3;
+};
+VELDER_REGISTER(Tally);
+
 template <class Model>
 struct Namer : BaseGenericFactory<Model, Sign, std::string> {
     std::string Create(const Ref<Sign>&) override { return TypeOf<Model>().Name(); }
@@ -61,12 +75,36 @@ TEST(MemberAttributesTest, MarkedMembersOfTheOwnClassPassThroughOneObserverForEa
     EXPECT_THROW(configuration.Apply(sign), InvalidOperationException);
 }
 
+TEST(MemberAttributesTest, AMarkMetAgainOnAnotherTypeOrNoObserverAtAllIsAnError) {
+    MemberAttributeConfiguration<Suffix> configuration;
+    EXPECT_THAT([&] { configuration.AddObserver(nullptr); }, ThrowsMessage<ArgumentException>(HasSubstr("observer")));
+    const auto observer = Make<SuffixObserver>();
+    configuration.AddObserver(observer);
+    configuration.AddObserver(observer);
+    configuration.Apply(nullptr);
+
+    // The observer that the label's mark found is asked again for the count's equal mark.
+    const auto tally = Make<Tally>();
+    EXPECT_THAT([&] { configuration.Apply(tally); },
+                ThrowsMessage<InvalidOperationException>(HasSubstr("Argument needs to be of type ")));
+    EXPECT_EQ(tally->label, "eggs#1") << "what came before the failure keeps its new value";
+    EXPECT_EQ(tally->count, 3);
+
+    configuration.Dispose();
+    EXPECT_THAT([&] { configuration.Apply(Make<ShopSign>()); },
+                ThrowsMessage<InvalidOperationException>(
+                    testing::AllOf(HasSubstr("Could not find any way to manage object of type '"), EndsWith("'."))));
+}
+
 TEST(GenericFactoryTest, TheFirstFactoryThatSupportsAModelMakesItsProduct) {
     FamilyGenericFactory<Sign, std::string> family({Make<Namer<ShopSign>>(), Make<Namer<Sign>>()});
 
     EXPECT_THAT(family.CreateMultiple({Make<Sign>(), Make<ShopSign>()}), testing::ElementsAre("Sign", "ShopSign"));
     EXPECT_FALSE(family.SupportsModel(nullptr));
-    EXPECT_THROW(family.Create(nullptr), InvalidOperationException);
+    EXPECT_THAT([&] { family.Create(nullptr); },
+                ThrowsMessage<InvalidOperationException>("Could not find any factory that supports this model"));
+    EXPECT_THAT([&] { family.Add(nullptr); }, ThrowsMessage<ArgumentException>(HasSubstr("factory")));
+    EXPECT_TRUE(family.CreateMultiple({}).empty());
 }
 
 TEST(TypeCacheTest, FindsRegisteredTypesOnly) {
