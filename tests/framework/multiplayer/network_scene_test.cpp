@@ -36,6 +36,18 @@ public:
     Ref<NetworkVelderEntity> Companion;
 };
 
+/// Brings a watcher into the scene when it meets its first object.
+class Recruiter final : public NetworkSceneBehaviour {
+public:
+    void OnInstantiateObject(const Ref<NetworkVelderEntity>&) override {
+        if (Recruit) {
+            Scene()->AddBehaviour(std::exchange(Recruit, nullptr));
+        }
+    }
+
+    Ref<Watcher> Recruit = Make<Watcher>();
+};
+
 class NetworkSceneTest : public ContextTest {
 protected:
     Ref<NetworkScene> SceneWith(std::initializer_list<int> ids) {
@@ -102,6 +114,54 @@ TEST_F(NetworkSceneTest, AnObjectAddedWhileTheBehavioursMeetOthersIsMetAtTheNext
     scene->UpdatePendingLogic();
     scene->UpdatePendingLogic();
     EXPECT_THAT(Journal(), ElementsAre("scene start", "instantiate 2", "instantiate 5"));
+}
+
+TEST_F(NetworkSceneTest, ABehaviourAddedWhileObjectsAreMetStartsBeforeItMeetsAny) {
+    const auto scene = Make<NetworkScene>(Context);
+    scene->AddBehaviour(Make<Recruiter>());
+    scene->AddObject(MakeObject(2));
+    scene->AddObject(MakeObject(3));
+    scene->UpdatePendingLogic();
+    EXPECT_THAT(Journal(), testing::IsEmpty());
+    scene->UpdatePendingLogic();
+    EXPECT_THAT(Journal(), ElementsAre("scene start"));
+}
+
+TEST_F(NetworkSceneTest, AShallowCloneSharesTheSceneBehavioursAndADeepCloneHasItsOwn) {
+    const auto scene = SceneWith({2});
+    scene->AddObject(MakeObject(4, true));
+    scene->AddBehaviour(Make<Watcher>());
+    const auto clone = scene->Clone();
+    EXPECT_EQ(clone->ObjectsCount(), 2);
+    EXPECT_EQ(clone->SyncObjectsCount(), 1);
+    EXPECT_NE(clone->FindObject(2), scene->FindObject(2));
+    EXPECT_EQ(clone->Behaviours(), scene->Behaviours());
+    // The clone's own pending logic hears nothing of the container that it shares.
+    clone->UpdatePendingLogic();
+    EXPECT_THAT(Journal(), ElementsAre("instantiate 2", "instantiate -4"));
+
+    const auto deep = scene->DeepClone();
+    EXPECT_NE(deep->Behaviours(), scene->Behaviours());
+    EXPECT_TRUE(NetworkScene::Compare(deep.Get(), scene.Get()));
+}
+
+TEST_F(NetworkSceneTest, ASyncGroupMaySyncOnceItsIntervalHasPassed) {
+    SyncGroup group;
+    EXPECT_TRUE(group.CanSync()) << "no interval configured";
+    group.Settings.SyncInterval = 0.5f;
+    EXPECT_FALSE(group.CanSync());
+    group.Update(0.3f);
+    EXPECT_FALSE(group.CanSync());
+    group.Update(0.2f);
+    EXPECT_TRUE(group.CanSync());
+    group.ResetTimer();
+    EXPECT_FALSE(group.CanSync());
+
+    const auto object = MakeObject(2);
+    group.AddObject(object);
+    group.AddObject(MakeObject(2));
+    EXPECT_TRUE(group.RemoveObject(2));
+    EXPECT_FALSE(group.RemoveObject(2));
 }
 
 TEST_F(NetworkSceneTest, CopiesFollowTheSourceAndDropWhatItLacks) {

@@ -122,10 +122,18 @@ void NetworkScene::UpdatePendingLogic() {
     if (_pendingAfterVelderEntityAddedList.empty()) {
         return;
     }
+    // One snapshot for the whole pass: a behaviour added meanwhile has not started, so it meets no object yet.
+    std::vector<Ref<INetworkSceneBehaviour>> behaviours;
+    if (TypedBehaviours) {
+        TypedBehaviours->GetEnumerator(behaviours);
+    }
     const EntityList pending = _pendingAfterVelderEntityAddedList;
     for (const auto& obj : pending) {
-        ForEachSceneBehaviour(TypedBehaviours,
-                              [&](const Ref<INetworkSceneBehaviour>& b) { b->OnInstantiateObject(obj); });
+        for (const auto& b : behaviours) {
+            if (b) {
+                b->OnInstantiateObject(obj);
+            }
+        }
     }
     // Objects that the behaviours added meanwhile are met at the next pass.
     std::erase_if(_pendingAfterVelderEntityAddedList, [&](const Ref<NetworkVelderEntity>& obj) {
