@@ -188,6 +188,49 @@ TEST(AttrPatcherTest, OperationsFollowTheBackendsRules) {
                  FormatException);
 }
 
+TEST(AttrPatcherTest, AddedAndReplacedNodesAreTheVeryNodesOfThePatch) {
+    const Ref<Attr> data = JsonValue(R"({"a":{},"l":[0]})");
+    const Ref<AttrList> patch =
+        JsonValue(R"([{"op":"add","path":"/a/b","value":{"n":1}},{"op":"replace","path":"/l/0","value":[1]}])")
+            ->AsList();
+    ASSERT_TRUE(AttrPatcher::Patch(patch, data));
+    patch->Get(0)->AsDic()->Get("value")->AsDic()->SetValue("n", 2);
+    patch->Get(1)->AsDic()->Get("value")->AsList()->AddValue(3);
+    EXPECT_EQ(JsonText(data), R"({"a":{"b":{"n":2}},"l":[[1,3]]})");
+}
+
+TEST(AttrPatcherTest, ATestComparesTheKindOfValueAsWellAsItsNumber) {
+    const auto data = AttrDic::Of({{"n", std::int64_t{1}}});
+    const auto testing = [](const AttrArgument& value) {
+        return AttrList::Of({AttrDic::Of({{"op", "test"}, {"path", "/n"}, {"value", value}})});
+    };
+    EXPECT_FALSE(AttrPatcher::Patch(testing(1), data));
+    EXPECT_TRUE(AttrPatcher::Patch(testing(std::int64_t{1}), data));
+}
+
+TEST(AttrPatcherTest, StepsDecodeTheirEscapesAndIndexesBeyondAnIntAreOutOfRange) {
+    EXPECT_THAT(AttrPatcher::SplitPath("//a~b/~1/c~0d/"), ElementsAre("a/b", "/1", "c~d", ""));
+    EXPECT_THAT(AttrPatcher::SplitPath(""), ElementsAre(""));
+    // Keys with both marks survive a diff and the patch that it makes.
+    const Ref<Attr> origin = JsonValue(R"({"x/~0":1})");
+    const Ref<AttrList> patch = AttrPatcher::Diff(origin, JsonValue(R"({"x/~0":2})"));
+    EXPECT_EQ(patch->Get(0)->AsDic()->GetValue("path")->ToString(), "/x~~00");
+    ASSERT_TRUE(AttrPatcher::Patch(patch, origin));
+    EXPECT_EQ(JsonText(origin), R"({"x/~0":2})");
+    EXPECT_THROW(AttrPatcher::Patch(JsonValue(R"([{"op":"remove","path":"/4294967296"}])")->AsList(), JsonValue("[1]")),
+                 OutOfRangeException);
+}
+
+TEST(AttrPatcherTest, ALeafAgainstADictionaryAtTheRootIsOneReplaceWithTheEmptyPath) {
+    const Ref<AttrList> patch = AttrPatcher::Diff(JsonValue("1"), JsonValue(R"({"a":1})"));
+    EXPECT_EQ(JsonText(patch), R"([{"op":"replace","path":"","value":{"a":1}}])");
+    // The root itself is never a target: on a dictionary the empty step is a key like any other.
+    const Ref<Attr> root = JsonValue(R"({"b":2})");
+    EXPECT_TRUE(AttrPatcher::Patch(patch, root));
+    EXPECT_EQ(JsonText(root), R"({"b":2,"":{"a":1}})");
+    EXPECT_FALSE(AttrPatcher::Patch(patch, JsonValue("1")));
+}
+
 TEST(AttrPatcherTest, ADiffTurnsOneTreeIntoTheOther) {
     const Ref<Attr> origin = JsonValue(R"({"a/b":1,"t~":[1,2,3],"gone":0,"grow":[1],"kind":{"x":1}})");
     const Ref<Attr> to = JsonValue(R"({"a/b":2,"t~":[1],"grow":[1,2,3],"kind":[1],"new":{"y":null}})");

@@ -213,6 +213,7 @@ void AttrPatcher::Diff(const Ref<Attr>& origin, const Ref<Attr>& to, const Ref<A
     }
 }
 
+// One pass over the text decodes each escape where it stands, so no text of a key, however odd, is read as another.
 std::vector<std::string> AttrPatcher::SplitPath(std::string_view path) {
     std::vector<std::string> steps(1);
     for (std::size_t at = path.find_first_not_of(PointerSeparator); at < path.size(); ++at) {
