@@ -2,15 +2,26 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/resolution_container.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "game/meta/analytics/track_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
+
+#include "../analytics/recording_tracker.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -32,7 +43,65 @@ protected:
     }
 };
 
+/// Has the game's analytics written down instead of sent.
+struct RecordedAnalyticsInstaller final : Dependency::Installer {
+    explicit RecordedAnalyticsInstaller(Ref<Testing::RecordingTracker> tracker) : _tracker(std::move(tracker)) {}
+
+    void InstallBindings(Dependency::IBindingContainer& container) override {
+        container.Bind<TrackManager>(Dependency::NormalBindingPriority + 1)
+            .ToMethod([tracker = _tracker](Dependency::IResolutionContainer& services) {
+                return Make<TrackManager>(tracker, nullptr, services.Resolve<GameModel>());
+            });
+    }
+
+    Ref<Testing::RecordingTracker> _tracker;
+};
+
+/// The hub with its analytics written down.
+class RecordedHubTest : public PlayerManagerTest {
+protected:
+    Ref<PlayerManager> RecordedHub(const std::string& player) {
+        Dependency::Services::Instance()->Install(Make<RecordedAnalyticsInstaller>(tracker));
+        return Hub(player);
+    }
+
+    std::vector<std::string> Resources() const {
+        std::vector<std::string> records;
+        std::ranges::copy_if(tracker->Events, std::back_inserter(records),
+                             [](const std::string& event) { return event.starts_with("resource "); });
+        return records;
+    }
+
+    Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
+};
+
 } // namespace
+
+TEST_F(RecordedHubTest, EachResourceAddedOrRemovedIsRecordedWithTheNewTotal) {
+    const Ref<PlayerManager> hub = RecordedHub(R"({"resources": {"c": 10, "l": 5}})");
+    tracker->Events.clear();
+    hub->AddResources(ResourcePool{}, "Test", "", "");
+    EXPECT_TRUE(Resources().empty());
+    hub->AddResources(ResourcePool{{"c", 50}, {"s", 3}}, "Test", "Sub", "Ref");
+    hub->RemoveResources(ResourcePool{{"c", 100}}, "Spend", "", "");
+    const std::vector<std::string> records = Resources();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], R"(resource coins 50 {"operation":{"current_amount":60},"booster":{"id":"c"}})");
+    EXPECT_EQ(records[1], R"(resource stars 3 {"operation":{"current_amount":3},"booster":{"id":"s"}})");
+    // What could not be taken is recorded as asked for.
+    EXPECT_EQ(records[2], R"(resource coins -100 {"operation":{"current_amount":0},"booster":{"id":"c"}})");
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 0);
+}
+
+TEST_F(RecordedHubTest, AFirstLoadSendsTheInitialDataOnceAfterTheOpenLevelIsClosed) {
+    RecordedHub(R"({"is_first_loading": true, "level": 4, "resources": {"l": 5}, "lives": {"playingLevel": true}})");
+    // The life lost with the open level, its end, and then what the player holds, once.
+    EXPECT_EQ(tracker->Events.at(0), R"(resource lives -1 {"operation":{"current_amount":4}})");
+    EXPECT_THAT(tracker->Events.at(1),
+                testing::StartsWith(R"(level.end {"level":{"uid":"","id":4,"result":"KillApp")"));
+    EXPECT_EQ(tracker->Events.at(2), R"(resource lives 4 {"operation":{"current_amount":4},"booster":{"id":"l"}})");
+    EXPECT_EQ(tracker->Events.size(), 3u);
+}
 
 TEST_F(PlayerManagerTest, ResourcesAddAndRemoveThroughTheOnePool) {
     const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": 10, "l": 5}})");
@@ -48,7 +117,9 @@ TEST_F(PlayerManagerTest, OnlyTheExactDragonsVariantPlaysTheCoreMap) {
 }
 
 TEST_F(PlayerManagerTest, AnyOtherVariantPlaysTheNarrativeMap) {
-    EXPECT_EQ(Hub("{}", "Dragons")->CurrentCoreScene(), "MainScene");
+    for (const char* core : {"Dragons", "DRAGONS", "", "narrative"}) {
+        EXPECT_EQ(Hub("{}", core)->CurrentCoreScene(), "MainScene") << core;
+    }
 }
 
 TEST_F(PlayerManagerTest, ALevelLeftOpenByThePreviousRunIsLostAndCostsALife) {
