@@ -193,6 +193,24 @@ TEST_F(MatchServer, ReadinessWaitsForTheSetupAndTheMatchForEveryPlayer) {
     EXPECT_EQ(late.engine->UpdateTime(), first.engine->UpdateTime());
 }
 
+TEST_F(MatchServer, ASecondSetupSendsNoSecondReadinessAndAFinishBeforeTheStartSendsNothing) {
+    Player& first = Join("a");
+    ASSERT_EQ(first.readySent, 1);
+    const ClientSetupMessage setup;
+    auto reader = Testing::ReaderOf(Testing::Written([&](IO::IWriter& writer) { setup.Serialize(writer); }));
+    first.network->OnMessageReceived(NetworkMessageData{LockstepMsgType::ClientSetup, false, nullptr, 0}, reader);
+    EXPECT_EQ(first.readySent, 1);
+    EXPECT_EQ(server->ReadyPlayerCount(), 1);
+
+    int finishes = 0;
+    first.network->PlayerFinishSent.Add(this, [&finishes](const Ref<Attr>&) { ++finishes; });
+    Finish(first, 3);
+    EXPECT_EQ(finishes, 0);
+    Join("b");
+    Finish(first, 3);
+    EXPECT_EQ(finishes, 1);
+}
+
 TEST_F(MatchServer, AClientTakesItsNumberFromTheStartAndHandsOnWhatItDoesNotConsume) {
     const auto engine = Make<LockstepClient>();
     const auto transport = Make<Network::LocalNetworkClient>(local);

@@ -151,3 +151,46 @@ TEST_F(DonationsTest, BroadcastsAddAndRemoveRequestsByRequesterAndType) {
     EXPECT_EQ(donations->NumRequests(), 0);
     EXPECT_EQ(signals, (std::vector<int>{0, 1, 3, 3, 3}));
 }
+
+TEST_F(DonationsTest, EachCallNamesItsProcedureAndItsKeysInTheServicesOrder) {
+    LogIn();
+    const auto sent = [&] {
+        const auto call = connection->TakeCall();
+        std::string keys;
+        for (const auto& [key, value] : call.Kwargs) {
+            keys += (keys.empty() ? "" : ",") + key;
+        }
+        return call.Procedure + " " + keys;
+    };
+    donations->RequestItem(5, 3, "gems", nullptr, {});
+    EXPECT_EQ(sent(), "donation.request user_id,item_id,amount,donation_id,type,metadata");
+    donations->ContributeItem(9, "r2", 2, "gold", {});
+    EXPECT_EQ(sent(), "donation.contribute user_id,requester_id,donation_id,amount,type");
+    donations->CollectItem(7, "r1", "gems", {});
+    EXPECT_EQ(sent(), "donation.collect user_id,contributor_id,donation_id,amount,type");
+    donations->RemoveRequest("r1", "gems", {});
+    EXPECT_EQ(sent(), "donation.remove user_id,donation_id,type");
+    connection->Services(Json("{}"));
+    donations->Login({});
+    EXPECT_EQ(sent(), "donation.login user_id");
+}
+
+TEST_F(DonationsTest, AFailedCallChangesNothingAndALoginWithoutDonationsIsAFailure) {
+    LogIn();
+    bool answered = false;
+    donations->RequestItem(5, 3, "gems", nullptr, {&listener, [&](const Error& e, const Ref<ItemRequest>& r) {
+                                                       answered = true;
+                                                       errors.push_back(e.Msg);
+                                                       EXPECT_FALSE(r);
+                                                   }});
+    connection->Fail(1, "refused");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(donations->NumRequests(), 2);
+
+    connection->Services(Json("{}"));
+    donations->Login(Record());
+    connection->Answer(Json(R"({"stats": {}})"));
+    EXPECT_FALSE(donations->IsLoggedIn());
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"refused", "[DonationsManager] Failed to process services while Login"}));
+}
