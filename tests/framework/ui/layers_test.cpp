@@ -1,3 +1,4 @@
+#include "engine/core/maths/maths.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/render_settings.h"
@@ -10,6 +11,8 @@
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/layers/ui_safe_area_view.h"
 #include "ui_test.h"
+
+#include <cmath>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -150,6 +153,53 @@ TestScreen: {}
     world->GetTransform()->SetLocalScale(Vector3::One);
     world->ShowImmediate();
     EXPECT_EQ(world->GetTransform()->LocalScale(), Vector3::One);
+}
+
+TEST_F(Layers, APerspectiveCameraIsFilledWithHalfItsViewsHeightAtTheCamerasDepth) {
+    const Ref<VelderEntity> other = Spawn(R"(
+name: Perspective
+UILayersController:
+  _cameras: [{ camera: Eye, layerName: GUILevel6, cameraType: GUI2D, depth: 10 }]
+children:
+  Eye: { Camera: { orthographic: false, fieldOfView: 60 } }
+)");
+    UIViewController::DefaultLayersController = other->GetComponent<UILayersController>();
+    const Ref<TestScreen> world = Spawn(R"(
+RectTransform: { size: [1280, 720] }
+Canvas: { renderMode: WorldSpace }
+TestScreen: {}
+)")
+                                      ->GetComponent<TestScreen>();
+    world->ShowImmediate();
+    EXPECT_EQ(world->GetTransform()->Position(), (Vector3{0, 0, 10}));
+    const float scale = std::tan(30 * Maths::DegToRad) * 10 / 720;
+    EXPECT_NEAR(world->GetTransform()->LocalScale().x, scale, 1e-6);
+    EXPECT_NEAR(world->GetTransform()->LocalScale().y, scale, 1e-6);
+}
+
+TEST_F(Layers, SortingOrdersFollowTheCanvasesInTheOrderTheyAppearedAtEveryRefresh) {
+    const Ref<TestScreen> pair = Spawn(R"(
+name: Pair
+TestScreen: {}
+children:
+  Back: { Canvas: {} }
+  Front: { Canvas: {}, children: { Inner: { Canvas: {} } } }
+)")
+                                     ->GetComponent<TestScreen>();
+    const Ref<TestPopup> popup = View<TestPopup>("Info");
+    const auto orders = [&] {
+        std::vector<int> all;
+        for (const Ref<Canvas>& canvas : UILayersController::GetCanvasFromElement(pair->Entity())) {
+            all.push_back(canvas->SortingOrder());
+        }
+        all.push_back(CanvasOf(popup)->SortingOrder());
+        return all;
+    };
+    pair->ShowImmediate();
+    popup->ShowImmediate();
+    EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
+    View<TestPopup>("Tip")->ShowImmediate();
+    EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(Layers, OnTopViewsTakeTheTopCameraAndTheirOwnOrders) {

@@ -83,6 +83,14 @@ TEST_F(CompleteBonusTest, TheBombsBonusThrowsAPiecePerMoveLeftAndFiresThemAll) {
     EXPECT_TRUE(bonus->IsComplete());
 }
 
+TEST_F(CompleteBonusTest, ABombsBatchThrowsNoMoreThanItsCount) {
+    Start(20);
+    const Ref<BombsBonus> bonus = Emit<BombsBonus>("Bombs");
+    ASSERT_TRUE(RunBatch(bonus));
+    EXPECT_EQ(Moves(), 12);
+    EXPECT_FALSE(bonus->IsComplete());
+}
+
 /// Throws two pieces from a moves counter, labelled in the first scene or merely named so as the heads-up
 /// display's is, and tells whether they flew there as collection effects. Every piece must land either way.
 class MovesCounterThrowTest : public CompleteBonusTest, public testing::WithParamInterface<bool> {};

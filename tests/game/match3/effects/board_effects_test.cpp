@@ -3,9 +3,11 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
+#include "engine/text/world_label.h"
 #include "game/match3/board/contents/i_slot_content.h"
 #include "game/match3/effects/bursts/line_explosion_effect.h"
 #include "game/match3/effects/bursts/particle_effect.h"
+#include "game/match3/effects/bursts/score_effect.h"
 #include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/effects/strikes/node_effect.h"
 #include "game/match3/effects/strikes/rocket_effect.h"
@@ -14,6 +16,7 @@
 #include "support/engine_test.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 
@@ -27,7 +30,8 @@ protected:
         WriteAsset("resources/Effects/Flight.yaml", "NodeEffect: { speed: 2, offsetDistace: [1, 2], yOffset: 1 }\n");
         WriteAsset("resources/Effects/Rocket.yaml", "RocketEffect: { speed: 6 }\n");
         WriteAsset("resources/Effects/Drifter.yaml", "RocketEffect: { speed: 3, gravityLocker: false }\n");
-        Spawn("Content: { cItems: [Effects/Burst, Effects/Beam, Effects/Flight, Effects/Rocket, Effects/Drifter] }");
+        Spawn("Content: { cItems: [Effects/Burst, Effects/Beam, Effects/Flight, Effects/Rocket, Effects/Drifter, "
+              "Match3/Content/Effects/LineBeam, Match3/Content/Effects/LineStart, Match3/Content/Effects/Score] }");
     }
 
     ~BoardEffectsTest() override {
@@ -177,6 +181,56 @@ children:
     icon->SetItem(item->GetTransform(), ItemColor::Universal);
     EXPECT_EQ(icon->icon->sprite->Name(), "chip_blue");
     EXPECT_EQ(icon->shadow->sprite, shadow);
+}
+
+/// The turn about the view axis, from 0 up to 360 degrees.
+float Turn(const Ref<Transform>& transform) {
+    const float z = std::fmod(transform->LocalEulerAngles().z, 360.f);
+    return std::round(z < 0 ? z + 360 : z);
+}
+
+TEST_F(BoardEffectsTest, ABeamTurnsToItsFirstSideAndAClonePerFurtherSide) {
+    const Ref<LineExplosionEffect> beam = Emit<LineExplosionEffect>("LineBeam");
+    beam->SetSides({Side::Right, Side::Top, Side::Bottom, Side::TopLeft});
+    std::vector<float> turns;
+    for (const Ref<Transform>& child : beam->GetTransform()->Children()) {
+        EXPECT_TRUE(child->Entity()->IsActiveSelf());
+        EXPECT_EQ(child->Position(), beam->effector->Position());
+        turns.push_back(Turn(child));
+    }
+    EXPECT_EQ(turns, (std::vector<float>{270, 0, 180, 0}));
+
+    const Ref<LineExplosionEffect> left = Emit<LineExplosionEffect>("LineBeam");
+    left->SetSide(Side::Left);
+    EXPECT_EQ(Turn(left->effector), 90);
+    EXPECT_EQ(left->GetTransform()->ChildCount(), 1);
+}
+
+TEST_F(BoardEffectsTest, ALineStartLiesAlongARowForTheSidesOfARow) {
+    const Ref<LineExplosionStart> start = Emit<LineExplosionStart>("LineStart");
+    for (const auto& [side, turn] : {std::pair{Side::Right, 270.f},
+                                     {Side::Left, 270.f},
+                                     {Side::Top, 0.f},
+                                     {Side::Bottom, 0.f},
+                                     {Side::TopRight, 0.f}}) {
+        start->SetSide(side);
+        EXPECT_EQ(Turn(start->booster), turn) << static_cast<int>(side);
+    }
+}
+
+TEST_F(BoardEffectsTest, AScoreShowsItsNumberWhereItWasEarnedAtItsScale) {
+    ScoreEffect::Emit({1, 2, 0}, 150, ItemColor::Unknown, 2);
+    const auto found = std::ranges::find_if(
+        ILiveContent::all, [](const Ref<ILiveContent>& live) { return static_cast<bool>(live.As<ScoreEffect>()); });
+    ASSERT_NE(found, ILiveContent::all.end());
+    const Ref<ScoreEffect> score = found->As<ScoreEffect>();
+    EXPECT_TRUE(score->isStarted);
+    EXPECT_EQ(score->label->Text(), "150");
+    EXPECT_EQ(score->GetTransform()->Position(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(score->GetTransform()->LocalScale(), (Vector3{2, 2, 2}));
+    // It goes once its clip has played.
+    RunSeconds(1);
+    EXPECT_FALSE(IsLive(score));
 }
 
 TEST_F(BoardEffectsTest, FacingTurnsByTheAngleOfTheWayLessTheDrawnDirection) {

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 using namespace Ondrel::GameCore;
 using testing::ElementsAre;
 
@@ -68,8 +72,16 @@ TEST(GridTest, SidesTurnMirrorAndSplit) {
     EXPECT_EQ(Utils::MirrorSide(Side::TopLeft), Side::BottomRight);
     for (Side side : Utils::allSides) {
         EXPECT_EQ(Utils::MirrorSide(Utils::MirrorSide(side)), side);
-        EXPECT_EQ(Utils::ToInt2(side), (int2{Utils::X(side), Utils::Y(side)}));
     }
+    // Counter-clockwise from the right, in steps of 45 degrees.
+    std::vector<int2> offsets;
+    std::ranges::transform(Utils::allSides, std::back_inserter(offsets), &Utils::ToInt2);
+    EXPECT_THAT(offsets, ElementsAre(int2{1, 0}, int2{1, 1}, int2{0, 1}, int2{-1, 1}, int2{-1, 0}, int2{-1, -1},
+                                     int2{0, -1}, int2{1, -1}));
+    EXPECT_EQ(Utils::ToInt2(Side::Null), int2::zero);
+    EXPECT_TRUE(std::ranges::all_of(Utils::straightSides, &Utils::IsStraight));
+    EXPECT_TRUE(std::ranges::none_of(Utils::slantedSides, &Utils::IsStraight));
+    EXPECT_FALSE(Utils::IsStraight(Side::Null));
     EXPECT_EQ(Utils::Horizontal(Side::Top), Side::Null);
     EXPECT_EQ(Utils::Vertical(Side::Left), Side::Null);
     EXPECT_EQ(Utils::Horizontal(Side::BottomLeft), Side::Left);

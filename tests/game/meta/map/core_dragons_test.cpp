@@ -61,6 +61,23 @@ TEST_F(CoreDragonsTest, PlacingADragonMovesItsViewAndRecordAndAPlacementAgainRep
     EXPECT_TRUE(_manager->GetDragonInstance(1));
 }
 
+TEST_F(CoreDragonsTest, AHatchedDragonIsPlacedUnderTheMapsDragonsWithAShineThatGoesAfterThreeSeconds) {
+    Spawn("name: IslandDisplay\nchildren: { Root: { children: { 3D: {} } } }")->SetName("IslandDisplay");
+    _manager->Load();
+    const Ref<Transform> dragons = VelderEntity::Find("/IslandDisplay/Root/3D")->GetTransform();
+    EXPECT_EQ(_manager->GetDragonInstance(1)->GetTransform()->Parent(), dragons);
+    EXPECT_EQ(dragons->ChildCount(), 1) << "no shine when the map loads";
+
+    _manager->PlaceInMap(1, {5, 0, 0}, true);
+    ASSERT_EQ(dragons->ChildCount(), 2);
+    const Ref<Transform> shine = dragons->Children().back();
+    EXPECT_EQ(shine->LocalPosition(), (Vector3{0, 0.5f, 0}));
+    RunSeconds(2.9f);
+    EXPECT_TRUE(shine->Entity());
+    RunSeconds(0.2f);
+    EXPECT_EQ(dragons->ChildCount(), 1);
+}
+
 TEST_F(CoreDragonsTest, AddingAnOwnedDragonKeepsItsNameAndViewAndUnknownTypesHaveNoElements) {
     _manager->Load();
     const Ref<VelderEntity> view = _manager->GetDragonInstance(1);
