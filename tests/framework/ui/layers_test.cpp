@@ -58,6 +58,18 @@ children:
                std::to_string(canvas->SortingOrder());
     }
 
+    /// A view in the world as large as the screen, shown.
+    Ref<TestScreen> ShowFullScreenView() {
+        const Ref<TestScreen> world = Spawn(R"(
+RectTransform: { size: [1280, 720] }
+Canvas: { renderMode: WorldSpace }
+TestScreen: {}
+)")
+                                          ->GetComponent<TestScreen>();
+        world->ShowImmediate();
+        return world;
+    }
+
     Ref<VelderEntity> root;
     Ref<UILayersController> layers;
 };
@@ -134,13 +146,7 @@ TEST_F(Layers, AWorldSpaceViewKeepsIts3DObjectsAndPushesTheNextViewOn) {
 }
 
 TEST_F(Layers, AWorldSpaceViewIsStretchedToFillItsCamerasView) {
-    const Ref<TestScreen> world = Spawn(R"(
-RectTransform: { size: [1280, 720] }
-Canvas: { renderMode: WorldSpace }
-TestScreen: {}
-)")
-                                      ->GetComponent<TestScreen>();
-    world->ShowImmediate();
+    const Ref<TestScreen> world = ShowFullScreenView();
     EXPECT_EQ(world->GetTransform()->Position(), (Vector3{0, 0, 10}));
     // An orthographic size of 5 sees ten units of height.
     const float scale = 10.f / 720;
@@ -164,13 +170,7 @@ children:
   Eye: { Camera: { orthographic: false, fieldOfView: 60 } }
 )");
     UIViewController::DefaultLayersController = other->GetComponent<UILayersController>();
-    const Ref<TestScreen> world = Spawn(R"(
-RectTransform: { size: [1280, 720] }
-Canvas: { renderMode: WorldSpace }
-TestScreen: {}
-)")
-                                      ->GetComponent<TestScreen>();
-    world->ShowImmediate();
+    const Ref<TestScreen> world = ShowFullScreenView();
     EXPECT_EQ(world->GetTransform()->Position(), (Vector3{0, 0, 10}));
     const float scale = std::tan(30 * Maths::DegToRad) * 10 / 720;
     EXPECT_NEAR(world->GetTransform()->LocalScale().x, scale, 1e-6);
