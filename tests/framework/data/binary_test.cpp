@@ -78,6 +78,52 @@ TEST(BinaryStreamTest, OneRecordTravelsOverEveryCarrier) {
     EXPECT_THROW(OrvexStreamReader(objects).ReadInt32(), InvalidCastException);
 }
 
+TEST(AttrStreamTest, EachWriteIsOneLeafOfItsKindAndEachReadConvertsTheNextElement) {
+    using Tessaro::Attributes::AttrDic;
+    using Tessaro::Attributes::AttrList;
+    using Tessaro::Attributes::AttrValueType;
+    const auto list = AttrList::Of({"kept"});
+    AttrWriter writer(list);
+    writer.Write(std::uint8_t{200});
+    writer.Write(u'\u00E9');
+    writer.Write(std::uint32_t{0xFFFFFFFF});
+    writer.Write(std::int64_t{1} << 40);
+    writer.Write(1.5f);
+    writer.Write(std::string_view("x"));
+    const AttrValueType kinds[] = {AttrValueType::STRING, AttrValueType::INT,  AttrValueType::INT,
+                                   AttrValueType::LONG,   AttrValueType::LONG, AttrValueType::FLOAT,
+                                   AttrValueType::STRING};
+    ASSERT_EQ(list->Count(), 7);
+    for (int index = 0; index < list->Count(); ++index) {
+        EXPECT_EQ(list->GetValue(index)->AttrValueType, kinds[index]) << index;
+    }
+    EXPECT_EQ(list->ToString(), "[kept,200,233,4294967295,1099511627776,1.5,x]");
+
+    list->Add(AttrDic::Of({{"a", 1}}));
+    list->AddValue(70000);
+    list->AddValue("12");
+    AttrReader reader(list);
+    EXPECT_EQ(reader.ReadString(), "kept");
+    EXPECT_EQ(reader.ReadByte(), 200);
+    EXPECT_EQ(reader.ReadUInt16(), 233);
+    EXPECT_EQ(reader.ReadUInt32(), 0xFFFFFFFF);
+    EXPECT_EQ(reader.ReadInt64(), std::int64_t{1} << 40);
+    EXPECT_EQ(reader.ReadSingle(), 1.5f);
+    EXPECT_EQ(reader.ReadString(), "x");
+    EXPECT_EQ(reader.ReadInt32(), 0) << "a dictionary reads as an empty leaf and is used up";
+    EXPECT_EQ(reader.ReadInt16(), 4464) << "the low 16 bits of 70000";
+    EXPECT_EQ(reader.ReadInt32(), 12) << "a text converts";
+    EXPECT_TRUE(reader.Finished());
+    EXPECT_THROW(reader.ReadInt32(), OutOfRangeException);
+    EXPECT_THROW(reader.ReadInt32(), OutOfRangeException) << "a failed read does not move on";
+
+    const auto unique = Make<AttrList>();
+    unique->AllowDuplicates = false;
+    AttrWriter(unique).Write(std::int32_t{5});
+    AttrWriter(unique).Write(std::int32_t{5});
+    EXPECT_EQ(unique->Count(), 1) << "the list's own rule refuses the equal leaf";
+}
+
 TEST(BinaryStreamTest, TheStandardLayoutIsLittleEndianWithGroupedLengths) {
     EXPECT_EQ(Written([](IWriter& w) { w.Write(u'\u00E9'); }), (Bytes{0xC3, 0xA9}));
     EXPECT_EQ(Written([](IWriter& w) { IWriterExtensions::WriteInt32Array(w, {1, -1}); }),
