@@ -154,7 +154,7 @@ TEST_F(TimelineTracks, TextClipsSwitchTextsAsThePlayheadCrossesThemEitherWay) {
         clips:
           - { at: 1, for: 1, ChangeText: true, Text: First }
           - { at: 3, for: 1, ChangeText: true, UseLocalizedData: true, Text: TITLE, Params: [Ada], Effect: ToUpper }
-          - { at: 5, for: 4, easeIn: 4, ChangeFontSize: true, FontSize: 24 }
+          - { at: 5, for: 4, easeIn: 4, ChangeFontSize: true, FontSize: 24, ChangeColor: true, Color: "#ff0000" }
 )");
     Play(1.5);
     EXPECT_EQ(Title()->Text(), "First");
@@ -166,12 +166,15 @@ TEST_F(TimelineTracks, TextClipsSwitchTextsAsThePlayheadCrossesThemEitherWay) {
     EXPECT_EQ(Title()->Text(), "Hello");
     JumpTo(7);
     EXPECT_FLOAT_EQ(Title()->FontSize(), 19);
+    // Half of the clip's red over the white that the label had.
+    EXPECT_EQ(Title()->GetColor(), Color(1, 0.5f, 0.5f, 1));
     JumpTo(8.99);
     EXPECT_FLOAT_EQ(Title()->FontSize(), 24);
     JumpTo(3.5);
     director->Stop();
     EXPECT_EQ(Title()->Text(), "Hello");
     EXPECT_FLOAT_EQ(Title()->FontSize(), 14);
+    EXPECT_EQ(Title()->GetColor(), Color::White);
 }
 
 TEST_F(TimelineTracks, AnAudioClipPlaysItsSoundsOncePerRun) {
