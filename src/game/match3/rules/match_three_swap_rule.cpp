@@ -443,9 +443,10 @@ MatchThreeSwapRule::Solution::GetCenteredSlot(const std::function<bool(const Ref
     }
     if (!taken && !contents.empty()) {
         taken = contents[static_cast<std::size_t>(count * 0.5)];
-        if (condition && !condition(taken)) {
-            taken = passing.empty() ? nullptr : Ondrel::GameCore::Utils::GetRandom(passing);
-        }
+    }
+    // The piece under a swapped cell of a row can be one the condition refuses, such as a special piece.
+    if (taken && condition && !condition(taken)) {
+        taken = passing.empty() ? nullptr : Ondrel::GameCore::Utils::GetRandom(passing);
     }
     return SlotOf(taken);
 }

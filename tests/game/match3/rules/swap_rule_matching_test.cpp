@@ -5,6 +5,7 @@
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/simple_chip.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
 #include "game/match3/view/meshes/slot_renderer.h"
 
@@ -18,6 +19,13 @@ namespace {
 class SwapRuleMatchingTest : public Testing::RulesTest {
 protected:
     Ref<MatchThreeSwapRule::Solution> Analyse(int x, int y) { return rule->MatchAnaliz(At(x, y), nullptr); }
+
+    /// A current session of a board of that size whose rule never runs, for batches started by hand.
+    void StartSessionWithoutPlay(int width, int height) {
+        std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                      std::string(static_cast<std::size_t>(width), '-'));
+        SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelDocument(rows, 10, 0, false)));
+    }
 };
 
 } // namespace
@@ -97,6 +105,95 @@ TEST_F(SwapRuleMatchingTest, ExcludedCellsStopLinesButNotSquares) {
     EXPECT_FALSE(rule->MatchAnaliz(At(0, 0), &excluded));
     EXPECT_TRUE(rule->IsThereAnySolutions());
     EXPECT_FALSE(rule->IsThereAnySolutions({At(1, 0)}));
+}
+
+TEST_F(SwapRuleMatchingTest, TheFirstCombinationThatFitsTheShapeChoosesTheSpecialPiece) {
+    const Ref<IChip> first = Content::GetPrefab<IChip>("LinePiece");
+    const Ref<IChip> second = Content::GetPrefab<IChip>("SimpleChip");
+    using Type = MatchThreeSwapRule::Combination::Type;
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int2 centre;
+        std::vector<MatchThreeSwapRule::Combination> combinations;
+        Ref<IChip> earned;
+    };
+    const Case cases[] = {
+        {"a corner is no line but a cross",
+         {"RGG", "RGG", "RRR"},
+         {0, 0},
+         {{first, Type::Lined, 4}, {second, Type::Cross, 5}},
+         second},
+        {"a cross needs no more than its count", {"RGG", "RGG", "RRR"}, {0, 0}, {{first, Type::Cross, 6}}, nullptr},
+        {"a row of four takes the entry of exactly four",
+         {"RRRR"},
+         {1, 0},
+         {{first, Type::Horizontal, 3}, {second, Type::Horizontal, 4}},
+         second},
+        {"a column is no row",
+         {"R", "R", "R", "R"},
+         {0, 1},
+         {{first, Type::Horizontal, 4}, {second, Type::Vertical, 4}},
+         second},
+        {"a square is no line", {"RRG", "RRG"}, {0, 0}, {{first, Type::Lined, 4}, {second, Type::Square, 4}}, second},
+        {"three are fewer than any entry asks", {"RRRG"}, {0, 0}, {{first, Type::Any, 4}}, nullptr},
+        {"any shape fits any", {"RRRR"}, {1, 0}, {{first, Type::Any, 4}, {second, Type::Horizontal, 4}}, first},
+    };
+    for (const Case& c : cases) {
+        StartSessionWithoutPlay(static_cast<int>(c.board.front().size()), static_cast<int>(c.board.size()));
+        DrawBoard(c.board);
+        rule->combinations = c.combinations;
+        const Ref<MatchThreeSwapRule::Solution> solution = Analyse(c.centre.x, c.centre.y);
+        ASSERT_TRUE(solution) << c.name;
+        rule->StartRoutine(rule->MatchSolutions({solution}));
+        EXPECT_EQ(solution->bomb, c.earned) << c.name;
+        EXPECT_TRUE(solution->bombSlot) << c.name;
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+        Slot::allActive.Clear();
+    }
+}
+
+TEST_F(SwapRuleMatchingTest, OfMatchesSharingAPieceOnlyTheBestIsResolved) {
+    StartSessionWithoutPlay(3, 1);
+    DrawBoard({"RRR"});
+    const std::vector<Ref<MatchThreeSwapRule::Solution>> solutions = rule->FindSolutions();
+    ASSERT_EQ(solutions.size(), 3u) << "each piece of the row finds the row";
+    const int before = rule->matchDate;
+    rule->StartRoutine(rule->MatchSolutions(solutions));
+    EXPECT_EQ(rule->matchDate, before + 1);
+    const auto resolved = std::ranges::count_if(solutions, [](const Ref<MatchThreeSwapRule::Solution>& solution) {
+        return static_cast<bool>(solution->bombSlot);
+    });
+    EXPECT_EQ(resolved, 1);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_TRUE(At(x, 0)->Chip()->destroying) << x;
+    }
+
+    rule->StartRoutine(rule->MatchSolutions({}));
+    EXPECT_EQ(rule->matchDate, before + 2) << "an empty batch still counts";
+}
+
+TEST_F(SwapRuleMatchingTest, ARefusedPieceInTheSwappedCellOfARowGivesItsPlaceToOneThatPasses) {
+    // A row whose middle piece is one the condition refuses, its cell the first of the last swap.
+    DrawBoard({"RRR"});
+    const Ref<MatchThreeSwapRule::Solution> solution = Analyse(0, 0);
+    ASSERT_TRUE(solution);
+    const Ref<ISlotContent> refused = At(1, 0)->Chip();
+    MatchThreeSwapRule::lastSwaped = {At(1, 0)};
+    for (int draw = 0; draw < 20; ++draw) {
+        const Ref<Slot> chosen =
+            solution->GetCenteredSlot([&](const Ref<ISlotContent>& content) { return content != refused; });
+        ASSERT_TRUE(chosen);
+        EXPECT_NE(chosen, At(1, 0));
+    }
+    EXPECT_EQ(solution->GetCenteredSlot(nullptr), At(1, 0)) << "without a condition the swapped cell stands";
+}
+
+TEST_F(SwapRuleMatchingTest, TheFloodFillTakesTheLinkedCellsOfOneColour) {
+    DrawBoard({"RGR", "RRG"});
+    EXPECT_THAT(MatchThreeSwapRule::Matcher({}, At(0, 0)), UnorderedElementsAre(At(0, 0), At(1, 0), At(0, 1)));
+    EXPECT_THAT(MatchThreeSwapRule::Matcher({}, At(2, 1)), UnorderedElementsAre(At(2, 1)));
 }
 
 TEST_F(SwapRuleMatchingTest, TheMoveSearchFindsEachSwapThatMatchesAndNeverTwoOfOneColour) {
