@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 using namespace Velder;
 
@@ -150,6 +151,55 @@ TEST_F(GoalsTest, WithoutAnIconTheCountAndTheWinComeAtOnce) {
     Destroy(At(1, 0));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(goal->GetAssess(At(2, 0)), 100 + 1) << "a target and its reward";
+}
+
+TEST_F(GoalsTest, ADeepLevelMovesOnAScreenOnceItsWindowIsClearAndSidewaysFourColumnsFurther) {
+    const Ref<SessionInfo> session =
+        Session({"RRRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="5"/></goal>)x");
+    const Ref<ILevelGoal> goal = session->GetGoals().front();
+    const auto deepDesign = [&](const char* direction) {
+        session->design = LevelDesign::FromText(LevelDocument({"RRRRR"}, 10, 0, false));
+        session->design->fieldSize = {7, 9};
+        session->design->deepLevelDirection = direction;
+    };
+    const auto showWindow = [](bool shown) {
+        for (const auto& [position, slot] : Slot::all) {
+            slot->isActiveSlot = shown;
+        }
+    };
+
+    deepDesign("Up");
+    session->deepVerticalIndex = 9;
+    EXPECT_EQ(goal->ChangeDeepIndex(), 9) << "chips are left in the window";
+    showWindow(false);
+    EXPECT_EQ(goal->ChangeDeepIndex(), 18);
+    deepDesign("Down");
+    EXPECT_EQ(goal->ChangeDeepIndex(), 0);
+    deepDesign("Right");
+    session->deepHorizontalIndex = 0;
+    EXPECT_EQ(goal->ChangeDeepHorizontalIndex(), 11);
+    deepDesign("Left");
+    session->deepHorizontalIndex = 20;
+    EXPECT_EQ(goal->ChangeDeepHorizontalIndex(), 9);
+    EXPECT_EQ(goal->ChangeDeepIndex(), 0) << "a sideways level has no row to go to";
+    showWindow(true);
+    EXPECT_EQ(goal->ChangeDeepHorizontalIndex(), 20);
+
+    // The airplane's spread: the distance times a random factor below the width, halved.
+    session->design->fieldSize = {8, 9};
+    std::set<int> seen;
+    for (int draw = 0; draw < 300; ++draw) {
+        seen.insert(goal->GetAssessDistance(At(0, 0), At(4, 0)));
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 4, 6, 8, 10, 12, 14}));
+}
+
+TEST_F(GoalsTest, AGoalsNameDropsItsEndingAndOnlyGoalClassesAreFoundByName) {
+    EXPECT_EQ(ILevelGoal::GetName(typeid(ColorCollectionGoal)), "Color Collection");
+    EXPECT_EQ(ILevelGoal::GetName(typeid(SimpleChip)), "");
+    EXPECT_EQ(ILevelGoal::GetModeByName("CollectionGoal"), &TypeOf<CollectionGoal>());
+    EXPECT_EQ(ILevelGoal::GetModeByName("SimpleChip"), nullptr);
+    EXPECT_EQ(ILevelGoal::GetModeByName("NoSuchGoal"), nullptr);
 }
 
 TEST_F(GoalsTest, ColourEntriesAskForColoursInPlayAndALaterEntryOfOneColourWins) {
