@@ -244,9 +244,69 @@ TEST(TagSetTest, MatchesComparesAndStreams) {
     read.Deserialize(*Make<IO::SystemBinaryReader>(stream->ToArray()));
     stream->SetLength(6);
     EXPECT_THROW(read.Deserialize(*Make<IO::SystemBinaryReader>(stream->ToArray())), EndOfStreamException);
+    EXPECT_EQ(read.ToString(), "[a, b]") << "a failed read leaves the set as it was";
     tags.Set({"b", "a"});
     EXPECT_TRUE(read == tags);
     EXPECT_EQ(read.GetHashCode(), tags.GetHashCode());
+    EXPECT_TRUE(tags.MatchAll({"b", "a", "a"}));
+    EXPECT_FALSE(tags == TagSet());
+}
+
+struct NotATagSet final : IO::ICopyable {
+    void Copy(const ICopyable&) override {}
+};
+
+TEST(TagSetTest, AddingRemovingAndCopiesAreEachTheirOwn) {
+    TagSet tags;
+    EXPECT_TRUE(tags.Add("a"));
+    EXPECT_FALSE(tags.Add("a"));
+    EXPECT_EQ(tags.Count(), 1);
+    EXPECT_FALSE(tags.MatchAny(TagSet::Tags{}));
+    EXPECT_FALSE(tags.MatchAll({}));
+    tags.Add({"b", "c", ""});
+    EXPECT_TRUE(tags.Remove("b"));
+    EXPECT_FALSE(tags.Remove("b"));
+    EXPECT_EQ(tags.ToArray(), (std::vector<std::string>{"a", "c", ""})) << "the others keep their order";
+    EXPECT_FALSE(tags.Contains("A")) << "tags are matched exactly";
+
+    const TagSet clone = tags.Clone();
+    TagSet copy;
+    copy.Copy(tags);
+    copy.Copy(NotATagSet());
+    tags.Clear();
+    EXPECT_EQ(clone.Count(), 3);
+    EXPECT_EQ(copy.ToString(), "[a, c, ]");
+    EXPECT_EQ(tags.ToString(), "[]");
+}
+
+/// A thing with tags, for the searches over lists of them.
+class Tagged final : public Object, public ITagged {
+public:
+    explicit Tagged(TagSet::Tags tags) { _tags.Set(tags); }
+    const TagSet& Tags() const override { return _tags; }
+
+private:
+    TagSet _tags;
+};
+
+TEST(TagSetTest, ListsAreSearchedInOrderAndASingleSearchWithoutAMatchFails) {
+    const auto wall = Make<Tagged>(TagSet::Tags{"solid", "tall"});
+    const auto fence = Make<Tagged>(TagSet::Tags{"solid"});
+    const auto grass = Make<Tagged>(TagSet::Tags{"soft"});
+    const std::vector<Ref<Tagged>> all{wall, fence, grass};
+    using namespace TagSetExtensions;
+    EXPECT_EQ(FindObjectsWithAllTags(all, {"solid", "tall"}), (std::vector<Ref<Tagged>>{wall}));
+    EXPECT_EQ(FindObjectsWithAnyTags(all, {"soft", "solid"}), all);
+    EXPECT_TRUE(FindObjectsWithAnyTags(all, {"wet"}).empty());
+    EXPECT_EQ(FindObjectWithAllTags(all, {"solid"}), wall);
+    EXPECT_EQ(FindObjectWithAnyTags(all, {"soft"}), grass);
+    try {
+        FindObjectWithAllTags(all, {"soft", "tall"});
+        ADD_FAILURE() << "no thing is both";
+    } catch (const InvalidOperationException& error) {
+        EXPECT_STREQ(error.what(), "Could not find object with matching tags.");
+    }
+    EXPECT_THROW(FindObjectWithAnyTags(all, {"wet"}), InvalidOperationException);
 }
 
 } // namespace
