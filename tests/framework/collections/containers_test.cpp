@@ -124,6 +124,35 @@ TEST(StateMachineTest, ADelayedChangeLoadsAtOnceAndEntersLater) {
     EXPECT_EQ(machine.LastStateType(), &TypeOf<A>());
 }
 
+TEST(StateMachineTest, KeysWithoutAStateChangeNothingAndEachChangeRunsAFreshCopy) {
+    using A = LoggingState<'a'>;
+    StateMachine<int, int> machine;
+    machine.DefineState(1, Make<A>());
+    calls.clear();
+    EXPECT_FALSE(machine.ChangeToState(2));
+    EXPECT_FALSE(machine.IsInTransition());
+    EXPECT_EQ(calls, "");
+
+    EXPECT_TRUE(machine.ChangeToState(1, 0.5f));
+    for (int update = 1; update <= 2; ++update) {
+        machine.Update(0.2f);
+        EXPECT_TRUE(machine.IsInTransition()) << update;
+        EXPECT_FALSE(machine.CurrentState()) << update;
+    }
+    machine.Update(0.2f);
+    EXPECT_FALSE(machine.IsInTransition());
+    EXPECT_EQ(machine.CurrentStateType(), 1);
+    EXPECT_EQ(machine.LastStateType(), 0) << "the first state follows none";
+    const Ref<IState> first = machine.CurrentState();
+    machine.FixedUpdate();
+    EXPECT_EQ(std::exchange(calls, ""), "a.load a.enter a.update a.fixed ");
+
+    machine.ChangeToState(1);
+    machine.Update(0);
+    EXPECT_NE(machine.CurrentState(), first);
+    EXPECT_EQ(machine.LastStateType(), 1);
+}
+
 struct Box final : Object, IQuadObject {
     explicit Box(QuadTreeRect rect) : rect(rect) {}
 
