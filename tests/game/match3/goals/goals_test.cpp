@@ -1,13 +1,18 @@
 #include <algorithm>
 
 #include "../rules_fixture.h"
+#include "engine/assets/resources.h"
 #include "engine/core/application.h"
+#include "engine/core/time.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/layout/box_layout_group.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/simple_chip.h"
+#include "game/match3/effects/bursts/particle_effect.h"
 #include "game/match3/effects/strikes/collection_effect.h"
 #include "game/match3/goals/blocker_goals.h"
 #include "game/match3/goals/collection_goal.h"
@@ -15,8 +20,10 @@
 #include "game/match3/goals/ingredients_goal.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/goals/panel/target_counter.h"
+#include "game/match3/goals/panel/target_panel.h"
 #include "game/match3/goals/special_goals.h"
 #include "game/match3/hud/ui_assistant.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/session/project.h"
@@ -358,6 +365,107 @@ TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
     session->isPlaying = true;
     RunSeconds(4);
     EXPECT_TRUE(session->IsFaildedTarget());
+}
+
+TEST_F(GoalsTest, TheGoalPanelScalesOneWidgetUpAndThreeDownAndLeavesFourAsTheyAre) {
+    struct Case {
+        int widgets;
+        float scale;
+        float spacing;
+    };
+    for (const Case& c : {Case{1, 1.1f, 7}, Case{2, 1, 20}, Case{3, 0.8f, 0}, Case{4, 1, 7}}) {
+        std::string goals;
+        for (int goal = 0; goal < c.widgets; ++goal) {
+            goals += R"x(<goal type="FlyingGoal"><param name="count" value="5"/></goal>)x";
+        }
+        Session({"RRRR"}, goals);
+        int updated = 0;
+        Project::onTargetCountersUpdated.Add(&listener, [&] { ++updated; });
+        const Ref<VelderEntity> entity =
+            Spawn("{ active: false, RectTransform: {}, VerticalLayoutGroup: {}, TargetPanel: {} }");
+        const Ref<VerticalLayoutGroup> group = entity->GetComponent<VerticalLayoutGroup>();
+        group->SetSpacing(7);
+        entity->GetComponent<TargetPanel>()->verticalGroup = group;
+        entity->SetActive(true);
+
+        const std::vector<Ref<Transform>> shown = entity->GetTransform()->Children();
+        ASSERT_EQ(static_cast<int>(shown.size()), c.widgets);
+        for (const Ref<Transform>& widget : shown) {
+            EXPECT_FLOAT_EQ(widget->LocalScale().x, c.scale) << c.widgets;
+            EXPECT_EQ(widget->Entity()->GetComponent<TargetCounter>()->counter->Text(), "5") << "its first value";
+        }
+        EXPECT_FLOAT_EQ(group->Spacing(), c.spacing) << c.widgets;
+        EXPECT_EQ(updated, 1);
+        Project::onTargetCountersUpdated.RemoveAllOf(&listener);
+        Velder::Destroy(entity);
+        RunFrames(1);
+    }
+}
+
+TEST_F(GoalsTest, ACounterMarksAChangeOnceASecondButNeitherItsFirstValueNorATime) {
+    WriteAsset("resources/Burst.yaml", "ParticleEffect: {}\n");
+    Content::main->cItems.push_back({Resources::Load<VelderEntity>("Burst"), "Burst"});
+    Content::main->Initialize();
+    const Ref<TargetCounter> widget = Content::GetItem<TargetCounter>("Counter");
+    ASSERT_TRUE(widget);
+    widget->targetReachedVFX = Content::GetPrefab<IEffect>("Burst");
+    ASSERT_TRUE(widget->targetReachedVFX);
+    const auto effects = [&] {
+        return std::ranges::count_if(widget->GetTransform()->Children(), [](const Ref<Transform>& child) {
+            return static_cast<bool>(child->Entity()->GetComponent<ParticleEffect>());
+        });
+    };
+
+    widget->ShowValue(25);
+    EXPECT_EQ(effects(), 0) << "the first value";
+    widget->ShowValue(24);
+    EXPECT_EQ(effects(), 1);
+    EXPECT_TRUE(widget->GetTransform()->Children().front()->Entity()->GetComponent<ParticleEffect>())
+        << "behind the number";
+    widget->ShowValue(23);
+    EXPECT_EQ(effects(), 1) << "one at a time";
+    RunSeconds(1.1f);
+    EXPECT_EQ(effects(), 0);
+    widget->ShowValue("1:30");
+    widget->ShowValue("1:29");
+    EXPECT_EQ(effects(), 0) << "a time is no number";
+    EXPECT_EQ(widget->counter->Text(), "1:29");
+}
+
+TEST_F(GoalsTest, AColourWidgetTintsEverySpriteUnderItHiddenOnesToo) {
+    const Ref<TargetCounterColor> widget = Spawn(R"({ TargetCounterColor: {}, children: {
+        Icon: { SpriteRenderer: {}, SetSpriteColor: {} },
+        Hidden: { active: false, children: { Deep: { SpriteRenderer: {}, SetSpriteColor: {} } } } } })")
+                                               ->GetComponent<TargetCounterColor>();
+    widget->SetColor(ItemColor::Blue);
+    EXPECT_EQ(widget->color(), ItemColor::Blue);
+    const auto tint = [&](const char* path) {
+        return widget->GetTransform()->Find(path)->Entity()->GetComponent<SpriteRenderer>()->color;
+    };
+    EXPECT_NE(tint("Icon"), Color::White);
+    EXPECT_EQ(tint("Hidden/Deep"), tint("Icon"));
+}
+
+TEST_F(GoalsTest, APanelPlaysItsShowClipOverRealTimeAndSnapsToTheEndOfItsHideClip) {
+    WriteAsset("resources/Clips/Grow.yaml", "type: AnimationClip\nlength: 0.5\nkeys: { scale: [0, 1] }\n");
+    WriteAsset("resources/Clips/Shrink.yaml", "type: AnimationClip\nlength: 0.5\nkeys: { scale: [1, 0.5] }\n");
+    const Ref<VelderEntity> entity =
+        Spawn("{ AnimationPlayer: { clips: { In: Clips/Grow, Out: Clips/Shrink } }, CPanel: { show: In, hide: Out } }");
+    const Ref<CPanel> panel = entity->GetComponent<CPanel>();
+    panel->SetVisible(false, true);
+    EXPECT_FALSE(entity->IsActiveSelf());
+    EXPECT_FLOAT_EQ(entity->GetTransform()->LocalScale().x, 0.5f);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+
+    Time::SetTimeScale(0);
+    panel->SetVisible(true, false);
+    EXPECT_TRUE(entity->IsActiveSelf());
+    EXPECT_EQ(CPanel::uiAnimation, 1);
+    panel->PlayClip("Out");
+    EXPECT_TRUE(RunUntil([&] { return CPanel::uiAnimation == 0; }, 2)) << "the clip runs while the game is paused";
+    Time::SetTimeScale(1);
+    EXPECT_TRUE(entity->IsActiveSelf()) << "the hide clip asked for meanwhile was not played";
+    EXPECT_FLOAT_EQ(entity->GetTransform()->LocalScale().x, 1);
 }
 
 TEST_F(GoalsTest, APanelThatGoesInTheMiddleOfItsClipReleasesTheLevel) {
