@@ -308,6 +308,35 @@ TEST_F(BlockersTest, ATeleportMovesAChipThatHasComeToRestOnlyWhileTheBoardFalls)
     SessionInfo::current = nullptr;
 }
 
+TEST_F(BlockersTest, ATeleportLooksAtMostEveryFifteenHundredthsAndNeverWhileEitherCellHasABlock) {
+    DrawBoard({"R-", "B-"});
+    const Ref<Teleport> teleport = Place<Teleport>("Teleport", {0, 1}, 1, int2{1, 0});
+    const Ref<IChip> chip = At(0, 1)->Chip();
+    At(0, 1)->gravity = false;
+    const Ref<SessionInfo> session = Make<SessionInfo>(Make<LevelDesign>());
+    session->rule = rule;
+    SessionInfo::current = session;
+    session->isPlaying = true;
+    rule->mode = PlayingMode::Gravity;
+
+    // An ice can hold the chip, but the cell's block keeps the teleport from looking at all.
+    const Ref<Ice> ice = Place<Ice>("Ice", {1, 0}, 1);
+    RunSeconds(0.5f);
+    EXPECT_EQ(At(0, 1)->Chip(), chip);
+    EXPECT_EQ(teleport->lastTime, -10) << "no look was taken";
+    At(1, 0)->DetachContent(ice);
+
+    chip->GetTransform()->SetPosition(At(0, 1)->GetTransform()->Position() + Vector3(0.3f, 0, 0));
+    RunFrames(1);
+    const float looked = teleport->lastTime;
+    EXPECT_GT(looked, 0) << "a chip not yet near its cell is looked at";
+    RunSeconds(0.1f);
+    EXPECT_EQ(teleport->lastTime, looked);
+    RunSeconds(0.1f);
+    EXPECT_GE(teleport->lastTime - looked, 0.15f);
+    SessionInfo::current = nullptr;
+}
+
 TEST_F(BlockersTest, ATeleportRefusesAFullTargetAndABlockThatHoldsNoChip) {
     DrawBoard({"RG-", "B--"});
     const Ref<IChip> chip = At(0, 1)->Chip();
