@@ -1,23 +1,33 @@
 #include "engine/animation/animation_player.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
+#include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/analytics/mirelle_analytics.h"
 #include "game/match3/hud/audio_assistant.h"
 #include "game/match3/hud/components/scene_components.h"
 #include "game/match3/hud/item_counter.h"
 #include "game/match3/hud/localization_assistant.h"
 #include "game/match3/hud/ui_assistant.h"
+#include "game/match3/session/session_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
 #include "game/match3/view/decor/random_transform.h"
 #include "game/match3/view/decor/sprite_sheet_animation.h"
@@ -25,6 +35,7 @@
 #include "game/match3/view/real_colors.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
+#include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
 
@@ -33,6 +44,21 @@ using namespace Velder;
 namespace {
 
 class HudComponentsTest : public Testing::EngineTest {};
+
+/// A graphic that counts how often its mesh is built.
+class CountingGraphic final : public Graphic {
+public:
+    static void Describe(TypeBuilder<CountingGraphic>&) {}
+
+    int built = 0;
+
+protected:
+    std::vector<Surface> BuildSurfaces() override {
+        ++built;
+        return {};
+    }
+};
+VELDER_REGISTER(CountingGraphic);
 
 TEST_F(HudComponentsTest, TheScreenSizeEventFiresOnceForEachNewSize) {
     const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
@@ -352,6 +378,62 @@ TEST_F(HudComponentsTest, ASliderShowsTheValueKeptUnderItsKeyEachTimeItIsShown) 
 
     const Ref<VelderEntity> never = Spawn("Slider: { value: 0.9 }\nSliderValueFromMemory: { key: Never Kept }");
     EXPECT_FLOAT_EQ(never->GetComponent<Slider>()->Value(), 0.f);
+}
+
+TEST_F(HudComponentsTest, ATappedButtonWithItsSoundPlaysTheButtonSound) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
+        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    Spawn("base: Match3/AudioAssistant");
+    AudioAssistant::mixBuffer.clear();
+
+    const Ref<Button> button = Spawn("{ RectTransform: {}, Button: {}, ButtonSound: {} }")->GetComponent<Button>();
+    RunFrames(1);
+    EXPECT_TRUE(AudioAssistant::mixBuffer.empty());
+    const Ref<PlayerModel> player = SessionAssistant::main->PlayerManager->PlayerModel;
+    player->IsSoundEffectsActive = false;
+    button->onClick.Raise();
+    EXPECT_TRUE(AudioAssistant::mixBuffer.empty()) << "the player has switched effects off";
+    player->IsSoundEffectsActive = true;
+    button->onClick.Raise();
+    EXPECT_EQ(AudioAssistant::mixBuffer, (std::vector<std::string>{"UIButton"}));
+}
+
+TEST_F(HudComponentsTest, TheBackKeyTapsTheButtonOncePerPress) {
+    const Ref<Button> button =
+        Spawn("{ RectTransform: {}, Button: {}, AndroidBackButton: {} }")->GetComponent<Button>();
+    int taps = 0;
+    button->onClick.Add(button, [&] { ++taps; });
+    RunFrames(2);
+    Input::Queue().SetKey(KeyCode::Escape, true);
+    RunFrames(3);
+    EXPECT_EQ(taps, 1) << "holding the key is one press";
+    Input::Queue().SetKey(KeyCode::Escape, false);
+    RunFrames(2);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(HudComponentsTest, AGraphicIsRebuiltEachFrameOnlyWhileThePanelAroundItPlays) {
+    const Ref<VelderEntity> root = Spawn(R"({ CPanel: {}, children: {
+        Label: { RectTransform: {}, CountingGraphic: {}, UIAnimationIssue: {} } } })");
+    const Ref<CountingGraphic> graphic = root->GetTransform()->Find("Label")->Entity()->GetComponent<CountingGraphic>();
+    graphic->Surfaces();
+    const int first = graphic->built;
+    RunFrames(3);
+    graphic->Surfaces();
+    EXPECT_EQ(graphic->built, first) << "an idle panel changes nothing";
+
+    root->GetComponent<CPanel>()->SetIsPlaying(true);
+    for (int frame = 1; frame <= 2; ++frame) {
+        RunFrames(1);
+        graphic->Surfaces();
+        EXPECT_EQ(graphic->built, first + frame);
+    }
+    root->GetComponent<CPanel>()->SetIsPlaying(false);
 }
 
 TEST_F(HudComponentsTest, AClipInRealTimeStartsAtItsOffsetAndKeepsRunningWhileTheGameIsPaused) {
