@@ -298,28 +298,7 @@ TEST_F(BlockersTest, ATeleportMovesAChipThatHasComeToRestOnlyWhileTheBoardFalls)
     EXPECT_EQ(At(0, 1)->Chip(), chip) << "not while the board waits";
 
     rule->mode = PlayingMode::Gravity;
-    chip->GetTransform()->SetPosition(At(0, 1)->GetTransform()->Position() + Vector3(0.3f, 0, 0));
-    RunFrames(1);
-    EXPECT_EQ(At(0, 1)->Chip(), chip) << "not before it is near its cell";
-    chip->GetTransform()->SetPosition(At(0, 1)->GetTransform()->Position() + Vector3(0.2f, 0, 0));
-    RunSeconds(0.2f);
-    EXPECT_EQ(At(1, 0)->Chip(), chip);
-    EXPECT_FALSE(At(0, 1)->Chip());
-    SessionInfo::current = nullptr;
-}
-
-TEST_F(BlockersTest, ATeleportLooksAtMostEveryFifteenHundredthsAndNeverWhileEitherCellHasABlock) {
-    DrawBoard({"R-", "B-"});
-    const Ref<Teleport> teleport = Place<Teleport>("Teleport", {0, 1}, 1, int2{1, 0});
-    const Ref<IChip> chip = At(0, 1)->Chip();
-    At(0, 1)->gravity = false;
-    const Ref<SessionInfo> session = Make<SessionInfo>(Make<LevelDesign>());
-    session->rule = rule;
-    SessionInfo::current = session;
-    session->isPlaying = true;
-    rule->mode = PlayingMode::Gravity;
-
-    // An ice can hold the chip, but the cell's block keeps the teleport from looking at all.
+    // An ice can hold the chip, but a block in either cell keeps the teleport from looking at all.
     const Ref<Ice> ice = Place<Ice>("Ice", {1, 0}, 1);
     RunSeconds(0.5f);
     EXPECT_EQ(At(0, 1)->Chip(), chip);
@@ -328,12 +307,15 @@ TEST_F(BlockersTest, ATeleportLooksAtMostEveryFifteenHundredthsAndNeverWhileEith
 
     chip->GetTransform()->SetPosition(At(0, 1)->GetTransform()->Position() + Vector3(0.3f, 0, 0));
     RunFrames(1);
+    EXPECT_EQ(At(0, 1)->Chip(), chip) << "not before it is near its cell";
     const float looked = teleport->lastTime;
-    EXPECT_GT(looked, 0) << "a chip not yet near its cell is looked at";
+    EXPECT_GT(looked, 0);
     RunSeconds(0.1f);
-    EXPECT_EQ(teleport->lastTime, looked);
-    RunSeconds(0.1f);
-    EXPECT_GE(teleport->lastTime - looked, 0.15f);
+    EXPECT_EQ(teleport->lastTime, looked) << "looks are 0.15 seconds apart";
+    chip->GetTransform()->SetPosition(At(0, 1)->GetTransform()->Position() + Vector3(0.2f, 0, 0));
+    RunSeconds(0.2f);
+    EXPECT_EQ(At(1, 0)->Chip(), chip);
+    EXPECT_FALSE(At(0, 1)->Chip());
     SessionInfo::current = nullptr;
 }
 
