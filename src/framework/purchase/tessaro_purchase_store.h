@@ -50,6 +50,8 @@ public:
     void ForceFinishPendingTransactions() override { _purchaseStore->ForceFinishPendingTransactions(); }
 
     bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate finished = {}) override;
+    /// The platform store's validator: asks the backend about a paid transaction and grants what it accepts.
+    void TessaroValidatePurchase(const Receipt& receipt, ValidatePurchaseResponseDelegate response);
 
     bool IsUpdatedFromStore(const std::string& productId) const;
     bool IsPendingTransaction(const std::string& productId) const { return _purchasesInProcess.Contains(productId); }
@@ -90,7 +92,6 @@ private:
 
     /// Asks the backend again about the transactions that it could not be reached for.
     void Update() override;
-    void TessaroValidatePurchase(const Receipt& receipt, ValidatePurchaseResponseDelegate response);
     /// A retry reports no failure again, unless the player is buying the product meanwhile.
     void Validate(const Receipt& receipt, const ValidatePurchaseResponseDelegate& response, bool retry);
     void OnBackendResponse(int status, const Receipt& receipt, const ValidatePurchaseResponseDelegate& response,

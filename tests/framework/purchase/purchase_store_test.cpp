@@ -1,6 +1,12 @@
 #include "engine/core/application.h"
 #include "engine/core/reflection/enum_names.h"
 #include "engine/core/time.h"
+#include "framework/backend/http/http_request.h"
+#include "framework/backend/http/http_response.h"
+#include "framework/backend/http/i_http_client.h"
+#include "framework/backend/login/i_login_data.h"
+#include "framework/backend/sync/commands/command.h"
+#include "framework/backend/sync/i_command_queue.h"
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/purchase/empty_game_purchase_store.h"
@@ -142,6 +148,173 @@ TEST_F(PurchaseStore, WithoutBillingNothingIsSold) {
     EmptyGamePurchaseStore empty;
     empty.Purchase("chest", {&empty, [this](PurchaseResponseType response) { _journal = EnumName(response); }});
     EXPECT_EQ(_journal, "Error");
+}
+
+/// Sets requests up as the login does, for the backend's path.
+class SessionLogin final : public Object, public Tessaro::Login::ILoginData {
+public:
+    Ref<Tessaro::Login::LocalUser> User() const override { return nullptr; }
+    const std::vector<Ref<Tessaro::Login::User>>& Friends() const override { return _friends; }
+    std::uint64_t UserId() override { return 7; }
+    std::string SecurityToken() override { return "token"; }
+    std::string SessionId() const override { return "session"; }
+    std::string PrivilegeToken() const override { return {}; }
+    Ref<Tessaro::Login::GenericData> Data() const override { return nullptr; }
+    std::string BaseUrl() const override { return "http://backend.test/"; }
+    bool IsReadOnly() const override { return false; }
+    void SetupHttpRequest(const Ref<Tessaro::Network::HttpRequest>& request, const std::string& uri) override {
+        request->SetUrl(Tessaro::Network::Uri(BaseUrl() + uri));
+        request->Method = Tessaro::Network::HttpRequest::MethodType::POST;
+    }
+
+private:
+    std::vector<Ref<Tessaro::Login::User>> _friends;
+};
+
+/// Answers every request at once with the status that the test sets, and keeps the last request.
+class StatusClient final : public Object, public Tessaro::Network::IHttpClient {
+public:
+    Ref<Tessaro::Network::IHttpConnection> Send(const Ref<Tessaro::Network::HttpRequest>& request,
+                                                Tessaro::Network::HttpResponseDelegate callback) override {
+        Last = request;
+        const auto response = Make<Tessaro::Network::HttpResponse>(Status);
+        response->Headers.Set("Content-Type", "application/json");
+        response->OriginalBody = {'{', '}'};
+        callback(response);
+        return nullptr;
+    }
+    void SetConfig(const std::string&) override {}
+    Tessaro::Network::HttpRequestEvent& RequestSetup() override { return _setup; }
+    void Dispose() override {}
+
+    int Status = 200;
+    Ref<Tessaro::Network::HttpRequest> Last;
+
+private:
+    Tessaro::Network::HttpRequestEvent _setup;
+};
+
+/// Writes what is queued and sent into a journal, and holds each acknowledgement until the test gives it.
+class JournalQueue final : public Object, public Tessaro::ServerSync::ICommandQueue {
+public:
+    explicit JournalQueue(std::string& journal) : _journal(journal) {}
+
+    void Add(const Ref<Tessaro::ServerSync::Command>& cmd, CommandFinished callback) override {
+        _journal += cmd->Name + ":" + cmd->Arguments->AsDic()->GetValue("receipt")->ToString() + "/" +
+                    cmd->Arguments->AsDic()->GetValue("gateway")->ToString() + " ";
+        Acknowledge = callback;
+    }
+    void Send(Delegate<void()>) override { _journal += "send "; }
+    int SendInterval() const override { return 0; }
+    void SetSendInterval(int) override {}
+    bool PingEnabled() const override { return false; }
+    void SetPingEnabled(bool) override {}
+    void SetAutoSync(SyncDelegate) override {}
+    bool AutoSyncEnabled() const override { return false; }
+    void SetAutoSyncEnabled(bool) override {}
+    bool Synced() const override { return true; }
+    void Start() override {}
+    void Stop() override {}
+    void Reset() override {}
+    int Remove(FilterDelegate) override { return 0; }
+    void Flush(Delegate<void()>) override {}
+    void Flush(Tessaro::Base::ErrorDelegate) override {}
+    void Dispose() override {}
+
+    CommandFinished Acknowledge;
+
+private:
+    std::string& _journal;
+};
+
+class PurchaseValidation : public PurchaseStore {
+protected:
+    PurchaseValidation() {
+        OpenAndroid();
+        _store->HttpClient = _client;
+        _store->CommandQueue = _queue;
+        _store->LoginData = _login;
+        _store->PurchaseUpdated().Add(
+            _store, [this](PurchaseState state, const std::string&) { _journal += "state:" + EnumName(state) + " "; });
+        _receipt.OrderId = "GPA.1";
+        _receipt.ProductId = "chest";
+        _receipt.Store = "google_play";
+        _receipt.OriginalJson = R"({"orderId":"GPA.1"})";
+        _receipt.DataSignature = "sig";
+    }
+
+    void Validate(int status) {
+        _client->Status = status;
+        _store->TessaroValidatePurchase(_receipt, {_store, [this](PurchaseResponseType response) {
+                                                       _journal += "response:" + EnumName(response) + " ";
+                                                   }});
+    }
+
+    Ref<StatusClient> _client = Make<StatusClient>();
+    Ref<JournalQueue> _queue = Make<JournalQueue>(_journal);
+    Ref<SessionLogin> _login = Make<SessionLogin>();
+    Receipt _receipt;
+};
+
+TEST_F(PurchaseValidation, TheBackendsAnswerDecidesWhetherTheOrderIsGrantedAndInWhichOrderTheCallersHear) {
+    const std::pair<int, const char*> cases[] = {
+        {200, "state:ValidateSuccess purchase:GPA.1/google_play hook:Complete monetization.transaction_start send "},
+        {264, "state:ValidateSuccess purchase:GPA.1/google_play hook:Complete monetization.transaction_start send "},
+        {265, "hook:Duplicated response:Duplicated "},
+        {480, "hook:Error response:Error 1002 state:ValidateFailed "},
+        {500, "response:Error hook:Error 1002 state:ValidateFailedMissingNetwork "},
+    };
+    for (const auto& [status, expected] : cases) {
+        Validate(status);
+        EXPECT_EQ(TakeJournal(), expected) << status;
+    }
+
+    // The platform may consume the transaction only once the backend has the command.
+    Validate(264);
+    TakeJournal();
+    _queue->Acknowledge(nullptr, Tessaro::Base::Error());
+    EXPECT_EQ(TakeJournal(), "response:Complete ");
+    // Refused, the command leaves the transaction pending, and the purchase ends as one that could not be checked.
+    Validate(264);
+    TakeJournal();
+    _queue->Acknowledge(nullptr, Tessaro::Base::Error("refused"));
+    EXPECT_EQ(TakeJournal(), "1002 state:ValidateFailedMissingNetwork ");
+}
+
+TEST_F(PurchaseValidation, TheOrderTravelsAsOneFormFieldOfPlainJson) {
+    Validate(265);
+    const Ref<Tessaro::Network::HttpRequest> request = _client->Last;
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->Url()->ToString(), "http://backend.test/purchase/google_play");
+    EXPECT_TRUE(request->ParamsInBody());
+    const Ref<Tessaro::Attributes::AttrDic> params = request->Params();
+    ASSERT_EQ(params->Count(), 1);
+    EXPECT_EQ(params->GetValue("order_data_base64")->ToString(),
+              R"({"purchaseData":"{\"orderId\":\"GPA.1\"}","dataSignature":"sig"})");
+}
+
+TEST_F(PurchaseValidation, TheTransactionStartCarriesTheOrderAndThePriceOnlyOfAListedProduct) {
+    Ref<Tessaro::Attributes::AttrDic> order;
+    _store->Analytics.TrackEvent = {_store,
+                                    [&](const std::string& name, const Ref<Tessaro::Attributes::AttrDic>& data) {
+                                        if (name == "monetization.transaction_start") {
+                                            order = data->Get("order")->AsDic();
+                                        }
+                                    }};
+    Validate(264);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->Keys(), (std::vector<std::string>{"transaction_id", "product_id", "payment_provider", "offer",
+                                                       "resource_type", "resource_amount"}));
+    EXPECT_EQ(order->GetValue("transaction_id")->ToString(), "GPA.1");
+
+    _bridge->ReceiveNativeMessage(
+        R"(OnQueryInventorySucceeded;[{"sku":"chest","priceValue":"4990000","currencyCode":"EUR"}])");
+    order = nullptr;
+    Validate(264);
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(order->ContainsKey("amount_gross"));
+    EXPECT_EQ(order->Keys().back(), "amount_gross");
+    EXPECT_FLOAT_EQ(order->GetValue("amount_gross")->ToFloat(), 4.99f);
 }
 
 TEST(Receipts, SurviveTheirAttributeForm) {
