@@ -49,13 +49,13 @@ library:
   SimpleChip:
     SimpleChip: { normalSprite: Sprite, glowSprite: Glow }
     children:
-      Sprite: { SpriteRenderer: {} }
-      Glow: { active: false, SpriteRenderer: {} }
+      Sprite: { SpriteRenderer: { sortingOrder: 1 } }
+      Glow: { active: false, SpriteRenderer: { sortingOrder: 2 } }
   LinePiece:
     LinePiece: { normalSprite: Sprite, glowSprite: Glow }
     children:
-      Sprite: { SpriteRenderer: {} }
-      Glow: { active: false, SpriteRenderer: {} }
+      Sprite: { SpriteRenderer: { sortingOrder: 1 } }
+      Glow: { active: false, SpriteRenderer: { sortingOrder: 2 } }
   Generator: { SlotGenerator: {} }
   HintOutline: { SlotRenderer: {} }
   SwapRule:

@@ -65,6 +65,11 @@ void IChip::Initialize() {
     if (normalSpriteList.empty() && normalSprite) {
         normalSpriteList.push_back(normalSprite);
     }
+    // The order that the piece is drawn with on the board is the one that a swap or a hint puts it back to, so that
+    // afterwards it lies among its neighbours as before.
+    if (!normalSpriteList.empty() && normalSpriteList.front()) {
+        _orderInLayerDefault = normalSpriteList.front()->sortingOrder;
+    }
 }
 
 void IChip::OnKill() {

@@ -37,8 +37,8 @@ protected:
         WriteAsset("resources/Pieces/Plain.yaml", R"(
 SimpleChip: { normalSprite: Sprite, glowSprite: Glow }
 children:
-  Sprite: { SpriteRenderer: {} }
-  Glow: { SpriteRenderer: {} }
+  Sprite: { SpriteRenderer: { sortingOrder: 1 } }
+  Glow: { SpriteRenderer: { sortingOrder: 2 } }
 )");
         WriteAsset("resources/Pieces/Cell.yaml", "Slot: {}\n");
         Spawn("Content: { cItems: [Pieces/Plain, Pieces/Cell] }");

@@ -2,10 +2,14 @@
 
 #include "../rules_fixture.h"
 #include "engine/core/preferences.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/chips/i_bomb.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
+
+#include <fmt/core.h>
 
 using namespace Velder;
 
@@ -84,6 +88,53 @@ TEST_F(LevelRuleTest, ASwapThatMatchesNothingSwapsBackAndCostsNoMove) {
     EXPECT_EQ(MovesLeft(), 10);
     EXPECT_EQ(Rule()->mode, PlayingMode::Wait);
     EXPECT_FALSE(At(0, 0)->swapping);
+}
+
+namespace {
+
+/// How each picture of the board is drawn: its layer, its order, whether it shows, and where.
+std::vector<std::string> BoardAsDrawn() {
+    const auto text = [](Vector3 v) { return fmt::format("({:.4f}, {:.4f}, {:.4f})", v.x, v.y, v.z); };
+    std::vector<std::string> drawn;
+    for (const auto& [position, slot] : Slot::all) {
+        for (const Ref<Renderer>& renderer : slot->Entity()->GetComponentsInChildren<Renderer>(true)) {
+            const Ref<Transform> transform = renderer->GetTransform();
+            drawn.push_back(fmt::format("{},{} {}: layer {} order {} {} at {} scale {} turned {}", position.x,
+                                        position.y, renderer->Entity()->Name(), renderer->sortingLayerId,
+                                        renderer->sortingOrder, renderer->IsActiveAndEnabled() ? "shown" : "hidden",
+                                        text(transform->Position()), text(transform->LossyScale()),
+                                        text(transform->EulerAngles())));
+        }
+    }
+    return drawn;
+}
+
+} // namespace
+
+// Once a swap that matches nothing has gone back, the two pieces lie among the others as before it: drawn in the
+// board's own order, without their glow, where they stood. Put back to an order of their own, they were drawn over
+// their neighbours.
+TEST_F(LevelRuleTest, AFailedSwapLeavesTheBoardDrawnAsBefore) {
+    // Drawn at an order of their own, the board's pieces go back to it rather than to the usual one.
+    const Ref<IChip> prefab = Content::GetPrefab<IChip>("SimpleChip");
+    prefab->normalSprite->sortingOrder = 5;
+    prefab->glowSprite->sortingOrder = 6;
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    // The hint that follows a failed swap would lift the pieces that it points at.
+    SessionInfo::current->settings.showHints = false;
+    const std::vector<std::string> before = BoardAsDrawn();
+
+    Rule()->SwapByPlayer(At(0, 0), Side::Right);
+    RunFrames(2);
+    ASSERT_NE(BoardAsDrawn(), before) << "the swap lifts the moving piece";
+    RunSeconds(1);
+
+    const std::vector<std::string> after = BoardAsDrawn();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]);
+    }
 }
 
 TEST_F(LevelRuleTest, ASecondSwapThroughASwappingCellIsRefused) {
