@@ -14,12 +14,20 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/meta/analytics/track_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/economy/currencies/special_piece.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
+
+#include "../../meta/analytics/recording_tracker.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +156,42 @@ TEST_F(SessionRewardTest, ASpecialPiecesCoinsAreCountedForTheLevelAndPaidOnlyWit
     playing->CollectCoins(SpecialPiece::NONE, {1, 2, 0});
     EXPECT_EQ(playing->CoinsEarnedThisLevel, 4);
     EXPECT_EQ(playing->CoinsManager->CoinsAmount(), coins);
+}
+
+// The first move after a tutorial's dialogue on one of the first four levels is a step of the levels' funnel, once;
+// other levels have no such step, and a move that follows no dialogue reports none.
+TEST_F(SessionRewardTest, TheFirstMoveAfterATutorialOfTheFirstFourLevelsIsAFunnelStep) {
+    const Ref<SessionAssistant> playing = Spawn("{ SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+    RunFrames(1);
+    ASSERT_EQ(SessionAssistant::main, playing);
+    const Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
+    const Ref<TrackManager> tracking =
+        Make<TrackManager>(tracker, nullptr, Tessaro::Dependency::Services::Resolve<GameModel>());
+    Ref<PlayerManager>(playing->PlayerManager)->TrackManager = tracking;
+    const auto funnelSteps = [&] {
+        std::vector<std::string> steps;
+        std::ranges::copy_if(tracker->Events, std::back_inserter(steps),
+                             [](const std::string& event) { return event.starts_with("funnel "); });
+        tracker->Events.clear();
+        return steps;
+    };
+    const std::pair<int, std::vector<std::string>> cases[] = {{1, {"funnel 10130 M3Level"}},
+                                                              {2, {"funnel 10630 M3Level"}},
+                                                              {3, {"funnel 11230 M3Level"}},
+                                                              {4, {"funnel 12730 M3Level"}},
+                                                              {9, {}}};
+    for (const auto& [level, expected] : cases) {
+        const Ref<LevelDesign> design = Make<LevelDesign>();
+        design->number = level;
+        const Ref<SessionInfo> session = Make<SessionInfo>(design);
+        session->SetMovesByConfig(10);
+        EXPECT_TRUE(session->BurnMove(false));
+        EXPECT_EQ(funnelSteps(), std::vector<std::string>{}) << "level " << level << ": no dialogue before the move";
+        session->design->movesAfterTutorial = true;
+        EXPECT_TRUE(session->BurnMove(false));
+        EXPECT_EQ(funnelSteps(), expected) << "level " << level;
+        EXPECT_FALSE(session->design->movesAfterTutorial);
+        EXPECT_TRUE(session->BurnMove(false));
+        EXPECT_EQ(funnelSteps(), std::vector<std::string>{}) << "level " << level << ": reported once";
+    }
 }

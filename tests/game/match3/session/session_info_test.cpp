@@ -1,7 +1,9 @@
 #include "../board_fixture.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/tween/tween_animation.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
 #include "game/match3/goals/i_level_goal.h"
+#include "game/match3/hud/ui_assistant.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/match_three_swap_rule.h"
@@ -252,6 +254,29 @@ TEST_F(SessionInfoTest, TheLastMoveAllowsSwapsOnlyWhileWaiting) {
     session->AddTestMove();
     EXPECT_EQ(session->GetMovesCount(), 1);
     EXPECT_EQ(session->GetMovesPurchasedCount(), 2);
+}
+
+// The moves counter starts blinking when a move leaves five or fewer, but not on the last move, which has its own
+// rule, nor for a move that the player did not make.
+TEST_F(SessionInfoTest, TheMovesCounterBlinksOnceFiveOrFewerMovesAreLeftExceptOnTheLastOne) {
+    const Ref<UIAssistant> hud = VelderEntity::Create("HUD")->AddComponent<UIAssistant>();
+    hud->moves = VelderEntity::Create("Moves");
+    const Ref<TweenAnimation> blink = hud->moves->AddComponent<TweenAnimation>();
+    ASSERT_EQ(UIAssistant::main, hud);
+    const Ref<SessionInfo> session = Make<SessionInfo>(Design({3, 3}));
+    struct Case {
+        int movesBefore;
+        bool inputDisabled;
+        bool blinks;
+    };
+    for (const Case c : {Case{7, false, false}, Case{6, false, true}, Case{4, false, true}, Case{3, false, true},
+                         Case{2, false, false}, Case{6, true, false}}) {
+        session->SetMovesByConfig(c.movesBefore);
+        ASSERT_TRUE(session->BurnMove(c.inputDisabled));
+        EXPECT_EQ(blink->IsPlaying(), c.blinks)
+            << c.movesBefore - 1 << " moves left" << (c.inputDisabled ? ", input disabled" : "");
+        hud->DisableBlinkEffect();
+    }
 }
 
 TEST_F(SessionInfoTest, TheBonusMaskKeepsTheFirstColoursOrTakesThemAll) {

@@ -1,13 +1,21 @@
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/kit/grid/area.h"
 #include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/session_info.h"
 #include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/field_area.h"
 #include "game/match3/view/camera/game_camera.h"
+#include "game/meta/model/game_model.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -75,6 +83,58 @@ TEST_F(GameCameraTest, TheLevelEditorHasItsOwnSizeAndAMissingSettingGivesNone) {
     LevelAssistant::fromLevelEditor = true;
     EXPECT_EQ(camera->OrtoSize(), 4.5f);
     LevelAssistant::fromLevelEditor = false;
+}
+
+/// With the game's own configuration, which gives each kind of device its size, while a level of the given design
+/// runs.
+class ConfiguredCameraTest : public GameCameraTest {
+protected:
+    ConfiguredCameraTest() {
+        using namespace Tessaro::Attributes;
+        const auto game = Make<AttrDic>();
+        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+        game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+        Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    }
+
+    ~ConfiguredCameraTest() override {
+        SessionInfo::current = nullptr;
+        LevelAssistant::fromLevelEditor = false;
+    }
+
+    void Play(const std::string& direction) {
+        const Ref<LevelDesign> design = Make<LevelDesign>();
+        design->deep = !direction.empty();
+        design->deepLevelDirection = direction;
+        SessionInfo::current = Make<SessionInfo>(design);
+    }
+};
+
+// A level that scrolls up or down is shown 0.4 smaller in half-height, its pieces larger, on a phone and in the level
+// editor; on a tablet, and in a level that scrolls sideways or not at all, the size is the one configured.
+TEST_F(ConfiguredCameraTest, ALevelThatScrollsUpOrDownIsShownCloserOnPhonesAndInTheEditorOnly) {
+    struct Device {
+        const char* name;
+        int width, height;
+        float dpi;
+        bool editor;
+        float configured;
+        bool closer;
+    };
+    for (const Device& device : {Device{"a phone", 1280, 720, 400, false, 4.8f, true},
+                                 Device{"an iPhone X", 2436, 1125, 458, false, 4.6f, true},
+                                 Device{"a small tablet", 1000, 400, 100, false, 4.6f, false},
+                                 Device{"a tablet", 1000, 600, 100, false, 4.6f, false},
+                                 Device{"the editor", 1280, 720, 96, true, 4.5f, true}}) {
+        Resize(device.width, device.height, device.dpi);
+        LevelAssistant::fromLevelEditor = device.editor;
+        for (const std::string direction : {"Down", "Up", "Left", "Right", ""}) {
+            Play(direction);
+            const bool vertical = direction == "Down" || direction == "Up";
+            EXPECT_FLOAT_EQ(camera->OrtoSize(), device.configured - (vertical && device.closer ? 0.4f : 0))
+                << device.name << ", scrolling " << (direction.empty() ? "nowhere" : direction);
+        }
+    }
 }
 
 TEST_F(GameCameraTest, OutsideADeepLevelEveryMaskIsSwitchedOff) {
