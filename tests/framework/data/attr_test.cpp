@@ -217,8 +217,14 @@ TEST(AttrPatcherTest, StepsDecodeTheirEscapesAndIndexesBeyondAnIntAreOutOfRange)
     EXPECT_EQ(patch->Get(0)->AsDic()->GetValue("path")->ToString(), "/x~~00");
     ASSERT_TRUE(AttrPatcher::Patch(patch, origin));
     EXPECT_EQ(JsonText(origin), R"({"x/~0":2})");
-    EXPECT_THROW(AttrPatcher::Patch(JsonValue(R"([{"op":"remove","path":"/4294967296"}])")->AsList(), JsonValue("[1]")),
-                 OutOfRangeException);
+    for (const char* index : {"4294967296", "-99999999999999999999"}) {
+        const std::string patch = std::string(R"([{"op":"remove","path":"/)") + index + R"("}])";
+        EXPECT_THROW(AttrPatcher::Patch(JsonValue(patch)->AsList(), JsonValue("[1]")), OutOfRangeException) << index;
+    }
+    // White space and one sign are allowed about the digits.
+    const Ref<Attr> list = JsonValue("[1,2]");
+    EXPECT_TRUE(AttrPatcher::Patch(JsonValue(R"([{"op":"remove","path":"/ +1"}])")->AsList(), list));
+    EXPECT_EQ(JsonText(list), "[1]");
 }
 
 TEST(AttrPatcherTest, ALeafAgainstADictionaryAtTheRootIsOneReplaceWithTheEmptyPath) {

@@ -80,6 +80,38 @@ public:
     Ref<Matchmaking::IMatchmakingServerDelegate> delegate;
 };
 
+/// An in-process client whose messages were all stamped by the server 40 ms ago.
+class DelayedClient final : public Object, public Network::INetworkClient {
+public:
+    explicit DelayedClient(Ref<Network::ILocalNetworkServer> server)
+        : _client(Make<Network::LocalNetworkClient>(std::move(server))) {}
+
+    std::uint8_t ClientId() const override { return _client->ClientId(); }
+    bool Connected() const override { return _client->Connected(); }
+    void Connect() override { _client->Connect(); }
+    void Disconnect() override { _client->Disconnect(); }
+    void AddDelegate(const Ref<Network::INetworkClientDelegate>& dlg) override { _client->AddDelegate(dlg); }
+    void RemoveDelegate(const Ref<Network::INetworkClientDelegate>& dlg) override { _client->RemoveDelegate(dlg); }
+    void RegisterReceiver(const Ref<Network::INetworkMessageReceiver>& receiver) override {
+        _client->RegisterReceiver(receiver);
+    }
+    int GetDelay(int networkTimestamp) const override {
+        stamps.push_back(networkTimestamp);
+        return 40;
+    }
+    bool LatencySupported() const override { return false; }
+    int Latency() const override { return -1; }
+    void Dispose() override { _client->Dispose(); }
+    Ref<Network::INetworkMessage> CreateMessage(const NetworkMessageData& data) override {
+        return _client->CreateMessage(data);
+    }
+
+    mutable std::vector<int> stamps;
+
+private:
+    Ref<Network::LocalNetworkClient> _client;
+};
+
 struct Player {
     Ref<Network::LocalNetworkClient> transport;
     Ref<LockstepClient> engine;
@@ -209,6 +241,24 @@ TEST_F(MatchServer, ASecondSetupSendsNoSecondReadinessAndAFinishBeforeTheStartSe
     Join("b");
     Finish(first, 3);
     EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(MatchServer, AStartIsPutForwardByTheTimeItsMessageTookToArrive) {
+    const auto engine = Make<LockstepClient>();
+    const auto transport = Make<DelayedClient>(local);
+    const auto client = Make<LockstepNetworkClient>(transport, engine, Make<LockstepCommandFactory>());
+    client->PlayerId = "me";
+    int scheduled = 0;
+    client->StartScheduled.Add(this, [&](int start) { scheduled = start; });
+    const ClientStartMessage start(1234, -3000, {"me"});
+    auto reader = Testing::ReaderOf(Testing::Written([&](IO::IWriter& writer) { start.Serialize(writer); }));
+    client->OnMessageReceived(NetworkMessageData{LockstepMsgType::ClientStart, false, nullptr, 0}, reader);
+    EXPECT_EQ(transport->stamps, std::vector<int>{1234});
+    EXPECT_EQ(scheduled, -2960);
+    EXPECT_EQ(engine->UpdateTime(), -2960);
+    EXPECT_EQ(client->PlayerNumber(), 0);
+    client->Dispose();
+    transport->Dispose();
 }
 
 TEST_F(MatchServer, AClientTakesItsNumberFromTheStartAndHandsOnWhatItDoesNotConsume) {

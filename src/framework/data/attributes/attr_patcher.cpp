@@ -1,6 +1,7 @@
 #include "framework/data/attributes/attr_patcher.h"
 
 #include "engine/core/exception.h"
+#include "engine/core/text/strings.h"
 #include "framework/data/attributes/scalar_text.h"
 
 #include <algorithm>
@@ -32,11 +33,20 @@ std::string AddPath(const std::string& path, int index) {
     return AddPath(path, std::to_string(index));
 }
 
+/// Digits with at most one sign, and white space around them.
+bool IsWholeNumber(std::string_view text) {
+    text = Strings::Trim(text);
+    if (text.starts_with('+') || text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int ToIndex(const std::string& step) {
     if (const auto index = ScalarText::Read<int>(step)) {
         return *index;
     }
-    if (ScalarText::Read<std::int64_t>(step)) {
+    if (IsWholeNumber(step)) {
         throw OutOfRangeException("The list index '" + step + "' is too large.");
     }
     throw FormatException("The step '" + step + "' is not a list index.");
