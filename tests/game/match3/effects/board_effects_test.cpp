@@ -1,3 +1,4 @@
+#include "../rules_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/render/renderers/sprite_renderer.h"
@@ -238,6 +239,39 @@ TEST_F(BoardEffectsTest, FacingTurnsByTheAngleOfTheWayLessTheDrawnDirection) {
     EXPECT_NEAR(angles.z, 90, 1e-3f);
     const Vector3 up = NodeEffect::FaceObject({0, 0}, {1, 0}, NodeEffect::FacingDirection::UP).EulerAngles();
     EXPECT_NEAR(up.z, 90, 1e-3f);
+}
+
+/// Flights over a running level, set free of their templates' own hold on gravity.
+class FlightsInALevelTest : public Testing::RulesTest {
+protected:
+    FlightsInALevelTest() {
+        // The level's own content has the collection effect already.
+        Content::main->cItems.push_back({Resources::Load<VelderEntity>(kRocket), kRocket});
+        Content::main->Initialize();
+        StartLevel(LevelDocument({"GBYR", "BYRG", "RRGB", "YGBY"}, 1, 99, false));
+    }
+
+    template <class T>
+    static bool LaunchLocks(const char* name) {
+        const Ref<T> flight = Content::Emit<T>(Content::GetPrefab<T>(name));
+        flight->gravityLocker = false;
+        flight->SetTarget(Vector3{30, 0, 0});
+        flight->Play(true);
+        return std::ranges::find(ISlotContent::gravityLockers, Ref<ILiveContent>(flight)) !=
+               ISlotContent::gravityLockers.end();
+    }
+
+    static constexpr const char* kRocket = "Match3/Content/Effects/Rocket";
+    static constexpr const char* kCollection = "Match3/Content/Effects/Collection";
+};
+
+TEST_F(FlightsInALevelTest, OnceTheMovesAreSpentOnlyAFlightThatMayStillDecideTheLevelHoldsGravity) {
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_FALSE(LaunchLocks<RocketEffect>(kRocket)) << "a move is left";
+    ASSERT_TRUE(SessionInfo::current->BurnMove(false));
+    ASSERT_TRUE(SessionInfo::current->OutOfLimit());
+    EXPECT_TRUE(LaunchLocks<RocketEffect>(kRocket));
+    EXPECT_FALSE(LaunchLocks<CollectionEffect>(kCollection));
 }
 
 } // namespace
