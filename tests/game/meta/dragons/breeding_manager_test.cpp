@@ -49,6 +49,9 @@ protected:
         dispatcher->AddListener<HatchingStartedEvent>({&owner, [this](const HatchingStartedEvent& e) {
                                                            log.push_back(fmt::format("hatch {}", e.DragonHatchedId));
                                                        }});
+        dispatcher->AddListener<HatchingFinishedEvent>({&owner, [this](const HatchingFinishedEvent& e) {
+                                                            log.push_back(fmt::format("hatched {}", e.DragonHatchedId));
+                                                        }});
     }
 
     Ref<PlayerManager> hub;
@@ -92,6 +95,21 @@ TEST_F(BreedingManagerTest, ABreedingAnnouncesItsStartItsFinishOnceAndItsEggMove
     EXPECT_EQ(hub->PlayerModel->BreedingGUID, uid) << "the egg's hatching belongs to the same breeding";
     RunFrames(3);
     EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(BreedingManagerTest, AHatchingAndABreedingEndingInOneFrameAreAnnouncedHatchingFirst) {
+    hub->HatchingManager->StartHatch(2, false);
+    const Ref<DragonTypeModel> child = breeding->DoBreeding(1, 3);
+    ASSERT_TRUE(child);
+    RunFrames(1);
+    log.clear();
+    breeding->SpeedUpBreeding();
+    hub->HatchingManager->SpeedUpHatching();
+    RunFrames(1);
+    // The hatchery still holds the hatched egg, so the new one waits for it.
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "hatched 2",
+                       fmt::format("finish {} {}", child->Id, static_cast<int>(Stage::BREEDING_WAITING_HATCH_EMPTY))}));
 }
 
 TEST_F(BreedingManagerTest, AReadyEggWaitsForABusyHatcheryAndIsReadyWithoutAnotherWordOnceItIsFree) {
