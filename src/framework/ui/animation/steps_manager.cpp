@@ -87,6 +87,7 @@ void AddStepData(std::vector<StepData>& list, const Type& stepType, const std::s
         return;
     }
     Registry& registry = Steps();
+    // Refused before it is listed, so that a failed registration leaves no kind behind without its name.
     if (registry.names.Find(&stepType)) {
         throw ArgumentException("An item with the same key has already been added: " + stepType.FullName());
     }
