@@ -409,6 +409,27 @@ TEST_F(ColourBombAndAirplaneTest, ACarriedBombThatArrivesWhileItsTargetIsSwapped
     EXPECT_EQ(Astray(), 0u) << "pieces are without a cell of their own";
 }
 
+TEST_F(ColourBombAndAirplaneTest, ACarriedBombIsNotLeftOnABlockThatItMayNotCoverAndTheCellIsFreedAllTheSame) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'A';
+    ASSERT_TRUE(Build(rows));
+    const Ref<Airplane> airplane = PieceAt<Airplane>(3, 3);
+    const Ref<Slot> target = At(0, 0);
+    const Ref<ISlotContent> block =
+        FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("UndeadBlocker"), target);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(target->GetCurrentContent(), block);
+    int dropped = 0;
+    Project::onSlotContentAdded.Add(
+        &listener, [&](const Ref<ISlotContent>& content) { dropped += content.Is<GrayBomb>() ? 1 : 0; });
+    Airplane::stack = {target};
+    Rule()->StartRoutine(airplane->EmitBomb(target, Content::GetPrefab<IChip>("GrayBomb")));
+    RunFrames(3);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(target->GetCurrentContent(), block);
+    EXPECT_TRUE(Airplane::stack.empty()) << "the landing ends as any other";
+}
+
 TEST_F(ColourBombAndAirplaneTest, AnAirplaneDestroyedWhileItsMixWaitsEndsTheMixWithoutActingForIt) {
     const auto [leader, partner] = AnAirplaneBeside<Airplane>('A', true);
     ASSERT_TRUE(leader && partner);
