@@ -4,6 +4,7 @@
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/effects/players/content_sound.h"
@@ -130,6 +131,15 @@ SpriteRenderer: { sprite: Pieces/chip_red }
 SetRandomSprite: {})");
     RunFrames(1);
     EXPECT_EQ(none->GetComponent<SpriteRenderer>()->sprite->Name(), "chip_red");
+    EXPECT_EQ(none->GetComponent<SetRandomSprite>()->Sprite()->Name(), "chip_red");
+
+    const Ref<VelderEntity> image = Spawn(R"(
+RectTransform: {}
+Image: {}
+SetRandomSprite: { target: Image, sprites: [Pieces/stone] })");
+    RunFrames(1);
+    EXPECT_EQ(image->GetComponent<Image>()->GetSprite()->Name(), "stone");
+    EXPECT_EQ(image->GetComponent<SetRandomSprite>()->Sprite()->Name(), "stone");
 }
 
 TEST_F(ContentPlayersTest, AFeedbackMessageThatComesWhileAnotherShowsIsLost) {

@@ -16,11 +16,29 @@ void SetRandomSprite::Set() {
         return;
     }
     const Velder::Ref<Velder::Sprite> sprite = Ondrel::GameCore::Utils::GetRandom(sprites);
-    if (target == Target::Sprite) {
-        if (const auto renderer = GetComponent<Velder::SpriteRenderer>()) {
-            renderer->sprite = sprite;
-        }
-    } else if (const auto image = GetComponent<Velder::Image>()) {
+    const Velder::Ref<Velder::Component> component = TargetComponent();
+    if (const auto renderer = component.As<Velder::SpriteRenderer>()) {
+        renderer->sprite = sprite;
+    } else if (const auto image = component.As<Velder::Image>()) {
         image->SetSprite(sprite);
     }
+}
+
+Velder::Ref<Velder::Sprite> SetRandomSprite::Sprite() {
+    const Velder::Ref<Velder::Component> component = TargetComponent();
+    if (const auto renderer = component.As<Velder::SpriteRenderer>()) {
+        return renderer->sprite;
+    }
+    if (const auto image = component.As<Velder::Image>()) {
+        return image->GetSprite();
+    }
+    return nullptr;
+}
+
+Velder::Ref<Velder::Component> SetRandomSprite::TargetComponent() {
+    if (!_component) {
+        _component = target == Target::Sprite ? Velder::Ref<Velder::Component>(GetComponent<Velder::SpriteRenderer>())
+                                              : Velder::Ref<Velder::Component>(GetComponent<Velder::Image>());
+    }
+    return _component;
 }
