@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using namespace Velder;
 using testing::ElementsAre;
 using testing::Pair;
@@ -159,15 +161,32 @@ TEST_F(SessionInfoTest, FixedColoursAreRenamedThroughTheMask) {
 }
 
 TEST_F(SessionInfoTest, ARowOfOpenCellsNeverStartsAsALine) {
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        const Ref<LevelDesign> design = Design({3, 1}, 2);
-        for (int x = 0; x < 3; ++x) {
-            AddChip(design, {x, 0});
+    // The row from the first column has its middle cell odd, the one from the second its middle cell even.
+    for (const int start : {0, 1}) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const Ref<LevelDesign> design = Design({4, 1}, 2);
+            for (int x = start; x < start + 3; ++x) {
+                AddChip(design, {x, 0});
+            }
+            const Ref<SessionInfo> session = Make<SessionInfo>(design);
+            const ItemColor first = ColorOf(session, {start, 0});
+            EXPECT_FALSE(first == ColorOf(session, {start + 1, 0}) && first == ColorOf(session, {start + 2, 0}))
+                << start;
         }
-        const Ref<SessionInfo> session = Make<SessionInfo>(design);
-        const ItemColor first = ColorOf(session, {0, 0});
-        EXPECT_FALSE(first == ColorOf(session, {1, 0}) && first == ColorOf(session, {2, 0}));
     }
+}
+
+TEST_F(SessionInfoTest, AUniversalNeighbourLeavesACellAnyColourInPlay) {
+    std::set<ItemColor> drawn;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        // Without the universal piece the red one on the right would rule red out.
+        const Ref<LevelDesign> design = Design({3, 1}, 3);
+        AddChip(design, {0, 0}, ItemColor::Universal);
+        AddChip(design, {1, 0});
+        AddChip(design, {2, 0}, ItemColor::Red);
+        drawn.insert(ColorOf(Make<SessionInfo>(design), {1, 0}));
+    }
+    EXPECT_EQ(drawn, (std::set<ItemColor>{ItemColor::Red, ItemColor::Green, ItemColor::Blue}));
 }
 
 TEST_F(SessionInfoTest, ACellAmongFourFixedColoursTakesTheFifth) {
