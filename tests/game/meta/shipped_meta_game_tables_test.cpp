@@ -13,6 +13,7 @@
 #include "game/meta/missions/model/mission_parsers.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/text/localization_keys.h"
 #include "game/meta/tutorials/model/tutorial_conditions.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/unlocks/unlock_features_parsers.h"
@@ -48,6 +49,7 @@ protected:
         const std::string root = Application::InstallDirectory();
         _sheets = ReadJson(root + "/assets/resources/game.json")->AsDic();
         _texts = ReadJson(root + "/assets/streaming/localization/en.json")->AsList()->Get(0)->AsDic();
+        _spanish = ReadJson(root + "/assets/streaming/localization/es.json")->AsList()->Get(0)->AsDic();
         _art = root + "/source-assets/art/";
     }
 
@@ -75,6 +77,7 @@ protected:
 
     Ref<AttrDic> _sheets;
     Ref<AttrDic> _texts;
+    Ref<AttrDic> _spanish;
     std::string _art;
 };
 
@@ -360,4 +363,66 @@ TEST_F(ShippedMetaGameTablesTest, BuildingsCharactersAndGoalsRead) {
     const auto rewards = Make<RewardFamilyParser>(
         std::vector<Ref<IRewardChildParser>>{Make<ResourcesRewardParser>(), Make<CollectionRewardParser>()});
     EXPECT_GT(GoalsTypeModelParser(family, rewards).Parse(_sheets->Get("goals"))->Count(), 0);
+}
+
+TEST_F(ShippedMetaGameTablesTest, EveryKeyOfTheSharedTableHasItsTextInEnglishAndInSpanish) {
+    using namespace LocalizationKeys;
+    for (const char* key : {kNextLifeInKey,
+                            kAmountKey,
+                            kPurchaseSuccessKey,
+                            kPurchaseFailedKey,
+                            kSavingFailedKey,
+                            kNoMoves,
+                            kReshuffle,
+                            kLevelX,
+                            kNoMoreLevelsAvailable,
+                            kNoMoreCoins,
+                            kHammerUnlockedLevel,
+                            kPreboosterUnlockedLevel,
+                            kAmountCoinsKey,
+                            kTitleNotEnoughMovements,
+                            kTitleNotEnoughCoins,
+                            kDescriptionNotEnoughMovements,
+                            kDescriptionNotEnoughCoins,
+                            kMissionsPercentageIslandKey,
+                            kMissionsStarsKey,
+                            kMissionsAmountCompleteKey,
+                            kMissionButtonBreedStateKey,
+                            kMissionButtonHatchDragonKey,
+                            kMissionButtonRequireDragonKey,
+                            kMissionButtonNewKey,
+                            kMissionButtonRewardDragonKey,
+                            kMissionButtonRestoreBuildingKey,
+                            kHatcheryOpenEggKey,
+                            kHatcheryEmptyEggKey,
+                            kHatchTooltipKey,
+                            kHatchEmptyDescriptionKey,
+                            kHatchEmptyCoreDescriptionKey,
+                            kBreedingSendToHatcheryKey,
+                            kBreedingWaitingHatcheryKey,
+                            kBreedingBreedKey,
+                            kBreedTooltipKey,
+                            kBreedNoParentsNotificationKey,
+                            kHUDBreedingCollectKey,
+                            kHUDBReedingWaitingKey,
+                            kHUDFullLivesKey,
+                            kHUDDragonsCountKey,
+                            kSemidurableInfiniteLivesKey,
+                            kNotEnoughLivesInfiniteKey,
+                            kArriveMaxCapKey,
+                            kNewsReward,
+                            kNewsCollect,
+                            kCoinsProduction,
+                            kNotEnoughFood,
+                            kDragonLockedByIsland,
+                            kParentLevelRequired,
+                            kParentNotOwned,
+                            kParentsNotOwned,
+                            kFeedDragonLevel,
+                            kFeedMinRequiredLevel,
+                            kIslandUnlockedTitle,
+                            kIslandUnlockedDescription}) {
+        EXPECT_TRUE(HasText(key)) << key;
+        EXPECT_FALSE(_spanish->GetValue(key)->ToString().empty()) << key;
+    }
 }
