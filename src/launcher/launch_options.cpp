@@ -1,4 +1,5 @@
 #include "launcher/launch_options.h"
+#include "launcher/usage_texts.h"
 
 #include "engine/core/exception.h"
 #include "engine/core/files.h"
@@ -10,49 +11,6 @@
 using namespace Velder;
 
 namespace {
-
-constexpr const char* SharedOptions =
-    R"(  --backend URL                use this backend (default: a local one, started with the game)
-  --variant narrative|dragons  which of the two maps the local backend gives a new player (default: narrative)
-  --launch-url URL             start as if opened by this link
-  --help                       show this text
-
-The texts are in English or in Spanish, as the desktop's language says: LANG=es_ES.UTF-8 for Spanish.
-)";
-
-constexpr const char* GameUsage = R"(Usage: zarn [options]
-
-  --data-dir DIR               where progress is kept (default: zarn under the XDG data home)
-  --size WxH                   the window's first size, at least 320x180; it can be resized (default: 1280x720)
-)";
-
-constexpr const char* PlaytestUsage = R"(Usage: playtest [options] < steps
-Plays the game without a window. The steps, one to a line, with pixels counted from the top left:
-
-  wait NAME          run until an active object of that name, or a/b path, exists
-  line               run until a cutscene holds on a line or a caption, typed out whole, for a tap
-  tap NAME | X Y     press and release; fails if something else is in the way
-  drag X1 Y1 X2 Y2
-  key Escape
-  type TEXT
-  run SECONDS
-  skip SECONDS       move the wall clock
-  autoplay [SECONDS]  play the running level until something waits for a tap, or for that long at most
-  tree [NAME]        print the active objects, with texts and where to tap
-  shot FILE.png
-  echo TEXT          print the text, which marks a place in what the script prints
-  times              the real time since the start or the last times, of its frames, and memory
-  memory [pictures]  where the memory lies: files, heap, blocks of their own, textures on the device; and each
-                     picture on the device
-  states FILE        write the drawing states that the frames have met so far, in the order met, a line each
-
-  --seed N                     repeats a run (default: 1)
-  --fps N                      frames to a second (default: 60)
-  --player FILE                the state of a new player
-  --draw                       draw every frame off screen, as a window would
-  --data-dir DIR               where progress is kept (default: a fresh temporary folder)
-  --size WxH                   the size of the picture (default: 1280x720)
-)";
 
 int ParseBetween(const std::string& option, std::string_view text, int lowest, int highest) {
     const std::optional<int> number = ParseInt(text);
@@ -118,7 +76,8 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
 }
 
 std::string LaunchOptions::Usage(Program program) {
-    return std::string(program == Program::Game ? GameUsage : PlaytestUsage) + SharedOptions;
+    return std::string(program == Program::Game ? UsageTexts::GameUsage : UsageTexts::PlaytestUsage) +
+           UsageTexts::SharedOptions;
 }
 
 std::string LaunchOptions::PlayersDataDirectory() {
