@@ -15,6 +15,7 @@
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
+#include "support/log_recorder.h"
 
 using namespace Velder;
 using namespace Tessaro;
@@ -128,6 +129,31 @@ TEST_F(GameLoaderTest, DamagedFilesGiveWayToTheServersOrTheBuiltInState) {
     const Ref<Attr> builtIn = JsonAttrParser().ParseString(Resources::Load<TextAsset>("player")->text);
     EXPECT_EQ(Coins(), builtIn->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt());
     EXPECT_GT(Services::Resolve<GameModel>()->Config->GetIntGlobal("MAX_LIVES"), 0);
+}
+
+TEST_F(GameLoaderTest, AFolderInPlaceOfALocalFileIsSetAsideOnceAndTheFileIsThenKeptAgain) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    for (const std::string& path : {loader->PlayerJsonPath(), loader->GameJsonPath()}) {
+        IO::FileUtils::WriteAllText(path + "/inside", "kept");
+    }
+    {
+        const Testing::LogRecorder log;
+        loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_EQ(log.Messages(LogType::Warning).size(), 2u);
+    }
+    EXPECT_EQ(Coins(), 22);
+    EXPECT_FALSE(loader->IsSavingFailing());
+    for (const std::string& path : {loader->PlayerJsonPath(), loader->GameJsonPath()}) {
+        EXPECT_TRUE(IO::FileUtils::ExistsFile(path)) << path;
+        EXPECT_EQ(IO::FileUtils::ReadAllText(path + ".damaged/inside"), "kept") << path;
+    }
+
+    const Testing::LogRecorder log;
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
+    EXPECT_TRUE(log.Messages(LogType::Warning).empty());
+    EXPECT_EQ(Coins(), 33);
+    EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
 }
 
 TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
