@@ -1,8 +1,8 @@
 #!/bin/bash
 # Damages each file of a data directory in turn, in each of the ways a disk, a kill or a careless hand leaves one, and
 # starts the game on it: each start either plays on with the progress that the server holds, telling the player when
-# the device cannot keep it, or stops with one line that says what to do. Runs the unreadable cases as another user,
-# so it needs root. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
+# the device cannot keep it, or stops with one line that says what to do. Root reads any file, so as root the unreadable
+# cases run as another user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
 set -u
 playtest=$(realpath "${1:?usage: damaged_files.sh PLAYTEST}")
 work=$(mktemp -d)
@@ -29,9 +29,9 @@ for file in $files; do
         folder) rm "$target" && mkdir "$target" && echo inside > "$target/file" ;;
         array) echo '[1, 2]' > "$target" ;;
         null) echo 'null' > "$target" ;;
-        unreadable) chmod 000 "$target" && chown -R nobody "$copy" ;;
+        unreadable) chmod 000 "$target" && { ((EUID)) || chown -R nobody "$copy"; } ;;
         esac
-        if [ $damage = unreadable ]; then
+        if [ $damage = unreadable ] && ((EUID == 0)); then
             out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work" "$playtest" --data-dir "$copy" \
                 <<< "$look" 2>&1)
         else
