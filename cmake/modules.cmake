@@ -52,6 +52,9 @@ function(zarn_program name)
     set_property(GLOBAL APPEND PROPERTY ZARN_PROGRAMS ${name})
 endfunction()
 
+# How long a test may run before CTest, or a test program that runs its tests one by one, stops it.
+set(ZARN_TEST_TIMEOUT_SECONDS 900)
+
 # zarn_tests(<name> [ASSETS] [SOURCES <file>...] [USES <module>...] [LIBRARIES <library>...])
 #
 # A test program. With ASSETS the game's pictures, sounds and merged files are built before it.
@@ -61,7 +64,7 @@ function(zarn_tests name)
     if(ARG_ASSETS)
         add_dependencies(${name} assets)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT ${ZARN_TEST_TIMEOUT_SECONDS})
 endfunction()
 
 # Adds each folder below the given ones that has a CMakeLists.txt, so that a new module edits no list.

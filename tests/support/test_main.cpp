@@ -1,10 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+/// As long as CTest gives a test before it stops it.
+constexpr int kTestSeconds = ZARN_TEST_TIMEOUT_SECONDS;
+
+/// Waits for the child for at most `seconds`; says whether it ended, with its status.
+bool WaitFor(pid_t child, int seconds, int& status) {
+    const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (handle >= 0) {
+        pollfd ended{.fd = handle, .events = POLLIN, .revents = 0};
+        int ready = 0;
+        while ((ready = poll(&ended, 1, seconds * 1000)) < 0 && errno == EINTR) {
+        }
+        close(handle);
+        if (ready == 0) {
+            return false;
+        }
+    }
+    return waitpid(child, &status, 0) == child;
+}
 
 /// When more than one test is selected, runs each in a process of its own instead, as CTest does.
 class Selection final : public testing::Environment {
@@ -28,11 +52,13 @@ public:
     }
 
 private:
-    /// Prints the test's output only when it fails.
+    /// Prints the test's output only when it fails. Like CTest, it gives the test no input, and stops it when it
+    /// outlasts CTest's limit.
     static bool PassesAlone(const std::string& test) {
         std::FILE* output = std::tmpfile();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fileno(output), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fileno(output), STDERR_FILENO);
 
@@ -42,8 +68,13 @@ private:
         char* arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
         pid_t child = 0;
         int status = -1;
+        bool ended = true;
         if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) == 0) {
-            waitpid(child, &status, 0);
+            ended = WaitFor(child, kTestSeconds, status);
+            if (!ended) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
         }
         posix_spawn_file_actions_destroy(&actions);
 
@@ -52,7 +83,11 @@ private:
             for (int character; (character = std::fgetc(output)) != EOF;) {
                 std::putchar(character);
             }
-            std::printf("FAILED: %s%s\n", test.c_str(), WIFSIGNALED(status) ? " (crashed)" : "");
+            if (!ended) {
+                std::printf("FAILED: %s (still running after %d seconds, stopped)\n", test.c_str(), kTestSeconds);
+            } else {
+                std::printf("FAILED: %s%s\n", test.c_str(), WIFSIGNALED(status) ? " (crashed)" : "");
+            }
         }
         std::fclose(output);
         return status == 0;
