@@ -145,6 +145,21 @@ TEST_F(NetworkSceneTest, AShallowCloneSharesTheSceneBehavioursAndADeepCloneHasIt
     EXPECT_TRUE(NetworkScene::Compare(deep.Get(), scene.Get()));
 }
 
+TEST_F(NetworkSceneTest, DisposingASceneDisposesItsObjectsAndForgetsItsListenersAndIds) {
+    const auto scene = SceneWith({2, 5});
+    const auto object = scene->FindObject(2);
+    scene->OnObjectAdded.Add(Owner, [](const Ref<NetworkVelderEntity>&) {});
+    scene->OnObjectRemoved.Add(Owner, [](const Ref<NetworkVelderEntity>&) {});
+    scene->AddBehaviour(Make<Watcher>());
+    scene->Dispose();
+    EXPECT_FALSE(object->Transform) << "the object's transform went back to the pool";
+    EXPECT_EQ(scene->ObjectsCount(), 0);
+    EXPECT_EQ(scene->FreeObjectId(), NetworkScene::InitialObjectId);
+    EXPECT_FALSE(scene->TypedBehaviours);
+    EXPECT_FALSE(scene->OnObjectAdded.HasListeners());
+    EXPECT_FALSE(scene->OnObjectRemoved.HasListeners());
+}
+
 TEST_F(NetworkSceneTest, ASyncGroupMaySyncOnceItsIntervalHasPassed) {
     SyncGroup group;
     EXPECT_TRUE(group.CanSync()) << "no interval configured";
