@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 using namespace Velder;
@@ -107,6 +108,22 @@ void ExpectEveryCellInPlayClearOfTheFades(const std::string& shape) {
         fade.AddDrawn(mask->Entity());
         // Where a fade ends its picture is clear: it may touch the first cell in play.
         const Rect covered = fade.Area();
+        // It lies along its edge of the screen, from where it covers the rows out of play.
+        const Vector2 screen = Screen::Size();
+        const auto [from, to, edge] = [&]() -> std::tuple<float, float, float> {
+            switch (mask->cameraCorner) {
+            case CameraMask::CameraCorner::LEFT:
+                return {covered.x, covered.XMax(), 0};
+            case CameraMask::CameraCorner::RIGHT:
+                return {covered.x, covered.XMax(), screen.x};
+            case CameraMask::CameraCorner::BOTTOM:
+                return {covered.y, covered.YMax(), 0};
+            default:
+                return {covered.y, covered.YMax(), screen.y};
+            }
+        }();
+        EXPECT_TRUE(from <= edge + 1 && to >= edge - 1)
+            << "the fade at " << Describe(covered) << " is off its edge of the screen at " << shape;
         for (const auto& [position, slot] : Slot::allActive) {
             const Rect cell = CellOnScreen(slot);
             const Rect shared = covered.Intersection(cell);

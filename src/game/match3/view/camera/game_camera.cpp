@@ -292,8 +292,20 @@ void GameCamera::OnScreenResize() {
 
 void GameCamera::ApplyBoardSize() const {
     const float size = BoardSize();
+    bool resized = false;
     for (const Ref<Camera>& each : Entity()->GetComponentsInChildren<Camera>(true)) {
+        resized = resized || each->orthographicSize != size;
         each->orthographicSize = size;
+    }
+    // The masks ride with the camera at the edges of the view as large as it was: upright, where the size follows the
+    // cells in play, the first window of a level that scrolls changes it after the resize, and masks left at the old
+    // edges lay off the screen and left the rows out of play bare.
+    if (resized && !_fieldHidden) {
+        for (const Ref<CameraMask>& mask : cameraMaskList) {
+            if (mask) {
+                mask->UpdatePosition(IsIphoneX());
+            }
+        }
     }
 }
 
