@@ -147,8 +147,9 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
 }
 
 // In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at
-// 15 pixels or more, and at 12 or more on a phone of 540 pixels: a Spanish text that its label would shrink further is
-// worded to fit, as the start popup's warning that leaving costs a life is.
+// 15 pixels or more, and at about 16 or more on a phone of 540 pixels, where a window is drawn smallest against the
+// screen: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning that
+// leaving costs a life is, and upright the warning stands larger, as the cross-promotion's word for a new game does.
 TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
     Testing::InEachLanguage([&](const std::string& language) {
         for (const auto& [path, framePath] : kPopups) {
@@ -157,7 +158,7 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
                 loading->SetEnabled(false);
             }
             for (const auto& [width, height, smallest] :
-                 {std::tuple{1280, 720, 15.f}, {720, 1280, 15.f}, {540, 960, 12.f}}) {
+                 {std::tuple{1280, 720, 15.f}, {720, 1280, 15.f}, {540, 960, 15.5f}}) {
                 Screen::SetResolution(width, height);
                 RunFrames(2);
                 EXPECT_EQ(Testing::TextsSmallerThan(popup, smallest), std::vector<std::string>{})
@@ -228,7 +229,8 @@ TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
 }
 
 // Upright, the welcome terms' window is narrower, so that on a phone it stands larger across the screen's width: its
-// message reads at 21 pixels on a 540-pixel screen, where it read at 19, and its links stay inside the frame.
+// message reads at 21 pixels on a 540-pixel screen, where it read at 19, and the words on its links, which stand larger
+// within them, at 19, where they read at 16; the links stay inside the frame.
 TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);
@@ -240,6 +242,10 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
         RunFrames(2);
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         EXPECT_EQ(Testing::TextsSmallerThan(text, 21.f * static_cast<float>(width) / 540), std::vector<std::string>{})
+            << shape;
+        EXPECT_EQ(Testing::TextsSmallerThan(root->Find("Terms/Panel/Content/Links")->Entity(),
+                                            19.f * static_cast<float>(width) / 540),
+                  std::vector<std::string>{})
             << shape;
         const Rect frame = ScreenArea(root->Find("Terms/Panel"), false);
         const Rect links = ScreenArea(root->Find("Terms/Panel/Content/Links"), true);
