@@ -1,3 +1,4 @@
+#include "backend_support/answering_command_queue.h"
 #include "engine/core/application.h"
 #include "engine/core/reflection/enum_names.h"
 #include "engine/core/time.h"
@@ -6,7 +7,6 @@
 #include "framework/backend/http/i_http_client.h"
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/command.h"
-#include "framework/backend/sync/i_command_queue.h"
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/purchase/empty_game_purchase_store.h"
@@ -194,44 +194,20 @@ private:
     Tessaro::Network::HttpRequestEvent _setup;
 };
 
-/// Writes what is queued and sent into a journal, and holds each acknowledgement until the test gives it.
-class JournalQueue final : public Object, public Tessaro::ServerSync::ICommandQueue {
-public:
-    explicit JournalQueue(std::string& journal) : _journal(journal) {}
-
-    void Add(const Ref<Tessaro::ServerSync::Command>& cmd, CommandFinished callback) override {
-        _journal += cmd->Name + ":" + cmd->Arguments->AsDic()->GetValue("receipt")->ToString() + "/" +
-                    cmd->Arguments->AsDic()->GetValue("gateway")->ToString() + " ";
-        Acknowledge = callback;
-    }
-    void Send(Delegate<void()>) override { _journal += "send "; }
-    int SendInterval() const override { return 0; }
-    void SetSendInterval(int) override {}
-    bool PingEnabled() const override { return false; }
-    void SetPingEnabled(bool) override {}
-    void SetAutoSync(SyncDelegate) override {}
-    bool AutoSyncEnabled() const override { return false; }
-    void SetAutoSyncEnabled(bool) override {}
-    bool Synced() const override { return true; }
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    int Remove(FilterDelegate) override { return 0; }
-    void Flush(Delegate<void()>) override {}
-    void Flush(Tessaro::Base::ErrorDelegate) override {}
-    void Dispose() override {}
-
-    CommandFinished Acknowledge;
-
-private:
-    std::string& _journal;
-};
-
 class PurchaseValidation : public PurchaseStore {
 protected:
     PurchaseValidation() {
         OpenAndroid();
         _store->HttpClient = _client;
+        _queue->Hold = true;
+        _queue->Describe = [this](const Tessaro::ServerSync::Command& cmd) {
+            const auto args = cmd.Arguments->AsDic();
+            const std::string line =
+                cmd.Name + ":" + args->GetValue("receipt")->ToString() + "/" + args->GetValue("gateway")->ToString();
+            _journal += line + " ";
+            return line;
+        };
+        _queue->OnSend = [this] { _journal += "send "; };
         _store->CommandQueue = _queue;
         _store->LoginData = _login;
         _store->PurchaseUpdated().Add(
@@ -251,7 +227,7 @@ protected:
     }
 
     Ref<StatusClient> _client = Make<StatusClient>();
-    Ref<JournalQueue> _queue = Make<JournalQueue>(_journal);
+    Ref<Testing::AnsweringCommandQueue> _queue = Make<Testing::AnsweringCommandQueue>();
     Ref<SessionLogin> _login = Make<SessionLogin>();
     Receipt _receipt;
 };
@@ -272,12 +248,12 @@ TEST_F(PurchaseValidation, TheBackendsAnswerDecidesWhetherTheOrderIsGrantedAndIn
     // The platform may consume the transaction only once the backend has the command.
     Validate(264);
     TakeJournal();
-    _queue->Acknowledge(nullptr, Tessaro::Base::Error());
+    _queue->Held(nullptr, Tessaro::Base::Error());
     EXPECT_EQ(TakeJournal(), "response:Complete ");
     // Refused, the command leaves the transaction pending, and the purchase ends as one that could not be checked.
     Validate(264);
     TakeJournal();
-    _queue->Acknowledge(nullptr, Tessaro::Base::Error("refused"));
+    _queue->Held(nullptr, Tessaro::Base::Error("refused"));
     EXPECT_EQ(TakeJournal(), "1002 state:ValidateFailedMissingNetwork ");
 }
 
