@@ -1,3 +1,4 @@
+#include "engine/core/maths/maths.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_scaler.h"
@@ -174,8 +175,8 @@ TEST_F(Layout, AGridOfEvenRowsSharesItsCellsOutEvenly) {
 }
 
 // A screen's canvas of 1280x720 units that may narrow to 960: a landscape screen scales as a plain one does, by the
-// nearer of its width and height, and an upright one keeps its height's scale down to 960 units across, and only then
-// scales by its width.
+// nearer of its width and height, and an upright one from a tablet's 3:4 on keeps its height's scale down to 960 units
+// across, and only then scales by its width; squarer, it goes over to that from the scale across.
 TEST_F(Layout, ACanvasThatMayNarrowKeepsItsScaleDownToItsNarrowestWidth) {
     CanvasScaler scaler;
     scaler.narrowestWidth = 960;
@@ -183,8 +184,9 @@ TEST_F(Layout, ACanvasThatMayNarrowKeepsItsScaleDownToItsNarrowestWidth) {
         Vector2 screen;
         float scale;
     } cases[] = {
-        {{1280, 720}, 1},     {{2560, 1080}, 1.5f},   {{1024, 768}, 0.8f},    {{3200, 1440}, 2},
-        {{720, 1280}, 0.75f}, {{1080, 1920}, 1.125f}, {{900, 1000}, 0.9375f}, {{720, 2400}, 0.75f},
+        {{1280, 720}, 1},    {{2560, 1080}, 1.5f}, {{1024, 768}, 0.8f},
+        {{3200, 1440}, 2},   {{720, 1280}, 0.75f}, {{1080, 1920}, 1.125f},
+        {{768, 1024}, 0.8f}, {{720, 2400}, 0.75f}, {{900, 1000}, Maths::Lerp(900 / 1280.f, 900 / 960.f, 0.4f)},
     };
     for (const auto& [screen, scale] : cases) {
         EXPECT_FLOAT_EQ(scaler.ScaleFor(screen), scale) << screen.x << "x" << screen.y;
@@ -217,6 +219,61 @@ TEST_F(Layout, AWindowOfSeveralPartsCanTakeAnotherSizeUpright) {
         EXPECT_FLOAT_EQ(scaler.ScaleFor(screen), uprightScale)
             << screen.x << "x" << screen.y << " with its upright size";
     }
+}
+
+// What takes another scale or size upright goes over to it as the screen narrows from square to a tablet's 3:4: a
+// pixel either side of square shows the same, where a window had stood a fifth larger upright and a screen's canvas a
+// third, and a tablet's and a phone's shapes keep their own.
+TEST_F(Layout, UprightScalesAndSizesGoOverFromTheirShapeAcrossBetweenSquareAndATablet) {
+    CanvasScaler canvas;
+    canvas.narrowestWidth = 960;
+    CanvasScaler window;
+    window.contentSize = {560, 400};
+    CanvasScaler parts;
+    parts.contentSize = {920, 510};
+    parts.uprightContentSize = {660, 510};
+    const float margin = 24 * 768 / 720.f;
+    const struct {
+        const char* name;
+        const CanvasScaler& scaler;
+        float tablet;
+    } cases[] = {
+        {"a screen's canvas", canvas, 0.8f},
+        {"a window", window, (768 - 2 * margin) / 560},
+        {"a window of several parts", parts, (768 - 2 * margin) / 660},
+    };
+    for (const auto& [name, scaler, tablet] : cases) {
+        const float square = scaler.ScaleFor({1000, 1000});
+        for (const Vector2 shape : {Vector2{999, 1000}, Vector2{1000, 1001}, Vector2{1001, 1000}}) {
+            EXPECT_NEAR(scaler.ScaleFor(shape) / square, 1, 0.005f) << name << " at " << shape.x << "x" << shape.y;
+        }
+        EXPECT_FLOAT_EQ(scaler.ScaleFor({768, 1024}), tablet) << name;
+        EXPECT_FLOAT_EQ(scaler.ScaleFor({1536, 2048}), 2 * tablet) << name;
+    }
+
+    // A frame that reaches down a tall screen grows there over the same shapes, and its canvas keeps it inside.
+    screen = Spawn(R"(base: Widgets/Screen
+CanvasScaler: { content: Frame }
+children:
+  Frame: { RectTransform: { size: [600, 400] }, UprightPosition: { position: [0, -20], size: [600, 1000], grows: true } })");
+    RunFrames(1);
+    Turn(1000, 1000);
+    const Rect square = OnScreen("Frame");
+    for (const auto& [width, height] : {std::pair{999, 1000}, {1000, 1001}, {1001, 1000}}) {
+        Turn(width, height);
+        EXPECT_NEAR(OnScreen("Frame").height / square.height, 1, 0.01f) << width << "x" << height;
+        EXPECT_NEAR(OnScreen("Frame").width / square.width, 1, 0.01f) << width << "x" << height;
+    }
+    Turn(875, 1000);
+    EXPECT_EQ(At("Frame")->SizeDelta(), (Vector2{600, 700}));
+    EXPECT_EQ(At("Frame")->AnchoredPosition(), (Vector2{0, -10}));
+    Turn(768, 1024);
+    EXPECT_EQ(At("Frame")->SizeDelta(), (Vector2{600, 1000}));
+    // Its lower edge, 520 units below the centre, stands at the margin.
+    EXPECT_NEAR(OnScreen("Frame").height, 1000 * (1024 - 2 * margin) / 1040, 0.05f);
+    Turn(1280, 720);
+    EXPECT_EQ(At("Frame")->SizeDelta(), (Vector2{600, 400}));
+    EXPECT_EQ(At("Frame")->AnchoredPosition(), (Vector2{}));
 }
 
 TEST_F(Layout, ATooltipGrowsUpwardsWithItsWrappedText) {

@@ -19,6 +19,10 @@ public:
     /// The scale that `Expand` gives a canvas without content: what something beside the UI, such as a camera that
     /// keeps its view clear of the HUD, needs to know of the HUD's size.
     static float ExpandScale(Vector2 screenSize, Vector2 reference, float narrowestWidth);
+    /// How far a screen has turned from square towards an upright tablet's 3:4: 0 on a square or landscape one, 1 on
+    /// 3:4 and narrower ones, and in between in step with its width against its height. What takes another size or
+    /// place upright moves there over that range, so that a screen a pixel either side of square shows the same.
+    static float UprightShare(Vector2 screenSize);
 
     Vector2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
@@ -42,10 +46,12 @@ public:
 
 private:
     void OnEnable() override;
-    /// The content and its children, unscaled, in the canvas's units about its centre.
-    Rect ContentBounds() const;
+    /// The content and its children, unscaled, in the canvas's units about its centre; with `across`, as they stand
+    /// across, even while they stand otherwise upright.
+    Rect ContentBounds(bool across) const;
     /// How far the content reaches from the canvas's centre along each axis, in its units; zero without content.
-    Vector2 ContentReach(Vector2 screenSize) const;
+    /// `across` asks for the reach of the shape that it takes across, even while it stands otherwise upright.
+    Vector2 ContentReach(Vector2 screenSize, bool across) const;
 };
 
 } // namespace Velder

@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Velder {
@@ -15,6 +16,7 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("anchorMax", &UprightPosition::_anchorMax);
     type.Field("scale", &UprightPosition::_scale);
     type.Field("screen", &UprightPosition::_screen);
+    type.Field("grows", &UprightPosition::_grows);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -52,8 +54,16 @@ void UprightPosition::FollowTheParentsShape() {
         if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
         }
+        _share = 1;
         if (_scale > 0) {
             GetTransform()->SetLocalScale(upright ? Vector3{_scale, _scale, _scale} : _acrossScale);
+        }
+    }
+    if (const float share = CanvasScaler::UprightShare(room); _grows && upright && share != _share) {
+        _share = share;
+        GetRectTransform()->SetAnchoredPosition(Vector2::Lerp(_across, _position, share));
+        if (_size != Vector2{}) {
+            GetRectTransform()->SetSizeDelta(Vector2::Lerp(_acrossSize, _size, share));
         }
     }
 }

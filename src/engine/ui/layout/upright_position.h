@@ -16,12 +16,17 @@ namespace Velder {
 /// stand larger there. Its positions count from the parent that it woke under: lifted onto another for a while, as a
 /// lesson lifts what it points at over its shade, the rectangle stays where it stands until it is back. With `screen`,
 /// it follows the screen's shape rather than its parent's: a part of a window whose frame is wider than high on every
-/// screen can still stand elsewhere on an upright one.
+/// screen can still stand elsewhere on an upright one. With `grows`, its size and position go there from the ones
+/// across step by step as the shape narrows from square to an upright tablet's, so that a window that reaches down a
+/// tall screen does not jump as a screen turns upright.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
 
     bool IsUpright() const { return _upright; }
+    /// The size and the anchored position that it woke with, which it keeps across.
+    Vector2 AcrossSizeDelta() const { return _acrossSize; }
+    Vector2 AcrossPosition() const { return _across; }
 
     /// Takes at once the place that the parent's shape asks for, as it otherwise does at the end of each frame.
     void FollowTheParentsShape();
@@ -42,6 +47,7 @@ private:
     /// Zero keeps the scale that the rectangle has.
     float _scale = 0;
     bool _screen = false;
+    bool _grows = false;
     Vector3 _acrossScale{1, 1, 1};
     /// Both zero, and without an `anchor`, keep the anchors that the rectangle has.
     Vector2 _anchorMin;
@@ -49,6 +55,8 @@ private:
     Vector2 _acrossAnchorMin;
     Vector2 _acrossAnchorMax;
     bool _upright = false;
+    /// How far a growing one has gone from its shape across to its upright one, set anew only as that changes.
+    float _share = 1;
 };
 
 } // namespace Velder

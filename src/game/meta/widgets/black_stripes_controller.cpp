@@ -1,8 +1,10 @@
 #include "game/meta/widgets/black_stripes_controller.h"
 
+#include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 
 #include <algorithm>
 
@@ -45,7 +47,13 @@ void BlackStripesController::HideBlackStripes() {
 float BlackStripesController::DrawnMaskValue(const RenderTexture& source) const {
     const auto width = static_cast<float>(source.Width());
     const auto height = static_cast<float>(source.Height());
-    return height > width ? maskValue * std::min(width, height * kTallPhoneShape) / height : maskValue;
+    if (height <= width) {
+        return maskValue;
+    }
+    // From a tablet's shape on they take the share of the height that they take on a tall phone, and between that
+    // and square they go over to their depth across, so that they do not jump as the screen turns upright.
+    const float phones = maskValue * std::min(width, height * kTallPhoneShape) / height;
+    return Maths::Lerp(maskValue, phones, CanvasScaler::UprightShare({width, height}));
 }
 
 void BlackStripesController::Update() {

@@ -14,6 +14,7 @@
 #include "support/screen_extent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -168,6 +169,57 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
             RunFrames(1);
         }
     });
+    Screen::SetResolution(1280, 720);
+}
+
+// A pixel either side of square every window stands at the scale that the square screen gives it, and as large, within
+// a per cent: one that takes another shape upright only rearranges its parts there, and one that reaches down a tall
+// screen sets out from its shape across. Just taller than wide, a window had stood a fifth larger than on the square
+// screen, and one that reaches down the screen some two fifths smaller.
+TEST_F(PopupFitTest, EveryWindowKeepsItsSizeAPixelEitherSideOfSquare) {
+    std::vector<std::pair<const char*, const char*>> windows(std::begin(kPopups), std::end(kPopups));
+    windows.insert(windows.end(), {{"Missions/MissionsPopup", "Frame"},
+                                   {"Missions/MissionsPopupCore", "Frame"},
+                                   {"Match3/WinPopup", "Rating"},
+                                   {"HatchingScreen/DragonObtainedPopup", "Screen/Halo"}});
+    for (const auto& [path, framePath] : windows) {
+        const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>(path));
+        if (const auto loading = popup->GetComponent<GameLoadingController>()) {
+            loading->SetEnabled(false);
+        }
+        if (const auto won = popup->GetComponent<PopupWin>()) {
+            won->SetEnabled(false);
+        }
+        const Ref<Transform> found = popup->GetTransform()->Find(framePath);
+        ASSERT_TRUE(found) << path;
+        found->Entity()->SetActive(true);
+        found->Parent()->Entity()->SetActive(true);
+        const auto frame = found.As<RectTransform>();
+        const Ref<Canvas> canvas = found->Entity()->GetComponentInParent<Canvas>();
+        const auto at = [&](int width, int height) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const Ref<Camera> camera = canvas->EventCamera();
+            const std::array<Vector3, 4> corners = frame->WorldCorners();
+            const auto onScreen = [&](Vector3 world) {
+                return camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
+            };
+            return std::tuple{canvas->ScaleFactor(), frame->Size(), onScreen(corners[2]) - onScreen(corners[0])};
+        };
+        const auto [scale, size, area] = at(1000, 1000);
+        for (const auto& [width, height] : {std::pair{999, 1000}, {1000, 1001}, {1001, 1000}}) {
+            const auto [shapeScale, shapeSize, shapeArea] = at(width, height);
+            const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_NEAR(shapeScale / scale, 1, 0.01f) << shape;
+            // A frame that takes another size upright shows the same parts otherwise laid out.
+            if (std::abs(shapeSize.x / size.x - 1) < 0.01f && std::abs(shapeSize.y / size.y - 1) < 0.01f) {
+                EXPECT_NEAR(shapeArea.x / area.x, 1, 0.01f) << shape;
+                EXPECT_NEAR(shapeArea.y / area.y, 1, 0.01f) << shape;
+            }
+        }
+        Destroy(popup);
+        RunFrames(1);
+    }
     Screen::SetResolution(1280, 720);
 }
 
