@@ -168,6 +168,35 @@ TEST_F(MetaGameJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAndA
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// Held upright, on a phone of any length and on a tablet, the story map shows each island that comes into view whole:
+// at 10:16 and 3:4 the second had stood cut at the right edge, neither whole nor out of view.
+TEST_F(MetaGameJourney, TheStoryMapShowsEachIslandInViewWholeOnUprightScreens) {
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(2);
+    for (const auto& [width, height] : {std::pair{800, 1280}, {1536, 2048}, {720, 1280}, {540, 960}, {1080, 2400}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+        int whole = 0;
+        for (const char* path : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
+            const Ref<VelderEntity> ground = Only(path);
+            ASSERT_TRUE(ground) << path;
+            const Rect island = IslandOnScreen(ground).Area();
+            if (!island.Overlaps(screen)) {
+                continue;
+            }
+            EXPECT_TRUE(screen.Contains(island.Min()) && screen.Contains(island.Max()))
+                << path << " cut at " << Testing::Describe(island) << " at " << shape;
+            ++whole;
+        }
+        EXPECT_GE(whole, 1) << shape;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 namespace {
 
 /// Where the lines of a name stand on the screen: its box holds a second line below, which a short name leaves empty.
