@@ -772,7 +772,9 @@ class StoryCutsceneEndJourney : public MetaGameJourney, public ::testing::WithPa
 
 // The story map comes back from a cutscene on the view that the cutscene ended on, within the limits that a pan keeps,
 // with the first island whole: upright the end of the first mission's cutscene, on the nest, took the view aside by
-// the upright picture's shift, a third of the screen, and the island showed cut at the right edge.
+// the upright picture's shift, a third of the screen, and the island showed cut at the right edge. It stands where the
+// last line left it, as large as the map's own framing shows the world: a tablet, which sees the framed width whole,
+// sees it from there.
 TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
@@ -790,9 +792,10 @@ TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslan
     }
     game.Wait("BattleButton");
     game.Run(1);
-    EXPECT_TRUE(last.IsNow()) << "moved from the last line's view by " << last.DistanceNow();
+    EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view";
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_NEAR(cameras->CurrentCamera()->AccumZoom(), 1, 0.01f);
     EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f);
     const Ref<VelderEntity> ground = Only("island_01/i01_ground");
     ASSERT_TRUE(ground);
