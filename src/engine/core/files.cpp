@@ -1,5 +1,6 @@
 #include "engine/core/files.h"
 
+#include "engine/core/debug.h"
 #include "engine/core/exception.h"
 #include "engine/core/text/strings.h"
 
@@ -48,6 +49,25 @@ bool WriteToDisk(const std::string& path, std::string_view bytes, mode_t mode) {
 }
 
 } // namespace
+
+bool SetAsideUnreadable(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // A pipe would hold up an open for reading, so only a plain file is opened.
+    if (!std::filesystem::exists(status) || (std::filesystem::is_regular_file(status) &&
+                                             Descriptor{open(path.c_str(), O_RDONLY | O_CLOEXEC)}.number >= 0)) {
+        return false;
+    }
+    const std::string aside = path + ".damaged";
+    std::filesystem::remove_all(aside, error);
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        return false;
+    }
+    Debug::LogWarning("Moved " + path + " aside to " + aside +
+                      ": it could not be read, and every save over it would fail");
+    return true;
+}
 
 bool IsFile(const std::string& path) {
     std::error_code ignored;

@@ -12,6 +12,11 @@ std::optional<std::string> Read(const std::string& path);
 
 enum class Access { Shared, OwnerOnly };
 
+/// Moves what stands at `path` aside, to the same name with ".damaged" after it, when it is a folder or a file that
+/// cannot be opened for reading: each write of the file would fail on it. A warning names both paths. Says whether
+/// it moved anything.
+bool SetAsideUnreadable(const std::string& path);
+
 /// Makes missing folders, and replaces the file only once all bytes are on disk. A failure throws `IOException` and
 /// leaves the old file whole.
 void WriteAtomically(const std::string& path, std::string_view bytes, Access access = Access::Shared);

@@ -38,6 +38,10 @@ Store& Memory() {
 Store& Loaded() {
     Store& store = Memory();
     if (!std::exchange(store.loaded, true)) {
+        // A folder or an unreadable file in their place would fail every save of them.
+        if (!Application::Settings().persistentDataPath.empty()) {
+            Files::SetAsideUnreadable(FilePath());
+        }
         std::istringstream file(Files::Read(FilePath()).value_or(""));
         char kind = 0;
         for (std::string key, text; file >> kind >> std::quoted(key) >> std::quoted(text);) {

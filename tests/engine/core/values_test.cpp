@@ -184,4 +184,15 @@ TEST_F(Storage, PreferencesThatCannotBeSavedAreLoggedAndSavedWithTheNextChange) 
     EXPECT_EQ(Preferences::GetString("sound"), "off");
 }
 
+TEST_F(Storage, AFolderInPlaceOfThePreferencesIsSetAsideOnceAndTheyAreSavedAgain) {
+    std::filesystem::create_directories(Preferences::FilePath() + "/inside");
+    Preferences::Reload();
+    Preferences::SetString("sound", "on");
+    RunFrames(1);
+    EXPECT_TRUE(std::filesystem::is_directory(Preferences::FilePath() + ".damaged/inside"));
+    EXPECT_FALSE(Files::SetAsideUnreadable(Preferences::FilePath()));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("sound"), "on");
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
+#include "engine/core/files.h"
 #include "engine/core/text/format.h"
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/sync_command.h"
@@ -16,8 +17,6 @@
 #include "game/meta/model/parsing/game_parser.h"
 #include "game/meta/model/player_model.h"
 
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 using namespace Velder;
@@ -43,32 +42,6 @@ Ref<Attr> ReadDocument(const std::string& path) {
     } catch (const Exception& problem) {
         Debug::LogWarning(Format("Ignored the damaged file {0}: {1}", path, problem.what()));
         return nullptr;
-    }
-}
-
-/// Whether something stands at the path that is no file the game can read: a folder, or a file that it may not open.
-bool IsUnusable(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        return false;
-    }
-    return !std::filesystem::is_regular_file(status) || !std::ifstream(path).is_open();
-}
-
-/// A folder or an unreadable file in place of a local document would fail every save of it, at every start. It is
-/// moved aside once, beside the document, which the next save then makes anew.
-void SetAsideIfUnusable(const std::string& path) {
-    if (!IsUnusable(path)) {
-        return;
-    }
-    const std::string aside = path + ".damaged";
-    std::error_code error;
-    std::filesystem::remove_all(aside, error);
-    std::filesystem::rename(path, aside, error);
-    if (!error) {
-        Debug::LogWarning(
-            Format("Moved {0} aside to {1}: it could not be read, and every save over it would fail", path, aside));
     }
 }
 
@@ -130,8 +103,9 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
 }
 
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
+    // A folder or an unreadable file in place of a local document would fail every save of it, at every start.
     for (const std::string& path : {PlayerJsonPath(), GameJsonPath(), ResolutionsJsonPath()}) {
-        SetAsideIfUnusable(path);
+        Files::SetAsideUnreadable(path);
     }
     // What is loaded now holds the won level if the device kept it, or the backend has it already.
     _wonLevel.reset();
