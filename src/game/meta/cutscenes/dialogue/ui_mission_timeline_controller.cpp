@@ -163,11 +163,17 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     if (overMapHud) {
         DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
     }
-    const float overHud = Screen::Height() > Screen::Width() ? _offsetMovementCoreUpright : _offsetMovementCore;
-    SlideTo(_localPositionNotification.y - (overMapHud ? overHud : _offsetMovement));
+    bool upright = Screen::Height() > Screen::Width();
+    SlideTo(ShownY(overMapHud, upright));
     bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
+        // A screen turned while the banner shows brings the bar's other rows: the banner moves to stand clear of them.
+        if (const bool turned = Screen::Height() > Screen::Width(); turned != upright) {
+            upright = turned;
+            Tweens::KillAllOf(GetTransform());
+            SlideTo(ShownY(overMapHud, upright));
+        }
         // The mentor or a popup came up while the banner was down: it goes back up, and comes down again first, and
         // for its full time, once they are gone.
         if (_transitionNotification == TransitionNotification::SHOWING && MapIsBusy()) {
@@ -191,6 +197,11 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     }
     _transitionNotification = TransitionNotification::NONE;
     co_yield WaitSeconds(_transitionTime);
+}
+
+float UIMissionTimelineController::ShownY(bool overMapHud, bool upright) const {
+    const float overHud = upright ? _offsetMovementCoreUpright : _offsetMovementCore;
+    return _localPositionNotification.y - (overMapHud ? overHud : _offsetMovement);
 }
 
 void UIMissionTimelineController::SlideTo(float y) {

@@ -42,6 +42,8 @@ private:
     void ShowDragon(const MissionInfo& info);
     void ShowTexts(const MissionInfo& info);
     Velder::Routine ShowMission(MissionInfo info);
+    /// Where the banner stands while it shows: over the dragons map's HUD, below the resource bar's rows.
+    float ShownY(bool overMapHud, bool upright) const;
     void SlideTo(float y);
     /// Back at its rest position at once, above the screen.
     void PutBack();
