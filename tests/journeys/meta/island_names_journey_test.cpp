@@ -109,6 +109,7 @@ TEST_F(MetaGameJourney, ALockedIslandsSignFadesWhereTheHudCoversAnyOfItAndShowsA
                                  {0, 0.15f},
                                  {0, 0.15f},
                                  {0, 0.15f},
+                                 {0, 0.15f},
                                  {0.2f, -0.6f}}) {
             game.Drag(middle, middle + Vector2{by.x * shape.x, by.y * shape.y});
             game.Run(1);

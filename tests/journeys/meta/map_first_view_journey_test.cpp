@@ -245,7 +245,9 @@ TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOver
 }
 
 // On the dragons map, where no cutscene's letterbox hides the HUD, a new goal's banner comes down below the resource
-// bar rather than over it, and on its way down and back up passes behind the bar's counters.
+// bar rather than over it, and on its way down and back up passes behind the bar's counters. A window turned upright
+// while it shows moves it below the bar's second row: it had kept the place that it took across, behind the stars and
+// the food.
 TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     // The banner of the first mission, as a bought building or a placed dragon brings one.
@@ -269,6 +271,15 @@ TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar)
     EXPECT_EQ(bannerCanvas->WorldCamera(), barCanvas->RootCanvas()->WorldCamera());
     EXPECT_EQ(bannerCanvas->SortingLayerId(), barCanvas->SortingLayerId());
     EXPECT_LT(bannerCanvas->SortingOrder(), barCanvas->SortingOrder());
+    Screen::SetResolution(720, 1280);
+    game.Run(0.55f);
+    const Rect shown = Testing::DrawnUiArea(banner);
+    ASSERT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(shown.Center())) << "still down";
+    for (const char* counter : {"Lives", "Coins", "Stars", "Food"}) {
+        const Rect area = Testing::DrawnUiArea(Only(std::string("GUI_HUDCore/ResourceBar/") + counter));
+        EXPECT_FALSE(area.Overlaps(shown)) << "the banner turned upright at " << Testing::Describe(shown) << " behind "
+                                           << counter << " at " << Testing::Describe(area);
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -848,30 +859,18 @@ OpeningIslands OpeningIslandsOnScreen() {
 // Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
 // map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
 // 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
-// three show whole; and it turns through square without a jump. It had kept them at the top of a 4:3 screen over an
-// empty sky, and its view had leapt by half a square screen's height between a window a pixel wider and one a pixel
-// taller than square.
+// three show whole; from 16:9 wider they stand in the middle of the room too, the islet out of view above; at every
+// shape the islet shows whole below the bar or not at all; and it turns through square without a jump. It had kept
+// them at the top of a 4:3 screen over an empty sky, and its view had leapt by half a square screen's height between a
+// window a pixel wider and one a pixel taller than square. From 16:9 wider it had kept them high under the bar, and
+// between 1340x1000 and 1360x1000 the islet had slid out of view under the bar.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, Testing::CameraView>> views;
-    for (const Vector2 shape : {Vector2{2520, 1080},
-                                {1920, 1080},
-                                {1366, 768},
-                                {1280, 720},
-                                {1440, 900},
-                                {1360, 1000},
-                                {1024, 768},
-                                {1040, 1000},
-                                {1001, 1000},
-                                {1000, 1000},
-                                {1000, 1001},
-                                {1000, 1040},
-                                {1536, 2048},
-                                {1488, 2266},
-                                {800, 1280},
-                                {720, 1280},
-                                {540, 960},
-                                {1080, 2520}}) {
+    for (const Vector2 shape :
+         {Vector2{2520, 1080}, {1920, 1080}, {1366, 768},  {1280, 720},  {1440, 900},  {1360, 1000}, {1350, 1000},
+          {1340, 1000},        {1024, 768},  {1040, 1000}, {1001, 1000}, {1000, 1000}, {1000, 1001}, {1000, 1040},
+          {1536, 2048},        {1488, 2266}, {800, 1280},  {720, 1280},  {540, 960},   {1080, 2520}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
         views.emplace_back(shape, CameraView::Now());
@@ -900,6 +899,15 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
         if (shape.x >= shape.y * 0.65f) {
             EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
                 << "the islands whole" << at << ": " << Testing::Describe(seen.row);
+        }
+        // Whole below the bar, or wholly beyond the top edge.
+        EXPECT_TRUE(seen.islet.y >= screen.YMax() || (screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y))
+            << "the islet cut" << at << ": " << Testing::Describe(seen.islet);
+        // From 16:9 wider, in the middle of that room.
+        if (shape.x * 9 >= shape.y * 16) {
+            const float room = bar.y - buttonsTop;
+            EXPECT_LT(std::abs((bar.y - row.YMax()) - (row.y - buttonsTop)), room * 0.2f)
+                << "above " << bar.y - row.YMax() << " and below " << row.y - buttonsTop << at;
         }
         // From 4:3 to upright, in the middle of that room with the islet above them.
         if (shape.y >= shape.x * 0.75f) {

@@ -274,9 +274,9 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     }
 }
 
-// The hatchery's islet lies behind the dragons map's islands, just beyond the top edge of a 16:9 view: no part of it
-// shows over the resource bar there, on a wider screen, or on a 3:2 or 16:10 one, too wide for it to show whole below
-// the bar, where the view keeps that top edge and shows the added height below the islands.
+// The hatchery's islet lies behind the dragons map's islands, beyond the top edge of a 16:9 view that centres them in
+// the room that the HUD leaves: no part of it shows over the resource bar there, on a wider screen, or on a 3:2 or
+// 16:10 one, too wide for it to show whole below the bar, where the view centres the islands as far as it stays out.
 TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {1440, 960}, {1440, 900}}) {
         Screen::SetResolution(width, height);
@@ -327,9 +327,9 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         for (const auto [width, height] : kShapes) {
             const Ref<Camera> camera = OpenAt(scene, width, height);
             const bool upright = height > width;
-            // The dragons map's view rises on a squarer screen to show the islet behind the islands, leaving sky
-            // below them that the framed picture holds.
-            const bool rises = scene == std::string("DragonCoreScene") && !upright && width < height * 1.7f;
+            // The dragons map's view rises to centre the islands in the room that the HUD leaves, and on a squarer
+            // screen to show the islet behind them, leaving sky below them that the framed picture holds.
+            const bool rises = scene == std::string("DragonCoreScene") && !upright;
             for (const Vector3& point : picture) {
                 const Vector3 seen = camera->WorldToViewportPoint(point);
                 EXPECT_TRUE((upright || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) && (rises || seen.y > -1e-3f) &&
@@ -407,7 +407,7 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
     const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
     std::vector<std::pair<int, int>> dragonsShapes = shapes;
-    dragonsShapes.insert(dragonsShapes.end(), {{800, 1280}, {1536, 2048}, {1360, 1000}});
+    dragonsShapes.insert(dragonsShapes.end(), {{800, 1280}, {1536, 2048}, {1360, 1000}, {1350, 1000}, {1340, 1000}});
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
         for (const auto& [width, height] : scene == std::string("MainScene") ? shapes : dragonsShapes) {
             Screen::SetResolution(width, height);

@@ -1,5 +1,6 @@
 #include "game/meta/map/camera/camera_manager.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/exception.h"
 #include "engine/core/maths/maths.h"
@@ -17,6 +18,7 @@
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_model.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +72,9 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
     type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
+    type.Field("_hud", &CameraManager::_hud);
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
-    type.Field("_hudNarrowestWidth", &CameraManager::_hudNarrowestWidth);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -97,6 +99,7 @@ void CameraManager::Awake() {
     if (const auto billboards = Services::Resolve<BillboardsController>({}, nullptr); billboards && initial) {
         billboards->CameraController = initial->GetComponent<BaseCameraController>();
     }
+    ReadHudScaler();
     if (initial) {
         const Ref<Camera> camera = initial->GetComponent<Camera>();
         // Before the camera's controller wakes, so that its zoom counts from the widened size.
@@ -106,6 +109,19 @@ void CameraManager::Awake() {
         }
         _initialFov = camera->orthographicSize;
     }
+}
+
+void CameraManager::ReadHudScaler() {
+    if (_hud.empty()) {
+        return;
+    }
+    const Ref<VelderEntity> hud = Resources::Load<VelderEntity>(_hud);
+    const Ref<CanvasScaler> scaler = hud ? hud->GetComponent<CanvasScaler>() : nullptr;
+    if (!scaler) {
+        throw ArgumentException("_hud names no template with a canvas scaler: " + _hud);
+    }
+    _hudReference = scaler->referenceResolution;
+    _hudNarrowestWidth = scaler->narrowestWidth;
 }
 
 CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
@@ -161,26 +177,26 @@ float Place(float low, float high, Vector2 room, float preferred) {
     return std::clamp(preferred, low - room.x, high - room.y);
 }
 
-/// How much less than their whole height the room may be where what stands behind the islands slides out of view,
-/// as a share of that height: over this range it goes from the top of the room to out of sight above it.
-constexpr float kBehindFade = 0.05f;
-/// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole.
-constexpr float kMostBackAcross = 1.06f;
+/// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole: as
+/// far as a 4:3 screen needs. A wider screen leaves it out of view. While a lesson keeps the room below the islands for
+/// its mentor, a little only, that they keep the size that his places are chosen for.
+constexpr float kMostBackAcross = 1.2f;
+constexpr float kMostBackForMentor = 1.06f;
 /// How fast, for each step of the framed shape's width over the screen's beyond 1, the islands come down below the
-/// bar on a squarer screen than the framed one: all the way from a tenth narrower.
+/// bar on a squarer screen than the framed one while a lesson keeps the room below them: all the way from a tenth
+/// narrower.
 constexpr float kLoweringRamp = 10;
-/// The HUD's canvas is laid out for this screen.
-constexpr Vector2 kHudReference{1280, 720};
 
 } // namespace
 
 CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 screen) const {
     const Rect& islands = _openingIslands;
     const float preferredSideways = framing.sideways;
-    const float hudScale = CanvasScaler::ExpandScale(screen, kHudReference, _hudNarrowestWidth);
+    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
     const bool upright = screen.y > screen.x;
     // In shares of the screen's height, as the view's own height scales them into the world.
     const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    const bool behind = _openingBehindTop > islands.YMax();
     const float whole = std::max(_openingBehindTop, islands.YMax()) - islands.y;
     // Where the view has room for the islands, about its centre in world units.
     Vector2 up;
@@ -195,37 +211,59 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         up = {size * (2 * bottom - 1), size * (1 - 2 * clearance.x)};
     };
     fit();
-    // Upright there is height enough to show what stands behind the islands too, if the view stands a little back
-    // where a column of buttons narrows the room; across, where a little is enough. Standing back less the more it
-    // would take, the view leaves it out of sight as the screen widens without a jump.
-    if (const float room = up.y - up.x; room > 0 && room < whole) {
-        const float back = whole / room;
-        framing.widening *= upright ? back : std::max(1.f, std::min(back, 2 * kMostBackAcross - back));
+    // What stands behind the islands shows whole in the room with them, or stays wholly out of view above: any view
+    // between would show it cut at the top edge or under the bar. Upright there is height enough for it if the view
+    // stands a little back where a column of buttons narrows the room; across, where it need not stand far back. A
+    // wider screen's view leaves it out, and so changes at one shape rather than cut it.
+    bool showsBehind = behind && up.y - up.x >= whole;
+    if (const float room = up.y - up.x;
+        behind && !showsBehind && room > 0 &&
+        (upright || whole / room <= (_roomForMentor ? kMostBackForMentor : kMostBackAcross))) {
+        framing.widening *= whole / room;
         fit();
+        showsBehind = true;
     }
-    // Where the room has no height for what stands behind them, the view keeps the framed picture's top edge, with
-    // the islands where it shows them as far as the room allows, and shows the added height below them: higher, the
-    // islet would show cut at the top edge.
-    const float onIslands = std::min(_framedSize * (1 - framing.widening), islands.y - up.x);
-    float centre = onIslands;
-    if (_openingBehindTop > islands.YMax()) {
-        const float shown = std::clamp((up.y - up.x - whole * (1 - kBehindFade)) / (whole * kBehindFade), 0.f, 1.f);
-        centre = Maths::Lerp(onIslands, Place(islands.y, _openingBehindTop, up, onIslands), shown);
-    }
-    // Nor does the bar come over their signs, as it would where the framed top edge stands too near them for the
-    // bar's share of a screen that shows more height than the framed one; lowered for that only as far as what stands
-    // behind them, out of view above, stays out of view. The framed shape and wider ones keep the framed picture's
-    // place, and the lowering grows from nothing below it, that a resize moves the view smoothly.
-    if (const float narrower = std::clamp((_framedAspect * screen.y / screen.x - 1) * kLoweringRamp, 0.f, 1.f);
-        narrower > 0 && islands.height <= up.y - up.x) {
-        float lowest = islands.YMax() - up.y;
-        if (_openingBehindBottom > islands.YMax()) {
-            lowest = std::min(lowest, std::max(centre, _openingBehindBottom - _framedSize * framing.widening));
+    // Where the room has not even the islands' height, the view keeps the framed picture's top edge, with the islands
+    // where it shows them as far as the room allows, and shows the added height below them. Centred on the islands
+    // alone, the view comes no higher than leaves what stands behind them out of view.
+    const bool leavesBehind = behind && !showsBehind && _openingBehindBottom > islands.YMax();
+    const auto place = [&] {
+        const float size = _framedSize * framing.widening;
+        const float onIslands = std::min(_framedSize * (1 - framing.widening), islands.y - up.x);
+        if (leavesBehind && _roomForMentor) {
+            return UnderTheBar(onIslands, up, size, screen);
         }
-        centre += (std::max(centre, lowest) - centre) * narrower;
+        const float centre = Place(islands.y, showsBehind ? _openingBehindTop : islands.YMax(), up, onIslands);
+        return leavesBehind ? std::min(centre, _openingBehindBottom - size) : centre;
+    };
+    // A view that leaves it out on a screen that shows more height than the islands need would have them high over an
+    // empty sky: it comes nearer for that, as far as the islands keep their width and height in the room.
+    if (const float size = _framedSize * framing.widening, reach = screen.x / screen.y - clearance.z;
+        leavesBehind && !_roomForMentor && up.y > up.x && reach > 0) {
+        const float share = (up.x + up.y) / (2 * size);
+        const float centred = (_openingBehindBottom - islands.Center().y) / (1 - share);
+        const float nearest = std::max(islands.width / (2 * reach), islands.height * size / (up.y - up.x));
+        if (const float nearer = std::max(centred, nearest); nearer < size) {
+            framing.widening *= nearer / size;
+            fit();
+        }
     }
-    framing.drop = -centre;
+    framing.drop = -place();
     return framing;
+}
+
+float CameraManager::UnderTheBar(float onIslands, Vector2 up, float size, Vector2 screen) const {
+    // The bar comes over their signs where the framed top edge stands too near them for the bar's share of a screen
+    // that shows more height than the framed one: lowered for that only as far as what stands behind them stays out
+    // of view above. The framed shape and wider ones keep the framed picture's place, and the lowering grows from
+    // nothing below it, that a resize moves the view smoothly.
+    const Rect& islands = _openingIslands;
+    const float narrower = std::clamp((_framedAspect * screen.y / screen.x - 1) * kLoweringRamp, 0.f, 1.f);
+    if (narrower <= 0 || islands.height > up.y - up.x) {
+        return onIslands;
+    }
+    const float lowest = std::min(islands.YMax() - up.y, std::max(onIslands, _openingBehindBottom - size));
+    return onIslands + (std::max(onIslands, lowest) - onIslands) * narrower;
 }
 
 void CameraManager::Reframe(bool staysPut) {
@@ -306,6 +344,11 @@ float CameraManager::FittedSize(float framedSize) const {
 }
 
 void CameraManager::LateUpdate() {
+    if (!_roomForMentor) {
+        const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+        const Ref<TutorialManager> tutorials = hub ? Ref<TutorialManager>(hub->TutorialManager) : nullptr;
+        _roomForMentor = tutorials && tutorials->IsTutorialStarted();
+    }
     Reframe();
 }
 

@@ -124,6 +124,11 @@ private:
     Framing ShapeFraming(float aspect) const;
     /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
     Framing CentredOnIslands(Framing framing, Velder::Vector2 screen) const;
+    /// Where the view's centre goes, from the framed picture's centre, to keep the islands as high as the bar leaves
+    /// them room, starting from `onIslands`, for the room below them that a lesson's mentor takes.
+    float UnderTheBar(float onIslands, Velder::Vector2 up, float size, Velder::Vector2 screen) const;
+    /// Takes the HUD's canvas scale from its template's scaler, so that the two never disagree on it.
+    void ReadHudScaler();
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it. A camera that stays put keeps its place, as a view that a cutscene
     /// composed does: the framed picture's shift is for the map's own views.
@@ -199,17 +204,24 @@ private:
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;
-    /// How high above the framed picture's centre its lowest point stands: a view lowered to keep the bar off the
-    /// islands' signs goes no lower than leaves it out of view above, where it is. 0 bounds nothing.
+    /// How high above the framed picture's centre its lowest point stands: where the screen has no room to show it
+    /// with the islands, the view centres them only as far as leaves it wholly out of view above. 0 bounds nothing.
     float _openingBehindBottom = 0;
+    /// The template of the HUD that the map shows over its view, whose canvas scaler says how its canvas scales with
+    /// the screen: the clearances below are in that canvas's units.
+    std::string _hud;
     /// What the HUD takes of the screen, in its canvas's units: at its top, at its bottom, at its left, and how high
     /// from the bottom a column of buttons at the left reaches, which islands too wide for the room beside it stand
-    /// above; held across and upright, where its bar has two rows. Then the width below which an upright screen
-    /// scales the HUD by its width.
+    /// above; held across and upright, where its bar has two rows.
     Velder::Vector4 _hudClearance;
     Velder::Vector4 _hudClearanceUpright;
+    /// The HUD's canvas scaler's reference size and narrowest width, read from `_hud` as the map wakes.
+    Velder::Vector2 _hudReference{1280, 720};
     float _hudNarrowestWidth = 0;
     bool _squareUpright = false;
+    /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
+    /// the room for him rather than stand in its middle, until the map opens again.
+    bool _roomForMentor = false;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
     Framing _framing;
