@@ -18,6 +18,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace Velder;
 
@@ -86,6 +87,11 @@ TEST_F(MetaGameJourney, ANineColumnBoardShowsWholeBelowItsCountersInEveryShape) 
         Screen::SetResolution(shape.first, shape.second);
         game.Run(0.5f);
         ExpectTheBoardInTheClear(ShapeName(Screen::Size()));
+        // On the smallest phone the bar is drawn smallest against the screen; its words still read at about 16
+        // pixels.
+        if (shape.first == 540) {
+            EXPECT_EQ(Testing::TextsSmallerThan(Only("UIAssistant/Top/Bar"), 15.5f), std::vector<std::string>{});
+        }
         if (shape.first > shape.second) {
             EXPECT_FLOAT_EQ(GameCamera::camera->orthographicSize, across) << "across, the board keeps its size";
         }
