@@ -258,6 +258,40 @@ TEST(SequenceExtensionsTest, EmptySequencesAndRepeatedElements) {
     EXPECT_THAT(result, ElementsAre(2));
 }
 
+TEST(SequenceExtensionsTest, FoldsComparesSizesListsAndCountsRanges) {
+    using namespace Base::IEnumerableExtensions;
+    int folds = 0;
+    const auto add = [&folds](int sum, int n) { return ++folds, sum + n; };
+    EXPECT_EQ(Aggregate(std::vector<int>{5}, add), 5);
+    EXPECT_EQ(folds, 0) << "a single element is the result without a fold";
+    EXPECT_EQ(Aggregate(std::vector<int>{1, 2, 3}, add), 6);
+    EXPECT_THROW(ElementAt(std::vector<int>{1, 2}, 2), OutOfRangeException);
+    EXPECT_FALSE(SequenceEqual(std::vector<int>{1, 2}, std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(SequenceEqual(std::vector<int>{1, 2, 3}, std::vector<int>{1, 2}));
+    EXPECT_TRUE(SequenceEqual(std::vector<int>{}, std::vector<int>{}));
+    EXPECT_EQ(First(std::vector<Ref<Object>>{}), nullptr);
+
+    const auto q = Make<Object>();
+    std::vector<Ref<Object>> items{Make<Object>(), Make<Object>(), Make<Object>()};
+    const Ref<Object> x = items.front();
+    EXPECT_EQ(ListExtensions::First(std::vector<Ref<Object>>{}, q), q);
+    EXPECT_EQ(ListExtensions::First(items, q), x);
+    ListExtensions::Resize(items, 1);
+    EXPECT_THAT(items, ElementsAre(x));
+    ListExtensions::Resize(items, 3, q);
+    EXPECT_THAT(items, ElementsAre(x, q, q)) << "the same object fills every new place";
+    EXPECT_THROW(ListExtensions::Resize(items, -1), ArgumentException);
+    EXPECT_THAT(ListExtensions::CreateListWithSize<int>(3), ElementsAre(0, 0, 0));
+
+    using namespace Base::RangeExtensions;
+    EXPECT_EQ(RelativeCount(5, 3), 8);
+    EXPECT_EQ(Last(5, 0), 0);
+    EXPECT_EQ(Last(5, 3), 7);
+    EXPECT_TRUE(Contains(5, 3, 5));
+    EXPECT_FALSE(Contains(5, 3, 8));
+    EXPECT_FALSE(Contains(5, 3, 4));
+}
+
 TEST(TagSetTest, MatchesComparesAndStreams) {
     TagSet tags;
     EXPECT_TRUE(tags.MatchAll({}));

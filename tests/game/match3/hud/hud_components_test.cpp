@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
+#include "engine/render/material/material.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
@@ -27,8 +29,10 @@
 #include "game/match3/hud/item_counter.h"
 #include "game/match3/hud/localization_assistant.h"
 #include "game/match3/hud/ui_assistant.h"
+#include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
+#include "game/match3/view/decor/parallax_animator.h"
 #include "game/match3/view/decor/random_transform.h"
 #include "game/match3/view/decor/sprite_sheet_animation.h"
 #include "game/match3/view/dina_label.h"
@@ -196,6 +200,92 @@ TEST_F(HudComponentsTest, TheMixingWindowEmptiesItselfAfterItsDelay) {
     EXPECT_TRUE(AudioAssistant::mixBuffer.empty());
 }
 
+TEST_F(HudComponentsTest, TheMusicFadesOutFromATenthAndInToThreeTenthsBeforeItsFullVolume) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
+        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<PlayerModel> player = SessionAssistant::main->PlayerManager->PlayerModel;
+    player->IsMusicActive = true;
+    const float most = Spawn("{ Project: {} }")->GetComponent<Project>()->music_volume_max;
+    const Ref<VelderEntity> entity = VelderEntity::Create("Audio");
+    entity->AddComponent<AudioSource>();
+    entity->AddComponent<AudioSource>();
+    const Ref<AudioAssistant> audio = entity->AddComponent<AudioAssistant>();
+    const Ref<AudioClip> level = Resources::Load<AudioClip>("Sounds/music_level");
+    const Ref<AudioClip> map = Resources::Load<AudioClip>("Sounds/music_map");
+    audio->tracks = {{"Level", "", "Level", level, 0}, {"Map", "", "Map", map, 1}};
+    RunFrames(1);
+    const Ref<AudioSource> music = audio->Music();
+    const float full = AudioAssistant::musicVolume() * most;
+    EXPECT_FLOAT_EQ(music->Volume(), full) << "set from the player's switch before the first frame";
+
+    // Into silence there is nothing to fade out: the track comes in at once and rises.
+    audio->PlayMusic("Level");
+    RunFrames(1, 0.05f);
+    EXPECT_EQ(music->Clip(), level);
+    EXPECT_TRUE(music->IsPlaying());
+    RunFrames(4, 0.05f);
+    EXPECT_GT(music->Volume(), 0);
+    EXPECT_LT(music->Volume(), 0.3f * full);
+    RunFrames(4, 0.05f);
+    EXPECT_FLOAT_EQ(music->Volume(), full);
+
+    // An empty name fades the music out from a tenth of its volume and stops it, but the former name stays current.
+    audio->PlayMusic("");
+    RunFrames(1, 0.02f);
+    EXPECT_GT(music->Volume(), 0);
+    EXPECT_LE(music->Volume(), 0.1f * full + 1e-6f);
+    RunFrames(10, 0.02f);
+    EXPECT_FALSE(music->Clip());
+    EXPECT_FALSE(music->IsPlaying());
+    audio->PlayMusic("Level");
+    RunFrames(10, 0.05f);
+    EXPECT_FALSE(music->IsPlaying()) << "the track asked for last is still current";
+
+    // Switched off, the music is silenced, and a new track plays at no volume.
+    player->IsMusicActive = false;
+    audio->MuteMusicButton();
+    EXPECT_EQ(music->Volume(), 0);
+    audio->PlayMusic("Map");
+    RunFrames(10, 0.05f);
+    EXPECT_EQ(music->Clip(), map);
+    EXPECT_EQ(music->Volume(), 0);
+    player->IsMusicActive = true;
+    audio->MuteMusicButton();
+    EXPECT_FLOAT_EQ(music->Volume(), full);
+}
+
+TEST_F(HudComponentsTest, TheSameSoundAskedForTwiceInAFrameIsAddedToTheWindowOnce) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
+        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    SessionAssistant::main->PlayerManager->PlayerModel->IsSoundEffectsActive = true;
+    const Ref<VelderEntity> entity = VelderEntity::Create("Audio");
+    entity->AddComponent<AudioSource>();
+    entity->AddComponent<AudioSource>();
+    const Ref<AudioAssistant> audio = entity->AddComponent<AudioAssistant>();
+    audio->sounds = {{"YouWin", "", "YouWin", {Resources::Load<AudioClip>("Sounds/bomb")}, 0},
+                     {"Silent", "", "Silent", {}, 1}};
+    RunFrames(1);
+    AudioAssistant::mixBuffer.clear();
+    AudioAssistant::Shot("YouWin");
+    AudioAssistant::Shot("YouWin");
+    AudioAssistant::Shot("Silent");
+    AudioAssistant::Shot("Nothing");
+    EXPECT_EQ(AudioAssistant::mixBuffer, std::vector<std::string>{"YouWin"});
+    RunFrames(2);
+    AudioAssistant::Shot("YouWin");
+    EXPECT_EQ(AudioAssistant::mixBuffer, std::vector<std::string>{"YouWin"}) << "a new window lets it play again";
+}
+
 TEST_F(HudComponentsTest, PhrasesGoByPositionAndAnUnknownKeyShowsItself) {
     WriteAsset("resources/Languages/English.xml",
                R"(<phrases><phrase key="HELLO" text="Hello"/><phrase text="swapped" key="ignored"/>)"
@@ -352,6 +442,100 @@ TEST_F(HudComponentsTest, ASpriteSheetShowsEachFrameInTurnFromTheFirst) {
     EXPECT_EQ(renderer->sprite, set.Anim_Sprites[3]);
     RunSeconds(0.1f, 0.05f);
     EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+}
+
+/// A camera whose world units are the screen's pixels, so that a height in the world is a height on the screen.
+Ref<Camera> PixelCamera() {
+    const Ref<Camera> camera = VelderEntity::Create("Parallax Camera")->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = Screen::Size().y / 2;
+    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    return camera;
+}
+
+TEST_F(HudComponentsTest, AParallaxTweenFollowsItsPivotsHeightAndStopsAtTheEndsOfItsBand) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Cloud");
+    const Ref<SpriteRenderer> renderer = entity->AddComponent<SpriteRenderer>();
+    const Ref<ParallaxTweenAnimator> tween = entity->AddComponent<ParallaxTweenAnimator>();
+    const Ref<Transform> pivot = VelderEntity::Create("Pivot")->GetTransform();
+    tween->pivot = pivot;
+    tween->start = 0.25f;
+    tween->end = 0.75f;
+    tween->position = true;
+    tween->endPosition = {10, 0, 0};
+    tween->rotation = true;
+    tween->startRotation = 350;
+    tween->endRotation = 10;
+    tween->scale = true;
+    tween->endScale = {3, 3, 3};
+    tween->color = true;
+    tween->startColor = Color::Black;
+    tween->endColor = Color::White;
+    const float height = Screen::Size().y;
+    pivot->SetPosition({0, height / 2, 0});
+    RunFrames(2);
+    EXPECT_EQ(entity->GetTransform()->LocalPosition(), Vector3::Zero) << "without a camera it stays as authored";
+
+    tween->SetCamera(PixelCamera());
+    RunFrames(1);
+    const Ref<Transform> own = entity->GetTransform();
+    EXPECT_NEAR(own->LocalPosition().x, 5, 1e-3);
+    EXPECT_NEAR(std::fmod(own->LocalEulerAngles().z + 360, 360.f), 0, 1e-2) << "the short way round";
+    EXPECT_NEAR(own->LocalScale().x, 2, 1e-3);
+    EXPECT_NEAR(renderer->color.r, 0.5f, 1e-3);
+
+    pivot->SetPosition({0, height, 0});
+    RunFrames(1);
+    EXPECT_NEAR(own->LocalPosition().x, 10, 1e-3) << "above the band it rests at the end";
+    EXPECT_NEAR(own->LocalEulerAngles().z, 10, 1e-2);
+    EXPECT_NEAR(own->LocalScale().x, 3, 1e-3);
+
+    // Reversed, the ends change places, but not the colours.
+    tween->Inverse();
+    pivot->SetPosition({0, height * 0.9f, 0});
+    RunFrames(1);
+    EXPECT_NEAR(own->LocalPosition().x, 0, 1e-3);
+    EXPECT_NEAR(own->LocalScale().x, 1, 1e-3);
+    EXPECT_NEAR(renderer->color.r, 1, 1e-3);
+}
+
+TEST_F(HudComponentsTest, AParallaxAnimationShowsItsClipAtThePivotsHeight) {
+    const Ref<VelderEntity> entity = Spawn(R"(
+ParallaxAnimator: {}
+AnimationPlayer:
+  clips:
+    Rise: { wrap: ClampForever, ease: Linear, keys: { position.x: { 0: 0, 1: 8 } } })");
+    const Ref<AnimationPlayer> player = entity->GetComponent<AnimationPlayer>();
+    player->SetDefaultClip(player->GetClip("Rise"));
+    const Ref<ParallaxAnimator> parallax = entity->GetComponent<ParallaxAnimator>();
+    const Ref<Transform> pivot = VelderEntity::Create("Pivot")->GetTransform();
+    parallax->pivot = pivot;
+    parallax->SetCamera(PixelCamera());
+    pivot->SetPosition({0, Screen::Size().y / 4, 0});
+    RunFrames(1);
+    EXPECT_FALSE(player->IsEnabled()) << "it moves only when sampled";
+    RunFrames(1);
+    EXPECT_NEAR(entity->GetTransform()->Position().x, 2, 1e-3);
+    RunFrames(10);
+    EXPECT_NEAR(entity->GetTransform()->Position().x, 2, 1e-3) << "time alone does not move it";
+    pivot->SetPosition({0, Screen::Size().y * 0.75f, 0});
+    RunFrames(1);
+    EXPECT_NEAR(entity->GetTransform()->Position().x, 6, 1e-3);
+}
+
+TEST_F(HudComponentsTest, ASpriteHelperGivesItsMaterialTheTextureAndTheSpritesSize) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Poster");
+    const Ref<SpriteRenderer> renderer = entity->AddComponent<SpriteRenderer>();
+    renderer->sprite = Make<Sprite>(Texture::White());
+    entity->GetTransform()->SetLocalScale({2, 3, 1});
+    const Ref<SpriteHelper> helper = entity->AddComponent<SpriteHelper>();
+    helper->SetTeture(Texture::Placeholder());
+    const Ref<Material>& material = renderer->OwnMaterial();
+    EXPECT_EQ(material->GetTexture("_Tex"), Texture::Placeholder());
+    const Vector3 size = renderer->WorldBounds().size;
+    EXPECT_GT(size.x, 0);
+    EXPECT_EQ(material->GetVector("_Size"), Vector4(size.x, size.y, size.z, 0));
+    EXPECT_FLOAT_EQ(size.y / size.x, 1.5f);
 }
 
 TEST_F(HudComponentsTest, RandomTransformsStayWithinTheirRangesAndLeaveEmptyOnesAlone) {

@@ -11,6 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/i_chip.h"
@@ -20,6 +23,7 @@
 #include "game/match3/dialogue/speech_bubble.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/goals/special_goals.h"
+#include "game/match3/hud/item_counter.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
@@ -30,8 +34,12 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/rules/match_three_swap_rule.h"
 #include "game/match3/session/project.h"
+#include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
 #include "game/match3/view/slot_highlight.h"
+#include "game/meta/economy/boosters/boosters_manager.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/game_model.h"
 #include "support/engine_test.h"
 
 #include <pugixml.hpp>
@@ -383,6 +391,57 @@ TEST_F(MentorTest, SettingsHoldFromTheBuildingOfTheBoardAndRollBackAtTheEndWhenA
         ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
         EXPECT_EQ(session->settings.showHints, rollback);
         EXPECT_EQ(session->settings.sBoostersEnable, rollback);
+        ILiveContent::KillEverything();
+        Project::ClearDelegates();
+        RunFrames(2);
+    }
+}
+
+TEST_F(MentorTest, ABoosterStepGivesBoostersOnlyWhereTheLevelHasTheirServiceAndAlwaysRefreshesTheCounters) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    const Ref<BoostersManager> boosters = Tessaro::Dependency::Services::Resolve<PlayerManager>()->BoostersManager;
+    using Type = BoostersManager::BoosterType;
+    const int bombs = boosters->GetBoosterAmountByType(Type::DOUBLE_BOMB);
+    const int hammers = boosters->GetBoosterAmountByType(Type::HAMMER);
+    int refreshed = 0;
+    Object listener;
+    ItemCounter::refresh.Add(&listener, [&refreshed] { ++refreshed; });
+    const std::string script = R"xml(<s><ActionAddBooster boosterType="3" quantity="2"/><ActionAddBooster/>
+        <ActionAddBooster boosterType="0" quantity="4"/><ActionDelay>0.1</ActionDelay></s>)xml";
+
+    // A level opened from the editor has no boosters of the player to give to.
+    StartLevel(script);
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    EXPECT_EQ(refreshed, 3);
+    EXPECT_EQ(boosters->GetBoosterAmountByType(Type::DOUBLE_BOMB), bombs);
+    EXPECT_EQ(boosters->GetBoosterAmountByType(Type::HAMMER), hammers);
+    ILiveContent::KillEverything();
+    Project::ClearDelegates();
+    RunFrames(2);
+
+    SessionAssistant::main->BoostersManager = boosters;
+    StartLevel(script);
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+    EXPECT_EQ(refreshed, 6);
+    EXPECT_EQ(boosters->GetBoosterAmountByType(Type::DOUBLE_BOMB), bombs + 2);
+    EXPECT_EQ(boosters->GetBoosterAmountByType(Type::HAMMER), hammers + 1) << "one hammer without attributes";
+}
+
+TEST_F(MentorTest, WaitingForTheNextMoveAlsoEndsOnABoosterAndWithSkipDoesNotWaitForTheBoard) {
+    for (const bool skip : {true, false}) {
+        const Ref<SessionInfo> session =
+            StartLevel(std::string("<s><ActionWaitNextMove skip=\"") + (skip ? "1" : "0") + "\"/></s>");
+        RunFrames(20);
+        ASSERT_TRUE(RunningDialogue()) << "no move yet";
+        // A booster used without a swap counts as the move; the board does not fall, so only a skipping step ends.
+        ++session->boostersCount;
+        RunFrames(1);
+        EXPECT_TRUE(RunningDialogue());
+        EXPECT_EQ(RunUntil([] { return !RunningDialogue(); }, 1), skip);
         ILiveContent::KillEverything();
         Project::ClearDelegates();
         RunFrames(2);
