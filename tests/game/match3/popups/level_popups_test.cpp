@@ -1,6 +1,8 @@
 #include "../../gui_test.h"
+#include "../../meta/analytics/recording_tracker.h"
 #include "booster_offers.h"
 #include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
@@ -20,6 +22,8 @@
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -37,7 +41,11 @@
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/match3/view/camera/game_camera.h"
+#include "game/meta/analytics/track_manager.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
+#include "game/meta/model/game_model.h"
+#include "game/meta/model/player_model.h"
 
 #include <array>
 #include <cstdlib>
@@ -223,6 +231,66 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
     EXPECT_FALSE(rating->IsActiveInHierarchy());
     EXPECT_TRUE(popup->IsFinishing());
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+}
+
+/// The game's own services over the shipped configuration, with the player hub that a level won from a map has.
+class WinPopupTest : public Testing::EngineTest {};
+
+TEST_F(WinPopupTest, ItAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 0})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
+    const Ref<TrackManager> tracking =
+        Make<TrackManager>(tracker, nullptr, Tessaro::Dependency::Services::Resolve<GameModel>());
+    hub->TrackManager = tracking;
+    struct Case {
+        int stored;
+        bool asksRating;
+        std::vector<std::string> funnel;
+    };
+    for (const Case& test : {Case{0, false, {"funnel 10140 M3Level"}}, Case{1, false, {"funnel 10640 M3Level"}},
+                             Case{3, false, {"funnel 12740 M3Level"}}, Case{4, true, {}}, Case{6, true, {}}}) {
+        hub->PlayerModel->Level = test.stored;
+        tracker->Events.clear();
+        const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+        Object owner;
+        popup->Init(hub, stack, {&owner, [&hub] { ++hub->PlayerModel->Level; }}, 240);
+        const int won = test.stored + 1;
+        EXPECT_EQ(popup->WonLevel(), won);
+        EXPECT_EQ(popup->GetTransform()->Find("Continue")->Entity()->IsActiveSelf(), !test.asksRating) << won;
+        EXPECT_EQ(popup->GetTransform()->Find("Rating")->Entity()->IsActiveSelf(), test.asksRating) << won;
+        RunSeconds(1.2f);
+        if (test.asksRating) {
+            popup->OnMiddleRate();
+            popup->OnGoodRate();
+        } else {
+            popup->OnContinue();
+            popup->OnContinue();
+        }
+        EXPECT_EQ(hub->PlayerModel->Level, won) << "the level is raised once";
+        std::vector<std::string> funnel;
+        std::vector<std::string> ratings;
+        for (const std::string& event : tracker->Events) {
+            if (event.starts_with("funnel ")) {
+                funnel.push_back(event);
+            } else if (event.starts_with("level.rate ")) {
+                ratings.push_back(event);
+            }
+        }
+        EXPECT_EQ(funnel, test.funnel) << won;
+        ASSERT_EQ(ratings.size(), test.asksRating ? 1u : 0u) << won;
+        if (test.asksRating) {
+            EXPECT_NE(ratings[0].find(Format(R"("id":{0})", won)), std::string::npos) << ratings[0];
+            EXPECT_NE(ratings[0].find(R"("rate_result":"regular")"), std::string::npos) << ratings[0];
+        }
+        ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+        RunFrames(2);
+    }
 }
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
