@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -173,9 +174,9 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
 }
 
 // A pixel either side of square every window stands at the scale that the square screen gives it, and as large, within
-// a per cent: one that takes another shape upright only rearranges its parts there, and one that reaches down a tall
-// screen sets out from its shape across. Just taller than wide, a window had stood a fifth larger than on the square
-// screen, and one that reaches down the screen some two fifths smaller.
+// a per cent: one that takes another shape upright sets out to it from its shape across, and the shop, which stands
+// its cards otherwise there, keeps the scale. Just taller than wide, a window had stood a fifth larger than on the
+// square screen, and one that reaches down the screen some two fifths smaller.
 TEST_F(PopupFitTest, EveryWindowKeepsItsSizeAPixelEitherSideOfSquare) {
     std::vector<std::pair<const char*, const char*>> windows(std::begin(kPopups), std::end(kPopups));
     windows.insert(windows.end(), {{"Missions/MissionsPopup", "Frame"},
@@ -211,8 +212,8 @@ TEST_F(PopupFitTest, EveryWindowKeepsItsSizeAPixelEitherSideOfSquare) {
             const auto [shapeScale, shapeSize, shapeArea] = at(width, height);
             const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
             EXPECT_NEAR(shapeScale / scale, 1, 0.01f) << shape;
-            // A frame that takes another size upright shows the same parts otherwise laid out.
-            if (std::abs(shapeSize.x / size.x - 1) < 0.01f && std::abs(shapeSize.y / size.y - 1) < 0.01f) {
+            // The shop's frame takes another size upright, where its cards stand otherwise, at the same scale.
+            if (std::string_view(path) != "Store/StorePopup") {
                 EXPECT_NEAR(shapeArea.x / area.x, 1, 0.01f) << shape;
                 EXPECT_NEAR(shapeArea.y / area.y, 1, 0.01f) << shape;
             }
