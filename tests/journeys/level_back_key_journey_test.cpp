@@ -156,3 +156,28 @@ TEST_F(Journey, OnTheDragonsMapsFirstLevelTheBackKeyWaitsDuringAndAfterItsLesson
     EXPECT_NE(printed.find("Count \"", played), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Count \"19\"", played), std::string::npos) << printed;
 }
+
+// The automatic player plays for the seconds it is given and then leaves the board alone, as later steps expect: the
+// moves stand while the game runs on, and a later call plays on from there.
+TEST_F(LevelBackKey, AutoplayStopsPlayingWhenItsTimeIsUp) {
+    const std::string printed = Play(std::string(kToTheBoard) + "autoplay 3\n"
+                                                                "run 2\n"
+                                                                "echo stopped\n"
+                                                                "tree UIAssistant/Top/Bar/Moves/Count\n"
+                                                                "run 6\n"
+                                                                "echo later\n"
+                                                                "tree UIAssistant/Top/Bar/Moves/Count\n"
+                                                                "autoplay 3\n"
+                                                                "run 2\n"
+                                                                "echo again\n"
+                                                                "tree UIAssistant/Top/Bar/Moves/Count\n",
+                                     Options());
+    const auto count = [&](std::string_view after) {
+        const std::size_t at = printed.find("Count \"", printed.find(after));
+        return at == std::string::npos ? std::string() : printed.substr(at, printed.find('\n', at) - at);
+    };
+    ASSERT_NE(printed.find("again\n"), std::string::npos) << printed;
+    ASSERT_FALSE(count("stopped\n").empty()) << printed;
+    EXPECT_EQ(count("later\n"), count("stopped\n")) << printed;
+    EXPECT_NE(count("again\n"), count("later\n")) << printed;
+}

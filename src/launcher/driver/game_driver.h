@@ -53,7 +53,7 @@ public:
     void Press(Velder::KeyCode key);
     void Type(const std::string& text);
     /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap, or, given a time,
-    /// for at most that many seconds of game time; a later call goes on with the same player.
+    /// for at most that many seconds of game time, and then stops playing; a later call plays on from there.
     void Autoplay(std::optional<float> seconds = std::nullopt);
     void Shoot(const std::string& file);
     /// Writes the drawing states that the frames have met, a line each, in the order they were met; none when

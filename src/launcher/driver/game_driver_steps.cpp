@@ -115,18 +115,19 @@ void GameDriver::Autoplay(std::optional<float> seconds) {
         throw Failure("autoplay: no level is running");
     }
     const Ref<SessionInfo> session = SessionInfo::current;
-    if (_autoplayedRule != session->rule.As<Object>()) {
-        const Ref<AIPlayer> player = AIPlayer::Create(session);
-        if (!player) {
-            throw Failure("autoplay: this kind of level has no automatic player");
-        }
-        session->rule->StartRoutine(player->Work(session));
-        _autoplayedRule = session->rule.As<Object>();
+    const Ref<AIPlayer> player = AIPlayer::Create(session);
+    if (!player) {
+        throw Failure("autoplay: this kind of level has no automatic player");
     }
+    _autoplayedRule = session->rule.As<Object>();
+    // The player plays only while this step runs: what waits for a tap, or the end of its time, is left to the next
+    // step, as a player's hands leave the board.
+    const RoutineHandle playing = session->rule->StartRoutine(player->Work(session));
     const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
     const auto top = stack ? stack->Top() : nullptr;
     const Ref<Object> before = top ? top->Controller.As<Object>() : nullptr;
     const bool asked = RunUntil([&] { return AwaitsTap(stack, before); }, seconds.value_or(AutoplaySeconds));
+    playing.Stop();
     if (!asked && !seconds) {
         throw Failure("autoplay: nothing asked for a tap within 10 minutes of play");
     }
