@@ -1,8 +1,9 @@
 #!/bin/bash
 # Damages each file of a data directory in turn, in each of the ways a disk, a kill or a careless hand leaves one, and
 # starts the game on it: each start either plays on with the progress that the server holds, telling the player when
-# the device cannot keep it, or stops with one line that says what to do. Root reads any file, so as root the unreadable
-# cases run as another user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
+# the device cannot keep it, or stops with one line that says what to do; a folder or an unreadable file in the way
+# troubles only the first start that meets it. Root reads any file, so as root the unreadable cases run as another
+# user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
 set -u
 playtest=$(realpath "${1:?usage: damaged_files.sh PLAYTEST}")
 work=$(mktemp -d)
@@ -15,6 +16,15 @@ write_player "$work/player.json"
 "$playtest" --player "$work/player.json" --data-dir "$work/base" <<< "$first" > "$work/base.out" 2>&1
 [ $? -eq 0 ] || { echo "NO: the first start could not win a level"; cat "$work/base.out"; exit 1; }
 files=$(cd "$work/base" && find . -type f | sed 's|^\./||' | sort)
+# Looks at the map of the damaged copy, as the player to whom the file is unreadable.
+start() {
+    if [ $damage = unreadable ] && ((EUID == 0)); then
+        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work" "$playtest" --data-dir "$copy" \
+            <<< "$look" 2>&1
+    else
+        "$playtest" --data-dir "$copy" <<< "$look" 2>&1
+    fi
+}
 for file in $files; do
     for damage in cut zero garbage empty folder array null unreadable; do
         copy="$work/run"
@@ -31,23 +41,23 @@ for file in $files; do
         null) echo 'null' > "$target" ;;
         unreadable) chmod 000 "$target" && { ((EUID)) || chown -R nobody "$copy"; } ;;
         esac
-        if [ $damage = unreadable ] && ((EUID == 0)); then
-            out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work" "$playtest" --data-dir "$copy" \
-                <<< "$look" 2>&1)
-        else
-            out=$("$playtest" --data-dir "$copy" <<< "$look" 2>&1)
-        fi
+        out=$(start)
         rc=$?
         # Played on: the level that the server holds is on the map, and every error says what could not be saved.
         played=$(grep -A1 '^BattleButton' <<< "$out" | grep -c 'Label "2"')
         others=$(grep -E '^\[(Error|Exception)\]' <<< "$out" | grep -vcE '^\[Error\] (Progress|Settings) could not be saved on this device\.')
         # Stopped: one line that says what to do.
         stopped=$(grep -cE '^playtest: .*(, or give another folder with --data-dir|Move it away and start again: .*)$' <<< "$out")
-        if [ $rc -lt 128 ] && { { [ "$played" = 1 ] && [ "$others" = 0 ]; } ||
+        # A folder or an unreadable file that the game could set aside troubles that start only.
+        again=0
+        if [ "$played" = 1 ] && { [ $damage = folder ] || [ $damage = unreadable ]; }; then
+            again=$(start | grep -cE '^\[(Error|Exception)\]')
+        fi
+        if [ $rc -lt 128 ] && { { [ "$played" = 1 ] && [ "$others" = 0 ] && [ "$again" = 0 ]; } ||
             { [ "$stopped" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ]; }; }; then
             echo "  yes: $file $damage: $(if [ "$played" = 1 ]; then echo "plays on"; else echo "$out"; fi)"
         else
-            echo "  NO: $file $damage (exit $rc): $(grep -vE '^ ' <<< "$out" | head -5)"
+            echo "  NO: $file $damage (exit $rc, $again errors at the next start): $(grep -vE '^ ' <<< "$out" | head -5)"
             failed=1
         fi
     done
