@@ -16,6 +16,7 @@
 #include "engine/render/texture/texture.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
@@ -32,11 +33,13 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
+#include "game/match3/view/decor/heart.h"
 #include "game/match3/view/decor/parallax_animator.h"
 #include "game/match3/view/decor/random_transform.h"
 #include "game/match3/view/decor/sprite_sheet_animation.h"
 #include "game/match3/view/dina_label.h"
 #include "game/match3/view/real_colors.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/game_model.h"
@@ -536,6 +539,40 @@ TEST_F(HudComponentsTest, ASpriteHelperGivesItsMaterialTheTextureAndTheSpritesSi
     EXPECT_GT(size.x, 0);
     EXPECT_EQ(material->GetVector("_Size"), Vector4(size.x, size.y, size.z, 0));
     EXPECT_FLOAT_EQ(size.y / size.x, 1.5f);
+}
+
+TEST_F(HudComponentsTest, HeartsShowTheLivesLeftAndTheNextToBeRefilledKeepsWhatItShows) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    // Cleared first, so that the next life is a whole cooldown away.
+    hub->LivesManager->ClearLives();
+    hub->PlayerModel->Resources->Set(ResourcePool::kLiveResource, 3);
+    ASSERT_EQ(hub->LivesManager->LivesAmount(), 3);
+    std::vector<Ref<Image>> hearts;
+    for (int number = 0; number < 6; ++number) {
+        const Ref<VelderEntity> entity = VelderEntity::Create("Heart");
+        const Ref<Image> image = entity->AddComponent<Image>();
+        image->SetColor({1, 0, 0, 0.2f});
+        entity->AddComponent<Heart>()->number = number;
+        hearts.push_back(image);
+    }
+    EXPECT_EQ(hearts[3]->GetColor(), Color(1, 0, 0, 1)) << "made opaque as it is made";
+    hearts[3]->SetAlpha(0.4f);
+    RunFrames(2);
+    const std::vector<float> shown = {1, 1, 1, 0.4f, 0, 0};
+    for (int number = 0; number < 6; ++number) {
+        EXPECT_FLOAT_EQ(hearts[number]->GetColor().a, shown[number]) << number;
+        EXPECT_EQ(hearts[number]->GetColor().r, 1) << "only the alpha changes";
+    }
+    hub->PlayerModel->Resources->Set(ResourcePool::kLiveResource, LivesManager::kMaxLives);
+    RunFrames(2);
+    for (const Ref<Image>& heart : hearts) {
+        EXPECT_FLOAT_EQ(heart->GetColor().a, 1) << "with full lives every heart shows";
+    }
 }
 
 TEST_F(HudComponentsTest, RandomTransformsStayWithinTheirRangesAndLeaveEmptyOnesAlone) {

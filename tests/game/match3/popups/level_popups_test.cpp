@@ -42,8 +42,10 @@
 #include "game/match3/popups/popup_win.h"
 #include "game/match3/view/camera/game_camera.h"
 #include "game/meta/analytics/track_manager.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
+#include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 
@@ -233,10 +235,10 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
 }
 
-/// The game's own services over the shipped configuration, with the player hub that a level won from a map has.
-class WinPopupTest : public Testing::EngineTest {};
+/// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
+class PopupsWithAHubTest : public Testing::EngineTest {};
 
-TEST_F(WinPopupTest, ItAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
+TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
     using namespace Tessaro::Attributes;
     const auto game = Make<AttrDic>();
     game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
@@ -289,6 +291,36 @@ TEST_F(WinPopupTest, ItAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWo
             EXPECT_NE(ratings[0].find(R"("rate_result":"regular")"), std::string::npos) << ratings[0];
         }
         ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+        RunFrames(2);
+    }
+}
+
+TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffersItAgainOnlyWhileLivesRemain) {
+    using namespace Tessaro::Attributes;
+    const auto game = Make<AttrDic>();
+    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
+    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    for (const int lives : {2, 1}) {
+        hub->LivesManager->ClearLives();
+        hub->PlayerModel->Resources->Set(ResourcePool::kLiveResource, lives);
+        hub->PlayerModel->NotEnoughHeartsAfterLevel = false;
+        const Ref<PopupPause> popup = Match3PopupUtils::CreatePopupPause(stack);
+        popup->Init(stack, hub, nullptr, 7);
+        EXPECT_EQ(Time::TimeScale(), 0);
+        popup->OnQuit();
+        popup->OnQuit();
+        EXPECT_EQ(Time::TimeScale(), 1);
+        EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "one life, however often it is tapped";
+        const Ref<PopupLevelStart> offer = stack->Top() ? stack->Top()->Controller.As<PopupLevelStart>() : nullptr;
+        EXPECT_EQ(static_cast<bool>(offer), lives > 1) << lives;
+        EXPECT_EQ(hub->PlayerModel->NotEnoughHeartsAfterLevel, lives == 1) << lives;
+        RunFrames(2);
+        while (stack->Count() > 0) {
+            stack->PopImmediate();
+        }
         RunFrames(2);
     }
 }
