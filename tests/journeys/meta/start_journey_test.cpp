@@ -1,6 +1,7 @@
 #include "meta_game_journey.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
@@ -49,6 +50,36 @@ TEST_F(MetaGameJourney, TheMapsHUDStaysUnderTheLoadingScreenUntilTheScreenHides)
             EXPECT_LT(drawOrder(*canvas), drawOrder(*screen)) << canvas->Entity()->Name();
         }
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+bool LoadingScreenHasGone() {
+    const Ref<GameLoadingController> loading = FindObjectOfType<GameLoadingController>();
+    return !loading || !loading->Entity()->IsActiveInHierarchy();
+}
+
+// The drawing routines are built ahead in frames whose length no one sees: while the terms wait for a tap and once
+// the map shows, whose first frames are still; not in the frames between, which load the scenes.
+TEST_F(MetaGameJourney, DrawingStatesAreBuiltAheadWhileTheTermsWaitAndOnceTheMapShows) {
+    GameDriver& game = Start();
+    game.Wait("Accept");
+    EXPECT_GT(Graphics::StatesToWarm(), 0u);
+    game.Tap("Accept");
+    EXPECT_EQ(Graphics::StatesToWarm(), 0u);
+    ASSERT_TRUE(game.RunUntil(LoadingScreenHasGone));
+    EXPECT_GT(Graphics::StatesToWarm(), 0u);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// A returning player sees no terms, so the map's first frames are the only ones that build them ahead.
+TEST_F(MetaGameJourney, AReturningPlayersDrawingStatesAreBuiltAheadOnceTheMapShows) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\n");
+    GameDriver& game = Start();
+    ASSERT_TRUE(game.RunUntil([] { return FindObjectOfType<GameLoadingController>() != nullptr; }));
+    game.Wait("BattleButton");
+    EXPECT_EQ(Graphics::StatesToWarm(), 0u) << "the scenes' loading would take longer";
+    ASSERT_TRUE(game.RunUntil(LoadingScreenHasGone));
+    EXPECT_GT(Graphics::StatesToWarm(), 0u);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

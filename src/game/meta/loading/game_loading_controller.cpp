@@ -105,7 +105,10 @@ void GameLoadingController::OnStart() {
 
 void GameLoadingController::OnDisappearing() {
     CoverScreen(false);
-    Graphics::StopWarmingUp();
+    // What the terms left, or all of it for a returning player, who sees none, during the map's first frames, which
+    // are still until the player's first tap: each state built then is one that the level's popup and board would
+    // stall on, and the scenes' loading is not delayed by it.
+    WarmDrawStates();
     SceneManager::SceneUnloaded().Remove(this, &GameLoadingController::OnSceneUnloaded);
     Login->NewUserStreamEvent.Remove(this, &GameLoadingController::OnLoginNewUser);
     Tessaro::GameLoading::GameLoadingController::OnDisappearing();
@@ -227,12 +230,18 @@ void GameLoadingController::ShowTerms(bool shown) {
     _containerConditions->SetActive(shown);
     _loadingBar->SetActive(!shown);
     // At a first start on a machine the driver builds a routine for each drawing state at its first draw, which
-    // waits for it. While the terms wait for the player, they are built for the states that the screens after meet,
-    // a frame or so each, so that they do not stall the map's and the board's first frames. The frames after the
-    // tap add nothing: what is left is built at its first draw, as it would be.
-    if (!shown) {
+    // waits for it. While the terms wait for the player, no one sees how long a frame takes, so the states that the
+    // screens after meet are built then, a frame or so each. The frames after the tap load the scenes, which each
+    // state built there would only delay.
+    if (shown) {
+        WarmDrawStates();
+    } else {
         Graphics::StopWarmingUp();
-    } else if (const Ref<TextAsset> states = Resources::Load<TextAsset>(DrawStatesResource)) {
+    }
+}
+
+void GameLoadingController::WarmDrawStates() {
+    if (const Ref<TextAsset> states = Resources::Load<TextAsset>(DrawStatesResource)) {
         Graphics::WarmUp(DrawState::ListFromText(states->text));
     }
 }

@@ -61,6 +61,7 @@ private:
                           const char* finishTrackId);
     void OnAcceptTermsAndConditions();
     void ShowTerms(bool shown);
+    void WarmDrawStates();
     Velder::Routine FinishAndHide();
     void TrackFirstLoad(const char* step) const;
 
