@@ -1,8 +1,9 @@
+#include "../../shipped_game.h"
+
 #include "engine/animation/animation_player.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
@@ -21,8 +22,6 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/core/dependency/services.h"
-#include "framework/data/attributes/attr_obj_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/analytics/mirelle_analytics.h"
 #include "game/match3/hud/audio_assistant.h"
@@ -42,7 +41,6 @@
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
-#include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
 
@@ -50,7 +48,15 @@ using namespace Velder;
 
 namespace {
 
-class HudComponentsTest : public Testing::EngineTest {};
+class HudComponentsTest : public Testing::EngineTest {
+protected:
+    /// A level's session over the shipped game, with the player's switches that its sounds and music follow.
+    void StartSession() {
+        Testing::ParseShippedGame(R"({"level": 6})");
+        Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
+            Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    }
+};
 
 /// A graphic that counts how often its mesh is built.
 class CountingGraphic final : public Graphic {
@@ -204,13 +210,7 @@ TEST_F(HudComponentsTest, TheMixingWindowEmptiesItselfAfterItsDelay) {
 }
 
 TEST_F(HudComponentsTest, TheMusicFadesOutFromATenthAndInToThreeTenthsBeforeItsFullVolume) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
-        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    StartSession();
     const Ref<PlayerModel> player = SessionAssistant::main->PlayerManager->PlayerModel;
     player->IsMusicActive = true;
     const float most = Spawn("{ Project: {} }")->GetComponent<Project>()->music_volume_max;
@@ -263,13 +263,7 @@ TEST_F(HudComponentsTest, TheMusicFadesOutFromATenthAndInToThreeTenthsBeforeItsF
 }
 
 TEST_F(HudComponentsTest, TheSameSoundAskedForTwiceInAFrameIsAddedToTheWindowOnce) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
-        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    StartSession();
     SessionAssistant::main->PlayerManager->PlayerModel->IsSoundEffectsActive = true;
     const Ref<VelderEntity> entity = VelderEntity::Create("Audio");
     entity->AddComponent<AudioSource>();
@@ -542,11 +536,7 @@ TEST_F(HudComponentsTest, ASpriteHelperGivesItsMaterialTheTextureAndTheSpritesSi
 }
 
 TEST_F(HudComponentsTest, HeartsShowTheLivesLeftAndTheNextToBeRefilledKeepsWhatItShows) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Testing::ParseShippedGame(R"({"level": 6})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
     // Cleared first, so that the next life is a whole cooldown away.
     hub->LivesManager->ClearLives();
@@ -602,13 +592,7 @@ TEST_F(HudComponentsTest, ASliderShowsTheValueKeptUnderItsKeyEachTimeItIsShown) 
 }
 
 TEST_F(HudComponentsTest, ATappedButtonWithItsSoundPlaysTheButtonSound) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
-        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    StartSession();
     Spawn("base: Match3/AudioAssistant");
     AudioAssistant::mixBuffer.clear();
 

@@ -1,4 +1,6 @@
+#include "../../shipped_game.h"
 #include "../shipped_board_fixture.h"
+
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
@@ -12,8 +14,6 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "framework/core/dependency/services.h"
-#include "framework/data/attributes/attr_obj_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/i_chip.h"
@@ -39,7 +39,6 @@
 #include "game/match3/view/slot_highlight.h"
 #include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/model/game_model.h"
 #include "support/engine_test.h"
 
 #include <pugixml.hpp>
@@ -398,11 +397,7 @@ TEST_F(MentorTest, SettingsHoldFromTheBuildingOfTheBoardAndRollBackAtTheEndWhenA
 }
 
 TEST_F(MentorTest, ABoosterStepGivesBoostersOnlyWhereTheLevelHasTheirServiceAndAlwaysRefreshesTheCounters) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Testing::ParseShippedGame(R"({"level": 6})");
     const Ref<BoostersManager> boosters = Tessaro::Dependency::Services::Resolve<PlayerManager>()->BoostersManager;
     using Type = BoostersManager::BoosterType;
     const int bombs = boosters->GetBoosterAmountByType(Type::DOUBLE_BOMB);

@@ -1,5 +1,6 @@
 #include "../../gui_test.h"
 #include "../../meta/analytics/recording_tracker.h"
+#include "../../shipped_game.h"
 #include "booster_offers.h"
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
@@ -22,8 +23,6 @@
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
-#include "framework/data/attributes/attr_obj_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -239,11 +238,7 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
 class PopupsWithAHubTest : public Testing::EngineTest {};
 
 TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 0})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Testing::ParseShippedGame(R"({"level": 0})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
     const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
     const Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
@@ -296,11 +291,7 @@ TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFu
 }
 
 TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffersItAgainOnlyWhileLivesRemain) {
-    using namespace Tessaro::Attributes;
-    const auto game = Make<AttrDic>();
-    game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-    game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-    Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
+    Testing::ParseShippedGame(R"({"level": 6})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
     const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
     for (const int lives : {2, 1}) {

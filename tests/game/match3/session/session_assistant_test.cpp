@@ -1,11 +1,8 @@
 #include "../board_fixture.h"
 #include "engine/assets/resources.h"
-#include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/core/dependency/services.h"
-#include "framework/data/attributes/attr_obj_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/i_chip.h"
 #include "game/match3/kit/content/content.h"
@@ -23,6 +20,7 @@
 #include "game/meta/model/player_model.h"
 
 #include "../../meta/analytics/recording_tracker.h"
+#include "../../shipped_game.h"
 
 #include <algorithm>
 #include <iterator>
@@ -116,13 +114,7 @@ TEST_F(SessionAssistantTest, RestartingWithoutLivesQuitsInstead) {
 /// With the meta game's services, as in a level started from the map; the board scene is not started.
 class SessionRewardTest : public Testing::EngineTest {
 protected:
-    SessionRewardTest() {
-        using namespace Tessaro::Attributes;
-        const auto game = Make<AttrDic>();
-        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-        game->Set("user", JsonAttrParser().ParseString(R"({"level": 6, "resources": {"c": 100, "s": 2}})"));
-        Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-    }
+    SessionRewardTest() { Testing::ParseShippedGame(R"({"level": 6, "resources": {"c": 100, "s": 2}})"); }
 
     const Ref<SessionAssistant> assistant =
         Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>();

@@ -1,13 +1,12 @@
+#include "../../shipped_game.h"
+
 #include "engine/assets/resources.h"
-#include "engine/core/asset.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
-#include "framework/data/attributes/attr_obj_parser.h"
-#include "framework/data/json/json_attr_parser.h"
 #include "game/match3/kit/grid/area.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
@@ -15,7 +14,6 @@
 #include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/field_area.h"
 #include "game/match3/view/camera/game_camera.h"
-#include "game/meta/model/game_model.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -89,13 +87,7 @@ TEST_F(GameCameraTest, TheLevelEditorHasItsOwnSizeAndAMissingSettingGivesNone) {
 /// runs.
 class ConfiguredCameraTest : public GameCameraTest {
 protected:
-    ConfiguredCameraTest() {
-        using namespace Tessaro::Attributes;
-        const auto game = Make<AttrDic>();
-        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-        game->Set("user", JsonAttrParser().ParseString(R"({"level": 6})"));
-        Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-    }
+    ConfiguredCameraTest() { Testing::ParseShippedGame(R"({"level": 6})"); }
 
     ~ConfiguredCameraTest() override {
         SessionInfo::current = nullptr;
