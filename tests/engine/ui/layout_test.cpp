@@ -222,7 +222,7 @@ TEST_F(Layout, AWindowOfSeveralPartsCanTakeAnotherSizeUpright) {
 }
 
 // What takes another scale or size upright goes over to it as the screen narrows from square to a tablet's 3:4: a
-// pixel either side of square shows the same, where a window had stood a fifth larger upright and a screen's canvas a
+// pixel either side of square shows the same, rather than a window a fifth larger upright and a screen's canvas a
 // third, and a tablet's and a phone's shapes keep their own.
 TEST_F(Layout, UprightScalesAndSizesGoOverFromTheirShapeAcrossBetweenSquareAndATablet) {
     CanvasScaler canvas;

@@ -169,7 +169,7 @@ TEST_F(MetaGameJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAndA
 }
 
 // Held upright, on a phone of any length and on a tablet, the story map shows each island that comes into view whole:
-// at 10:16 and 3:4 the second had stood cut at the right edge, neither whole nor out of view.
+// at 10:16 and 3:4 the second stands whole, not cut at the right edge.
 TEST_F(MetaGameJourney, TheStoryMapShowsEachIslandInViewWholeOnUprightScreens) {
     GameDriver& game = Start("narrative");
     game.Tap("Accept");
@@ -246,8 +246,8 @@ TEST_F(MetaGameJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOver
 
 // On the dragons map, where no cutscene's letterbox hides the HUD, a new goal's banner comes down below the resource
 // bar rather than over it, and on its way down and back up passes behind the bar's counters. A window turned upright
-// while it shows moves it below the bar's second row: it had kept the place that it took across, behind the stars and
-// the food.
+// while it shows moves it below the bar's second row, rather than keep the place that it took across, behind the
+// stars and the food.
 TEST_F(MetaGameJourney, TheDragonsMapsMissionBannerComesDownBelowTheResourceBar) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     // The banner of the first mission, as a bought building or a placed dragon brings one.
@@ -860,10 +860,8 @@ OpeningIslands OpeningIslandsOnScreen() {
 // map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
 // 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
 // three show whole; from 16:9 wider they stand in the middle of the room too, the islet out of view above; at every
-// shape the islet shows whole below the bar or not at all; and it turns through square without a jump. It had kept
-// them at the top of a 4:3 screen over an empty sky, and its view had leapt by half a square screen's height between a
-// window a pixel wider and one a pixel taller than square. From 16:9 wider it had kept them high under the bar, and
-// between 1340x1000 and 1360x1000 the islet had slid out of view under the bar.
+// shape the islet shows whole below the bar or not at all, never sliding out of view under it; and it turns through
+// square without a jump, a window a pixel wider and one a pixel taller than square showing the same view.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, Testing::CameraView>> views;

@@ -175,8 +175,8 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
 
 // A pixel either side of square every window stands at the scale that the square screen gives it, and as large, within
 // a per cent: one that takes another shape upright sets out to it from its shape across, and the shop, which stands
-// its cards otherwise there, keeps the scale. Just taller than wide, a window had stood a fifth larger than on the
-// square screen, and one that reaches down the screen some two fifths smaller.
+// its cards otherwise there, keeps the scale. Taking its upright shape at once, a window just taller than wide would
+// stand a fifth larger than on the square screen, and one that reaches down the screen some two fifths smaller.
 TEST_F(PopupFitTest, EveryWindowKeepsItsSizeAPixelEitherSideOfSquare) {
     std::vector<std::pair<const char*, const char*>> windows(std::begin(kPopups), std::end(kPopups));
     windows.insert(windows.end(), {{"Missions/MissionsPopup", "Frame"},
@@ -282,8 +282,8 @@ TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
 }
 
 // Upright, the welcome terms' window is narrower, so that on a phone it stands larger across the screen's width: its
-// message reads at 21 pixels on a 540-pixel screen, where it read at 19, and the words on its links, which stand larger
-// within them, at 19, where they read at 16; the links stay inside the frame.
+// message reads at 21 pixels on a 540-pixel screen, and the words on its links, which stand larger within them, at
+// 19; the links stay inside the frame.
 TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);

@@ -79,7 +79,7 @@ TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
 
 // Each stripe covers half the mask's value of the picture's height: upright, where that share of the height would
 // make two tall bands, they are as deep as across; on an upright tablet, not much taller than wide, they take the share
-// of the height that they take on a tall phone, where as deep as across they had stood a tenth of the screen high;
+// of the height that they take on a tall phone rather than stand, as deep as across, a tenth of the screen high;
 // between that and square they go over to their depth across.
 TEST_F(SharedWidgetsTest, UprightStripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhonesShareOnATablet) {
     const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
@@ -99,7 +99,7 @@ TEST_F(SharedWidgetsTest, UprightStripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhone
     }
     EXPECT_FLOAT_EQ(depth(1536, 2048), 172.8f);
     // Squarer than the tablet they go over to their depth across, so that a pixel either side of square shows the
-    // same: just taller than wide they had stood little more than half as deep.
+    // same rather than little more than half as deep just taller than wide.
     for (const auto& [width, height] : {std::pair{999, 1000}, {1000, 1001}, {1001, 1000}}) {
         EXPECT_NEAR(depth(width, height) / depth(1000, 1000), 1, 0.01f) << width << "x" << height;
     }
