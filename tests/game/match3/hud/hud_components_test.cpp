@@ -439,6 +439,13 @@ TEST_F(HudComponentsTest, ASpriteSheetShowsEachFrameInTurnFromTheFirst) {
     EXPECT_EQ(renderer->sprite, set.Anim_Sprites[3]);
     RunSeconds(0.1f, 0.05f);
     EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+
+    RunSeconds(0.2f, 0.05f);
+    animation->PlayAnimation(0, 10);
+    RunSeconds(0.1f, 0.05f);
+    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]) << "played again, it starts from the first";
+    RunSeconds(0.1f, 0.05f);
+    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[1]) << "and only one animation runs";
 }
 
 /// A camera whose world units are the screen's pixels, so that a height in the world is a height on the screen.

@@ -67,6 +67,37 @@ TEST_F(PatternMixesTest, TwoRocketsClearTheRowAndColumnOfTheCentreUpToAStone) {
     EXPECT_EQ(std::ranges::count(ISlotContent::gravityLockers, Ref<ILiveContent>(mix)), 0);
 }
 
+TEST_F(PatternMixesTest, EightLinesRunFromTheCentreAndAStoneOnADiagonalStopsOnlyThatOne) {
+    std::vector<std::string> rows = Board;
+    rows[8 - 6][6] = 'S';
+    ASSERT_TRUE(Build(rows));
+    const Ref<ISlotContent> stone = PieceAt(6, 6);
+    ASSERT_TRUE(stone);
+    const Ref<CrossExplosionMix> mix = Content::Emit<IChipMix>("RocketCross").As<CrossExplosionMix>();
+    ASSERT_TRUE(mix);
+    mix->topRight = mix->bottomRight = mix->bottomLeft = mix->topLeft = true;
+    int hits = 0;
+    Project::onSlotContentPrepareToDestroy.Add(
+        &listener, [&](const Ref<ISlotContent>& content) { hits += content == stone ? 1 : 0; });
+    mix->Prepare(PieceAt<IChip>(3, 4), PieceAt<IChip>(4, 4));
+    mix->Activate();
+    ASSERT_TRUE(RunUntil([&] { return !mix; }, 5));
+    Cells expected;
+    for (int i = 0; i < 9; ++i) {
+        expected.insert({i, 4});
+        expected.insert({4, i});
+        if (i != 4 && i <= 6) {
+            expected.insert({i, i});
+        }
+        if (i != 4) {
+            expected.insert({i, 8 - i});
+        }
+    }
+    EXPECT_EQ(Struck(), expected) << "the upper right diagonal ends at the stone";
+    EXPECT_EQ(hits, 1) << "the stone is hit once";
+    EXPECT_EQ(std::ranges::count(ISlotContent::gravityLockers, Ref<ILiveContent>(mix)), 0);
+}
+
 TEST_F(PatternMixesTest, ARocketAndABombClearThreeRowsFirstAndThreeColumnsAfterThem) {
     ASSERT_TRUE(Build(Board));
     RecordBreaks();
