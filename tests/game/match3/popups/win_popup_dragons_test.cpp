@@ -1,4 +1,5 @@
 #include "../../meta/dragons/dragon_hub_test.h"
+#include "engine/animation/animator.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "game/match3/popups/match3_popup_utils.h"
@@ -48,6 +49,27 @@ TEST_P(WinPopupDragonsTest, TheWinShowsTheDragonsThatCheeredAsTheGoalsWereMet) {
     Shoot(std::string("win_popup_") + map.core);
     EXPECT_EQ(Shown(popup, "DragonLeft"), PictureName("ember"));
     EXPECT_EQ(Shown(popup, "DragonRight"), PictureName(map.rightPicture));
+}
+
+TEST_P(WinPopupDragonsTest, TheDragonsCheerInTheOrderTheyFlewIn) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    popup->Init(stack, hub, nullptr, 7);
+    const auto animator = [&](const char* side) {
+        return popup->GetTransform()->Find(side)->Entity()->GetComponentInChildren<Animator>(true);
+    };
+    const Ref<Animator> left = animator("DragonLeft");
+    const Ref<Animator> right = animator("DragonRight");
+    ASSERT_TRUE(left && right);
+    // The template waits 1.2 s, and the right dragon sets off 0.3 s after the left one.
+    RunSeconds(1.1f);
+    EXPECT_FALSE(left->IsInState("LevelUp"));
+    EXPECT_FALSE(right->IsInState("LevelUp"));
+    RunSeconds(0.25f);
+    EXPECT_TRUE(left->IsInState("LevelUp"));
+    EXPECT_FALSE(right->IsInState("LevelUp"));
+    RunSeconds(0.3f);
+    EXPECT_TRUE(right->IsInState("LevelUp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WinPopupDragonsTest,
