@@ -298,6 +298,7 @@ void IChip::ShowHint(Side side) {
 }
 
 void IChip::Flashing(Side side) {
+    _hintSide = side;
     StopFlashing();
     _flashingCoroutine = StartRoutine(RepeatHint(side));
     PlaySound("Flashing");

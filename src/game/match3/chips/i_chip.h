@@ -32,6 +32,8 @@ public:
     void Swap(SwapType swap, Side side = Side::Null);
     /// Repeats a hint until the player acts.
     void Flashing(Side side = Side::Null);
+    /// The side of the hint last started.
+    Side HintSide() const { return _hintSide; }
     void FlashingBeforDestroying();
     void SetOrderInLayer(bool increase, int steps);
     void ResetOrderInLayer() { SetOrderInLayer(true, 0); }
@@ -69,4 +71,5 @@ private:
     Velder::RoutineHandle _flashingCoroutine;
     float _delayBetweenHints = 5;
     int _orderInLayerDefault = 1;
+    Side _hintSide = Side::Null;
 };

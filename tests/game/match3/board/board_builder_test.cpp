@@ -348,6 +348,7 @@ TEST_F(BoardBuilderTest, AHintEndsWithTheSwapAndAKilledChipStopsListening) {
     ASSERT_TRUE(Build(Design({"RG"})));
     const Ref<IChip> chip = At(0, 0)->Chip();
     chip->Flashing(Side::Top);
+    EXPECT_EQ(chip->HintSide(), Side::Top);
     EXPECT_EQ(chip->normalSprite->sortingOrder, 3);
     Project::onSwapStart.Raise();
     EXPECT_EQ(chip->normalSprite->sortingOrder, 1);
@@ -355,6 +356,7 @@ TEST_F(BoardBuilderTest, AHintEndsWithTheSwapAndAKilledChipStopsListening) {
 
     const Ref<IChip> other = At(1, 0)->Chip();
     other->Flashing(Side::Null);
+    EXPECT_EQ(other->HintSide(), Side::Null);
     other->Kill();
     EXPECT_FALSE(Project::onBoosterActive.HasListeners());
     EXPECT_FALSE(Project::onSwapStart.HasListeners());
