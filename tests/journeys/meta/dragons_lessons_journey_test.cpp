@@ -196,7 +196,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
                          ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125},
-                                           Vector2{720, 1280}),
+                                           Vector2{720, 1280}, Vector2{1536, 2048}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace
