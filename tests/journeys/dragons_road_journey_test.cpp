@@ -336,9 +336,15 @@ public:
     }
 
     /// Taps the bubble of each home on the map that has made something, as a player does before the map asks for a
-    /// place for a new dragon: a bubble stands in front of the habitats behind its home.
+    /// place for a new dragon: a bubble stands in front of the habitats behind its home. Back from the hatchery the
+    /// map still looks at its islet, above the islands; the keeper drags the islands down into view first.
     void CollectWhatTheHomesMade() {
         const std::regex bubble(R"(^ *Bubble \[tap (\d+) (\d+)\])");
+        const std::regex home(R"(Map/Buildings/\w+ \[tap )");
+        if (!std::regex_search(_game.Tree("Islands Matrix"), home)) {
+            _game.Do("drag 640 600 640 250");
+            _game.Do("run 1.5");
+        }
         std::istringstream lines(_game.Tree("Islands Matrix"));
         bool inMade = false;
         for (std::string text; std::getline(lines, text);) {
