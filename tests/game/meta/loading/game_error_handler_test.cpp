@@ -1,4 +1,7 @@
+#include "../analytics/recording_tracker.h"
+#include "backend_support/answering_command_queue.h"
 #include "framework/backend/loading/game_error_handler.h"
+#include "framework/backend/sync/commands/command.h"
 
 #include "framework/core/restart/restarter.h"
 #include "framework/device/alert/i_alert_view.h"
@@ -146,4 +149,29 @@ TEST_F(GameErrorHandlerTest, TheLinkPopupAnswersByButton) {
     EXPECT_EQ(decisions, (std::vector<Login::LinkConfirmDecision>{Login::LinkConfirmDecision::Keep,
                                                                   Login::LinkConfirmDecision::Change,
                                                                   Login::LinkConfirmDecision::Cancel}));
+}
+
+TEST_F(GameErrorHandlerTest, AQueueFailureAndALostTrackingSessionEndInTheSyncPopup) {
+    const auto queue = Make<Testing::AnsweringCommandQueue>();
+    GameLoading::GameErrorHandlerExtensions::Setup(handler, queue);
+    queue->GeneralError.Raise(ServerSync::CommandQueueErrorType::SessionLost, Base::Error(482, "session lost"));
+    EXPECT_EQ(shown->title, "Syncronization Error");
+    EXPECT_EQ(shown->signature, "queue-3-482");
+    Answer(0);
+    EXPECT_EQ(restarter->restarts, 1);
+
+    const auto command = Make<ServerSync::Command>("buy");
+    command->Id = "7";
+    queue->CommandError.Raise(command, Base::Error(301, "refused"), nullptr);
+    EXPECT_EQ(shown->signature, "cmd-7-301");
+
+    const auto tracker = Make<Testing::RecordingTracker>();
+    GameLoading::GameErrorHandlerExtensions::Setup(handler, tracker);
+    *shown = {};
+    tracker->GeneralError.Raise(ServerEvents::EventTrackerErrorType::HttpResponse, Base::Error(500, "down"));
+    EXPECT_FALSE(shown->title) << "only a lost session is a lost synchronisation";
+    tracker->GeneralError.Raise(ServerEvents::EventTrackerErrorType::SessionLost, Base::Error(482, "session lost"));
+    EXPECT_EQ(shown->signature, "track-2-482");
+    Answer(0);
+    EXPECT_EQ(restarter->restarts, 2);
 }

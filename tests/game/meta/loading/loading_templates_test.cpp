@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "framework/backend/loading/maintenance_mode_popup_controller.h"
+#include "framework/device/alert/i_alert_view.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/widgets/basic_progress_bar_controller.h"
 #include "game/meta/loading/game_loading_controller.h"
@@ -144,4 +145,84 @@ TEST_F(LoadingTemplatesTest, TheMaintenancePopupHidesWhatItHasNoTextFor) {
     EXPECT_TRUE(controller->Button->Entity()->IsActiveSelf());
     controller->SetButtonText("");
     EXPECT_FALSE(controller->Button->Entity()->IsActiveSelf());
+}
+
+namespace {
+
+Ref<Label> LabelUnder(const Ref<Transform>& parent) {
+    return VelderEntity::Create("Label", parent)->AddComponent<Label>();
+}
+
+Ref<Button> ButtonUnder(const Ref<Transform>& parent) {
+    const Ref<Button> button = VelderEntity::Create("Button", parent)->AddComponent<Button>();
+    LabelUnder(button->GetTransform());
+    return button;
+}
+
+} // namespace
+
+TEST_F(LoadingTemplatesTest, TheInvalidTokenPopupHidesTheButtonsWithoutTextAndAsksBeforeARestart) {
+    using Tessaro::GameLoading::InvalidSecurityTokenPopupController;
+    const Ref<VelderEntity> entity = VelderEntity::Create("InvalidToken");
+    const auto popup = entity->AddComponent<InvalidSecurityTokenPopupController>();
+    popup->TitleLabel = LabelUnder(entity->GetTransform());
+    popup->MessageLabel = LabelUnder(entity->GetTransform());
+    popup->ContactButton = ButtonUnder(entity->GetTransform());
+    popup->RestartButton = ButtonUnder(entity->GetTransform());
+    popup->Load();
+    EXPECT_EQ(popup->TitleLabel->Text(), "Invalid Security token");
+    EXPECT_EQ(popup->RestartButton->GetComponentInChildren<Label>()->Text(), "Restart");
+    EXPECT_TRUE(popup->ContactButton->Entity()->IsActiveSelf());
+
+    popup->SetContactButtonText("");
+    EXPECT_FALSE(popup->ContactButton->Entity()->IsActiveSelf());
+    EXPECT_TRUE(popup->TitleLabel->Entity()->IsActiveSelf());
+
+    struct Answers {
+        std::vector<std::string> buttons;
+        Tessaro::Alert::ResultDelegate result;
+    };
+    class QuestionAlert final : public Object, public Tessaro::Alert::IAlertView {
+    public:
+        explicit QuestionAlert(Answers& answers) : _answers(answers) {}
+        Ref<IAlertView> Clone() const override { return Make<QuestionAlert>(_answers); }
+        void SetMessage(std::optional<std::string>) override {}
+        void SetTitle(std::optional<std::string>) override {}
+        void SetSignature(std::optional<std::string>) override {}
+        void SetButtons(std::vector<std::string> titles) override { _answers.buttons = std::move(titles); }
+        void SetInput(bool) override {}
+        std::string InputText() const override { return {}; }
+        void Show(Tessaro::Alert::ResultDelegate dlg) override { _answers.result = std::move(dlg); }
+        void Dispose() override {}
+
+    private:
+        Answers& _answers;
+    };
+    Answers answers;
+    const auto alert = Make<QuestionAlert>(answers);
+    int restarts = 0;
+    popup->AlertView = alert;
+    popup->Restart = Callback<>::Unowned([&] { ++restarts; });
+    popup->OnRestartButtonPressed();
+    EXPECT_EQ(answers.buttons, (std::vector<std::string>{"Yes", "No"}));
+    answers.result(1);
+    EXPECT_EQ(restarts, 0);
+    popup->OnRestartButtonPressed();
+    answers.result(0);
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(LoadingTemplatesTest, TheLoadingErrorPopupShowsItsTextAndTellsWhenItIsDismissed) {
+    using Tessaro::GameLoading::GameLoadingErrorPopupController;
+    const Ref<VelderEntity> entity = VelderEntity::Create("LoadingError");
+    const auto popup = entity->AddComponent<GameLoadingErrorPopupController>();
+    popup->Message = LabelUnder(entity->GetTransform());
+    popup->Text = "The game could not start";
+    popup->Load();
+    EXPECT_EQ(popup->Message->Text(), "The game could not start");
+    Object owner;
+    int dismissed = 0;
+    popup->Dismissed.Add(&owner, [&] { ++dismissed; });
+    popup->OnButtonClicked();
+    EXPECT_EQ(dismissed, 1);
 }

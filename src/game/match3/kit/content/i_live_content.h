@@ -69,7 +69,9 @@ public:
     Velder::Ref<Velder::VelderEntity> original;
 
 private:
-    /// Stops, and gives false, as soon as `visit` does.
+    /// Stops, and gives false, as soon as `visit` does. An object that the engine destroyed without `Kill` stays
+    /// listed until `KillEverything`, but it is no longer on the board: handing it out would let a caller act on a
+    /// removed piece, so the walk passes over it.
     template <class T, class Condition, class Visitor>
     static bool Visit(Condition& condition, const Velder::Ref<ILiveContent>& original, Visitor visit) {
         for (std::size_t i = 0; i < all.size(); ++i) {
