@@ -1,4 +1,5 @@
 #include "engine/core/application.h"
+#include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "framework/collections/native/native_calls_handler.h"
@@ -171,6 +172,10 @@ TEST_F(EnvironmentTest, AForcedUrlBeatsTheSelectionWhichCountsOnlyInDevelopmentB
     EXPECT_EQ(backend.GetUrl(), "https://live");
     development = true;
     storage->SetSelected("unknown");
+    EXPECT_EQ(backend.GetUrl(), "https://dev");
+    storage->SetSelected("qa");
+    storage->SetSelected("");
+    EXPECT_FALSE(Preferences::HasKey(PersistentBackendEnvironmentStorage::SelectedBackendEnvPrefsKey));
     EXPECT_EQ(backend.GetUrl(), "https://dev");
 
     EnvironmentSettings::Instance()->EnvironmentUrl = "http://localhost";
