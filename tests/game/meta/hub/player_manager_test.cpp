@@ -10,7 +10,13 @@
 #include "framework/data/files/file_utils.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "game/meta/analytics/track_manager.h"
+#include "game/meta/economy/currencies/coins_manager.h"
+#include "game/meta/economy/currencies/coins_model.h"
+#include "game/meta/economy/currencies/food_manager.h"
+#include "game/meta/economy/currencies/special_piece.h"
+#include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/economy/store/extra_moves_manager.h"
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
@@ -214,4 +220,46 @@ TEST_F(PlayerManagerTest, WithSynchronisationOffTheDeviceHoldsNoReportOfALevelsE
     WriteAsset("resources/Installers/BackendServicesInstaller.yaml",
                "type: BackendServicesInstaller\n_isGlobal: true\nSettings:\n  Sync:\n    UseEmpty: true\n");
     ExpectNoReportKeptWith("synchronisation off");
+}
+
+TEST_F(RecordedHubTest, ASpendChecksTheBalanceFirstAndOnlyWhatIsSpentIsRecorded) {
+    const Ref<PlayerManager> hub = RecordedHub(R"({"resources": {"c": 9, "f": 2}})");
+    tracker->Events.clear();
+    Object owner;
+    int modified = 0;
+    hub->PlayerModel->Resources->Modified.Add(&owner, [&] { ++modified; });
+    std::string answers;
+    const Callback<> spent(&owner, [&] { answers += "spent "; });
+    const Callback<> refused(&owner, [&] { answers += "refused "; });
+
+    EXPECT_FALSE(hub->CoinsManager->ConsumeCoins(10, spent, "BuyMoves", "", "", nullptr));
+    EXPECT_EQ(FindObjectsOfType<StorePopup>(true).size(), 1u) << "too few coins open the shop";
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 9);
+    EXPECT_TRUE(Resources().empty());
+
+    EXPECT_TRUE(hub->CoinsManager->ConsumeCoins(0, spent, "BuyMoves", "", "", nullptr));
+    EXPECT_EQ(modified, 0);
+    EXPECT_TRUE(hub->CoinsManager->ConsumeCoins(9, spent, "BuyMoves", "", "", nullptr));
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 0);
+
+    EXPECT_FALSE(hub->FoodManager->ConsumeFood(3, spent, refused, "Feed", "", ""));
+    EXPECT_TRUE(hub->FoodManager->ConsumeFood(2, spent, refused, "Feed", "", ""));
+    EXPECT_EQ(FindObjectsOfType<StorePopup>(true).size(), 1u) << "too little food opens nothing";
+    EXPECT_EQ(answers, "spent spent refused spent ");
+    EXPECT_EQ(Resources(), (std::vector<std::string>{R"(resource coins 0 {"operation":{"current_amount":9}})",
+                                                     R"(resource coins -9 {"operation":{"current_amount":0}})",
+                                                     R"(resource food -2 {"operation":{"current_amount":0}})"}));
+}
+
+TEST_F(PlayerManagerTest, SpecialPiecesAndLevelsEarnTheirConfiguredCoinsWithoutPayingThem) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": 10}})");
+    const Ref<CoinsTypeModel> bonuses = hub->PlayerModel->Coins->CoinsTypeModel;
+    ASSERT_TRUE(bonuses);
+    EXPECT_EQ(hub->CoinsManager->AddPuzzleCoins(SpecialPiece::NONE), 0);
+    EXPECT_EQ(hub->CoinsManager->AddPuzzleCoins(SpecialPiece::ROCKET), bonuses->RocketCoinBonus);
+    EXPECT_EQ(hub->CoinsManager->AddPuzzleCoins(SpecialPiece::DISCO_BALL), bonuses->DiscoballCoinBonus);
+    EXPECT_EQ(hub->CoinsManager->AddLevelCoins(-1), 0);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 10);
+    EXPECT_EQ(hub->ExtraMovesManager->GetExtraMoveItemById("no such offer"), nullptr);
 }
