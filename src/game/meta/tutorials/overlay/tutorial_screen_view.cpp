@@ -45,6 +45,7 @@ void TutorialScreenView::Describe(TypeBuilder<TutorialScreenView>& type) {
     type.Field("character", &TutorialScreenView::_2dCharacter);
     type.Field("containerInsideMentor", &TutorialScreenView::_containerInsideMentor);
     type.Field("tapToContinueButton", &TutorialScreenView::_tapToContinueButton);
+    type.Field("mentorOnTheBottomEdge", &TutorialScreenView::_mentorOnTheBottomEdge);
     type.Method("TapSkip", &TutorialScreenView::TapSkip);
 }
 VELDER_REGISTER(TutorialScreenView);
@@ -469,7 +470,6 @@ void TutorialScreenView::FollowTheScreensShape() {
         }
     }
     if (_mentor && _mentorViewportPoint && _mentor->IsActiveSelf()) {
-        StandMentorAt(*_mentorViewportPoint);
         KeepMentorClear(*_mentorViewportPoint);
     }
 }
@@ -479,18 +479,33 @@ Routine TutorialScreenView::RepositionMentor(Vector2 viewport) {
     SetShown(_mentor, true);
     co_yield NextFrame{};
     if (_mentor) {
-        StandMentorAt(viewport);
         KeepMentorClear(viewport);
     }
     SetShown(_containerInsideMentor, true);
 }
 
-void TutorialScreenView::StandMentorAt(Vector2 viewport) {
+void TutorialScreenView::StandMentorAt(Vector2 viewport, float bubbleRaise) {
     const Ref<Camera> camera = _canvas ? _canvas->WorldCamera() : nullptr;
-    const Vector3 point =
-        camera ? camera->ViewportToWorldPoint({viewport.x, viewport.y, camera->nearClipPlane}) : Vector3{};
-    _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
-    ArrangeMentor();
+    const auto standAt = [&](float viewportY) {
+        const Vector3 point =
+            camera ? camera->ViewportToWorldPoint({viewport.x, viewportY, camera->nearClipPlane}) : Vector3{};
+        _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
+        ArrangeMentor();
+    };
+    standAt(viewport.y);
+    const float height = Screen::Size().y;
+    const Ref<RectTransform> picture = _2dCharacter ? _2dCharacter->GetComponent<RectTransform>() : nullptr;
+    if (_mentorOnTheBottomEdge && picture && height > 0) {
+        standAt(viewport.y - RectTransformUtility::ScreenRect(*picture).y / height);
+    }
+    const Ref<RectTransform> bubble =
+        _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
+    if (bubble && bubbleRaise != 0 && bubble->Size().y > 0) {
+        const float pixelsToAUnit = RectTransformUtility::ScreenRect(*bubble).height / bubble->Size().y;
+        if (pixelsToAUnit > 0) {
+            bubble->SetAnchoredPosition(bubble->AnchoredPosition() + Vector2{0, bubbleRaise / pixelsToAUnit});
+        }
+    }
 }
 
 std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
@@ -526,6 +541,17 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
 }
 
 void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
+    if (_mentorOnTheBottomEdge) {
+        // Across, the lesson's point is where he stands; the nearest clear place moves him along the bottom edge,
+        // and his bubble up from beside him as far as its point moves up.
+        const float height = Screen::Size().y;
+        const auto standAt = [this, height, start = viewport.y](Vector2 place) {
+            StandMentorAt(place, (place.y - start) * height);
+            return MentorParts();
+        };
+        standAt(NearestClearPlace(viewport, AreasToKeepClear(), standAt));
+        return;
+    }
     // A lesson's point low enough for him below a wide screen's islands can leave his feet, or the bubble that stands
     // over him near a side, past an upright screen's bottom edge: he stands up onto the screen.
     StandMentorAt(viewport);

@@ -108,10 +108,13 @@ private:
     void FollowTheScreensShape();
     void ShowArrow(float degrees);
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
-    void StandMentorAt(Velder::Vector2 viewport);
+    /// Orin at the point of the view, with his bubble raised by that many pixels from its place beside him; where he
+    /// stands on the bottom edge, only the point's x counts.
+    void StandMentorAt(Velder::Vector2 viewport, float bubbleRaise = 0);
     /// Where the lesson stands Orin over something that the player must see (what it points at, its arrow, or what
     /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least. Where it
-    /// stands him partly past the screen's top or bottom edge, he first comes onto it.
+    /// stands him partly past the screen's top or bottom edge, he first comes onto it. Standing on the bottom edge,
+    /// he moves along it, and his bubble up from beside him.
     void KeepMentorClear(Velder::Vector2 viewport);
     std::vector<Velder::Rect> AreasToKeepClear() const;
     /// Orin's picture and his bubble, on the screen.
@@ -132,6 +135,9 @@ private:
     Velder::Ref<Character> _2dCharacter;
     Velder::Ref<Velder::VelderEntity> _containerInsideMentor;
     Velder::Ref<Velder::Image> _tapToContinueButton;
+    /// Whether Orin's picture, a bust cut flat below his hands, stands on the screen's bottom edge wherever a lesson
+    /// puts him across, rather than at the lesson's height (template).
+    bool _mentorOnTheBottomEdge = false;
     /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
 

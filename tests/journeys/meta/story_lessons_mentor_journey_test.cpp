@@ -1,0 +1,78 @@
+#include "meta_game_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::Describe;
+using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
+using Testing::ShapeName;
+
+class StoryLessonsMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {
+protected:
+    /// Orin's picture, a bust cut flat below his hands, stands with that edge on the screen's bottom edge; he and his
+    /// bubble stand whole on the screen, the bubble clear of the Play button, with the tap hint at its foot.
+    static void ExpectTheMentorOnTheBottomEdge(const std::string& lesson) {
+        const Ref<VelderEntity> picture = Only("TutorialScreenView/Mentor/Character");
+        const Ref<VelderEntity> bubble = Only("TutorialScreenView/Mentor/Bubble");
+        const Ref<VelderEntity> play = Only("BattleButton");
+        ASSERT_TRUE(picture && bubble && play) << lesson;
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const Rect standing = OnScreen(picture);
+        EXPECT_LE(std::abs(standing.y), 1.0f) << "the picture " << Describe(standing) << " in " << lesson;
+        EXPECT_EQ(screen.Intersection(standing), standing) << Describe(standing) << " in " << lesson;
+        const Rect speech = OnScreen(bubble);
+        EXPECT_EQ(screen.Intersection(speech), speech) << Describe(speech) << " in " << lesson;
+        EXPECT_FALSE(speech.Overlaps(OnScreen(play)))
+            << "the bubble " << Describe(speech) << " over Play " << Describe(OnScreen(play)) << " in " << lesson;
+        if (const Ref<VelderEntity> hint = Only("TapToContinue")) {
+            EXPECT_EQ(speech.Intersection(OnScreen(hint)), OnScreen(hint)) << "the hint in " << lesson;
+        }
+    }
+};
+
+} // namespace
+
+// The story map's first lessons, the welcome and the missions lesson after the first level, stand their mentor on
+// the screen's bottom edge, across and upright; he had floated at a third of the screen's height, the flat foot of
+// his picture in mid-air.
+TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    ExpectTheMentorOnTheBottomEdge("the welcome");
+    for (int line = 0; line < 3; ++line) {
+        game.Tap("TapArea");
+        game.Run(1);
+    }
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    game.Tap("LevelStartPopup/Play");
+    game.Run(4);
+    game.Autoplay();
+    game.Wait("WinPopup/Continue");
+    game.Tap("WinPopup/Continue");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    ExpectTheMentorOnTheBottomEdge("the missions lesson");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
+                         ::testing::Values(Vector2{1366, 768}, Vector2{1920, 1080}, Vector2{1280, 720},
+                                           Vector2{720, 1280}, Vector2{1536, 2048}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
