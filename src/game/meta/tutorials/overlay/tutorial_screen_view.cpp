@@ -544,12 +544,17 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     if (_mentorOnTheBottomEdge) {
         // Across, the lesson's point is where he stands; the nearest clear place moves him along the bottom edge,
         // and his bubble up from beside him as far as its point moves up.
-        const float height = Screen::Size().y;
-        const auto standAt = [this, height, start = viewport.y](Vector2 place) {
+        const Vector2 screen = Screen::Size();
+        const auto standAt = [this, height = screen.y, start = viewport.y](Vector2 place) {
             StandMentorAt(place, (place.y - start) * height);
             return MentorParts();
         };
-        standAt(NearestClearPlace(viewport, AreasToKeepClear(), standAt));
+        // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them.
+        std::vector<Rect> areas = AreasToKeepClear();
+        const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
+        areas.insert(areas.end(), {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
+                                   Rect{0, screen.y - margin, screen.x, margin}});
+        standAt(NearestClearPlace(viewport, areas, standAt));
         return;
     }
     // A lesson's point low enough for him below a wide screen's islands can leave his feet, or the bubble that stands
