@@ -108,7 +108,8 @@ void MapManager::OnStartGame() {
     if (hub->TutorialManager) {
         hub->TutorialManager->ReopenLessonsOfUnpaidMissions();
     }
-    if (!hub->TutorialManager || !hub->TutorialManager->CheckTutorialsToThrow()) {
+    if (!hub->TutorialManager ||
+        (!hub->TutorialManager->CheckTutorialsToThrow() && !hub->TutorialManager->ResumeLessonAfterPlayedCutscene())) {
         Services::Instance()->StartRoutine(CheckNews());
     }
     if (hub->AudioManager) {

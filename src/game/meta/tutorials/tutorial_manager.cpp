@@ -145,6 +145,31 @@ void TutorialManager::ReopenLessonsOfUnpaidMissions() {
     }
 }
 
+bool TutorialManager::ResumeLessonAfterPlayedCutscene() {
+    const Ref<PlayerManager> hub = _playerManager;
+    const Ref<PlayerModel> player = hub ? Ref<PlayerModel>(hub->PlayerModel) : nullptr;
+    if (!player || !player->Missions || !_tutorialsConfig) {
+        return false;
+    }
+    for (const Ref<MissionModel>& mission : player->Missions->Missions()) {
+        if (!mission || !mission->TypeModel || mission->Completed() || mission->CurrentStep == 0) {
+            continue;
+        }
+        const std::string played = mission->TypeModel->CutsceneNameByIdx(mission->CurrentStep - 1);
+        for (const auto& [name, trigger] : *_tutorialsConfig) {
+            // A lesson that comes back after each time it is done waits for its cutscene to play again.
+            if (!played.empty() && trigger->Trigger == TriggerType::TRIGGER_AFTER_CUTSCENE && trigger->Enabled &&
+                trigger->TriggerAfterCutscene == played && trigger->PersistId < TutorialModel::kFirstRepeatingId &&
+                !IsTutorialCompleted(trigger->PersistId)) {
+                _cutSceneExecuted = played;
+                InitTutorial(trigger->TutorialStepTab);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool TutorialManager::CheckTutorialsToThrow() {
     bool started = CheckTutorials(TriggerType::IN_MAP);
     if (!started) {

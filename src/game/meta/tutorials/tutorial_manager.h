@@ -69,6 +69,11 @@ public:
     /// to it would never come back, with the missions' button still locked; such a lesson, when it is the one done
     /// last, is forgotten, to run again.
     void ReopenLessonsOfUnpaidMissions();
+    /// At the map's start: a lesson that a mission's cutscene leads to starts as that cutscene ends, and is saved as
+    /// done only at its own end. After a quit in between, the cutscene, counted, never plays again; while its mission
+    /// is not finished, the lesson that follows the cutscene that the mission played last starts now, as it would
+    /// have then. Says whether it started one.
+    bool ResumeLessonAfterPlayedCutscene();
     /// These say whether a trigger passed. Its tutorial replaces the running one. The first also counts the lives
     /// popup, which it opens when no tutorial starts and the player has just run out of lives.
     bool CheckTutorialsToThrow();
