@@ -465,12 +465,16 @@ TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARest
 }
 
 TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTheMissionsTabThenDoes) {
-    // The camp's mission is done and waits for the list to play its completion.
+    // The camp's mission is done and waits for the list to play its completion; the lesson that its cutscene leads
+    // to points the player at the dragons button.
     const std::string missions =
         SavedMissions({}, R"({"id": 1, "current_step": 1, "pending_progress": true, "new": false})");
     const std::string shown = Play("wait Accept\n"
                                    "tap Accept\n"
-                                   "wait WyrmhallButton\n"
+                                   "wait Mentor/Bubble/Text\n"
+                                   "run 1\n"
+                                   "tap TapArea\n"
+                                   "run 1\n"
                                    "tap WyrmhallButton\n"
                                    "wait Missions\n"
                                    "run 1\n"
