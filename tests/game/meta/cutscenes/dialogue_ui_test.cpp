@@ -405,4 +405,33 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
     stack->PopImmediate();
 }
 
+// Over the dragons map's HUD the banner comes down below the resource bar, further where the bar's counters take two
+// rows, as on upright phones and tablets. A screen a pixel taller than wide still has them in one row, as a square one
+// does, and the banner stands where it stands there: it had jumped ninety units lower as soon as height passed width.
+TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTakes) {
+    OpenMap(Player(""));
+    const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
+    RunFrames(1);
+    const Ref<RectTransform> banner = ui->GetTransform()->Find("Mission").As<RectTransform>();
+    const float rest = banner->AnchoredPosition().y;
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const auto drop = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        ui->SetCoreMission(missions->GetMissionById(102), false);
+        RunSeconds(1);
+        const float down = rest - banner->AnchoredPosition().y;
+        RunSeconds(2);
+        return down;
+    };
+    const float square = drop(1000, 1000);
+    EXPECT_FLOAT_EQ(square, 450);
+    for (const auto& [width, height] : {std::pair{1001, 1000}, {1000, 1001}, {999, 1000}}) {
+        EXPECT_NEAR(drop(width, height), square, 1) << width << "x" << height;
+    }
+    for (const auto& [width, height] : {std::pair{900, 1000}, {1536, 2048}, {720, 1280}}) {
+        EXPECT_FLOAT_EQ(drop(width, height), 540) << width << "x" << height;
+    }
+    EXPECT_FLOAT_EQ(drop(1280, 720), 450);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -68,6 +69,20 @@ void DrawUnderTheResourceBar(const Ref<Canvas>& banner) {
     banner->SetWorldCamera(hudCanvas->WorldCamera());
     banner->SetSortingLayerId(hudCanvas->SortingLayerId());
     banner->SetSortingOrder(OrderUnderTheResourceBar);
+}
+
+/// The dragons map's resource bar puts its counters in one row, or in two where one row does not fit between the
+/// corners' buttons: on phones and tablets held upright, but not on a screen a little taller than wide, whose HUD has
+/// only begun to grow to its upright size. Without the bar, an upright screen counts as two rows.
+bool BarTakesTwoRows() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    const Ref<Transform> bar = hud ? hud->GetTransform()->Find("ResourceBar") : nullptr;
+    const Ref<GridLayoutGroup> grid = bar ? bar->Entity()->GetComponent<GridLayoutGroup>() : nullptr;
+    if (!grid) {
+        return Screen::Height() > Screen::Width();
+    }
+    return grid->PreferredSize(1) >= 2 * grid->CellSize().y;
 }
 
 } // namespace
@@ -163,16 +178,16 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     if (overMapHud) {
         DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
     }
-    bool upright = Screen::Height() > Screen::Width();
-    SlideTo(ShownY(overMapHud, upright));
+    float shownY = ShownY(overMapHud);
+    SlideTo(shownY);
     bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
-        // A screen turned while the banner shows brings the bar's other rows: the banner moves to stand clear of them.
-        if (const bool turned = Screen::Height() > Screen::Width(); turned != upright) {
-            upright = turned;
+        // A screen turned while the banner shows can bring the bar's other row: the banner moves to stand clear of it.
+        if (const float turned = ShownY(overMapHud); turned != shownY) {
+            shownY = turned;
             Tweens::KillAllOf(GetTransform());
-            SlideTo(ShownY(overMapHud, upright));
+            SlideTo(shownY);
         }
         // The mentor or a popup came up while the banner was down: it goes back up, and comes down again first, and
         // for its full time, once they are gone.
@@ -199,9 +214,11 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     co_yield WaitSeconds(_transitionTime);
 }
 
-float UIMissionTimelineController::ShownY(bool overMapHud, bool upright) const {
-    const float overHud = upright ? _offsetMovementCoreUpright : _offsetMovementCore;
-    return _localPositionNotification.y - (overMapHud ? overHud : _offsetMovement);
+float UIMissionTimelineController::ShownY(bool overMapHud) const {
+    if (!overMapHud) {
+        return _localPositionNotification.y - _offsetMovement;
+    }
+    return _localPositionNotification.y - (BarTakesTwoRows() ? _offsetMovementCoreUpright : _offsetMovementCore);
 }
 
 void UIMissionTimelineController::SlideTo(float y) {

@@ -43,7 +43,7 @@ private:
     void ShowTexts(const MissionInfo& info);
     Velder::Routine ShowMission(MissionInfo info);
     /// Where the banner stands while it shows: over the dragons map's HUD, below the resource bar's rows.
-    float ShownY(bool overMapHud, bool upright) const;
+    float ShownY(bool overMapHud) const;
     void SlideTo(float y);
     /// Back at its rest position at once, above the screen.
     void PutBack();
@@ -70,7 +70,8 @@ private:
     /// On the dragons map the banner shows over the map's HUD, not in a cutscene's letterbox, so it comes down
     /// further, below the resource bar.
     float _offsetMovementCore = 320;
-    /// The same on an upright screen, where the resource bar's counters take two rows and reach further down.
+    /// The same while the resource bar's counters take two rows and reach further down, as on upright phones and
+    /// tablets; a screen just taller than wide still has them in one row.
     float _offsetMovementCoreUpright = 320;
     float _transitionTime = 0.5f;
 
