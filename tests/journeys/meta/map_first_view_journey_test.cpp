@@ -19,11 +19,13 @@
 #include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
+#include "game/meta/map/camera/camera_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,27 @@ Extent IslandOnScreen(const Ref<VelderEntity>& island) {
         }
     }
     return extent;
+}
+
+/// Expects each of the story map's islands that comes into view to show whole, none cut at an edge; gives how many do.
+int CountTheStoryIslandsInViewWhole(const std::string& shape) {
+    const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+    int whole = 0;
+    for (const char* path : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
+        const Ref<VelderEntity> ground = Only(path);
+        EXPECT_TRUE(ground) << path;
+        if (!ground) {
+            continue;
+        }
+        const Rect island = IslandOnScreen(ground).Area();
+        if (!island.Overlaps(screen)) {
+            continue;
+        }
+        EXPECT_TRUE(screen.Contains(island.Min()) && screen.Contains(island.Max()))
+            << path << " cut at " << Testing::Describe(island) << " at " << shape;
+        ++whole;
+    }
+    return whole;
 }
 
 /// The first island of the dragons map with its buildings and the dragons over it.
@@ -179,20 +202,7 @@ TEST_F(MetaGameJourney, TheStoryMapShowsEachIslandInViewWholeOnUprightScreens) {
         Screen::SetResolution(width, height);
         game.Run(1);
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
-        int whole = 0;
-        for (const char* path : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
-            const Ref<VelderEntity> ground = Only(path);
-            ASSERT_TRUE(ground) << path;
-            const Rect island = IslandOnScreen(ground).Area();
-            if (!island.Overlaps(screen)) {
-                continue;
-            }
-            EXPECT_TRUE(screen.Contains(island.Min()) && screen.Contains(island.Max()))
-                << path << " cut at " << Testing::Describe(island) << " at " << shape;
-            ++whole;
-        }
-        EXPECT_GE(whole, 1) << shape;
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 1) << shape;
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
@@ -777,32 +787,45 @@ TEST_F(MetaGameJourney, TheDragonsMapOpensWhereACutsceneLeftTheCameraAsItWasLeft
 
 namespace {
 
-class StoryCutsceneEndJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+class StoryCutsceneEndJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {
+protected:
+    /// Plays the first mission's cutscene on a window of the test's shape, through its three lines, back to the map;
+    /// gives the view of its last line.
+    CameraView PlayTheFirstMissionsCutscene() {
+        windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+        GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
+        game.Tap("Accept");
+        game.Wait("BattleButton");
+        game.Run(1);
+        game.Tap("WyrmhallButton");
+        game.Tap("Missions");
+        game.Tap("mission_button_1");
+        CameraView last;
+        for (int line = 0; line < 3; ++line) {
+            game.WaitForLine();
+            last = CameraView::Now();
+            game.Tap(Vector2{10, 10});
+        }
+        game.Wait("BattleButton");
+        game.Run(1);
+        return last;
+    }
+};
+
+std::string ScreenName(const ::testing::TestParamInfo<Vector2>& screen) {
+    return Testing::ShapeName(screen.param);
+}
+
+class StoryCutsceneEndOnATabletJourney : public StoryCutsceneEndJourney {};
 
 } // namespace
 
 // The story map comes back from a cutscene on the view that the cutscene ended on, within the limits that a pan keeps,
 // with the first island whole: upright the end of the first mission's cutscene, on the nest, took the view aside by
 // the upright picture's shift, a third of the screen, and the island showed cut at the right edge. It stands where the
-// last line left it, as large as the map's own framing shows the world: a tablet, which sees the framed width whole,
-// sees it from there.
+// last line left it, as large as the map's own framing shows the world.
 TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
-    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(1);
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Tap("mission_button_1");
-    CameraView last;
-    for (int line = 0; line < 3; ++line) {
-        game.WaitForLine();
-        last = CameraView::Now();
-        game.Tap(Vector2{10, 10});
-    }
-    game.Wait("BattleButton");
-    game.Run(1);
+    const CameraView last = PlayTheFirstMissionsCutscene();
     EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view";
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras && cameras->CurrentCamera());
@@ -813,15 +836,34 @@ TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslan
     const Rect island = IslandOnScreen(ground).Area();
     const Rect screen = Rect::MinMax({}, Screen::Size());
     EXPECT_EQ(screen.Intersection(island), island) << "the first island at " << Testing::Describe(island);
-    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndJourney,
-                         ::testing::Values(Vector2{720, 1280}, Vector2{1080, 1920}, Vector2{768, 1024},
-                                           Vector2{1280, 720}, Vector2{1024, 768}),
-                         [](const ::testing::TestParamInfo<Vector2>& screen) {
-                             return Testing::ShapeName(screen.param);
-                         });
+                         ::testing::Values(Vector2{720, 1280}, Vector2{1080, 1920}, Vector2{1280, 720},
+                                           Vector2{1024, 768}),
+                         ScreenName);
+
+// A tablet held upright sees the map's whole framed width, and from the view that the cutscene ended on, composed for
+// a square screen's width, it showed the second island cut at the right edge and the snowy one at the left: the
+// camera glides back to the map's own view, each island in it whole, the first two among them, within the limits
+// that a pan keeps, and keeps it for the next start.
+TEST_P(StoryCutsceneEndOnATabletJourney, GlidesBackToTheMapsOwnViewWithEachIslandInItWhole) {
+    const CameraView last = PlayTheFirstMissionsCutscene();
+    EXPECT_GT(last.DistanceNow(), 0.01f) << "stayed on the last line's view";
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_FALSE(cameras->InTransition());
+    EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f);
+    // The next start opens on it.
+    const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
+    EXPECT_LT((saved->Position - CameraView::Now().position).Magnitude(), 0.01f);
+    EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(GetParam())), 2);
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndOnATabletJourney,
+                         ::testing::Values(Vector2{1536, 2048}, Vector2{800, 1280}, Vector2{768, 1024}), ScreenName);
 
 namespace {
 

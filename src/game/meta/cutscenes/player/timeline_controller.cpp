@@ -42,6 +42,9 @@ using Tessaro::GUIControl::UIStackController;
 
 namespace {
 
+/// How long the camera takes back to the map's own view after a cutscene.
+constexpr float kBackToTheMapSeconds = 0.8f;
+
 void StartPuzzleLevel() {
     LevelAssistant::PlayLevel(Services::Resolve<PlayerModel>()->Level + 1, TrackStrings::kNormal);
 }
@@ -274,6 +277,12 @@ void TimelineController::RestoreMap() {
     }
     Cameras()->SetSquareUpright(false);
     ActiveMainCamera();
+    // A tablet held upright shows the map's whole framed width, and from the view that the cutscene composed for a
+    // square screen's width the islands at its sides stood cut: the camera glides back to the map's own view, which
+    // the next start opens on.
+    if (Cameras()->ShowsTheFramedWidthUpright()) {
+        Cameras()->ReturnToOwnView(kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
+    }
 }
 
 void TimelineController::SaveTimelineObjects() const {

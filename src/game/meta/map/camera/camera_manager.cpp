@@ -337,6 +337,14 @@ CameraManager::View CameraManager::CurrentView() const {
     return {cameraObject->GetTransform()->Position(), cameraObject->GetComponent<Camera>()->orthographicSize, _framing};
 }
 
+bool CameraManager::ShowsTheFramedWidthUpright() const {
+    const float aspect = Screen::Aspect();
+    // The framed shape is written to four decimals.
+    constexpr float kWidthTolerance = 1e-3f;
+    return _framedAspect > 1 && aspect > 0 && aspect < 1 &&
+           ShapeFraming(aspect).widening * aspect >= _framedAspect - kWidthTolerance;
+}
+
 float CameraManager::FittedSize(float framedSize) const {
     // The framed shape is written to four decimals: a screen of that shape keeps the size as it stands.
     constexpr float kFramedShapeTolerance = 1e-4f;
@@ -372,6 +380,9 @@ void CameraManager::OnEnable() {
             }
         }
     }
+    if (_ownView.size <= 0) {
+        _ownView = CurrentView();
+    }
     _openedOnSavedPose = RestoreSavedCamera();
     _usualView = CurrentView();
 }
@@ -380,11 +391,16 @@ void CameraManager::Start() {
     // The scene's own pose, framed for this screen, can reach past the limits that a pan keeps, and the first pan
     // would jump back inside them. The controller has woken by now.
     const Ref<BaseCameraController> controller = CurrentCamera();
-    if (_openedOnSavedPose || !controller || InTransition()) {
+    if (!controller || InTransition()) {
+        return;
+    }
+    if (_openedOnSavedPose) {
+        _ownView.position = controller->ClampPositionInsideBounds(_ownView.position);
         return;
     }
     controller->KeepInsideBounds();
     _usualView = CurrentView();
+    _ownView = _usualView;
 }
 
 bool CameraManager::RestoreSavedCamera() {

@@ -100,6 +100,15 @@ public:
                            Velder::Callback<> onCutShort = {}) {
         FlyBackTo(_usualView, duration, delay, std::move(callback), std::move(onCutShort));
     }
+    /// Whether the map's own framing, on the screen as it is now, shows the framed picture's whole width on an
+    /// upright screen, as a tablet held upright does.
+    bool ShowsTheFramedWidthUpright() const;
+    /// Flies back to the map's own view, refitted to the screen's shape: the one that it opened with, or, where it
+    /// opened on a view that a cutscene left, the one that the scene frames within the limits that a pan keeps.
+    void ReturnToOwnView(float duration, float delay, Velder::Callback<> callback = {},
+                         Velder::Callback<> onCutShort = {}) {
+        FlyBackTo(_ownView, duration, delay, std::move(callback), std::move(onCutShort));
+    }
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
@@ -165,6 +174,8 @@ private:
     float _initialFov = 0;
     /// The view that the map opened with.
     View _usualView;
+    /// The view that the scene frames for the map, as it would have opened without a pose that a cutscene left.
+    View _ownView;
     /// The map opened where a cutscene left the camera, which keeps that pose as it is.
     bool _openedOnSavedPose = false;
     /// Where the running flight goes. A flight back to a view goes where the framing moves that view; any other keeps
