@@ -98,6 +98,9 @@ Ref<Animator> PopupTargetIsReached::MakeDragon(int id, const Ref<ZarnAnimationPa
     transform->SetLocalRotation(Quaternion::Identity);
     transform->SetLocalScale(transform->LocalScale() * (parent->LocalScale().x * kScaleDragon));
     transform->SetLocalPosition({0, 0, -kOffsetBackward});
+    // The camera of the popup's canvas draws only flat pictures: the dragon's place joins the popup's 3D content, so
+    // that the interface's camera for models draws it above the canvas, as every screen's dragons are drawn.
+    Add3DContainer(parent->Entity());
     return model->GetComponentInChildren<Animator>(true);
 }
 

@@ -1,10 +1,16 @@
 #include "../../meta/dragons/dragon_hub_test.h"
 #include "engine/animation/animator.h"
+#include "engine/render/renderers/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
+#include "support/screen_extent.h"
+
+#include <algorithm>
+#include <string>
 
 using namespace Velder;
 
@@ -70,6 +76,45 @@ TEST_P(WinPopupDragonsTest, TheDragonsCheerInTheOrderTheyFlewIn) {
     EXPECT_FALSE(right->IsInState("LevelUp"));
     RunSeconds(0.3f);
     EXPECT_TRUE(right->IsInState("LevelUp"));
+}
+
+TEST_P(WinPopupDragonsTest, TheCheeringDragonsAreDrawnWholeBesideTheTitleAtEveryShape) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    popup->Init(stack, hub, nullptr, 7);
+    // Both have flown in and begun to cheer.
+    RunSeconds(1.55f);
+    Shoot(std::string("target_reached_") + GetParam().core, {{1280, 720}, {720, 1280}});
+    const Ref<Transform> title = popup->GetTransform()->Find("Title");
+    for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}, Size{1024, 768}, Size{2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const float shorter = static_cast<float>(std::min(width, height));
+        const Rect ribbon = Testing::DrawnUiArea(title->Entity());
+        for (const char* side : {"DragonLeft", "DragonRight"}) {
+            const Ref<VelderEntity> place = popup->GetTransform()->Find(side)->Entity();
+            const auto parts = place->GetComponentsInChildren<Renderer>();
+            ASSERT_FALSE(parts.empty()) << side;
+            const Ref<Camera> drawer = CameraDrawing(parts.front()->Entity());
+            ASSERT_TRUE(drawer) << side << " is on a layer that no camera draws at " << shape;
+            for (const Ref<Renderer>& part : parts) {
+                EXPECT_EQ(CameraDrawing(part->Entity()), drawer) << side;
+            }
+            Testing::Extent drawn{drawer};
+            drawn.AddDrawn(place);
+            const Rect area = drawn.Area();
+            EXPECT_GE(area.x, 0) << side << " at " << shape;
+            EXPECT_LE(area.XMax(), static_cast<float>(width)) << side << " at " << shape;
+            EXPECT_GE(area.y, 0) << side << " at " << shape;
+            EXPECT_LE(area.YMax(), static_cast<float>(height)) << side << " at " << shape;
+            EXPECT_GT(area.height, 0.2f * shorter) << side << " at " << shape;
+            EXPECT_LT(area.height, 0.6f * shorter) << side << " at " << shape;
+            // Each on its own side of the title, neither hiding its words.
+            const bool left = std::string(side) == "DragonLeft";
+            EXPECT_EQ(area.Center().x < ribbon.Center().x, left) << side << " at " << shape;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WinPopupDragonsTest,
