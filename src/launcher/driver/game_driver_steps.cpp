@@ -12,6 +12,7 @@
 #include "game/match3/session/session_info.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Velder;
 
@@ -122,12 +123,22 @@ void GameDriver::Autoplay(std::optional<float> seconds) {
     _autoplayedRule = session->rule.As<Object>();
     // The player plays only while this step runs: what waits for a tap, or the end of its time, is left to the next
     // step, as a player's hands leave the board.
-    const RoutineHandle playing = session->rule->StartRoutine(player->Work(session));
+    // It stops however the wait ends, a frame's error included, so that no later step finds it still playing.
+    class StopsPlaying {
+    public:
+        explicit StopsPlaying(RoutineHandle playing) : _playing(std::move(playing)) {}
+        StopsPlaying(const StopsPlaying&) = delete;
+        StopsPlaying& operator=(const StopsPlaying&) = delete;
+        ~StopsPlaying() { _playing.Stop(); }
+
+    private:
+        RoutineHandle _playing;
+    };
+    const StopsPlaying playing(session->rule->StartRoutine(player->Work(session)));
     const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
     const auto top = stack ? stack->Top() : nullptr;
     const Ref<Object> before = top ? top->Controller.As<Object>() : nullptr;
     const bool asked = RunUntil([&] { return AwaitsTap(stack, before); }, seconds.value_or(AutoplaySeconds));
-    playing.Stop();
     if (!asked && !seconds) {
         throw Failure("autoplay: nothing asked for a tap within 10 minutes of play");
     }
