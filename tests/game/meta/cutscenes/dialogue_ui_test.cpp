@@ -1,5 +1,6 @@
 #include "../../languages.h"
 #include "engine/assets/resources.h"
+#include "engine/core/maths/geometry.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
@@ -16,7 +17,9 @@
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
@@ -27,6 +30,8 @@
 
 #include "../buildings/core_map_fixture.h"
 #include "support/screen_extent.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -406,8 +411,10 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
 }
 
 // Over the dragons map's HUD the banner comes down below the resource bar, further where the bar's counters take two
-// rows, as on upright phones and tablets. A screen a pixel taller than wide still has them in one row, as a square one
-// does, and the banner stands where it stands there: it had jumped ninety units lower as soon as height passed width.
+// rows, as on upright phones and tablets, and clear of what stands below the lives heart: "Full", or the time to the
+// next life, whose foot the banner's ribbon had covered. A screen a pixel taller than wide still has them in one row,
+// as a square one does, and the banner stands where it stands there: it had jumped ninety units lower as soon as
+// height passed width.
 TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTakes) {
     OpenMap(Player(""));
     const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
@@ -415,23 +422,34 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
     const Ref<RectTransform> banner = ui->GetTransform()->Find("Mission").As<RectTransform>();
     const float rest = banner->AnchoredPosition().y;
     const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const Ref<Transform> lives = hub->MapCoreManager->HUDTileMap->GetTransform()->Find("ResourceBar/Lives");
+    ASSERT_TRUE(lives);
     const auto drop = [&](int width, int height) {
         Screen::SetResolution(width, height);
         ui->SetCoreMission(missions->GetMissionById(102), false);
         RunSeconds(1);
         const float down = rest - banner->AnchoredPosition().y;
+        // The lowest of the lives counter: its heart, or the time to the next life, or "Full", below it.
+        float foot = Screen::Height();
+        for (const char* part : {"Icon", "Countdown"}) {
+            foot = std::min(foot, RectTransformUtility::ScreenRect(*lives->Find(part).As<RectTransform>()).y);
+        }
+        for (const char* part : {"Mission", "Mission/Ribbon", "Mission/Heading"}) {
+            const Rect drawn = RectTransformUtility::ScreenRect(*ui->GetTransform()->Find(part).As<RectTransform>());
+            EXPECT_LE(drawn.YMax(), foot) << part << " over the lives counter on " << width << "x" << height;
+        }
         RunSeconds(2);
         return down;
     };
     const float square = drop(1000, 1000);
-    EXPECT_FLOAT_EQ(square, 450);
+    EXPECT_FLOAT_EQ(square, 464);
     for (const auto& [width, height] : {std::pair{1001, 1000}, {1000, 1001}, {999, 1000}}) {
         EXPECT_NEAR(drop(width, height), square, 1) << width << "x" << height;
     }
     for (const auto& [width, height] : {std::pair{900, 1000}, {1536, 2048}, {720, 1280}}) {
         EXPECT_FLOAT_EQ(drop(width, height), 540) << width << "x" << height;
     }
-    EXPECT_FLOAT_EQ(drop(1280, 720), 450);
+    EXPECT_FLOAT_EQ(drop(1280, 720), 464);
 }
 
 } // namespace
