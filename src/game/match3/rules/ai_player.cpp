@@ -46,6 +46,33 @@ bool MatchThreeSwapAIPlayer::IsSuitableFor(const Ref<SessionInfo>& session) cons
     return session && session->rule.Is<MatchThreeSwapRule>();
 }
 
+const MatchThreeSwapRule::Move* MatchThreeSwapAIPlayer::ChooseMove(std::vector<MatchThreeSwapRule::Move>& moves,
+                                                                   const std::vector<Ref<ILevelGoal>>& goals) {
+    for (const Ref<ILevelGoal>& goal : goals) {
+        if (!goal || goal->IsComplete()) {
+            continue;
+        }
+        for (MatchThreeSwapRule::Move& move : moves) {
+            for (const Ref<ISlotContent>& content : move.solution->contents) {
+                if (content && content->slot) {
+                    move.solution->potential += goal->GetAssess(content->slot);
+                }
+            }
+        }
+    }
+    const MatchThreeSwapRule::Move* best = nullptr;
+    for (const MatchThreeSwapRule::Move& move : moves) {
+        // The board refuses a swap of a cell that a dialogue keeps from the player.
+        if (!Playable(move.from) || !Playable(move.to)) {
+            continue;
+        }
+        if (!best || move.solution->potential > best->solution->potential) {
+            best = &move;
+        }
+    }
+    return best;
+}
+
 Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
     const Ref<MatchThreeSwapRule> rule = session->rule.As<MatchThreeSwapRule>();
     while (true) {
@@ -59,28 +86,7 @@ Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
             continue;
         }
         std::vector<MatchThreeSwapRule::Move> moves = rule->FindMoves();
-        for (const Ref<ILevelGoal>& goal : SessionInfo::current->GetGoals()) {
-            if (!goal || goal->IsComplete()) {
-                continue;
-            }
-            for (MatchThreeSwapRule::Move& move : moves) {
-                for (const Ref<ISlotContent>& content : move.solution->contents) {
-                    if (content && content->slot) {
-                        move.solution->potential += goal->GetAssess(content->slot);
-                    }
-                }
-            }
-        }
-        const MatchThreeSwapRule::Move* best = nullptr;
-        for (const MatchThreeSwapRule::Move& move : moves) {
-            // The board refuses a swap of a cell that a dialogue keeps from the player.
-            if (!Playable(move.from) || !Playable(move.to)) {
-                continue;
-            }
-            if (!best || move.solution->potential > best->solution->potential) {
-                best = &move;
-            }
-        }
+        const MatchThreeSwapRule::Move* best = ChooseMove(moves, SessionInfo::current->GetGoals());
         if (best) {
             rule->StartRoutine(rule->SwapByPlayerRoutine(Slot::allActive.GetOr(best->from),
                                                          Slot::allActive.GetOr(best->to), Side::Null));

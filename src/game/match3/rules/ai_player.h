@@ -2,10 +2,12 @@
 
 #include "engine/core/object.h"
 #include "engine/scene/routine.h"
+#include "game/match3/rules/match_three_swap_rule.h"
 
 #include <functional>
 #include <vector>
 
+class ILevelGoal;
 class SessionInfo;
 
 /// Plays a level by itself, for tests and for watching.
@@ -24,4 +26,9 @@ class MatchThreeSwapAIPlayer final : public AIPlayer {
 public:
     bool IsSuitableFor(const Velder::Ref<SessionInfo>& session) const override;
     Velder::Routine Work(Velder::Ref<SessionInfo> session) override;
+
+    /// Adds to each move's solution what its pieces' cells are worth to the goals still open, and gives the move of
+    /// the highest worth, the first of equals, among those whose cells take a tap; null when there is none.
+    static const MatchThreeSwapRule::Move* ChooseMove(std::vector<MatchThreeSwapRule::Move>& moves,
+                                                      const std::vector<Velder::Ref<ILevelGoal>>& goals);
 };
