@@ -517,10 +517,13 @@ long Unconsumed(const Paths& paths) {
                 try {
                     driver.Tap("BattleButton");
                     driver.Tap("LevelStartPopup/Play");
-                    // Starts the automatic player, which plays on below.
-                    driver.Autoplay(0.f);
-                    met = driver.RunUntil([] { return GoalsMet() || Shows("BuyMoreMovesPopup") || Shows("WinPopup"); },
-                                          600);
+                    // The automatic player plays only while it is asked to, so it is asked a second at a time,
+                    // for ten minutes of game time at most, until the goals are met or the level asks something.
+                    const auto ended = [] { return GoalsMet() || Shows("BuyMoreMovesPopup") || Shows("WinPopup"); };
+                    for (int second = 0; second < 600 && !ended(); ++second) {
+                        driver.Autoplay(1.f);
+                    }
+                    met = ended();
                 } catch (const GameDriver::Failure& failure) {
                     recent.push_back(std::string("the level could not be played: ") + failure.what());
                 }
@@ -725,6 +728,11 @@ int RunKills(const KillRun& run) {
         std::cout << "levels won before a kill: " << wins.size()
                   << ", each with its books and its end counted once by the server; " << again
                   << " of those ends came again and were not counted twice\n";
+        // A run of won levels only that won none has tested nothing of what it is for.
+        if (run.only == "won" && wins.empty()) {
+            std::cerr << "soak: " << run.variant << " seed " << run.seed << ": no level was won before a kill\n";
+            status = EXIT_FAILURE;
+        }
     }
     if (status == EXIT_SUCCESS) {
         fs::remove_all(paths.root);
