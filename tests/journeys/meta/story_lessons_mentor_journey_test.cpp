@@ -23,19 +23,20 @@ using Testing::ShapeName;
 class StoryLessonsMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {
 protected:
     /// Orin's picture, a bust cut flat below his hands, stands with that edge on the screen's bottom edge; he and his
-    /// bubble stand whole on the screen, the bubble clear of the Play button, with the tap hint at its foot.
+    /// bubble stand whole on the screen, the bubble clear of the Play button where it shows, with the tap hint at its
+    /// foot.
     static void ExpectTheMentorOnTheBottomEdge(const std::string& lesson) {
-        const Ref<VelderEntity> picture = Only("TutorialScreenView/Mentor/Character");
-        const Ref<VelderEntity> bubble = Only("TutorialScreenView/Mentor/Bubble");
+        const Ref<VelderEntity> picture = Only("Mentor/Character");
+        const Ref<VelderEntity> bubble = Only("Mentor/Bubble");
         const Ref<VelderEntity> play = Only("BattleButton");
-        ASSERT_TRUE(picture && bubble && play) << lesson;
+        ASSERT_TRUE(picture && bubble) << lesson;
         const Rect screen = Rect::MinMax({}, Screen::Size());
         const Rect standing = OnScreen(picture);
         EXPECT_LE(std::abs(standing.y), 1.0f) << "the picture " << Describe(standing) << " in " << lesson;
         EXPECT_EQ(screen.Intersection(standing), standing) << Describe(standing) << " in " << lesson;
         const Rect speech = OnScreen(bubble);
         EXPECT_EQ(screen.Intersection(speech), speech) << Describe(speech) << " in " << lesson;
-        EXPECT_FALSE(speech.Overlaps(OnScreen(play)))
+        EXPECT_FALSE(play && speech.Overlaps(OnScreen(play)))
             << "the bubble " << Describe(speech) << " over Play " << Describe(OnScreen(play)) << " in " << lesson;
         if (const Ref<VelderEntity> hint = Only("TapToContinue")) {
             EXPECT_EQ(speech.Intersection(OnScreen(hint)), OnScreen(hint)) << "the hint in " << lesson;
@@ -69,6 +70,51 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     ExpectTheMentorOnTheBottomEdge("the missions lesson");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The dragons map's building lessons, the farm's building, its collecting, the dragons button and the feeding, stand
+// their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
+// lesson's own height his picture's flat foot had hung over the map. Upright, the farm's menu and the farm take the
+// bottom of the screen across its width, and for those two lessons he stands above them at the lesson's height.
+TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = Start("dragons");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("TapArea");
+    game.Run(1);
+    WinTheNextLevel(game);
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("MissionsButton");
+    game.Run(1.5f);
+    game.Tap("mission_button_101");
+    game.Run(2.5f);
+    const bool across = GetParam().x > GetParam().y;
+    if (across) {
+        ExpectTheMentorOnTheBottomEdge("the building");
+    }
+    game.Tap("Buy");
+    game.Run(4);
+    if (across) {
+        ExpectTheMentorOnTheBottomEdge("the farm");
+    }
+    game.Tap("TapArea");
+    game.Run(2);
+    game.Tap("Collect");
+    game.Run(1.5f);
+    ExpectTheMentorOnTheBottomEdge("the dragons button");
+    game.Tap("DragonButton");
+    game.Run(1.5f);
+    game.Tap("dragon_view_1");
+    game.Run(1.5f);
+    ExpectTheMentorOnTheBottomEdge("the feeding");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

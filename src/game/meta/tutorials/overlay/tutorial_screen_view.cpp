@@ -555,6 +555,19 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
         areas.insert(areas.end(), {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
                                    Rect{0, screen.y - margin, screen.x, margin}});
         standAt(NearestClearPlace(viewport, areas, standAt));
+        // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
+        // on a narrow upright screen, he stands at the lesson's own height instead.
+        if (AreaCovered(MentorParts(), AreasToKeepClear()) < 1) {
+            return;
+        }
+        if (const Ref<RectTransform> bubble =
+                _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
+            bubble && _mentorSideBySide) {
+            bubble->SetAnchoredPosition(_mentorSideBySide->second);
+        }
+        _mentorOnTheBottomEdge = false;
+        KeepMentorClear(viewport);
+        _mentorOnTheBottomEdge = true;
         return;
     }
     // A lesson's point low enough for him below a wide screen's islands can leave his feet, or the bubble that stands
