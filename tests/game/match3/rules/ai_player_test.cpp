@@ -224,3 +224,23 @@ TEST_F(AIPlayerTest, ThePlayerSwapsTheMoveOfTheBoardAsAPlayerWouldAndPlaysOn) {
     EXPECT_TRUE(swappedTheMove);
     EXPECT_TRUE(RunUntil([&] { return session->design->movesCount == 8; }, 30)) << "it plays on when the board rests";
 }
+
+TEST_F(AIPlayerTest, ThePlayerSwapsOnlyWhileTheRuleWaitsForASwap) {
+    const std::vector<std::string> rows{"RRGRYOBBYB"};
+    SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelDocument(rows, 10, 99, false)));
+    const Ref<SessionInfo> session = SessionInfo::current;
+    session->isPlaying = true;
+    DrawBoard(rows);
+    int swaps = 0;
+    Project::onSwapStart.Add(&listener, [&swaps] { ++swaps; });
+    const Ref<MatchThreeSwapRule> played = session->rule.As<MatchThreeSwapRule>();
+    const Ref<AIPlayer> player = AIPlayer::Create(session);
+    ASSERT_TRUE(played && player);
+    played->mode = PlayingMode::Matching;
+    played->StartRoutine(player->Work(session));
+    RunSeconds(3);
+    EXPECT_EQ(swaps, 0);
+    played->mode = PlayingMode::Wait;
+    RunFrames(2);
+    EXPECT_EQ(swaps, 1);
+}
