@@ -131,19 +131,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Run(1);
     const CameraView usual = CameraView::Now();
     ExpectTheTapHintInTheBubble("the welcome");
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("TapArea");
-    game.Run(1);
-    WinTheNextLevel(game);
-    game.Wait("Mentor/Bubble/Text");
-    game.Run(1);
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("MissionsButton");
-    game.Run(1.5f);
-    game.Tap("mission_button_101");
-    game.Run(2.5f);
+    FromTheWelcomeToTheFirstBuildingLesson(game);
 
     ExpectTheMentorClearOfTheIslandAnd({{"Build", "Buy"}, {"the farm's menu", "GUI_BuildingsMenu_Core/FarmBuild"}},
                                        "the building");

@@ -167,6 +167,24 @@ public:
         game.Wait("BattleButton");
     }
 
+    /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions
+    /// lesson, to the first mission's building lesson.
+    static void FromTheWelcomeToTheFirstBuildingLesson(GameDriver& game) {
+        game.Tap("TapArea");
+        game.Run(1);
+        game.Tap("TapArea");
+        game.Run(1);
+        WinTheNextLevel(game);
+        game.Wait("Mentor/Bubble/Text");
+        game.Run(1);
+        game.Tap("TapArea");
+        game.Run(1);
+        game.Tap("MissionsButton");
+        game.Run(1.5f);
+        game.Tap("mission_button_101");
+        game.Run(2.5f);
+    }
+
     static std::string Read(const fs::path& file) {
         std::stringstream text;
         text << std::ifstream(file).rdbuf();

@@ -83,19 +83,7 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("TapArea");
-    game.Run(1);
-    WinTheNextLevel(game);
-    game.Wait("Mentor/Bubble/Text");
-    game.Run(1);
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("MissionsButton");
-    game.Run(1.5f);
-    game.Tap("mission_button_101");
-    game.Run(2.5f);
+    FromTheWelcomeToTheFirstBuildingLesson(game);
     const bool across = GetParam().x > GetParam().y;
     if (across) {
         ExpectTheMentorOnTheBottomEdge("the building");
