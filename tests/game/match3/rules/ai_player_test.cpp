@@ -6,6 +6,7 @@
 #include "game/match3/rules/ai_player.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
+#include "inert_rule.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,20 +43,9 @@ public:
 VELDER_REGISTER(RatingGoal);
 
 /// A level rule of another kind than swapping.
-class OtherRule final : public LevelRule {
+class OtherRule final : public Testing::InertRule {
 public:
     static void Describe(TypeBuilder<OtherRule>&) {}
-
-    void Control(bool, bool, bool, Vector2) override {}
-    void ClickControl(bool, bool, bool, bool, bool, Vector2) override {}
-    bool IsThereAnyMoves() override { return true; }
-    bool IsThereAnySolutions() override { return false; }
-    bool ThereIsASolution(const Ref<Slot>&) override { return false; }
-    bool IsThereAnySolutions(const std::vector<Ref<Slot>>&) override { return false; }
-    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const ColorNears&,
-                                           GenerationType) override {
-        return colors;
-    }
 };
 VELDER_REGISTER(OtherRule);
 

@@ -1,6 +1,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_assistant.h"
+#include "inert_rule.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -8,22 +9,11 @@ using namespace Velder;
 namespace {
 
 /// A rule that plays nothing: only the coin count after a win is looked at.
-class CountingRule final : public LevelRule {
+class CountingRule final : public Testing::InertRule {
 public:
     static void Describe(TypeBuilder<CountingRule>&) {}
 
     void SetReward(int coins) { _maxCoinsToAdd = coins; }
-
-    void Control(bool, bool, bool, Vector2) override {}
-    void ClickControl(bool, bool, bool, bool, bool, Vector2) override {}
-    bool IsThereAnyMoves() override { return true; }
-    bool IsThereAnySolutions() override { return false; }
-    bool ThereIsASolution(const Ref<Slot>&) override { return false; }
-    bool IsThereAnySolutions(const std::vector<Ref<Slot>>&) override { return false; }
-    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const ColorNears&,
-                                           GenerationType) override {
-        return colors;
-    }
 };
 VELDER_REGISTER(CountingRule);
 
