@@ -1,3 +1,4 @@
+#include "../inert_goal.h"
 #include "../rules_fixture.h"
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/goals/i_level_goal.h"
@@ -19,23 +20,12 @@ using namespace Velder;
 namespace {
 
 /// A goal that values each cell as the test says, and is as complete as it says.
-class RatingGoal final : public ILevelGoal {
+class RatingGoal final : public Testing::InertGoal {
 public:
     static void Describe(TypeBuilder<RatingGoal>&) {}
 
     bool IsComplete() override { return complete; }
-    bool IsFailed() override { return false; }
-    Event<>* GetControlEvent() override { return nullptr; }
-    std::vector<Ref<TargetCounter>> GetCurrentCounters(const Ref<SessionInfo>&) override { return {}; }
-    std::vector<Ref<TargetCounter>> GetCurrentCountersOnGame(const Ref<SessionInfo>&) override { return {}; }
-    std::vector<Ref<TargetCounter>> GetPreviewCounters(const Ref<ILevelGoal>&, const Ref<LevelDesign>&,
-                                                       const Ref<LevelGoalInfo>&, PreviewType) override {
-        return {};
-    }
-    void ShowValue(const Ref<TargetCounter>&) override {}
     int GetAssess(const Ref<Slot>& slot) override { return worth ? worth(slot) : 0; }
-    void Serialize(pugi::xml_node&) override {}
-    void Deserialize(const pugi::xml_node&, const Ref<LevelGoalInfo>&) override {}
 
     std::function<int(const Ref<Slot>&)> worth;
     bool complete = false;

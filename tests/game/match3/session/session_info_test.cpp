@@ -1,4 +1,5 @@
 #include "../board_fixture.h"
+#include "../inert_goal.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/tween/tween_animation.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
@@ -21,29 +22,18 @@ using testing::Pair;
 namespace {
 
 /// A goal that is as complete as the test says, and asks a deep level for a chosen row or column.
-class ScriptedGoal final : public ILevelGoal {
+class ScriptedGoal final : public Testing::InertGoal {
 public:
     static void Describe(TypeBuilder<ScriptedGoal>&) {}
 
     void Initialize() override { ++initialized; }
     bool IsComplete() override { return complete; }
     bool IsFailed() override { return failed; }
-    Event<>* GetControlEvent() override { return nullptr; }
-    std::vector<Ref<TargetCounter>> GetCurrentCounters(const Ref<SessionInfo>&) override { return {}; }
-    std::vector<Ref<TargetCounter>> GetCurrentCountersOnGame(const Ref<SessionInfo>&) override { return {}; }
-    std::vector<Ref<TargetCounter>> GetPreviewCounters(const Ref<ILevelGoal>&, const Ref<LevelDesign>&,
-                                                       const Ref<LevelGoalInfo>&, PreviewType) override {
-        return {};
-    }
     void SetInfo(const Ref<LevelGoalInfo>& info, const Ref<SessionInfo>& session, bool randomizeColors) override {
         setInfo = info;
     }
-    void ShowValue(const Ref<TargetCounter>&) override {}
-    int GetAssess(const Ref<Slot>&) override { return 0; }
     int ChangeDeepIndex() override { return wanted; }
     int ChangeDeepHorizontalIndex() override { return wanted; }
-    void Serialize(pugi::xml_node&) override {}
-    void Deserialize(const pugi::xml_node&, const Ref<LevelGoalInfo>&) override {}
 
     bool complete = false;
     bool failed = false;
