@@ -34,9 +34,15 @@ std::optional<std::string> KeyStore::Get(const std::string& key) const {
 }
 
 void KeyStore::Set(const std::string& key, const std::string& value) const {
-    if (Get(key) != value) {
-        Files::WriteAtomically(PathOf(key), value, Files::Access::OwnerOnly);
+    const std::optional<std::string> old = Get(key);
+    if (old == value) {
+        return;
     }
+    // A folder in the value's place would fail this write and every later one.
+    if (!old) {
+        Files::SetAsideUnreadable(PathOf(key));
+    }
+    Files::WriteAtomically(PathOf(key), value, Files::Access::OwnerOnly);
 }
 
 bool KeyStore::Remove(const std::string& key) const {

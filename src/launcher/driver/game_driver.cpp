@@ -71,6 +71,8 @@ GameDriver::GameDriver(LaunchOptions options)
     }
     _dataDirectory = options.dataDirectory;
 
+    // A folder or an unreadable file in its place would fail every keeping of the clock, at every start.
+    Files::SetAsideUnreadable(ClockFile());
     Time::UseSimulatedClock(ParseDouble(Files::Read(ClockFile()).value_or("")).value_or(FirstStart));
     Host::Transfers::RunInSteps(Time::RealtimeSinceStartup);
     Host::SetEntropySeed(options.seed.value_or(1));

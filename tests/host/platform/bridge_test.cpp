@@ -80,6 +80,21 @@ TEST_F(HostTest, TheAttributeStoreKeepsPrefixesApartAndReportsAFailedWrite) {
     EXPECT_FALSE(store.Call<bool>("contains", "", "p", "k"));
 }
 
+TEST_F(HostTest, AFolderInPlaceOfAValueIsSetAsideOnceAndTheValueKept) {
+    const KeyStore store("device");
+    const std::string path = DataDirectory() + "/keystore/device/id.value";
+    fs::create_directories(path + "/inside");
+    const Testing::LogRecorder log;
+
+    const std::string id = store.GetOrCreateId("id");
+    EXPECT_EQ(KeyStore("device").GetOrCreateId("id"), id);
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_TRUE(fs::is_directory(path + ".damaged/inside"));
+    EXPECT_THAT(log.Messages(LogType::Warning),
+                ElementsAre("Moved " + path + " aside to " + path +
+                            ".damaged: it could not be read, and every save over it would fail"));
+}
+
 TEST_F(HostTest, ALinkReachesTheDesktopAsOneUntouchedArgument) {
     const std::string opener = DataDirectory() + "/xdg-open";
     Files::WriteAtomically(opener, "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"$0.log\"\n");
