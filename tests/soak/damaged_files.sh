@@ -2,8 +2,8 @@
 # Damages each file of a data directory in turn, in each of the ways a disk, a kill or a careless hand leaves one, and
 # starts the game on it: each start either plays on with the progress that the server holds, telling the player when
 # the device cannot keep it, or stops with one line that says what to do; a folder or an unreadable file in the way
-# troubles only the first start that meets it. Root reads any file, so as root the unreadable cases run as another
-# user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
+# troubles only the first start that meets it, and a read-only file is named once a start. Root reads any file, so as
+# root the unreadable cases run as another user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
 set -u
 playtest=$(realpath "${1:?usage: damaged_files.sh PLAYTEST}")
 work=$(mktemp -d)
@@ -26,7 +26,7 @@ start() {
     fi
 }
 for file in $files; do
-    for damage in cut zero garbage empty folder array null unreadable; do
+    for damage in cut zero garbage empty folder array null unreadable readonly; do
         copy="$work/run"
         rm -rf "$copy" && cp -a "$work/base" "$copy"
         target="$copy/$file"
@@ -40,6 +40,7 @@ for file in $files; do
         array) echo '[1, 2]' > "$target" ;;
         null) echo 'null' > "$target" ;;
         unreadable) chmod 000 "$target" && { ((EUID)) || chown -R nobody "$copy"; } ;;
+        readonly) chmod 444 "$target" ;;
         esac
         out=$(start)
         rc=$?
@@ -48,10 +49,17 @@ for file in $files; do
         others=$(grep -E '^\[(Error|Exception)\]' <<< "$out" | grep -vcE '^\[Error\] (Progress|Settings) could not be saved on this device\.')
         # Stopped: one line that says what to do.
         stopped=$(grep -cE '^playtest: .*(, or give another folder with --data-dir|Move it away and start again: .*)$' <<< "$out")
-        # A folder or an unreadable file that the game could set aside troubles that start only.
+        # A folder or an unreadable file that the game could set aside troubles that start only, warnings included.
         again=0
         if [ "$played" = 1 ] && { [ $damage = folder ] || [ $damage = unreadable ]; }; then
-            again=$(start | grep -cE '^\[(Error|Exception)\]')
+            again=$(start | grep -cE '^\[(Warning|Error|Exception)\]')
+        fi
+        # A read-only file is the player's to change: each error about it names it, once.
+        if [ $damage = readonly ]; then
+            again=$(grep -E '^\[Error\]' <<< "$out" | grep -vcF "$target: ")
+            if [ "$(grep -cF "$target: " <<< "$out")" -gt 1 ]; then
+                again=$((again + 1))
+            fi
         fi
         if [ $rc -lt 128 ] && { { [ "$played" = 1 ] && [ "$others" = 0 ] && [ "$again" = 0 ]; } ||
             { [ "$stopped" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ]; }; }; then

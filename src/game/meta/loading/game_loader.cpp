@@ -93,10 +93,24 @@ std::string GameLoader::ResolutionsJsonPath() const {
 void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& document) {
     try {
         FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
-        _savingFails = false;
+        _failingPaths.erase(path);
     } catch (const IOException& problem) {
-        Debug::LogError(Format("Progress could not be saved on this device. {0}", problem.what()));
-        if (!std::exchange(_savingFails, true)) {
+        const bool wasFailing = IsSavingFailing();
+        if (!_failingPaths.insert(path).second) {
+            return;
+        }
+        // Some refusals, such as a read-only file's, do not name the file.
+        std::string reason = problem.what();
+        if (reason.find(path) == std::string::npos) {
+            reason = path + ": " + reason;
+        }
+        if (!reason.ends_with('.')) {
+            reason += '.';
+        }
+        Debug::LogError(Format("Progress could not be saved on this device. {0} Until it can be written, nothing more "
+                               "is saved there.",
+                               reason));
+        if (!wasFailing) {
             SavingFailed.Raise();
         }
     }

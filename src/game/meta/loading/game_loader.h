@@ -5,6 +5,8 @@
 #include "framework/data/attributes/attr_obj_parser.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class ConfigModel;
@@ -62,9 +64,9 @@ public:
     /// For when the device moves to another account, into which the old player must not be merged.
     void SetLocalPlayerAside();
 
-    /// Whether the last write of the device's copy failed, as on a full disk or a read-only folder.
-    bool IsSavingFailing() const { return _savingFails; }
-    /// Raised when the device starts refusing to keep the copy; again only after a write has worked in between.
+    /// Whether the last write of one of the device's copies failed, as on a full disk or a read-only folder.
+    bool IsSavingFailing() const { return !_failingPaths.empty(); }
+    /// Raised when the device starts refusing to keep its copies; again only once every write has worked since.
     Velder::Event<> SavingFailed;
 
     /// Sends the player's state now, if auto-sync is on.
@@ -132,7 +134,8 @@ private:
     Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
     /// In a support session, and between a change of account and the next load, the player file is left alone.
     bool _holdsAnotherPlayer = false;
-    bool _savingFails = false;
+    /// The copies whose last write failed; each is logged when it starts failing, not at every save.
+    std::set<std::string> _failingPaths;
     std::optional<WonLevel> _wonLevel;
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
 };

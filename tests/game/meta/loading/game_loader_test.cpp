@@ -17,6 +17,8 @@
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
+#include <filesystem>
+
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
@@ -154,6 +156,41 @@ TEST_F(GameLoaderTest, AFolderInPlaceOfALocalFileIsSetAsideOnceAndTheFileIsThenK
     EXPECT_TRUE(log.Messages(LogType::Warning).empty());
     EXPECT_EQ(Coins(), 33);
     EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
+}
+
+TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWrittenAgain) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+    const std::string path = loader->PlayerJsonPath();
+    const std::string kept = PlayerFile(loader);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    int raised = 0;
+    const Object listener;
+    loader->SavingFailed.Add(&listener, [&raised] { ++raised; });
+    const std::string refusal = "Progress could not be saved on this device. " + path +
+                                ": Path needs to be writable. Until it can be written, nothing more is saved there.";
+    ExpectLoggedError(refusal);
+    {
+        const Testing::LogRecorder log;
+        for (int save = 0; save < 3; ++save) {
+            loader->OnAutoSync();
+        }
+        EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{refusal});
+    }
+    EXPECT_TRUE(loader->IsSavingFailing());
+    EXPECT_EQ(PlayerFile(loader), kept);
+
+    // Writable again, the copy is kept; a later refusal is news again.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Player()->Resources->Set("c", 44);
+    loader->OnAutoSync();
+    EXPECT_FALSE(loader->IsSavingFailing());
+    EXPECT_NE(PlayerFile(loader).find("44"), std::string::npos);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const Testing::LogRecorder log;
+    loader->OnAutoSync();
+    EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{refusal});
+    EXPECT_EQ(raised, 2);
 }
 
 TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
