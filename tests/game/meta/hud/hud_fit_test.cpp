@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "../../languages.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -22,6 +23,17 @@ using HudFitTest = Testing::GuiTest;
 
 constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {720, 1280},  {1080, 1920}, {1024, 768}, {2560, 1080},
                                            {2048, 1536}, {1536, 2048}, {1280, 800},  {800, 1280}, {540, 960}};
+
+/// The level HUD's bar with the moves and the goals, shown with no level running; none when the HUD lacks it.
+Ref<Transform> ShowTheBoardsBar(const Ref<VelderEntity>& hud) {
+    const Ref<Transform> bar = hud ? hud->GetTransform()->Find("Top/Bar") : nullptr;
+    if (bar) {
+        // The moves' counter reads a running level, which there is none of here.
+        bar->Find("Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
+        bar->Parent()->Entity()->SetActive(true);
+    }
+    return bar;
+}
 
 bool Inside(const Rect& area, int width, int height) {
     return area.x >= -0.5f && area.y >= -0.5f && area.XMax() <= static_cast<float>(width) + 0.5f &&
@@ -99,12 +111,8 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
 // screen's width, the double airplane's planes wait above it: beside it, they had stood over its edge cells.
 TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape) {
     const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
-    ASSERT_TRUE(hud);
-    const Ref<Transform> bar = hud->GetTransform()->Find("Top/Bar");
+    const Ref<Transform> bar = ShowTheBoardsBar(hud);
     ASSERT_TRUE(bar);
-    // The moves' counter reads a running level, which there is none of here.
-    bar->Find("Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
-    bar->Parent()->Entity()->SetActive(true);
     const Ref<Transform> pauseMenu = hud->GetTransform()->Find("DropDownPause");
     pauseMenu->Entity()->SetActive(true);
     const Ref<Transform> board = hud->GetTransform()->Find("Top/FieldArea");
@@ -157,6 +165,22 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
     Screen::SetResolution(1280, 720);
     Destroy(hud);
     RunFrames(1);
+}
+
+// On a 540x960 phone, where the board's bar is drawn smallest against the screen, its words read at 16 pixels or more
+// in every language: Spanish "Movimientos", shrunk into the room that "Moves" has over the count, had read at 13.
+TEST_F(HudFitTest, TheBoardsBarReadsAtSixteenPixelsOnASmallPhoneInEveryLanguage) {
+    Screen::SetResolution(540, 960);
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+        const Ref<Transform> bar = ShowTheBoardsBar(hud);
+        ASSERT_TRUE(bar);
+        RunFrames(2);
+        EXPECT_EQ(Testing::TextsSmallerThan(bar->Entity(), 16), std::vector<std::string>{}) << language;
+        Destroy(hud);
+        RunFrames(1);
+    });
+    Screen::SetResolution(1280, 720);
 }
 
 // The missions' and the news' count badges widen into a pill for a long count, as a booster's does, rather than squeeze

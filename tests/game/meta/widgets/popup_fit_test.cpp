@@ -149,9 +149,10 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
 }
 
 // In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at
-// 15 pixels or more, and at about 16 or more on a phone of 540 pixels, where a window is drawn smallest against the
+// 15 pixels or more, and at 16 or more on a phone of 540 pixels, where a window is drawn smallest against the
 // screen: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning that
-// leaving costs a life is, and upright the warning stands larger, as the cross-promotion's word for a new game does.
+// leaving costs a life is, and upright the warning stands larger, as the cross-promotion's word for a new game and the
+// start popup's "Try again!" and boosters' caption do, which had read at 15.9.
 TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
     Testing::InEachLanguage([&](const std::string& language) {
         for (const auto& [path, framePath] : kPopups) {
@@ -160,7 +161,7 @@ TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanis
                 loading->SetEnabled(false);
             }
             for (const auto& [width, height, smallest] :
-                 {std::tuple{1280, 720, 15.f}, {720, 1280, 15.f}, {540, 960, 15.5f}}) {
+                 {std::tuple{1280, 720, 15.f}, {720, 1280, 15.f}, {540, 960, 16.f}}) {
                 Screen::SetResolution(width, height);
                 RunFrames(2);
                 EXPECT_EQ(Testing::TextsSmallerThan(popup, smallest), std::vector<std::string>{})
