@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "game/match3/board/generators/slot_generator.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
@@ -136,6 +137,15 @@ void ExpectEveryCellInPlayClearOfTheFades(const std::string& shape) {
             EXPECT_TRUE(shared.width < 1 || shared.height < 1)
                 << "the fade at " << Describe(covered) << " covers the cell in play " << position.x << "," << position.y
                 << " at " << Describe(cell) << " at " << shape;
+            // Nor the chute over a cell in play, which stands beyond the cell's edge.
+            for (const Ref<SlotGenerator>& generator : slot->Entity()->GetComponentsInChildren<SlotGenerator>()) {
+                Testing::Extent chute{GameCamera::camera};
+                chute.AddDrawn(generator->Entity());
+                const Rect tinted = covered.Intersection(chute.Area());
+                EXPECT_TRUE(tinted.width < 1 || tinted.height < 1)
+                    << "the fade at " << Describe(covered) << " over the chute of the cell in play " << position.x
+                    << "," << position.y << " at " << Describe(chute.Area()) << " at " << shape;
+            }
         }
     }
     // The rows below the first window of a level that scrolls down lie under a fade.

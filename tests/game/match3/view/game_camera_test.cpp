@@ -141,21 +141,29 @@ TEST_F(GameCameraTest, OutsideADeepLevelEveryMaskIsSwitchedOff) {
 }
 
 TEST_F(GameCameraTest, EachEdgeMaskReachesFromItsEdgeToTheCellsInPlay) {
-    // Eight rows in play of a board sixteen high, seen by a camera 4.6 units high each way and twice as wide.
+    // Eight rows in play in the middle of a board twenty-four high and eight wide, with eight more wide at its right,
+    // seen by a camera 4.6 units high each way and twice as wide.
     const area cells{{0, 8}, {8, 8}};
+    const area grid{{0, 0}, {16, 24}};
     const Vector3 camera{2.8f, 9.2f, -10};
     using enum CameraMask::CameraCorner;
     struct Case {
         CameraMask::CameraCorner corner;
         float reach;
     };
-    for (const Case& test : {Case{TOP, 9.2f + 4.6f - 16 * 0.7f}, Case{BOTTOM, 8 * 0.7f - (9.2f - 4.6f)},
-                             Case{LEFT, 0 - (2.8f - 9.2f)}, Case{RIGHT, 2.8f + 9.2f - 8 * 0.7f}}) {
-        EXPECT_NEAR(CameraMask::Reach(test.corner, cells, 0.7f, camera, 4.6f, 2), test.reach, 1e-5f)
+    // The left edge has no column beyond the cells in play: its mask reaches nowhere, where it had tinted what stands
+    // beside the board.
+    for (const Case& test : {Case{TOP, 9.2f + 4.6f - 16 * 0.7f}, Case{BOTTOM, 8 * 0.7f - (9.2f - 4.6f)}, Case{LEFT, 0},
+                             Case{RIGHT, 2.8f + 9.2f - 8 * 0.7f}}) {
+        EXPECT_NEAR(CameraMask::Reach(test.corner, cells, grid, 0.7f, camera, 4.6f, 2), test.reach, 1e-5f)
             << static_cast<int>(test.corner);
     }
+    // The window at the top of the board leaves the chutes over its first row clear of the top mask, however much of
+    // the sky the view shows above them.
+    EXPECT_EQ(CameraMask::Reach(TOP, {{0, 16}, {8, 8}}, grid, 0.7f, {2.8f, 14, -10}, 4.6f, 2), 0);
+    EXPECT_GT(CameraMask::Reach(BOTTOM, {{0, 16}, {8, 8}}, grid, 0.7f, {2.8f, 14, -10}, 4.6f, 2), 0);
     // Cells that fill the view and more need no mask.
-    EXPECT_EQ(CameraMask::Reach(TOP, {{0, 0}, {8, 30}}, 0.7f, camera, 4.6f, 2), 0);
+    EXPECT_EQ(CameraMask::Reach(TOP, {{0, 0}, {8, 30}}, {{0, 0}, {8, 40}}, 0.7f, camera, 4.6f, 2), 0);
 
     const Ref<VelderEntity> maskEntity = VelderEntity::Create("TopMask");
     const Ref<SpriteRenderer> renderer = maskEntity->AddComponent<SpriteRenderer>();

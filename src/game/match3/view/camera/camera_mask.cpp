@@ -54,15 +54,23 @@ void CameraMask::UpdatePosition(bool iphoneX) {
     GetTransform()->SetPosition({world.x, world.y, kOffsetZ});
 }
 
-float CameraMask::Reach(CameraCorner corner, const area& cells, float slotOffset, Vector3 cameraPosition,
-                        float halfHeight, float aspect) {
-    // Along the axis across the mask's edge: where the view's middle lies, and where the cells begin and end.
+float CameraMask::Reach(CameraCorner corner, const area& cells, const area& grid, float slotOffset,
+                        Vector3 cameraPosition, float halfHeight, float aspect) {
+    // Along the axis across the mask's edge: where the view's middle lies, where the cells begin and end, and where
+    // the board does.
     const bool across = corner == CameraCorner::BOTTOM || corner == CameraCorner::TOP;
+    const int firstCell = across ? cells.position.y : cells.position.x;
+    const int lastCell = firstCell + (across ? cells.size.y : cells.size.x);
+    const int firstOfGrid = across ? grid.position.y : grid.position.x;
+    const int lastOfGrid = firstOfGrid + (across ? grid.size.y : grid.size.x);
+    const bool lowEdge = corner == CameraCorner::LEFT || corner == CameraCorner::BOTTOM;
+    if (lowEdge ? firstCell <= firstOfGrid : lastCell >= lastOfGrid) {
+        return 0;
+    }
     const float middle = across ? cameraPosition.y : cameraPosition.x;
     const float half = across ? halfHeight : halfHeight * aspect;
-    const float first = static_cast<float>(across ? cells.position.y : cells.position.x) * slotOffset;
-    const float last = first + static_cast<float>(across ? cells.size.y : cells.size.x) * slotOffset;
-    const bool lowEdge = corner == CameraCorner::LEFT || corner == CameraCorner::BOTTOM;
+    const float first = static_cast<float>(firstCell) * slotOffset;
+    const float last = static_cast<float>(lastCell) * slotOffset;
     return std::max(lowEdge ? first - (middle - half) : middle + half - last, 0.f);
 }
 

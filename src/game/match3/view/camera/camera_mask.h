@@ -24,9 +24,10 @@ public:
     void UpdatePosition(bool iphoneX);
     /// How far in from its edge a mask must reach, in world units, to end where `cells` begin, for a camera at
     /// `cameraPosition` that sees `halfHeight` above and below its centre and `aspect` times as far to each side;
-    /// never below 0.
-    static float Reach(CameraCorner corner, const area& cells, float slotOffset, Velder::Vector3 cameraPosition,
-                       float halfHeight, float aspect);
+    /// never below 0, and 0 where `cells` reach the edge of the board's whole `grid` on the mask's side, since no
+    /// rows lie beyond them there to be covered, and the chutes over the board's first row stay clear.
+    static float Reach(CameraCorner corner, const area& cells, const area& grid, float slotOffset,
+                       Velder::Vector3 cameraPosition, float halfHeight, float aspect);
     /// Makes the mask reach that far in from its edge: it is centred on the edge and its picture fades out at both
     /// ends, so its width is twice the reach.
     void Fit(float reach);

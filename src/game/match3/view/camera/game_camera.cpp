@@ -318,10 +318,13 @@ void GameCamera::FitMasks() const {
     if (!own) {
         return;
     }
+    const Ref<LevelDesign> design = RunningDesign();
+    const area cells = SessionInfo::CurrentActiveArea();
+    const area grid = design ? design->Area() : cells;
     for (const Ref<CameraMask>& mask : cameraMaskList) {
         if (mask) {
-            mask->Fit(CameraMask::Reach(mask->cameraCorner, SessionInfo::CurrentActiveArea(), SlotOffset(),
-                                        targetPosition, own->orthographicSize, own->Aspect()));
+            mask->Fit(CameraMask::Reach(mask->cameraCorner, cells, grid, SlotOffset(), targetPosition,
+                                        own->orthographicSize, own->Aspect()));
         }
     }
 }
