@@ -112,7 +112,10 @@ void AssetBundleManager::Init(const Ref<Attr>& data) {
         return;
     }
     LoadList(config->AsDic()->Get(RemoteListKey)->AsDic()->Get(RemoteListKey), State().remoteAssetBundlesParsedData);
-    Merge();
+    // An empty server list changes nothing, and merging it would only report the known issues again.
+    if (!State().remoteAssetBundlesParsedData.empty()) {
+        Merge();
+    }
 }
 
 void AssetBundleManager::LoadList(const Ref<Attr>& list, AssetBundlesParsedData& target) {
@@ -247,15 +250,15 @@ Ref<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(const std::strin
         error = Format("Failed parsing bundle {0}", name);
         return nullptr;
     }
+    // A failed dependency is reported even while another one is still on its way.
     for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
-        if (!dependency) {
-            continue;
-        }
-        if (state.downloadingErrors.Contains(dependency->Name)) {
+        if (dependency && state.downloadingErrors.Contains(dependency->Name)) {
             error = state.downloadingErrors[dependency->Name];
             return nullptr;
         }
-        if (!state.loadedAssetBundles.Contains(dependency->Name)) {
+    }
+    for (const Ref<AssetBundleParsedData> dependency : entry->Dependencies) {
+        if (dependency && !state.loadedAssetBundles.Contains(dependency->Name)) {
             return nullptr;
         }
     }

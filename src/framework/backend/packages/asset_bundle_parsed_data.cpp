@@ -34,7 +34,11 @@ std::string ToString(const AssetBundlesParsedData& data) {
 }
 
 std::string Utility::GetPlatformName() {
-    return Velder::Application::Settings().platform == Velder::RuntimePlatform::Android ? "android_etc" : "ios";
+    return GetPlatformForAssetBundles(Velder::Application::Settings().platform);
+}
+
+std::string Utility::GetPlatformForAssetBundles(Velder::RuntimePlatform platform) {
+    return platform == Velder::RuntimePlatform::Android ? "android_etc" : "ios";
 }
 
 } // namespace Tessaro::AssetBundlesClient

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Velder {
+enum class RuntimePlatform;
+}
+
 namespace Tessaro::AssetBundlesClient {
 
 /// One package as a list names it.
@@ -32,6 +36,7 @@ std::string ToString(const AssetBundlesParsedData& data);
 namespace Utility {
 /// "android_etc" on Android and "ios" everywhere else: the folder of the packages built for the platform.
 std::string GetPlatformName();
+std::string GetPlatformForAssetBundles(Velder::RuntimePlatform platform);
 } // namespace Utility
 
 } // namespace Tessaro::AssetBundlesClient

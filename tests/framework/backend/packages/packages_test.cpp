@@ -125,6 +125,60 @@ TEST_F(PackagesTest, AFailedDownloadIsRecordedAndUnsafeOrCircularListsDoNoHarm) 
     EXPECT_THAT(AssetBundleManager::MergedData().GetOr("a")->Dependencies, testing::SizeIs(1));
 }
 
+TEST_F(PackagesTest, AChainOfDependenciesLoadsWholeAndEachPackageKnowsAllThatItNeeds) {
+    Application::Settings().platform = RuntimePlatform::Android;
+    ShipLocally(R"({"local_bundle_data": [{"name": "a", "version": 1, "dependencies": ["b"]},
+                                         {"name": "b", "version": 1, "dependencies": ["c"]},
+                                         {"name": "c", "version": 1}, {"name": ""}]})",
+                "a", "from a");
+    for (const char* name : {"b", "c"}) {
+        Files::WriteAtomically(DataDirectory() + "/streaming/android_etc/" + name, AssetBundle::Pack({}));
+    }
+    manager->Setup();
+    ReceiveRemoteList(R"([{"name": "zero", "version": 0}, {"name": "three", "version": 3}])");
+
+    EXPECT_EQ(ToString(AssetBundleManager::MergedData()),
+              "AssetBundleData: \n- name: a\n- version: 1\n- dependencies: \n\tb\n\tc\n\n"
+              "AssetBundleData: \n- name: b\n- version: 1\n- dependencies: \n\tc\n\n"
+              "AssetBundleData: \n- name: c\n- version: 1\n- dependencies: \n\n"
+              "AssetBundleData: \n- name: three\n- version: 3\n- dependencies: \n\n");
+    EXPECT_TRUE(AssetBundleManager::MergedData().GetOr("three")->RemoteIsNewest);
+
+    EXPECT_EQ(Note("a"), "from a") << "the packages come from the folder of the platform";
+    EXPECT_TRUE(manager->IsAssetBundleDownloaded("b"));
+    EXPECT_TRUE(manager->IsAssetBundleDownloaded("c"));
+    EXPECT_EQ(Utility::GetPlatformForAssetBundles(RuntimePlatform::Android), "android_etc");
+    for (const RuntimePlatform other : {RuntimePlatform::IPhonePlayer, RuntimePlatform::Desktop}) {
+        EXPECT_EQ(Utility::GetPlatformForAssetBundles(other), "ios");
+    }
+}
+
+TEST_F(PackagesTest, AFailedDependencyIsReportedAlsoWhileAnotherIsNotLoaded) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "story", "version": 1, "dependencies": ["art", "music"]},
+                                         {"name": "art", "version": 1}, {"name": "music", "version": 1}]})",
+                "art", "art");
+    Files::WriteAtomically(DataDirectory() + "/streaming/" + Utility::GetPlatformName() + "/story",
+                           AssetBundle::Pack({{"notes/hello.txt", "story"}}));
+    manager->Setup();
+
+    EXPECT_THAT(Note("story"), HasSubstr("Failed downloading bundle music from"));
+    manager->UnloadAssetBundle("art");
+    ASSERT_FALSE(manager->IsAssetBundleDownloaded("art"));
+    std::string error;
+    EXPECT_FALSE(AssetBundleManager::GetLoadedAssetBundle("story", error));
+    EXPECT_THAT(error, HasSubstr("Failed downloading bundle music from"));
+}
+
+TEST_F(PackagesTest, AnEmptyServerListMergesNothingAgain) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "art", "version": 1}]})", "art", "art");
+    manager->Setup();
+    ReceiveRemoteList(R"([{"name": "story", "version": 2, "dependencies": ["art"]}, {"name": "art"}])");
+    ReceiveRemoteList("[]");
+
+    EXPECT_THAT(AssetBundleManager::MergeIssues(), ElementsAre("'Remote:' 'story' - 'Local:' 'art' dependency."));
+    EXPECT_TRUE(AssetBundleManager::MergedData().GetOr("story")->RemoteIsNewest);
+}
+
 TEST_F(PackagesTest, APackedSetIsReadBackAndDamagedBytesAreNoPackage) {
     const std::string packed = AssetBundle::Pack({{"notes/hello.txt", "hi"}, {"scenes/Extra.yaml", "children: {}"}});
     const std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
