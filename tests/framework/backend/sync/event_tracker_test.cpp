@@ -1,6 +1,7 @@
 #include "../login/login_fixture.h"
 #include "framework/backend/sync/command_queue.h"
 #include "framework/backend/sync/server_sync_installer.h"
+#include "framework/backend/tracking/empty_event_tracker.h"
 #include "framework/backend/tracking/operations.h"
 #include "framework/backend/tracking/server_events_installer.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
@@ -213,6 +214,56 @@ TEST_F(EventTrackerTest, TheInstalledQueueAndTrackerKnowEachOtherWhicheverIsReso
         installed->Dispose();
         installedQueue->Dispose();
     }
+}
+
+TEST_F(EventTrackerTest, WithTrackingOffNothingIsBridgedToScriptsAndATrackerAskedToWaitStartsWhenTheGameHasLoaded) {
+    {
+        Dependency::DependencyContainer container;
+        const auto installer = Make<ServerEventsInstaller>();
+        installer->Settings.UseEmpty = true;
+        container.Install(installer);
+        const Ref<IEventTracker> empty = container.Resolve<IEventTracker>();
+        EXPECT_TRUE(empty.Is<EmptyEventTracker>());
+        EXPECT_TRUE(empty->Send());
+        EXPECT_FALSE(container.HasBinding<ScriptEvents::IScriptEventsBridge>());
+    }
+
+    ASSERT_FALSE(LogIn().HasError());
+    Dependency::DependencyContainer container;
+    container.Bind<Utils::IUpdateScheduler>().ToInstance(scheduler);
+    container.Bind<Network::IHttpClient>().ToInstance(client);
+    container.Bind<AppEvents::IAppEvents>().ToInstance(appEvents);
+    container.Bind<Login::ILoginData>().ToInstance(Ref<Login::ILoginData>(login));
+    const auto installer = Make<ServerEventsInstaller>();
+    installer->Settings.AutoStart = false;
+    installer->Settings.SendInterval = 7;
+    installer->Settings.Timeout = 12;
+    installer->Settings.BackoffMultiplier = 2;
+    container.Install(installer);
+    const auto installed = container.Resolve<IEventTracker>().As<TessaroEventTracker>();
+    ASSERT_TRUE(installed);
+    EXPECT_TRUE(container.HasBinding<ScriptEvents::IScriptEventsBridge>());
+    EXPECT_EQ(installed->SendInterval, 7);
+    EXPECT_EQ(installed->Timeout, 12);
+    EXPECT_EQ(installed->BackoffMultiplier, 2);
+
+    const auto names = [this] {
+        std::vector<std::string> found;
+        for (const char* path : {"track", "unauthorized/track"}) {
+            for (const Ref<AttrDic>& ev : Posted(path)) {
+                found.push_back(ev->GetValue("type")->ToString());
+            }
+        }
+        return found;
+    };
+    installed->Send();
+    Settle();
+    EXPECT_THAT(names(), IsEmpty()) << "nothing is tracked before the start";
+    appEvents->TriggerGameWasLoaded();
+    installed->Send();
+    Settle();
+    EXPECT_THAT(names(), ElementsAre("game.start", "game.loaded"));
+    installed->Dispose();
 }
 
 } // namespace
