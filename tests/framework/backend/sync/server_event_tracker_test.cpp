@@ -27,8 +27,9 @@ protected:
         return posted.empty() ? nullptr : Attributes::JsonAttrParser().ParseString(posted.back().body)->AsDic();
     }
 
+    const Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
     const Ref<HttpServerEventTracker> tracker =
-        Make<HttpServerEventTracker>(Make<Utils::UpdateScheduler>(), Ref<Network::IHttpClient>(client));
+        Make<HttpServerEventTracker>(scheduler, Ref<Network::IHttpClient>(client));
 };
 
 TEST_F(ServerEventTrackerTest, MetricsGoByKindWithTheEnvironmentAndNothingPendingSendsNothing) {
@@ -106,6 +107,35 @@ TEST_F(ServerEventTrackerTest, EachTracksBatchIsSettledByItsOwnAnswer) {
     EXPECT_EQ(posted[2], failed);
     EXPECT_THAT(answered, ElementsAre(answered[0], failed));
     EXPECT_FALSE(tracker->HasPendingData());
+}
+
+TEST_F(ServerEventTrackerTest, TracksGoEveryTenSecondsWithTheCommonDataOfTheHostAndThePlatform) {
+    tracker->GetBaseUrlCallback = [this] { return server.Origin() + "/"; };
+    tracker->Platform = "android";
+    tracker->UpdateCommonTrackData.Add(&owner, [](const Ref<Attributes::AttrDic>& common) {
+        common->SetValue("match", "m1");
+        common->SetValue("plat", "overwritten");
+    });
+    tracker->Start();
+    tracker->SendTrack("match.end", Attributes::AttrDic::Of({{"winner", 2}}));
+
+    for (int step = 0; step < 19; ++step) {
+        scheduler->Update(0.5f, 0.5f);
+    }
+    Settle();
+    EXPECT_THAT(server.Requests().All(), IsEmpty());
+    scheduler->Update(0.5f, 0.5f);
+    Settle();
+
+    const Ref<Attributes::AttrDic> body = LastBody("/rtmp/tracks");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Get("common")->AsDic()->GetValue("match")->ToString(), "m1");
+    EXPECT_EQ(body->Get("common")->AsDic()->GetValue("plat")->ToString(), "android");
+    const Ref<Attributes::AttrDic> ev = body->Get("events")->AsList()->Get(0)->AsDic();
+    EXPECT_EQ(ev->Keys(), (std::vector<std::string>{"type", "ts", "data"})) << "an unnumbered event";
+    EXPECT_EQ(ev->GetValue("type")->ToString(), "match.end");
+    EXPECT_EQ(ev->Get("data")->AsDic()->GetValue("winner")->ToInt(), 2);
+    EXPECT_THAT(server.Requests().All(), SizeIs(1)) << "nothing else was pending";
 }
 
 } // namespace
