@@ -8,6 +8,7 @@
 #include "framework/ui/animation/effects/effects_group.h"
 #include "framework/ui/animation/effects/trigger/trigger_effects.h"
 #include "framework/ui/animation/steps_manager.h"
+#include "support/log_recorder.h"
 
 using namespace Velder;
 using namespace Tessaro::GUIAnimation;
@@ -21,10 +22,12 @@ public:
     static void Describe(TypeBuilder<Receiver>& type) {
         type.Method("OnEvent", &Receiver::OnEvent);
         type.Method("Ping", &Receiver::Ping);
+        type.Method("OnAnimationTriggered", &Receiver::OnAnimationTriggered);
     }
 
     void OnEvent(std::string text) { heard += "OnEvent(" + text + ") "; }
     void Ping() { heard += "Ping "; }
+    void OnAnimationTriggered() { heard += "Triggered "; }
 
     std::string heard;
 };
@@ -35,6 +38,8 @@ protected:
     TriggerEffects() {
         WriteAsset("resources/Tests/Sparks.yaml",
                    "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\n");
+        WriteAsset("resources/Tests/HeardSparks.yaml",
+                   "ParticleSystem: { burst: 5, duration: 0.2, lifetime: 5, autoPlay: false }\nReceiver: {}\n");
         WriteAsset("resources/Tests/Main.yaml", "type: AnimationClip\nlength: 0.5\nkeys: { scale: [1, 2] }\n");
     }
 
@@ -182,10 +187,54 @@ TEST_F(TriggerEffects, APreviewLeavesParticlesAndAnimatorsAloneButSwitchesAndCal
     EXPECT_FALSE(Widget("Box")->Entity()->IsActiveSelf());
 }
 
+TEST_F(TriggerEffects, ASpawnedCopyHearsThatItWasTriggeredAndKeepsItsSizeUnderAScaledStep) {
+    const Ref<Animation> animation =
+        Fx(R"(            ParticleSpawnerEffect: { _target: Box, _particlesPrefabs: [Tests/HeardSparks] }
+            ParticleSpawnerEffect#2: { _target: Box, _keepScale: false, _particlesPrefabs: [Tests/HeardSparks] }
+)");
+    Widget("Animations/Fx")->SetLocalScale({2, 4, 1});
+    animation->Play();
+    RunFrames(2);
+
+    const Ref<Transform> box = Widget("Box");
+    ASSERT_EQ(box->ChildCount(), 2);
+    EXPECT_EQ(box->Child(0)->LocalScale(), Vector3(0.5f, 0.25f, 1));
+    EXPECT_EQ(box->Child(1)->LocalScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(box->Child(0)->GetComponent<Receiver>()->heard, "Triggered ");
+}
+
+TEST_F(TriggerEffects, APlayerStartsAndAStopperStopsTheFirstSystemOnOrBelowEachEntity) {
+    const Ref<Animation> animation = Fx(R"(            ParticlePlayerEffect: { _target: Box }
+            ParticleStopperEffect: { _target: Box, _startTime: 0.5 }
+)");
+    const auto emitter = [this] {
+        return Spawn(
+            "children: { Inner: { ParticleSystem: { burst: 5, duration: 10, lifetime: 0.05, autoPlay: false } } }");
+    };
+    const Ref<VelderEntity> stopped = emitter();
+    const Ref<VelderEntity> kept = emitter();
+    animation->RefreshAndInit();
+    animation->FindEffectByType<ParticlePlayerEffect>()->Particles() = {Spawn("{}"), stopped, kept};
+    animation->FindEffectByType<ParticleStopperEffect>()->Particles() = {stopped};
+    const auto playing = [](const Ref<VelderEntity>& entity) {
+        return entity->GetComponentInChildren<ParticleSystem>(true)->IsPlaying();
+    };
+    animation->Play();
+    RunSeconds(0.3f);
+    EXPECT_TRUE(playing(stopped));
+    EXPECT_TRUE(playing(kept));
+    RunSeconds(0.4f);
+    EXPECT_FALSE(playing(stopped));
+    EXPECT_TRUE(playing(kept));
+}
+
 TEST_F(TriggerEffects, AStopperHasNothingToSaveAndSaysSo) {
     const Ref<Animation> animation = Fx("            ParticleStopperEffect: { _target: Box }\n");
     animation->RefreshAndInit();
+    const Testing::LogRecorder log;
     animation->FindEffectByType<ParticleStopperEffect>()->SaveValuesAt(0);
+    EXPECT_EQ(log.Messages(LogType::Warning),
+              std::vector<std::string>{"ParticleStopperEffect -> SaveValues. Nothing to save :("});
 }
 
 TEST(StepsManager, NamesTheKindsAndRegistersNewOnesOnce) {
