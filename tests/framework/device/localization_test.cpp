@@ -157,6 +157,17 @@ TEST_F(LocalizationTest, ACachedFileLeftEmptyIsDroppedAndDownloadedWholeAgain) {
     EXPECT_EQ(texts->Get("HELLO"), "Buenas");
 }
 
+TEST_F(LocalizationTest, AShippedFileWithoutTextsIsAnEmptyTableWithEnglishBehindIt) {
+    Write("shipped/localization/es.json", " \n");
+    server.Stop();
+    Start();
+
+    EXPECT_TRUE(manager->LoadCurrentLanguage());
+    EXPECT_THAT(notes, ElementsAre("loaded"));
+    EXPECT_EQ(texts->Language, "es");
+    EXPECT_EQ(texts->Get("HELLO"), "Hello");
+}
+
 TEST_F(LocalizationTest, AChosenLanguageIsRememberedOnlyWhenTheDeviceDoesNotDecide) {
     app->Values.Language = "en";
     installer->Settings.UseAlwaysDeviceLanguage = false;

@@ -19,6 +19,8 @@
 #include "framework/device/locale/translation_cache.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
@@ -40,6 +42,10 @@ Ref<Attr> ParseTranslationFile(const std::vector<std::uint8_t>& bytes) {
     } catch (const Exception&) {
         return nullptr;
     }
+}
+
+bool IsBlank(const std::vector<std::uint8_t>& bytes) {
+    return std::ranges::all_of(bytes, [](std::uint8_t byte) { return std::isspace(byte) != 0; });
 }
 
 void AddTexts(Localization& table, const Attr& file) {
@@ -179,6 +185,7 @@ bool LocalizationManager::LoadLocalizationData(Locale::Localization& table, cons
     table.Language = language;
 
     const std::string cached = CacheOf(language).FindLocalizationFile();
+    // `BundleDir` is read here rather than when the paths are known, which is most often before the installer sets it.
     const std::string shipped =
         FileUtils::Combine(FileUtils::Combine(_streamingPath, BundleDir), language + TranslationCache::JsonExtension);
     const std::string& path = cached.empty() ? shipped : cached;
@@ -186,12 +193,18 @@ bool LocalizationManager::LoadLocalizationData(Locale::Localization& table, cons
         return false;
     }
     Ref<Attr> file;
+    std::optional<std::vector<std::uint8_t>> bytes;
     // A cached file that cannot be read goes as one that does not parse: a download replaces it, where its failure
     // would stop the game's start.
     try {
-        file = ParseTranslationFile(FileUtils::ReadAllBytes(path));
+        bytes = FileUtils::ReadAllBytes(path);
+        file = ParseTranslationFile(*bytes);
     } catch (const IOException& failure) {
         LOG_W("The texts of \"" + language + "\" cannot be read: " + failure.what());
+    }
+    // A shipped file without texts is an empty table. A cached one is what a lost write leaves, and goes.
+    if (!file && cached.empty() && bytes && IsBlank(*bytes)) {
+        file = Make<AttrList>();
     }
     if (!file) {
         if (!cached.empty()) {
