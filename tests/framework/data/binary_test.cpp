@@ -138,6 +138,22 @@ TEST(BinaryStreamTest, TheStandardLayoutIsLittleEndianWithGroupedLengths) {
                 ThrowsMessage<ArgumentException>("buffer too short"));
 }
 
+TEST(BinaryStreamTest, AReaderIsAtItsEndBeforeAnyReadOfNothingAndAfterItsLastByte) {
+    SystemBinaryReader empty(Bytes{});
+    EXPECT_TRUE(empty.Finished());
+    EXPECT_TRUE(empty.Eof());
+
+    SystemBinaryReader text(Bytes{0x41, 0xC3, 0xA9, 0xC3});
+    EXPECT_FALSE(text.Eof());
+    text.ReadByte();
+    EXPECT_FALSE(text.Eof()) << "a whole two-byte character is left";
+    text.ReadBytes(2);
+    EXPECT_FALSE(text.Finished());
+    EXPECT_TRUE(text.Eof()) << "the first byte of a character that the end cuts off";
+    EXPECT_EQ(text.ReadByte(), 0xC3) << "looking ahead reads nothing";
+    EXPECT_TRUE(text.Finished());
+}
+
 TEST(BinaryStreamTest, ShortFloatsAreBiasedAndTruncated) {
     const struct {
         float value;

@@ -95,6 +95,28 @@ bool SystemBinaryReader::Finished() const {
     return _stream->Remaining() == 0;
 }
 
+bool SystemBinaryReader::Eof() const {
+    const std::size_t left = _stream->Remaining();
+    if (left == 0) {
+        return true;
+    }
+    const std::size_t position = _stream->Position();
+    std::array<std::uint8_t, 1> lead{};
+    _stream->Read(lead);
+    _stream->SetPosition(position);
+    // A byte that starts no character still reads as one, the replacement character.
+    const auto length = [](std::uint8_t byte) -> std::size_t {
+        if ((byte & 0xE0) == 0xC0) {
+            return 2;
+        }
+        if ((byte & 0xF0) == 0xE0) {
+            return 3;
+        }
+        return (byte & 0xF8) == 0xF0 ? 4 : 1;
+    };
+    return length(lead[0]) > left;
+}
+
 void SystemBinaryReader::Dispose() {
     _stream->Close();
 }

@@ -27,6 +27,9 @@ public:
     bool Finished() const override;
     /// The bytes left to read.
     std::size_t Remaining() const { return _stream->Remaining(); }
+    /// No further character can be read: nothing is left, or only the start of a character cut off by the end. Not
+    /// `EOF`, which the C library takes for a macro.
+    bool Eof() const;
 
     /// Closes the stream.
     void Dispose();
