@@ -1,14 +1,24 @@
+#include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/economy/currencies/coins_parsers.h"
 #include "game/meta/economy/exchange/currency_converter.h"
 #include "game/meta/economy/exchange/step_function_parsers.h"
 #include "game/meta/economy/resources/resource_parsers.h"
 #include "game/meta/economy/store/store_parser.h"
+#include "game/meta/goals/goals_type_model.h"
+#include "game/meta/missions/model/missions_type_model.h"
+#include "game/meta/model/game_model.h"
 #include "game/meta/model/parsing/config_parser.h"
+#include "game/meta/tutorials/model/tutorials_trigger_type_model.h"
+#include "game/meta/tutorials/model/tutorials_type_model.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr_obj_parser.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "support/engine_test.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -79,6 +89,62 @@ TEST(ConfigParserTest, GlobalsComeAsADictionaryOrAsRowsOfKeyAndValue) {
     EXPECT_EQ(fromRows.At("MAX_LIVES")->AsValue()->ToInt(), 7);
 
     EXPECT_TRUE(ConfigParser::ParseGlobals(Make<AttrString>("globals")).empty());
+}
+
+TEST_F(ShippedTablesTest, TheDragonsVariantReadsTheCoreTabsOfMissionsDragonsAndTutorialsAndAnyOtherTheClassicOnes) {
+    // With the classic tabs empty, which tabs were read shows in the counts.
+    const Ref<AttrDic> trimmed = config->Clone()->AsDic();
+    const std::pair<const char*, const char*> classic[] = {{"missions_v3", "missions"},
+                                                           {"dragons_v3", "dragons"},
+                                                           {"tutorials_trigger_v3", "tutorials_trigger"},
+                                                           {"tutorials_v3", "tutorials"}};
+    for (const auto& [sheet, tab] : classic) {
+        trimmed->Get(sheet)->AsDic()->Set(tab, Make<AttrList>());
+    }
+    const auto game = Tessaro::Dependency::Services::Resolve<GameModel>();
+    const auto parser = Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<ConfigModel>>>();
+    const auto counts = [&](const char* core) {
+        game->ABResults->Core = core;
+        const Ref<ConfigModel> model = parser->Parse(trimmed);
+        EXPECT_EQ(model, game->Config) << "the one model of the game";
+        return std::vector<int>{model->Missions->Count(), model->Dragons->Count(), model->TutorialConfig->Count(),
+                                model->TutorialSteps->Count()};
+    };
+
+    const std::vector<int> core = counts("dragons");
+    // The steps of one tutorial are rows of their own, so only the other tables count as many rows.
+    EXPECT_EQ(std::vector<int>(core.begin(), core.begin() + 3),
+              (std::vector<int>{Tab("missions_v3", "missions_core")->AsList()->Count(),
+                                Tab("dragons_v3", "dragons_core")->AsList()->Count(),
+                                Tab("tutorials_trigger_v3", "tutorial_trigger_core")->AsList()->Count()}));
+    EXPECT_THAT(core, testing::Each(testing::Gt(0)));
+    EXPECT_EQ(counts("narrative"), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(counts(""), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(ShippedTablesTest, GlobalsReadAsTheirTypeAndDisposingTheModelKeepsTheGoalsAndMissions) {
+    const auto game = Tessaro::Dependency::Services::Resolve<GameModel>();
+    const Ref<ConfigModel> model =
+        Tessaro::Dependency::Services::Resolve<IAttrObjParser<Ref<ConfigModel>>>()->Parse(config);
+    ConfigTables tables = *model;
+    tables.Globals.Set("NESTED", AttrDic::Of({{"a", 1}}));
+    tables.Globals.Set("RATE", Make<AttrString>("2.5"));
+    model->Init(tables);
+    EXPECT_EQ(model->GetFloatGlobal("NESTED", 7), 7);
+    EXPECT_EQ(model->GetFloatGlobal("RATE", 7), 2.5f);
+    EXPECT_EQ(model->GetIntGlobal("MISSING"), 0);
+    EXPECT_EQ(model->GetStringGlobal("MISSING"), "");
+    EXPECT_FALSE(model->GetGlobal("MISSING"));
+
+    const int goals = model->Goals->Count();
+    const int missions = model->Missions->Count();
+    ASSERT_GT(missions, 0);
+    model->Dispose();
+    EXPECT_FALSE(model->GetGlobal("RATE"));
+    EXPECT_EQ(model->Dragons->Count(), 0);
+    EXPECT_EQ(model->Goals->Count(), goals);
+    EXPECT_EQ(model->Missions->Count(), missions);
+    EXPECT_EQ(game->Config, model);
 }
 
 TEST_F(ShippedTablesTest, ANewPlayerStartsWithTwoKnownDragonsOnTheFirstIslandAndSoundOn) {
