@@ -117,6 +117,50 @@ TEST_F(GameLoaderTest, TheDevicesStateWinsOnlyWithAHigherLevelAndNotOverAForcedO
     }
 }
 
+TEST_F(GameLoaderTest, TheServersPatchesApplyUpToTheFirstThatFailsAndWhatTheyLeaveIsKeptOnTheDevice) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const Ref<GameModel> game = Services::Resolve<GameModel>();
+    game->ABResults->Core = "dragons";
+    game->ABResults->Match3 = "other";
+    game->ABResults->Dragons = true;
+    const auto answer = Make<AttrDic>();
+    answer->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
+    answer->Set("user", JsonAttrParser().ParseString(R"({"level": 2, "resources": {"c": 22}})"));
+    answer->Set("config_patches", JsonAttrParser().ParseString(R"([
+        {"op": "replace", "path": "/globals_v2/globals/MAX_LIVES", "value": 9},
+        {"op": "test", "path": "/globals_v2/globals/PRICE_LIVES", "value": -1},
+        {"op": "replace", "path": "/globals_v2/globals/PRICE_LIVES", "value": 1}])"));
+
+    loader->Load(answer);
+
+    EXPECT_EQ(game->Config->GetIntGlobal("MAX_LIVES"), 9);
+    EXPECT_EQ(game->Config->GetIntGlobal("PRICE_LIVES"), 120) << "the failed test stops the patching";
+    const Ref<AttrDic> kept = JsonAttrParser()
+                                  .ParseString(IO::FileUtils::ReadAllText(loader->GameJsonPath()))
+                                  ->AsDic()
+                                  ->Get("globals_v2")
+                                  ->AsDic()
+                                  ->Get("globals")
+                                  ->AsDic();
+    EXPECT_EQ(kept->GetValue("MAX_LIVES")->ToInt(), 9);
+    EXPECT_EQ(kept->GetValue("PRICE_LIVES")->ToInt(), 120);
+    EXPECT_NE(PlayerFile(loader).find("22"), std::string::npos) << "the server's player is the device's now";
+    EXPECT_EQ(game->ABResults->Core, "narrative") << "no A/B answer is the defaults";
+    EXPECT_EQ(game->ABResults->Match3, "classic");
+    EXPECT_FALSE(game->ABResults->Dragons);
+}
+
+TEST_F(GameLoaderTest, AFirstStartOfflineTakesTheBuiltInConfigurationAndPlayerAndWritesNothing) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(nullptr);
+
+    const Ref<Attr> builtIn = JsonAttrParser().ParseString(Resources::Load<TextAsset>("player")->text);
+    EXPECT_EQ(Coins(), builtIn->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt());
+    EXPECT_EQ(Services::Resolve<GameModel>()->Config->GetIntGlobal("MAX_LIVES"), 5);
+    EXPECT_FALSE(IO::FileUtils::ExistsFile(loader->PlayerJsonPath()));
+    EXPECT_FALSE(IO::FileUtils::ExistsFile(loader->GameJsonPath()));
+}
+
 TEST_F(GameLoaderTest, DamagedFilesGiveWayToTheServersOrTheBuiltInState) {
     const Ref<GameLoader> loader = LoaderFor(false);
     WritePlayerFile(loader, R"({"level": 9, "resources": {"c": )");
