@@ -144,6 +144,34 @@ TEST(ComponentContainerTest, TheDelegatesChangesApplyInTheSamePass) {
     EXPECT_EQ(owner.parts.Get<Wheel>(0), owner.parts[0]);
 }
 
+TEST(ComponentContainerTest, ClearingDropsTheAppliedQuietlyAndKeepsWhatIsRecorded) {
+    Owner owner;
+    auto& parts = owner.parts;
+    const auto first = parts.Add<Part>();
+    const auto wheel = parts.Add<Wheel>();
+    const auto last = parts.Add<Part>();
+    parts.ApplyChanges();
+    ComponentContainer<Part> reversed;
+    reversed.Add(last, TypeOf<Part>());
+    reversed.Add(wheel, TypeOf<Wheel>());
+    reversed.Add(first, TypeOf<Part>());
+    reversed.ApplyChanges();
+    EXPECT_TRUE(parts == reversed) << "the order does not matter";
+    reversed.Add<Part>();
+    reversed.ApplyChanges();
+    EXPECT_FALSE(parts == reversed);
+
+    EXPECT_EQ(parts.RemoveAll<Part>(), 3) << "a wheel is a part too";
+    const auto pending = parts.Add<Wheel>();
+    parts.Clear();
+    EXPECT_EQ(parts.Count(), 0);
+    EXPECT_EQ(first->history, "+D") << "the delegate hears nothing of a clear";
+    parts.ApplyChanges();
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts[0], pending);
+    EXPECT_EQ(first->history, "+D") << "a removal of what is gone does nothing";
+}
+
 TEST(ComponentContainerTest, DisposingGivesEverythingBackOnce) {
     const auto pool = Make<ObjectPool>();
     Owner owner(pool);
