@@ -1,11 +1,14 @@
 #include "game/meta/hub/player_manager.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "engine/core/reflection/type.h"
 #include "engine/core/time.h"
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/collections/native/native_utils.h"
 #include "framework/core/dependency/resolution_container.h"
+#include "framework/core/dependency/services.h"
+#include "framework/core/restart/restarter.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/core/time/time_utils.h"
@@ -61,6 +64,8 @@ namespace {
 
 constexpr const char* kSuccessResult = "Success";
 constexpr const char* kKillAppResult = "KillApp";
+/// Seconds in the background after which the game is loaded again on its return.
+constexpr const char* kRestartTimeGlobal = "RESTART_TIME";
 
 /// A fresh random identifier in its usual text form.
 std::string NewGuid() {
@@ -178,6 +183,7 @@ PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
     }
     if (_appEvents) {
         _appEvents->WillGoBackground().Add(0, {this, &PlayerManager::OnWillGoBackground});
+        _appEvents->WasOnBackground().Add(0, {this, &PlayerManager::OnWasOnBackground});
     }
     if (const Ref<::GameLoader> loader = GameLoader) {
         loader->SavingFailed.Add(this, &PlayerManager::OnSavingFailed);
@@ -255,6 +261,7 @@ void PlayerManager::Dispose() {
     }
     if (_appEvents) {
         _appEvents->WillGoBackground().Remove({this, &PlayerManager::OnWillGoBackground});
+        _appEvents->WasOnBackground().Remove({this, &PlayerManager::OnWasOnBackground});
     }
     if (const Ref<::GameLoader> loader = GameLoader) {
         loader->SavingFailed.Remove(this, &PlayerManager::OnSavingFailed);
@@ -273,6 +280,25 @@ void PlayerManager::OnSavingFailed() {
 
 void PlayerManager::OnWillGoBackground() {
     _backgroundTimestamp = Utils::TimeUtils::Timestamp();
+}
+
+void PlayerManager::OnWasOnBackground() {
+    const std::int64_t seconds = Utils::TimeUtils::Timestamp() - _backgroundTimestamp;
+    Debug::Log(std::to_string(seconds) + " OnWasOnBackground");
+    if (seconds <= ConfigModel->GetLongGlobal(kRestartTimeGlobal)) {
+        return;
+    }
+    // Announcing the restart stops the command queue, so the game is loaded again from the first scene, whose load
+    // starts the queue anew. A level in play, or a load still under way, would lose what the player has done there:
+    // then the game comes back as it was.
+    if (SceneManager::IsLoading() || SceneManager::ActiveScene().name != CurrentCoreScene()) {
+        return;
+    }
+    if (const Ref<Restart::IRestarter> restarter = Dependency::Services::Resolve<Restart::IRestarter>()) {
+        restarter->RestartGame();
+    } else if (const Ref<AppEvents::IAppEvents> appEvents = _appEvents) {
+        appEvents->RestartGame();
+    }
 }
 
 void PlayerManager::AddResources(const ResourcePool& resources, const std::string& category,

@@ -118,6 +118,8 @@ private:
     void StartLevel(int level, const std::string& origin);
     void TrackLevelEnd(int level, const std::string& result);
     void OnWillGoBackground();
+    /// After longer than the configured restart time away, the game is loaded again.
+    void OnWasOnBackground();
     void OnSavingFailed();
 
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;

@@ -1,0 +1,94 @@
+#include "meta_game_journey.h"
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/application.h"
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+#include "server/server.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+
+/// Sends the game to the background for that long, as a minimised window or a phone's home button does, and back.
+void Away(GameDriver& game, double seconds) {
+    Application::SetPaused(true);
+    game.Run(0.5f);
+    game.Skip(seconds);
+    Application::SetPaused(false);
+    game.Run(0.5f);
+}
+
+std::size_t Logins(MetaGameJourney& journey) {
+    return journey.Server().Requests().To("user/login").size();
+}
+
+bool ShowsLevel(const std::string& number) {
+    return ScreenReader::Tree("BattleButton").find("Label \"" + number + "\"") != std::string::npos;
+}
+
+} // namespace
+
+// A short absence leaves the game as it was. After one longer than the configured restart time the game is loaded
+// again from its first scene, with the progress that it had and a command queue that sends again; inside a level it
+// goes on with the board as it was.
+TEST_F(MetaGameJourney, ALongAbsenceLoadsTheGameAgainWithItsProgressAndAShortOneOrALevelGoesOnAsItWas) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    WinTheNextLevel(game);
+    game.Run(3);
+    const std::size_t logins = Logins(*this);
+    const Ref<VelderEntity> map = ScreenReader::FindAll("BattleButton").front();
+
+    Away(game, 60);
+    EXPECT_EQ(Logins(*this), logins);
+    EXPECT_TRUE(map);
+    EXPECT_TRUE(ShowsLevel("2")) << ScreenReader::Tree("BattleButton");
+
+    Away(game, 2 * 60 * 60);
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_FALSE(map);
+    EXPECT_EQ(Logins(*this), logins + 1);
+    EXPECT_TRUE(ShowsLevel("2")) << ScreenReader::Tree("BattleButton");
+    WinTheNextLevel(game);
+    EXPECT_TRUE(RunWatching(
+        [this] {
+            return Server().PlayerState(Server().LastUserId()).value_or("").find("\"level\":2") != std::string::npos;
+        },
+        30));
+
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    const Ref<VelderEntity> board = game.Wait("UIAssistant/Top/Bar/Moves");
+    game.Run(2);
+    Away(game, 2 * 60 * 60);
+    game.Run(2);
+    EXPECT_EQ(Logins(*this), logins + 1);
+    EXPECT_TRUE(board);
+    game.Autoplay();
+    game.Tap("WinPopup/Continue");
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_TRUE(ShowsLevel("4")) << ScreenReader::Tree("BattleButton");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+TEST_F(MetaGameJourney, ALongAbsenceLoadsTheDragonsMapAgain) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    game.Run(5);
+    const Ref<VelderEntity> map = ScreenReader::FindAll("MapInput").front();
+    Away(game, 2 * 60 * 60);
+    game.Run(5);
+    EXPECT_FALSE(map);
+    EXPECT_TRUE(Shows("MapInput"));
+    EXPECT_EQ(SceneManager::ActiveScene().name, "DragonCoreScene");
+    EXPECT_EQ(Logins(*this), 2u);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
