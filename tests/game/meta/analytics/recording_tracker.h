@@ -34,11 +34,14 @@ public:
     }
     void TrackLevelUp(int level, const EventData&) override { Events.push_back("level_up " + std::to_string(level)); }
     void TrackResource(const Tessaro::ServerEvents::ResourceOperation& operation) override {
+        ResourceOperations.push_back(operation);
         Events.push_back("resource " + operation.ResourceName + " " + std::to_string(operation.Amount) + " " +
                          Tessaro::Attributes::JsonAttrSerializer().SerializeString(operation.AdditionalData));
     }
 
     std::vector<std::string> Events;
+    /// The resource records whole, with the category, subcategory and item that `Events` leaves out.
+    std::vector<Tessaro::ServerEvents::ResourceOperation> ResourceOperations;
 };
 
 } // namespace Testing

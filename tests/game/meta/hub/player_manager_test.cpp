@@ -20,9 +20,8 @@
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
-#include "support/engine_test.h"
 
-#include "../analytics/recording_tracker.h"
+#include "hub_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -33,55 +32,7 @@ using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
 
-namespace {
-
-/// The hub over the shipped configuration, with the player's state given as JSON.
-class PlayerManagerTest : public Testing::EngineTest {
-protected:
-    /// The game's own services, as the first scene installs them, with the game model loaded from the data.
-    static Ref<PlayerManager> Hub(const std::string& player, const std::string& core = "narrative") {
-        const auto game = Make<AttrDic>();
-        game->Set("config", JsonAttrParser().ParseString(Resources::Load<TextAsset>("game")->text));
-        game->Set("user", JsonAttrParser().ParseString(player));
-        game->Set("ab_resolutions", AttrDic::Of({{"core", core}}));
-        Dependency::Services::Resolve<IAttrObjParser<Ref<GameModel>>>()->Parse(game);
-        return Dependency::Services::Resolve<PlayerManager>();
-    }
-};
-
-/// Has the game's analytics written down instead of sent.
-struct RecordedAnalyticsInstaller final : Dependency::Installer {
-    explicit RecordedAnalyticsInstaller(Ref<Testing::RecordingTracker> tracker) : _tracker(std::move(tracker)) {}
-
-    void InstallBindings(Dependency::IBindingContainer& container) override {
-        container.Bind<TrackManager>(Dependency::NormalBindingPriority + 1)
-            .ToMethod([tracker = _tracker](Dependency::IResolutionContainer& services) {
-                return Make<TrackManager>(tracker, nullptr, services.Resolve<GameModel>());
-            });
-    }
-
-    Ref<Testing::RecordingTracker> _tracker;
-};
-
-/// The hub with its analytics written down.
-class RecordedHubTest : public PlayerManagerTest {
-protected:
-    Ref<PlayerManager> RecordedHub(const std::string& player) {
-        Dependency::Services::Instance()->Install(Make<RecordedAnalyticsInstaller>(tracker));
-        return Hub(player);
-    }
-
-    std::vector<std::string> Resources() const {
-        std::vector<std::string> records;
-        std::ranges::copy_if(tracker->Events, std::back_inserter(records),
-                             [](const std::string& event) { return event.starts_with("resource "); });
-        return records;
-    }
-
-    Ref<Testing::RecordingTracker> tracker = Make<Testing::RecordingTracker>();
-};
-
-} // namespace
+using Testing::PlayerManagerTest, Testing::RecordedHubTest;
 
 TEST_F(RecordedHubTest, EachResourceAddedOrRemovedIsRecordedWithTheNewTotal) {
     const Ref<PlayerManager> hub = RecordedHub(R"({"resources": {"c": 10, "l": 5}})");
