@@ -30,6 +30,8 @@ void SemidurableItemModel::UpdateSemidurableItem(Ref<SemidurableItemTypeModel> k
     } else if (HasCooldownArriveToMaxCap()) {
         const auto room = static_cast<float>(kind->MaxCapCooldown - TimestampFinish + Timestamp());
         TimestampFinish += Maths::ToLong(std::max(0.f, room));
+        // The room is counted in single precision, which may fall a little short of the cap on long ones.
+        TimestampFinish = std::max(TimestampFinish, Timestamp() + kind->MaxCapCooldown);
     } else {
         TimestampFinish += kind->CooldownSemidurable;
     }
