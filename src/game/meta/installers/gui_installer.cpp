@@ -1,7 +1,6 @@
 #include "game/meta/installers/gui_installer.h"
 
 #include "engine/assets/resources.h"
-#include "engine/core/debug.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
 #include "engine/scene/instantiate.h"
@@ -122,7 +121,6 @@ void GUIInstaller::ShowCloseAppAlertView() {
     try {
         const auto prototype = Services::Resolve<Tessaro::Alert::IAlertView>();
         if (!prototype) {
-            Debug::LogWarning("Could not resolve Alert View");
             return;
         }
         if (std::exchange(_isAskingToClose, true)) {
