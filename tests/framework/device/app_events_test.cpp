@@ -3,8 +3,11 @@
 #include "engine/core/preferences.h"
 #include "framework/backend/http/http_request.h"
 #include "framework/backend/http/native/curl_http_client.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/device/appevents/app_events_installer.h"
 #include "framework/device/appevents/platform/ios_app_events.h"
 #include "framework/device/appevents/tessaro_app_events.h"
+#include "framework/scriptevents/bridges/app_events_bridge.h"
 #include "host/android/activity.h"
 #include "host/lifecycle/lifecycle.h"
 #include "server/server.h"
@@ -181,6 +184,21 @@ TEST_F(AppEventsTest, ADisposedServiceIsSilentAndSafe) {
 
     EXPECT_THAT(notes, IsEmpty());
     EXPECT_FALSE(events->Source());
+}
+
+TEST_F(AppEventsTest, TheInstallerHandsOutOneServiceAndOneBridgeUnderEachOfTheirNames) {
+    using namespace Tessaro;
+    Dependency::DependencyContainer container;
+    container.Install(Make<AppEventsInstaller>());
+
+    const Ref<IAppEvents> service = container.Resolve<IAppEvents>();
+    ASSERT_TRUE(service.Is<TessaroAppEvents>());
+    EXPECT_EQ(container.Resolve<IDisposable>().As<Object>(), service.As<Object>());
+    const Ref<ScriptEvents::AppEventsBridge> bridge = container.Resolve<ScriptEvents::AppEventsBridge>();
+    ASSERT_TRUE(bridge);
+    const auto bridges = container.ResolveList<ScriptEvents::IScriptEventsBridge>();
+    ASSERT_EQ(bridges.size(), 1u);
+    EXPECT_EQ(bridges[0].As<Object>(), bridge.As<Object>());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ Ref<IAppEvents> CreateAppEvents(IResolutionContainer& container) {
     return Make<TessaroAppEvents>(container.Resolve<Transform>());
 }
 
-Ref<ScriptEvents::IScriptEventsBridge> CreateBridge(IResolutionContainer& container) {
+Ref<ScriptEvents::AppEventsBridge> CreateBridge(IResolutionContainer& container) {
     return Make<ScriptEvents::AppEventsBridge>(container.Resolve<IAppEvents>());
 }
 
@@ -27,7 +27,8 @@ VELDER_REGISTER(AppEventsInstaller);
 void AppEventsInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IAppEvents>().ToMethod(&CreateAppEvents);
     container.Bind<IDisposable>().ToLookup<IAppEvents>();
-    container.Bind<ScriptEvents::IScriptEventsBridge>().ToMethod(&CreateBridge);
+    container.Bind<ScriptEvents::AppEventsBridge>().ToMethod(&CreateBridge);
+    container.Bind<ScriptEvents::IScriptEventsBridge>().ToLookup<ScriptEvents::AppEventsBridge>();
 }
 
 } // namespace Tessaro::AppEvents
