@@ -1,6 +1,11 @@
 #include "../buildings/core_map_fixture.h"
+#include "engine/scene/transform.h"
 #include "framework/core/dependency/services.h"
+#include "framework/data/attributes/attr.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/navigation/transition_screens.h"
 
@@ -14,6 +19,26 @@ protected:
     SceneTransitionTest() {
         OpenMap(Player(""));
         transitions = Services::Resolve<SceneTransitionManager>();
+    }
+
+    /// The names of the hints on the screen that are shown.
+    static std::vector<std::string> ShownHints() {
+        std::vector<std::string> shown;
+        const Ref<TransitionHintsScreen> screen = FindObjectOfType<TransitionHintsScreen>();
+        if (!screen) {
+            ADD_FAILURE() << "no screen";
+            return shown;
+        }
+        for (const char* name : {"Match", "Specials", "Lives"}) {
+            if (screen->GetTransform()->Find(std::string("Hints/") + name)->Entity()->IsActiveSelf()) {
+                shown.emplace_back(name);
+            }
+        }
+        return shown;
+    }
+
+    void SetHints(int level, std::vector<int> hints) const {
+        hub->ConfigModel->PuzzleLevels->GetPuzzleLevelById(level)->Hints = std::move(hints);
     }
 
     Ref<SceneTransitionManager> transitions;
@@ -34,4 +59,70 @@ TEST_F(SceneTransitionTest, AChangeBegunAsTheNewSceneWakesKeepsItsScreenUntilItI
     RunSeconds(5);
     EXPECT_FALSE(transitions->IsInTransition);
     EXPECT_FALSE(FindObjectOfType<TransitionHintsScreen>());
+}
+
+TEST_F(SceneTransitionTest, TheHintIsOneOfTheLevelsOwnAndOneBeyondTheScreensIsItsLast) {
+    const int level = hub->PlayerModel->Level = 5;
+    struct Case {
+        const char* what;
+        bool toALevel;
+        std::vector<int> nextLevelsHints;
+        std::vector<int> lastLevelsHints;
+        std::vector<std::string> shown;
+    };
+    for (const Case& test : {Case{"to a level, its hint", true, {1}, {0}, {"Specials"}},
+                             Case{"beyond the screen's hints", true, {7}, {0}, {"Lives"}},
+                             Case{"to the map, the last level's", false, {1}, {0}, {"Match"}}}) {
+        SCOPED_TRACE(test.what);
+        SetHints(level + 1, test.nextLevelsHints);
+        SetHints(level, test.lastLevelsHints);
+        if (test.toALevel) {
+            transitions->GoToMatch3("LoadingScene");
+        } else {
+            transitions->GoToMap("LoadingScene", false);
+        }
+        RunFrames(1);
+        EXPECT_EQ(ShownHints(), test.shown);
+        transitions->RemoveTransitionScreen();
+        ASSERT_TRUE(RunUntil([this] { return !transitions->IsInTransition; }));
+    }
+
+    SetHints(level + 1, {});
+    transitions->GoToMatch3("LoadingScene");
+    RunFrames(1);
+    EXPECT_EQ(ShownHints().size(), 1u) << "without hints of its own, any one";
+}
+
+TEST_F(SceneTransitionTest, TheScreenIntoALevelStaysForTheConfiguredTimeAndTheOneToTheMapGoesAtOnce) {
+    std::vector<std::string> notes;
+    const Object owner;
+    transitions->OnFinishTransition.Add(&owner, [&] { notes.emplace_back("finished"); });
+    ASSERT_FLOAT_EQ(hub->ConfigModel->GetFloatGlobal(SceneTransitionManager::kMinTimeShowingHints), 1.5f);
+
+    transitions->GoToMatch3("LoadingScene");
+    RunSeconds(0.5f);
+    transitions->RemoveTransitionScreen();
+    RunSeconds(0.3f);
+    EXPECT_TRUE(transitions->IsInTransition);
+    EXPECT_TRUE(FindObjectOfType<TransitionHintsScreen>());
+    RunSeconds(1.5f);
+    EXPECT_FALSE(transitions->IsInTransition);
+    EXPECT_FALSE(FindObjectOfType<TransitionHintsScreen>());
+    EXPECT_EQ(notes, std::vector<std::string>{"finished"});
+
+    notes.clear();
+    hub->ConfigModel->Globals.Set(SceneTransitionManager::kMinTimeShowingHints,
+                                  Velder::Make<Tessaro::Attributes::AttrInt>(0));
+    transitions->GoToMatch3("LoadingScene");
+    RunSeconds(0.5f);
+    transitions->RemoveTransitionScreen();
+    RunFrames(2);
+    EXPECT_FALSE(transitions->IsInTransition);
+
+    transitions->GoToMap("LoadingScene", false, Callback<>(&owner, [&] {
+                             notes.emplace_back(FindObjectOfType<TransitionHintsScreen>() ? "loaded, covered"
+                                                                                          : "loaded");
+                         }));
+    ASSERT_TRUE(RunUntil([&] { return !transitions->IsInTransition; }));
+    EXPECT_EQ(notes, (std::vector<std::string>{"finished", "loaded, covered", "finished"}));
 }
