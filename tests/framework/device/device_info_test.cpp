@@ -48,6 +48,8 @@ TEST_F(DeviceTest, AnotherHostGetsTheEngineOnlyFactsAndRefusesThoseOfPhones) {
     EXPECT_EQ(device->Platform(), "velder");
     EXPECT_EQ(device->Uid(), "0");
     EXPECT_EQ(device->AppInfo()->Language(), "he");
+    setenv("LC_ALL", "es_ES", 1);
+    EXPECT_EQ(device->AppInfo()->Language(), "he") << "the language is the one of the first question";
     EXPECT_THAT(device->AppInfo()->Version(), MatchesRegex("[0-9]{10}"));
     EXPECT_THAT([] { Make<TessaroDeviceInfo>(); }, ThrowsMessage<Exception>(StrEq("Only android platform supported.")));
     EXPECT_THROW(KeychainItem("id"), NotSupportedException);

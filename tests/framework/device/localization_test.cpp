@@ -177,6 +177,10 @@ TEST_F(LocalizationTest, AChosenLanguageIsRememberedOnlyWhenTheDeviceDoesNotDeci
     Start();
     EXPECT_EQ(texts->Get("HELLO"), "Hola");
     EXPECT_EQ(manager->SelectedCultureInfo().Name, "es-ES");
+    // Galician is read from the Spanish file, which is loaded already.
+    TakeNotes();
+    manager->SetCurrentLanguage("gl");
+    EXPECT_THAT(notes, IsEmpty());
 
     installer->Settings.UseAlwaysDeviceLanguage = true;
     Start();

@@ -22,7 +22,10 @@ std::string VelderAppInfo::Version() const {
 }
 
 std::string VelderAppInfo::Language() const {
-    return Values.Language.empty() ? UserLocale::CodeOfLanguage(UserLocale::SystemLanguage()) : Values.Language;
+    if (!Values.Language.empty()) {
+        return Values.Language;
+    }
+    return _systemLanguage.Get([] { return UserLocale::CodeOfLanguage(UserLocale::SystemLanguage()); });
 }
 
 INetworkInfoStatus VelderNetworkInfo::Connectivity() const {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "framework/device/hardware/i_device_info.h"
+#include "framework/device/hardware/stored.h"
 
 namespace Tessaro::Hardware {
 
 /// Application facts for a host with no package. Unless set, the version is the current minute and the language the
-/// system's.
+/// system's at the first question.
 class VelderAppInfo final : public Velder::Object, public IAppInfo {
 public:
     struct {
@@ -23,6 +24,10 @@ public:
     std::string ShortVersion() const override { return Values.ShortVersion; }
     std::string Language() const override;
     std::string Country() const override { return Values.Country; }
+
+private:
+    /// The system's, as it was when first asked for.
+    Stored<std::string> _systemLanguage;
 };
 
 /// The network as the operating system reports it.
