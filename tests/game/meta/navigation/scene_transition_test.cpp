@@ -126,3 +126,21 @@ TEST_F(SceneTransitionTest, TheScreenIntoALevelStaysForTheConfiguredTimeAndTheOn
     ASSERT_TRUE(RunUntil([&] { return !transitions->IsInTransition; }));
     EXPECT_EQ(notes, (std::vector<std::string>{"finished", "loaded, covered", "finished"}));
 }
+
+TEST_F(SceneTransitionTest, TheScriptedCurtainSaysWhenItCoversAndWhenItIsOverAndThenGoes) {
+    std::vector<std::string> notes;
+    const Object owner;
+    const auto note = [&](const char* what) {
+        return Callback<>(&owner, [&notes, what] { notes.emplace_back(what); });
+    };
+    transitions->StartTransition(note("covered"), note("over"));
+    RunSeconds(0.4f);
+    EXPECT_EQ(notes, std::vector<std::string>{"covered"});
+    RunSeconds(0.6f);
+    EXPECT_EQ(notes, (std::vector<std::string>{"covered", "over"}));
+    EXPECT_FALSE(FindObjectOfType<TransitionScreen>());
+
+    // Once it has gone, finishing it again does nothing.
+    transitions->FinishTransition(note("again"));
+    EXPECT_EQ(notes.size(), 2u);
+}
