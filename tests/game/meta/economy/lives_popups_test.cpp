@@ -55,10 +55,10 @@ TEST_F(LivesPopupsTest, OutOfLivesTheRefillStandsBesideTheOfferAndWithLivesTheOf
 
 TEST_F(LivesPopupsTest, TheTooltipShowsWithTheCatcherOfTapsThatHidesIt) {
     popup->ShowTooltip();
-    EXPECT_TRUE(At("Tooltip")->IsActiveSelf());
-    EXPECT_TRUE(At("Tooltip/Touches")->IsActiveSelf());
+    EXPECT_TRUE(At("Frame/Content/Offer/Tooltip")->IsActiveSelf());
+    EXPECT_TRUE(At("Frame/Content/Offer/Tooltip/Touches")->IsActiveSelf());
     popup->HideTooltip();
-    EXPECT_FALSE(At("Tooltip")->IsActiveSelf());
+    EXPECT_FALSE(At("Frame/Content/Offer/Tooltip")->IsActiveSelf());
 }
 
 TEST_F(LivesPopupsTest, TheStarsAndInfiniteLivesPopupsLoadFromTheirTemplates) {

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/popups/popup_win.h"
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/loading/game_loading_controller.h"
@@ -312,6 +313,47 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
     RunFrames(2);
     EXPECT_NEAR(ScreenArea(root->Find("Terms/Panel"), false).width, 680, 0.5f);
     Destroy(screen);
+    RunFrames(1);
+}
+
+// The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
+// either layout, across and upright: it had stood at one place of the screen, past the right edge of an upright phone
+// and, with lives left and the offer in the middle, pointing at nothing.
+TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherLayout) {
+    const Ref<NotEnoughLivesPopup> popup =
+        Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
+    const Ref<Transform> root = popup->Entity()->GetTransform();
+    const auto hasLives = root->Find("Frame/Content/HasLives")->Entity()->GetComponent<NotEnoughLivesHasLivesGroup>();
+    const auto outOfLives =
+        root->Find("Frame/Content/OutOfLives")->Entity()->GetComponent<NotEnoughLivesOutOfLivesGroup>();
+    ASSERT_TRUE(hasLives && outOfLives);
+    popup->ShowTooltip();
+    for (const auto& [width, height] : {std::pair{1366, 768}, {720, 1280}, {1080, 2400}}) {
+        for (const bool livesLeft : {true, false}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            if (livesLeft) {
+                hasLives->ShowHasLivesGroupLayout();
+            } else {
+                outOfLives->ShowOutOfLivesLayout();
+            }
+            RunFrames(1);
+            const std::string shape =
+                std::to_string(width) + "x" + std::to_string(height) + (livesLeft ? ", lives left" : ", out of lives");
+            const Rect frame = ScreenArea(root->Find("Frame"), false);
+            const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
+            const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
+            const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
+            EXPECT_GE(bubble.x, frame.x) << shape;
+            EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
+            EXPECT_LE(bubble.YMax(), frame.YMax()) << shape;
+            EXPECT_GT(arrow.Center().x, info.x) << shape;
+            EXPECT_LT(arrow.Center().x, info.XMax()) << shape;
+            EXPECT_NEAR(arrow.y, info.YMax(), info.height / 4) << shape;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+    Destroy(popup);
     RunFrames(1);
 }
 
