@@ -19,7 +19,7 @@
 using namespace Velder;
 using namespace Tessaro;
 using Tessaro::Dependency::Services;
-using testing::ElementsAre;
+using testing::ElementsAre, testing::StrEq, testing::ThrowsMessage;
 
 namespace {
 
@@ -70,12 +70,26 @@ TEST_F(GUIInstallerTest, ASceneWithoutAnInitialScreenPushesNothing) {
     EXPECT_NO_THROW(installer->Initialize(container));
 }
 
-TEST_F(GUIInstallerTest, TheFirstSceneRefusesToPushWithoutAStack) {
+TEST_F(GUIInstallerTest, TheFirstSceneRefusesToPushWithoutAStackOrAScreen) {
     Dependency::DependencyContainer container;
     const auto installer = Make<GUISceneInstaller>();
     installer->Settings.InitialScreenPrefab = Resources::Load<VelderEntity>("Loading/LoadingScreen");
     container.Install(installer);
-    EXPECT_THROW(installer->Initialize(container), InvalidOperationException);
+    EXPECT_THAT(
+        [&] { installer->Initialize(container); },
+        ThrowsMessage<InvalidOperationException>(StrEq("Could not find screens controller for initial screen")));
+
+    container.Bind<GUIControl::UIStackController>().ToInstance(
+        GUIInstaller::CreateHUD("GUI_Root")->GetComponentInChildren<GUIControl::UIStackController>());
+    installer->Settings.InitialScreenPrefab = Resources::Load<VelderEntity>("Loading/Backdrop");
+    EXPECT_THAT(
+        [&] { installer->Initialize(container); },
+        ThrowsMessage<InvalidOperationException>(StrEq("Initial Screen Prefab does not contain a UIViewController")));
+}
+
+TEST_F(GUIInstallerTest, AMissingRootTemplateStopsTheInstallationByName) {
+    EXPECT_THAT([] { GUIInstaller::CreateHUD("GUI_Nowhere"); },
+                ThrowsMessage<InvalidOperationException>(StrEq("Could not load prefab.GUI_Nowhere")));
 }
 
 TEST_F(GUIInstallerTest, BackingOutOfTheLastScreenAsksAFreshQuestionWhetherToClose) {
