@@ -131,3 +131,93 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }
+
+// On the story map the hatching lesson that follows the first mission's egg speaks of that egg alone; the breeding
+// lesson waits until the egg is opened, so the egg that Ember and Ripple then make finds the hatchery free, not
+// "Hatchery busy".
+TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
+    const std::string printed =
+        Play(std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tap mission_button_1\n"
+                                                           "line\n"
+                                                           "tap 640 300\n"
+                                                           "line\n"
+                                                           "tap 640 300\n"
+                                                           "line\n"
+                                                           "tap 640 300\n"
+                                                           "wait BattleButton\n"
+                                                           "wait Mentor/Bubble/Text\n"
+                                                           "run 1\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tap WyrmhallButton\n"
+                                                           "wait Missions\n"
+                                                           "run 1\n"
+                                                           "tap Missions\n"
+                                                           "wait DragonEggObtainedPopup(Clone)/Frame\n"
+                                                           "run 2\n"
+                                                           "tap DragonEggObtainedPopup(Clone)/Frame/Content/Take\n"
+                                                           "run 1.5\n"
+                                                           "echo -- the egg waits\n"
+                                                           "tree Mentor/Bubble\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tree Mentor/Bubble\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tree TutorialScreenView\n"
+                                                           "echo -- the egg opens\n"
+                                                           "skip 60\n"
+                                                           "run 1\n"
+                                                           "tap HatchingButton\n"
+                                                           "wait HatchingScreen/Button\n"
+                                                           "run 1\n"
+                                                           "tap HatchingScreen/Button\n"
+                                                           "wait HatchingScreen/Continue\n"
+                                                           "tap HatchingScreen/Continue\n"
+                                                           "wait RenameDragonPopup/Confirm\n"
+                                                           "run 1\n"
+                                                           "tap RenameDragonPopup/Confirm\n"
+                                                           "wait MissionsPopup/Dragons\n"
+                                                           "run 2\n"
+                                                           "tree Mentor/Bubble\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tree Mentor/Bubble\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tree Mentor/Bubble\n"
+                                                           "tap TapArea\n"
+                                                           "run 1\n"
+                                                           "tap MissionsPopup/Close\n"
+                                                           "run 1.5\n"
+                                                           "echo -- breeding\n"
+                                                           "tap BreedingButton\n"
+                                                           "wait ParentCell_0_LEFT/Button\n"
+                                                           "tap ParentCell_0_LEFT/Button\n"
+                                                           "run 1\n"
+                                                           "tap ParentCell_1_RIGHT/Button\n"
+                                                           "run 1.5\n"
+                                                           "tap BreedingFront/Breed\n"
+                                                           "skip 60\n"
+                                                           "run 3\n"
+                                                           "tap BreedingFront/SpeedUp\n"
+                                                           "wait HatchingScreen/Button\n"
+                                                           "run 1\n"
+                                                           "tree HatchingBusyPopup\n",
+             "--variant narrative");
+    const std::size_t waits = printed.find("-- the egg waits");
+    const std::size_t opens = printed.find("-- the egg opens");
+    const std::size_t breeding = printed.find("-- breeding");
+    ASSERT_NE(waits, std::string::npos) << printed;
+    ASSERT_NE(opens, std::string::npos) << printed;
+    ASSERT_NE(breeding, std::string::npos) << printed;
+    const std::string whileTheEggWaits = printed.substr(waits, opens - waits);
+    ExpectInOrder(whileTheEggWaits, {"Look, an egg!", "tap the hatchery below"});
+    EXPECT_EQ(whileTheEggWaits.find("Two dragons"), std::string::npos) << whileTheEggWaits;
+    EXPECT_EQ(whileTheEggWaits.find("breed"), std::string::npos) << whileTheEggWaits;
+    ExpectInOrder(printed.substr(opens, breeding - opens),
+                  {"What a beauty!", "Two dragons make an egg", "tap the two eggs below to breed"});
+    EXPECT_EQ(printed.find("HatchingBusyPopup", breeding), std::string::npos) << printed.substr(breeding);
+}
