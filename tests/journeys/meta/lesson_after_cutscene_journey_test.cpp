@@ -1,10 +1,13 @@
 #include "meta_game_journey.h"
 #include "screen_areas.h"
 
+#include "engine/scene/velder_entity.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+using Testing::CameraView;
 using Testing::MetaGameJourney;
 using Testing::Only;
 
@@ -33,5 +36,63 @@ TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNe
     game.Tap("Missions");
     game.Run(3);
     EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// On a tablet held upright the story map's camera glides back to the map's own view after a cutscene, and the lesson
+// that follows the first mission's cutscene begins meanwhile: its mentor comes once the camera stands still, placed
+// against the view that stays, rather than against one that moves on under him.
+TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnceTheCameraStandsStill) {
+    windowSize = {1536, 2048};
+    GameDriver& game = Start("narrative");
+    for (const char* step : {"wait Accept",
+                             "tap Accept",
+                             "wait Mentor/Bubble/Text",
+                             "run 1",
+                             "tap TapArea",
+                             "run 1",
+                             "tap TapArea",
+                             "run 1",
+                             "tap TapArea",
+                             "run 1",
+                             "tap BattleButton",
+                             "wait LevelStartPopup/Play",
+                             "tap LevelStartPopup/Play",
+                             "run 4",
+                             "autoplay",
+                             "wait WinPopup/Continue",
+                             "tap WinPopup/Continue",
+                             "wait Mentor/Bubble/Text",
+                             "run 1",
+                             "tap TapArea",
+                             "run 1.5",
+                             "tap mission_button_1",
+                             "wait Dialogue"}) {
+        game.Execute(step);
+    }
+    const auto mentorShown = [] {
+        const Velder::Ref<Velder::VelderEntity> mentor = Only("Mentor/Character");
+        return mentor && mentor->IsActiveInHierarchy();
+    };
+    for (int line = 0; line < 3; ++line) {
+        game.WaitForLine();
+        game.Tap(Velder::Vector2{640, 300});
+    }
+    // Frame by frame from the cutscene's last line: the camera moves for a while, and the mentor waits for it.
+    int movingFrames = 0;
+    CameraView before = CameraView::Now();
+    for (int frame = 0; frame < 180 && !mentorShown(); ++frame) {
+        game.RunFrame();
+        const bool moved = !before.IsNow();
+        movingFrames += moved ? 1 : 0;
+        EXPECT_FALSE(moved && mentorShown()) << "the mentor shows in frame " << frame << " while the camera moves";
+        before = CameraView::Now();
+    }
+    EXPECT_GT(movingFrames, 10) << "the camera did not glide back";
+    ASSERT_TRUE(mentorShown()) << game.Execute("tree");
+    const CameraView shown = CameraView::Now();
+    game.Run(1);
+    EXPECT_TRUE(shown.IsNow()) << "the camera moved " << shown.DistanceNow() << " after the mentor showed";
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

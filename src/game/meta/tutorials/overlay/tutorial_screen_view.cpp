@@ -111,6 +111,7 @@ void TutorialScreenView::InitScreenTutorialStep() {
     _arrowOffset.reset();
     _arrowPart = nullptr;
     _mentorViewportPoint.reset();
+    _mentorAwaitsTheView = false;
     SetShown(_tapContinueLabel, false);
     _canTouchAnyWhere = false;
     Enable(_blocker, false);
@@ -392,7 +393,8 @@ bool TutorialScreenView::IsShown() const {
 }
 
 void TutorialScreenView::TapSkip() {
-    if (!_canTouchAnyWhere) {
+    // A line that has not shown yet is not tapped away.
+    if (!_canTouchAnyWhere || _mentorAwaitsTheView) {
         return;
     }
     TouchedAnyWhere = true;
@@ -476,12 +478,24 @@ void TutorialScreenView::FollowTheScreensShape() {
 
 Routine TutorialScreenView::RepositionMentor(Vector2 viewport) {
     co_yield NextFrame{};
+    // What he keeps clear of on the map moves with its camera: he comes once it stands still, as after a cutscene on
+    // a tablet held upright, where it glides back to the map's own view.
+    _mentorAwaitsTheView = true;
+    while (IsTheMapsViewMoving()) {
+        co_yield NextFrame{};
+    }
+    _mentorAwaitsTheView = false;
     SetShown(_mentor, true);
     co_yield NextFrame{};
     if (_mentor) {
         KeepMentorClear(viewport);
     }
     SetShown(_containerInsideMentor, true);
+}
+
+bool TutorialScreenView::IsTheMapsViewMoving() const {
+    const Ref<CameraManager> cameras = _cameraManager;
+    return cameras && cameras->InTransition();
 }
 
 void TutorialScreenView::StandMentorAt(Vector2 viewport, float bubbleRaise) {

@@ -108,6 +108,8 @@ private:
     void FollowTheScreensShape();
     void ShowArrow(float degrees);
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
+    /// Whether the map's camera flies or glides, between two places of the map.
+    bool IsTheMapsViewMoving() const;
     /// Orin at the point of the view, with his bubble raised by that many pixels from its place beside him; where he
     /// stands on the bottom edge, only the point's x counts.
     void StandMentorAt(Velder::Vector2 viewport, float bubbleRaise = 0);
@@ -141,6 +143,8 @@ private:
     /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
 
+    /// While set, the mentor waits to be shown until the map's camera stands still.
+    bool _mentorAwaitsTheView = false;
     /// Where a lesson stood the mentor, as a point of the view, while he stands there.
     std::optional<Velder::Vector2> _mentorViewportPoint;
     /// The arrow's offset from the lifted element that it points at.
