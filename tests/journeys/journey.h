@@ -46,6 +46,29 @@ constexpr const char* kThroughTheStoryMapsFirstLevel = "wait Accept\n"
                                                        "wait Mentor/Bubble/Text\n"
                                                        "run 1\n";
 
+/// On from there: the mentor's hint at the missions, the first mission and its cutscene, the mentor's hint at the
+/// dragons button, and the missions, where the finished mission gives its egg.
+constexpr const char* kFromTheFirstLevelToTheFirstMissionsEgg = "tap TapArea\n"
+                                                                "run 1\n"
+                                                                "tap mission_button_1\n"
+                                                                "line\n"
+                                                                "tap 640 300\n"
+                                                                "line\n"
+                                                                "tap 640 300\n"
+                                                                "line\n"
+                                                                "tap 640 300\n"
+                                                                "wait BattleButton\n"
+                                                                "wait Mentor/Bubble/Text\n"
+                                                                "run 1\n"
+                                                                "tap TapArea\n"
+                                                                "run 1\n"
+                                                                "tap WyrmhallButton\n"
+                                                                "wait Missions\n"
+                                                                "run 1\n"
+                                                                "tap Missions\n"
+                                                                "wait DragonEggObtainedPopup(Clone)/Frame\n"
+                                                                "run 2\n";
+
 /// On a board after a move: the back key, the pause menu's Quit and the question's Quit, until the level's start popup
 /// offers it again.
 constexpr const char* kLeaveTheLevelThroughThePause = "key Escape\n"

@@ -1,6 +1,8 @@
+#include "../journey.h"
 #include "meta_game_journey.h"
 #include "screen_areas.h"
 
+#include "engine/core/text/strings.h"
 #include "engine/scene/velder_entity.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 using Testing::CameraView;
+using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::MetaGameJourney;
 using Testing::Only;
 
@@ -45,29 +48,9 @@ TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNe
 TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnceTheCameraStandsStill) {
     windowSize = {1536, 2048};
     GameDriver& game = Start("narrative");
-    for (const char* step : {"wait Accept",
-                             "tap Accept",
-                             "wait Mentor/Bubble/Text",
-                             "run 1",
-                             "tap TapArea",
-                             "run 1",
-                             "tap TapArea",
-                             "run 1",
-                             "tap TapArea",
-                             "run 1",
-                             "tap BattleButton",
-                             "wait LevelStartPopup/Play",
-                             "tap LevelStartPopup/Play",
-                             "run 4",
-                             "autoplay",
-                             "wait WinPopup/Continue",
-                             "tap WinPopup/Continue",
-                             "wait Mentor/Bubble/Text",
-                             "run 1",
-                             "tap TapArea",
-                             "run 1.5",
-                             "tap mission_button_1",
-                             "wait Dialogue"}) {
+    for (const std::string& step : Velder::Strings::Split(
+             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
+             '\n', true)) {
         game.Execute(step);
     }
     const auto mentorShown = [] {

@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::kFromTheFirstLevelToTheFirstMissionsEgg;
 using Testing::kThroughTheStoryMapsFirstLevel;
 
 /// Seconds that no egg needs more than to hatch.
@@ -331,26 +332,7 @@ protected:
 TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNestMended) {
     // The first start: the terms, the mentor's welcome, the first level, the first mission's cutscene and the
     // mentor's hint at the missions.
-    Play(std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\n"
-                                                       "run 1\n"
-                                                       "tap mission_button_1\n"
-                                                       "line\n"
-                                                       "tap 640 300\n"
-                                                       "line\n"
-                                                       "tap 640 300\n"
-                                                       "line\n"
-                                                       "tap 640 300\n"
-                                                       "wait BattleButton\n"
-                                                       "wait Mentor/Bubble/Text\n"
-                                                       "run 1\n"
-                                                       "tap TapArea\n"
-                                                       "run 1\n"
-                                                       "tap WyrmhallButton\n"
-                                                       "wait Missions\n"
-                                                       "run 1\n"
-                                                       "tap Missions\n"
-                                                       "wait DragonEggObtainedPopup(Clone)/Frame\n"
-                                                       "run 2\n");
+    Play(std::string(kThroughTheStoryMapsFirstLevel) + kFromTheFirstLevelToTheFirstMissionsEgg);
 
     // Started again, the lesson on hatching and breeding comes back over the egg that the mission gave.
     GameDriver& game = Start();
