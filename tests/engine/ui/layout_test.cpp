@@ -73,6 +73,34 @@ TEST_F(Layout, AnUprightPositionCanTakeOtherAnchorsAndAScaleUpright) {
     EXPECT_EQ(At("List")->LocalScale(), (Vector3{1, 1, 1}));
 }
 
+// One that cannot come in step by step keeps its place across a little way past square, until the shape has turned
+// the share that it names towards 3:4, so that a square screen and one a pixel taller show the same; a growing one
+// takes its upright scale step by step over that turn.
+TEST_F(Layout, AnUprightPositionCanWaitForAShareOfTheTurnAndAGrowingOneScalesStepByStep) {
+    Show(R"(
+  Late: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200], from: 0.2 } }
+  Growing: { RectTransform: { size: 100 }, UprightPosition: { position: [0, 100], scale: 2, grows: true } })");
+    for (const auto& [width, height] : {std::pair{1000, 1001}, {951, 1000}}) {
+        Turn(width, height);
+        EXPECT_FALSE(At("Late")->GetComponent<UprightPosition>()->IsUpright()) << width << "x" << height;
+        EXPECT_EQ(At("Late")->AnchoredPosition(), (Vector2{60, 100})) << width << "x" << height;
+        EXPECT_EQ(At("Late")->AnchorMin(), (Vector2{0, 0.5f})) << width << "x" << height;
+    }
+    EXPECT_NEAR(At("Growing")->LocalScale().x, 1.196f, 1e-3f);
+    Turn(949, 1000);
+    EXPECT_EQ(At("Late")->AnchoredPosition(), (Vector2{60, 200}));
+    EXPECT_EQ(At("Late")->AnchorMin(), (Vector2{0, 0}));
+    Turn(875, 1000);
+    EXPECT_NEAR(At("Growing")->LocalScale().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(At("Growing")->AnchoredPosition().y, 50, 1e-3f);
+    Turn(768, 1024);
+    EXPECT_EQ(At("Growing")->LocalScale(), (Vector3{2, 2, 2}));
+    Turn(1280, 720);
+    EXPECT_EQ(At("Late")->AnchoredPosition(), (Vector2{60, 100}));
+    EXPECT_EQ(At("Growing")->LocalScale(), (Vector3{1, 1, 1}));
+    EXPECT_EQ(At("Growing")->AnchoredPosition(), (Vector2{}));
+}
+
 // A lesson lifts the button that it points at onto a small holder over its shade: the button stays where the arrow
 // points, and a turn while it is back home gives it its place for the new shape.
 TEST_F(Layout, AnUprightPositionLiftedOntoAnotherParentStaysWhereItStands) {

@@ -17,6 +17,7 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("scale", &UprightPosition::_scale);
     type.Field("screen", &UprightPosition::_screen);
     type.Field("grows", &UprightPosition::_grows);
+    type.Field("from", &UprightPosition::_from);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -40,7 +41,8 @@ void UprightPosition::FollowTheParentsShape() {
         return;
     }
     const Vector2 room = _screen ? Screen::Size() : parent->Size();
-    const bool upright = room.y > room.x;
+    const float share = CanvasScaler::UprightShare(room);
+    const bool upright = room.y > room.x && share > _from;
     if (upright != _upright) {
         _upright = upright;
         if (_anchor.x >= 0 && _anchor.y >= 0) {
@@ -59,11 +61,14 @@ void UprightPosition::FollowTheParentsShape() {
             GetTransform()->SetLocalScale(upright ? Vector3{_scale, _scale, _scale} : _acrossScale);
         }
     }
-    if (const float share = CanvasScaler::UprightShare(room); _grows && upright && share != _share) {
+    if (_grows && upright && share != _share) {
         _share = share;
         GetRectTransform()->SetAnchoredPosition(Vector2::Lerp(_across, _position, share));
         if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(Vector2::Lerp(_acrossSize, _size, share));
+        }
+        if (_scale > 0) {
+            GetTransform()->SetLocalScale(Vector3::Lerp(_acrossScale, Vector3{_scale, _scale, _scale}, share));
         }
     }
 }

@@ -18,12 +18,17 @@ namespace Velder {
 /// it follows the screen's shape rather than its parent's: a part of a window whose frame is wider than high on every
 /// screen can still stand elsewhere on an upright one. With `grows`, its size and position go there from the ones
 /// across step by step as the shape narrows from square to an upright tablet's, so that a window that reaches down a
-/// tall screen does not jump as a screen turns upright.
+/// tall screen does not jump as a screen turns upright; its scale, with a `scale`, goes there with them. With `from`, a
+/// share of that turn, it keeps its place across until the shape has turned further than that, so that a layout that
+/// cannot come in step by step changes at a shape where both of its forms fit, rather than at square, where a screen a
+/// pixel taller than wide would show another layout than a square one.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
 
     bool IsUpright() const { return _upright; }
+    /// How far the shape must turn from square towards an upright tablet's before it takes its upright place.
+    float From() const { return _from; }
     /// The size and the anchored position that it woke with, which it keeps across.
     Vector2 AcrossSizeDelta() const { return _acrossSize; }
     Vector2 AcrossPosition() const { return _across; }
@@ -48,6 +53,7 @@ private:
     float _scale = 0;
     bool _screen = false;
     bool _grows = false;
+    float _from = 0;
     Vector3 _acrossScale{1, 1, 1};
     /// Both zero, and without an `anchor`, keep the anchors that the rectangle has.
     Vector2 _anchorMin;

@@ -11,6 +11,7 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas_scaler.h"
+#include "engine/ui/layout/upright_position.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/hub/player_manager.h"
@@ -122,6 +123,9 @@ void CameraManager::ReadHudScaler() {
     }
     _hudReference = scaler->referenceResolution;
     _hudNarrowestWidth = scaler->narrowestWidth;
+    for (const Ref<UprightPosition>& button : hud->GetComponentsInChildren<UprightPosition>(true)) {
+        _hudUprightFrom = std::max(_hudUprightFrom, button->From());
+    }
 }
 
 CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
@@ -193,7 +197,8 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
     const Rect& islands = _openingIslands;
     const float preferredSideways = framing.sideways;
     const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
-    const bool upright = screen.y > screen.x;
+    // Upright as the HUD's buttons are, which keep their places across a little way past square.
+    const bool upright = screen.y > screen.x && CanvasScaler::UprightShare(screen) > _hudUprightFrom;
     // In shares of the screen's height, as the view's own height scales them into the world.
     const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
     const bool behind = _openingBehindTop > islands.YMax();

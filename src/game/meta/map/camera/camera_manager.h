@@ -223,12 +223,15 @@ private:
     std::string _hud;
     /// What the HUD takes of the screen, in its canvas's units: at its top, at its bottom, at its left, and how high
     /// from the bottom a column of buttons at the left reaches, which islands too wide for the room beside it stand
-    /// above; held across and upright, where its bar has two rows.
+    /// above; held across and upright, where its bar has two rows or soon will.
     Velder::Vector4 _hudClearance;
     Velder::Vector4 _hudClearanceUpright;
     /// The HUD's canvas scaler's reference size and narrowest width, read from `_hud` as the map wakes.
     Velder::Vector2 _hudReference{1280, 720};
     float _hudNarrowestWidth = 0;
+    /// How far a screen turns from square towards an upright tablet's before the HUD's buttons take their upright
+    /// places, read from `_hud` with the scaler: the clearances change there with them.
+    float _hudUprightFrom = 0;
     bool _squareUpright = false;
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
