@@ -790,13 +790,14 @@ namespace {
 class StoryCutsceneEndJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {
 protected:
     /// Plays the first mission's cutscene on a window of the test's shape, through its three lines, back to the map;
-    /// gives the view of its last line.
+    /// gives the view of its last line, and keeps the one that the map opened on.
     CameraView PlayTheFirstMissionsCutscene() {
         windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
         GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
         game.Tap("Accept");
         game.Wait("BattleButton");
         game.Run(1);
+        opening = CameraView::Now();
         game.Tap("WyrmhallButton");
         game.Tap("Missions");
         game.Tap("mission_button_1");
@@ -810,20 +811,23 @@ protected:
         game.Run(1);
         return last;
     }
+
+    CameraView opening;
 };
 
 std::string ScreenName(const ::testing::TestParamInfo<Vector2>& screen) {
     return Testing::ShapeName(screen.param);
 }
 
-class StoryCutsceneEndOnATabletJourney : public StoryCutsceneEndJourney {};
+class StoryCutsceneEndBackToTheMapJourney : public StoryCutsceneEndJourney {};
 
 } // namespace
 
-// The story map comes back from a cutscene on the view that the cutscene ended on, within the limits that a pan keeps,
-// with the first island whole: upright the end of the first mission's cutscene, on the nest, took the view aside by
-// the upright picture's shift, a third of the screen, and the island showed cut at the right edge. It stands where the
-// last line left it, as large as the map's own framing shows the world.
+// On the shape that it was composed for, wider ones and phones held upright, the story map comes back from a cutscene
+// on the view that the cutscene ended on, within the limits that a pan keeps, with the first island whole: upright
+// the end of the first mission's cutscene, on the nest, took the view aside by the upright picture's shift, a third
+// of the screen, and the island showed cut at the right edge. It stands where the last line left it, as large as the
+// map's own framing shows the world.
 TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
     const CameraView last = PlayTheFirstMissionsCutscene();
     EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view";
@@ -841,16 +845,18 @@ TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslan
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndJourney,
                          ::testing::Values(Vector2{720, 1280}, Vector2{1080, 1920}, Vector2{1280, 720},
-                                           Vector2{1024, 768}),
+                                           Vector2{1920, 1080}),
                          ScreenName);
 
-// A tablet held upright sees the map's whole framed width, and from the view that the cutscene ended on, composed for
-// a square screen's width, it showed the second island cut at the right edge and the snowy one at the left: the
-// camera glides back to the map's own view, each island in it whole, the first two among them, within the limits
-// that a pan keeps, and keeps it for the next start.
-TEST_P(StoryCutsceneEndOnATabletJourney, GlidesBackToTheMapsOwnViewWithEachIslandInItWhole) {
+// From the view that the cutscene ended on, on the nest, a square and a 4:3 screen showed the second island cut at the
+// right edge, and a tablet held upright, whose framing shows the map's whole width, the snowy one at the left too:
+// the camera glides back to the view that the map opened on, each island in it whole, the first two among them,
+// within the limits that a pan keeps, and keeps it for the next start. Between a phone's shape and 10:16 the map's own
+// view, which shows more of its width the squarer the screen, comes back too.
+TEST_P(StoryCutsceneEndBackToTheMapJourney, GlidesBackToTheMapsOwnViewWithEachIslandInItWhole) {
     const CameraView last = PlayTheFirstMissionsCutscene();
     EXPECT_GT(last.DistanceNow(), 0.01f) << "stayed on the last line's view";
+    EXPECT_TRUE(opening.IsNow()) << "away from the view that the map opened on: " << opening.DistanceNow();
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras && cameras->CurrentCamera());
     EXPECT_FALSE(cameras->InTransition());
@@ -858,12 +864,16 @@ TEST_P(StoryCutsceneEndOnATabletJourney, GlidesBackToTheMapsOwnViewWithEachIslan
     // The next start opens on it.
     const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
     EXPECT_LT((saved->Position - CameraView::Now().position).Magnitude(), 0.01f);
-    EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(GetParam())), 2);
+    if (const Vector2 shape = GetParam(); shape.x >= shape.y * 0.625f) {
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2);
+    }
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndOnATabletJourney,
-                         ::testing::Values(Vector2{1536, 2048}, Vector2{800, 1280}, Vector2{768, 1024}), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndBackToTheMapJourney,
+                         ::testing::Values(Vector2{1536, 2048}, Vector2{800, 1280}, Vector2{768, 1024},
+                                           Vector2{1000, 1000}, Vector2{1024, 768}, Vector2{760, 1280}),
+                         ScreenName);
 
 namespace {
 

@@ -277,10 +277,11 @@ void TimelineController::RestoreMap() {
     }
     Cameras()->SetSquareUpright(false);
     ActiveMainCamera();
-    // A tablet held upright shows the map's whole framed width, and from the view that the cutscene composed for a
-    // square screen's width the islands at its sides stood cut: the camera glides back to the map's own view, which
-    // the next start opens on.
-    if (Cameras()->ShowsTheFramedWidthUpright()) {
+    // From the view that the cutscene ended on, on its last subject, a square or 4:3 screen showed the second island
+    // cut at the right edge, where the map's own framing shows it whole, and a tablet held upright the islands at
+    // both sides: the camera glides back to the map's own view, which the next start opens on. The shape that the
+    // cutscene was composed for, and phones held upright, keep the view that it ended on.
+    if (Cameras()->FramesOtherwiseThanACutscenesEnd()) {
         Cameras()->ReturnToOwnView(kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
     }
 }

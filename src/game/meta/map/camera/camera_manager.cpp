@@ -342,12 +342,14 @@ CameraManager::View CameraManager::CurrentView() const {
     return {cameraObject->GetTransform()->Position(), cameraObject->GetComponent<Camera>()->orthographicSize, _framing};
 }
 
-bool CameraManager::ShowsTheFramedWidthUpright() const {
+bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {
     const float aspect = Screen::Aspect();
-    // The framed shape is written to four decimals.
+    // The framed shape is written to four decimals, and a phone's shape, its inverse, is a hair narrower than 9:16.
     constexpr float kWidthTolerance = 1e-3f;
-    return _framedAspect > 1 && aspect > 0 && aspect < 1 &&
-           ShapeFraming(aspect).widening * aspect >= _framedAspect - kWidthTolerance;
+    if (_framedAspect <= 1 || aspect <= 0 || aspect >= _framedAspect - kWidthTolerance) {
+        return false;
+    }
+    return aspect >= 1 || ShapeFraming(aspect).widening * aspect > 1 + kWidthTolerance;
 }
 
 float CameraManager::FittedSize(float framedSize) const {

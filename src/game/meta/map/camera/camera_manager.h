@@ -100,9 +100,12 @@ public:
                            Velder::Callback<> onCutShort = {}) {
         FlyBackTo(_usualView, duration, delay, std::move(callback), std::move(onCutShort));
     }
-    /// Whether the map's own framing, on the screen as it is now, shows the framed picture's whole width on an
-    /// upright screen, as a tablet held upright does.
-    bool ShowsTheFramedWidthUpright() const;
+    /// Whether the map's own framing, on the screen as it is now, shows the islands otherwise than the view that a
+    /// cutscene ends on, which stands on the cutscene's last subject: a screen narrower than the framed one shows the
+    /// framed picture's width about its middle across, and upright more of it than a phone does, up to all of it on a
+    /// tablet. On the framed shape, which cutscenes are composed for, and wider ones the cutscene's view is the one
+    /// that it meant to end on; a phone held upright frames as wide a view as the cutscene shows there.
+    bool FramesOtherwiseThanACutscenesEnd() const;
     /// Flies back to the map's own view, refitted to the screen's shape: the one that it opened with, or, where it
     /// opened on a view that a cutscene left, the one that the scene frames within the limits that a pan keeps.
     void ReturnToOwnView(float duration, float delay, Velder::Callback<> callback = {},
