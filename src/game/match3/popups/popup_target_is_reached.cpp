@@ -11,6 +11,7 @@
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 #include "game/meta/widgets/zarn_animation_path.h"
 
 #include <algorithm>
@@ -98,6 +99,8 @@ Ref<Animator> PopupTargetIsReached::MakeDragon(int id, const Ref<ZarnAnimationPa
     transform->SetLocalRotation(Quaternion::Identity);
     transform->SetLocalScale(transform->LocalScale() * (parent->LocalScale().x * kScaleDragon));
     transform->SetLocalPosition({0, 0, -kOffsetBackward});
+    // Seen over its place on the canvas, as large as a picture there, whatever the canvas's scale.
+    model->AddComponent<UI3DPlacement>();
     // The camera of the popup's canvas draws only flat pictures: the dragon's place joins the popup's 3D content, so
     // that the interface's camera for models draws it above the canvas, as every screen's dragons are drawn.
     Add3DContainer(parent->Entity());

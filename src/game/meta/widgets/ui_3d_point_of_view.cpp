@@ -6,7 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas_scaler.h"
-#include "framework/ui/control/layers/ui_3d_camera.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 #include <cmath>
 #include <numbers>
@@ -28,14 +28,7 @@ void UI3DPointOfView::Describe(TypeBuilder<UI3DPointOfView>& type) {
 VELDER_REGISTER(UI3DPointOfView);
 
 Ref<Camera> UI3DPointOfView::DrawingCamera() const {
-    const int layer = Entity()->Layer();
-    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
-        const Ref<Camera> camera = marker->GetComponent<Camera>();
-        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer)) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return UI3DPlacement::DrawingCamera(Entity()->Layer());
 }
 
 void UI3DPointOfView::LateUpdate() {

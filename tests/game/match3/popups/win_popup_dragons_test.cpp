@@ -3,13 +3,16 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "support/screen_extent.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace Velder;
@@ -113,6 +116,49 @@ TEST_P(WinPopupDragonsTest, TheCheeringDragonsAreDrawnWholeBesideTheTitleAtEvery
             // Each on its own side of the title, neither hiding its words.
             const bool left = std::string(side) == "DragonLeft";
             EXPECT_EQ(area.Center().x < ribbon.Center().x, left) << side << " at " << shape;
+        }
+    }
+}
+
+// The dragons land where their paths end on the canvas, and so at the same place against the title's ribbon, and as
+// large against it, at every shape of screen: placed ten times further out by hand, for the camera for models that
+// sees the canvas from far off, they had landed a tenth nearer the middle upright than across, and a tenth smaller.
+TEST_P(WinPopupDragonsTest, TheCheeringDragonsLandWhereTheirPathsEndAtEveryShape) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    popup->Init(stack, hub, nullptr, 7);
+    RunSeconds(1.55f);
+    const Ref<Transform> title = popup->GetTransform()->Find("Title");
+    const Ref<Camera> flat = popup->GetComponent<Canvas>()->EventCamera();
+    std::optional<float> firstSize;
+    for (const auto& [width, height] :
+         {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2400}, Size{1024, 768}, Size{2436, 1125}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const float ribbon = Testing::DrawnUiArea(title->Entity()).width;
+        for (const char* side : {"Left", "Right"}) {
+            // The model's own place and size, which its cheering does not move.
+            const Ref<Animator> animator = popup->GetTransform()
+                                               ->Find(std::string("Dragon") + side)
+                                               ->Entity()
+                                               ->GetComponentInChildren<Animator>(true);
+            ASSERT_TRUE(animator) << side;
+            const Ref<Transform> model = animator->GetTransform();
+            const Ref<Camera> drawer = CameraDrawing(model->Entity());
+            ASSERT_TRUE(drawer) << shape;
+            const Vector2 foot = drawer->WorldToScreenPoint(model->Position()).XY();
+            const Vector2 head =
+                drawer->WorldToScreenPoint(model->Position() + model->Up() * model->LossyScale().y).XY();
+            const Vector2 end = RectTransformUtility::WorldToScreenPoint(
+                flat, popup->GetTransform()->Find(std::string("Paths/Dragon") + side + "In/Points/B")->Position());
+            EXPECT_LT((foot - end).Magnitude(), 0.01f * ribbon) << side << " dragon at " << foot.x << ", " << foot.y
+                                                                << " for " << end.x << ", " << end.y << " at " << shape;
+            const float size = (head - foot).Magnitude() / ribbon;
+            if (!firstSize) {
+                firstSize = size;
+            }
+            EXPECT_NEAR(size, *firstSize, 0.01f * *firstSize) << side << " dragon's size at " << shape;
         }
     }
 }

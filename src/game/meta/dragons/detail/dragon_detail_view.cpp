@@ -46,6 +46,7 @@
 #include "game/meta/text/zarn_text_utils.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/widgets/progress_bar.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 using namespace Velder;
 using VelderEntityUtils::SetActive;
@@ -176,6 +177,8 @@ void DragonDetailView::CreateBackdrop() {
     const Ref<VelderEntity> instance =
         Velder::Instantiate(backdrop, _stage ? _stage : Ref<Transform>(GetTransform()), false);
     _backdrop = instance->GetComponent<AnimationDiscoveringDragon>();
+    // Seen over the stage's place on the canvas, as large as a picture there.
+    instance->AddComponent<UI3DPlacement>();
     Add3DContainer(instance);
     if (_backdrop && _backdrop->BackgroundObject && _backdrop->BackgroundStartPoint) {
         _backdrop->BackgroundObject->GetTransform()->SetPosition(
