@@ -2,11 +2,14 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/render/camera.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
@@ -23,6 +26,7 @@
 #include "game/meta/dragons/widgets/dragon_portrait_component.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 using namespace Velder;
 using Testing::JsonValue;
@@ -124,7 +128,17 @@ TEST_F(DragonPopupsTest, TheNewDragonPopupPresentsTheDragonOnItsStageUnderItsNam
     ASSERT_EQ(stage->ChildCount(), 1);
     const Ref<VelderEntity> figure = stage->Child(0)->Entity();
     EXPECT_EQ(figure->Layer(), stage->Entity()->Layer());
-    EXPECT_EQ(figure->GetTransform()->LocalPosition(), Vector3::Zero);
+    // The camera for models shows its feet on its place on the stage, at every shape of screen, as a flat picture
+    // there would stand: seen from far off, the place had been shown a tenth as far from the screen's middle.
+    for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}, Size{2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Ref<Camera> flat = popup->GetComponent<Canvas>()->EventCamera();
+        const Vector2 place = RectTransformUtility::WorldToScreenPoint(flat, stage->Position());
+        const Vector2 feet =
+            UI3DPlacement::DrawingCamera(figure->Layer())->WorldToScreenPoint(figure->GetTransform()->Position()).XY();
+        EXPECT_LT((feet - place).Magnitude(), 0.5f) << width << "x" << height;
+    }
     EXPECT_EQ(EntityAt(popup, "Screen/Name")->GetComponent<ZarnTextPro>()->Text(), "Coral");
     Shoot("dragon_obtained_popup");
 }

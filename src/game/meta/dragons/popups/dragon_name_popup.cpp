@@ -22,6 +22,7 @@
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/tutorials/tutorial_manager.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -97,7 +98,11 @@ void DragonNamePopup::InitCommon(int dragonId, const StackRef& stackController, 
 
     if (const Ref<DragonTypeModel> type = playerManager->ConfigModel->Dragons->GetDragonTypeById(dragonId)) {
         Add3DContainer(_dragonPoint->Entity());
-        DragonUIUtils::PlaceDragon3D(type, _dragonPoint, _dragonPoint->Entity()->Layer(), "Idle2");
+        if (const Ref<VelderEntity> dragon =
+                DragonUIUtils::PlaceDragon3D(type, _dragonPoint, _dragonPoint->Entity()->Layer(), "Idle2")) {
+            // Seen over its place on the stage, as large as a picture there.
+            dragon->AddComponent<UI3DPlacement>();
+        }
     } else {
         Debug::LogError("There is no dragon type " + std::to_string(dragonId) + " to name");
     }

@@ -11,6 +11,7 @@
 #include "game/meta/map/map_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 using namespace Velder;
 
@@ -36,7 +37,11 @@ void DragonObtainedPopup::Init(const Ref<PlayerManager>& playerManager, const Re
 
 void DragonObtainedPopup::ShowDragon() {
     Add3DContainer(_container3D);
-    DragonUIUtils::PlaceDragon3D(_dragonType, _container3D->GetTransform(), _container3D->Layer(), "Idle2");
+    if (const Ref<VelderEntity> dragon =
+            DragonUIUtils::PlaceDragon3D(_dragonType, _container3D->GetTransform(), _container3D->Layer(), "Idle2")) {
+        // Seen over its place on the stage, as large as a picture there.
+        dragon->AddComponent<UI3DPlacement>();
+    }
     _nameLabel->SetText(ZarnTextUtils::GetDefaultDragonName(_dragonType));
 }
 
