@@ -2,7 +2,9 @@
 
 #include "engine/assets/yaml.h"
 #include "engine/core/exception.h"
+#include "game/meta/model/model_event_dispatcher.h"
 #include "game/meta/model/parsing/enum_utils.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/model/serializable_dictionary.h"
 #include "game/meta/model/simulateable.h"
 
@@ -95,6 +97,7 @@ TEST(SerializableDictionaryTest, ANeverFilledDictionaryIsEmptyAndHasNoItems) {
     EXPECT_EQ(empty.begin(), empty.end());
     EXPECT_THROW(empty.At("a"), KeyNotFoundException);
     EXPECT_TRUE(Restore("{}").empty());
+    EXPECT_TRUE(Restore("_keys: [a, b]").empty()) << "without values the keys are not stored";
     EXPECT_THROW(Restore("_pairs: [1]"), DataException);
 }
 
@@ -110,4 +113,15 @@ TEST(SimulateableUtilsTest, TheEarliestKeyTimeIgnoresThoseWithoutOne) {
     const auto none = std::make_shared<Timed>(0);
     EXPECT_EQ(SimulateableUtils::KeyTimestamp(none, first), first);
     EXPECT_EQ(SimulateableUtils::KeyTimestamp(first, none), first);
+}
+
+TEST(ModelEventDispatcherTest, HoldsThePlayerUntilDisposed) {
+    auto player = Make<PlayerModel>();
+    const Weak<PlayerModel> held = player;
+    const auto dispatcher = Make<ModelEventDispatcher>(nullptr, std::move(player));
+    dispatcher->Subscribe();
+    dispatcher->Unsubscribe();
+    EXPECT_TRUE(held);
+    dispatcher->Dispose();
+    EXPECT_FALSE(held);
 }
