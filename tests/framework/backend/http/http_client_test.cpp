@@ -1,6 +1,7 @@
 #include "backend_support/backend_test.h"
 #include "framework/backend/http/http_client_installer.h"
 #include "framework/backend/http/i_http_stream_client.h"
+#include "framework/backend/http/native/curl_http_client.h"
 #include "framework/backend/http/retry_http_client.h"
 #include "framework/backend/http/webrequest/immediate_web_request_http_client.h"
 #include "framework/backend/http/webrequest/web_request_http_client.h"
@@ -34,6 +35,18 @@ protected:
         EXPECT_TRUE(RunUntilReally([&] { return !responses.empty(); }));
         EXPECT_EQ(responses.size(), 1u);
         return responses.at(0);
+    }
+
+    /// A container with the installer's bindings, on a device whose proxy is the local server.
+    Ref<Dependency::DependencyContainer> Install(const Ref<HttpClientInstaller>& installer) {
+        const auto container = Make<Dependency::DependencyContainer>();
+        const auto network = Make<Hardware::EmptyNetworkInfo>();
+        network->Values.Proxy = server.Origin();
+        container->Bind<Hardware::INetworkInfo>().ToInstance(network);
+        container->Bind<Utils::ICoroutineRunner>().ToInstance(appEvents);
+        container->Install(installer);
+        installer->Initialize(*container);
+        return container;
     }
 
     std::vector<Ref<HttpResponse>> responses;
@@ -168,16 +181,11 @@ TEST_F(HttpClientTest, RetriesSendTheSameBodyUntilTheLimit) {
 }
 
 TEST_F(HttpClientTest, TheInstalledClientRetriesAndUsesTheDevicesProxy) {
-    const auto container = Make<Dependency::DependencyContainer>();
-    const auto network = Make<Hardware::EmptyNetworkInfo>();
-    network->Values.Proxy = server.Origin();
-    container->Bind<Hardware::INetworkInfo>().ToInstance(network);
-    container->Bind<Utils::ICoroutineRunner>().ToInstance(appEvents);
     const auto installer = Make<HttpClientInstaller>();
     installer->Settings.EnableRetryHttpClient = true;
-    container->Install(installer);
-    installer->Initialize(*container);
+    const auto container = Install(installer);
     const auto installed = container->Resolve<IHttpClient>();
+    EXPECT_TRUE(installed.Is<RetryHttpClient>());
     server.Intervene().Fail("", 500);
 
     EXPECT_EQ(Fetch(Make<HttpRequest>("http://elsewhere.invalid/page"), installed)->StatusCode, 404);
@@ -189,6 +197,28 @@ TEST_F(HttpClientTest, TheInstalledClientRetriesAndUsesTheDevicesProxy) {
     container->Dispose();
     EXPECT_THROW(installed->Send(Request("/late")), NullReferenceException);
     EXPECT_THROW(streams->Connect(Request("/late")), NullReferenceException);
+}
+
+TEST_F(HttpClientTest, ByDefaultTheNativeClientIsInstalledAndARequestThatNamesAProxyKeepsIt) {
+    const auto installer = Make<HttpClientInstaller>();
+    const auto container = Install(installer);
+    const auto installed = container->Resolve<IHttpClient>();
+    EXPECT_TRUE(installed.Is<CurlHttpClient>());
+
+    const auto plain = Make<HttpRequest>("http://elsewhere.invalid/plain");
+    EXPECT_EQ(Fetch(plain, installed)->StatusCode, 404);
+    EXPECT_EQ(plain->Proxy, server.Origin());
+    const auto own = Make<HttpRequest>("http://elsewhere.invalid/own");
+    own->Proxy = "http://127.0.0.1:9";
+    EXPECT_EQ(Fetch(own, installed)->StatusCode, 475);
+    EXPECT_EQ(own->Proxy, "http://127.0.0.1:9");
+    EXPECT_TRUE(server.Requests().To("http://elsewhere.invalid/own").empty());
+
+    // The platform's web request, which a build may bind instead, goes through the device's proxy too.
+    const auto web = Make<HttpRequest>("http://elsewhere.invalid/web");
+    EXPECT_EQ(Fetch(web, installer->CreateWebRequestHttpClient(*container))->StatusCode, 404);
+    EXPECT_EQ(server.Requests().To("http://elsewhere.invalid/web").size(), 1u);
+    container->Dispose();
 }
 
 TEST_F(HttpClientTest, TheWebRequestClientSendsWhatThePlatformAllows) {

@@ -1,6 +1,9 @@
 #include "backend_support/backend_test.h"
+#include "framework/backend/http/http_client_installer.h"
 #include "framework/backend/http/native/curl_http_stream.h"
 #include "framework/backend/http/native/curl_http_stream_client.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/device/hardware/empty_device_info.h"
 #include "host/transfer/transfers.h"
 
 #include <arpa/inet.h>
@@ -110,6 +113,24 @@ TEST_F(HttpStreamTest, StreamsDoNotWaitForEachOtherAndEachClosesOnce) {
     streams->Dispose();
     ASSERT_EQ(closed.size(), 2u);
     EXPECT_EQ(closed[1]->ErrorCode(), 409);
+}
+
+TEST_F(HttpStreamTest, TheInstalledStreamClientNamesTheGameOnlyWhenPinned) {
+    for (const bool pinning : {false, true}) {
+        const auto container = Make<Dependency::DependencyContainer>();
+        container->Bind<Hardware::INetworkInfo>().ToInstance(Make<Hardware::EmptyNetworkInfo>());
+        container->Bind<Utils::ICoroutineRunner>().ToInstance(appEvents);
+        const auto installer = Make<HttpClientInstaller>();
+        installer->Settings.EnableHttpStreamPinning = pinning;
+        container->Install(installer);
+        installer->Initialize(*container);
+
+        Peer peer;
+        container->Resolve<IHttpStreamClient>()->Connect(Make<HttpRequest>(peer.url, HttpRequest::MethodType::POST));
+        ASSERT_TRUE(RunUntilReally([&] { return peer.HasReceived("\r\n\r\n"); }));
+        EXPECT_EQ(peer.HasReceived("User-Agent: basegame"), pinning);
+        container->Dispose();
+    }
 }
 
 } // namespace
