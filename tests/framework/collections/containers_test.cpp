@@ -64,23 +64,47 @@ TEST(CircularBufferTest, AggregatesTheNewestSamples) {
     for (const float sample : {1, 2, 3, 4}) {
         floats.Add(sample);
     }
+    EXPECT_EQ(floats.Count(), 3);
     EXPECT_EQ(floats.GetAverage(), 3);
     EXPECT_EQ(floats.GetAverage(2), 3.5);
+    EXPECT_EQ(floats.GetMagnitude(1), 4);
+    EXPECT_EQ(floats.GetItemAt(3), 4);
     EXPECT_EQ(floats.GetItemAt(0), 4);
+    EXPECT_EQ(floats.GetItemAt(2), 3);
+    EXPECT_EQ(floats.GetAverage(-1), 0) << "a negative number of samples walks none";
+    EXPECT_EQ(floats.GetMagnitude(-1), 0);
+    EXPECT_THROW(floats.GetItemAt(-1), OutOfRangeException);
     floats.Reset();
+    EXPECT_EQ(floats.Count(), 0);
+    EXPECT_EQ(floats.GetAverage(), 0);
     EXPECT_EQ(floats.GetAverageMagnitude(), 0);
+    EXPECT_EQ(floats.GetItemAt(0), 4) << "a reset keeps what the slots hold";
+    floats.Add(-2);
+    EXPECT_EQ(floats.GetMagnitude(), 2);
 
     IntCircularBuffer ints(4);
     ints.Add(-3);
     ints.Add(2);
     EXPECT_EQ(ints.GetMagnitude(), 5);
     EXPECT_EQ(ints.GetAverage(), 0);
+    IntCircularBuffer quotient(3);
+    for (const int sample : {1, 2, 2}) {
+        quotient.Add(sample);
+    }
+    EXPECT_EQ(quotient.GetAverage(), 1) << "the integer quotient of the sum";
 
     Vector2CircularBuffer vectors(2);
     vectors.Add({3, 4});
     vectors.Add({0, 0});
     EXPECT_EQ(vectors.GetAverageMagnitude(), 2.5);
     EXPECT_EQ(vectors.GetAverage(), (Vector2{1.5, 2}));
+    EXPECT_EQ(vectors.GetMagnitude(), 5);
+
+    Vector3CircularBuffer points(1);
+    points.Add({9, 9, 9});
+    points.Add({2, 4, 4});
+    EXPECT_EQ(points.GetMagnitude(), 6);
+    EXPECT_EQ(points.GetAverage(), (Vector3{2, 4, 4}));
 }
 
 std::string calls;
