@@ -16,6 +16,8 @@
 #include "framework/purchase/tessaro_purchase_store.h"
 #include "support/engine_test.h"
 
+#include <gmock/gmock.h>
+
 using namespace Velder;
 using namespace Tessaro::Purchase;
 
@@ -291,6 +293,92 @@ TEST_F(PurchaseValidation, TheTransactionStartCarriesTheOrderAndThePriceOnlyOfAL
     ASSERT_TRUE(order->ContainsKey("amount_gross"));
     EXPECT_EQ(order->Keys().back(), "amount_gross");
     EXPECT_FLOAT_EQ(order->GetValue("amount_gross")->ToFloat(), 4.99f);
+}
+
+/// The platform store alone, driven by the billing bridge's messages.
+class AndroidStore : public Testing::EngineTest {
+protected:
+    AndroidStore() {
+        _store->ProductsUpdated.Add(_store, [this](LoadProductsState state, const Tessaro::Base::Error& error) {
+            _journal += EnumName(state) + (error.Msg.empty() ? "" : ":" + error.Msg) + " ";
+        });
+        _store->PurchaseUpdated.Add(_store, [this](PurchaseState state, const std::string& product) {
+            _journal += EnumName(state) + ":" + product + " ";
+        });
+    }
+    ~AndroidStore() override { _store->Dispose(); }
+
+    void Receive(const std::string& message) { _bridge->ReceiveNativeMessage(message); }
+    void ListChestAndPurse() {
+        Receive(
+            R"(OnQueryInventorySucceeded;[{"sku":"chest","priceValue":"4990000"},{"sku":"purse","priceValue":"990000"}])");
+        TakeJournal();
+    }
+    std::string TakeJournal() { return std::exchange(_journal, {}); }
+
+    Ref<Tessaro::Utils::NativeCallsHandler> _bridge =
+        VelderEntity::Create("Bridge")->AddComponent<Tessaro::Utils::NativeCallsHandler>();
+    Ref<AndroidPurchaseStore> _store = Make<AndroidPurchaseStore>(*_bridge);
+    std::string _journal;
+};
+
+TEST_F(AndroidStore, ProductsAreAskedForOnlyOnceTheBridgeSupportsBilling) {
+    _store->LoadProducts({"chest"});
+    Receive("OnBillingNotSupported;no billing here");
+    _store->LoadProducts({"chest"});
+    EXPECT_EQ(TakeJournal(), "Error:Purchase plugin is not ready Error:Purchase plugin is not ready ");
+    EXPECT_FALSE(_store->HasProductsLoaded());
+
+    Receive("OnBillingSupported;");
+    _store->LoadProducts({"chest"});
+    EXPECT_EQ(TakeJournal(), "");
+    Receive("OnQueryInventoryFailed;offline");
+    EXPECT_EQ(TakeJournal(), "Error:offline ");
+}
+
+TEST_F(AndroidStore, TheBridgesFailuresCountForTheLastProductAskedFor) {
+    EXPECT_FALSE(_store->Purchase("chest")) << "nothing is listed yet";
+    ListChestAndPurse();
+    EXPECT_TRUE(_store->Purchase("chest"));
+    EXPECT_TRUE(_store->Purchase("purse"));
+    EXPECT_FALSE(_store->Purchase("unlisted"));
+    EXPECT_TRUE(_store->Purchase("purse"));
+    Receive("OnPurchaseFailed;declined");
+    Receive("OnPurchaseCancelled;closed");
+    Receive(R"(OnConsumePurchaseSucceeded;{"sku":"chest"})");
+    Receive("OnConsumePurchaseFailed;busy");
+    EXPECT_EQ(TakeJournal(),
+              "PurchaseStarted:chest PurchaseStarted:purse PurchaseFailed:unlisted PurchaseStarted:purse "
+              "PurchaseFailed:purse PurchaseCanceled:purse PurchaseConsumed:chest PurchaseFailed:purse ");
+}
+
+TEST_F(AndroidStore, APaidTransactionIsConsumedWhenItsValidatorTakesItOrKnowsItAlready) {
+    std::vector<Receipt> receipts;
+    PurchaseResponseType answer = PurchaseResponseType::Duplicated;
+    _store->SetValidatePurchase({_store, [&](const Receipt& receipt, const ValidatePurchaseResponseDelegate& respond) {
+                                     receipts.push_back(receipt);
+                                     respond(answer);
+                                 }});
+    EXPECT_THAT([&] { _store->SetValidatePurchase({_store, [](const Receipt&, const auto&) {}}); },
+                testing::ThrowsMessage<InvalidOperationException>("only one callback allowed!"));
+
+    const std::string paid =
+        R"(OnPurchaseSucceeded;{"sku":"chest","orderId":"GPA.7","originalJson":"{}","signature":"sig"})";
+    Receive(paid);
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_EQ(receipts[0], (Receipt{"GPA.7", "chest", PurchaseState::ValidateSuccess, "{}", "google_play", "sig"}));
+    EXPECT_EQ(TakeJournal(), "PurchaseFinished:chest ");
+
+    answer = PurchaseResponseType::Complete;
+    Receive(paid);
+    EXPECT_EQ(TakeJournal(), "PurchaseFinished:chest ");
+    answer = PurchaseResponseType::Error;
+    Receive(paid);
+    EXPECT_EQ(TakeJournal(), "") << "a refused transaction stays pending";
+
+    _store->SetValidatePurchase({});
+    Receive(paid);
+    EXPECT_EQ(receipts.size(), 3u);
 }
 
 TEST(Receipts, SurviveTheirAttributeForm) {
