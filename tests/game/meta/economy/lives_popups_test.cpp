@@ -94,11 +94,11 @@ TEST_F(StarsPopupTest, ThePopupsButtonOpensTheNextLevelAndAfterTheLastOneSaysThe
     }
 }
 
-// Before the first pre-booster unlocks, the caption over the padlocks says when one can be taken; from then on it asks
-// the player to take one along.
+// Before the first pre-booster unlocks, the caption over the padlocks says when the first can be taken, as the others
+// unlock later; from then on it asks the player to take one along.
 TEST_F(StarsPopupTest, TheStartPopupsBoosterCaptionSaysWhenTheFirstUnlocksWhileAllAreLocked) {
-    for (const auto& [level, caption] : {std::pair<int, std::string>{1, "Boosters unlock at level 6"},
-                                         {5, "Boosters unlock at level 6"},
+    for (const auto& [level, caption] : {std::pair<int, std::string>{1, "The first booster unlocks at level 6"},
+                                         {5, "The first booster unlocks at level 6"},
                                          {6, "Take a booster along"},
                                          {12, "Take a booster along"}}) {
         const Ref<PlayerManager> hub =
