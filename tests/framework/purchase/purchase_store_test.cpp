@@ -11,6 +11,7 @@
 #include "framework/data/attributes/attr.h"
 #include "framework/purchase/empty_game_purchase_store.h"
 #include "framework/purchase/platform/android_purchase_store.h"
+#include "framework/purchase/platform/android_store_records.h"
 #include "framework/purchase/platform/empty_purchase_store.h"
 #include "framework/purchase/platform/mock_purchase_store.h"
 #include "framework/purchase/tessaro_purchase_store.h"
@@ -384,6 +385,64 @@ TEST_F(AndroidStore, APaidTransactionIsConsumedWhenItsValidatorTakesItOrKnowsItA
 TEST(Receipts, SurviveTheirAttributeForm) {
     const Receipt receipt{"order", "chest", PurchaseState::ValidateSuccess, "{}", "store", "signature"};
     EXPECT_EQ(Receipt::FromAttr(receipt.ToAttr()), receipt);
+}
+
+TEST(Receipts, TellTheirStateByNameAndProductsTheirPriceInUnits) {
+    const Receipt receipt{"GPA.1", "chest", PurchaseState::ValidateSuccess, "{}", "google_play", "sig"};
+    EXPECT_EQ(receipt.ToString(), "[Receipt details: Id = GPA.1, Product = chest, State = ValidateSuccess, original = "
+                                  "{}, store = google_play, dataSignature = sig]");
+    EXPECT_EQ((Product{"chest", "Chest", 4.99f, "EUR", "4,99 EUR"}).ToString(),
+              "[Product details: Id = chest, Locale = Chest, Price = 4.99, Currency = EUR, FormattedPrice = 4,99 EUR]");
+    // What is not a dictionary, or lacks the keys, reads as empty fields.
+    const Receipt empty = Receipt::FromAttr(Make<Tessaro::Attributes::AttrList>());
+    EXPECT_EQ(empty, Receipt{});
+}
+
+TEST(PurchaseStoreHooks, TheGameHasOneCompletionHookAndOnlyItCanBeTakenAway) {
+    EmptyGamePurchaseStore store;
+    const auto owner = Make<Object>();
+    const PurchaseCompletedDelegate hook(owner, [](const Receipt&, PurchaseResponseType) {
+        return std::optional(PurchaseGameInfo{.ResourceName = "first"});
+    });
+    const PurchaseCompletedDelegate other(owner, [](const Receipt&, PurchaseResponseType) {
+        return std::optional(PurchaseGameInfo{.ResourceName = "second"});
+    });
+    store.RegisterPurchaseCompletedDelegate(hook);
+    store.RegisterPurchaseCompletedDelegate(hook);
+    try {
+        store.RegisterPurchaseCompletedDelegate(other);
+        ADD_FAILURE() << "a second hook was taken";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Only one delegate allowed!");
+    }
+    store.UnregisterPurchaseCompletedDelegate(other);
+    EXPECT_THROW(store.RegisterPurchaseCompletedDelegate(other), Exception) << "the first hook is still there";
+    store.UnregisterPurchaseCompletedDelegate(hook);
+    store.RegisterPurchaseCompletedDelegate(other);
+}
+
+TEST(PlatformSettings, ASwitchIsSetOnlyWhenTheSettingsCarryIt) {
+    std::vector<bool> applied;
+    const Object owner;
+    const Callback<bool> setter(&owner, [&](bool value) { applied.push_back(value); });
+    PlatformPuchaseSettings::SetBoolSetting(Make<Tessaro::Attributes::AttrDic>(),
+                                            PlatformPuchaseSettings::AndroidUseDetailedLogKey, setter);
+    EXPECT_TRUE(applied.empty());
+    PlatformPuchaseSettings::SetBoolSetting(PlatformPuchaseSettings::GetDebugSettings(),
+                                            PlatformPuchaseSettings::AndroidUseDetailedLogKey, setter);
+    PlatformPuchaseSettings::SetBoolSetting(PlatformPuchaseSettings::GetDebugSettings(),
+                                            PlatformPuchaseSettings::IOSUseDetailedLogKey, setter);
+    EXPECT_EQ(applied, std::vector<bool>{true});
+}
+
+TEST(BillingPayloads, OnlyObjectsBecomeRecordsAndAnythingElseIsNone) {
+    EXPECT_TRUE(AndroidStoreProduct::ProductsFromJson("{}").empty());
+    const std::vector<AndroidStoreProduct> listed = AndroidStoreProduct::ProductsFromJson(R"([3, {"sku": "chest"}])");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].Sku, "chest");
+    EXPECT_FALSE(AndroidStoreTransaction::TransactionFromJson("[]"));
+    EXPECT_EQ(AndroidStoreTransaction::TransactionFromJson(R"({"orderId": "GPA.1"})")->OrderId, "GPA.1");
+    EXPECT_ANY_THROW(AndroidStoreTransaction::TransactionsFromJson("[{"));
 }
 
 } // namespace
