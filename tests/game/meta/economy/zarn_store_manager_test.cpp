@@ -1,16 +1,23 @@
 #include "game/meta/economy/store/zarn_store_manager.h"
 
+#include "../hub/hub_fixture.h"
+
 #include "engine/scene/velder_entity.h"
+#include "framework/backend/tracking/operations.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/purchase/i_game_purchase_store.h"
+#include "game/meta/economy/store/store_items.h"
 #include "game/meta/economy/store/store_parser.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/semidurables/semidurables_manager.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
 
 using namespace Velder;
 using namespace Tessaro::Purchase;
+using Tessaro::ServerEvents::ResourceOperation;
 using testing::ElementsAre;
 
 namespace {
@@ -35,10 +42,11 @@ public:
     void UnregisterProductReadyDelegate(const ProductReadyDelegate&) override {}
 
     /// As the store does when the backend has validated a purchase.
-    std::optional<PurchaseGameInfo> Complete(const std::string& productId) {
+    std::optional<PurchaseGameInfo> Complete(const std::string& productId,
+                                             PurchaseResponseType response = PurchaseResponseType::Complete) {
         Receipt receipt;
         receipt.ProductId = productId;
-        return _purchaseCompleted(receipt, PurchaseResponseType::Complete);
+        return _purchaseCompleted(receipt, response);
     }
     void Report(PurchaseState state, const std::string& productId) { _purchaseUpdated.Raise(state, productId); }
 
@@ -95,6 +103,19 @@ TEST_F(ZarnStoreManagerTest, APurchaseBlocksTheScreenUntilItEnds) {
     store->Report(PurchaseState::PurchaseCanceled, "zarn.coins.s");
     RunFrames(1);
     EXPECT_FALSE(VelderEntity::Find("BlockPurchaseScreen(Clone)"));
+
+    // The manager holds one block screen: a second purchase refused meanwhile takes away that of the first. The states
+    // between start and end leave it.
+    store->Report(PurchaseState::PurchaseStarted, "zarn.coins.s");
+    for (const PurchaseState state :
+         {PurchaseState::ValidateSuccess, PurchaseState::PurchaseFinished, PurchaseState::RemovedTransaction}) {
+        store->Report(state, "zarn.coins.s");
+    }
+    RunFrames(1);
+    EXPECT_TRUE(VelderEntity::Find("BlockPurchaseScreen(Clone)"));
+    store->Report(PurchaseState::AlreadyBeingPurchased, "zarn.coins.m");
+    RunFrames(1);
+    EXPECT_FALSE(VelderEntity::Find("BlockPurchaseScreen(Clone)"));
 }
 
 TEST_F(ZarnStoreManagerTest, AProductThatNoOfferCarriesGrantsNothingAndIsNoSuccess) {
@@ -111,6 +132,75 @@ TEST_F(ZarnStoreManagerTest, AProductThatNoOfferCarriesGrantsNothingAndIsNoSucce
     store->Complete("zarn.coins.s");
     store->Report(PurchaseState::PurchaseConsumed, "zarn.coins.s");
     EXPECT_EQ(finished, 1);
+}
+
+/// The shop manager over the game's own coins, boosters and timed items, with what they report written down.
+class ZarnStoreManagerGrantTest : public Testing::RecordedHubTest {
+protected:
+    /// An offer of `rewards` in this order, and `extra` as its timed item on top.
+    Ref<ZarnStoreManager> Selling(ResourcePool rewards, int extra) {
+        const auto item = Make<StoreItem>();
+        item->Id = "bundle";
+        item->StoreId = "zarn.bundle";
+        item->Category = "Bundles";
+        item->Rewards = Make<BundleItem>();
+        *item->Rewards->ResourcePool = std::move(rewards);
+        item->Rewards->ExtraSemidurableReward = extra;
+        const auto config = Make<ConfigModel>();
+        config->Store = Make<StoreModel>();
+        config->Store->Items.Set(item->Id, item);
+        return Make<ZarnStoreManager>(Weak<IGamePurchaseStore>(store), nullptr, nullptr, config, hub, nullptr);
+    }
+    /// The resource records of that category, as "amount subcategory item".
+    std::vector<std::string> Records(const std::string& category) const {
+        std::vector<std::string> records;
+        for (const ResourceOperation& record : tracker->ResourceOperations) {
+            if (record.Category == category) {
+                records.push_back(std::to_string(record.Amount) + " " + record.Subcategory + " " + record.ItemId);
+            }
+        }
+        return records;
+    }
+    int Held(const char* key) const { return hub->PlayerModel->Resources->Get(key); }
+
+    const Ref<PlayerManager> hub = RecordedHub(R"({"level": 7, "resources": {"c": 100, "l": 5}})");
+    const Ref<ScriptedStore> store = Make<ScriptedStore>();
+};
+
+TEST_F(ZarnStoreManagerGrantTest, ABundleGrantsCoinsBoostersAndTimedItemsAndDescribesItsLastEntry) {
+    const Ref<ZarnStoreManager> manager = Selling({{"b", 2}, {"c", 500}, {"sd", 2}}, 1);
+    manager->Purchase("zarn.bundle", "BuyBundle", "bundle");
+    tracker->ResourceOperations.clear();
+    const std::optional<PurchaseGameInfo> info = store->Complete("zarn.bundle");
+
+    EXPECT_EQ(Held("c"), 600);
+    EXPECT_EQ(Held("b"), 2);
+    EXPECT_EQ(Records("BuyCoins"), std::vector<std::string>{"500 Shop bundle"});
+    EXPECT_EQ(Records("BuyBooster"), std::vector<std::string>{"2 BoosterPopup "});
+    // Timed item 2 from the pool and timed item 1, the infinite lives, on top: both under the purchase's category.
+    EXPECT_TRUE(hub->SemidurablesManager->IsSemidurableItemActive("h"));
+    EXPECT_TRUE(hub->SemidurablesManager->IsSemidurableItemActive("l"));
+    EXPECT_EQ(Records("BuyBundle"), (std::vector<std::string>{"0 bundle ", "0 bundle "}));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->ResourceAmount, 2);
+    EXPECT_EQ(info->ResourceName, "Bundles");
+    EXPECT_TRUE(info->OfferName.empty());
+    EXPECT_FALSE(info->AdditionalData);
+}
+
+TEST_F(ZarnStoreManagerGrantTest, NoExtraTimedItemWithoutOneAndNothingForAnOrderThatIsNotNew) {
+    const Ref<ZarnStoreManager> manager = Selling({{"c", 500}}, 0);
+    store->Complete("zarn.bundle");
+    EXPECT_EQ(Held("c"), 600);
+    EXPECT_FALSE(hub->SemidurablesManager->IsSemidurableItemActive("l"));
+    EXPECT_FALSE(hub->SemidurablesManager->IsSemidurableItemActive("h"));
+
+    for (const PurchaseResponseType response : {PurchaseResponseType::Duplicated, PurchaseResponseType::Error}) {
+        const std::optional<PurchaseGameInfo> info = store->Complete("zarn.bundle", response);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->ResourceAmount, 0);
+        EXPECT_EQ(Held("c"), 600);
+    }
 }
 
 } // namespace
