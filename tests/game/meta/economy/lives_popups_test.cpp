@@ -3,25 +3,32 @@
 #include "../dragons/dragon_hub_test.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
 #include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/store/store_items.h"
+#include "game/meta/economy/store/zarn_store_manager.h"
+#include "game/meta/lives/lives_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
+#include "game/meta/semidurables/semidurables_manager.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIViewController;
 
 namespace {
 
@@ -154,3 +161,117 @@ TEST_F(StarsPopupTest, TheStartPopupsBoosterCellsExplainOfferOrToggleAsThePlayer
         stack->PopImmediate();
     }
 }
+
+namespace {
+
+/// The lives popup over the game's own lives, timed items and shop, as the map opens it.
+class LivesPopupHubTest : public DragonHubTests::DragonHubTest {
+protected:
+    /// `lives` left, the next one `nextLifeIn` seconds away.
+    Ref<NotEnoughLivesPopup> Open(int lives, int nextLifeIn = 0) {
+        const std::int64_t next = Tessaro::Utils::TimeUtils::Timestamp() + nextLifeIn;
+        hub = Hub(R"({"level": 4, "resources": {"c": 1000, "l": )" + std::to_string(lives) +
+                      R"(}, "lives": {"nextLifeTimestamp": )" + std::to_string(next) + "}}",
+                  "story");
+        const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
+        popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+        RunFrames(2, 0);
+        return popup;
+    }
+    static bool Shown(const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
+        return popup->GetTransform()->Find(path)->Entity()->IsActiveInHierarchy();
+    }
+    static std::string Text(const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
+        return popup->GetTransform()->Find(path)->Entity()->GetComponent<Tessaro::GUIControl::TQText>()->Text();
+    }
+    /// Which of the counter's three sub-views shows.
+    static std::string CounterShows(const Ref<NotEnoughLivesPopup>& popup) {
+        std::string shown;
+        for (const char* view : {"NextLife", "Full", "Infinite"}) {
+            if (Shown(popup, std::string("Frame/Content/Counter/") + view)) {
+                shown += view;
+            }
+        }
+        return shown;
+    }
+
+    Ref<PlayerManager> hub;
+};
+
+TEST_F(LivesPopupHubTest, OutOfLivesTheRefillShowsAndTheCounterCountsDownToTheNextLife) {
+    const Ref<NotEnoughLivesPopup> popup = Open(0, 300);
+    EXPECT_EQ(TopView(), popup);
+    EXPECT_TRUE(Shown(popup, "Frame/Content/OutOfLives"));
+    EXPECT_FALSE(Shown(popup, "Frame/Content/HasLives"));
+    EXPECT_TRUE(Shown(popup, "Frame/Content/Refill"));
+    EXPECT_EQ(CounterShows(popup), "NextLife");
+    EXPECT_EQ(Text(popup, "Frame/Content/Counter/Heart/Count"), "0");
+    // The expanded form keeps the zero seconds.
+    EXPECT_EQ(Text(popup, "Frame/Content/Counter/NextLife/Time"), "5m 0s");
+}
+
+TEST_F(LivesPopupHubTest, WithEveryLifeTheRefillHidesAndTheCounterShowsThemFull) {
+    const Ref<NotEnoughLivesPopup> popup = Open(5);
+    EXPECT_TRUE(Shown(popup, "Frame/Content/HasLives"));
+    EXPECT_FALSE(Shown(popup, "Frame/Content/OutOfLives"));
+    EXPECT_FALSE(Shown(popup, "Frame/Content/Refill"));
+    EXPECT_EQ(CounterShows(popup), "Full");
+}
+
+TEST_F(LivesPopupHubTest, InfiniteLivesCountDownToTheirEndAndThenTheCounterGoesBackToTheLives) {
+    const Ref<NotEnoughLivesPopup> popup = Open(0, 300);
+    hub->SemidurablesManager->ReceiveSemidurableItem(1, "Test", "");
+    RunFrames(1, 0);
+    EXPECT_EQ(CounterShows(popup), "Infinite");
+    EXPECT_EQ(Text(popup, "Frame/Content/Counter/Infinite/Time"), "1h 0m");
+
+    Time::SkipWallClock(3601);
+    RunFrames(2, 0);
+    EXPECT_FALSE(hub->LivesManager->IsSemidurableActive());
+    EXPECT_NE(CounterShows(popup), "Infinite");
+    EXPECT_NE(CounterShows(popup), "");
+}
+
+TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySaysSo) {
+    const Ref<NotEnoughLivesPopup> popup = Open(5);
+    for (int hour = 0; hour < 24; ++hour) {
+        hub->SemidurablesManager->ReceiveSemidurableItem(1, "Test", "");
+    }
+    ASSERT_TRUE(hub->LivesManager->IsSemidurableMaxCapAchieved());
+    stack->PopImmediate();
+    const Ref<NotEnoughLivesPopup> capped = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    capped->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesHUD", nullptr);
+    RunFrames(30, 0.05f);
+    ASSERT_TRUE(Shown(capped, "Frame/Content/Offer/Purchase")) << "the platform's products are in";
+    EXPECT_TRUE(Shown(capped, "Frame/Content/Offer/Purchase/Buy/PriceGrey"));
+    EXPECT_FALSE(Shown(capped, "Frame/Content/Offer/Purchase/Buy/Price"));
+
+    capped->PurchaseProduct();
+    RunFrames(2, 0);
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    EXPECT_GT(toasts->ChildCount(), 0);
+    EXPECT_FALSE(VelderEntity::Find("BlockPurchaseScreen(Clone)")) << "no purchase was started";
+    EXPECT_EQ(TopView(), capped);
+}
+
+// Bought twice over while the first purchase ran, the offer still closes its popup once: the popup beneath stays.
+TEST_F(LivesPopupHubTest, ABoughtOfferClosesItsPopupOnceEvenWhenBoughtTwiceOver) {
+    Open(0, 300);
+    PopupCreationUtils::CreateNotEnoughStarsPopup()->Init(hub, stack);
+    const Ref<UIViewController> beneath = TopView();
+    const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+    RunFrames(30, 0.05f);
+    ASSERT_EQ(TopView(), popup);
+    ASSERT_TRUE(Shown(popup, "Frame/Content/Offer/Purchase")) << "the platform's products are in";
+    popup->PurchaseProduct();
+    popup->PurchaseProduct();
+    EXPECT_EQ(TopView(), popup) << "the popup waits for the shop's word";
+
+    hub->StoreManager->OnPurchaseFinished.Raise();
+    RunFrames(2, 0);
+    EXPECT_EQ(TopView(), beneath);
+    EXPECT_FALSE(hub->StoreManager->OnPurchaseFinished.HasListeners());
+}
+
+} // namespace
