@@ -1,13 +1,18 @@
 #include "engine/assets/resources.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/meta/economy/views/default_error_view_factory.h"
 #include "game/meta/economy/views/economy_item_views.h"
 #include "game/meta/economy/views/particles_view_factories.h"
+#include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/hud/particles/particle_stream_view.h"
 #include "game/meta/hud/particles/resource_change_particle_view.h"
 #include "game/meta/hud/resources/particles_receiver.h"
+#include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
 
 #include <map>
@@ -141,6 +146,20 @@ TEST_F(ModelViewFactoriesTest, ARewardStreamsEachResourceThatHasACounterAndAnAmo
     EXPECT_EQ(counters->Added("c"), 50);
     EXPECT_EQ(counters->Added("s"), 3);
     EXPECT_EQ(FindObjectsOfType<ParticleStreamView>().size(), 2u);
+    // At most 30 particles of the resource's sprite in a stream: the first in the object given, the next in a copy.
+    const auto particles = [](const Ref<VelderEntity>& stream) {
+        const Ref<ParticleSystem> system = stream->GetComponentInChildren<ParticleSystem>();
+        return std::pair{system->maxParticles, system->sprite};
+    };
+    EXPECT_EQ(particles(first), std::pair(30, Resources::Load<Sprite>("RES_c")));
+    Ref<VelderEntity> copy;
+    for (const Ref<ParticleStreamView>& stream : FindObjectsOfType<ParticleStreamView>()) {
+        if (stream->Entity() != first) {
+            copy = stream->Entity();
+        }
+    }
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(particles(copy), std::pair(3, Resources::Load<Sprite>("RES_s")));
 
     const auto zeros = Make<Counters>(std::initializer_list<const char*>{"l"}, bar);
     const UIRewardParticlesModel nothingToFly{model.Reward, nullptr, zeros};
@@ -165,6 +184,26 @@ TEST_F(ModelViewFactoriesTest, ACostWithoutAUICameraShowsItsLabelFromTheScreensO
     const Vector2 size = label->GetComponent<RectTransform>()->GetRect().Size();
     EXPECT_FLOAT_EQ(view->ContainerBaseOffset.x, -0.5f * size.x);
     EXPECT_FLOAT_EQ(view->ContainerBaseOffset.y, -0.5f * size.y);
+}
+
+TEST_F(ModelViewFactoriesTest, AModelErrorBecomesAToastForDevelopersAndNoView) {
+    const Ref<HUDNotificationsController> toasts =
+        VelderEntityUtils::SpawnPrefabResource<HUDNotificationsController>("Components/HUDNotifications");
+    ASSERT_TRUE(toasts);
+    DefaultErrorViewFactory factory(toasts);
+    const auto error = Make<NotEnoughResourcesError>(Pool({{"c", 40}}));
+    EXPECT_TRUE(factory.SupportsModel(error));
+    EXPECT_FALSE(factory.SupportsModel(nullptr));
+    EXPECT_FALSE(factory.Create(error));
+    std::vector<std::string> shown;
+    for (const Ref<Label>& line : toasts->GetComponentsInChildren<Label>()) {
+        if (line->Entity()->IsActiveSelf()) {
+            shown.push_back(line->Text());
+        }
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("[DEBUG] Not enough resources.")) << shown[0];
+    EXPECT_NE(shown[0].find("40"), std::string::npos) << shown[0];
 }
 
 } // namespace
