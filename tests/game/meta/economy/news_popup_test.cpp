@@ -122,6 +122,23 @@ TEST_F(NewsPopupTest, ClaimingARewardRemovesItsMessageAndClosesTheInbox) {
     EXPECT_FALSE(news->GetItemModelById("gift"));
 }
 
+TEST_F(NewsPopupTest, ARewardsButtonSaysCollectAndItsRowTheAmountWhileOtherButtonsKeepTheirOwnText) {
+    const Ref<ScrollViewNews> list = Open();
+    const auto row = [&](int index) { return list->GetItemViewsHolderIfVisible(index); };
+    EXPECT_EQ(row(0)->buttonText->Text(), "Collect");
+    EXPECT_EQ(row(0)->rewardTitle->Text(), "Reward: <sprite=0>100");
+    EXPECT_EQ(row(1)->buttonText->Text(), list->Params().Data[1].localizedButtonText);
+    EXPECT_NE(row(1)->buttonText->Text(), "Collect");
+    EXPECT_FALSE(row(1)->buttonText->Text().empty());
+
+    // An update only loses its badge.
+    list->Params().Data[3].isNew = true;
+    list->OnNewsButtonClicked(3, "");
+    EXPECT_FALSE(list->Params().Data[3].isNew);
+    EXPECT_TRUE(news->GetItemModelById("update"));
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(NewsPopupTest, OnlyHttpAndHttpsLinksWithAHostCanBeOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://zarn.example/a?b=c", true}, {"HTTP://zarn.example", true},
