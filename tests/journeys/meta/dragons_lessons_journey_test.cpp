@@ -68,6 +68,20 @@ std::vector<std::pair<std::string, Rect>> TheFirstIslandsBuildings() {
     return areas;
 }
 
+/// The islet of the hatchery and the breeding cave, with what stands on it, where it shows: above the islands on a
+/// screen held upright, or on a 4:3 one.
+std::vector<std::pair<std::string, Rect>> TheHatcheryIslet() {
+    std::vector<std::pair<std::string, Rect>> areas;
+    for (const char* part : {"HatcheryIslet", "i01_Hatchery", "i01_Breeding"}) {
+        if (const Ref<VelderEntity> drawn = Only(part)) {
+            Extent extent;
+            extent.AddDrawn(drawn);
+            areas.emplace_back(part, extent.Area());
+        }
+    }
+    return areas;
+}
+
 /// The signs of the islands still closed: each one's name, padlock, egg and counter. On the whole map that the lesson
 /// shows, the mentor could easily stand over the next island's name and padlock.
 std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
@@ -80,11 +94,13 @@ std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
     return areas;
 }
 
-/// Clear of the island's buildings, of the locked islands' signs and of the widgets named, each by its path.
+/// Clear of the island's buildings, of the locked islands' signs, of the hatchery's islet and of the widgets named,
+/// each by its path.
 void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string, std::string>>& widgets,
                                         const std::string& lesson) {
     std::vector<std::pair<std::string, Rect>> areas = TheFirstIslandsBuildings();
     std::ranges::copy(TheLockedIslandsSigns(), std::back_inserter(areas));
+    std::ranges::copy(TheHatcheryIslet(), std::back_inserter(areas));
     for (const auto& [name, path] : widgets) {
         areas.emplace_back(name, OnScreen(Only(path)));
     }
@@ -117,7 +133,8 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 }
 
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
-// of the names, padlocks and counters of the islands still closed, of the buttons that it asks for (Build, Collect, the
+// of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
+// held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
 // dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food and the Feed button,
 // with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the camera that
 // it flew to the farm comes back to the view that the map opened with.
@@ -184,7 +201,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
                          ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125},
-                                           Vector2{720, 1280}, Vector2{1536, 2048}),
+                                           Vector2{720, 1280}, Vector2{1200, 1920}, Vector2{1536, 2048}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace

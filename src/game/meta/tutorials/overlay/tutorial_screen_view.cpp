@@ -498,13 +498,13 @@ bool TutorialScreenView::IsTheMapsViewMoving() const {
     return cameras && cameras->InTransition();
 }
 
-void TutorialScreenView::StandMentorAt(Vector2 viewport, float bubbleRaise) {
+void TutorialScreenView::StandMentorAt(Vector2 viewport, float bubbleRaise, bool stacked) {
     const Ref<Camera> camera = _canvas ? _canvas->WorldCamera() : nullptr;
     const auto standAt = [&](float viewportY) {
         const Vector3 point =
             camera ? camera->ViewportToWorldPoint({viewport.x, viewportY, camera->nearClipPlane}) : Vector3{};
         _mentor->GetTransform()->SetPosition({point.x, point.y, 100});
-        ArrangeMentor();
+        ArrangeMentor(stacked);
     };
     standAt(viewport.y);
     const float height = Screen::Size().y;
@@ -597,13 +597,30 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     if (height > 0) {
         viewport.y += (below > 0 ? below : -above) / height;
     }
-    StandMentorAt(NearestClearPlace(viewport, AreasToKeepClear(), [this](Vector2 place) {
+    // Where he covers something with his bubble beside him, it may stand above him instead: a narrow gap, as beside
+    // the dragons map's hatchery islet on a tablet held upright, holds the two stacked where it cannot side by side.
+    const std::vector<Rect> areas = AreasToKeepClear();
+    const auto standAt = [this, &areas](Vector2 place) {
         StandMentorAt(place);
-        return MentorParts();
-    }));
+        const std::vector<Rect> besides = MentorParts();
+        const float covered = AreaCovered(besides, areas);
+        if (covered < 1) {
+            return besides;
+        }
+        StandMentorAt(place, 0, true);
+        const std::vector<Rect> stacked = MentorParts();
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        if (AreaCovered(stacked, areas) < covered &&
+            std::ranges::all_of(stacked, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+            return stacked;
+        }
+        StandMentorAt(place);
+        return besides;
+    };
+    standAt(NearestClearPlace(viewport, areas, standAt));
 }
 
-void TutorialScreenView::ArrangeMentor() {
+void TutorialScreenView::ArrangeMentor(bool stacked) {
     const Ref<RectTransform> mentor = _mentor->GetComponent<RectTransform>();
     const Ref<RectTransform> picture = _2dCharacter ? _2dCharacter->GetComponent<RectTransform>() : nullptr;
     const Ref<RectTransform> bubble =
@@ -616,7 +633,7 @@ void TutorialScreenView::ArrangeMentor() {
     }
     const Rect onScreen = RectTransformUtility::ScreenRect(*mentor);
     const bool fits = onScreen.x >= 0 && onScreen.XMax() <= static_cast<float>(Screen::Width());
-    if (fits) {
+    if (fits && !stacked) {
         picture->SetAnchoredPosition(_mentorSideBySide->first);
         bubble->SetAnchoredPosition(_mentorSideBySide->second);
         return;

@@ -110,9 +110,9 @@ private:
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
     /// Whether the map's camera flies or glides, between two places of the map.
     bool IsTheMapsViewMoving() const;
-    /// Orin at the point of the view, with his bubble raised by that many pixels from its place beside him; where he
-    /// stands on the bottom edge, only the point's x counts.
-    void StandMentorAt(Velder::Vector2 viewport, float bubbleRaise = 0);
+    /// Orin at the point of the view, with his bubble raised by that many pixels from its place beside him, or with
+    /// the bubble above him when `stacked`; where he stands on the bottom edge, only the point's x counts.
+    void StandMentorAt(Velder::Vector2 viewport, float bubbleRaise = 0, bool stacked = false);
     /// Where the lesson stands Orin over something that the player must see (what it points at, its arrow, or what
     /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least. Where it
     /// stands him partly past the screen's top or bottom edge, he first comes onto it. Standing on the bottom edge,
@@ -122,8 +122,8 @@ private:
     /// Orin's picture and his bubble, on the screen.
     std::vector<Velder::Rect> MentorParts() const;
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
-    /// not fit there side by side, the bubble stands above him instead.
-    void ArrangeMentor();
+    /// not fit there side by side, or asks for it, the bubble stands above him instead.
+    void ArrangeMentor(bool stacked = false);
 
     Velder::Ref<Velder::VelderEntity> _arrow;
     Velder::Ref<Velder::Graphic> _blocker;
