@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ui/animation/utilities/gui_animation_utility.h"
 #include "framework/ui/animation/utilities/velder_entity_utility.h"
 #include "framework/ui/control/transitions/ui_tool_animation.h"
@@ -111,6 +112,48 @@ TEST_F(Lookup, ComponentsAreCopiedByTheirOwnMembersAndInsertedInPlace) {
     const Ref<VelderEntity> bare = VelderEntity::Create("Bare");
     VelderEntityUtility::CopyVelderEntity(bare, entity);
     EXPECT_EQ(bare->Components().size(), 4u);
+}
+
+TEST_F(Lookup, OneAnimationStopsOrGoesBackToItsStartByName) {
+    Screen(kShowAndHide);
+    ASSERT_TRUE(GUIAnimationUtility::Play(screen, "Hide"));
+    RunSeconds(0.1f);
+    EXPECT_LT(Widget("Box")->LocalScale().x, 1);
+    GUIAnimationUtility::Stop(screen, "Missing");
+    EXPECT_TRUE(AnimationNamed("Hide")->IsPlaying());
+    GUIAnimationUtility::Stop(screen, "Hide");
+    EXPECT_FALSE(AnimationNamed("Hide")->IsPlaying());
+    const float stopped = Widget("Box")->LocalScale().x;
+    RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(Widget("Box")->LocalScale().x, stopped);
+
+    GUIAnimationUtility::Reset(screen, "Hide");
+    EXPECT_FLOAT_EQ(Widget("Box")->LocalScale().x, 1);
+    EXPECT_FALSE(AnimationNamed("Hide")->IsPlaying());
+}
+
+TEST_F(Lookup, AComponentIsLookedForOnTheObjectAndThenDepthFirstAmongItsChildren) {
+    const Ref<VelderEntity> top = Spawn(R"(
+name: Top
+children:
+  First: { children: { Hidden: { active: false, Marker: {} } } }
+  Second: { Marker: {} }
+)");
+    EXPECT_EQ(GUIAnimationUtility::GetComponentRecursiveDown<Marker>(top)->Entity()->Name(), "Hidden");
+    const Ref<Marker> own = top->AddComponent<Marker>();
+    EXPECT_EQ(GUIAnimationUtility::GetComponentRecursiveDown<Marker>(top), own);
+    EXPECT_FALSE(GUIAnimationUtility::GetComponentRecursiveDown<Settings>(top));
+
+    const Ref<RectTransform> pivot = AnimationTransformUtility::CreateRectTransform("Pivot");
+    EXPECT_EQ(pivot->Entity()->Name(), "Pivot");
+    const Ref<VelderEntity> plain = VelderEntity::Create("Plain");
+    const Ref<RectTransform> added = AnimationTransformUtility::GetAddRectTransform(plain);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(AnimationTransformUtility::GetAddRectTransform(plain->GetTransform()), added);
+
+    EXPECT_FLOAT_EQ(AnimationMathUtility::Lerp(2, 10, 0.25f), 4);
+    EXPECT_EQ(AnimationMathUtility::Lerp(Vector3(0, 0, 0), Vector3(4, 8, -2), 0.5f), Vector3(2, 4, -1));
+    EXPECT_EQ(AnimationMathUtility::Abs(-2.5), 2.5);
 }
 
 class ToolTransitions : public UiTests::ViewTest {};
