@@ -170,6 +170,36 @@ TEST_F(LinksTest, OnlyAnAnswerOfZeroGivesUpTheAccount) {
     EXPECT_EQ(restarter->restarts, 1);
 }
 
+TEST_F(LinksTest, AnAccountLinkedToThisUserAlreadyIsTakenAsNewlyLinked) {
+    std::vector<std::string> events;
+    login->NewLinkBeforeFriendsEvent.Add(&owner, [&](const Ref<ILink>& link) { events.push_back(link->Name()); });
+    login->NewLinkAfterFriendsEvent.Add(&owner, [&](const Ref<ILink>& link) { events.push_back(link->Name()); });
+    server.Intervene().Answer("user/link", {266, "{}"});
+    LogIn();
+    SignIn();
+    Settle();
+    EXPECT_EQ(server.Requests().To("user/link").size(), 1u);
+    EXPECT_TRUE(linkErrors.empty());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"fb", "fb"}));
+}
+
+TEST_F(LinksTest, ASupportSessionLeavesTheLinksAsTheyAre) {
+    server.SetPlayerState(42, R"({"level":9})");
+    login->AppEvents = appEvents;
+    login->EnvironmentUrls = {server.BaseUrl()};
+    appEvents->SetSource(
+        AppEvents::AppSource(std::string("zarn://load-external-user?userId=42&privilegedToken=") + SupportToken));
+    ASSERT_FALSE(LogIn().HasError());
+    ASSERT_TRUE(login->IsReadOnly());
+
+    login->LoginLink(facebookLink);
+    Settle();
+    EXPECT_TRUE(facebook->connected);
+    EXPECT_TRUE(server.Requests().To("user/link").empty());
+    EXPECT_FALSE(login->User()->HasLink("fb", "fb-me"));
+}
+
 TEST_F(LinksTest, LinkCallsAreRetriedAndTheirFailuresTyped) {
     StartGame({.ConnectivityErrors = 1});
     AttachLinks();
