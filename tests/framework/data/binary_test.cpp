@@ -295,6 +295,32 @@ TEST_F(RecordTest, FullTypedAndDifferentialRecordsGoThroughAFile) {
     EXPECT_THROW(input->Reader()->ReadByte(), InvalidOperationException);
 }
 
+TEST_F(RecordTest, ASecondClassUnderACodeTakesItsPlaceAndEachRecordIsANewObject) {
+    parser.Register<Memo>(3);
+    serializer.Register<Memo>(3);
+    const auto memo = Make<Memo>();
+    memo->text = "m";
+    const Bytes bytes = Written([&](IWriter& writer) {
+        EXPECT_FALSE(serializer.TrySerialize(note, writer)) << "the code's serializer takes memos only";
+        serializer.Serialize(memo, writer);
+        serializer.SerializeRaw(memo, writer);
+        DiffWriteSerializerExtensions::Serialize(diffSerializer, before, before, writer);
+    });
+    EXPECT_EQ(bytes, (Bytes{3, 1, 'm', 1, 'm', 7, 0}));
+
+    SystemBinaryReader reader(bytes);
+    const Ref<Object> first = parser.Parse(reader);
+    Ref<Object> none = note;
+    EXPECT_FALSE(parser.TryParseRaw(9, reader, none));
+    EXPECT_FALSE(none);
+    const Ref<Object> second = parser.ParseRaw(3, reader);
+    ASSERT_TRUE(first.Is<Memo>() && second.Is<Memo>());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second.As<Memo>()->text, "m");
+    EXPECT_EQ(DiffReadParserExtensions::Parse(diffParser, before, reader).As<Point>()->parts, before->parts);
+    EXPECT_TRUE(reader.Finished());
+}
+
 TEST_F(RecordTest, UnknownClassesAndCodesWriteAndReadNothing) {
     const Bytes bytes = Written([&](IWriter& writer) {
         EXPECT_THAT([&] { serializer.Serialize(Make<Memo>(), writer); },
