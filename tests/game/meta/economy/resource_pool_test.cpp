@@ -153,6 +153,25 @@ TEST(ResourcePoolTest, RefillingKeepsTheSubscribersOfThePool) {
     EXPECT_EQ(modified.Count(), 1);
 }
 
+TEST(ResourcePoolTest, KeysAreClassifiedExactlyAndTheCombinatorsLeaveTheirOperandAlone) {
+    for (const char* key : {"c", "l", "s", "f"}) {
+        EXPECT_TRUE(ResourcePool::IsResource(key) && !ResourcePool::IsBooster(key)) << key;
+    }
+    for (const char* key : {"h", "d", "b", "a", "bm", "ap", "r"}) {
+        EXPECT_TRUE(ResourcePool::IsBooster(key) && !ResourcePool::IsResource(key)) << key;
+    }
+    EXPECT_TRUE(ResourcePool::IsSemidurable("sd"));
+    EXPECT_FALSE(ResourcePool::IsResource("C") || ResourcePool::IsBooster("AP") || ResourcePool::IsSemidurable("s"));
+
+    const ResourcePool pool{{"c", 5}, {"s", 9}};
+    EXPECT_EQ(ResourcePool::Min(pool, 6).ToString(), "[ResourcePool: c=5, s=6]");
+    EXPECT_EQ(ResourcePool::Max(pool, ResourcePool{{"c", 7}, {"h", 1}}).ToString(), "[ResourcePool: c=7, s=9, h=1]");
+    EXPECT_EQ((pool - 6).ToString(), "[ResourcePool: c=0, s=3]");
+    EXPECT_EQ((pool * ResourcePool{{"s", 2}, {"l", 3}}).ToString(), "[ResourcePool: c=5, s=18]");
+    EXPECT_EQ(pool.ToString(), "[ResourcePool: c=5, s=9]");
+    EXPECT_EQ((ResourcePool{{"c", 3}, {"s", 1}, {"l", 1}}.MinPair()), (ResourcePool::Entry{"s", 1}));
+}
+
 TEST(ResourcePoolParserTest, ReadsAndWritesTheAttributeForm) {
     ResourcePoolParser parser;
     const Ref<ResourcePool> pool = parser.Parse(AttrDic::Of({{"c", 150}, {"h", 2}, {"s", 0}}));
@@ -168,4 +187,13 @@ TEST(ResourceTypesParserTest, RefusesARepeatedId) {
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types.At("c")->ToString(), "[ResourceType Id=c, Name= StoreId= ShowOnHUD=True]");
     EXPECT_THROW(ResourceTypesParser().Parse(AttrList::Of({row("c"), row("c")})), ArgumentException);
+
+    types.At("l")->ImageResource = "heart";
+    const auto written = ResourceTypesParser().Serialize(types)->AsDic();
+    EXPECT_EQ(written->Keys(), (std::vector<std::string>{"c", "l"}));
+    EXPECT_EQ(written->Get("l")->AsDic()->Keys(),
+              (std::vector<std::string>{"id", "name", "store_id", "default_hud", "image_resource"}));
+    const ResourceTypeTable read = ResourceTypesParser().Parse(written);
+    EXPECT_EQ(read.At("l")->ImageResource, "heart");
+    EXPECT_TRUE(read.At("l")->DefaultHUD);
 }
