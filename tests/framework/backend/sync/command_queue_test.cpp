@@ -1,12 +1,16 @@
 #include "../login/login_fixture.h"
+#include "backend_support/answering_command_queue.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/backend/messages/message_center.h"
 #include "framework/backend/sync/command_queue.h"
 #include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/server/stc_command.h"
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/core/scheduling/update_scheduler.h"
+#include "framework/data/json/json_attr_serializer.h"
 #include "framework/device/alert/i_alert_view.h"
+#include "framework/device/appevents/tessaro_app_events.h"
 #include "framework/scriptevents/bridges/alert_bridge.h"
 #include "framework/scriptevents/bridges/server_bridges.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
@@ -257,6 +261,98 @@ TEST_F(CommandQueueTest, AFetchedInboxStoresEachMessageOnceAndKeepsDeletedOnesOu
     EXPECT_THAT(failures, ElementsAre(0, 7));
     EXPECT_THAT(center->Messages(), SizeIs(1));
     center->Dispose();
+}
+
+/// A center over a queue that answers at once, as the test sets, and writes down each command with its arguments.
+class MessageCenterTest : public Testing::EngineTest {
+protected:
+    MessageCenterTest() {
+        queue->Describe = [](const Command& command) {
+            return command.Name + " " +
+                   (command.Arguments ? JsonAttrSerializer().SerializeString(command.Arguments) : "");
+        };
+    }
+    /// Answers the next fetch with this inbox.
+    void Fetch(const Ref<ServerMessaging::MessageCenter>& center, const std::string& inbox) {
+        queue->Hold = true;
+        center->UpdateMessages({});
+        queue->Hold = false;
+        queue->Held(JsonValue(inbox), {});
+    }
+    std::vector<std::string> Ids(const ServerMessaging::IMessageCenter& center) const {
+        std::vector<std::string> ids;
+        for (const Ref<ServerMessaging::Message>& message : center.Messages()) {
+            ids.push_back(message->Id);
+        }
+        return ids;
+    }
+
+    /// Whether a center took the backend's push of new messages.
+    bool Pushed() const {
+        std::string commandId;
+        return receiver->Receive(JsonValue(R"({"cmd": "messages.new", "cid": "7", "args": {"msgs": []}})")->AsDic(),
+                                 commandId);
+    }
+
+    const Ref<Testing::AnsweringCommandQueue> queue = Make<Testing::AnsweringCommandQueue>();
+    const Ref<CommandReceiver> receiver = Make<CommandReceiver>();
+    const Ref<AppEvents::IAppEvents> appEvents = Make<AppEvents::TessaroAppEvents>();
+    Object owner;
+};
+
+TEST_F(MessageCenterTest, ASentMessageNamesItsSenderOnlyByNameAndIconAndOnlyAFailureIsCalledBack) {
+    const auto center = Make<ServerMessaging::MessageCenter>(queue, receiver, appEvents);
+    const ServerMessaging::Origin origin(
+        AttrDic::Of({{"type", "player"}, {"id", "7"}, {"name", "Mira"}, {"icon", "mira"}}));
+    const auto message = Make<ServerMessaging::Message>("gift", AttrDic::Of({{"coins", 5}}), origin, "tove");
+    EXPECT_EQ(message->Id.size(), 36u);
+    std::vector<int> errors;
+    const Base::ErrorDelegate noteError{&owner, [&](const Base::Error& error) { errors.push_back(error.Code); }};
+    center->SendMessage(message, noteError);
+    EXPECT_EQ(queue->Sent.back(), R"(messages.send {"id":")" + message->Id +
+                                      R"(","type":"gift","params":{"coins":5},"origin":{"name":"Mira","icon":"mira"},)"
+                                      R"("destination":"tove"})");
+    EXPECT_TRUE(errors.empty());
+    queue->Outcome = Base::Error(9, "refused");
+    center->SendMessage(message, noteError);
+    center->ReadMessages({message}, noteError);
+    EXPECT_EQ(errors, (std::vector<int>{9, 9}));
+    center->Dispose();
+}
+
+TEST_F(MessageCenterTest, ARestartForgetsTheInboxAndTheDeletedMessagesAndDisposingStopsThePushes) {
+    const auto center = Make<ServerMessaging::MessageCenter>(queue, receiver, appEvents);
+    Fetch(center, R"({"msgs": [{"id": "m1", "type": "gift"}, {"id": "m2", "type": "gift"}]})");
+    center->DeleteMessages({center->Messages()[0]}, {});
+    Fetch(center, R"({"msgs": [{"id": "m1", "type": "gift"}]})");
+    EXPECT_EQ(Ids(*center), std::vector<std::string>{"m2"});
+
+    appEvents->TriggerGameWillRestart();
+    EXPECT_TRUE(Ids(*center).empty());
+    Fetch(center, R"({"msgs": [{"id": "m1", "type": "gift"}]})");
+    EXPECT_EQ(Ids(*center), std::vector<std::string>{"m1"}) << "a deleted message counts as new after a restart";
+
+    EXPECT_TRUE(Pushed());
+    center->Dispose();
+    EXPECT_FALSE(Pushed());
+}
+
+TEST_F(MessageCenterTest, TheInstallerBindsTheCenterOrItsEmptyFormAndTheContainerDisposesIt) {
+    for (const bool useEmpty : {false, true}) {
+        Dependency::DependencyContainer container;
+        container.Bind<ICommandQueue>().ToInstance(Ref<ICommandQueue>(queue));
+        container.Bind<CommandReceiver>().ToInstance(receiver);
+        container.Bind<AppEvents::IAppEvents>().ToInstance(appEvents);
+        const auto installer = Make<ServerMessaging::MessageCenterInstaller>();
+        installer->Settings.UseEmpty = useEmpty;
+        container.Install(installer);
+        const Ref<ServerMessaging::IMessageCenter> center = container.Resolve<ServerMessaging::IMessageCenter>();
+        EXPECT_EQ(center.Is<ServerMessaging::EmptyMessageCenter>(), useEmpty);
+        EXPECT_EQ(center.Is<ServerMessaging::MessageCenter>(), !useEmpty);
+        EXPECT_EQ(Pushed(), !useEmpty);
+        container.Dispose();
+        EXPECT_FALSE(Pushed()) << "the container disposed the center";
+    }
 }
 
 /// Remembers the alerts that it was asked to show, and answers them when the test says so.
