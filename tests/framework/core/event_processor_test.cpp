@@ -114,4 +114,60 @@ TEST_F(EventProcessorTest, BasesAndInterfacesHearEventsOnlyWithDerivedEventSuppo
     EXPECT_FALSE(processor.Process(Make<Swap>()));
 }
 
+TEST_F(EventProcessorTest, HandlersTakenAwayDuringAnEventStillHearItAndTheProcessorCanBeFilledAgain) {
+    using BuyAction = StateEventProcessor<int>::Action<Buy>;
+    BuyAction first;
+    BuyAction second;
+    first = BuyAction(shop, [&](const Buy&) {
+        shop->log += "first ";
+        processor.UnregisterHandler<Buy>(first);
+        processor.UnregisterHandler<Buy>(second);
+    });
+    second = BuyAction(shop, [&](const Buy&) { shop->log += "second "; });
+    processor.RegisterHandler<Buy>(first);
+    processor.RegisterHandler<Buy>(second);
+    EXPECT_TRUE(processor.Process(Buy{}));
+    EXPECT_EQ(Log(), "first second ");
+    // The emptied container stays, and holds no handler.
+    EXPECT_FALSE(processor.Process(Buy{}));
+    EXPECT_EQ(Log(), "");
+
+    processor.Dispose();
+    processor.RegisterHandler<Buy>({shop, &Shop::OnBuy});
+    EXPECT_TRUE(processor.Process(Buy{}));
+    EXPECT_EQ(Log(), "bought ");
+}
+
+// Validation of an exact type reads the registrations themselves, so a validator added while an event is handled
+// already judges an event processed inside that handler; with derived events it waits for the next outermost event.
+TEST_F(EventProcessorTest, AValidatorAddedDuringAnEventCountsAtOnceOnlyForItsExactType) {
+    for (const bool derived : {false, true}) {
+        StateEventProcessor<int> events;
+        events.DerivedEventSupport = derived;
+        using BuyAction = StateEventProcessor<int>::Action<Buy>;
+        events.RegisterSuccessHandler<Buy>(BuyAction(shop, [&](const Buy&) { shop->log += "yes "; }));
+        events.RegisterFailureHandler<Buy>(BuyAction(shop, [&](const Buy&) { shop->log += "no "; }));
+        events.RegisterHandler<Swap>({shop, [&](const Ref<Swap>&) {
+                                          events.RegisterValidator<Buy>([](const Buy&) { return false; });
+                                          events.Process(1, Buy{});
+                                      }});
+        events.Process(1, Make<Swap>());
+        EXPECT_EQ(Log(), derived ? "yes " : "no ") << derived;
+        events.Process(1, Buy{});
+        EXPECT_EQ(Log(), "no ") << derived;
+    }
+}
+
+TEST_F(EventProcessorTest, WithDerivedEventsTheFirstFailingTypeEndsTheValidation) {
+    processor.DerivedEventSupport = true;
+    processor.RegisterValidator<IMove>([](const Ref<IMove>&) { return false; });
+    processor.RegisterValidator<Swap>(StateEventProcessor<int>::Predicate<Swap>(shop, [&](const Ref<Swap>&) {
+        shop->log += "asked ";
+        return true;
+    }));
+    processor.RegisterFailureHandler<Swap>({shop, [&](const Ref<Swap>&) { shop->log += "refused "; }});
+    EXPECT_TRUE(processor.Process(Make<Swap>()));
+    EXPECT_EQ(Log(), "refused ");
+}
+
 } // namespace
