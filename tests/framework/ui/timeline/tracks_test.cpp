@@ -5,6 +5,7 @@
 #include "engine/timeline/timeline.h"
 #include "engine/timeline/track_asset.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/graphic.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_3d_container.h"
 #include "framework/ui/control/text/tq_text.h"
@@ -50,6 +51,7 @@ PlayableDirector:
 children:
   Box: { RectTransform: {} }
   Panel: { CanvasGroup: {} }
+  Tint: { Image: {} }
   Title: { TQText: { text: Hello, fontSize: 14 } }
   Spark: { active: false }
   Holder: {}
@@ -145,6 +147,44 @@ TEST_F(TimelineTracks, OpacityAndTimeScaleBlendByWeightAndComeBackWhenStopped) {
     director->Stop();
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.8f);
     EXPECT_FLOAT_EQ(Find("Panel")->GetComponent<CanvasGroup>()->alpha, 1);
+}
+
+TEST_F(TimelineTracks, AColourBlendsEachOfItsFourPartsByWeightAndComesBackWhenStopped) {
+    Stage(R"(
+      Color: { bind: Tint, clips: [{ at: 0, for: 4, easeIn: 4, Color: "#00000000" }] }
+)");
+    const Ref<Graphic> tint = Find("Tint")->GetComponent<Graphic>();
+    tint->SetColor({1, 0.5f, 1, 1});
+    Play(1);
+    ASSERT_NEAR(Weight(0, 0, 1), 0.25f, 1e-5f);
+    const Color blended = tint->GetColor();
+    EXPECT_NEAR(blended.r, 0.75f, 1e-5f);
+    EXPECT_NEAR(blended.g, 0.375f, 1e-5f);
+    EXPECT_NEAR(blended.b, 0.75f, 1e-5f);
+    EXPECT_NEAR(blended.a, 0.75f, 1e-5f);
+    director->Stop();
+    EXPECT_EQ(tint->GetColor(), (Color{1, 0.5f, 1, 1}));
+}
+
+// The first clip follows the default straight curve; the second eases in with a backswing, which would take the box
+// behind its start: while its progress is below 0 the box stays where the first clip left it.
+TEST_F(TimelineTracks, AClipWhoseEasingDipsBelowItsStartLeavesTheObjectWhereTheEarlierClipsPutIt) {
+    Stage(R"(
+      Position:
+        bind: Box
+        clips:
+          - { at: 0, for: 2, HowToAnimateFrom: UseAbsoluteValues, AnimateTo: [10, 0, 0] }
+          - { at: 2, for: 2, HowToAnimateFrom: UseAbsoluteValues, AnimateFrom: [0, 0, 0], AnimateTo: [20, 0, 0],
+              AnimationType: Tween, EaseType: InBack }
+)");
+    const Ref<Transform> box = Find("Box");
+    director->wrap = DirectorWrapMode::Hold;
+    Play(1);
+    EXPECT_NEAR(box->Position().x, 5, 1e-4f);
+    JumpTo(2.2);
+    EXPECT_NEAR(box->Position().x, 10, 1e-4f);
+    JumpTo(3.9);
+    EXPECT_GT(box->Position().x, 15);
 }
 
 TEST_F(TimelineTracks, TextClipsSwitchTextsAsThePlayheadCrossesThemEitherWay) {
