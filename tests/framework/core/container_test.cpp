@@ -1,3 +1,4 @@
+#include "engine/core/exception.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/dependency/graph/dependency_graph.h"
 #include "framework/core/dependency/initializable_manager.h"
@@ -187,6 +188,33 @@ TEST_F(ContainerTest, AnObjectIsInitialisedOnceForEachOfItsBindings) {
     container.Bind<IInitializable>().ToInstance(feeder);
     initializables.Initialize();
     EXPECT_EQ(feeder->initializations, 3);
+}
+
+TEST_F(ContainerTest, AnInitialisationThatThrewIsRepeatedWithThoseAfterItAndADefaultBindingWaitsBehindNormalOnes) {
+    struct Picky final : Feeder {
+        void Initialize(IResolutionContainer& services) override {
+            Feeder::Initialize(services);
+            if (initializations == 1) {
+                throw InvalidOperationException("Not hungry yet");
+            }
+        }
+    };
+    const auto picky = Make<Picky>();
+    const auto later = Make<Feeder>();
+    const auto fallback = Make<Feeder>();
+    container.BindDefault<IInitializable>().ToInstance(fallback);
+    container.Bind<IInitializable>().ToInstance(picky);
+    container.Bind<IInitializable>().ToInstance(later);
+    InitializableManager initializables(&container);
+
+    EXPECT_THROW(initializables.Initialize(), InvalidOperationException);
+    EXPECT_EQ(later->initializations, 0);
+    initializables.Initialize();
+    initializables.Initialize();
+
+    EXPECT_EQ(picky->initializations, 2);
+    EXPECT_EQ(later->initializations, 1);
+    EXPECT_EQ(fallback->initializations, 0);
 }
 
 TEST_F(ContainerTest, OnlyAnInstallersExactClassCountsAsInstalled) {

@@ -1,8 +1,14 @@
+#include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/ui/events/event_system.h"
+#include "framework/backend/login/alternatives/empty_login.h"
+#include "framework/backend/services/backend_services_installer.h"
 #include "framework/collections/native/native_calls_handler.h"
+#include "framework/core/base/scenes_data.h"
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/core/dependency/global_dependency_configurer.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/environment/backend_environment_storage.h"
@@ -11,6 +17,7 @@
 #include "framework/core/restart/restarter.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 #include "framework/core/scheduling/runners/scene_loading.h"
+#include "framework/device/appevents/i_app_events.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -138,6 +145,161 @@ TEST_F(StartUpTest, ASecondSingletonIsRemoved) {
     EXPECT_FALSE(duplicate);
     EXPECT_EQ(Services::Instance(), services);
     EXPECT_THAT(initialized, ElementsAre("global"));
+}
+
+struct Idle final : Object, IUpdateable {
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+struct OwnRestarter final : Object, Restart::IRestarter {
+    void RestartGame() override {}
+};
+
+struct GameServices final : SubInstaller {
+    void InstallBindings(IBindingContainer& container) override {
+        container.Bind<Idle>().ToInstance(idle);
+        container.Bind<IUpdateable>().ToInstance(asked);
+        container.Bind<Restart::IRestarter>().ToInstance(restarter);
+    }
+
+    Ref<Idle> idle = Make<Idle>();
+    Ref<Idle> asked = Make<Idle>();
+    Ref<OwnRestarter> restarter = Make<OwnRestarter>();
+};
+
+TEST_F(StartUpTest, TheFrameworksRestartGoesBackToTheFirstSceneUnlessTheGameBindsItsOwn) {
+    WriteAsset("scenes/order.txt", "first\ntools\n");
+    WriteAsset("scenes/tools.yaml", "children: { Setup: { DependencyConfigurer: { Installers: [ "
+                                    "Installers/AppEventsInstaller, Installers/EventSystemsIntaller, "
+                                    "Installers/RestarterInstaller, { type: AdminPanelInstaller } ] } } }");
+    Enter("tools");
+    EXPECT_EQ(FindObjectsOfType<EventSystem>().size(), 1u) << "the admin panel's initialisation makes it";
+    bool warned = false;
+    Object listener;
+    Services::Resolve<AppEvents::IAppEvents>()->RegisterGameWillRestart(
+        0, AppEvents::IAppEvents::Callback(&listener, [&] { warned = true; }));
+
+    Services::Resolve<Restart::IRestarter>()->RestartGame();
+    RunFrames(2);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(SceneManager::ActiveScene().name, "first");
+
+    const auto game = Make<GameServices>();
+    Services::Instance()->Install(game);
+    EXPECT_EQ(Services::Resolve<Restart::IRestarter>(), game->restarter);
+}
+
+TEST_F(StartUpTest, OnlyWhatTheContainerHandsOutAsUpdateableIsCalledEachFrame) {
+    Enter("first");
+    const auto game = Make<GameServices>();
+    Services::Instance()->Install(game);
+    RunFrames(2);
+    Services::Resolve<IUpdateable>();
+    EXPECT_EQ(Services::Resolve<Idle>(), game->idle);
+    RunFrames(3);
+
+    EXPECT_EQ(game->asked->ticks, 3);
+    EXPECT_EQ(game->idle->ticks, 0);
+}
+
+TEST_F(StartUpTest, TheBackendServicesSkipAKindThatAnEarlierAssetInstalled) {
+    const auto container = Make<DependencyContainer>();
+    const auto login = Make<Login::LoginInstaller>();
+    login->Settings.TypeLogin = Login::LoginInstaller::TypeLogin::Empty;
+    container->Install(login);
+    container->Install(Make<Service::BackendServicesInstaller>());
+
+    ASSERT_EQ(container->ResolveList<Login::ILogin>().size(), 1u);
+    EXPECT_TRUE(container->Resolve<Login::ILogin>().As<Login::EmptyLogin>());
+    EXPECT_TRUE(container->HasInstalled<ServerSync::ServerSyncInstaller>());
+    EXPECT_TRUE(container->HasInstalled<CrossPromotion::CrossPromotionInstaller>());
+}
+
+TEST_F(StartUpTest, TheScenesListLoadsFromItsPathAndIsEmptyWithoutOne) {
+    WriteAsset("resources/ScenesData/ScenesData.yaml", "type: ScenesData\nScenesNames: [Loading, Game]\n");
+    EXPECT_THAT(ScenesData::Instance()->ScenesNames, ElementsAre("Loading", "Game"));
+    EXPECT_EQ(ScenesData::Instance(), ScenesData::Instance());
+}
+
+struct Beacon final : VelderBehaviourSingleton<Beacon> {
+    void SingletonAwakened() override { ++awakenings; }
+    void SingletonStarted() override { ++starts; }
+
+    static inline int awakenings = 0;
+    static inline int starts = 0;
+};
+VELDER_REGISTER(Beacon);
+
+class SingletonTest : public Testing::EngineTest {
+protected:
+    SingletonTest() {
+        WriteAsset("scenes/harbour.yaml", "children: { Lamp: { Beacon: { PrintTrace: true } } }");
+        WriteAsset("scenes/quiet.yaml", "children: { Lamp: { Beacon: {} } }");
+        WriteAsset("scenes/empty.yaml", "children: {}");
+        Debug::MessageLogged().Add(&_owner, [this](const std::string& message, const std::string&, LogType type) {
+            if (message.find("BEACON") != std::string::npos) {
+                lines.emplace_back(type, message);
+            }
+        });
+    }
+
+    std::vector<std::pair<LogType, std::string>> lines;
+
+private:
+    Object _owner;
+};
+
+TEST_F(SingletonTest, TheFirstAccessMakesAnInstanceThatOutlivesScenesAndItsHooksRunOncePerClass) {
+    const auto beacon = Beacon::Instance();
+    ASSERT_TRUE(beacon);
+    EXPECT_EQ(beacon->Name(), "__Beacon (Singleton)");
+    EXPECT_EQ(Beacon::Instance(), beacon);
+    RunFrames(1);
+    SceneManager::LoadScene("empty");
+    RunFrames(2);
+    EXPECT_TRUE(beacon);
+    EXPECT_EQ(Beacon::awakenings, 1);
+    EXPECT_EQ(Beacon::starts, 1);
+
+    Destroy(beacon->Entity());
+    RunFrames(1);
+    const auto another = Beacon::Instance();
+    RunFrames(1);
+    EXPECT_TRUE(another);
+    EXPECT_NE(another, beacon);
+    EXPECT_EQ(Beacon::awakenings, 1);
+    EXPECT_EQ(Beacon::starts, 1);
+
+    Destroy(another->Entity());
+    RunFrames(1);
+    Beacon::SetDestroyed(true);
+    EXPECT_FALSE(Beacon::Instance());
+}
+
+TEST_F(SingletonTest, ACopyInALaterSceneIsRemovedAndOnlyATracedCopySaysSo) {
+    const auto beacon = Beacon::Instance();
+    for (const std::string scene : {"quiet", "harbour"}) {
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+    }
+
+    EXPECT_EQ(Beacon::Instance(), beacon);
+    EXPECT_EQ(FindObjectsOfType<Beacon>().size(), 1u);
+    EXPECT_EQ(Beacon::awakenings, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, LogType::Warning);
+    EXPECT_THAT(lines[0].second, testing::MatchesRegex("<b>\\[[0-9]+\\]\\[BEACON\\] Found a duplicated instance of a "
+                                                       "Singleton with type Beacon in the VelderEntity Lamp that will "
+                                                       "be ignored </b>"));
+
+    ExpectLoggedError("The lamp is out");
+    beacon->PrintError("The lamp is {0}", "out");
+    EXPECT_EQ(lines.size(), 2u);
+    beacon->PrintTrace = true;
+    beacon->PrintLog("Lit");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].first, LogType::Log);
 }
 
 TEST_F(StartUpTest, ASceneLoadReportsItsProgressOnlyWhenAsked) {

@@ -206,6 +206,55 @@ TEST(BitsetTest, TheWidthFollowsTheNumberOfFlags) {
     }
 }
 
+TEST(BitsetTest, ARefusedStepLeavesTheSetAsItWasAndTheCursorOverwritesFromTheFirstFlag) {
+    Bitset flags;
+    EXPECT_EQ(flags.Count(), 0);
+    EXPECT_TRUE(Written([&](IWriter& w) { flags.Write(w); }).empty());
+    SystemBinaryReader untouched(Bytes{7});
+    flags.Read(untouched, 0);
+    EXPECT_FALSE(untouched.Finished());
+
+    for (const bool flag : {true, false, true}) {
+        flags.Set(flag);
+    }
+    EXPECT_EQ(Written([&](IWriter& w) { flags.Write(w); }), Bytes{0x05});
+    EXPECT_THAT([&] { Written([&](IWriter& w) { flags.Write(w, 5); }); },
+                ThrowsMessage<InvalidOperationException>("Cannot read more than the size."));
+    flags.Reset();
+    flags.Set(false);
+    EXPECT_EQ(flags.Count(), 3);
+    EXPECT_EQ(Written([&](IWriter& w) { flags.Write(w); }), Bytes{0x04});
+
+    Bitset twenty;
+    for (int flag = 0; flag < 20; ++flag) {
+        twenty.Set(flag % 3 == 0);
+    }
+    EXPECT_EQ(Written([&](IWriter& w) { twenty.Write(w, 8); }), Bytes{0x49});
+
+    Bitset full;
+    for (int flag = 0; flag < Bitset::MaxSize; ++flag) {
+        full.Set(true);
+    }
+    EXPECT_THAT([&] { full.Set(false); }, ThrowsMessage<InvalidOperationException>("Max size reached."));
+    EXPECT_EQ(full.Count(), Bitset::MaxSize);
+    full.Clear();
+    full.Set(false);
+    EXPECT_EQ(full.Count(), 1);
+
+    SystemBinaryReader reader(Bytes(8, 0x05));
+    Bitset read;
+    EXPECT_THAT([&] { read.Read(reader, 65); },
+                ThrowsMessage<InvalidOperationException>("Cannot read more than the max size."));
+    EXPECT_EQ(read.Count(), 0);
+    read.Read(reader, 3);
+    EXPECT_TRUE(read.Get());
+    EXPECT_FALSE(read.Get());
+    EXPECT_TRUE(read.Get());
+    EXPECT_THAT([&] { read.Get(); }, ThrowsMessage<InvalidOperationException>("Cannot read over the size."));
+    EXPECT_EQ(reader.ReadBytes(8).size(), 7u) << "the three flags took one byte";
+    EXPECT_TRUE(Bitset::NullOrGet(nullptr));
+}
+
 struct Note : Object, INetworkShareable {
     void Serialize(IWriter& writer) const override { writer.Write(text); }
     void Deserialize(IReader& reader) override { text = reader.ReadString(); }
