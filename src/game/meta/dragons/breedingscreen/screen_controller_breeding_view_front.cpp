@@ -324,8 +324,10 @@ void ScreenControllerBreedingViewFront::UpdatePotentialResults(const std::vector
     }
     // The same dragon on both sides empties the list, so that it no longer shows the children of the pair before.
     if (_scrollPotentialResults && _scrollViewBreedingViewLeft && _scrollViewBreedingViewRight) {
-        _scrollPotentialResults->RefreshScrollView(_scrollViewBreedingViewLeft->DragonSelectedId(),
-                                                   _scrollViewBreedingViewRight->DragonSelectedId(), results);
+        const int left = _scrollViewBreedingViewLeft->DragonSelectedId();
+        const int right = _scrollViewBreedingViewRight->DragonSelectedId();
+        _scrollPotentialResults->RefreshScrollView(left, right, left == right ? 0 : static_cast<int>(results.size()),
+                                                   results);
     }
     SetActive(_breedDragons, empty && !results.empty() && !needExclude);
     SetActive(_speedUpButtonBreed, !empty);

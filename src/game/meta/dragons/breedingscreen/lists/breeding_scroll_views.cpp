@@ -179,15 +179,13 @@ void ScrollViewBreedingPotentialResults::InitData(const Ref<PlayerManager>& play
     Init();
 }
 
-void ScrollViewBreedingPotentialResults::RefreshScrollView(int leftDragon, int rightDragon,
-                                                           std::vector<Ref<DragonTypeModel>> results) {
+void ScrollViewBreedingPotentialResults::RetrieveDataAndUpdate(int leftDragon, int rightDragon, int count,
+                                                               std::vector<Ref<DragonTypeModel>> results) {
     const Ref<PlayerManager> playerManager = _playerManager;
     if (!playerManager || !playerManager->BreedingManager || !playerManager->BreedingManager->IsBreedingEmpty()) {
         return;
     }
-    if (leftDragon == rightDragon) {
-        results.clear();
-    }
+    results.resize(std::clamp(count, 0, static_cast<int>(results.size())));
     // The list may be hidden while the screen sets itself up, so the routine runs on the services' object.
     Services::Instance()->StartRoutine(ShowResults(leftDragon, rightDragon, std::move(results)));
 }

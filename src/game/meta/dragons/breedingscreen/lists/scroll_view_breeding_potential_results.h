@@ -14,8 +14,14 @@ public:
     static void Describe(Velder::TypeBuilder<ScrollViewBreedingPotentialResults>& type) {}
 
     void InitData(const Velder::Ref<PlayerManager>& playerManager);
-    /// Shows them from the next frame on. While the breeding slot is in use the list stays as it is.
-    void RefreshScrollView(int leftDragon, int rightDragon, std::vector<Velder::Ref<DragonTypeModel>> results);
+    /// Shows the first `count` of them from the next frame on. While the breeding slot is in use the list stays as it
+    /// is.
+    void RetrieveDataAndUpdate(int leftDragon, int rightDragon, int count,
+                               std::vector<Velder::Ref<DragonTypeModel>> results);
+    void RefreshScrollView(int leftDragon, int rightDragon, int count,
+                           std::vector<Velder::Ref<DragonTypeModel>> results) {
+        RetrieveDataAndUpdate(leftDragon, rightDragon, count, std::move(results));
+    }
 
 private:
     Velder::Ref<BreedingCellResultItem> CreateViewsHolder(int itemIndex) override;
