@@ -1,0 +1,82 @@
+#include "dragon_hub_test.h"
+
+#include "engine/scene/velder_entity.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+using namespace Velder;
+using HatchState = HatchingModel::HatchingStateEnum;
+
+namespace {
+
+class HatcheryStatesTest : public DragonHubTests::DragonHubTest {
+protected:
+    Ref<ScreenControllerHatchingView> Open(const std::string& player, const std::string& core) {
+        hub = Hub(player, core);
+        const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
+        screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
+        RunFrames(30);
+        return screen;
+    }
+
+    static Ref<VelderEntity> At(const Ref<ScreenControllerHatchingView>& screen, const std::string& path) {
+        return screen->GetTransform()->Find(path)->Entity();
+    }
+
+    Ref<PlayerManager> hub;
+};
+
+// An empty hatchery sends the player to breed, on the story map only once breeding is open; each map says what the
+// hatchery is for in its own words.
+TEST_F(HatcheryStatesTest, AnEmptyHatcheryOffersBreedingOnlyWhereItIsOpenAndSaysWhatItIsFor) {
+    struct Case {
+        const char* core;
+        bool button;
+        const char* description;
+    };
+    for (const Case c :
+         {Case{"story", false, "The hatchery is empty. Breed two dragons and their egg will warm up here."},
+          Case{"dragons", true, "The hatchery is empty. Breed two dragons, then give the newcomer a habitat."}}) {
+        const Ref<ScreenControllerHatchingView> screen = Open(R"({"resources": {"c": 500}})", c.core);
+        ASSERT_EQ(hub->HatchingManager->HatchingState(), HatchState::EMPTY);
+        EXPECT_EQ(At(screen, "Screen/Stage/Button")->IsActiveSelf(), c.button) << c.core;
+        EXPECT_FALSE(At(screen, "Screen/Stage/Progress")->IsActiveSelf()) << c.core;
+        EXPECT_TRUE(At(screen, "Screen/Stage/Description")->IsActiveSelf()) << c.core;
+        EXPECT_EQ(
+            At(screen, "Screen/Stage/Description/Label")->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text(),
+            c.description);
+        screen->OnClose();
+        RunFrames(5);
+    }
+}
+
+// The debug entry plays the whole cinematic of a new dragon, but the egg stays in the hatchery and nobody joins the
+// collection.
+TEST_F(HatcheryStatesTest, TheDebugEntryPlaysTheCinematicAndLeavesTheEggWhereItIs) {
+    const Ref<ScreenControllerHatchingView> screen = Open(R"({"level": 3, "resources": {"c": 500},
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1000}})",
+                                                          "story");
+    ASSERT_EQ(hub->HatchingManager->HatchingState(), HatchState::PENDING_TO_COLLECT);
+    screen->ForceHatchingAnimation();
+    const Ref<VelderEntity> panel = At(screen, "Unlocked");
+    for (int frame = 0; frame < 15 * 60 && !panel->IsActiveSelf(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(panel->IsActiveSelf()) << "the new dragon is never presented";
+    screen->OnCloseDragonUnlocked();
+    RunSeconds(5);
+
+    EXPECT_FALSE(screen->Entity()) << "the screen goes as after a real claim";
+    EXPECT_EQ(hub->HatchingManager->HatchingState(), HatchState::PENDING_TO_COLLECT);
+    EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), 7);
+    EXPECT_FALSE(hub->MapManager->IsDragonObtained(7));
+}
+
+} // namespace
