@@ -92,3 +92,20 @@ TEST_F(MetaGameJourney, ALongAbsenceLoadsTheDragonsMapAgain) {
     EXPECT_EQ(Logins(*this), 2u);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// A game that loads while it is away, as a minimised window goes on loading, has seen no departure of its own to count
+// from: coming back to the map then loads nothing again.
+TEST_F(MetaGameJourney, ComingBackToAMapThatLoadedWhileAwayLoadsNothingAgain) {
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    game.Run(0.1f);
+    Application::SetPaused(true);
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    const Ref<VelderEntity> map = ScreenReader::FindAll("BattleButton").front();
+    Application::SetPaused(false);
+    game.Run(3);
+    EXPECT_TRUE(map);
+    EXPECT_EQ(Logins(*this), 1u);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -283,7 +284,11 @@ void PlayerManager::OnWillGoBackground() {
 }
 
 void PlayerManager::OnWasOnBackground() {
-    const std::int64_t seconds = Utils::TimeUtils::Timestamp() - _backgroundTimestamp;
+    // A hub made while the application was away, as a minimised window goes on loading, has no time away to count.
+    if (!_backgroundTimestamp) {
+        return;
+    }
+    const std::int64_t seconds = Utils::TimeUtils::Timestamp() - *std::exchange(_backgroundTimestamp, std::nullopt);
     Debug::Log(std::to_string(seconds) + " OnWasOnBackground");
     if (seconds <= ConfigModel->GetLongGlobal(kRestartTimeGlobal)) {
         return;

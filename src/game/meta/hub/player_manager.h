@@ -4,6 +4,9 @@
 #include "game/meta/levels/match3_objective_type.h"
 #include "game/meta/model/game_model.h"
 
+#include <cstdint>
+#include <optional>
+
 class AudioManager;
 class BoostersManager;
 class BreedingManager;
@@ -125,8 +128,8 @@ private:
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
     Velder::Weak<Tessaro::AppEvents::IAppEvents> _appEvents;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
-    /// When the application last went to the background.
-    std::int64_t _backgroundTimestamp = 0;
+    /// When the application last went to the background, until it comes back; none while this hub has not seen it go.
+    std::optional<std::int64_t> _backgroundTimestamp;
     /// From a level's start to its end.
     bool _levelEndPending = false;
     Velder::Ref<PrivateSemidurableManager> _semidurables;
