@@ -232,7 +232,8 @@ class RequiredDragonLessonJourney : public LessonsPointingJourney, public ::test
 protected:
     /// A player with two dragons who has done the map's first mission, so that the next asks for Coral, and who has
     /// not yet seen the lesson about a dragon that a mission needs; with `hatching`, Coral's egg is in the hatchery.
-    std::string Player(const std::string& variant, bool hatching = false) const {
+    /// With the egg of that dragon in the hatchery, warming for years, when one is given.
+    std::string Player(const std::string& variant, int egg = 0) const {
         const bool core = variant == "dragons";
         const fs::path file = GameDirectory().parent_path() / "needs_a_dragon.json";
         std::ofstream(file)
@@ -241,7 +242,9 @@ protected:
             "missions": )"
             << (core ? R"([{"id": 101, "current_step": 1}, {"id": 102, "current_step": 1}])"
                      : R"([{"id": 1, "current_step": 1}])")
-            << (hatching ? R"(, "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 4000000000})" : "")
+            << (egg > 0 ? R"(, "hatching": {"dragonHatchingId": )" + std::to_string(egg) +
+                              R"(, "hatchingFinishTimestamp": 4000000000})"
+                        : "")
             << R"(, "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING"]},
             "tutorials": {"tutorialsCompleted": )"
             << (core ? "[1, 2, 3, 4, 5, 20, 22]" : "[1, 2, 3, 5, 20, 21, 22]") << R"(},
@@ -295,7 +298,7 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
 TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMentorSaysToHatchIt) {
     const NeededDragon& lesson = GetParam();
     windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
-    GameDriver& game = Start(lesson.variant, Player(lesson.variant, true));
+    GameDriver& game = Start(lesson.variant, Player(lesson.variant, 7));
     for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
         game.Execute(step);
     }
@@ -306,6 +309,22 @@ TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMento
     EXPECT_NE(row.find("\"Hatch\""), std::string::npos) << row;
     EXPECT_NE(said.find("hatch it"), std::string::npos) << said;
     EXPECT_EQ(said.find("Breed"), std::string::npos) << said;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// While the egg of another dragon waits in the hatchery, the mentor sends the player to open it before breeding the
+// needed dragon: bred first, that dragon's egg would find the hatchery busy.
+TEST_P(RequiredDragonLessonJourney, WithAnotherEggInTheHatcheryTheMentorSaysToOpenItBeforeBreeding) {
+    const NeededDragon& lesson = GetParam();
+    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
+    GameDriver& game = Start(lesson.variant, Player(lesson.variant, 3));
+    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
+        game.Execute(step);
+    }
+    game.Wait(lesson.view + "/Arrow");
+    game.Run(1.5f);
+    const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
+    EXPECT_NE(said.find("Open the egg in the hatchery first, then breed it"), std::string::npos) << said;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

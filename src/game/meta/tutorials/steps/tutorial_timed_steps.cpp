@@ -4,6 +4,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/scriptevents/conditions/script_condition.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/cells/mission_core_cell.h"
@@ -121,6 +122,16 @@ bool HatchesNeededDragon(const std::string& row) {
     return ReadMissionRow(row, false, [](const auto& cell) { return cell.HatchesNeededDragon(); });
 }
 
+/// What the mentor says of a needed dragon while another egg waits in the hatchery: bred first, its egg would find the
+/// hatchery busy.
+constexpr const char* kNeededDragonAfterTheEggText = "LID_TUT_DRAGON_REQUIRED_OPEN_EGG";
+
+bool HatcheryHoldsAnEgg() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<HatchingManager> hatching = hub ? Ref<HatchingManager>(hub->HatchingManager) : nullptr;
+    return hatching && hatching->HatchingState() != HatchingModel::HatchingStateEnum::EMPTY;
+}
+
 GlobalPerSessionDataManager::TutorialSessionData* SessionData() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     return hub && hub->GlobalPerSessionDataManager ? &hub->GlobalPerSessionDataManager->Tutorials : nullptr;
@@ -151,6 +162,8 @@ void TutorialStepRequiredDragon::OnBegin() {
     // "Breed it first" would send the player away from the Hatch button that the row shows.
     if (HatchesNeededDragon(mission)) {
         _tutorialScreenView->ShowMentorText(kNeededDragonHatchingText);
+    } else if (HatcheryHoldsAnEgg()) {
+        _tutorialScreenView->ShowMentorText(kNeededDragonAfterTheEggText);
     }
 }
 
