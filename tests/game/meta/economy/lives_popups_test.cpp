@@ -19,6 +19,10 @@
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/economy/store/zarn_store_manager.h"
+#include "game/meta/hud/particles/resource_particle_animation.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
@@ -272,6 +276,22 @@ TEST_F(LivesPopupHubTest, ABoughtOfferClosesItsPopupOnceEvenWhenBoughtTwiceOver)
     RunFrames(2, 0);
     EXPECT_EQ(TopView(), beneath);
     EXPECT_FALSE(hub->StoreManager->OnPurchaseFinished.HasListeners());
+}
+
+// From the HUD's lives button the popup has a HUD: a bought offer sends coins and a life from its button to it.
+TEST_F(LivesPopupHubTest, ABoughtOfferSendsCoinsAndALifeToTheHUDThatOpenedIt) {
+    Open(0, 300);
+    const Ref<ResourceTopBarComponent> bar =
+        Instantiate(Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent));
+    RunFrames(1, 0);
+    const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesHUD",
+                bar->HUDPlayerResources);
+    RunFrames(30, 0.05f);
+    popup->PurchaseProduct();
+    hub->StoreManager->OnPurchaseFinished.Raise();
+    EXPECT_EQ(bar->HUDPlayerResources->Entity()->GetComponents<ResourceParticleAnimation>().size(), 2u);
+    EXPECT_NE(TopView(), popup);
 }
 
 } // namespace
