@@ -52,6 +52,38 @@ TEST(PriorityQueueTest, TakesAnOrderingAndRefusesChangesInALoop) {
     EXPECT_THROW(++position, InvalidOperationException);
 }
 
+/// Shows the priorities that a queue keeps, as the classes built on it see them.
+struct Levels final : PriorityQueue<int, Ref<Object>> {
+    std::size_t Priorities() const { return CopyQueues().size(); }
+};
+
+TEST(PriorityQueueTest, ACopyIsAQueueOfItsOwnThatSharesTheValuesAndAnEmptiedPriorityStays) {
+    const auto shared = Make<Object>();
+    Levels queue;
+    queue.Add(2, shared);
+    queue.Add(2, shared);
+    queue.Add(7, shared);
+    Levels copy = queue;
+    copy.Add(1, Make<Object>());
+    EXPECT_EQ(queue.Count(), 3);
+    EXPECT_EQ(copy.Remove(), shared) << "the copy holds the very same objects";
+    EXPECT_EQ(queue.Count(), 3);
+
+    EXPECT_TRUE(queue.Remove(shared));
+    EXPECT_FALSE(queue.Remove(shared));
+    EXPECT_EQ(queue.Count(), 0);
+    EXPECT_TRUE(queue.begin() == queue.end());
+    EXPECT_FALSE(queue.Remove());
+    EXPECT_EQ(queue.Priorities(), 2u) << "emptied priorities stay until the queue is cleared";
+    EXPECT_EQ(copy.Count(), 3);
+
+    queue.Dispose();
+    EXPECT_EQ(queue.Priorities(), 0u);
+    queue.Clear();
+    queue.Add(3, shared);
+    EXPECT_EQ(queue.Dequeue(), shared);
+}
+
 TEST(ReferenceComparerTest, TellsObjectsOfOneClassApart) {
     const auto one = Make<Object>();
     const std::unordered_set<Ref<Object>, ReferenceComparer<Object>, ReferenceComparer<Object>> set{one, one,

@@ -117,6 +117,37 @@ TEST_F(BlendEffects, PivotsDescribeTheSamePlacesInEitherSpaceAndTakeAMovementDel
     EXPECT_THROW(effect->SetMovementDelta({1, 0, 0}, false), NotSupportedException);
 }
 
+TEST_F(BlendEffects, PivotsTakeTheTargetsPlaceOrAnothersAndACopyHasPivotsOfItsOwnUntilItIsRemoved) {
+    const Ref<TransformEffect> effect = Effect<TransformEffect>("TransformEffect", "_freezeRotation: true");
+    box->SetPosition({10, 0, 0});
+    const Ref<Transform> mark = VelderEntity::Create("Mark")->GetTransform();
+    mark->SetPosition({40, 5, 0});
+    mark->SetLocalScale({2, 2, 2});
+    mark->SetRotation(Quaternion::Euler(0, 0, 30));
+
+    effect->SetMovementTo(mark);
+    EXPECT_EQ(effect->StartValue()->Position(), Vector3(10, 0, 0));
+    EXPECT_EQ(effect->EndValue()->Position(), Vector3(40, 5, 0));
+    effect->SetTransform(0.2f, mark);
+    EXPECT_EQ(effect->StartValue()->Position(), Vector3(40, 5, 0));
+    EXPECT_EQ(effect->StartValue()->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(effect->StartValue()->Rotation(), mark->Rotation());
+
+    const Ref<TransformEffect> copy = effect->Entity()->AddComponent<TransformEffect>();
+    copy->Copy(*effect);
+    ASSERT_TRUE(copy->StartValue());
+    EXPECT_NE(copy->StartValue(), effect->StartValue());
+    EXPECT_EQ(copy->StartValue()->Position(), Vector3(40, 5, 0));
+    EXPECT_EQ(copy->EndValue()->Position(), Vector3(40, 5, 0));
+    EXPECT_TRUE(copy->FreezeRotation);
+
+    const Ref<Transform> pivot = copy->StartValue();
+    copy->OnRemoved();
+    EXPECT_FALSE(pivot);
+    EXPECT_FALSE(copy->StartValue());
+    EXPECT_TRUE(effect->StartValue()) << "the original keeps its own pivots";
+}
+
 TEST_F(BlendEffects, InvertingSwapsTheValuesAndTheCustomCurve) {
     const Ref<ScaleEffect> effect = Effect<ScaleEffect>("ScaleEffect", "_startValue: 1, _endValue: 2");
     effect->SetEaseCustom({{0, 0}, {0.5f, 0.8f}, {1, 1}});

@@ -4,6 +4,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/dragons/hatchingscreen/animation_hatching_states.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
@@ -77,6 +78,53 @@ TEST_F(HatcheryStatesTest, TheDebugEntryPlaysTheCinematicAndLeavesTheEggWhereItI
     EXPECT_EQ(hub->HatchingManager->HatchingState(), HatchState::PENDING_TO_COLLECT);
     EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), 7);
     EXPECT_FALSE(hub->MapManager->IsDragonObtained(7));
+}
+
+// With its own timings and nothing but its flash and its stage, the cinematic of a new dragon covers the hatchery
+// 6.45 s after it starts and ends 11.75 s after it, the camera having no way to go; the flash of a duplicate covers
+// at a quarter second and clears at six tenths. Without a callback for its end it ends silently.
+TEST_F(HatcheryStatesTest, TheCinematicsOwnTimingsCoverTheRoomAndEndWhereTheyShould) {
+    const Ref<VelderEntity> holder = Spawn(R"(
+name: Cinematic
+RectTransform: {}
+AnimationHatchingStates: { _containerAnimation: Animation, _flashImage: Flash }
+children:
+  Animation: { RectTransform: {} }
+  Flash: { RectTransform: {}, Image: {} }
+  Egg: { RectTransform: {}, Image: {} }
+)");
+    const Ref<AnimationHatchingStates> cinematic = holder->GetComponent<AnimationHatchingStates>();
+    cinematic->Init();
+    const Ref<Transform> egg = holder->GetTransform()->Find("Egg");
+    float clock = 0;
+    float covered = -1;
+    float finished = -1;
+    cinematic->StartCollectAnimation(egg, Callback<>::Unowned([&] { covered = clock; }),
+                                     Callback<>::Unowned([&] { finished = clock; }), nullptr);
+    constexpr float step = 0.01f;
+    while (clock < 13 && finished < 0) {
+        RunFrames(1, step);
+        clock += step;
+    }
+    EXPECT_NEAR(covered, 6.45f, 0.05f);
+    EXPECT_NEAR(finished, 11.75f, 0.05f);
+    EXPECT_FALSE(egg->Entity()->IsActiveSelf()) << "the egg burst";
+
+    float flashed = -1;
+    float cleared = -1;
+    clock = 0;
+    cinematic->StartDuplicatedAnimation(Callback<>::Unowned([&] { flashed = clock; }),
+                                        Callback<>::Unowned([&] { cleared = clock; }));
+    while (clock < 1) {
+        RunFrames(1, step);
+        clock += step;
+    }
+    EXPECT_NEAR(flashed, 0.25f, 0.03f);
+    EXPECT_NEAR(cleared, 0.6f, 0.03f);
+
+    egg->Entity()->SetActive(true);
+    cinematic->StartCollectAnimation(egg, {}, {}, nullptr);
+    RunSeconds(13);
 }
 
 } // namespace
