@@ -177,3 +177,67 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardFadesJourney, ::testing::Values(65, 16, 31
                          [](const ::testing::TestParamInfo<int>& level) {
                              return "Level" + std::to_string(level.param);
                          });
+
+namespace {
+
+/// How a level's board and its bar stand against the screen, as shares of its width, which sizes both upright.
+struct Framing {
+    /// From the foot of the dragon's charge down to the top of the cells in play.
+    float gapBelowTheCharge = 0;
+    /// The bar's moves panel, whose height the bar's words are drawn in.
+    float movesHeight = 0;
+    Rect cellsInPlay;
+};
+
+Framing FramingNow() {
+    Framing framing;
+    for (const auto& [position, slot] : Slot::allActive) {
+        const Rect cell = CellOnScreen(slot);
+        framing.cellsInPlay = framing.cellsInPlay.width > 0
+                                  ? Rect::MinMax(Vector2::Min(framing.cellsInPlay.Min(), cell.Min()),
+                                                 Vector2::Max(framing.cellsInPlay.Max(), cell.Max()))
+                                  : cell;
+    }
+    const float width = Screen::Size().x;
+    const Rect charge = Testing::DrawnUiArea(Only("UIAssistant/Top/Bar/DragonBooster"));
+    framing.gapBelowTheCharge = (charge.y - framing.cellsInPlay.YMax()) / width;
+    framing.movesHeight = OnScreen(Only("UIAssistant/Top/Bar/Moves")).height / width;
+    return framing;
+}
+
+class TallPhoneJourney : public MetaGameJourney, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+/// Against the screen's width, how far below the dragon's charge a 16:9 phone hangs the rows in play of the level that
+/// scrolls down, and how tall it draws the moves.
+constexpr float kGapBelowTheCharge = 0.1727f;
+constexpr float kMovesHeight = 0.1375f;
+
+} // namespace
+
+// On a phone taller than 16:9 the level that scrolls down hangs its rows in play as far below the dragon's charge as a
+// 16:9 phone does, against the screen's width, and the rows still to come fill the room below them down to the
+// screen's foot: centred in the taller room, they had stood some 240 pixels lower at 1080x2400, over 400 below the
+// charge, while the board ran off the screen's foot under its fade. The moves and goals are drawn as large against
+// the width as on a 16:9 phone, whose width they already span.
+TEST_P(TallPhoneJourney, AScrollingBoardHangsBelowTheChargeAsOnA16By9Phone) {
+    windowSize = GetParam();
+    GameDriver& game = Start("dragons", PastTheTutorials(R"("level": 64,)"));
+    PlayTheNextLevel(game);
+    ASSERT_FALSE(Slot::allActive.empty());
+    ASSERT_TRUE(SessionInfo::current->design->deep);
+    const std::string shape = ShapeName(Screen::Size());
+    const Framing framing = FramingNow();
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    EXPECT_EQ(screen.Intersection(framing.cellsInPlay), framing.cellsInPlay)
+        << "the cells in play at " << Describe(framing.cellsInPlay) << " at " << shape;
+    EXPECT_NEAR(framing.gapBelowTheCharge, kGapBelowTheCharge, 0.004f) << "below the charge at " << shape;
+    EXPECT_NEAR(framing.movesHeight, kMovesHeight, 0.001f) << shape;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TallPhoneJourney,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1080, 2340},
+                                           std::pair{720, 1600}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& shape) {
+                             return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second);
+                         });

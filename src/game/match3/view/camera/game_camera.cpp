@@ -114,21 +114,40 @@ float GameCamera::OrtoSize() const {
     return vertical ? size - 0.4f : size;
 }
 
+GameCamera::Frame GameCamera::FramedField() const {
+    constexpr float kTallestFramedShape = 16.f / 9.f;
+    const Frame whole{FieldArea::position, FieldArea::size};
+    const Vector2 layout = FieldArea::screen_size;
+    const Ref<LevelDesign> design = RunningDesign();
+    if (!design || !design->deep || !design->IsVerticalDeep()) {
+        return whole;
+    }
+    const float extra = layout.y - layout.x * kTallestFramedShape;
+    // Below half a unit the screen is 16:9 as far as the layout can tell.
+    if (extra < 0.5f || extra >= whole.size.y) {
+        return whole;
+    }
+    const float towardsTheTop = design->LevelDirection() == DeepLevelDirection::Down ? 0.5f : -0.5f;
+    return {{whole.position.x, whole.position.y + extra * towardsTheTop}, {whole.size.x, whole.size.y - extra}};
+}
+
 float GameCamera::WidthFittingSize() const {
     const area cells = SessionInfo::CurrentActiveArea();
-    if (_screenResolutionWidth <= 0 || FieldArea::size.x <= 0) {
+    const Frame field = FramedField();
+    if (_screenResolutionWidth <= 0 || field.size.x <= 0) {
         return 0;
     }
     return _screenResolutionHeight * static_cast<float>(cells.size.x) * SlotOffset() *
-           (FieldArea::screen_size.x / FieldArea::size.x) * 0.5f / _screenResolutionWidth;
+           (FieldArea::screen_size.x / field.size.x) * 0.5f / _screenResolutionWidth;
 }
 
 float GameCamera::HeightFittingSize() const {
     const area cells = SessionInfo::CurrentActiveArea();
-    if (FieldArea::size.y <= 0) {
+    const Frame field = FramedField();
+    if (field.size.y <= 0) {
         return 0;
     }
-    return static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / FieldArea::size.y) * 0.5f;
+    return static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / field.size.y) * 0.5f;
 }
 
 float GameCamera::GetTargetSize() const {
@@ -143,8 +162,8 @@ float GameCamera::BoardSize() const {
 
 void GameCamera::BasePlacement() {
     targetSize = GetTargetSize();
-    targetPosition = {FieldArea::position.x * -2 / FieldArea::screen_size.x,
-                      FieldArea::position.y * -2 / FieldArea::screen_size.y, -10};
+    const Vector2 field = FramedField().position;
+    targetPosition = {field.x * -2 / FieldArea::screen_size.x, field.y * -2 / FieldArea::screen_size.y, -10};
     targetPosition.x = offsetX + targetPosition.x * (targetSize * _screenResolutionWidth / _screenResolutionHeight);
     targetPosition.y = targetPosition.y * targetSize;
 }

@@ -90,7 +90,17 @@ public:
     bool deepLevel = false;
 
 private:
+    /// Where, in the layout's units, the board is framed within the field area.
+    struct Frame {
+        Velder::Vector2 position;
+        Velder::Vector2 size;
+    };
+
     void Start() override;
+    /// The field area, or on an upright screen taller than 16:9 in a level that scrolls up or down, as much of it as a
+    /// 16:9 screen of that width gives the board, at its end from which the rows in play move away: centred in the
+    /// whole room, they left it empty on that side while the rows still to come ran off the screen on the other.
+    Frame FramedField() const;
     /// Fits the cells in play into the field area, before the placement of a particular moment.
     void BasePlacement();
     /// Gives the board's cameras `BoardSize`.
