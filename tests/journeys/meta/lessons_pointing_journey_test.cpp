@@ -232,6 +232,18 @@ class RequiredDragonLessonJourney : public LessonsPointingJourney, public ::test
 protected:
     /// A player with two dragons who has done the map's first mission, so that the next asks for Coral, and who has
     /// not yet seen the lesson about a dragon that a mission needs; with `hatching`, Coral's egg is in the hatchery.
+    /// Opens the missions for a player of the lesson's map, on its screen, until the lesson's hand shows.
+    GameDriver& OpenTheMissions(int egg) {
+        const NeededDragon& lesson = GetParam();
+        windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
+        GameDriver& game = Start(lesson.variant, Player(lesson.variant, egg));
+        for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
+            game.Execute(step);
+        }
+        game.Wait(lesson.view + "/Arrow");
+        return game;
+    }
+
     /// With the egg of that dragon in the hatchery, warming for years, when one is given.
     std::string Player(const std::string& variant, int egg = 0) const {
         const bool core = variant == "dragons";
@@ -260,12 +272,7 @@ protected:
 // row, 80 px above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
 TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds) {
     const NeededDragon& lesson = GetParam();
-    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
-    GameDriver& game = Start(lesson.variant, Player(lesson.variant));
-    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
-        game.Execute(step);
-    }
-    game.Wait(lesson.view + "/Arrow");
+    GameDriver& game = OpenTheMissions(0);
     game.Run(1.5f);
     const Ref<VelderEntity> hand = Only(lesson.view + "/Arrow");
     const Ref<VelderEntity> dragon = Only(lesson.dragon);
@@ -297,12 +304,7 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
 // Hatch: the mentor says so too, where it had said "Breed it first!".
 TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMentorSaysToHatchIt) {
     const NeededDragon& lesson = GetParam();
-    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
-    GameDriver& game = Start(lesson.variant, Player(lesson.variant, 7));
-    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
-        game.Execute(step);
-    }
-    game.Wait(lesson.view + "/Arrow");
+    GameDriver& game = OpenTheMissions(7);
     game.Run(1.5f);
     const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
     const std::string row = game.Execute("tree " + lesson.dragon.substr(0, lesson.dragon.find('/')));
@@ -316,12 +318,7 @@ TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMento
 // needed dragon: bred first, that dragon's egg would find the hatchery busy.
 TEST_P(RequiredDragonLessonJourney, WithAnotherEggInTheHatcheryTheMentorSaysToOpenItBeforeBreeding) {
     const NeededDragon& lesson = GetParam();
-    windowSize = {static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y)};
-    GameDriver& game = Start(lesson.variant, Player(lesson.variant, 3));
-    for (const std::string& step : Strings::Split(lesson.openMissions, '\n', true)) {
-        game.Execute(step);
-    }
-    game.Wait(lesson.view + "/Arrow");
+    GameDriver& game = OpenTheMissions(3);
     game.Run(1.5f);
     const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
     EXPECT_NE(said.find("Open the egg in the hatchery first, then breed it"), std::string::npos) << said;
