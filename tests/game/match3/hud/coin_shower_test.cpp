@@ -1,10 +1,15 @@
+#include "../../gui_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "game/match3/hud/end_level_sequence_particle_animation.h"
+#include "game/match3/hud/end_screen_coins_result.h"
+#include "game/match3/popups/match3_popup_utils.h"
+#include "game/match3/session/session_assistant.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
@@ -61,6 +66,28 @@ TEST_F(CoinShowerTest, NothingIsReleasedWhileTheGameIsPaused) {
     Time::SetTimeScale(1);
     RunSeconds(0.2f);
     EXPECT_EQ(Released(), 1);
+}
+
+using EndScreenTest = Testing::GuiTest;
+
+// The screen comes from its own template through the level popups' factory and counts the level's coins as they come.
+TEST_F(EndScreenTest, TheEndScreenOpensOnTheStackAndShowsTheCoinsEarnedSoFar) {
+    const Ref<SessionAssistant> owner =
+        Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+    owner->CoinsEarnedThisLevel = 12;
+    const Ref<EndScreenCoinsResult> screen = Match3PopupUtils::CreateEndScreenCoinsResult(stack);
+    screen->Init(stack);
+    RunFrames(2);
+    EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(screen));
+    const Ref<Tessaro::GUIControl::TQText> coins =
+        EntityAt(screen, "Frame/Content/Coins/Label")->GetComponent<Tessaro::GUIControl::TQText>();
+    EXPECT_EQ(coins->Text(), "x12");
+    owner->CoinsEarnedThisLevel = 30;
+    RunFrames(1);
+    EXPECT_EQ(coins->Text(), "x30");
+    EXPECT_EQ(EntityAt(screen, "Frame/Ribbon/Title")->GetComponent<Tessaro::GUIControl::TQText>()->Text(),
+              "Coins earned");
+    Shoot("end_screen", {{1280, 720}, {720, 1280}});
 }
 
 } // namespace
