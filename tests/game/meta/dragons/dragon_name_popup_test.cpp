@@ -1,0 +1,87 @@
+#include "engine/ui/widgets/input_field.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/owned/dragon_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/missions/popups/missions_popup.h"
+#include "game/meta/model/player_model.h"
+#include "game/meta/navigation/popup_creation_utils.h"
+
+#include "../hub/hub_fixture.h"
+
+#include <algorithm>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
+
+namespace {
+
+/// A story-map player past the first levels, who owns the fire dragon 1 under the name "Sparky".
+constexpr const char* kPlayer = R"({"level": 5, "dragons": [{"id": 1, "level": 1, "name": "Sparky"}]})";
+
+class DragonNamePopupTest : public Testing::RecordedHubTest {
+protected:
+    DragonNamePopupTest() : hub(RecordedHub(kPlayer)), stack(Services::Resolve<UIStackController>()) {}
+
+    /// The naming popup as the map opens it after a hatch, or as a cutscene opens it with its flag.
+    Ref<DragonNamePopup> Open(bool fromCutscene) {
+        const Ref<DragonNamePopup> popup = PopupCreationUtils::CreateDragonNamePopup();
+        popup->Init(1, stack, hub, Services::Resolve<Tessaro::Locale::Localization>(), fromCutscene);
+        RunFrames(30);
+        return popup;
+    }
+
+    std::vector<std::string> Renames() const {
+        std::vector<std::string> renames;
+        std::ranges::copy_if(tracker->Events, std::back_inserter(renames),
+                             [](const std::string& event) { return event.starts_with("dragon.name "); });
+        return renames;
+    }
+
+    std::string Name() const { return hub->PlayerModel->Dragons->GetDragonById(1)->DragonName; }
+
+    Ref<PlayerManager> hub;
+    Ref<UIStackController> stack;
+};
+
+} // namespace
+
+// From a cutscene the popup only names the dragon: the cutscene goes on when it closes, and the missions wait.
+TEST_F(DragonNamePopupTest, TheNameAsItStoodIsTrackedUnchangedAndACutscenesPopupOpensNothingWhenItCloses) {
+    const Ref<DragonNamePopup> popup = Open(true);
+    ASSERT_TRUE(popup->Entity()->IsActiveInHierarchy());
+    EXPECT_EQ(popup->GetComponentInChildren<InputField>()->Text(), "Sparky");
+    popup->OnRename();
+    RunFrames(30);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(Name(), "Sparky");
+    ASSERT_EQ(Renames().size(), 1u);
+    EXPECT_NE(Renames()[0].find(R"("dragon":{"name_changed":false,"id":1})"), std::string::npos) << Renames()[0];
+    EXPECT_FALSE(stack->IsStacked<MissionsPopup>());
+}
+
+TEST_F(DragonNamePopupTest, ANewNameIsTrackedAsChangedAndTheMapsPopupLeadsToTheDragonsMissions) {
+    const Ref<DragonNamePopup> popup = Open(false);
+    popup->GetComponentInChildren<InputField>()->SetText("sparky");
+    popup->OnRename();
+    RunFrames(30);
+    EXPECT_EQ(Name(), "sparky") << "names are told apart by case";
+    ASSERT_EQ(Renames().size(), 1u);
+    EXPECT_NE(Renames()[0].find(R"("dragon":{"name_changed":true,"id":1})"), std::string::npos) << Renames()[0];
+    EXPECT_TRUE(stack->IsStacked<MissionsPopup>());
+}
+
+TEST_F(DragonNamePopupTest, AnEmptyNameKeepsThePopupOpenAndTheNameAsItWas) {
+    const Ref<DragonNamePopup> popup = Open(false);
+    popup->GetComponentInChildren<InputField>()->SetText("");
+    popup->OnRename();
+    RunFrames(5);
+    EXPECT_TRUE(popup);
+    EXPECT_EQ(Name(), "Sparky");
+    EXPECT_EQ(Renames(), std::vector<std::string>{});
+    EXPECT_FALSE(stack->IsStacked<MissionsPopup>());
+}
