@@ -1,12 +1,16 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include "../buildings/core_map_fixture.h"
 
@@ -16,9 +20,16 @@ namespace {
 
 class MapCoreManagerTest : public Testing::CoreMapTest {
 protected:
-    /// Fire habitats (building 10) at the nodes 1, 3 and 17 of the first island, the fire dragon 1 living at node 1.
-    void OpenWithFireHabitats() {
-        OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()) + "," + Record(17, 10, 0, Now())));
+    /// Fire habitats (building 10) at the nodes 1, 3 and 17 of the first island, the fire dragon 1 living at node 1;
+    /// with `firstLesson` the first lesson is still to come, and starts as the map opens.
+    void OpenWithFireHabitats(bool firstLesson = false) {
+        std::string player =
+            Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()) + "," + Record(17, 10, 0, Now()));
+        if (firstLesson) {
+            const std::string done = "[20, 21, 22]";
+            player.replace(player.find(done), done.size(), "[20, 21]");
+        }
+        OpenMap(player);
     }
 
     int HomeOf(int dragonId) const {
@@ -80,4 +91,28 @@ TEST_F(MapCoreManagerTest, TheDragonsMapSceneBuildsNothingForAPlayerOfTheStoryMa
     EXPECT_FALSE(Map()->HUDTileMap);
     EXPECT_FALSE(Map()->CameraManager);
     EXPECT_FALSE(Building(1));
+}
+
+// Dragon 8 is of fire and nature: a hatched one goes into the fire habitat picked for it and is flown to, and is
+// offered its name afterwards, but not while the first lesson runs.
+TEST_F(MapCoreManagerTest, AHatchedDragonIsPlacedFocusedAndNamedButNotNamedDuringTheFirstLesson) {
+    for (const bool firstLesson : {false, true}) {
+        OpenWithFireHabitats(firstLesson);
+        ASSERT_EQ(hub->TutorialManager->IsTutorialStarted(), firstLesson);
+        EXPECT_EQ(Map()->ShowRenamePopup(), !firstLesson);
+        std::vector<int> announced;
+        Object listener;
+        Map()->ObtainDragonSuccess.Add(&listener, [&](int dragonId) { announced.push_back(dragonId); });
+        Map()->ShowBuildingPlacementCandidates({3, 17}, {});
+        Map()->OnSelectedPlacement(17);
+        Map()->HatchDragon(8);
+        EXPECT_EQ(announced, std::vector<int>{8});
+        EXPECT_EQ(HomeOf(8), 17);
+        RunSeconds(3);
+        const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
+        EXPECT_EQ(stack->IsStacked<DragonNamePopup>(), !firstLesson) << firstLesson;
+        while (stack->Count() > 0) {
+            stack->PopImmediate();
+        }
+    }
 }
