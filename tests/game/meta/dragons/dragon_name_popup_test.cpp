@@ -13,6 +13,7 @@
 #include "../hub/hub_fixture.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -42,6 +43,21 @@ protected:
         return renames;
     }
 
+    /// Confirms the popup with the text typed, or with the name it offered when none is given.
+    void Confirm(const Ref<DragonNamePopup>& popup, const std::optional<std::string>& typed) {
+        if (typed) {
+            popup->GetComponentInChildren<InputField>()->SetText(*typed);
+        }
+        popup->OnRename();
+        RunFrames(30);
+    }
+
+    bool TrackedOnceAs(bool changed) const {
+        const std::string record =
+            std::string(R"("dragon":{"name_changed":)") + (changed ? "true" : "false") + R"(,"id":1})";
+        return Renames().size() == 1 && Renames()[0].find(record) != std::string::npos;
+    }
+
     std::string Name() const { return hub->PlayerModel->Dragons->GetDragonById(1)->DragonName; }
 
     Ref<PlayerManager> hub;
@@ -55,31 +71,23 @@ TEST_F(DragonNamePopupTest, TheNameAsItStoodIsTrackedUnchangedAndACutscenesPopup
     const Ref<DragonNamePopup> popup = Open(true);
     ASSERT_TRUE(popup->Entity()->IsActiveInHierarchy());
     EXPECT_EQ(popup->GetComponentInChildren<InputField>()->Text(), "Sparky");
-    popup->OnRename();
-    RunFrames(30);
+    Confirm(popup, std::nullopt);
     EXPECT_FALSE(popup);
     EXPECT_EQ(Name(), "Sparky");
-    ASSERT_EQ(Renames().size(), 1u);
-    EXPECT_NE(Renames()[0].find(R"("dragon":{"name_changed":false,"id":1})"), std::string::npos) << Renames()[0];
+    EXPECT_TRUE(TrackedOnceAs(false)) << testing::PrintToString(Renames());
     EXPECT_FALSE(stack->IsStacked<MissionsPopup>());
 }
 
 TEST_F(DragonNamePopupTest, ANewNameIsTrackedAsChangedAndTheMapsPopupLeadsToTheDragonsMissions) {
-    const Ref<DragonNamePopup> popup = Open(false);
-    popup->GetComponentInChildren<InputField>()->SetText("sparky");
-    popup->OnRename();
-    RunFrames(30);
+    Confirm(Open(false), "sparky");
     EXPECT_EQ(Name(), "sparky") << "names are told apart by case";
-    ASSERT_EQ(Renames().size(), 1u);
-    EXPECT_NE(Renames()[0].find(R"("dragon":{"name_changed":true,"id":1})"), std::string::npos) << Renames()[0];
+    EXPECT_TRUE(TrackedOnceAs(true)) << testing::PrintToString(Renames());
     EXPECT_TRUE(stack->IsStacked<MissionsPopup>());
 }
 
 TEST_F(DragonNamePopupTest, AnEmptyNameKeepsThePopupOpenAndTheNameAsItWas) {
     const Ref<DragonNamePopup> popup = Open(false);
-    popup->GetComponentInChildren<InputField>()->SetText("");
-    popup->OnRename();
-    RunFrames(5);
+    Confirm(popup, "");
     EXPECT_TRUE(popup);
     EXPECT_EQ(Name(), "Sparky");
     EXPECT_EQ(Renames(), std::vector<std::string>{});
