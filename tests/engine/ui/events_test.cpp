@@ -2,6 +2,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_handlers.h"
+#include "engine/ui/events/raycasters/base_raycaster.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
 #include "ui_test.h"
@@ -170,6 +171,45 @@ TEST_F(Events, APointerThatStandsStillEntersWhatComesUnderItAndLeavesWhatGoes) {
         RunFrames(2);
         EXPECT_EQ(std::exchange(*log, {}), seen);
     }
+}
+
+/// Finds its own entity wherever a pointer is, as seen by the camera beside it, and counts the times it is asked.
+class Everywhere final : public BaseRaycaster {
+public:
+    void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override {
+        ++asked;
+        results.push_back({.entity = Entity(), .raycaster = this, .distance = 100, .screenPosition = pointer.position});
+    }
+    Ref<Camera> EventCamera() const override { return GetComponent<Camera>(); }
+
+    int asked = 0;
+};
+
+std::string Names(const std::vector<RaycastResult>& results) {
+    std::string names;
+    for (const RaycastResult& result : results) {
+        names += result.entity->Name() + " ";
+    }
+    return names;
+}
+
+TEST_F(Events, TheFrontCastStopsAtTheFirstDepthThatHitsSomethingAndAgreesWithTheWholeCast) {
+    const Ref<VelderEntity> eye = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}");
+    eye->SetName("Sky");
+    const Ref<Everywhere> sky = eye->AddComponent<Everywhere>();
+    Spawn("BoxCollider: { size: 4 }")->SetName("Rock");
+    Show("\n  Box: { Image: {} }");
+    const Ref<EventSystem> events = EventSystem::Current();
+
+    const auto askedBy = [&](const std::function<std::string()>& cast) {
+        const int before = sky->asked;
+        return cast() + std::to_string(sky->asked - before);
+    };
+    EXPECT_EQ(askedBy([&] { return Names(events->RaycastFront(Middle)); }), "Box 0");
+    EXPECT_EQ(askedBy([&] { return Names(events->RaycastAll(Middle)); }), "Box Rock Sky 1");
+    // Nothing of the overlay's there: the camera's raycasters are all asked, and sorted as in the whole cast.
+    EXPECT_EQ(askedBy([&] { return Names(events->RaycastFront({720, 360})); }), "Rock Sky 1");
+    EXPECT_EQ(askedBy([&] { return Names(events->RaycastAll({720, 360})); }), "Rock Sky 1");
 }
 
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {

@@ -9,6 +9,7 @@
 #include "engine/ui/events/raycasters/base_raycaster.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace Velder {
@@ -27,6 +28,45 @@ auto Frontness(const RaycastResult& result) {
     const std::optional<int> canvas = result.raycaster ? result.raycaster->CanvasDrawIndex() : std::nullopt;
     return std::tuple(cameraDepth, canvas.has_value(), result.sortingLayer, result.sortingOrder, -result.distance,
                       canvas, result.depth);
+}
+
+/// Front-most first, in the engine's order: no result of a raycaster can come before one of a raycaster of greater
+/// depth, so a query that needs only the front stops at the first depth that finds anything.
+void SortFrontFirst(std::vector<RaycastResult>& results) {
+    // A key asks the raycaster for its camera and canvas, so each is worked out once rather than at every comparison.
+    using Keyed = std::pair<decltype(Frontness(results.front())), RaycastResult>;
+    static std::vector<Keyed> keyedRoom;
+    BorrowedRoom keyed(keyedRoom);
+    for (const RaycastResult& result : results) {
+        keyed->emplace_back(Frontness(result), result);
+    }
+    StableSortInPlace(*keyed, std::greater(), &Keyed::first);
+    for (std::size_t place = 0; place < results.size(); ++place) {
+        results[place] = (*keyed)[place].second;
+    }
+}
+
+using DepthAndRaycaster = std::pair<float, BaseRaycaster*>;
+
+/// The enabled raycasters, those of the greatest depth first and, among equals, in the order that they were enabled.
+void RaycastersFrontFirst(std::vector<DepthAndRaycaster>& raycasters) {
+    for (BaseRaycaster* raycaster : BaseRaycaster::Enabled()) {
+        raycasters.emplace_back(raycaster->Depth(), raycaster);
+    }
+    StableSortInPlace(raycasters, std::greater(), &DepthAndRaycaster::first);
+}
+
+/// Casts the raycasters of one depth, from `group` on, and returns where the next depth begins.
+std::vector<DepthAndRaycaster>::iterator CastOneDepth(std::vector<DepthAndRaycaster>::iterator group,
+                                                      std::vector<DepthAndRaycaster>::iterator end,
+                                                      const PointerEventData& pointer,
+                                                      std::vector<RaycastResult>& results) {
+    const float depth = group->first;
+    do {
+        group->second->Raycast(pointer, results);
+        ++group;
+    } while (group != end && group->first == depth);
+    return group;
 }
 
 } // namespace
@@ -77,24 +117,51 @@ void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<Raycas
     for (BaseRaycaster* raycaster : *raycasters) {
         raycaster->Raycast(pointer, results);
     }
-    // A key asks the raycaster for its camera and canvas, so each is worked out once rather than at every comparison.
-    using Keyed = std::pair<decltype(Frontness(results.front())), RaycastResult>;
-    static std::vector<Keyed> keyedRoom;
-    BorrowedRoom keyed(keyedRoom);
-    for (const RaycastResult& result : results) {
-        keyed->emplace_back(Frontness(result), result);
+    SortFrontFirst(results);
+}
+
+void EventSystem::RaycastFront(const PointerEventData& pointer, std::vector<RaycastResult>& results) const {
+    results.clear();
+    static std::vector<DepthAndRaycaster> room;
+    BorrowedRoom raycasters(room);
+    RaycastersFrontFirst(*raycasters);
+    const auto hitsAnEntity = [](const RaycastResult& result) { return bool(result.entity); };
+    for (auto group = raycasters->begin(); group != raycasters->end() && !std::ranges::any_of(results, hitsAnEntity);) {
+        group = CastOneDepth(group, raycasters->end(), pointer, results);
     }
-    StableSortInPlace(*keyed, std::greater(), &Keyed::first);
-    for (std::size_t place = 0; place < results.size(); ++place) {
-        results[place] = (*keyed)[place].second;
+    SortFrontFirst(results);
+}
+
+bool EventSystem::AnyRaycast(const PointerEventData& pointer,
+                             const std::function<bool(const RaycastResult&)>& test) const {
+    static std::vector<DepthAndRaycaster> room;
+    BorrowedRoom raycasters(room);
+    RaycastersFrontFirst(*raycasters);
+    static std::vector<RaycastResult> resultsRoom;
+    BorrowedRoom results(resultsRoom);
+    for (auto group = raycasters->begin(); group != raycasters->end();) {
+        group = CastOneDepth(group, raycasters->end(), pointer, *results);
+        if (std::ranges::any_of(*results, test)) {
+            return true;
+        }
+        results->clear();
     }
+    return false;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
+    return CastAt(screenPosition, &EventSystem::RaycastAll);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastFront(Vector2 screenPosition) {
+    return CastAt(screenPosition, &EventSystem::RaycastFront);
+}
+
+std::vector<RaycastResult> EventSystem::CastAt(Vector2 screenPosition, Cast cast) {
     PointerEventData pointer(this);
     pointer.position = screenPosition;
     std::vector<RaycastResult> results;
-    RaycastAll(pointer, results);
+    (this->*cast)(pointer, results);
     return results;
 }
 

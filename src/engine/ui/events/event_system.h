@@ -3,6 +3,8 @@
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
+#include <functional>
+
 namespace Velder {
 
 class BaseInputModule;
@@ -28,6 +30,13 @@ public:
     /// Fills `results` with what every enabled raycaster finds at the pointer's position, the front-most first.
     void RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+    /// As `RaycastAll` up to the front-most result that names an entity, and the same in that and all before it;
+    /// raycasters behind it that could find only what comes after it are not asked.
+    void RaycastFront(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;
+    std::vector<RaycastResult> RaycastFront(Vector2 screenPosition);
+    /// Whether any of the results of `RaycastAll` passes the test, the raycasters asked from the front and no further
+    /// than the first one that finds such a result.
+    bool AnyRaycast(const PointerEventData& pointer, const std::function<bool(const RaycastResult&)>& test) const;
     /// As of the last input processed. The default is the left mouse button; a finger goes by its id.
     bool IsPointerOverEntity(int pointerId = -1) const;
 
@@ -41,6 +50,10 @@ protected:
     void Update() override;
 
 private:
+    using Cast = void (EventSystem::*)(const PointerEventData&, std::vector<RaycastResult>&) const;
+
+    /// A cast of a pointer made for the purpose at that position.
+    std::vector<RaycastResult> CastAt(Vector2 screenPosition, Cast cast);
     void ChooseModule(const std::vector<Ref<BaseInputModule>>& modules);
     void ChangeModule(const Ref<BaseInputModule>& module);
 

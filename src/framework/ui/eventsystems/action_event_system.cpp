@@ -38,13 +38,7 @@ Ref<BaseRaycaster> ActionEventSystem::Raycaster() {
 }
 
 bool ActionEventSystem::PreemptRaycast(const PointerEventData& eventData) const {
-    std::vector<RaycastResult> results;
-    if (const Ref<EventSystem> preempt = _preempt) {
-        preempt->RaycastAll(eventData, results);
-    } else {
-        RaycastAll(eventData, results);
-    }
-    for (const RaycastResult& result : results) {
+    const auto preempts = [&](const RaycastResult& result) {
         for (Ref<VelderEntity> each = result.entity; each;) {
             if (_preemptMask.Contains(each->Layer())) {
                 return true;
@@ -52,8 +46,12 @@ bool ActionEventSystem::PreemptRaycast(const PointerEventData& eventData) const 
             const Ref<Transform> parent = each->GetTransform()->Parent();
             each = parent ? parent->Entity() : nullptr;
         }
-    }
-    return false;
+        return false;
+    };
+    // Asked in every frame, also of a pointer that is not down: a UI in front answers it before the world behind is
+    // cast at all.
+    const Ref<EventSystem> preempt = _preempt;
+    return (preempt ? *preempt : static_cast<const EventSystem&>(*this)).AnyRaycast(eventData, preempts);
 }
 
 void ActionEventSystem::RaycastCamera(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) {

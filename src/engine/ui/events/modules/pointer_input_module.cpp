@@ -37,7 +37,8 @@ PointerInputModule::PointerLookup PointerInputModule::GetPointerData(int id, boo
 }
 
 void PointerInputModule::Raycast(PointerEventData& pointer, std::vector<RaycastResult>& results) {
-    GetEventSystem()->RaycastAll(pointer, results);
+    // Only the front-most hit is kept.
+    GetEventSystem()->RaycastFront(pointer, results);
 }
 
 void PointerInputModule::UpdateRaycast(PointerEventData& pointer) {
