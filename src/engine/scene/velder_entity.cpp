@@ -120,6 +120,17 @@ std::vector<Ref<VelderEntity>> VelderEntity::FindAllWithTag(std::string_view tag
     return tagged;
 }
 
+std::vector<Ref<VelderEntity>> FindEntities(const std::function<bool(VelderEntity&)>& test) {
+    std::vector<Ref<VelderEntity>> found;
+    WalkScenes(false, [&](VelderEntity& entity) {
+        if (test(entity)) {
+            found.push_back(&entity);
+        }
+        return false;
+    });
+    return found;
+}
+
 VelderEntity::VelderEntity(std::string name) : _name(std::move(name)) {}
 
 VelderEntity::~VelderEntity() = default;

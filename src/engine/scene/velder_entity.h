@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -161,6 +162,9 @@ template <class T>
 std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
     return Detail::FindComponents<T>(nullptr, Detail::SearchScope::Scenes, includeInactive);
 }
+
+/// The active entities of the loaded scenes that pass the test, in the order in which a search by class meets them.
+std::vector<Ref<VelderEntity>> FindEntities(const std::function<bool(VelderEntity&)>& test);
 
 /// Lets an entity at the top of a scene survive scene changes. For a child it does nothing.
 void DontDestroyOnLoad(const Ref<VelderEntity>& entity);

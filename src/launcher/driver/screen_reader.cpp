@@ -18,21 +18,38 @@ namespace ScreenReader {
 
 namespace {
 
+/// Asked of every entity in every frame that a step waits for a name, so it compares in place rather than building
+/// the name without "(Clone)".
 bool IsNamed(const Transform& transform, std::string_view name) {
-    const std::string& own = transform.Name();
-    return own == name || (own.find("(Clone)") != std::string::npos && Strings::Replace(own, "(Clone)", "") == name);
-}
-
-bool Matches(const Ref<Transform>& transform, std::vector<std::string> steps) {
-    if (steps.empty() || !IsNamed(*transform, steps.back())) {
-        return false;
+    constexpr std::string_view Clone = "(Clone)";
+    std::string_view own = transform.Name();
+    if (own == name) {
+        return true;
     }
-    for (Ref<Transform> node = transform; node && !steps.empty(); node = node->Parent()) {
-        if (IsNamed(*node, steps.back())) {
-            steps.pop_back();
+    while (!own.empty()) {
+        if (own.starts_with(Clone)) {
+            own.remove_prefix(Clone.size());
+        } else if (name.empty() || own.front() != name.front()) {
+            return false;
+        } else {
+            own.remove_prefix(1);
+            name.remove_prefix(1);
         }
     }
-    return steps.empty();
+    return name.empty();
+}
+
+bool Matches(const Transform& transform, const std::vector<std::string>& steps) {
+    if (steps.empty() || !IsNamed(transform, steps.back())) {
+        return false;
+    }
+    std::size_t left = steps.size();
+    for (const Transform* node = &transform; node && left > 0; node = node->Parent().Get()) {
+        if (IsNamed(*node, steps[left - 1])) {
+            --left;
+        }
+    }
+    return left == 0;
 }
 
 /// In the engine's screen coordinates.
@@ -56,7 +73,7 @@ Ref<VelderEntity> HitAt(Vector2 point) {
     if (!system || !Rect::MinMax({}, Screen::Size()).Contains(point)) {
         return nullptr;
     }
-    const std::vector<RaycastResult> hits = system->RaycastAll(point);
+    const std::vector<RaycastResult> hits = system->RaycastFront(point);
     return hits.empty() ? nullptr : Ref<VelderEntity>(hits.front().entity);
 }
 
@@ -89,15 +106,13 @@ void AppendTree(const Transform& transform, int depth, std::string& tree) {
 
 std::vector<Ref<VelderEntity>> FindAll(std::string_view path) {
     const std::vector<std::string> steps = Strings::Split(path, '/', true);
-    std::vector<Ref<VelderEntity>> found;
-    for (const Ref<Transform>& transform : FindObjectsOfType<Transform>()) {
+    // Asked in every frame of a wait, so the entities are walked once and only those that match are kept.
+    return FindEntities([&](VelderEntity& entity) {
+        const Transform& transform = *entity.GetTransform();
         // A name may hold slashes itself, as the map's buildings do: then the whole path is that name.
-        if ((!steps.empty() && transform->Name().starts_with(steps.back()) && Matches(transform, steps)) ||
-            (steps.size() > 1 && IsNamed(*transform, path))) {
-            found.push_back(transform->Entity());
-        }
-    }
-    return found;
+        return (!steps.empty() && entity.Name().starts_with(steps.back()) && Matches(transform, steps)) ||
+               (steps.size() > 1 && IsNamed(transform, path));
+    });
 }
 
 std::optional<Vector2> TapPoint(const Ref<VelderEntity>& entity) {
@@ -129,14 +144,17 @@ std::vector<Ref<VelderEntity>> Tappables(const Ref<VelderEntity>& within) {
         return {};
     }
     // Whether a point reaches an entity takes raycasts over every canvas, so the cheap tests go first.
-    const std::vector<Ref<Transform>> candidates =
-        within ? within->GetComponentsInChildren<Transform>() : FindObjectsOfType<Transform>();
     std::vector<Ref<VelderEntity>> found;
-    for (const Ref<Transform>& transform : candidates) {
-        if (TakesClicks(transform->Entity()) && TapPoint(transform->Entity())) {
-            found.push_back(transform->Entity());
+    if (within) {
+        for (const Ref<Transform>& transform : within->GetComponentsInChildren<Transform>()) {
+            if (TakesClicks(transform->Entity())) {
+                found.push_back(transform->Entity());
+            }
         }
+    } else {
+        found = FindEntities([](VelderEntity& entity) { return TakesClicks(&entity); });
     }
+    std::erase_if(found, [](const Ref<VelderEntity>& entity) { return !TapPoint(entity); });
     return found;
 }
 
