@@ -306,7 +306,29 @@ TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoal
 }
 
 /// The dragons map announces each step of its missions, and keeps no more than two banners waiting.
-class CoreMissionBannerTest : public Testing::CoreMapTest {};
+class CoreMissionBannerTest : public Testing::CoreMapTest {
+protected:
+    /// Opens the map with the banners' layer over it, and notes where the banner rests.
+    void OpenWithBanners() {
+        OpenMap(Player(""));
+        ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
+        RunFrames(1);
+        banner = ui->GetTransform()->Find("Mission").As<RectTransform>();
+        rest = banner->AnchoredPosition().y;
+    }
+
+    /// Has a mission announced on a screen of that size: how far its banner has come down a second later.
+    float DropBanner(int width, int height) {
+        Screen::SetResolution(width, height);
+        ui->SetCoreMission(Services::Resolve<ConfigModel>()->Missions->GetMissionById(102), false);
+        RunSeconds(1);
+        return rest - banner->AnchoredPosition().y;
+    }
+
+    Ref<UITimelineController> ui;
+    Ref<RectTransform> banner;
+    float rest = 0;
+};
 
 TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
     OpenMap(Player(""));
@@ -416,19 +438,11 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
 // as a square one does, and the banner stands where it stands there: it had jumped ninety units lower as soon as
 // height passed width.
 TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTakes) {
-    OpenMap(Player(""));
-    const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
-    RunFrames(1);
-    const Ref<RectTransform> banner = ui->GetTransform()->Find("Mission").As<RectTransform>();
-    const float rest = banner->AnchoredPosition().y;
-    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    OpenWithBanners();
     const Ref<Transform> lives = hub->MapCoreManager->HUDTileMap->GetTransform()->Find("ResourceBar/Lives");
     ASSERT_TRUE(lives);
     const auto drop = [&](int width, int height) {
-        Screen::SetResolution(width, height);
-        ui->SetCoreMission(missions->GetMissionById(102), false);
-        RunSeconds(1);
-        const float down = rest - banner->AnchoredPosition().y;
+        const float down = DropBanner(width, height);
         // The lowest of the lives counter: its heart, or the time to the next life, or "Full", below it.
         float foot = Screen::Height();
         for (const char* part : {"Icon", "Countdown"}) {
@@ -450,6 +464,17 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
         EXPECT_FLOAT_EQ(drop(width, height), 540) << width << "x" << height;
     }
     EXPECT_FLOAT_EQ(drop(1280, 720), 464);
+}
+
+TEST_F(CoreMissionBannerTest, ABannerAfterTheResourceBarIsGoneComesDownAsTheScreensShapeSays) {
+    OpenWithBanners();
+    // A screen a little taller than wide still has the bar's counters in one row; without the bar it counts as
+    // upright.
+    EXPECT_NEAR(DropBanner(1000, 1001), 464, 1);
+    RunSeconds(2);
+    Destroy(hub->MapCoreManager->HUDTileMap->GetTransform()->Find("ResourceBar")->Entity());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(DropBanner(1000, 1001), 540);
 }
 
 } // namespace

@@ -74,15 +74,18 @@ void DrawUnderTheResourceBar(const Ref<Canvas>& banner) {
 /// The dragons map's resource bar puts its counters in one row, or in two where one row does not fit between the
 /// corners' buttons: on phones and tablets held upright, but not on a screen a little taller than wide, whose HUD has
 /// only begun to grow to its upright size. Without the bar, an upright screen counts as two rows.
-bool BarTakesTwoRows() {
-    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
-    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
-    const Ref<Transform> bar = hud ? hud->GetTransform()->Find("ResourceBar") : nullptr;
-    const Ref<GridLayoutGroup> grid = bar ? bar->Entity()->GetComponent<GridLayoutGroup>() : nullptr;
+bool BarTakesTwoRows(const Ref<GridLayoutGroup>& grid) {
     if (!grid) {
         return Screen::Height() > Screen::Width();
     }
     return grid->PreferredSize(1) >= 2 * grid->CellSize().y;
+}
+
+Ref<GridLayoutGroup> FindResourceBar() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    const Ref<Transform> bar = hud ? hud->GetTransform()->Find("ResourceBar") : nullptr;
+    return bar ? bar->Entity()->GetComponent<GridLayoutGroup>() : nullptr;
 }
 
 } // namespace
@@ -214,11 +217,16 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     co_yield WaitSeconds(_transitionTime);
 }
 
-float UIMissionTimelineController::ShownY(bool overMapHud) const {
+float UIMissionTimelineController::ShownY(bool overMapHud) {
     if (!overMapHud) {
         return _localPositionNotification.y - _offsetMovement;
     }
-    return _localPositionNotification.y - (BarTakesTwoRows() ? _offsetMovementCoreUpright : _offsetMovementCore);
+    // Asked in every frame that the banner shows, so the bar is searched for only when the one found is gone.
+    if (!_resourceBar) {
+        _resourceBar = FindResourceBar();
+    }
+    return _localPositionNotification.y -
+           (BarTakesTwoRows(_resourceBar) ? _offsetMovementCoreUpright : _offsetMovementCore);
 }
 
 void UIMissionTimelineController::SlideTo(float y) {

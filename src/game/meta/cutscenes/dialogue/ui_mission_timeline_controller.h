@@ -7,6 +7,7 @@ class DragonTypeModel;
 class MissionTypeModel;
 
 namespace Velder {
+class GridLayoutGroup;
 class Image;
 class Label;
 class Material;
@@ -43,7 +44,7 @@ private:
     void ShowTexts(const MissionInfo& info);
     Velder::Routine ShowMission(MissionInfo info);
     /// Where the banner stands while it shows: over the dragons map's HUD, below the resource bar's rows.
-    float ShownY(bool overMapHud) const;
+    float ShownY(bool overMapHud);
     void SlideTo(float y);
     /// Back at its rest position at once, above the screen.
     void PutBack();
@@ -80,4 +81,6 @@ private:
     TransitionNotification _transitionNotification = TransitionNotification::NONE;
     /// Where the banner rests, hidden.
     Velder::Vector2 _localPositionNotification;
+    /// The dragons map's resource bar, whose rows say how far down the banner comes over its HUD.
+    Velder::Weak<Velder::GridLayoutGroup> _resourceBar;
 };

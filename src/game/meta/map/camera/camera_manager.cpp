@@ -360,11 +360,18 @@ float CameraManager::FittedSize(float framedSize) const {
 
 void CameraManager::LateUpdate() {
     if (!_roomForMentor) {
-        const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
-        const Ref<TutorialManager> tutorials = hub ? Ref<TutorialManager>(hub->TutorialManager) : nullptr;
+        const Ref<TutorialManager> tutorials = Tutorials();
         _roomForMentor = tutorials && tutorials->IsTutorialStarted();
     }
     Reframe();
+}
+
+Ref<TutorialManager> CameraManager::Tutorials() {
+    if (!_tutorials) {
+        const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+        _tutorials = hub ? Ref<TutorialManager>(hub->TutorialManager) : nullptr;
+    }
+    return _tutorials;
 }
 
 void CameraManager::OnEnable() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class BaseCameraController;
+class TutorialManager;
 
 namespace Tessaro::EventSystems {
 class ActionEventSystem;
@@ -128,6 +129,8 @@ private:
     void OnEnable() override;
     void Start() override;
     void LateUpdate() override;
+    /// The hub's lessons, looked up until found rather than in every frame.
+    Velder::Ref<TutorialManager> Tutorials();
     /// The framing for a screen of that size. A screen narrower than the one the map was framed for keeps the framed
     /// width in view, showing more sky above and below rather than cutting the islands at its sides; a map that says
     /// where its islands lie in the framed picture has them in the middle of what the HUD leaves free.
@@ -239,6 +242,7 @@ private:
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
     bool _roomForMentor = false;
+    Velder::Weak<TutorialManager> _tutorials;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
     Framing _framing;
