@@ -17,6 +17,7 @@
 #include "game/match3/popups/popup_buy_boosters.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/economy/popups/store_popup.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/economy/store/zarn_store_manager.h"
 #include "game/meta/hud/particles/resource_particle_animation.h"
@@ -24,6 +25,7 @@
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/lives/lives_manager.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
@@ -212,6 +214,30 @@ TEST_F(LivesPopupHubTest, OutOfLivesTheRefillShowsAndTheCounterCountsDownToTheNe
     EXPECT_EQ(Text(popup, "Frame/Content/Counter/Heart/Count"), "0");
     // The expanded form keeps the zero seconds.
     EXPECT_EQ(Text(popup, "Frame/Content/Counter/NextLife/Time"), "5m 0s");
+}
+
+TEST_F(LivesPopupHubTest, TheRefillFillsTheLivesForCoinsAndClosesAndWithTooFewCoinsOpensTheShopAbove) {
+    const Ref<NotEnoughLivesPopup> popup = Open(0, 300);
+    EXPECT_EQ(popup->GetTransform()->Find("Frame/Content/Refill/Buy/Price/Amount")->GetComponent<Label>()->Text(),
+              "<sprite=0>" + std::to_string(hub->LivesManager->PriceLives()));
+    popup->BuyLives();
+    RunFrames(2, 0);
+    EXPECT_EQ(hub->LivesManager->LivesAmount(), 5);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 1000 - hub->LivesManager->PriceLives());
+    EXPECT_NE(TopView(), popup);
+
+    hub->PlayerModel->Resources->Set("c", 10);
+    hub->LivesManager->ClearLives();
+    const Ref<NotEnoughLivesPopup> again = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    again->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+    RunFrames(2, 0);
+    again->BuyLives();
+    RunFrames(10);
+    EXPECT_TRUE(TopView().Is<StorePopup>());
+    stack->PopImmediate();
+    EXPECT_EQ(TopView(), again) << "the lives popup stays under the shop";
+    EXPECT_EQ(hub->LivesManager->LivesAmount(), 0);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 10);
 }
 
 TEST_F(LivesPopupHubTest, WithEveryLifeTheRefillHidesAndTheCounterShowsThemFull) {
