@@ -1,6 +1,8 @@
 #include "game/meta/semidurables/infinite_lives_popup.h"
 
+#include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -32,6 +34,22 @@ protected:
         RunSeconds(1);
     }
 };
+
+TEST_F(InfiniteLivesPopupTest, ThePopupCountsDownToTheEndOfTheInfiniteLivesInItsTimerAndItsText) {
+    hub->SemidurablesManager->ReceiveSemidurableItem(1, "test", "test");
+    const std::int64_t end = hub->LivesManager->GetSemidurableLiveTimestamp();
+    OpenInfiniteLives();
+    const Ref<InfiniteLivesPopup> popup = FindObjectOfType<InfiniteLivesPopup>();
+    ASSERT_TRUE(popup);
+    const auto text = [&](const char* path) {
+        return popup->GetTransform()->Find(path)->Entity()->GetComponent<Label>()->Text();
+    };
+    const std::string left =
+        Tessaro::Utils::TimeUtils::FormatTime(static_cast<float>(end - Tessaro::Utils::TimeUtils::Timestamp()), true);
+    EXPECT_EQ(text("Frame/Content/Timer/Time"), left);
+    EXPECT_EQ(text("Frame/Content/Description"), "Play without losing lives for " + left + ".");
+    EXPECT_TRUE(left.starts_with("59m ")) << left;
+}
 
 TEST_F(InfiniteLivesPopupTest, WhenTheInfiniteLivesEndThePopupClosesItselfAndNoScreenAboveIt) {
     OpenInfiniteLives();
