@@ -1,6 +1,8 @@
 #include "dragon_hub_test.h"
 
+#include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
@@ -8,6 +10,8 @@
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/widgets/speed_up_button.h"
+#include "game/meta/economy/currencies/coins_manager.h"
+#include "game/meta/economy/exchange/currency_converter.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 
@@ -78,6 +82,42 @@ TEST_F(HatcheryStatesTest, TheDebugEntryPlaysTheCinematicAndLeavesTheEggWhereItI
     EXPECT_EQ(hub->HatchingManager->HatchingState(), HatchState::PENDING_TO_COLLECT);
     EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), 7);
     EXPECT_FALSE(hub->MapManager->IsDragonObtained(7));
+}
+
+// The price on the button follows the countdown from frame to frame, and a tap with one second left costs what one
+// second costs.
+TEST_F(HatcheryStatesTest, TheSpeedUpPriceFollowsTheCountdownDownToItsLastSecond) {
+    const std::int64_t finish = Tessaro::Utils::TimeUtils::Timestamp() + 600;
+    const Ref<ScreenControllerHatchingView> screen = Open(R"({"level": 3, "resources": {"c": 500},
+        "hatching": {"dragonHatchingId": 16, "hatchingFinishTimestamp": )" +
+                                                              std::to_string(finish) + "}}",
+                                                          "story");
+    const Ref<CurrencyConverter> converter = Tessaro::Dependency::Services::Resolve<CurrencyConverter>();
+    const Ref<VelderEntity> button = At(screen, "Screen/Stage/Button");
+    const auto price = [&] {
+        return std::stoi(button->GetTransform()
+                             ->Find("SpeedUp/Price")
+                             ->Entity()
+                             ->GetComponent<Tessaro::GUIControl::ZarnTextPro>()
+                             ->Text());
+    };
+    const auto remaining = [&] {
+        return hub->HatchingManager->TimestampHatchingFinish() - Tessaro::Utils::TimeUtils::Timestamp();
+    };
+    ASSERT_GT(remaining(), 500) << "Tempest's egg takes ten minutes";
+    ASSERT_EQ(price(), converter->TimeToGems(remaining()));
+    const int early = price();
+    ASSERT_GT(early, 0);
+
+    Time::SkipWallClock(static_cast<double>(remaining() - 1));
+    RunFrames(1);
+    ASSERT_EQ(remaining(), 1);
+    EXPECT_EQ(price(), converter->TimeToGems(1));
+    EXPECT_LT(price(), early);
+    button->GetComponent<SpeedUpButton>()->ClickButton();
+    RunFrames(2);
+    EXPECT_EQ(hub->CoinsManager->CoinsAmount(), 500 - converter->TimeToGems(1));
+    EXPECT_EQ(hub->HatchingManager->HatchingState(), HatchState::PENDING_TO_COLLECT);
 }
 
 // With its own timings and nothing but its flash and its stage, the cinematic of a new dragon covers the hatchery
