@@ -33,10 +33,11 @@ using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
 
-/// Upright, a tall phone's, a small phone's and a tablet's at 16:10 and 4:3; across, a tablet's at 4:3 and 16:10 and a
-/// wide screen.
-constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {1080, 1920}, {540, 960},   {800, 1280}, {1536, 2048},
-                                           {1280, 720}, {1024, 768},  {2048, 1536}, {1280, 800}, {2560, 1080}};
+/// Upright, a 16:9 phone's, a 9:20 phone's, a small phone's and a tablet's at 16:10 and 4:3; across, a tablet's at 4:3
+/// and 16:10 and a wide screen.
+constexpr std::pair<int, int> kShapes[] = {{720, 1280},  {1080, 1920}, {1080, 2400}, {540, 960},
+                                           {800, 1280},  {1536, 2048}, {1280, 720},  {1024, 768},
+                                           {2048, 1536}, {1280, 800},  {2560, 1080}};
 
 /// From the first start's terms and news to the next level's board.
 void PlayTheNextLevel(GameDriver& game) {
@@ -165,7 +166,8 @@ TEST_P(BoardFadesJourney, EveryCellInPlayStaysClearOfTheEdgeFadesInEveryShape) {
     GameDriver& game = Start("dragons", PastTheTutorials("\"level\": " + std::to_string(GetParam() - 1) + ","));
     PlayTheNextLevel(game);
     ExpectEveryCellInPlayClearOfTheFades("the start upright");
-    for (const auto [width, height] : {std::pair{1280, 720}, {1080, 1920}, {1024, 768}, {1680, 720}, {720, 1280}}) {
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {1080, 1920}, {1024, 768}, {1680, 720}, {1080, 2400}, {720, 1280}}) {
         Screen::SetResolution(width, height);
         game.Run(0.5f);
         ExpectEveryCellInPlayClearOfTheFades(ShapeName(Screen::Size()));
