@@ -1,13 +1,17 @@
 #include "../rules_fixture.h"
 #include "engine/assets/resources.h"
+#include "engine/scene/instantiate.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
+#include "game/match3/hud/boosters/booster_button.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/rules/control_assistant.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
+#include "game/meta/economy/store/store_items.h"
 
 using namespace Velder;
 
@@ -105,6 +109,47 @@ TEST_F(HammerTest, ACancelAfterTheTargetIsTakenStillLandsTheBlowAndCountsIt) {
     ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
     EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
     EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+/// The level's hammer button over its cell, starting the hammer of this level.
+class HammerButtonTest : public HammerTest {
+protected:
+    HammerButtonTest() {
+        cell = Instantiate(Resources::Load<VelderEntity>("Match3/BoosterCell"))->GetComponent<BoosterItemCell>();
+        button = VelderEntity::Create("Button")->AddComponent<BoosterButton>();
+        button->boosterItemCell = cell;
+        button->prefab = prefab;
+        const auto offer = Make<BoosterItem>();
+        offer->Id = "hammer_3";
+        offer->BoosterType = BoostersManager::BoosterType::HAMMER;
+        button->SetPrefab(nullptr, offer, false);
+    }
+
+    Ref<BoosterItemCell> cell;
+    Ref<BoosterButton> button;
+};
+
+TEST_F(HammerButtonTest, ATapStartsTheHammerAndASecondTapWhileItWaitsCancelsIt) {
+    cell->OnBoosterClick();
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    EXPECT_TRUE(cell->IsSelected());
+    cell->OnBoosterClick();
+    ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
+    EXPECT_FALSE(cell->IsSelected());
+    EXPECT_EQ(control->currentMode, ControlAssistant::ControlMode::Regular);
+    EXPECT_EQ(SessionInfo::current->boostersCount, 0);
+}
+
+TEST_F(HammerButtonTest, TheBoardsInputGoingOffCancelsAWaitingHammerAndTheButtonTakesNoMoreTaps) {
+    cell->OnBoosterClick();
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    button->DisableBooster();
+    ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
+    EXPECT_FALSE(cell->IsSelected());
+    cell->OnBoosterClick();
+    RunSeconds(0.3f);
+    EXPECT_FALSE(assistant->currentLogic);
+    EXPECT_FALSE(cell->IsSelected());
 }
 
 } // namespace
