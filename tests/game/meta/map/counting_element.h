@@ -9,6 +9,8 @@ namespace Testing {
 class CountingElement final : public ::MapElement {
 public:
     static void Describe(Velder::TypeBuilder<CountingElement>& type) {}
+    Velder::Ref<ClickableTooltipController> Tooltip(const std::string& prefabPath) { return SpawnTooltip(prefabPath); }
+
     int taps = 0;
 
 private:

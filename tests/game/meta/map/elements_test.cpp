@@ -1,16 +1,26 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/colliders/box_collider.h"
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/map/billboards/billboards_controller.h"
+#include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/camera/i_camera_controller.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/elements/map_element.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 #include "support/engine_test.h"
 
+#include "../buildings/core_map_fixture.h"
 #include "counting_element.h"
 #include "map_services.h"
 
@@ -133,6 +143,100 @@ TEST_F(MapElementsTest, ClearingGivesBackOnlyTheBillboards) {
     EXPECT_TRUE(billboards->GetTransform()->Find("Plain"));
     EXPECT_FALSE(billboard->Entity()->IsActiveSelf() &&
                  billboard->GetTransform()->Parent() == billboards->GetTransform());
+}
+
+// The billboard stands on its canvas where the camera sees its target, raised by its offset, and follows it.
+TEST_F(MapElementsTest, AScreenBillboardStandsOnTheCanvasWhereItsTargetIsSeenAndFollowsIt) {
+    const auto billboards = Spawn("BillboardsController: {}")->GetComponent<BillboardsController>();
+    const Ref<Canvas> canvas = Spawn("Canvas: {}")->GetComponent<Canvas>();
+    const auto area = canvas->GetTransform().As<RectTransform>();
+    ASSERT_TRUE(area);
+    const Ref<VelderEntity> target = Spawn("position: [2, 1, 0]");
+    const auto camera = Make<FixedZoom>();
+    camera->camera = Spawn("position: [0, 0, -10]\nCamera: { orthographic: true }")->GetComponent<Velder::Camera>();
+    const Ref<VelderEntity> prefab = Spawn("ScreenSpaceBillboardController: { _offset: [0, 0.5, 0] }");
+    const auto billboard = billboards->SpawnScreenSpace<ScreenSpaceBillboardController>(prefab, canvas, target);
+    ASSERT_TRUE(billboard);
+    EXPECT_EQ(billboard->GetTransform()->Parent(), Ref<Transform>(area));
+    const auto expectOverTarget = [&](const char* when) {
+        const Vector3 seen =
+            camera->camera->WorldToScreenPoint(target->GetTransform()->Position() + Vector3{0, 0.5f, 0});
+        const Vector2 across{seen.x / static_cast<float>(Screen::Width()),
+                             seen.y / static_cast<float>(Screen::Height())};
+        const Vector3 placed = billboard->GetTransform()->LocalPosition();
+        EXPECT_NEAR(placed.x, (across.x - 0.5f) * area->SizeDelta().x, 1e-3) << when;
+        EXPECT_NEAR(placed.y, (across.y - 0.5f) * area->SizeDelta().y, 1e-3) << when;
+        EXPECT_EQ(placed.z, 0) << when;
+    };
+    billboard->Initialize(camera);
+    expectOverTarget("at once");
+    target->GetTransform()->SetPosition({-3, -1, 4});
+    RunFrames(1);
+    expectOverTarget("after a frame");
+    EXPECT_LT(billboard->GetTransform()->LocalPosition().x, 0) << "left of the middle, as its target";
+}
+
+TEST_F(MapElementsTest, ADriftingDecorationStartsAboveItsRangeAndAgainWhenItReachesItsCollider) {
+    const auto ground =
+        Spawn("position: [0, -50, 0]\nBoxCollider: { size: [100, 20, 100] }")->GetComponent<BoxCollider>();
+    const auto drifting = Spawn("RespawnController: {}")->GetComponent<RespawnController>();
+    drifting->RespawnCollider = ground;
+    const auto aboveTheRange = [&] {
+        const Vector3 at = drifting->GetTransform()->Position();
+        return at.x >= -5 && at.x <= 5 && at.y >= 20 && at.y <= 40 && at.z >= -5 && at.z <= 5;
+    };
+    RunFrames(1);
+    EXPECT_TRUE(aboveTheRange());
+    drifting->GetTransform()->SetPosition({30, -45, 30});
+    RunFrames(1);
+    EXPECT_TRUE(aboveTheRange());
+    drifting->GetTransform()->SetPosition({30, -10, 30});
+    RunFrames(1);
+    EXPECT_EQ(drifting->GetTransform()->Position(), Vector3(30, -10, 30)) << "clear of the collider it stays";
+}
+
+TEST_F(MapElementsTest, ADevelopmentOnlyObjectIsGoneOnceTheGameRuns) {
+    const Ref<VelderEntity> tool = Spawn("DevelopShipping: {}");
+    RunFrames(1);
+    EXPECT_FALSE(tool);
+}
+
+/// Map elements on a map that the game has opened, with its player hub.
+class MapElementsOnAMapTest : public Testing::CoreMapTest {
+protected:
+    /// The story map for a player past its first lesson, or, with `firstLesson`, one for whom it starts now.
+    Ref<CountingElement> OnTheStoryMap(bool firstLesson) {
+        std::string player = Player("");
+        if (!firstLesson) {
+            const std::string done = "[20, 21, 22]";
+            player.replace(player.find(done), done.size(), "[1, 20, 21, 22]");
+        }
+        OpenNarrativeMap(player);
+        const auto element = Spawn("CountingElement: {}")->GetComponent<CountingElement>();
+        RunFrames(1);
+        return element;
+    }
+};
+
+TEST_F(MapElementsOnAMapTest, OnTheStoryMapNoElementReactsDuringALessonOrACutsceneAndNoneGetsATooltip) {
+    const Ref<CountingElement> element = OnTheStoryMap(false);
+    ASSERT_FALSE(hub->TutorialManager->IsTutorialStarted());
+    element->OnClicked();
+    EXPECT_EQ(element->taps, 1);
+    const Ref<TimelineController> cutscenes = hub->MapManager->Timeline;
+    ASSERT_TRUE(cutscenes);
+    cutscenes->CutscenePlaying = true;
+    element->OnClicked();
+    EXPECT_EQ(element->taps, 1);
+    cutscenes->CutscenePlaying = false;
+    element->OnClicked();
+    EXPECT_EQ(element->taps, 2);
+    EXPECT_FALSE(element->Tooltip(BaseBuilding::kBillboardPrefab)) << "tooltips belong to the dragons map";
+
+    const Ref<CountingElement> duringLesson = OnTheStoryMap(true);
+    ASSERT_TRUE(hub->TutorialManager->IsTutorialStarted());
+    duringLesson->OnClicked();
+    EXPECT_EQ(duringLesson->taps, 0);
 }
 
 } // namespace
