@@ -214,6 +214,10 @@ void WarmSome(GraphicsDevice& device, const Ref<RenderTexture>& target) {
     // list goes in a frame or two; one that is built takes 20 to 60 ms, of which a frame takes one.
     constexpr auto kBudget = std::chrono::milliseconds(4);
     const auto start = std::chrono::steady_clock::now();
+    // An image effect's frame begins with a copy of what is drawn: that is warmed first, as one more state.
+    if (statesWarmed == 0 && device.WarmCopy(target) && std::chrono::steady_clock::now() - start >= kBudget) {
+        return;
+    }
     do {
         device.Warm(target, statesToWarm[statesWarmed++]);
     } while (statesWarmed < statesToWarm.size() && std::chrono::steady_clock::now() - start < kBudget);

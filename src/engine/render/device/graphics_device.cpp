@@ -368,6 +368,18 @@ void GraphicsDevice::Copy(const Ref<RenderTexture>& source, const Ref<RenderText
     BindTarget(target);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _copiesMet[TargetKindOf(source)] = true;
+}
+
+bool GraphicsDevice::WarmCopy(const Ref<RenderTexture>& source) {
+    if (_copiesMet[TargetKindOf(source)]) {
+        return false;
+    }
+    // The window's pixels are laid out otherwise than a render texture's, so the software rasteriser copies between
+    // them with a routine that it builds at the first copy, taking tens of milliseconds; its size does not matter.
+    constexpr int kSide = 16;
+    Copy(source, Make<RenderTexture>(kSide, kSide));
+    return true;
 }
 
 Picture GraphicsDevice::ReadPixels(const Ref<RenderTexture>& source) {

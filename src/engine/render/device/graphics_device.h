@@ -70,6 +70,10 @@ public:
     /// warming has met it there already, with a draw that touches no pixel, of textures of the same kinds made for the
     /// purpose. Returns whether it drew. Warmed on the frames' own target, it spares their first draw in the state.
     bool Warm(const Ref<RenderTexture>& target, const DrawState& state);
+    /// Has the driver build what a copy from a target of the source's kind into a render texture takes, unless a copy
+    /// or an earlier warming has met it, by a copy of a few pixels. Returns whether it copied. Warmed from the frames'
+    /// own target, it spares the first image effect's frame that work.
+    bool WarmCopy(const Ref<RenderTexture>& source);
     /// Lets go of the textures that warming made.
     void EndWarming();
 
@@ -119,6 +123,8 @@ private:
     /// The states drawn or warmed on the window, on targets without a depth buffer, and on targets with one: the
     /// rasteriser builds its routines for each apart.
     std::set<StateKey> _statesMet[3];
+    /// The same for copies, by the kind of target copied from.
+    std::array<bool, 3> _copiesMet{};
     std::set<StateKey> _statesDrawnSet;
     std::vector<DrawState> _statesDrawn;
     /// Small textures of each kind that warming samples, by their kind without its sampling.
