@@ -1,10 +1,12 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/text/strings.h"
 #include "engine/core/time.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/backend/login/i_login.h"
 #include "framework/core/dependency/services.h"
@@ -13,6 +15,7 @@
 #include "game/meta/loading/game_loader.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "host/desktop/url_opener.h"
 #include "host/dialog/dialogs.h"
@@ -453,6 +456,47 @@ TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfThe
     EXPECT_EQ(pending.front().FireTime, 1800001800 + 1800);
     EXPECT_EQ(pending.front().Message, "Your lives are full again. The next level is waiting!");
     EXPECT_EQ(pending.back().Message, "The islands are still floating, and your dragons are still waiting.");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Upright, where the resource bar takes two rows, a toast stands under both: it had covered the stars, the food and
+// the lives' countdown for as long as it showed. Across, under the bar's one row, it keeps its place.
+TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    const auto toastAt = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
+        game.Run(0.6f);
+        const Rect toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};
+        EXPECT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+        return toast;
+    };
+    const Rect across = toastAt(1280, 720);
+    ASSERT_GT(across.height, 0);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 2400}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
+        game.Run(0.6f);
+        ASSERT_EQ(toasts->ChildCount(), 1u);
+        const Rect toast = Testing::OnScreen(toasts->Child(0)->Entity());
+        for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
+                                 "ResourceBar/Stars", "ResourceBar/Food"}) {
+            const Ref<VelderEntity> shown = Testing::Only(part);
+            ASSERT_TRUE(shown) << part;
+            EXPECT_FALSE(toast.Overlaps(Testing::OnScreen(shown)))
+                << part << " at " << width << "x" << height << ": " << Testing::Describe(Testing::OnScreen(shown))
+                << " under the toast at " << Testing::Describe(toast);
+        }
+        // Still a notice along the top, not one in the middle of the map.
+        EXPECT_GT(toast.y, height * 0.75f) << width << "x" << height;
+        ASSERT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+    }
+    const Rect back = toastAt(1280, 720);
+    EXPECT_EQ(Testing::Describe(back), Testing::Describe(across));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

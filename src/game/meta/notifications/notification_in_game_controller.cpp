@@ -48,6 +48,7 @@ Routine NotificationInGame::HoldFor(float seconds) {
 void NotificationInGameController::Describe(TypeBuilder<NotificationInGameController>& type) {
     type.Field("_notificationPrefab", &NotificationInGameController::_notificationPrefab);
     type.Field("_parent", &NotificationInGameController::_parent);
+    type.Field("_uprightPlace", &NotificationInGameController::_uprightPlace);
 }
 VELDER_REGISTER(NotificationInGameController);
 
@@ -96,9 +97,11 @@ void NotificationInGameController::KeepClearOfTitle() {
         return;
     }
     if (!_home) {
-        _home = place->LocalPosition();
+        _home = place->AnchoredPosition();
     }
-    place->SetLocalPosition(*_home);
+    // Upright, the resource bar takes two rows along the top; the toasts stand under both.
+    const Vector2 screen = Screen::Size();
+    place->SetAnchoredPosition(screen.y > screen.x && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
     const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
     const auto top = stack ? stack->Top() : nullptr;
     if (!Tessaro::GUIControl::StackNode::IsValid(top) || !top->VelderEntity->IsActiveInHierarchy()) {
@@ -118,7 +121,7 @@ void NotificationInGameController::KeepClearOfTitle() {
     const float gap = seen.height / 8;
     const float roomAbove = static_cast<float>(Screen::Height()) - header.YMax();
     const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
-    Vector3 position = *_home;
+    Vector3 position = place->LocalPosition();
     position.y += (bottom - seen.y) * place->GetRect().height / seen.height;
     place->SetLocalPosition(position);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 
 #include <optional>
@@ -54,6 +55,8 @@ private:
     std::string _shown;
     std::vector<std::string> _pending;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stack;
-    /// Where the toasts stand when no title is in their way.
-    std::optional<Velder::Vector3> _home;
+    /// Where the toasts stand when no title is in their way: the place that they woke at, and another on a screen
+    /// that is taller than wide, if given.
+    std::optional<Velder::Vector2> _home;
+    Velder::Vector2 _uprightPlace;
 };
