@@ -167,4 +167,40 @@ children:
     RunSeconds(13);
 }
 
+// Once the reveal scene stands, the sky that the egg fell through has risen off the screen, upright as across: it had
+// stayed over the top half of an upright screen, cut straight across the map, until the hatchery closed.
+TEST_F(HatcheryStatesTest, TheSkyRisesOffTheScreenAtEveryShape) {
+    for (const auto [width, height] : {std::pair{1280, 720}, {1280, 1280}, {960, 1707}, {960, 2133}}) {
+        const Ref<VelderEntity> holder = Spawn(R"(
+name: Cinematic
+RectTransform: { size: [)" + std::to_string(width) +
+                                               ", " + std::to_string(height) + R"(] }
+AnimationHatchingStates: { _containerAnimation: Animation, _flashImage: Flash, _backdrop: Animation/Sky/Backdrop }
+children:
+  Animation:
+    RectTransform: { anchor: stretch }
+    children:
+      Sky:
+        RectTransform: { anchor: stretch }
+        children:
+          Backdrop: { RectTransform: { anchor: stretch }, Image: {} }
+  Flash: { RectTransform: {}, Image: {} }
+  Egg: { RectTransform: {}, Image: {} }
+)");
+        const Ref<AnimationHatchingStates> cinematic = holder->GetComponent<AnimationHatchingStates>();
+        cinematic->Init();
+        cinematic->StartCollectAnimation(holder->GetTransform()->Find("Egg"), {}, {}, nullptr);
+        RunSeconds(13);
+        const Ref<RectTransform> backdrop = holder->GetTransform()->Find("Animation/Sky/Backdrop").As<RectTransform>();
+        ASSERT_TRUE(backdrop);
+        EXPECT_GE(backdrop->LocalPosition().y, static_cast<float>(height)) << width << "x" << height;
+        // Across, the rise is the one that the cinematic has always had.
+        if (height <= 720) {
+            EXPECT_FLOAT_EQ(backdrop->LocalPosition().y, 800);
+        }
+        Destroy(holder);
+        RunFrames(1);
+    }
+}
+
 } // namespace

@@ -9,10 +9,13 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "game/meta/dragons/widgets/animation_discovering_dragon.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
+
+#include <algorithm>
 
 using namespace Velder;
 namespace TransformExtension = Tessaro::Base::TransformExtension;
@@ -26,6 +29,8 @@ constexpr float kFlashOut = 0.15f;
 constexpr float kFlashOutDelay = 0.45f;
 constexpr float kCloudsStartLeft = 660;
 constexpr Vector3 kBackdropEnd{0, 800, 0};
+// The height of a 16:9 screen's canvas, which the backdrop's rise clears with room to spare.
+constexpr float kCanvasHeightAcross = 720;
 constexpr int kSkyRenderQueue = 5000;
 constexpr int kClearedRenderQueue = 5100;
 constexpr float kSparksRaise = 166;
@@ -322,7 +327,13 @@ void AnimationHatchingStates::RaiseRevealScene() {
         }
     }
     if (_backdrop) {
-        Eased(Tweens::LocalMove(_backdrop->GetTransform(), kBackdropEnd, _backdropMoveTime), _backdropCurve)
+        // A taller canvas, upright, is cleared by as much: the sky had stayed over the top half of an upright screen,
+        // cut straight across the map, until the hatchery closed.
+        const Ref<RectTransform> rect = _backdrop->GetTransform().As<RectTransform>();
+        const float height = rect ? rect->GetRect().height : 0;
+        Vector3 end = kBackdropEnd;
+        end.y = std::max(end.y, end.y * height / kCanvasHeightAcross);
+        Eased(Tweens::LocalMove(_backdrop->GetTransform(), end, _backdropMoveTime), _backdropCurve)
             ->SetDelay(2 * _backdropMoveTime);
     }
 }
