@@ -15,6 +15,7 @@ constexpr const char* kPlayer =
 constexpr const char* kToTheStartPopup = Testing::kToTheStartPopupFromTheMap;
 
 constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
+constexpr const char* kHammer = "UIAssistant/BoosterSide/BoosterPanel/Button_container";
 
 class BoostersJourney : public Journey {
 protected:
@@ -93,4 +94,54 @@ TEST_F(BoostersJourney, AHammerHeldIsChargedOnceItsBlowLands) {
     ASSERT_NE(struck, std::string::npos) << printed;
     EXPECT_NE(printed.find("Label \"1\"", struck), std::string::npos) << printed;
     EXPECT_NE(SavedPlayer().find(R"("h":1)"), std::string::npos) << SavedPlayer();
+}
+
+// A tap on the hammer with none held offers three for coins, and once they are bought the button counts them.
+TEST_F(BoostersJourney, ATapOnTheHammerWithNoneHeldOffersItAndTheButtonCountsThoseBought) {
+    const std::string printed = Play(std::string(kToTheStartPopup) +
+                                         "tap LevelStartPopup/Play\n"
+                                         "wait UIAssistant/Top/Bar/Moves\n"
+                                         "run 5\n"
+                                         "tap " +
+                                         kHammer +
+                                         "\n"
+                                         "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 1\n"
+                                         "tap BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 2\n"
+                                         "echo bought\n"
+                                         "tree UIAssistant/BoosterSide/BoosterPanel\n",
+                                     Options());
+    const std::size_t bought = printed.find("bought");
+    ASSERT_NE(bought, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Label \"3\"", bought), std::string::npos) << printed;
+    EXPECT_NE(SavedPlayer().find(R"("h":3)"), std::string::npos) << SavedPlayer();
+    EXPECT_NE(SavedPlayer().find(R"("c":350)"), std::string::npos) << SavedPlayer();
+}
+
+// Below the hammer's level a tap says where it unlocks, once however often it is tapped within the second.
+TEST_F(BoostersJourney, BelowItsLevelTheHammerSaysOnceAtWhichLevelItUnlocks) {
+    std::string player = kPlayer;
+    player.replace(player.find(R"("level": 10)"), 11, R"("level": 2)");
+    const std::string printed = Play(std::string(kToTheStartPopup) +
+                                         "tap LevelStartPopup/Play\n"
+                                         "wait UIAssistant/Top/Bar/Moves\n"
+                                         "run 5\n"
+                                         "tap " +
+                                         kHammer +
+                                         "\n"
+                                         "run 0.3\n"
+                                         "tap " +
+                                         kHammer +
+                                         "\n"
+                                         "run 0.3\n"
+                                         "echo told\n"
+                                         "tree\n",
+                                     Options(player));
+    const std::size_t told = printed.find("told");
+    ASSERT_NE(told, std::string::npos) << printed;
+    const std::string notice = "The hammer unlocks at level 4";
+    const std::size_t first = printed.find(notice, told);
+    EXPECT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(notice, first + 1), std::string::npos) << "told once: " << printed;
 }
