@@ -125,6 +125,20 @@ TEST_F(TimelineTracks, AnEndFromTheObjectItselfIsWhatItHadWhenTheRunBegan) {
     EXPECT_NEAR(box->LocalScale().x, 2.5f, 1e-4f);
 }
 
+TEST_F(TimelineTracks, ReferencedEndsTakeWhereTheirTransformsStandAsTheClipPlays) {
+    Stage(R"(
+      Position: { bind: Box, clips: [{ at: 0, for: 2, HowToAnimateFrom: UseReferenceTransform, TransformFrom: Holder,
+                                       HowToAnimateTo: UseReferenceTransform, TransformTo: Spark }] }
+)");
+    Find("Holder")->SetPosition({2, 0, 0});
+    Find("Spark")->SetPosition({6, 0, 0});
+    Play(1);
+    EXPECT_NEAR(Find("Box")->Position().x, 4, 1e-4f);
+    Find("Spark")->SetPosition({10, 0, 0});
+    JumpTo(1.5);
+    EXPECT_NEAR(Find("Box")->Position().x, 8, 1e-4f);
+}
+
 TEST_F(TimelineTracks, AReferencedEndWithoutItsTransformIsAnError) {
     Stage(R"(
       Rotation: { bind: Box, clips: [{ at: 5, for: 1, HowToAnimateTo: UseReferenceTransform }] }
