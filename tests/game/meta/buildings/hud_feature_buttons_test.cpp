@@ -8,14 +8,18 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/popup_level_start.h"
 #include "game/meta/dragons/breedingscreen/screen_controller_breeding_view.h"
 #include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_feature_buttons.h"
+#include "game/meta/hud/hud_match3_button.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -24,9 +28,11 @@
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/missions_model.h"
 #include "game/meta/missions/popups/missions_popup.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_model.h"
+#include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
 
@@ -245,6 +251,37 @@ TEST_F(HUDFeatureButtonsTest, TheNewsBadgeCountsTheUnreadNewsAndHidesAtNone) {
     news->AddReadNewsList({"b", "c"});
     EXPECT_FALSE(Shown("NewsButton/Badge"));
     EXPECT_EQ(Text("NewsButton/Badge/BadgeText"), "1");
+}
+
+// The play button names the level it starts, and opens that level's start; past the last level it opens nothing and
+// says that no level is left.
+TEST_F(HUDFeatureButtonsTest, ThePlayButtonStartsTheNextLevelAndPastTheLastSaysNoneIsLeft) {
+    OpenMap(Player(""));
+    const int last = hub->ConfigModel->PuzzleLevels->Count();
+    ASSERT_GT(last, 1);
+    const auto stack = Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    const auto toasts = [] {
+        std::string texts;
+        for (const Ref<NotificationInGame>& toast : FindObjectsOfType<NotificationInGame>()) {
+            texts += toast->GetComponentInChildren<Label>()->Text();
+        }
+        return texts;
+    };
+    const auto tap = [&](int level) {
+        OpenMap(Player("", fmt::format(R"(, "level": {})", level)));
+        EXPECT_EQ(Text("BattleButton/Label"), std::to_string(level + 1));
+        Button("BattleButton")->Entity()->GetComponent<HUDMatch3Button>()->OnClicked();
+        RunFrames(2);
+    };
+    const std::string noneLeft =
+        Services::Resolve<Tessaro::Locale::Localization>()->Get("LID_MATCH3_NO_MORE_LEVELS_AVAILABLE");
+    ASSERT_FALSE(noneLeft.empty());
+    tap(last);
+    EXPECT_FALSE(stack->IsStacked<PopupLevelStart>());
+    EXPECT_NE(toasts().find(noneLeft), std::string::npos) << toasts();
+
+    tap(last - 1);
+    EXPECT_TRUE(stack->IsStacked<PopupLevelStart>());
 }
 
 /// The narrative map's HUD, whose feature buttons follow the unlocks.

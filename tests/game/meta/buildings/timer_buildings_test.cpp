@@ -14,11 +14,14 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/breeding_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
+#include "game/meta/map/buildings/feed_tutorial.h"
 #include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/semidurables/semidurable_item_model.h"
+#include "game/meta/tutorials/tutorial_events.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include "core_map_fixture.h"
 
@@ -42,6 +45,16 @@ protected:
                           "dragonBreedingParentRightId": 2}})",
                                        Now() + 600, Now() + 65)));
     }
+    /// The same timers, on a second level where the feeding lesson is still to come.
+    static std::string TimersBeforeFeeding() {
+        std::string player = Player("", fmt::format(R"(, "level": 2, "hatching": {{"dragonHatchingId": 3,
+            "hatchingFinishTimestamp": {}}}, "breeding": {{"dragonBreedingId": 3, "breedingFinishTimestamp": {},
+            "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2}})",
+                                                    Now() + 600, Now() + 65));
+        const std::string done = R"("tutorialsCompleted": [20, 21, 22])";
+        player.replace(player.find(done), done.size(), R"("tutorialsCompleted": [21, 22])");
+        return player;
+    }
     static Ref<VelderEntity> Find(const std::string& name) { return VelderEntity::Find(name); }
     Ref<UIStackController> Stack() const { return Services::Resolve<UIStackController>(); }
 };
@@ -61,6 +74,38 @@ TEST_F(TimerBuildingsTest, TimersRunningAtTheStartShowTheEggAndTheirTooltips) {
     RunFrames(1);
     EXPECT_FALSE(egg->IsActiveSelf());
     EXPECT_FALSE(hatchery->GetComponentInChildren<HatchingTooltipController>());
+}
+
+// A lesson keeps the map clear of timer tooltips: none while it runs, back when the feeding lesson ends, gone again
+// when the next lesson starts, and only the feeding lesson's end brings them back.
+TEST_F(TimerBuildingsTest, LessonsHideTheTimerTooltipsAndTheFeedingLessonsEndBringsThemBack) {
+    OpenMap(TimersBeforeFeeding());
+    const Ref<TutorialManager> tutorials = hub->TutorialManager;
+    ASSERT_TRUE(tutorials->IsTutorialStarted());
+    const Ref<VelderEntity> hatchery = Find("i01_Hatchery");
+    const Ref<VelderEntity> breeding = Find("i01_Breeding");
+    const auto tooltips = [&] {
+        return std::pair{static_cast<bool>(hatchery->GetComponentInChildren<HatchingTooltipController>()),
+                         static_cast<bool>(breeding->GetComponentInChildren<BreedingTooltipController>())};
+    };
+    EXPECT_TRUE(Find("i01_Hatchery/Egg")->IsActiveSelf()) << "the egg itself is on the hatchery";
+    EXPECT_EQ(tooltips(), std::pair(false, false));
+
+    tutorials->CompleteTutorial(kFeedTutorial);
+    RunFrames(1);
+    ASSERT_FALSE(tutorials->IsTutorialStarted());
+    EXPECT_EQ(tooltips(), std::pair(true, true));
+
+    const auto events = Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>();
+    events->Raise(TutorialStartedEvent{"Next_tutorial"});
+    RunFrames(1);
+    EXPECT_EQ(tooltips(), std::pair(false, false));
+    events->Raise(TutorialFinishedEvent{"Next_tutorial"});
+    RunFrames(1);
+    EXPECT_EQ(tooltips(), std::pair(false, false));
+    events->Raise(TutorialFinishedEvent{kFeedTutorial});
+    RunFrames(1);
+    EXPECT_EQ(tooltips(), std::pair(true, true));
 }
 
 TEST_F(TimerBuildingsTest, EmptyTimersShowNoEggAndNoTooltip) {

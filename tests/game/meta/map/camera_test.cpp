@@ -132,6 +132,33 @@ TEST_F(MapCameraTest, AReplacedFlightIsToldItWasCutShortAndNeverArrives) {
     EXPECT_EQ(lens->Position(), (Vector3{-4, 20, -24}));
 }
 
+// One transition at a time: a flight asked for during a switch finishes the switch on its target without calling its
+// caller and flies that camera; a switch asked for during a flight completes at once and the flight never arrives.
+TEST_F(MapCameraTest, ATransitionAskedForWhileAnotherRunsEndsThatOneFirst) {
+    int switched = 0, flown = 0, back = 0;
+    manager->CreateTransitionToCamera("Far", 1, AnimationCurve::EaseInOut(0, 0, 1, 1), {&owner, [&] { ++switched; }});
+    RunSeconds(0.3f);
+    ASSERT_FALSE(Entry("Far")->IsActiveSelf());
+    manager->CreateTransitionToWorldObject({14, 30, -26}, 1, 0, 12, false, {&owner, [&] { ++flown; }});
+    EXPECT_TRUE(Entry("Far")->IsActiveSelf());
+    EXPECT_FALSE(VelderEntity::Find("TransitionCameraTemp"));
+    EXPECT_EQ(switched, 0);
+    const Ref<Transform> farLens = Entry("Far")->GetTransform()->Find("Lens");
+    RunSeconds(0.3f);
+    const Vector3 partWay = farLens->Position();
+    EXPECT_GT(partWay.x, 10);
+    EXPECT_LT(partWay.x, 14);
+
+    manager->CreateTransitionToCamera("Main", 1, AnimationCurve::EaseInOut(0, 0, 1, 1), {&owner, [&] { ++back; }});
+    EXPECT_EQ(back, 1);
+    EXPECT_TRUE(Entry("Main")->IsActiveSelf());
+    EXPECT_FALSE(Entry("Far")->IsActiveSelf());
+    RunSeconds(2);
+    EXPECT_EQ(flown, 0);
+    EXPECT_EQ(switched, 0);
+    EXPECT_EQ(farLens->Position(), partWay);
+}
+
 TEST_F(MapCameraTest, AFocusStandsOverItsTargetAndCallsBackAfterBothDurationsAlsoWhileTheGameIsPaused) {
     namespace TileMap = PanZoomRotationCameraControllerTileMapExtension;
     const Ref<VelderEntity> target = Spawn("position: [6, 0, 4]");
