@@ -22,6 +22,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/text/tq_text.h"
 #include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/hud/analytics/mirelle_analytics.h"
 #include "game/match3/hud/audio_assistant.h"
@@ -29,6 +30,7 @@
 #include "game/match3/hud/item_counter.h"
 #include "game/match3/hud/localization_assistant.h"
 #include "game/match3/hud/ui_assistant.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/view/animation_loop_update.h"
@@ -38,6 +40,7 @@
 #include "game/match3/view/decor/sprite_sheet_animation.h"
 #include "game/match3/view/dina_label.h"
 #include "game/match3/view/real_colors.h"
+#include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
@@ -314,6 +317,67 @@ TEST_F(HudComponentsTest, TheLanguageFallsBackToEnglishAndTheSelectorGoesRound) 
     EXPECT_EQ(assistant->current_language, SystemLanguage::German);
     selector->Select(5);
     EXPECT_EQ(assistant->current_language, SystemLanguage::French);
+}
+
+// At its start the table takes the stored language, else the one it is set to begin with, and one that it does not
+// offer gives way to English, or to its first language without English; the language taken is stored.
+TEST_F(HudComponentsTest, TheTableStartsInTheStoredLanguageOrFallsBackToEnglishOrItsFirst) {
+    struct Case {
+        const char* stored;
+        const char* languages;
+        SystemLanguage taken;
+    };
+    for (const Case& row : {Case{nullptr, "[French, English, German]", SystemLanguage::English},
+                            Case{"Klingon", "[French, German]", SystemLanguage::French},
+                            Case{"German", "[French, German]", SystemLanguage::German},
+                            Case{"Spanish", "[French, German]", SystemLanguage::French}}) {
+        SCOPED_TRACE(row.languages);
+        if (row.stored) {
+            Preferences::SetString("Language", row.stored);
+        } else {
+            Preferences::DeleteKey("Language");
+        }
+        const Ref<LocalizationAssistant> assistant =
+            Spawn(std::string("{ LocalizationAssistant: { languages: ") + row.languages +
+                  ", use_system_language_by_default: false, default_language: Japanese } }")
+                ->GetComponent<LocalizationAssistant>();
+        EXPECT_EQ(assistant->current_language, row.taken);
+        EXPECT_EQ(Preferences::GetString("Language"), EnumName(row.taken));
+        Destroy(assistant->Entity());
+        RunFrames(1);
+    }
+}
+
+// A hammer counter shows the hammers that the player holds, again each time the counters refresh, and 999 in a level
+// opened from the level editor; one that is gone ignores the refresh.
+TEST_F(HudComponentsTest, AHammerCounterShowsTheHammersHeldAndNineHundredNinetyNineInTheEditor) {
+    StartSession();
+    const Ref<PlayerManager> hub = SessionAssistant::main->PlayerManager;
+    SessionAssistant::main->BoostersManager = hub->BoostersManager;
+    const Ref<BoostersManager> boosters = hub->BoostersManager;
+    const auto held = [&] {
+        return std::to_string(boosters->GetBoosterAmountByType(BoostersManager::BoosterType::HAMMER));
+    };
+    const Ref<VelderEntity> entity = VelderEntity::Create("Hammers");
+    const Ref<Tessaro::GUIControl::TQText> label = entity->AddComponent<Tessaro::GUIControl::TQText>();
+    entity->AddComponent<ItemCounter>();
+    EXPECT_EQ(label->Text(), held());
+
+    const std::string before = held();
+    boosters->AddBoosters(BoostersManager::BoosterType::HAMMER, 2);
+    ASSERT_NE(held(), before);
+    EXPECT_EQ(label->Text(), before) << "it waits for the refresh";
+    ItemCounter::RefreshAll();
+    EXPECT_EQ(label->Text(), held());
+
+    LevelAssistant::fromLevelEditor = true;
+    ItemCounter::RefreshAll();
+    LevelAssistant::fromLevelEditor = false;
+    EXPECT_EQ(label->Text(), "999");
+
+    Destroy(entity);
+    RunFrames(1);
+    ItemCounter::RefreshAll();
 }
 
 class TestIntegration final : public IAnalyticsIntegration {

@@ -4,8 +4,10 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "game/match3/goals/panel/c_panel.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
+#include "game/match3/session/session_assistant.h"
 
 using namespace Velder;
 using Pieces = SessionInfo::SpecialPieces;
@@ -82,6 +84,25 @@ TEST_F(AdminPanelTest, MovesAreAddedAndTakenOneAtATimeAndCompletingTheLevelCheck
     panel->CompletLevel();
     EXPECT_TRUE(SessionInfo::current->IsCompletedTarget());
     EXPECT_NE(SessionInfo::current->rule->GetMode(), PlayingMode::Wait);
+}
+
+// The start button waits while a panel of the board moves, and otherwise starts the selected design afresh.
+TEST_F(AdminPanelTest, TheStartButtonStartsTheSelectedLevelAgainOnlyWhileNoPanelMoves) {
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    ASSERT_TRUE(SessionAssistant::main);
+    const Ref<StartLevelButton> button = Spawn("{ StartLevelButton: {} }")->GetComponent<StartLevelButton>();
+    const Ref<SessionInfo> first = SessionInfo::current;
+    const Ref<LevelDesign> selected = LevelDesign::selected;
+    LevelDesign::selected = first->design;
+    CPanel::uiAnimation = 1;
+    button->OnClick();
+    CPanel::uiAnimation = 0;
+    EXPECT_EQ(SessionInfo::current, first);
+
+    button->OnClick();
+    ASSERT_NE(SessionInfo::current, first);
+    EXPECT_TRUE(RunUntilMode(PlayingMode::Wait)) << "the new session plays";
+    LevelDesign::selected = selected;
 }
 
 } // namespace
