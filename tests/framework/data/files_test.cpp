@@ -1,3 +1,4 @@
+#include "framework/data/files/file_manager.h"
 #include "framework/data/files/file_tree_utils.h"
 #include "framework/data/files/paths_manager.h"
 #include "support/engine_test.h"
@@ -119,6 +120,49 @@ TEST(PathTest, PathsCombineAndRelate) {
     EXPECT_EQ(MakeRelativePath("a/c.txt", "/x/y"), "/x/y");
     EXPECT_EQ(GetWildcardBasePath("a/b/*.txt"), "a/b");
     EXPECT_EQ(GetWildcardBasePath("*.txt"), "");
+}
+
+// Two files are alike when they hold the same bytes, or when both are missing; one missing, or one byte apart, they
+// differ. Only local files are compared.
+TEST_F(FilesTest, FilesCompareByTheirBytesAndTwoMissingOnesAlike) {
+    WriteAllText(At("one"), "abcd");
+    WriteAllText(At("same"), "abcd");
+    WriteAllText(At("last"), "abce");
+    WriteAllText(At("short"), "abc");
+    struct Case {
+        const char* first;
+        const char* second;
+        bool alike;
+    };
+    for (const Case& row :
+         {Case{"one", "same", true}, Case{"one", "one", true}, Case{"one", "last", false}, Case{"one", "short", false},
+          Case{"missing", "gone", true}, Case{"one", "missing", false}, Case{"missing", "one", false}}) {
+        SCOPED_TRACE(std::string(row.first) + " " + row.second);
+        EXPECT_EQ(CompareFiles(At(row.first), At(row.second)), row.alike);
+    }
+    EXPECT_THAT([&] { CompareFiles("http://host/one", At("one")); },
+                ThrowsMessage<IOException>("Path needs to be local."));
+}
+
+// The small path helpers: trailing separators go, a default name joins a directory only, an empty directory is one
+// that exists and holds nothing, a path without wildcard is its own base, a URL has no size, and the file managers'
+// wrapper fills its placeholder or joins its folder.
+TEST_F(FilesTest, PathHelpersTrimJoinAndMeasure) {
+    EXPECT_EQ(CleanPath("a/b//"), "a/b");
+    EXPECT_EQ(GetWildcardBasePath("a/b/c.txt"), "a/b/c.txt");
+    WriteAllText(At("dir/file.txt"), "0123456789");
+    EXPECT_EQ(SetDefaultFileName(At("dir"), "game.json"), At("dir/game.json"));
+    EXPECT_EQ(SetDefaultFileName("elsewhere/", "game.json"), "elsewhere/game.json");
+    EXPECT_EQ(SetDefaultFileName(At("dir/file.txt"), "game.json"), At("dir/file.txt"));
+    EXPECT_FALSE(IsDirectoryEmpty(At("dir")));
+    CreateDirectory(At("dir/empty"));
+    EXPECT_TRUE(IsDirectoryEmpty(At("dir/empty")));
+    EXPECT_FALSE(IsDirectoryEmpty(At("dir/missing")));
+    EXPECT_EQ(FileSize(At("dir/file.txt")), 10);
+    EXPECT_EQ(FileSize("http://host/file.txt"), 0);
+
+    EXPECT_EQ(FileManagerWrapper(nullptr, "data/{0}.bytes", true).GetPath("level1"), "data/level1.bytes");
+    EXPECT_EQ(FileManagerWrapper(nullptr, "data", false).GetPath("level1"), "data/level1");
 }
 
 TEST_F(FilesTest, WildcardsSearchDeepOnlyWhenDoubled) {

@@ -1,8 +1,10 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/meta/hud/notifications/hud_notification.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
+#include "game/meta/widgets/tab_bar.h"
 #include "support/engine_test.h"
 
 #include <string>
@@ -61,6 +63,31 @@ TEST_F(HUDNotificationsTest, ALineFadesInStaysAndFadesOut) {
     EXPECT_LT(label->Alpha(), 1);
     RunSeconds(0.3f);
     EXPECT_EQ(finished, 1);
+}
+
+// The tab strip keeps each tab's own colour, made opaque, for when it is chosen, and paints the others alike: the first
+// tab is chosen at the start, and choosing another gives the first the common colour again.
+TEST_F(HUDNotificationsTest, TheChosenTabShowsItsOwnColourAndTheOthersTheCommonOne) {
+    const Ref<VelderEntity> strip = Spawn(R"(
+TabBar: { _tabButtons: [Missions, Dragons], _unselectedColor: "#808080" }
+children:
+  Missions: { Image: { color: "#ff000080" }, TabBarButton: { _backgroundImage: .:Image } }
+  Dragons: { Image: { color: "#00ff00" }, TabBarButton: { _backgroundImage: .:Image } }
+)");
+    const auto colour = [&](const char* tab) {
+        return strip->GetTransform()->Find(tab)->GetComponent<Image>()->GetColor();
+    };
+    const auto bar = strip->GetComponent<TabBar>();
+    bar->Init();
+    EXPECT_EQ(colour("Missions"), Color::Red);
+    const Color unselected = colour("Dragons");
+    EXPECT_NEAR(unselected.g, 128 / 255.f, 1e-3);
+    bar->SelectTab(1);
+    EXPECT_EQ(colour("Missions"), unselected);
+    EXPECT_EQ(colour("Dragons"), Color::Green);
+    bar->SelectTab(0);
+    EXPECT_EQ(colour("Missions"), Color::Red);
+    EXPECT_EQ(colour("Dragons"), unselected);
 }
 
 } // namespace
