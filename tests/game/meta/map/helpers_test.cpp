@@ -86,4 +86,42 @@ TEST_F(MapHelpersTest, AnAdaptedCameraIsAlwaysTheSameNumberOfUnitsWide) {
     }
 }
 
+// An arrow shown for a target out of view stands at the screen's edge towards it, turned to point at it and held
+// within its limits; hidden, or for a target in view or behind the camera, it stays where it is.
+TEST_F(MapHelpersTest, AnArrowPointsFromTheScreensEdgeAtATargetOutOfView) {
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> view = Spawn(R"(
+Camera: { orthographic: true, orthographicSize: 5, nearClipPlane: 0.3 }
+children:
+  Arrow: { ArrowIndicator: { percentViewportX: 3, percentViewportY: 2 } }
+  Target: {}
+)");
+    const auto arrow = view->GetTransform()->Find("Arrow")->GetComponent<ArrowIndicator>();
+    arrow->_camera = view->GetComponent<Camera>();
+    arrow->_target = view->GetTransform()->Find("Target");
+    const Ref<Transform> placed = arrow->GetTransform();
+    const auto at = [&](Vector3 target) {
+        placed->SetLocalPosition({0.5f, 0.5f, 0.5f});
+        placed->SetLocalEulerAngles({});
+        arrow->_target->SetPosition(target);
+        RunFrames(1);
+    };
+
+    at({100, 0, 10});
+    EXPECT_EQ(placed->LocalPosition(), (Vector3{0.5f, 0.5f, 0.5f})) << "hidden, it does not move";
+    arrow->ShowArrow(true);
+    at({100, 0, 10});
+    EXPECT_NEAR(placed->LocalPosition().x, 3, 1e-4) << "held within its limit";
+    EXPECT_NEAR(placed->LocalPosition().y, 0, 1e-4);
+    EXPECT_NEAR(placed->LocalPosition().z, 0.31f, 1e-4);
+    EXPECT_NEAR(placed->LocalEulerAngles().z, 270, 1e-2) << "turned a quarter towards the right";
+    at({0, -100, 10});
+    EXPECT_NEAR(placed->LocalPosition().y, -2, 1e-4);
+    EXPECT_NEAR(placed->LocalPosition().x, 0, 1e-4);
+    for (const Vector3 unmoved : {Vector3{1, 1, 10}, Vector3{100, 0, -10}}) {
+        at(unmoved);
+        EXPECT_EQ(placed->LocalPosition(), (Vector3{0.5f, 0.5f, 0.5f})) << "in view or behind the camera";
+    }
+}
+
 } // namespace
