@@ -3,6 +3,7 @@
 #include "framework/backend/login/alternatives/config_login_environment.h"
 #include "framework/backend/login/alternatives/prototype_installer.h"
 #include "framework/backend/login/login_installer.h"
+#include "framework/backend/login/tessaro_login.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/environment/backend_environments_installer.h"
 
@@ -49,6 +50,37 @@ TEST_F(LoginInstallerTest, TheBackendLoginIsWiredToTheEnvironmentAndTheStorage) 
     EXPECT_EQ(Logins().back().deviceId, "0");
 }
 
+TEST_F(LoginInstallerTest, TheBackendLoginTakesEverySettingAndIsTheSameInstanceUnderEachInterface) {
+    const auto installer = Make<LoginInstaller>();
+    installer->Settings = {.Timeout = 30,
+                           .ActivityTimeout = 4,
+                           .AutoupdateFriends = false,
+                           .AutoupdateFriendsPhotoSize = 64,
+                           .MaxSecurityTokenErrorRetries = 2,
+                           .MaxConnectivityErrorRetries = 3,
+                           .EnableLinkConfirmRetries = true,
+                           .UserMappingsBlock = 7};
+    container->Install(installer);
+
+    const TessaroLogin::LoginConfig config = container->Resolve<TessaroLogin::LoginConfig>();
+    EXPECT_EQ(config.SecurityTokenErrors, 2);
+    EXPECT_EQ(config.ConnectivityErrors, 3);
+    EXPECT_TRUE(config.EnableOnLinkConfirm);
+    const Ref<TessaroLogin> backend = container->Resolve<ILogin>().As<TessaroLogin>();
+    ASSERT_TRUE(backend);
+    EXPECT_FLOAT_EQ(backend->Timeout, 30);
+    EXPECT_FLOAT_EQ(backend->ActivityTimeout, 4);
+    EXPECT_FALSE(backend->AutoUpdateFriends);
+    EXPECT_EQ(backend->AutoUpdateFriendsPhotosSize, 64u);
+    EXPECT_EQ(backend->UserMappingsBlock, 7u);
+    EXPECT_EQ(container->Resolve<ILoginData>().Get(), static_cast<ILoginData*>(backend.Get()));
+    EXPECT_EQ(container->Resolve<IDisposable>().Get(), static_cast<IDisposable*>(backend.Get()));
+
+    const auto unknown = Make<LoginInstaller>();
+    unknown->Settings.TypeLogin = static_cast<LoginInstaller::TypeLogin>(3);
+    EXPECT_THROW(Make<Dependency::DependencyContainer>()->Install(unknown), OutOfRangeException);
+}
+
 TEST_F(LoginInstallerTest, TheConfigurationLoginAlwaysCallsBack) {
     const auto prototype = Make<PrototypeInstaller>();
     prototype->Settings = {.GameId = "g1", .Environment = "dev"};
@@ -74,7 +106,12 @@ TEST_F(LoginInstallerTest, TheConfigurationLoginAlwaysCallsBack) {
 
 TEST_F(LoginInstallerTest, TheConfigurationLoginNeedsItsEnvironment) {
     Install(LoginInstaller::TypeLogin::Config);
-    EXPECT_THROW(container->Resolve<ILogin>(), InvalidOperationException);
+    try {
+        container->Resolve<ILogin>();
+        ADD_FAILURE() << "a configuration login was made without its environment";
+    } catch (const InvalidOperationException& error) {
+        EXPECT_STREQ(error.what(), "ConfigLogin configuration is required for ConfigLogin");
+    }
 }
 
 TEST_F(LoginInstallerTest, TheEmptyLoginSucceedsWithoutARequest) {
