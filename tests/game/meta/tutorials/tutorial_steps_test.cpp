@@ -1,13 +1,19 @@
 #include "../dragons/dragon_hub_test.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/device/locale/localization.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/match3/popups/open_match3_info_popup.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "game/meta/tutorials/model/tutorial_conditions.h"
+#include "game/meta/tutorials/model/tutorial_model.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/tutorials/overlay/tutorial_screen_view.h"
 #include "game/meta/tutorials/steps/tutorial_action_steps.h"
@@ -352,6 +358,119 @@ TEST_F(TutorialActionStepsTest, ALessonOpensTheInfiniteLivesPopupAndTheBoardsInf
                     ->Finished);
     RunFrames(2);
     EXPECT_TRUE(TopView().Is<OpenMatch3InfoPopup>());
+}
+
+} // namespace
+
+namespace {
+
+/// A manager of its own over a small table of triggers, beside the story map's hub.
+class TutorialTriggersTest : public DragonHubTests::DragonHubTest {
+protected:
+    TutorialTriggersTest() {
+        hub = Hub("{}", "story");
+        config->TutorialConfig = TutorialsTriggerTypeModelParser().Parse(JsonValue(R"([
+            {"tutorial_step_tab": "off", "persist_id": 1, "enabled": false, "level_triggered_in_map": 1},
+            {"tutorial_step_tab": "map", "persist_id": 2, "enabled": true, "level_triggered_in_map": 3},
+            {"tutorial_step_tab": "map_too", "persist_id": 3, "enabled": true, "level_triggered_in_map": 3},
+            {"tutorial_step_tab": "popup", "persist_id": 4, "enabled": true, "level_triggered_startlevel_popup": 5},
+            {"tutorial_step_tab": "mission", "persist_id": 5, "enabled": true, "level_triggered_after_mission": 99999},
+            {"tutorial_step_tab": "again", "persist_id": 1000, "enabled": true, "trigger_after_cutscene": "intro"},
+            {"tutorial_step_tab": "named", "persist_id": 6, "enabled": true}])"));
+        config->TutorialSteps = TutorialsTypeModelParser().Parse(JsonValue(R"([
+            {"id": 10, "tutorial_type": "map", "step_type": "end_tutorial", "enabled": false},
+            {"id": 11, "tutorial_type": "map", "step_type": "wait_time", "enabled": true},
+            {"id": 20, "tutorial_type": "map_too", "step_type": "wait_time", "enabled": true},
+            {"id": 30, "tutorial_type": "popup", "step_type": "wait_time", "enabled": true},
+            {"id": 40, "tutorial_type": "again", "step_type": "end_tutorial", "enabled": true},
+            {"id": 50, "tutorial_type": "named", "step_type": "wait_time", "enabled": true}])"));
+        using Tessaro::Dependency::Services;
+        tutorials = Make<TutorialManager>(config, hub, stack, hub->TrackManager,
+                                          Services::Resolve<Tessaro::Locale::Localization>(), hub->GameLoader,
+                                          Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>());
+    }
+    ~TutorialTriggersTest() override { tutorials->Dispose(); }
+
+    void Level(int level) const { hub->PlayerModel->Level = level; }
+
+    Ref<PlayerManager> hub;
+    Ref<ConfigModel> config = Make<ConfigModel>();
+    Ref<TutorialManager> tutorials;
+};
+
+TEST_F(TutorialTriggersTest, TheFirstPassingRowInOrderStartsAndRunsFromItsFirstEnabledStep) {
+    EXPECT_TRUE(tutorials->CanHandleTouch("anything"));
+    EXPECT_EQ(tutorials->TutorialStepId(), -1);
+    EXPECT_EQ(tutorials->TutorialStepType(), "");
+
+    // The next level to play is one more than the levels won; a disabled row never passes.
+    Level(1);
+    EXPECT_FALSE(tutorials->CheckTutorialsInMap());
+    Level(2);
+    EXPECT_TRUE(tutorials->CheckTutorialsInMap());
+    EXPECT_EQ(tutorials->TutorialStepType(), "map");
+    EXPECT_EQ(tutorials->TutorialStepId(), 11);
+    tutorials->Update(0.1f);
+    EXPECT_FALSE(tutorials->IsTutorialStarted());
+    EXPECT_TRUE(tutorials->IsTutorialCompleted(2));
+
+    // Once the first is done the second row of the same moment passes; a cancelled one is not recorded.
+    EXPECT_TRUE(tutorials->CheckTutorialsInMap());
+    EXPECT_EQ(tutorials->TutorialStepType(), "map_too");
+    tutorials->CancelTutorial();
+    EXPECT_FALSE(tutorials->IsTutorialStarted());
+    EXPECT_FALSE(tutorials->IsTutorialCompleted(3));
+
+    // The start popup offers the next level; a mission the player lacks holds its row back.
+    Level(3);
+    EXPECT_FALSE(tutorials->CheckTutorialsStartLevelPopup());
+    Level(4);
+    EXPECT_TRUE(tutorials->CheckTutorialsStartLevelPopup());
+    EXPECT_EQ(tutorials->TutorialStepType(), "popup");
+    tutorials->CancelTutorial();
+    EXPECT_FALSE(tutorials->CheckTutorialsAfterMission());
+}
+
+TEST_F(TutorialTriggersTest, NamedAndRepeatingRowsAndWhetherARowIsEnabled) {
+    EXPECT_FALSE(tutorials->CheckSpecificTutorial("map"));
+    EXPECT_TRUE(tutorials->CheckSpecificTutorial("named"));
+    EXPECT_EQ(tutorials->TutorialStepType(), "named");
+    tutorials->SkipCurrentTutorial();
+    EXPECT_TRUE(tutorials->IsTutorialCompleted(6));
+    EXPECT_FALSE(tutorials->CheckSpecificTutorial("named"));
+
+    // An id of a thousand or more is never stored, so its row passes again after each run.
+    EXPECT_FALSE(tutorials->CheckTutorialsAfterCutscene("outro"));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(tutorials->CheckTutorialsAfterCutscene("intro")) << run;
+        tutorials->Update(0.1f);
+        EXPECT_FALSE(tutorials->IsTutorialStarted()) << run;
+    }
+    EXPECT_FALSE(tutorials->IsTutorialCompleted(1000));
+
+    EXPECT_TRUE(tutorials->IsTutorialEnabled(6));
+    EXPECT_FALSE(tutorials->IsTutorialEnabled(1));
+    EXPECT_FALSE(tutorials->IsTutorialEnabled(77));
+}
+
+TEST_F(TutorialTriggersTest, AMapStartAfterLivesRanOutOpensTheLivesPopupOnlyWhenNoTutorialStarts) {
+    Level(2);
+    hub->PlayerModel->NotEnoughHeartsAfterLevel = true;
+    EXPECT_TRUE(tutorials->CheckTutorialsToThrow());
+    EXPECT_FALSE(hub->PlayerModel->NotEnoughHeartsAfterLevel);
+    EXPECT_EQ(tutorials->TutorialStepType(), "map");
+    RunFrames(2);
+    EXPECT_FALSE(TopView().Is<NotEnoughLivesPopup>());
+    tutorials->CancelTutorial();
+
+    Level(0);
+    EXPECT_FALSE(tutorials->CheckTutorialsToThrow());
+    hub->PlayerModel->NotEnoughHeartsAfterLevel = true;
+    EXPECT_TRUE(tutorials->CheckTutorialsToThrow());
+    EXPECT_FALSE(hub->PlayerModel->NotEnoughHeartsAfterLevel);
+    EXPECT_FALSE(tutorials->IsTutorialStarted());
+    RunFrames(2);
+    EXPECT_TRUE(TopView().Is<NotEnoughLivesPopup>());
 }
 
 } // namespace
