@@ -1,4 +1,5 @@
 #include "../../gui_test.h"
+#include "../dragons/dragon_hub_test.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/screen.h"
@@ -8,11 +9,14 @@
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/installer.h"
 #include "framework/core/dependency/services.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/breedingscreen/screen_controller_breeding_view_front.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/economy/resources/resource_type.h"
 #include "game/meta/missions/cells/mission_cell.h"
@@ -25,8 +29,11 @@
 #include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/missions/popups/popup_island_complete.h"
 #include "game/meta/missions/popups/stars_info_popup.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/scenery/velder_entity_utils.h"
+#include "game/meta/semidurables/semidurable_item_type_model.h"
+#include "game/meta/text/zarn_text_utils.h"
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -357,6 +364,61 @@ TEST_F(MissionCellTest, TheCoreCellSaysWhatToDoFirstAndMarksNewMissions) {
 TEST_F(MissionCellTest, BothCellsTickADoneMissionThenSlideOutAndComeBackForTheNextRow) {
     PlayTheCompletionOfAMission<MissionCell>("Missions/MissionCell");
     PlayTheCompletionOfAMission<MissionCoreCell>("Missions/MissionCoreCell");
+}
+
+} // namespace
+
+namespace {
+
+/// The side popups over the shipped configuration and a player of the story map.
+class MissionSidePopupsHubTest : public DragonHubTests::DragonHubTest {};
+
+TEST_F(MissionSidePopupsHubTest, AnIslandsRewardsShowInThePoolsOrderWithAnAmountOrATimedItemsDuration) {
+    const Ref<PlayerManager> hub = Hub("{}", "story");
+    // The configuration's first timed item, whose id the pool holds as its amount.
+    const auto& timedItems = *Ref<ConfigModel>(hub->ConfigModel)->SemidurableItemCollectionTypeModel;
+    ASSERT_NE(timedItems.begin(), timedItems.end());
+    const auto& [timedId, timed] = *timedItems.begin();
+    const auto group = Make<MissionGroupTypeModel>();
+    group->Rewards = Make<ResourcePool>(ResourcePool{{"c", 500}, {"sd", timedId}});
+    const Ref<PopupIslandComplete> popup = PopupCreationUtils::CreateIslandCompletePopup();
+    popup->Init(hub, stack, group, {});
+    RunFrames(5);
+
+    const Ref<Transform> row = popup->GetTransform()->Find("Frame/Content/Rewards");
+    ASSERT_EQ(row->ChildCount(), 2);
+    const auto shown = [&](int index, const char* part) {
+        return row->Child(index)->Find(part)->Entity()->IsActiveSelf();
+    };
+    const auto amount = [&](int index) {
+        return row->Child(index)->Find("Amount")->Entity()->GetComponent<Tessaro::GUIControl::ZarnTextPro>()->Text();
+    };
+    EXPECT_EQ(amount(0), "x500");
+    EXPECT_FALSE(shown(0, "Infinite"));
+    EXPECT_EQ(amount(1), Tessaro::Utils::TimeUtils::FormatTime(static_cast<float>(timed->CooldownSemidurable), false));
+    EXPECT_TRUE(shown(1, "Infinite"));
+}
+
+TEST_F(MissionSidePopupsHubTest, TheRequiredDragonPopupShowsTheDragonsInTheGivenOrderAndLeadsToTheFirst) {
+    // The second dragon's egg is in the hatchery: the way leads to breeding the first all the same.
+    const Ref<PlayerManager> hub =
+        Hub(R"({"hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1000}})", "story");
+    const Ref<DragonsTypeModel> dragons = Ref<ConfigModel>(hub->ConfigModel)->Dragons;
+    ASSERT_TRUE(dragons->GetDragonTypeById(7) && dragons->GetDragonTypeById(3));
+    const Ref<DragonRequiredMissionPopup> popup = PopupCreationUtils::CreateDragonRequiredPopup();
+    popup->Init({7, 3}, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), stack, hub);
+    RunFrames(5);
+
+    const Ref<Transform> grid = popup->GetTransform()->Find("Frame/Content/Dragons");
+    ASSERT_EQ(grid->ChildCount(), 2);
+    for (const auto& [index, id] : {std::pair{0, 7}, {1, 3}}) {
+        EXPECT_EQ(grid->Child(index)->Find("Name")->Entity()->GetComponent<TQText>()->Text(),
+                  ZarnTextUtils::GetDefaultDragonName(dragons->GetDragonTypeById(id)))
+            << id;
+    }
+    popup->GoToBreedingScreen();
+    RunFrames(30);
+    EXPECT_TRUE(TopView().As<ScreenControllerBreedingViewFront>());
 }
 
 } // namespace
