@@ -180,6 +180,30 @@ TEST_F(HttpClientTest, RetriesSendTheSameBodyUntilTheLimit) {
     }
 }
 
+TEST_F(HttpClientTest, RetriesFollowTheirLimitAndRuleAndSetARequestUpOnce) {
+    const auto retrying = Make<RetryHttpClient>(client);
+    int setups = 0;
+    int givenUp = 0;
+    retrying->RequestSetup().Add(&owner, [&](const Ref<HttpRequest>&) { ++setups; });
+    retrying->RetryFailed = {&owner, [&](const auto&, const auto&) { ++givenUp; }};
+
+    // No retries left: the second answer is handed over unexamined and counts as given up, whatever it is.
+    retrying->MaxRetries = 0;
+    server.Intervene().Fail("", 503, 1);
+    EXPECT_EQ(Fetch(Request("/limit"), retrying)->StatusCode, 404);
+    EXPECT_EQ(server.Requests().All().size(), 2u);
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_EQ(setups, 1);
+
+    // A rule of the caller's own replaces the recoverable statuses.
+    retrying->ShouldRetry = {&owner, [](const Ref<HttpResponse>&) { return false; }};
+    server.Requests().Clear();
+    server.Intervene().Fail("", 503, 1);
+    EXPECT_EQ(Fetch(Request("/rule"), retrying)->StatusCode, 503);
+    EXPECT_EQ(server.Requests().All().size(), 1u);
+    EXPECT_EQ(givenUp, 1);
+}
+
 TEST_F(HttpClientTest, TheInstalledClientRetriesAndUsesTheDevicesProxy) {
     const auto installer = Make<HttpClientInstaller>();
     installer->Settings.EnableRetryHttpClient = true;
