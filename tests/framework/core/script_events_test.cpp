@@ -76,6 +76,90 @@ TEST_F(DispatcherTest, AFailureStopsTheDeliveryUnlessSomebodyTakesIt) {
     EXPECT_EQ(listener.Take(), "failed Ember ");
 }
 
+struct LoudHatched : Hatched {};
+
+TEST_F(DispatcherTest, ListenersAddedMeanwhileWaitAndANestedEventIsDeliveredFirst) {
+    bus.AddListener<Hatched>({&listener, [&](const Hatched& ev) {
+                                  listener.log += "first:" + ev.dragon + ' ';
+                                  bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+                                  if (ev.dragon == "Ember") {
+                                      bus.Raise(Roar{"inner"});
+                                  }
+                              }});
+    bus.AddListener<Hatched>({&listener, [&](const Hatched&) { listener.log += "second "; }});
+    bus.AddListener<Roar>({&listener, [&](const Roar& roar) { listener.log += "roar:" + roar.sound + ' '; }});
+
+    bus.Raise(Hatched{"Ember"});
+    EXPECT_EQ(listener.Take(), "first:Ember roar:inner second ") << "the new listener waits for the next event";
+    bus.Raise(Hatched{"Ash"});
+    EXPECT_EQ(listener.Take(), "first:Ash second Ash ");
+    bus.Raise(LoudHatched{});
+    EXPECT_EQ(listener.Take(), "") << "an event reaches the listeners of exactly its own type";
+    EXPECT_FALSE(bus.RemoveListener<LoudHatched>({&listener, &Listener::OnHatched}));
+}
+
+TEST_F(DispatcherTest, AFailingDefaultListenerKeepsTheEventFromTheTypedListenersAndTheChildren) {
+    const auto child = Make<EventDispatcher>();
+    child->AddDefaultListener({&listener, [&](const Any&) { listener.log += "child "; }});
+    bus.AddDispatcher(child);
+    bus.AddListener<Hatched>({&listener, &Listener::OnHatched});
+    const IEventDispatcher::Listener<Any> failing{&listener, [](const Any&) { throw IOException("cracked"); }};
+    bus.AddDefaultListener(failing);
+
+    EXPECT_THROW(bus.Raise(Hatched{"lost"}), IOException) << "a default listener's own failure, not wrapped";
+    EXPECT_EQ(listener.Take(), "");
+
+    EXPECT_TRUE(bus.RemoveDefaultListener(failing));
+    EXPECT_FALSE(bus.RemoveDefaultListener(failing));
+    bus.Raise(Hatched{"Ember"});
+    EXPECT_EQ(listener.Take(), "Ember child ");
+    EXPECT_TRUE(bus.RemoveDispatcher(child));
+    EXPECT_FALSE(bus.RemoveDispatcher(child));
+    bus.Raise(Hatched{"Ash"});
+    EXPECT_EQ(listener.Take(), "Ash ");
+}
+
+/// Notes when it is loaded and disposed, and what the bus held when it was loaded.
+struct CountingBridge : Object, IEventsBridge {
+    explicit CountingBridge(std::string& log) : log(log) {}
+    void Load(const Ref<IEventDispatcher>& dispatcher) override {
+        log += "load ";
+        dispatcher->AddListener<Hatched>(
+            {this, [this](const Hatched& ev) { this->log += "bridged:" + ev.dragon + ' '; }});
+    }
+    void Dispose() override { log += "dispose "; }
+    std::string& log;
+};
+
+TEST_F(DispatcherTest, BridgesLoadOnceAndDisposingForgetsEverythingButTheFailureSubscribers) {
+    const auto bridge = Make<CountingBridge>(listener.log);
+    bus.AddBridges({bridge, nullptr, bridge});
+    bus.AddBridge(bridge);
+    EXPECT_EQ(listener.Take(), "load ");
+    const auto child = Make<EventDispatcher>();
+    child->AddListener<Hatched>({&listener, [&](const Hatched&) { listener.log += "child "; }});
+    bus.AddDispatcher(child);
+    bus.AddDefaultListener({&listener, [&](const Any&) { listener.log += "default "; }});
+    bus.ExceptionThrown.Add(&listener, [&](const std::exception&) { listener.log += "failed "; });
+
+    bus.Raise(Hatched{"Ember"});
+    EXPECT_EQ(listener.Take(), "default bridged:Ember child ");
+
+    bus.Dispose();
+    EXPECT_EQ(listener.Take(), "dispose ");
+    bus.Raise(Hatched{"Ash"});
+    EXPECT_EQ(listener.Take(), "");
+
+    bus.AddBridge(bridge);
+    EXPECT_EQ(listener.Take(), "load ") << "a disposed bus can be filled again";
+    bus.AddListener<Hatched>([](const Hatched&) { throw IOException("cracked"); });
+    bus.Raise(Hatched{"Ash"});
+    EXPECT_EQ(listener.Take(), "bridged:Ash failed ");
+    bus.Clear();
+    bus.Raise(Hatched{"Ash"});
+    EXPECT_EQ(listener.Take(), "");
+}
+
 struct RoarParser : BaseScriptEventParser<Roar> {
     explicit RoarParser(std::string prefix) : BaseScriptEventParser("roar"), prefix(std::move(prefix)) {}
     Roar ParseEvent(const Ref<Attr>& arguments) override { return {prefix + arguments->ToString()}; }

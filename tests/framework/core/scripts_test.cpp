@@ -97,6 +97,31 @@ TEST_F(ScriptsTest, AStepWaitsForItsConditionAndGoingBackFromTheFirstRunsItAgain
                                       ScriptStep::Decision::Forward}));
 }
 
+TEST_F(ScriptsTest, AStepStartedByAnEventMissesItsOwnEventAndWaitsForTheNextOne) {
+    const auto script = Make<Script>(processor, ScriptModelParser().Parse(JsonValue(R"([
+        {"name": "a", "forward": {"type": "name", "value": "a"}},
+        {"name": "b", "forward": {"type": "name", "value": "b"}, "backward": {"type": "name", "value": "back"}}])")));
+    std::vector<std::string> decided;
+    script->StepFinished = {&owner, [&](ScriptStep::Decision, const std::string& name, const Ref<Attr>&) {
+                                decided.push_back(name + ' ' + std::to_string(script->CurrentStepNum));
+                            }};
+    bool finished = false;
+    script->Run({&owner, [&] { finished = true; }});
+    EXPECT_EQ(Take(), "a b ");
+    EXPECT_EQ(decided, std::vector<std::string>{"a 0"}) << "the first step sees its own event, the second does not";
+    EXPECT_EQ(script->CurrentStepNum, 1);
+
+    processor->Process("back", nullptr);
+    EXPECT_EQ(Take(), "back a ");
+    EXPECT_EQ(script->CurrentStepNum, 0) << "started inside a delivery, the first step too misses its own event";
+    processor->Process("a", nullptr);
+    EXPECT_EQ(Take(), "a b ");
+    EXPECT_FALSE(finished);
+    processor->Process("b", nullptr);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(decided, (std::vector<std::string>{"a 0", "back 1", "a 0", "b 1"}));
+}
+
 TEST_F(ScriptsTest, ARunScriptActionLivesUntilItsLastStepAndAWaitActsAfterItsDelay) {
     processor->Process("action.base.run_script", JsonValue(R"([
         {"name": "hello", "forward": {"type": "name", "value": "go"}},
