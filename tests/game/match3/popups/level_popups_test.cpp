@@ -35,6 +35,7 @@
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/open_match3_info_popup.h"
 #include "game/match3/popups/popup_buy_boosters.h"
+#include "game/match3/popups/popup_buy_more_moves.h"
 #include "game/match3/popups/popup_level_start.h"
 #include "game/match3/popups/popup_pause.h"
 #include "game/match3/popups/popup_target_is_reached.h"
@@ -42,6 +43,8 @@
 #include "game/match3/view/camera/game_camera.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/economy/store/extra_moves_manager.h"
+#include "game/meta/economy/store/store_items.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/lives/lives_manager.h"
@@ -314,6 +317,88 @@ TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffe
         }
         RunFrames(2);
     }
+}
+
+TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHundredCoinsForFiveMoves) {
+    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 500, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const auto open = [&](const Ref<ExtraMoveItem>& offer) {
+        const Ref<PopupBuyMoreMoves> popup = Match3PopupUtils::CreatePopupBuyMoreMoves(stack);
+        popup->Init(stack, hub, nullptr, {}, 15, offer);
+        return popup;
+    };
+    const auto find = [](const Ref<PopupBuyMoreMoves>& popup, const char* path) {
+        return popup->GetTransform()->Find(path);
+    };
+    const auto textOf = [&](const Ref<PopupBuyMoreMoves>& popup, const char* path) {
+        return find(popup, path)->Entity()->GetComponent<TQText>()->Text();
+    };
+
+    const Ref<PopupBuyMoreMoves> plain = open(nullptr);
+    EXPECT_EQ(textOf(plain, "Frame/Content/Offer/Moves/Count"), "+5");
+    EXPECT_EQ(find(plain, "Frame/Content/Goals")->ChildCount(), 0);
+    EXPECT_FALSE(find(plain, "Frame/Content/Offer/Plus")->Entity()->IsActiveSelf());
+    EXPECT_EQ(find(plain, "Frame/Content/Offer/Pieces")->ChildCount(), 0);
+    plain->OnBuyMoreMovements();
+    RunFrames(2);
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 500) << "900 coins are more than the player holds";
+    EXPECT_EQ(stack->Count(), 2) << "the shop opens over the offer, which stays";
+    EXPECT_NE(stack->Top()->Controller, Ref<UIViewController>(plain));
+    while (stack->Count() > 0) {
+        stack->PopImmediate();
+    }
+    RunFrames(2);
+
+    // The level's third offer brings a bomb and an airplane with its moves.
+    const Ref<ExtraMoveItem> third = hub->ExtraMovesManager->GetExtraMoveItemById("3");
+    ASSERT_TRUE(third);
+    ASSERT_EQ(third->ExtraMovesSpecialPiece.size(), 2u);
+    const Ref<PopupBuyMoreMoves> popup = open(third);
+    EXPECT_TRUE(find(popup, "Frame/Content/Offer/Plus")->Entity()->IsActiveSelf());
+    EXPECT_EQ(find(popup, "Frame/Content/Offer/Moves")->LocalPosition().x, -115) << "beside the plus";
+    const Ref<Transform> pieces = find(popup, "Frame/Content/Offer/Pieces");
+    ASSERT_EQ(pieces->ChildCount(), 2);
+    // Pieces that come with moves are sold nowhere else: each shows the picture of its resource.
+    const char* pictures[] = {"RES_bm", "RES_ap"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(pieces->Child(i)->Entity()->IsActiveSelf());
+        EXPECT_EQ(pieces->Child(i)->Find("Active/Amount/Label")->Entity()->GetComponent<TQText>()->Text(), "1");
+        EXPECT_EQ(pieces->Child(i)->Find("Active/Icon")->Entity()->GetComponent<Image>()->GetSprite(),
+                  Resources::Load<Sprite>(pictures[i]))
+            << i;
+    }
+
+    const int lives = hub->LivesManager->LivesAmount();
+    popup->OnQuit();
+    EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "quitting loses the level";
+    ASSERT_TRUE(stack->Top());
+    EXPECT_TRUE(stack->Top()->Controller.Is<PopupLevelStart>()) << "and offers it again";
+    while (stack->Count() > 0) {
+        stack->PopImmediate();
+    }
+    RunFrames(2);
+}
+
+TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityAndHandsItsIdToTheOpener) {
+    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 500, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<BoosterItem> offer = hub->BoostersManager->GetBoosterByType(BoostersManager::BoosterType::DOUBLE_BOMB);
+    ASSERT_TRUE(offer);
+    const int held = hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB);
+    std::vector<std::string> bought;
+    Object opener;
+    const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
+    popup->Init(stack, hub, hub->BoostersManager, hub->CoinsManager, offer,
+                {&opener, [&](const std::string& id) { bought.push_back(id); }});
+    RunSeconds(0.8f);
+    popup->OnBoosterClicked();
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 500 - offer->Price);
+    EXPECT_EQ(hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB),
+              held + offer->Quantity);
+    EXPECT_EQ(bought, std::vector<std::string>{offer->Id});
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3)) << "the popup closes";
 }
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {

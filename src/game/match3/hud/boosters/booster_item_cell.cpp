@@ -65,23 +65,26 @@ void BoosterItemCell::Init(const Ref<BoostersManager>& boostersManager, const Re
 void BoosterItemCell::InitExtraMoves(const Ref<BoostersManager>& boostersManager,
                                      BoostersManager::BoosterType boosterType, int amount) {
     _boosterManager = boostersManager;
-    const Ref<::BoosterItem> offer = _boosterManager ? _boosterManager->GetBoosterByType(boosterType) : nullptr;
     if (amount > 0) {
         _boosterAmount->SetText(std::to_string(amount));
     }
-    if (offer) {
-        ShowIcon(offer);
+    if (_boosterManager) {
+        ShowIcon(_boosterManager->GetImageByType(boosterType));
     }
     UpdateBoosterState(amount);
 }
 
 void BoosterItemCell::ShowIcon(const Ref<::BoosterItem>& offer) {
-    if (offer->ResourceImageName.empty()) {
+    ShowIcon(offer->ResourceImageName);
+}
+
+void BoosterItemCell::ShowIcon(const std::string& imageName) {
+    if (imageName.empty()) {
         return;
     }
-    Ref<Sprite> sprite = _atlas ? _atlas->GetSprite(offer->ResourceImageName) : nullptr;
+    Ref<Sprite> sprite = _atlas ? _atlas->GetSprite(imageName) : nullptr;
     if (!sprite) {
-        sprite = Resources::Load<Sprite>(offer->ResourceImageName);
+        sprite = Resources::Load<Sprite>(imageName);
     }
     _imageResource->SetSprite(sprite);
 }

@@ -47,6 +47,7 @@ private:
     void Update() override;
     void OnDestroy() override;
     void ShowIcon(const Velder::Ref<::BoosterItem>& offer);
+    void ShowIcon(const std::string& imageName);
     void SetUpSemidurable();
     void ReadSemidurable();
     void OnSemidurableStarted(const std::string& key);

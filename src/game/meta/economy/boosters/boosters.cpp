@@ -1,5 +1,6 @@
 #include "game/meta/economy/boosters/boosters_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/economy/resources/resource_type.h"
 #include "game/meta/economy/store/store_model.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/config_model.h"
@@ -121,6 +122,15 @@ std::string BoostersManager::GetResourceNameByType(BoosterType type) {
 Ref<BoosterItem> BoostersManager::GetBoosterByType(BoosterType type) const {
     const Ref<StoreModel> store = _configModel ? _configModel->Store : nullptr;
     return store ? store->GetBoosterByType(type) : nullptr;
+}
+
+std::string BoostersManager::GetImageByType(BoosterType type) const {
+    if (const Ref<BoosterItem> offer = GetBoosterByType(type); offer && !offer->ResourceImageName.empty()) {
+        return offer->ResourceImageName;
+    }
+    const Ref<ConfigModel> config = _configModel;
+    const Ref<ResourceType> resource = config ? config->GetResourceType(GetResourceNameByType(type)) : nullptr;
+    return resource ? resource->ImageResource : std::string();
 }
 
 Ref<BoosterItem> BoostersManager::GetBoosterByResourceType(const std::string& key) const {

@@ -23,6 +23,9 @@ public:
     static std::string GetResourceNameByType(BoosterType type);
     /// The catalogue's first offer; empty when there is none.
     Velder::Ref<BoosterItem> GetBoosterByType(BoosterType type) const;
+    /// The name of its picture: that of its offer, or else that of its resource, as the pieces that come with extra
+    /// moves have no offer. Empty when neither names one.
+    std::string GetImageByType(BoosterType type) const;
     /// An unknown key stands for the double airplane.
     Velder::Ref<BoosterItem> GetBoosterByResourceType(const std::string& key) const;
 
