@@ -238,7 +238,17 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
 }
 
 /// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
-class PopupsWithAHubTest : public Testing::EngineTest {};
+class PopupsWithAHubTest : public Testing::EngineTest {
+protected:
+    /// Closes whatever the test left open, as the next scene would.
+    void CloseAll(const Ref<UIStackController>& stack) {
+        RunFrames(2);
+        while (stack->Count() > 0) {
+            stack->PopImmediate();
+        }
+        RunFrames(2);
+    }
+};
 
 TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
     Testing::ParseShippedGame(R"({"level": 0})");
@@ -311,11 +321,7 @@ TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffe
         const Ref<PopupLevelStart> offer = stack->Top() ? stack->Top()->Controller.As<PopupLevelStart>() : nullptr;
         EXPECT_EQ(static_cast<bool>(offer), lives > 1) << lives;
         EXPECT_EQ(hub->PlayerModel->NotEnoughHeartsAfterLevel, lives == 1) << lives;
-        RunFrames(2);
-        while (stack->Count() > 0) {
-            stack->PopImmediate();
-        }
-        RunFrames(2);
+        CloseAll(stack);
     }
 }
 
@@ -345,10 +351,7 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 500) << "900 coins are more than the player holds";
     EXPECT_EQ(stack->Count(), 2) << "the shop opens over the offer, which stays";
     EXPECT_NE(stack->Top()->Controller, Ref<UIViewController>(plain));
-    while (stack->Count() > 0) {
-        stack->PopImmediate();
-    }
-    RunFrames(2);
+    CloseAll(stack);
 
     // The level's third offer brings a bomb and an airplane with its moves.
     const Ref<ExtraMoveItem> third = hub->ExtraMovesManager->GetExtraMoveItemById("3");
@@ -374,10 +377,7 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "quitting loses the level";
     ASSERT_TRUE(stack->Top());
     EXPECT_TRUE(stack->Top()->Controller.Is<PopupLevelStart>()) << "and offers it again";
-    while (stack->Count() > 0) {
-        stack->PopImmediate();
-    }
-    RunFrames(2);
+    CloseAll(stack);
 }
 
 TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityAndHandsItsIdToTheOpener) {
