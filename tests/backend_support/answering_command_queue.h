@@ -19,6 +19,8 @@ public:
     CommandFinished Held;
     /// Told of each request to send at once.
     std::function<void()> OnSend;
+    /// What `Synced` answers.
+    bool IsSynced = true;
 
     void Add(const Velder::Ref<Tessaro::ServerSync::Command>& cmd, CommandFinished callback) override {
         Sent.push_back(Describe ? Describe(*cmd) : cmd->Name);
@@ -36,7 +38,7 @@ public:
     void SetAutoSync(SyncDelegate) override {}
     bool AutoSyncEnabled() const override { return false; }
     void SetAutoSyncEnabled(bool) override {}
-    bool Synced() const override { return true; }
+    bool Synced() const override { return IsSynced; }
     void Start() override {}
     void Stop() override {}
     void Reset() override {}

@@ -1,7 +1,13 @@
+#include "backend_support/answering_command_queue.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_data.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/binding_container.h"
+#include "framework/core/dependency/installer.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/hud/hud_buttons.h"
 #include "game/meta/hud/notifications/hud_notification.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
 #include "game/meta/widgets/tab_bar.h"
@@ -88,6 +94,41 @@ children:
     bar->SelectTab(0);
     EXPECT_EQ(colour("Missions"), Color::Red);
     EXPECT_EQ(colour("Dragons"), unselected);
+}
+
+/// Has the game's command queue be the test's.
+struct TestQueueInstaller final : Tessaro::Dependency::Installer {
+    explicit TestQueueInstaller(Ref<Testing::AnsweringCommandQueue> queue) : queue(std::move(queue)) {}
+
+    void InstallBindings(Tessaro::Dependency::IBindingContainer& container) override {
+        container.Bind<Tessaro::ServerSync::ICommandQueue>(Tessaro::Dependency::NormalBindingPriority + 1)
+            .ToMethod([queue = queue](Tessaro::Dependency::IResolutionContainer&) { return queue; });
+    }
+
+    Ref<Testing::AnsweringCommandQueue> queue;
+};
+
+// The sync mark stays away from the start until the queue's state changes, then shows exactly while the queue is not
+// in sync; letting go of it asks the queue to send at once.
+TEST_F(HUDNotificationsTest, TheSyncMarkShowsOnlyWhileTheQueueIsOutOfSync) {
+    const auto queue = Make<Testing::AnsweringCommandQueue>();
+    Tessaro::Dependency::Services::Instance()->Install(Make<TestQueueInstaller>(queue));
+    ASSERT_EQ(Tessaro::Dependency::Services::Resolve<Tessaro::ServerSync::ICommandQueue>().Get(), queue.Get());
+    queue->IsSynced = false;
+    const Ref<VelderEntity> mark = Spawn("HUDSyncIndicator: {}");
+    RunFrames(1);
+    EXPECT_FALSE(mark->IsActiveSelf()) << "hidden until the first change";
+    queue->SyncChange.Raise();
+    EXPECT_TRUE(mark->IsActiveSelf());
+    queue->IsSynced = true;
+    queue->SyncChange.Raise();
+    EXPECT_FALSE(mark->IsActiveSelf());
+
+    int sends = 0;
+    queue->OnSend = [&] { ++sends; };
+    PointerEventData release{nullptr};
+    mark->GetComponent<HUDSyncIndicator>()->OnPointerUp(release);
+    EXPECT_EQ(sends, 1);
 }
 
 } // namespace
