@@ -397,6 +397,9 @@ TEST_F(MissionSidePopupsHubTest, AnIslandsRewardsShowInThePoolsOrderWithAnAmount
     EXPECT_FALSE(shown(0, "Infinite"));
     EXPECT_EQ(amount(1), Tessaro::Utils::TimeUtils::FormatTime(static_cast<float>(timed->CooldownSemidurable), false));
     EXPECT_TRUE(shown(1, "Infinite"));
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_TRUE(row->Child(index)->Find("Icon")->Entity()->GetComponent<Image>()->GetSprite()) << index;
+    }
 }
 
 TEST_F(MissionSidePopupsHubTest, TheRequiredDragonPopupShowsTheDragonsInTheGivenOrderAndLeadsToTheFirst) {

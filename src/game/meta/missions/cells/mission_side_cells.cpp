@@ -1,5 +1,6 @@
 #include "game/meta/missions/cells/mission_side_cells.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
@@ -36,8 +37,13 @@ void RewardIslandCompleteCell::InitResource(const Ref<ResourceType>& resourceTyp
 void RewardIslandCompleteCell::InitSemidurableItem(const Ref<ConfigModel>& configModel,
                                                    const Ref<SemidurableItemTypeModel>& semidurableItemTypeModel) {
     if (_rewardImage) {
-        _rewardImage->SetSprite(
-            SemidurableUIUtils::GetImageFromSemidurable(configModel, _spriteAtlas, semidurableItemTypeModel));
+        Ref<Sprite> sprite =
+            SemidurableUIUtils::GetImageFromSemidurable(configModel, _spriteAtlas, semidurableItemTypeModel);
+        // As in the shop: a timed item that the atlas lacks shows its resource's own icon, not a blank square.
+        if (!sprite && semidurableItemTypeModel) {
+            sprite = Resources::Load<Sprite>("RES_" + semidurableItemTypeModel->SemidurableKey);
+        }
+        _rewardImage->SetSprite(sprite);
     }
     if (_infiniteText) {
         _infiniteText->Entity()->SetActive(true);
