@@ -48,6 +48,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/lives/lives_manager.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 
@@ -377,6 +378,36 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "quitting loses the level";
     ASSERT_TRUE(stack->Top());
     EXPECT_TRUE(stack->Top()->Controller.Is<PopupLevelStart>()) << "and offers it again";
+    CloseAll(stack);
+}
+
+TEST_F(PopupsWithAHubTest, TheGoalsScreenShowsTheGoalsOfTheLevelAfterThePlayersLast) {
+    Testing::ParseShippedGame(R"({"level": 9})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<PuzzleLevelTypeModel> next = hub->ConfigModel->PuzzleLevels->GetPuzzleLevelById(10);
+    ASSERT_TRUE(next);
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    screen->Init(stack, hub);
+    EXPECT_EQ(stack->Count(), 1) << "it pushes itself";
+    std::vector<std::string> expected;
+    const std::pair<Match3ObjectiveType, int> objectives[] = {
+        {next->Objective1Type, 1}, {next->Objective2Type, 2}, {next->Objective3Type, 3}};
+    for (const auto& [type, index] : objectives) {
+        if (type != Match3ObjectiveType::NONE) {
+            expected.push_back("GoalItem" + std::to_string(index));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::string> shown;
+    const Ref<Transform> goals = screen->GetTransform()->Find("Panel/Goals");
+    for (int i = 0; i < goals->ChildCount(); ++i) {
+        if (goals->Child(i)->Entity()->Name().starts_with("GoalItem")) {
+            shown.push_back(goals->Child(i)->Entity()->Name());
+        }
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(screen->GetTransform()->Find("Panel/Hard")->Entity()->IsActiveSelf(), next->IsHardLevel);
     CloseAll(stack);
 }
 
