@@ -37,6 +37,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
+#include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "support/page_levels.h"
 #include "support/screen_extent.h"
 #include <set>
@@ -782,3 +783,29 @@ TEST_F(BreedingScreenTest, AProposedParentThatThePlayerLacksStandsGrey) {
 }
 
 } // namespace
+
+// A lesson asks for its child only once it has named both parents and the child: then breeding the two gives that
+// child, not one that the pair might have by chance.
+TEST_F(BreedingScreenTest, ALessonsChildIsBredOnlyOnceTheLessonHasNamedBothParentsAndIt) {
+    constexpr int kLessonChild = 9;
+    for (const auto& possible : hub->BreedingManager->GetPotentialResults(1, 2)) {
+        ASSERT_NE(possible->Id, kLessonChild) << "the lesson's child must be one that the pair cannot have";
+    }
+    for (const int child : {0, kLessonChild}) {
+        hub = Hub(kPlayer);
+        auto& lesson = hub->GlobalPerSessionDataManager->Tutorials;
+        lesson.DragonRequiredBreedingLeft = 1;
+        lesson.DragonRequiredBreedingRight = 2;
+        lesson.DragonRequiredChild = child;
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        screen->OnDragonSelected(Side::LEFT, 1);
+        screen->OnDragonSelected(Side::RIGHT, 2);
+        RunFrames(5);
+        screen->BreedDragons();
+        ASSERT_EQ(hub->BreedingManager->BreedingState(), Stage::BREEDING) << child;
+        EXPECT_EQ(hub->BreedingManager->BreedingParentDragonLeftId(), 1);
+        EXPECT_EQ(hub->BreedingManager->BreedingDragonId() == kLessonChild, child == kLessonChild) << child;
+        stack->PopUntil(0);
+        RunFrames(10);
+    }
+}

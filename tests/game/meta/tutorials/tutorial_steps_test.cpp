@@ -327,6 +327,15 @@ TEST_F(TutorialActionStepsTest, TheBreedingLessonKeepsItsDragonsAndTheEggsPopupT
     EXPECT_EQ(session.DragonRequiredBreedingRight, 5);
     EXPECT_EQ(session.DragonRequiredChild, 8);
     EXPECT_TRUE(session.NeedToSkipSendEggPopup);
+
+    // Leaving the lesson forgets all of it, so the eggs popup shows again and no cell stays marked.
+    hub->GlobalPerSessionDataManager->Tutorials.NamePrefabMission = "Mission 3";
+    hub->TutorialManager->CancelTutorial();
+    EXPECT_EQ(session.NamePrefabMission, "");
+    EXPECT_EQ(session.DragonRequiredBreedingLeft, 0);
+    EXPECT_EQ(session.DragonRequiredBreedingRight, 0);
+    EXPECT_EQ(session.DragonRequiredChild, 0);
+    EXPECT_FALSE(session.NeedToSkipSendEggPopup);
 }
 
 TEST_F(TutorialActionStepsTest, WithNothingToHatchTheHatcheryLessonEndsAsDoneAndBreedingIsTaught) {
