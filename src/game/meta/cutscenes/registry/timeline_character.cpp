@@ -21,6 +21,10 @@ void TimelineCharacter::Describe(TypeBuilder<TimelineCharacter>& type) {
 VELDER_REGISTER(TimelineCharacter);
 
 Ref<TimelineCharacterBone> TimelineCharacter::FindBone(const std::string& boneName) const {
+    // A bone whose object has lost its name is no attachment point.
+    if (boneName.empty()) {
+        return nullptr;
+    }
     for (const Ref<TimelineCharacterBone>& bone : Bones) {
         if (bone && bone->Name() == boneName) {
             return bone;
