@@ -1,5 +1,6 @@
 #include "framework/backend/sync/commands/command.h"
 
+#include "engine/core/exception.h"
 #include "engine/core/random.h"
 #include "framework/core/base/error.h"
 #include "framework/core/time/time_utils.h"
@@ -29,7 +30,11 @@ Command::Command(std::string name, Ref<Attr> args, bool unique, bool atomic)
       Arguments(std::move(args)) {}
 
 Command::Command(const Ref<Attr>& data) {
-    const Ref<AttrDic> stored = data->AssertDic();
+    // Anything else would read as a command without an id or a name, which the backend could never answer.
+    if (!data || !data->IsDic()) {
+        throw ArgumentException("A stored command must be an object");
+    }
+    const Ref<AttrDic> stored = data->AsDic();
     Id = stored->GetValue("cid")->ToString();
     Name = stored->GetValue("cmd")->ToString();
     Timestamp = stored->GetValue("ts")->ToLong();
