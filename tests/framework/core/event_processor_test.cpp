@@ -81,6 +81,17 @@ TEST_F(EventProcessorTest, AHandlerIsGoneWhenUnregisteredByAnEqualDelegateOrWhen
     EXPECT_FALSE(processor.Process(Buy{}));
 }
 
+TEST_F(EventProcessorTest, AnEmptyHandlerOrValidatorIsNotRegisteredAndCannotRefuseAnEvent) {
+    processor.RegisterHandler<Buy>(StateEventProcessor<int>::Action<Buy>());
+    processor.RegisterValidator<Buy>(StateEventProcessor<int>::Predicate<Buy>());
+    processor.RegisterValidator<Buy, std::string>(Weak<IStateEventValidator<int, Buy, std::string>>());
+    EXPECT_FALSE(processor.Process(Buy{}));
+
+    processor.RegisterHandler<Buy>(shop);
+    EXPECT_TRUE(processor.Process(Buy{}));
+    EXPECT_EQ(Log(), "handled ");
+}
+
 TEST_F(EventProcessorTest, ChangesCountFromTheNextOutermostEventEvenAfterAFailure) {
     processor.RegisterHandler<Buy>({shop, &Shop::OnBuy});
     processor.RegisterHandler<Swap>({shop, [&](const Ref<Swap>&) {
