@@ -156,7 +156,7 @@ void CutsceneEndState::ReadMotion(const TimelineClip& clip, TimelineCharacterDat
 std::optional<Vector3> CutsceneEndState::FinalView() const {
     const Ref<PlayableAsset> asset = _cameraClip ? _cameraClip->asset : nullptr;
     if (const auto follow = asset.As<CameraFollowClip>()) {
-        if (const Ref<Transform> target = follow->Template.FindTarget(_director)) {
+        if (const Ref<Transform> target = FollowedAtTheEnd(follow->Template)) {
             return target->Position() + follow->Template.offset;
         }
     } else if (const auto flight = asset.As<CameraTransitionClip>()) {
@@ -166,4 +166,17 @@ std::optional<Vector3> CutsceneEndState::FinalView() const {
     }
     const Ref<SetupTimeline> setup = _director.GetComponent<SetupTimeline>();
     return setup ? std::optional(setup->OpeningView()) : std::nullopt;
+}
+
+// Only a character that this cutscene moves is known to stand where it ends; for any other name the camera follows the
+// clip's own object, as far as it has one.
+Ref<Transform> CutsceneEndState::FollowedAtTheEnd(const ZarnExtension::CameraFollowBehaviour& follow) const {
+    if (!follow.followSceneObject.empty()) {
+        for (const auto& [character, record] : _records) {
+            if (character && character->Name() == follow.followSceneObject) {
+                return character->GetTransform();
+            }
+        }
+    }
+    return follow.followPrefabObject.Resolve(_director);
 }

@@ -8,9 +8,14 @@
 
 class TimelineCharacter;
 
+namespace ZarnExtension {
+class CameraFollowBehaviour;
+}
+
 namespace Velder {
 class PlayableDirector;
 class TimelineClip;
+class Transform;
 }
 
 /// Where one character is left, as far as the clips read so far say. At first that is where it stands.
@@ -49,6 +54,7 @@ private:
     void ReadMotion(const Velder::TimelineClip& clip, TimelineCharacterData& record) const;
     TimelineCharacterData& RecordOf(const Velder::Ref<TimelineCharacter>& character);
     std::optional<Velder::Vector3> FinalView() const;
+    Velder::Ref<Velder::Transform> FollowedAtTheEnd(const ZarnExtension::CameraFollowBehaviour& follow) const;
 
     const Velder::PlayableDirector& _director;
     Velder::OrderedMap<Velder::Ref<TimelineCharacter>, TimelineCharacterData> _records;
