@@ -55,13 +55,17 @@ constexpr const char* kDragons[] = {"Ember(Clone)", "Ripple(Clone)", "Sprout(Clo
 class NestMended : public Testing::Journey {
 protected:
     /// The story map for a keeper whom the local server hands out as given.
-    LaunchOptions Keeper(const std::string& player) const {
+    LaunchOptions Keeper(const std::string& player, std::pair<int, int> window = {1280, 720}) const {
         const fs::path newPlayer = FileNamed("keeper.json");
         std::ofstream(newPlayer) << player;
         LaunchOptions options;
         options.playerFile = newPlayer.string();
-        options.dataDirectory = FileNamed("game").string();
+        // A game of its own for each window, which starts where the keeper stands.
+        options.dataDirectory =
+            FileNamed("game" + std::to_string(window.first) + "x" + std::to_string(window.second)).string();
         options.variant = "narrative";
+        options.width = window.first;
+        options.height = window.second;
         return options;
     }
 
@@ -169,6 +173,55 @@ TEST_F(NestMended, TheNestsSignIsNeverShownWithoutItsWords) {
         return words == "A broken nest";
     }));
     EXPECT_TRUE(unready.empty()) << "the sign showed \"" << unready.front() << "\" in " << unready.size() << " frames";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// The keeper after the nest, with Halo bred for the signal fire and its first step paid: the fire's last step is
+/// a tap away.
+std::string BeforeTheSignalFireIsLit() {
+    std::stringstream saved;
+    saved << std::ifstream(fs::path(STORY_LEGS) / "after_the_nest.json").rdbuf();
+    std::string player =
+        std::regex_replace(saved.str(), std::regex(R"re("id":3,"current_step":0)re"), R"("id":3,"current_step":1)");
+    player = std::regex_replace(player, std::regex(R"re("dragons":\[)re"),
+                                R"("dragons":[{"id":9,"level":1,"feed_step":0},)");
+    return std::regex_replace(player, std::regex(R"re("s":\d+)re"), R"("s":10)");
+}
+
+// The banner of the goal that the signal fire's cutscene brings stands clear of the skip button on an upright phone:
+// it had come down over the button's left end, half of "Skip" under it.
+TEST_F(NestMended, UprightTheNewGoalsBannerStandsClearOfTheSkipButton) {
+    GameDriver game(Keeper(BeforeTheSignalFireIsLit(), {720, 1280}));
+    // The news greets the keeper first.
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Wait("BattleButton");
+    game.Run(2);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Run(2);
+    game.Tap("mission_button_3");
+    // The banner, settled in view beside the skip button.
+    int settled = 0;
+    Rect before;
+    bool seen = false;
+    for (int frame = 0; frame < 60 * 60 && !seen; ++frame) {
+        game.Run(1.f / 60);
+        const Ref<VelderEntity> banner = Testing::Only("GUI_Timeline/Mission");
+        const Ref<VelderEntity> skip = Testing::Only("GUI_Timeline/Skip");
+        const Rect now = banner ? Testing::OnScreen(banner) : Rect{};
+        settled = now.height > 0 && now == before ? settled + 1 : 0;
+        before = now;
+        if (settled == 5 && skip && now.YMax() < 1280) {
+            seen = true;
+            EXPECT_FALSE(now.Overlaps(Testing::OnScreen(skip)))
+                << "the banner at " << Testing::Describe(now) << ", the skip button at "
+                << Testing::Describe(Testing::OnScreen(skip));
+        }
+        if (frame % 60 == 59 && !ScreenReader::FindAll("GUI_Timeline/Dialogue").empty()) {
+            game.Tap(Vector2{10, 640});
+        }
+    }
+    EXPECT_TRUE(seen) << "no banner of a new goal in the cutscene";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -111,6 +111,7 @@ void UIMissionTimelineController::Describe(TypeBuilder<UIMissionTimelineControll
     type.Field("_requiredLabel", &Self::_requiredLabel);
     type.Field("_greyMaterial", &Self::_greyMaterial);
     type.Field("_offsetMovement", &Self::_offsetMovement);
+    type.Field("_offsetMovementUpright", &Self::_offsetMovementUpright);
     type.Field("_offsetMovementCore", &Self::_offsetMovementCore);
     type.Field("_offsetMovementCoreUpright", &Self::_offsetMovementCoreUpright);
     type.Field("transitionTime", &Self::_transitionTime);
@@ -219,7 +220,9 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
 
 float UIMissionTimelineController::ShownY(bool overMapHud) {
     if (!overMapHud) {
-        return _localPositionNotification.y - _offsetMovement;
+        const Ref<RectTransform> canvas = GetTransform()->Parent().As<RectTransform>();
+        const bool upright = canvas && canvas->GetRect().height > canvas->GetRect().width;
+        return _localPositionNotification.y - (upright ? _offsetMovementUpright : _offsetMovement);
     }
     // Asked in every frame that the banner shows, so the bar is searched for only when the one found is gone.
     if (!_resourceBar) {

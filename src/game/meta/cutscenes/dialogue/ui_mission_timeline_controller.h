@@ -68,6 +68,9 @@ private:
     Velder::Ref<Velder::Label> _requiredLabel;
     Velder::Ref<Velder::Material> _greyMaterial;
     float _offsetMovement = 320;
+    /// The same on a canvas taller than wide, whose narrow top has no room for the banner beside the cutscene's skip
+    /// button: the banner comes down below it.
+    float _offsetMovementUpright = 320;
     /// On the dragons map the banner shows over the map's HUD, not in a cutscene's letterbox, so it comes down
     /// further, below the resource bar.
     float _offsetMovementCore = 320;
