@@ -14,6 +14,11 @@ constexpr const char* kPlayer =
 /// From the first start to level 11's start popup, which offers the boosters taken along.
 constexpr const char* kToTheStartPopup = Testing::kToTheStartPopupFromTheMap;
 
+/// From the start popup to the board of level 11, settled.
+constexpr const char* kToTheBoard = "tap LevelStartPopup/Play\n"
+                                    "wait UIAssistant/Top/Bar/Moves\n"
+                                    "run 5\n";
+
 constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
 constexpr const char* kHammer = "UIAssistant/BoosterSide/BoosterPanel/Button_container";
 
@@ -28,22 +33,19 @@ protected:
 // the first board and each is charged once.
 TEST_F(BoostersJourney, BoostersBoughtAndHeldOnTheStartPopupStandOnTheBoardAndAreChargedOnce) {
     const std::string cells = kCells;
-    const std::string printed = Play(std::string(kToTheStartPopup) + "tap " + cells + "BoosterCell2_container\n" +
-                                         "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
-                                         "run 1\n"
-                                         "tap BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
-                                         "run 2\n"
-                                         "echo bought\n"
-                                         "tree " +
-                                         cells + "BoosterCell2_container/BoosterCell2/Amount\n" + "tap " + cells +
-                                         "BoosterCell1_container\n" + "tap " + cells + "BoosterCell2_container\n" +
-                                         "run 1\n"
-                                         "tap LevelStartPopup/Play\n"
-                                         "wait UIAssistant/Top/Bar/Moves\n"
-                                         "run 5\n"
-                                         "echo board\n"
-                                         "tree\n",
-                                     Options());
+    const std::string printed =
+        Play(std::string(kToTheStartPopup) + "tap " + cells + "BoosterCell2_container\n" +
+                 "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                 "run 1\n"
+                 "tap BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                 "run 2\n"
+                 "echo bought\n"
+                 "tree " +
+                 cells + "BoosterCell2_container/BoosterCell2/Amount\n" + "tap " + cells + "BoosterCell1_container\n" +
+                 "tap " + cells + "BoosterCell2_container\n" + "run 1\n" + kToTheBoard +
+                 "echo board\n"
+                 "tree\n",
+             Options());
     const std::size_t bought = printed.find("bought");
     const std::size_t board = printed.find("board\n");
     ASSERT_NE(board, std::string::npos) << printed;
@@ -61,11 +63,9 @@ TEST_F(BoostersJourney, BoostersBoughtAndHeldOnTheStartPopupStandOnTheBoardAndAr
 
 // Without a booster chosen the board starts with plain pieces, and nothing is charged.
 TEST_F(BoostersJourney, ABoardWithoutAChosenBoosterHasNoSpecialPieceAndChargesNothing) {
-    const std::string printed = Play(std::string(kToTheStartPopup) + "tap LevelStartPopup/Play\n"
-                                                                     "wait UIAssistant/Top/Bar/Moves\n"
-                                                                     "run 5\n"
-                                                                     "echo board\n"
-                                                                     "tree\n",
+    const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard +
+                                         "echo board\n"
+                                         "tree\n",
                                      Options());
     const std::size_t board = printed.find("board\n");
     ASSERT_NE(board, std::string::npos) << printed;
@@ -79,17 +79,14 @@ TEST_F(BoostersJourney, ABoardWithoutAChosenBoosterHasNoSpecialPieceAndChargesNo
 TEST_F(BoostersJourney, AHammerHeldIsChargedOnceItsBlowLands) {
     std::string player = kPlayer;
     player.replace(player.find(R"("d": 1)"), 6, R"("d": 1, "h": 2)");
-    const std::string printed =
-        Play(std::string(kToTheStartPopup) + "tap LevelStartPopup/Play\n"
-                                             "wait UIAssistant/Top/Bar/Moves\n"
-                                             "run 5\n"
-                                             "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
-                                             "run 2\n"
-                                             "tap 640 400\n"
-                                             "run 6\n"
-                                             "echo struck\n"
-                                             "tree UIAssistant/BoosterSide/BoosterPanel\n",
-             Options(player));
+    const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard +
+                                         "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
+                                         "run 2\n"
+                                         "tap 640 400\n"
+                                         "run 6\n"
+                                         "echo struck\n"
+                                         "tree UIAssistant/BoosterSide/BoosterPanel\n",
+                                     Options(player));
     const std::size_t struck = printed.find("struck");
     ASSERT_NE(struck, std::string::npos) << printed;
     EXPECT_NE(printed.find("Label \"1\"", struck), std::string::npos) << printed;
@@ -98,12 +95,7 @@ TEST_F(BoostersJourney, AHammerHeldIsChargedOnceItsBlowLands) {
 
 // A tap on the hammer with none held offers three for coins, and once they are bought the button counts them.
 TEST_F(BoostersJourney, ATapOnTheHammerWithNoneHeldOffersItAndTheButtonCountsThoseBought) {
-    const std::string printed = Play(std::string(kToTheStartPopup) +
-                                         "tap LevelStartPopup/Play\n"
-                                         "wait UIAssistant/Top/Bar/Moves\n"
-                                         "run 5\n"
-                                         "tap " +
-                                         kHammer +
+    const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard + "tap " + kHammer +
                                          "\n"
                                          "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
                                          "run 1\n"
@@ -123,12 +115,7 @@ TEST_F(BoostersJourney, ATapOnTheHammerWithNoneHeldOffersItAndTheButtonCountsTho
 TEST_F(BoostersJourney, BelowItsLevelTheHammerSaysOnceAtWhichLevelItUnlocks) {
     std::string player = kPlayer;
     player.replace(player.find(R"("level": 10)"), 11, R"("level": 2)");
-    const std::string printed = Play(std::string(kToTheStartPopup) +
-                                         "tap LevelStartPopup/Play\n"
-                                         "wait UIAssistant/Top/Bar/Moves\n"
-                                         "run 5\n"
-                                         "tap " +
-                                         kHammer +
+    const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard + "tap " + kHammer +
                                          "\n"
                                          "run 0.3\n"
                                          "tap " +
