@@ -114,6 +114,7 @@ public:
 
     bool Update() override;
     bool IsDone() override;
+    using AssetBundleLoadAssetOperation::GetAsset;
     Velder::Ref<Velder::Object> GetAsset(const Velder::Type& type) override;
 
 private:

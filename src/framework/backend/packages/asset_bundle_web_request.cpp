@@ -63,11 +63,6 @@ void AssetBundleWebRequest::Finish() {
         return;
     }
     _bytes = std::move(_body);
-    try {
-        Velder::Files::WriteAtomically(_cacheFile, {reinterpret_cast<const char*>(_bytes->data()), _bytes->size()});
-    } catch (const std::exception&) {
-        // A package that cannot be cached is downloaded again next time.
-    }
 }
 
 Velder::Ref<Velder::AssetBundle> AssetBundleWebRequest::TakeAssetBundle() {
@@ -76,7 +71,17 @@ Velder::Ref<Velder::AssetBundle> AssetBundleWebRequest::TakeAssetBundle() {
     }
     const std::vector<std::uint8_t> bytes = std::exchange(*_bytes, {});
     _bytes.reset();
-    return Velder::AssetBundle::LoadFromMemory(bytes, _name);
+    Velder::Ref<Velder::AssetBundle> bundle = Velder::AssetBundle::LoadFromMemory(bytes, _name);
+    // Only a download that reads as a package is kept: a damaged one would fail every later start until the
+    // package's next version.
+    if (bundle && _request) {
+        try {
+            Velder::Files::WriteAtomically(_cacheFile, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        } catch (const std::exception&) {
+            // A package that cannot be cached is downloaded again next time.
+        }
+    }
+    return bundle;
 }
 
 } // namespace Tessaro::AssetBundlesClient

@@ -1,8 +1,11 @@
 #include "backend_support/backend_test.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/asset.h"
 #include "engine/core/files.h"
+#include "engine/core/text/format.h"
+#include "engine/scene/velder_entity.h"
 #include "framework/backend/packages/asset_bundle_manager.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/environment/environment_settings.h"
@@ -62,6 +65,24 @@ protected:
             return result.has_value();
         }));
         return result.value_or("no answer");
+    }
+
+    /// The finished operation of a request for the scene of a package.
+    Ref<AssetBundleLoadLevelOperation> LoadScene(const std::string& package, LoadSceneBundleMode mode) {
+        Ref<AssetBundleLoadLevelOperation> finished;
+        runner->StartRoutine(manager->LoadLevelAsyncRequest(
+            package, "Extra", mode,
+            {&owner, [&](const Ref<AssetBundleLoadLevelOperation>& operation) { finished = operation; }}));
+        EXPECT_TRUE(RunUntilReally([&] {
+            manager->Update();
+            RunFrames(1);
+            return finished != nullptr;
+        }));
+        return finished;
+    }
+
+    std::string LocalPath(const std::string& name) const {
+        return DataDirectory() + "/streaming/" + Utility::GetPlatformName() + "/" + name;
     }
 
     const Ref<AssetBundleManager> manager = Make<AssetBundleManager>();
@@ -167,6 +188,93 @@ TEST_F(PackagesTest, AFailedDependencyIsReportedAlsoWhileAnotherIsNotLoaded) {
     std::string error;
     EXPECT_FALSE(AssetBundleManager::GetLoadedAssetBundle("story", error));
     EXPECT_THAT(error, HasSubstr("Failed downloading bundle music from"));
+}
+
+TEST_F(PackagesTest, AFailedLoadNamesThePackageAndWhereItCameFromAndADamagedDownloadIsNotKept) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "art", "version": 1, "dependencies": ["music"]},
+                                         {"name": "music", "version": 1}]})",
+                "art", "art");
+    manager->Setup();
+    Files::WriteAtomically(DataDirectory() + "/server/packages/basegame/" + Utility::GetPlatformName() + "/2/story",
+                           "not a package");
+    ReceiveRemoteList(R"([{"name": "story", "version": 2}])");
+
+    EXPECT_EQ(Note("art"), Format("error: Failed downloading bundle music from {0}: music is not a valid asset bundle. "
+                                  "FullPath: {0}",
+                                  LocalPath("music")));
+    const std::string url = server.PackagesUrl() + "/basegame/" + Utility::GetPlatformName() + "/2/story";
+    EXPECT_EQ(Note("story"),
+              Format("error: Failed downloading bundle story from {0}: story is not a valid asset bundle.", url));
+
+    manager->Dispose();
+    Serve("story", 2, "mended story");
+    manager->Setup();
+    ReceiveRemoteList(R"([{"name": "story", "version": 2}])");
+    EXPECT_EQ(Note("story"), "mended story") << "the damaged download must not stand in the cache for its version";
+}
+
+TEST_F(PackagesTest, AnAssetAskedForTooEarlyOrAsAnotherTypeIsNoneAndTheErrorSaysWhy) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "story", "version": 1}]})", "story", "a note");
+    manager->Setup();
+    const auto early = Make<AssetBundleLoadAssetOperationFull>("story", "notes/hello", TypeOf<TextAsset>());
+    EXPECT_FALSE(early->GetAsset<TextAsset>());
+    EXPECT_EQ(early->Error, "Can not retrieve asset from AssetBundleRequest.");
+
+    manager->Data.TransformNamesToLowercase = true;
+    Ref<AssetBundleLoadAssetOperation> finished;
+    runner->StartRoutine(manager->LoadAssetAsyncRequest(
+        "Story", "Notes/Hello", &TypeOf<TextAsset>(),
+        {&owner, [&](const Ref<AssetBundleLoadAssetOperation>& operation) { finished = operation; }}));
+    ASSERT_TRUE(RunUntilReally([&] {
+        manager->Update();
+        RunFrames(1);
+        return finished != nullptr;
+    }));
+    EXPECT_EQ(finished->Error, "");
+    EXPECT_FALSE(finished->GetAsset<VelderEntity>());
+    EXPECT_EQ(finished->Error, "Asset from request is not from the expected type.");
+    ASSERT_TRUE(finished->GetAsset<TextAsset>());
+    EXPECT_EQ(finished->GetAsset<TextAsset>()->text, "a note");
+}
+
+TEST_F(PackagesTest, AScenePackageOnlyComesIntoMemoryOrLoadsItsSceneBesideTheOpenOnes) {
+    Files::WriteAtomically(DataDirectory() + "/streaming/local_bundle_data.json",
+                           R"({"local_bundle_data": [{"name": "island", "version": 1}]})");
+    Files::WriteAtomically(LocalPath("island"), AssetBundle::Pack({{"scenes/Extra.yaml", "children: {}"}}));
+    manager->Setup();
+
+    const Ref<AssetBundleLoadLevelOperation> downloaded = LoadScene("island", LoadSceneBundleMode::OnlyDownload);
+    ASSERT_TRUE(downloaded);
+    EXPECT_TRUE(downloaded->IsDone());
+    EXPECT_EQ(downloaded->Error, "LoadSceneAsync loading failed.");
+    EXPECT_TRUE(manager->IsAssetBundleDownloaded("island"));
+    RunFrames(3);
+    EXPECT_FALSE(SceneManager::FindScene("Extra").IsValid());
+
+    const std::size_t open = SceneManager::LoadedScenes().size();
+    const Ref<AssetBundleLoadLevelOperation> added = LoadScene("island", LoadSceneBundleMode::Additive);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Error, "");
+    EXPECT_TRUE(SceneManager::FindScene("Extra").IsValid());
+    EXPECT_EQ(SceneManager::LoadedScenes().size(), open + 1);
+}
+
+TEST_F(PackagesTest, ARequestHoldsBackOneFrameWhileMoreThanTwoPackagesLoadAndNotUntilOneEnds) {
+    ShipLocally(R"({"local_bundle_data": [{"name": "a", "version": 1}, {"name": "b", "version": 1},
+                                         {"name": "c", "version": 1}, {"name": "d", "version": 1}]})",
+                "a", "a");
+    manager->Setup();
+    const auto request = [&](const std::string& package) {
+        runner->StartRoutine(manager->LoadAssetAsyncRequest(package, "notes/hello", &TypeOf<TextAsset>(), {}));
+    };
+    for (const char* package : {"a", "b", "c"}) {
+        request(package);
+    }
+    ASSERT_EQ(manager->NumberOfInProgressOperations(), 6) << "each request starts its package load at once";
+    request("d");
+    EXPECT_EQ(manager->NumberOfInProgressOperations(), 6);
+    RunFrames(1);
+    EXPECT_EQ(manager->NumberOfInProgressOperations(), 8) << "the three loads still run";
 }
 
 TEST_F(PackagesTest, AnEmptyServerListMergesNothingAgain) {
