@@ -124,6 +124,42 @@ PlayableDirector:
     EXPECT_EQ(names, expected);
 }
 
+// Clips that fade in over their whole length, sampled at weights a little above nothing: a re-parenting begins at once,
+// a teleport once its clip weighs a ten-thousandth, and a copied root once it weighs a thousandth.
+TEST_F(CutsceneTracksTest, EachKindTakesAFadingInClipAsBegunFromItsOwnSmallestWeight) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Moves: { type: ReparentNode, clips: [{ at: 0, for: 1, easeIn: 1, TargetNode: Parcel, NewParent: Shelf }] }
+      Jump: { type: Teleport, bind: Ada, clips: [{ at: 0, for: 1, easeIn: 1, location: Mark }] }
+      Root: { type: ApplyRootToCharacter, bind: Bob, clips: [{ at: 0, for: 1, easeIn: 1, rootTransform: BobRoot }] }
+children:
+  Ada: {}
+  Bob: {}
+  Mark: { position: [1, 0, 0] }
+  BobRoot: { position: [2, 0, 0] }
+  Parcel: {}
+  Shelf: {}
+)");
+    const Ref<Transform> stage = cutscene->GetTransform();
+    const Ref<Transform> parcel = stage->Find("Parcel");
+    const Ref<Transform> ada = stage->Find("Ada");
+    const Ref<Transform> bob = stage->Find("Bob");
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    const struct {
+        double time;
+        bool moved, jumped, rooted;
+    } samples[] = {{0.00005, true, false, false}, {0.0005, true, true, false}, {0.002, true, true, true}};
+    for (const auto& sample : samples) {
+        director->SetTime(sample.time);
+        director->Evaluate();
+        EXPECT_EQ(parcel->Parent() == stage->Find("Shelf"), sample.moved) << sample.time;
+        EXPECT_EQ(ada->Position().x, sample.jumped ? 1 : 0) << sample.time;
+        EXPECT_EQ(bob->Position().x, sample.rooted ? 2 : 0) << sample.time;
+    }
+}
+
 TEST_F(CutsceneTracksTest, AnEventClipRaisesItsTableEventWhenPlayedIntoButNotWhenTheTimelineIsSampled) {
     const Ref<VelderEntity> cutscene = Spawn(R"(
 PlayableDirector:

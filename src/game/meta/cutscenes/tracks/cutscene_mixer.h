@@ -24,7 +24,7 @@ public:
                       const Velder::Ref<Velder::Object>& binding) override {
         _bound = binding.As<Velder::VelderEntity>();
         for (int i = 0; i < playable.InputCount(); ++i) {
-            if (playable.InputWeight(i) < ActiveWeight) {
+            if (!IsActive(playable.InputWeight(i))) {
                 continue;
             }
             Behaviour& clip = *playable.InputBehaviour<Behaviour>(i);
@@ -39,6 +39,8 @@ public:
     }
 
 protected:
+    /// Whether a clip of this weight lies under the playhead. Most kinds pass over a clip that has barely faded in.
+    virtual bool IsActive(float weight) const { return weight >= ActiveWeight; }
     /// In a clip's first frame.
     virtual void Begin(Behaviour& clip, Velder::Playable& input) {}
     /// In each of its frames.

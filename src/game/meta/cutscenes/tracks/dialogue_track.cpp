@@ -90,6 +90,8 @@ void DialogueMixerBehaviour::Resume(bool keepDialogue) {
     for (const Ref<Animator>& animator : _characterAnimatorList) {
         CharacterAnimation::ResetAnimations(animator);
     }
+    // The tap has resumed the director already. Resuming it here as well would release a hold that another track
+    // asked for earlier in this frame, and its line would go on without waiting for a tap.
     _isPaused = false;
     if (!keepDialogue) {
         CutsceneStage::Dialogue()->SetActiveDialoguePanel(false);

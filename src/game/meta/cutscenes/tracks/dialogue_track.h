@@ -30,6 +30,8 @@ public:
     static bool WillRequireTimelinePause(const std::vector<Dialogue2DCharacter>& entries);
 
 private:
+    /// A line begins as soon as its clip does, however faintly it has faded in.
+    bool IsActive(float weight) const override { return weight > 0; }
     void Begin(DialogueBehaviour& clip, Velder::Playable& input) override;
     void Continue(DialogueBehaviour& clip, Velder::Playable& input, float weight) override;
     bool BeginsOneClipAFrame() const override { return true; }

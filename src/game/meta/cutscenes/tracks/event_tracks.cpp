@@ -109,6 +109,7 @@ public:
 };
 
 class RequestDragonNameMixerBehaviour final : public CutsceneMixer<RequestDragonNameBehaviour> {
+    bool IsActive(float weight) const override { return weight > 0; }
     void Begin(RequestDragonNameBehaviour& clip, Playable&) override {
         if (const Ref<TimelineController> player = CutsceneStage::Player()) {
             player->SetAwaitInput(true);

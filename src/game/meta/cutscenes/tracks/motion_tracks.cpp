@@ -215,6 +215,7 @@ public:
 };
 
 class ApplyRootToCharacterMixerBehaviour final : public CutsceneMixer<ApplyRootToCharacterBehaviour> {
+    bool IsActive(float weight) const override { return static_cast<double>(weight) >= 0.001; }
     void Continue(ApplyRootToCharacterBehaviour& clip, Playable& input, float) override {
         const Ref<Transform> root = clip.rootTransform.Resolve(*input.Director());
         if (!_bound || !root) {
@@ -252,6 +253,7 @@ public:
 };
 
 class ReparentNodeMixerBehaviour final : public CutsceneMixer<ReparentNodeBehaviour> {
+    bool IsActive(float weight) const override { return weight > 0; }
     void Begin(ReparentNodeBehaviour& clip, Playable&) override {
         VelderEntityUtils::ReparentNodesByName(clip.TargetNode, clip.NewParent, clip.PreserveWorldSpace);
     }
