@@ -252,12 +252,42 @@ TEST(EasingTest, EveryCurveJoinsItsEndsAndEachFamilyMirrorsItself) {
     EXPECT_FALSE(Easing::ToFunction(EaseType{32}) || Easing::ToFunction(EaseType{-1}));
 }
 
+// Mirrored pairs and joined ends hold whatever the overshoot, period or bounce constants are; values in between
+// pin those down.
+TEST(EasingTest, OvershootsSwingsAndBouncesHaveTheirShape) {
+    for (const auto& [curve, t, value] : std::vector<std::tuple<Easing::Function, float, float>>{
+             {Easing::BackEaseIn, 0.5f, -0.0876975f},
+             {Easing::BackEaseOut, 0.5f, 1.0876975f},
+             {Easing::BackEaseInOut, 0.25f, -0.0996818f},
+             {Easing::ElasticEaseIn, 0.5f, -0.015625f},
+             {Easing::ElasticEaseOut, 0.5f, 1.015625f},
+             {Easing::ElasticEaseInOut, 0.25f, 0.0119694f},
+             {Easing::BounceEaseOut, 0.2f, 0.3025f},
+             {Easing::BounceEaseOut, 0.5f, 0.765625f},
+             {Easing::BounceEaseOut, 0.8f, 0.94f},
+             {Easing::BounceEaseOut, 0.95f, 0.9845313f},
+             {Easing::CircleEaseIn, 0.6f, 0.2f},
+             {Easing::ExpoEaseIn, 0.001f, 0.0009833f},
+         }) {
+        EXPECT_NEAR(curve(t, 0, 1, 1), value, 1e-5) << t;
+    }
+    EXPECT_EQ(Easing::ExpoEaseIn(0.00005f, 2, 3, 1), 2);
+    EXPECT_EQ(Easing::ElasticEaseOut(0.99995f, 2, 3, 1), 5);
+}
+
 TEST(EasingTest, ACustomCurveExtendsBackwardsHoldsItsEndAndInverts) {
     std::vector<EasePoint> points{{0, 0}, {0.25f, 0.8f}, {1, 1}};
     EXPECT_FLOAT_EQ(Easing::Custom(-0.5f, 2, points), -0.8f);
     EXPECT_FLOAT_EQ(Easing::Custom(5, 2, points), 1);
     Easing::InvertCustom(points);
     EXPECT_NEAR(Easing::Custom(1.5f, 2, points), 0.2, 1e-6);
+
+    const std::vector<EasePoint> single{{0.5f, 0.3f}};
+    const std::vector<EasePoint> upright{{0.5f, 0.2f}, {0.5f, 0.7f}};
+    for (const float u : {-1.0f, 0.25f, 2.0f}) {
+        EXPECT_FLOAT_EQ(Easing::Custom(u, 1, single), 0.3f) << u;
+        EXPECT_FLOAT_EQ(Easing::Custom(u, 1, upright), 0.7f) << u;
+    }
 }
 
 } // namespace
