@@ -129,6 +129,25 @@ TEST_F(CrossPromotionScreensTest, AServedCampaignOpensItsPopupAndABannerLeadsToT
     EXPECT_NE(popup->State(), UIViewController::ViewState::Shown);
 }
 
+TEST_F(CrossPromotionScreensTest, AThreeByTwoScreenKeepsNarrowMarginsAndThisGamesOwnBannerClosesAtOnce) {
+    Screen::SetResolution(960, 640);
+    ASSERT_TRUE(RunUntilReally([&] { return popup && popup->State() == UIViewController::ViewState::Shown; }));
+    EXPECT_EQ(popup->MinHorizontalMargin(), 47);
+    EXPECT_EQ(popup->MinVerticalMargin(), 23);
+
+    // Cells and separators alternate, so the third banner, this game's own, is the fifth.
+    ASSERT_EQ(popup->Cells().size(), 5u);
+    const Ref<VelderEntity> ownBanner = EntityAt(popup->Cells()[4], "Background");
+    ASSERT_TRUE(ownBanner);
+    ownBanner->GetComponent<Button>()->onClick.Raise();
+    EXPECT_FALSE(EntityAt(popup, "Frame/Activity")->IsActiveSelf());
+    EXPECT_FALSE(pendingUrgent);
+    EXPECT_TRUE(Sent("cross.popup_closed"));
+    RunFrames(30);
+    EXPECT_NE(popup->State(), UIViewController::ViewState::Shown);
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(CrossPromotionScreensTest, ARestartUsesTheCacheAndWaitsForTheNextDay) {
     ASSERT_TRUE(RunUntilReally([&] { return popup != nullptr; }));
     const std::string cache = IO::PathsManager::Combine(IO::PathsManager::TemporaryDataPath(), "CrossPromotion");
