@@ -3,8 +3,15 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 
+Ref<Attr> LivesModelTypeParser::GetGlobal(const ConfigGlobals& globals, const std::string& name) {
+    return globals.GetOr(name);
+}
+
 Ref<LivesTypeModel> LivesModelTypeParser::Parse(const ConfigGlobals& globals) {
-    const auto global = [&](const char* name) { return globals.GetOr(name, Attr::Invalid())->AsValue(); };
+    const auto global = [&](const char* name) {
+        const Ref<Attr> value = GetGlobal(globals, name);
+        return (value ? value : Attr::Invalid())->AsValue();
+    };
     const auto type = Make<LivesTypeModel>();
     type->MaxLives = global("MAX_LIVES")->ToInt();
     type->LivesCooldown = global("COOLDOWN_NEXT_LIFE")->ToLong();

@@ -6,9 +6,12 @@
 
 namespace LivesModelTypeParser {
 
+/// A missing global counts as 0.
 Velder::Ref<LivesTypeModel> Parse(const ConfigGlobals& globals);
+/// None when the configuration lacks it.
+Velder::Ref<Tessaro::Attributes::Attr> GetGlobal(const ConfigGlobals& globals, const std::string& name);
 
-}
+} // namespace LivesModelTypeParser
 
 /// Refills the player's lives model, and writes it back.
 class LivesModelParser final : public Velder::Object,
