@@ -72,6 +72,11 @@ TEST_F(AttributionTest, OnlyTheFirstRunIsANewInstallAndTheIdIsSentUnsigned) {
     appEvents->TriggerGameWasLoaded();
     EXPECT_EQ(library.TrackingStarts, 1);
     EXPECT_TRUE(TakeNotes().empty());
+
+    ASSERT_TRUE(VelderEntity::Find("AppsFlyerTrackerCallbacks"));
+    container->Resolve<TessaroAppsFlyer>()->Dispose();
+    RunFrames(1);
+    EXPECT_FALSE(VelderEntity::Find("AppsFlyerTrackerCallbacks"));
 }
 
 TEST_F(AttributionTest, ANewInstallIsSeenOnceAndAStoredFalseCountsAsNew) {

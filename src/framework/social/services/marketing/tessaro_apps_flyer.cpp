@@ -10,11 +10,11 @@ using namespace Velder;
 using namespace Tessaro::Attributes;
 
 void TessaroAppsFlyer::Init() {
-    _receiverEntity = VelderEntity::Create(ReceiverName);
-    DontDestroyOnLoad(_receiverEntity);
-    const Ref<Host::Attribution::Receiver> receiver = _receiverEntity->AddComponent<Host::Attribution::Receiver>();
+    const Ref<VelderEntity> receiverEntity = VelderEntity::Create(ReceiverName);
+    DontDestroyOnLoad(receiverEntity);
+    _trackerDelegate = receiverEntity->AddComponent<Host::Attribution::Receiver>();
     const Weak<TessaroAppsFlyer> self(this);
-    receiver->OnConversionData = [self](const std::string& json) {
+    _trackerDelegate->OnConversionData = [self](const std::string& json) {
         if (const Ref<TessaroAppsFlyer> tracker = self) {
             tracker->ParseDataReceived(json);
         }
@@ -57,8 +57,8 @@ void TessaroAppsFlyer::ParseDataReceived(const std::string& text) {
 }
 
 void TessaroAppsFlyer::Dispose() {
-    if (_receiverEntity) {
-        Destroy(_receiverEntity);
-        _receiverEntity = nullptr;
+    if (_trackerDelegate) {
+        Destroy(_trackerDelegate->Entity());
+        _trackerDelegate = nullptr;
     }
 }

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-namespace Velder {
-class VelderEntity;
+namespace Host::Attribution {
+class Receiver;
 }
 
 /// The attribution tracker of the device's attribution library.
@@ -38,7 +38,8 @@ public:
     AFConversionData ConversionData;
 
 private:
-    Velder::Ref<Velder::VelderEntity> _receiverEntity;
+    /// Hears the library on an object of its own, which outlives scene loads.
+    Velder::Ref<Host::Attribution::Receiver> _trackerDelegate;
 };
 
 /// Tracks nothing; a test can still make it report.
