@@ -1,6 +1,7 @@
 #include "social_test.h"
 
 #include "engine/core/application.h"
+#include "engine/core/exception.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/device/appevents/platform/base_app_events.h"
@@ -124,6 +125,31 @@ TEST_F(AttributionTest, OrganicOrBrokenDataOrNoDebugModeLogsNothing) {
 
     Host::Attribution::SetConversionData(NonOrganic);
     Run(false);
+    EXPECT_TRUE(TakeNotes().empty());
+}
+
+TEST_F(AttributionTest, TheEmptyTrackerTracksNothingYetWhatItReportsReachesTheLog) {
+    const auto manager = Make<Marketing::TessaroMarketingAttributionManager>(appEvents, prefs);
+    manager->SetDebugMode(true);
+    manager->SetTrackEvent({&owner, [this](const std::string& name, const Ref<Attributes::AttrDic>& data, auto) {
+                                notes.push_back(name + " " + data->ToString());
+                            }});
+    const auto empty = Make<EmptyAppsFlyer>();
+    empty->Init();
+    manager->AddTracker(empty);
+    EXPECT_EQ(manager->GetTracker("appsflyer"), empty);
+    EXPECT_THROW(manager->AddTracker(Make<EmptyAppsFlyer>()), ArgumentException);
+
+    appEvents->TriggerGameWasLoaded();
+    EXPECT_EQ(Host::Attribution::Current().TrackingStarts, 0);
+    EXPECT_EQ(Host::Attribution::Current().CustomerUserId, "");
+
+    empty->Report({"appsflyer", NonOrganic});
+    EXPECT_EQ(TakeNotes(), std::vector<std::string>{
+                               std::string("log.marketing ") +
+                               Attributes::AttrDic::Of({{"source", "appsflyer"}, {"detail", NonOrganic}})->ToString()});
+    manager->Dispose();
+    empty->Report({"appsflyer", NonOrganic});
     EXPECT_TRUE(TakeNotes().empty());
 }
 
