@@ -15,6 +15,9 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/cutscenes/registry/timeline_character.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
+#include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
@@ -23,6 +26,7 @@
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
@@ -106,6 +110,29 @@ TEST_F(DialogueUITest, TheFirstEntryWithALineSpeaksFromItsCornerAndTheOthersList
     EXPECT_TRUE(IsGrey(orin));
     EXPECT_TRUE(ui->GetTransform()->Find("Characters/LeftLeft/NamePlate"));
     EXPECT_EQ(LabelAt("Characters/LeftLeft/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
+}
+
+TEST_F(DialogueUITest, ADragonSpeaksUnderItsKindsNameUntilThePlayerOwnsItAndThenUnderTheNameItWasGiven) {
+    // A dragon that acts in cutscenes stands on the map under the name of its kind's picture.
+    VelderEntity::Create("Ember")->AddComponent<TimelineCharacter>()->IsDragon = true;
+    const Ref<DialogueCharacter> portrait = Resources::Load<DialogueCharacter>("Cutscenes/Portraits/Mira");
+    portrait->characterName = "Ember";
+    portrait->characterKeyName = "LID_DRAGON_EMBER_NAME";
+    const auto speakersName = [&] {
+        ui->SetDialogue({Entry("Mira", Corner::LeftLeft, "LID_CS_CAMP_1"), Entry("Orin", Corner::RightRight)});
+        return LabelAt("Characters/LeftLeft/NamePlate/Name");
+    };
+    EXPECT_EQ(speakersName(), ZarnTextUtils::GetText("LID_DRAGON_EMBER_NAME"));
+
+    const auto ember = Make<DragonModel>(Services::Resolve<ConfigModel>()->Dragons->GetDragonTypeById(1), "Ember",
+                                         Vector3{}, Vector3{}, 1, 5, 0, 3);
+    ember->SetName("Sparky");
+    Services::Resolve<PlayerModel>()->Dragons->Dragons.Set(1, ember);
+    EXPECT_EQ(speakersName(), "Sparky");
+
+    // Orin is no dragon: his name comes from the texts whatever the player owns.
+    ui->SetDialogue({Entry("Orin", Corner::RightRight, "LID_CS_CAMP_2")});
+    EXPECT_EQ(LabelAt("Characters/RightRight/NamePlate/Name"), ZarnTextUtils::GetText("LID_CHARACTER_ORIN_NAME"));
 }
 
 TEST_F(DialogueUITest, APortraitShowsOnePoseOnItsCornersSideAndChangesSizeOnlyWhenItsRoleChanges) {
