@@ -92,6 +92,48 @@ TEST(ObjectPoolTest, DisposesStacksInTheOrderTheyWereMadeEachFromItsTop) {
     EXPECT_EQ(log, "cAabde");
 }
 
+struct Ledger final : PooledDictionary<std::string, int>, IRecyclable {
+    void OnSpawn() override {}
+    void OnRecycle() override { seen = Items.size(); }
+
+    size_t seen = 0;
+};
+
+TEST(ObjectPoolTest, ARecyclableCollectionHearsOfItsReturnBeforeItIsEmptied) {
+    ObjectPool pool;
+    const auto ledger = Make<Ledger>();
+    ledger->Items = {{"coins", 3}, {"lives", 5}};
+    pool.Return(ledger);
+    EXPECT_EQ(ledger->seen, 2u);
+    EXPECT_TRUE(ledger->Items.empty());
+    EXPECT_EQ(pool.Get<Ledger>(), ledger);
+}
+
+// Holds a part that it gives back by id when it is disposed.
+struct Lender final : Object, IDisposable {
+    void Dispose() override { pool->Return(7, lent); }
+
+    ObjectPool* pool = nullptr;
+    Ref<Part> lent;
+};
+
+TEST(ObjectPoolTest, ClearingDropsTheClassStacksBeforeTheIdStacks) {
+    ObjectPool pool;
+    const auto lender = Make<Lender>();
+    lender->pool = &pool;
+    lender->lent = Make<Part>();
+    pool.Return(lender);
+    pool.Clear();
+    EXPECT_EQ(lender->lent->history, "RD");
+
+    const auto late = Make<Part>();
+    pool.Return(7, late);
+    pool.Return(late);
+    EXPECT_EQ(late->history, "");
+    EXPECT_NE(pool.Get<Part>(), late);
+    EXPECT_FALSE(pool.TryGet<Part>(7));
+}
+
 struct Owner final : Object, IComponentContainerDelegate<Part> {
     explicit Owner(Ref<ObjectPool> pool = nullptr) : parts(std::move(pool), this) {}
 

@@ -31,8 +31,9 @@ void DisposeAll(Stacks& stacks) {
 } // namespace
 
 void ObjectPool::Clear() {
-    _spent = true;
+    _typesGone = true;
     DisposeAll(_types);
+    _idsGone = true;
     DisposeAll(_ids);
 }
 

@@ -52,14 +52,14 @@ public:
 
     template <class T>
     void Return(const Velder::Ref<T>& obj) {
-        if (obj && !_spent) {
+        if (obj && !_typesGone) {
             Push(_types[&obj.AsObject()->GetType()], obj.AsObject());
         }
     }
 
     template <class T>
     void Return(int id, const Velder::Ref<T>& obj) {
-        if (obj && !_spent) {
+        if (obj && !_idsGone) {
             Push(_ids[id], obj.AsObject());
         }
     }
@@ -102,7 +102,10 @@ private:
     Velder::OrderedMap<const Velder::Type*, Stack> _types;
     Velder::OrderedMap<int, Stack> _ids;
     CreationDelegate _createDelegate;
-    bool _spent = false;
+    // Clearing drops the class stacks before the id stacks, so what a class-held object gives back by id while it is
+    // disposed is still taken, and disposed with the id stacks.
+    bool _typesGone = false;
+    bool _idsGone = false;
 };
 
 } // namespace Tessaro::Pooling
