@@ -5,14 +5,18 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/loading/game_loading_controller.h"
+#include "game/meta/model/player_model.h"
 
 #include <tuple>
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 namespace {
 
@@ -29,6 +33,17 @@ TEST_F(MetaGameJourney, TheBoardSceneThatTheStartLoadsIsCoveredByTheLoadingScree
     for (const Ref<Camera>& camera : Camera::All()) {
         EXPECT_FALSE(camera->IsCovered()) << camera->Entity()->Name();
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Terms of version 0 are never taken as accepted, so a configuration without a version asks for them on every start.
+TEST_F(MetaGameJourney, WithoutALegalVersionTheNewPlayerIsStillAskedToAcceptTheTerms) {
+    GameDriver& game = Start();
+    Server().PatchLoginAnswers(R"({"game_data": {"config_patches": [
+        {"op": "remove", "path": "/globals_v2/globals/LEGAL_VERSION"}]}})");
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    EXPECT_EQ(Services::Resolve<PlayerManager>()->PlayerModel->LegalVersion, 0);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
