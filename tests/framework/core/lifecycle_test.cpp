@@ -1,4 +1,5 @@
 #include "framework/core/lifecycle/lifecycle_controller.h"
+#include "framework/core/scheduling/update_scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,56 @@ TEST_F(LifecycleTest, ACancelSucceedsOnlyWhenEveryComponentAgrees) {
     EXPECT_EQ(controller.Phase(), Phase::Cancel);
     second->listener->OnCancelled(true);
     EXPECT_EQ(controller.Phase(), Phase::Start);
+}
+
+struct Bystander : Object, ICancelListener, ICleanupComponent {
+    explicit Bystander(std::string& log) : log(log) {}
+
+    void OnCancelled(bool successful) override { log += successful ? "cancelled " : "not cancelled "; }
+    void Cleanup() override { log += "cleanup "; }
+
+    std::string& log;
+};
+
+// Asks to be cleaned up only after a phase has run it.
+struct Idle final : Object, IExecutionCleanupComponent {
+    void Cleanup() override { cleaned = true; }
+    bool cleaned = false;
+};
+
+TEST_F(LifecycleTest, ACancelWithNothingToCancelSucceedsAtOnceAndDisposesTheController) {
+    const auto bystander = controller.RegisterComponent(Make<Bystander>(log));
+    const auto idle = controller.RegisterComponent(Make<Idle>());
+    controller.Start();
+    controller.Cancel();
+    EXPECT_EQ(controller.Phase(), Phase::Cleanup);
+    EXPECT_EQ(log, "cancelled cleanup ");
+    EXPECT_FALSE(idle->cleaned);
+    controller.Dispose();
+    EXPECT_EQ(log, "cancelled cleanup ");
+}
+
+struct Clock final : Object, IUpdateComponent {
+    void Update(float dt) override { steps.push_back(dt); }
+    std::vector<float> steps;
+};
+
+TEST(LifecycleSchedulingTest, AScheduledControllerRunsOnScaledTimeFromItsStartUntilItIsDisposed) {
+    const auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+    const auto controller = Make<LifecycleController>(scheduler);
+    const auto clock = controller->RegisterComponent(Make<Clock>());
+    const Ref<Tessaro::Utils::IDeltaUpdateable<>> updated = controller;
+    scheduler->Update(1, 1);
+    EXPECT_FALSE(scheduler->Contains(updated));
+
+    controller->Start();
+    EXPECT_TRUE(scheduler->Contains(updated));
+    for (const float scaled : {0.5F, 0.5F, 0.25F, 0.125F}) {
+        scheduler->Update(scaled, 2);
+    }
+    EXPECT_EQ(clock->steps, (std::vector<float>{0.25F, 0.125F}));
+    controller->Dispose();
+    EXPECT_FALSE(scheduler->Contains(updated));
 }
 
 } // namespace
