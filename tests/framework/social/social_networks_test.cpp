@@ -1,9 +1,11 @@
 #include "../backend/login/login_fixture.h"
+#include "../lockstep/match/recording_event_tracker.h"
 
 #include "engine/render/texture/texture.h"
 #include "framework/backend/login/links/kinds/facebook_link.h"
 #include "framework/backend/login/links/kinds/google_play_link.h"
 #include "framework/core/dependency/dependency_container.h"
+#include "framework/core/dependency/initializable_manager.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/social/facebook/base_facebook.h"
@@ -422,6 +424,34 @@ TEST_F(SocialNetworksTest, TheInstallersBindTheServicesAndOfferTheirLinks) {
     EXPECT_EQ(notes.back(), "empty 0 Empty Google implementation");
     EXPECT_TRUE(google->IsConnected());
     EXPECT_FALSE(google->Achievements());
+}
+
+TEST_F(SocialNetworksTest, TheGamesInstallerHandsTheServiceToTheTrackerAndItsLinkSignsInWithTheDialog) {
+    const auto container = Make<Dependency::DependencyContainer>();
+    container->Bind<Utils::IUpdateScheduler>().ToInstance(scheduler);
+    const auto tracker = Make<Testing::RecordingEventTracker>();
+    container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
+    container->Install(Make<GoogleInstaller>());
+    Dependency::InitializableManager(container).Initialize();
+    const Ref<VelderGoogle> google = googles.emplace_back(container->Resolve<IGoogle>().As<VelderGoogle>());
+    ASSERT_TRUE(google);
+    google->TrackEvent("user.google_player_stats", Make<Attributes::AttrDic>(), {});
+    EXPECT_EQ(tracker->Names(), std::vector<std::string>{"user.google_player_stats"});
+
+    container->Resolve<Login::ILink>()->Login(Note("gp"));
+    ASSERT_TRUE(AwaitDialog("Play Games"));
+    Dialogs::Answer(0);
+    ASSERT_TRUE(Await([&] { return !notes.empty(); }));
+    EXPECT_EQ(notes, std::vector<std::string>{"gp"});
+
+    // The empty service is never handed to the tracker, and its link is offered all the same.
+    const auto empty = Make<Dependency::DependencyContainer>();
+    const auto emptyGoogle = Make<GoogleInstaller>();
+    emptyGoogle->Settings.UseEmpty = true;
+    empty->Install(emptyGoogle);
+    EXPECT_TRUE(empty->ResolveList<Dependency::IInitializable>().empty());
+    ASSERT_EQ(empty->ResolveList<Login::ILink>().size(), 1u);
+    EXPECT_EQ(empty->Resolve<Login::ILink>()->Name(), "gp");
 }
 
 /// The dialog's answers as the network writes them, and the recipients they add.
