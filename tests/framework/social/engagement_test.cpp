@@ -267,4 +267,57 @@ TEST(GameCenterTest, TheLocalPlayerSignsInAsTestAndStaysSignedIn) {
     EXPECT_TRUE(Social::GameCenterAchievement("a", 100).IsUnlocked());
 }
 
+TEST(GameCenterTest, ScoresAndAchievementsAreAnsweredAtOnceAndNoneIsKept) {
+    Social::EmptyGameCenter gameCenter("ada");
+    EXPECT_EQ(gameCenter.User()->UserId, "ada");
+    Object owner;
+    std::vector<std::string> notes;
+    gameCenter.StateChangeEvent.Add(&owner, [&] { notes.push_back("changed"); });
+    const auto score = Make<Social::GameCenterScore>("weekly", 1200);
+    gameCenter.UpdateScore(score, {&owner, [&](const Ref<Social::GameCenterScore>& given, const Error& error) {
+                                       notes.push_back(given == score ? "score " + error.Msg : "another score");
+                                   }});
+    const auto won = Make<Social::GameCenterAchievement>("first_win", 100.0F);
+    gameCenter.UpdateAchievement(won,
+                                 {&owner, [&](const Ref<Social::GameCenterAchievement>& given, const Error& error) {
+                                      notes.push_back(given == won ? "achievement " + error.Msg : "another");
+                                  }});
+    gameCenter.ResetAchievements({&owner, [&](const Error& error) { notes.push_back("reset " + error.Msg); }});
+    gameCenter.Login();
+    gameCenter.Login();
+    EXPECT_EQ(notes, (std::vector<std::string>{"score ", "achievement ", "reset ", "changed", "changed"}));
+    EXPECT_TRUE(gameCenter.Achievements().empty());
+    EXPECT_FALSE(gameCenter.IsAchievementUpdating("first_win"));
+    EXPECT_TRUE(gameCenter.IsConnected());
+    EXPECT_FALSE(gameCenter.IsConnecting());
+    EXPECT_TRUE(gameCenter.Friends().empty());
+}
+
+TEST(GameCenterTest, RecordsCopyAndWriteOutEveryField) {
+    const Social::GameCenterAchievement badge("ten_levels", 40, 25, true, "Ten levels", "Win ten levels",
+                                              "Won ten levels");
+    EXPECT_EQ(badge.UnachievedDescription, "Win ten levels");
+    EXPECT_EQ(badge.AchievedDescription, "Won ten levels");
+    const Ref<Social::GameCenterAchievement> copy = badge.Clone();
+    EXPECT_EQ(copy->ToString(), "[GameCenterAchievement: Id=ten_levels, Percent=40, Points=25, Hidden=True, "
+                                "Title=Ten levels, AchievedDescription=Won ten levels, IsUnlocked=False]");
+    EXPECT_EQ(copy->UnachievedDescription, "Win ten levels");
+    EXPECT_EQ(Make<Social::GameCenterScore>("weekly", -3)->Clone()->ToString(),
+              "[GameCenterScore: Category=weekly, Value=-3]");
+
+    Social::GameCenterUser me("g:1", "Ada", "Ada L", Social::GameCenterUser::AgeGroup::Adult);
+    me.Verification = Social::GameCenterUserVerification{"https://example.test/key", {0xab, 0x01}, {0x02}, 7};
+    const Ref<Social::GameCenterUser> twin = me.Clone();
+    me.Verification->Time = 8;
+    EXPECT_EQ(twin->ToString(), "[GameCenterUser: UserId=g:1, Alias=Ada, DisplayName=Ada L, Age=Adult, "
+                                "Verification=[GameCenterUserVerification: Url=https://example.test/key, "
+                                "Signature=ab01, Salt=02, Time=7]]");
+    const Social::GameCenterUser sameId("g:1");
+    EXPECT_TRUE(me == sameId);
+    EXPECT_FALSE(me == Social::GameCenterUser("g:2", "Ada"));
+    EXPECT_EQ(std::hash<Social::GameCenterUser>()(me), std::hash<Social::GameCenterUser>()(sameId));
+    EXPECT_EQ(Social::GameCenterUser().Verification->ToString(),
+              "[GameCenterUserVerification: Url=, Signature=, Salt=, Time=0]");
+}
+
 } // namespace

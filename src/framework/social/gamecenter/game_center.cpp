@@ -15,6 +15,17 @@ std::string Bytes(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+const char* AgeName(GameCenterUser::AgeGroup age) {
+    switch (age) {
+    case GameCenterUser::AgeGroup::Underage:
+        return "Underage";
+    case GameCenterUser::AgeGroup::Adult:
+        return "Adult";
+    default:
+        return "Unknown";
+    }
+}
+
 } // namespace
 
 std::string GameCenterUserVerification::ToString() const {
@@ -24,7 +35,7 @@ std::string GameCenterUserVerification::ToString() const {
 
 std::string GameCenterUser::ToString() const {
     return Format("[GameCenterUser: UserId={0}, Alias={1}, DisplayName={2}, Age={3}, Verification={4}]", UserId, Alias,
-                  DisplayName, static_cast<int>(Age), Verification ? Verification->ToString() : "");
+                  DisplayName, AgeName(Age), Verification ? Verification->ToString() : "");
 }
 
 std::string GameCenterScore::ToString() const {

@@ -2,7 +2,9 @@
 
 #include "engine/core/object.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tessaro::Social {
@@ -38,3 +40,11 @@ public:
 };
 
 } // namespace Tessaro::Social
+
+/// Users that are equal hash alike: by their id.
+template <>
+struct std::hash<Tessaro::Social::GameCenterUser> {
+    std::size_t operator()(const Tessaro::Social::GameCenterUser& user) const noexcept {
+        return std::hash<std::string>()(user.UserId);
+    }
+};
