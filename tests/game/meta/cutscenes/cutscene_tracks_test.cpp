@@ -1,3 +1,5 @@
+#include "engine/animation/animator.h"
+#include "engine/animation/spline/spline_follower.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -158,6 +160,35 @@ children:
         EXPECT_EQ(ada->Position().x, sample.jumped ? 1 : 0) << sample.time;
         EXPECT_EQ(bob->Position().x, sample.rooted ? 2 : 0) << sample.time;
     }
+}
+
+// The follower walks on by itself, so a walk can end while the timeline waits; the character still turns idle.
+TEST_F(CutsceneTracksTest, AWalkerWhoseWalkEndedEarlyStandsIdleWhenItsTurnBegins) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Walk: { type: NavigationCharacter, bind: Ada, clips: [{ at: 0, for: 1, splinePath: Path }] }
+children:
+  Ada:
+    SplineFollower: { enabled: false, faceForward: false }
+    children: { Model: { Animator: { controller: { floats: { speed: 0 } } } } }
+  Path: { Spline: {}, children: { A: { position: [0, 0, 0] }, B: { position: [0, 0, 2] } } }
+)");
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    const Ref<VelderEntity> ada = cutscene->GetTransform()->Find("Ada")->Entity();
+    const Ref<Animator> animator = ada->GetComponentInChildren<Animator>();
+    director->SetTime(0.1);
+    director->Evaluate();
+    EXPECT_EQ(animator->GetFloat("speed"), 1) << "walking";
+    RunSeconds(1.5f);
+    ASSERT_FALSE(ada->GetComponent<SplineFollower>()->IsEnabled()) << "the end of the path was reached";
+    EXPECT_EQ(animator->GetFloat("speed"), 0);
+
+    animator->SetFloat("speed", 2);
+    director->SetTime(0.99);
+    director->Evaluate();
+    EXPECT_EQ(animator->GetFloat("speed"), 0);
 }
 
 TEST_F(CutsceneTracksTest, AnEventClipRaisesItsTableEventWhenPlayedIntoButNotWhenTheTimelineIsSampled) {

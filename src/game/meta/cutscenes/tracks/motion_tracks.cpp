@@ -69,7 +69,9 @@ private:
         Transform& walker = *_trackBinding->GetTransform();
         if (!std::exchange(clip.firstFrameRotation, true)) {
             clip.isFacing = true;
-            StopWalking();
+            // The character stands idle for its turn, also when its walk ended early and it has moved since.
+            StopFollowing();
+            UpdateAnimation(ECharacterAnimation::IDLE);
             // The follower stops short of the end; a skip would put the character there, so playing does too.
             walker.SetPosition(path.ControlPoints().back()->Position());
         }
@@ -83,9 +85,15 @@ private:
     void StopWalking() {
         const Ref<SplineFollower> follower = _trackBinding ? CharacterFollowSpline() : nullptr;
         if (follower && follower->IsEnabled()) {
+            StopFollowing();
+            UpdateAnimation(ECharacterAnimation::IDLE);
+        }
+    }
+
+    void StopFollowing() {
+        if (const Ref<SplineFollower>& follower = CharacterFollowSpline()) {
             follower->SetEnabled(false);
             follower->pathFinished.RemoveAllOf(this);
-            UpdateAnimation(ECharacterAnimation::IDLE);
         }
     }
 
