@@ -500,6 +500,102 @@ TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The toasts take the place under both rows of the resource bar where, and only where, the bar has two: a screen a
+// pixel taller than square, whose bar still has one row, had shown them far below it. Either side of the width at which
+// the counters go from one row to two, a toast stands right under the bar's lowest counters: under two rows clear of
+// them all, "Full" included; under one row its top meets the row's lower edge, as across.
+TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwitch) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    const auto twoRows = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        game.Run(0.5f);
+        return Testing::OnScreen(Testing::Only("ResourceBar/Stars")).YMax() <
+               Testing::OnScreen(Testing::Only("ResourceBar/Lives")).y;
+    };
+    struct Seen {
+        Rect toast;
+        /// From the lowest counter's lower edge down to the toast's top.
+        float gap = 0;
+        bool overCounters = false;
+    };
+    const auto toastAt = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
+        game.Run(0.6f);
+        Seen seen;
+        EXPECT_EQ(toasts->ChildCount(), 1u) << width << "x" << height;
+        seen.toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};
+        float lowest = static_cast<float>(height);
+        for (const char* part : {"ResourceBar/Lives", "ResourceBar/Coins", "ResourceBar/Stars", "ResourceBar/Food"}) {
+            const Rect counter = Testing::OnScreen(Testing::Only(part));
+            lowest = std::min(lowest, counter.y);
+            seen.overCounters = seen.overCounters || seen.toast.Overlaps(counter);
+        }
+        seen.gap = lowest - seen.toast.YMax();
+        // "Full" stands under the lives; its label's area is wider than the word.
+        seen.overCounters =
+            seen.overCounters || seen.toast.Overlaps(Testing::OnScreen(Testing::Only("ResourceBar/Lives/Countdown")));
+        EXPECT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+        return seen;
+    };
+
+    ASSERT_FALSE(twoRows(1000, 1001)) << "the bar at a pixel taller than square";
+    ASSERT_TRUE(twoRows(720, 1000)) << "the bar upright";
+    int oneRow = 1000;
+    int rowsOfTwo = 720;
+    while (oneRow - rowsOfTwo > 1) {
+        const int width = (oneRow + rowsOfTwo) / 2;
+        (twoRows(width, 1000) ? rowsOfTwo : oneRow) = width;
+    }
+    const Seen square = toastAt(1000, 1000);
+    const Seen taller = toastAt(1000, 1001);
+    EXPECT_LT((square.toast.Min() - taller.toast.Min()).Magnitude(), 2)
+        << Testing::Describe(square.toast) << " square, " << Testing::Describe(taller.toast) << " a pixel taller";
+    const float height = square.toast.height;
+    for (const auto& [name, seen] :
+         {std::pair{"square", square}, {"a pixel taller", taller}, {"one row", toastAt(oneRow, 1000)}}) {
+        EXPECT_GT(seen.gap, -height / 8) << name << ", one row at " << oneRow << "x1000";
+        EXPECT_LT(seen.gap, height / 4) << name << ", one row at " << oneRow << "x1000";
+    }
+    const Seen upright = toastAt(rowsOfTwo, 1000);
+    EXPECT_FALSE(upright.overCounters) << "two rows at " << rowsOfTwo << "x1000";
+    EXPECT_GT(upright.gap, 0) << "two rows at " << rowsOfTwo << "x1000";
+    EXPECT_LT(upright.gap, height / 2) << "two rows at " << rowsOfTwo << "x1000";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// Upright, the thanks for a purchase, shown while the shop is still open above the map, stay clear of the resource bar
+// that the closing shop uncovers: they had stood between its counters and the shop's ribbon, over the second row.
+TEST_F(MetaGameJourney, UprightTheThanksForAPurchaseStandClearOfTheCountersThatTheClosingShopUncovers) {
+    windowSize = {720, 1280};
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    game.Tap("Coins/Plus");
+    game.Wait("Small2/StoreItemCell(Clone)/Buy");
+    game.Run(1);
+    toasts.clear();
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    const Ref<Transform> shown = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    ASSERT_TRUE(RunWatching([&] { return !Shows("StorePopup(Clone)") && shown->ChildCount() == 1; }, 30));
+    game.Run(0.5f);
+    ASSERT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+    ASSERT_EQ(shown->ChildCount(), 1u);
+    const Rect toast = Testing::OnScreen(shown->Child(0)->Entity());
+    for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
+                             "ResourceBar/Stars", "ResourceBar/Food"}) {
+        const Ref<VelderEntity> counter = Testing::Only(part);
+        ASSERT_TRUE(counter) << part;
+        EXPECT_FALSE(toast.Overlaps(Testing::OnScreen(counter)))
+            << part << " at " << Testing::Describe(Testing::OnScreen(counter)) << " under the toast at "
+            << Testing::Describe(toast);
+    }
+    EXPECT_GT(toast.y, 1280 * 0.6f) << "still a notice near the top";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, TheTermsLinkToTheLegalPagesOfTheServerThatTheGameLogsInTo) {
     std::vector<std::string> opened;
     Host::SetUrlHandler([&opened](const std::string& url) { opened.push_back(url); });

@@ -56,6 +56,7 @@ public:
     /// Takes the name of one of the `HUDButtons`, in any case, and throws for any other.
     void ShowButton(const std::string& buttonName);
 
+    const Velder::Ref<HUDPlayerResources>& ResourceBar() const { return _resourceBar; }
     void LoadResourceBarOnTop();
     void RestoreResourceBar();
     void OnShowHUD(bool isEmpty);

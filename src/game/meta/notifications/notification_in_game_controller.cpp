@@ -8,11 +8,34 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
 
 #include <algorithm>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+/// The resource bar of the map that is loaded, shown or hidden under a window; none in a level.
+Ref<HUDPlayerResources> MapResourceBar() {
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    if (!hub) {
+        return nullptr;
+    }
+    const Ref<HUDTileMap> story = hub->MapManager ? hub->MapManager->HUDTileMap : nullptr;
+    const Ref<HUDTileMap> dragons = hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    const Ref<HUDTileMap> hud = story ? story : dragons;
+    return hud ? hud->ResourceBar() : nullptr;
+}
+
+} // namespace
 
 void NotificationInGame::Describe(TypeBuilder<NotificationInGame>& type) {
     type.Field("_text", &NotificationInGame::_text);
@@ -99,9 +122,11 @@ void NotificationInGameController::KeepClearOfTitle() {
     if (!_home) {
         _home = place->AnchoredPosition();
     }
-    // Upright, the resource bar takes two rows along the top; the toasts stand under both.
-    const Vector2 screen = Screen::Size();
-    place->SetAnchoredPosition(screen.y > screen.x && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
+    // Where the resource bar takes two rows along the top, the toasts stand under both. Without a bar, as in a
+    // level, an upright screen counts as two rows.
+    const Ref<HUDPlayerResources> bar = MapResourceBar();
+    const bool twoRows = bar ? bar->TakesTwoRows() : Screen::Height() > Screen::Width();
+    place->SetAnchoredPosition(twoRows && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
     const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
     const auto top = stack ? stack->Top() : nullptr;
     if (!Tessaro::GUIControl::StackNode::IsValid(top) || !top->VelderEntity->IsActiveInHierarchy()) {
@@ -119,7 +144,10 @@ void NotificationInGameController::KeepClearOfTitle() {
     }
     // Screen pixels count up from the bottom; the toast's own units may be larger or smaller than pixels.
     const float gap = seen.height / 8;
-    const float roomAbove = static_cast<float>(Screen::Height()) - header.YMax();
+    // Above the title the toast goes no higher than the bar's counters: the window over them may close while the
+    // toast still shows, as the shop does once a purchase has arrived.
+    const float ceiling = bar ? bar->LowestOnScreen() : static_cast<float>(Screen::Height());
+    const float roomAbove = ceiling - header.YMax();
     const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
     Vector3 position = place->LocalPosition();
     position.y += (bottom - seen.y) * place->GetRect().height / seen.height;

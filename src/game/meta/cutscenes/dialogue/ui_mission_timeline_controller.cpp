@@ -10,7 +10,6 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
-#include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -19,6 +18,7 @@
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/text/zarn_text_utils.h"
@@ -74,18 +74,14 @@ void DrawUnderTheResourceBar(const Ref<Canvas>& banner) {
 /// The dragons map's resource bar puts its counters in one row, or in two where one row does not fit between the
 /// corners' buttons: on phones and tablets held upright, but not on a screen a little taller than wide, whose HUD has
 /// only begun to grow to its upright size. Without the bar, an upright screen counts as two rows.
-bool BarTakesTwoRows(const Ref<GridLayoutGroup>& grid) {
-    if (!grid) {
-        return Screen::Height() > Screen::Width();
-    }
-    return grid->PreferredSize(1) >= 2 * grid->CellSize().y;
+bool BarTakesTwoRows(const Ref<HUDPlayerResources>& bar) {
+    return bar ? bar->TakesTwoRows() : Screen::Height() > Screen::Width();
 }
 
-Ref<GridLayoutGroup> FindResourceBar() {
+Ref<HUDPlayerResources> FindResourceBar() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
-    const Ref<Transform> bar = hud ? hud->GetTransform()->Find("ResourceBar") : nullptr;
-    return bar ? bar->Entity()->GetComponent<GridLayoutGroup>() : nullptr;
+    return hud ? hud->ResourceBar() : nullptr;
 }
 
 } // namespace

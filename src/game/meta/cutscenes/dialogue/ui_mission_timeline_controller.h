@@ -4,10 +4,10 @@
 #include "engine/scene/velder_behaviour.h"
 
 class DragonTypeModel;
+class HUDPlayerResources;
 class MissionTypeModel;
 
 namespace Velder {
-class GridLayoutGroup;
 class Image;
 class Label;
 class Material;
@@ -85,5 +85,5 @@ private:
     /// Where the banner rests, hidden.
     Velder::Vector2 _localPositionNotification;
     /// The dragons map's resource bar, whose rows say how far down the banner comes over its HUD.
-    Velder::Weak<Velder::GridLayoutGroup> _resourceBar;
+    Velder::Weak<HUDPlayerResources> _resourceBar;
 };

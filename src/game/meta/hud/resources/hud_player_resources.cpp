@@ -1,7 +1,12 @@
 #include "game/meta/hud/resources/hud_player_resources.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/screen.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/layout/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -21,6 +26,8 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/tutorials/tutorial_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -96,6 +103,39 @@ void HUDPlayerResources::UpdateLabels() {
     if (const Ref<ResourcePool> pool = _playerResources) {
         IResourceViewExtensions::UpdatePlayerResources(_views, *pool);
     }
+}
+
+bool HUDPlayerResources::TakesTwoRows() const {
+    const Ref<GridLayoutGroup> grid = GetComponent<GridLayoutGroup>();
+    return grid && grid->PreferredSize(1) >= 2 * grid->CellSize().y;
+}
+
+namespace {
+
+/// The lowest screen pixel of the part and of its shown parts, or `lowest` where that is lower.
+float LowestOfPart(const Ref<Transform>& part, float lowest) {
+    if (const Ref<RectTransform> area = part.As<RectTransform>()) {
+        lowest = std::min(lowest, RectTransformUtility::ScreenRect(*area).y);
+    }
+    for (const Ref<Transform>& child : part->Children()) {
+        if (child->Entity()->IsActiveSelf()) {
+            lowest = LowestOfPart(child, lowest);
+        }
+    }
+    return lowest;
+}
+
+} // namespace
+
+float HUDPlayerResources::LowestOnScreen() const {
+    float lowest = static_cast<float>(Screen::Height());
+    for (const Ref<PlayerResourceView>& counter :
+         {Ref<PlayerResourceView>(_livesResource), _coinsResource, _starsResource, _foodsResource}) {
+        if (counter && counter->Entity()->IsActiveSelf()) {
+            lowest = LowestOfPart(counter->GetTransform(), lowest);
+        }
+    }
+    return lowest;
 }
 
 Ref<PlayerResourceView> HUDPlayerResources::GetResourceByKey(const std::string& resourceKey) const {

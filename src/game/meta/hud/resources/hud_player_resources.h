@@ -60,6 +60,11 @@ public:
 
     void InitLabels();
     void UpdateLabels();
+    /// Whether the counters stand in two rows of two, as where one row does not fit between the corners' buttons.
+    bool TakesTwoRows() const;
+    /// How low on the screen the counters, with what hangs under them ("Full" under the lives), reach: in pixels from
+    /// the bottom, as the counters were last laid out, also while the bar is hidden under a window.
+    float LowestOnScreen() const;
     /// What is copied to throw that resource, and its counter. Both are empty for an unknown key.
     Velder::Ref<Velder::VelderEntity> GetNodeForResource(const std::string& resourceKey) const;
     Velder::Ref<PlayerResourceView> GetResourceByKey(const std::string& resourceKey) const;
