@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,15 +46,31 @@ const std::vector<std::string> kHUD = {"SettingsButton",    "MissionsButton",   
 const std::vector<std::string> kShop = {"StorePopup(Clone)/Frame", "Static/Big0", "Static/Small0", "Static/Small1",
                                         "Static/Small2"};
 
+/// The shop's list of every offer: its frame, the bundle's card and the first coin packs' two, the cards that a player
+/// sees first.
+Layout MeasureTheList() {
+    Layout layout = Measure({"StorePopup(Clone)/Frame", "Dynamic/Bundle/StoreItemBundleCell(Clone)"});
+    for (const char* path : {"Dynamic/Top/StoreItemCell(Clone)", "Dynamic/Bottom/StoreItemCell(Clone)"}) {
+        if (const std::vector<Ref<VelderEntity>> cards = ScreenReader::FindAll(path); !cards.empty()) {
+            layout.emplace_back(path, OnScreen(cards.front()));
+        }
+    }
+    return layout;
+}
+
 /// Lays the screen out at each of the two shapes, in turn, and says where its parts stood at each.
-std::pair<Layout, Layout> AtBoth(GameDriver& game, Vector2 one, Vector2 other, const std::vector<std::string>& paths) {
+std::pair<Layout, Layout> AtBoth(GameDriver& game, Vector2 one, Vector2 other, const std::function<Layout()>& measure) {
     std::pair<Layout, Layout> layouts;
     for (const auto& [shape, layout] : {std::pair{one, &layouts.first}, std::pair{other, &layouts.second}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(0.5f);
-        *layout = Measure(paths);
+        *layout = measure();
     }
     return layouts;
+}
+
+std::pair<Layout, Layout> AtBoth(GameDriver& game, Vector2 one, Vector2 other, const std::vector<std::string>& paths) {
+    return AtBoth(game, one, other, [&] { return Measure(paths); });
 }
 
 /// A square screen and one a pixel taller show each part where the other does, as large, to a pixel or two: the
@@ -118,8 +135,9 @@ class SquareShapesJourney : public MetaGameJourney, public ::testing::WithParamI
 
 // A square screen and one a pixel taller than wide show the terms, the map's HUD and the shop alike: the row of the
 // terms' links, the HUD's buttons and the shop's cards had taken their upright places at once past square. The terms
-// come in step by step; the HUD and the shop change a twentieth narrower than square, where the HUD's bar still has
-// one row: a pixel either side of that shape each form of them stands whole on the screen, no part over another.
+// come in step by step; the HUD and the shop, its list of more offers included, change a twentieth narrower than
+// square, where the HUD's bar still has one row: a pixel either side of that shape each form of them stands whole on
+// the screen, no part over another.
 TEST_P(SquareShapesJourney, APixelEitherSideOfSquareTheTermsTheHUDAndTheShopStandAlike) {
     windowSize = {1000, 1000};
     GameDriver& game = Start(GetParam(), EveryButton(*this));
@@ -157,6 +175,24 @@ TEST_P(SquareShapesJourney, APixelEitherSideOfSquareTheTermsTheHUDAndTheShopStan
         << "the bundle above the coin packs upright";
     EXPECT_GT(Where(acrossShop, "Static/Big0").YMax(), Where(acrossShop, "Static/Small0").YMax()) << "in a row across";
     EXPECT_LT(Where(acrossShop, "Static/Big0").y, Where(acrossShop, "Static/Small0").y) << "in a row across";
+
+    // The list of more offers follows the frame: at one shape either side of square, and in either form whole in it.
+    Screen::SetResolution(1000, 1000);
+    game.Run(0.5f);
+    game.Tap("Static/More");
+    game.Wait("Dynamic/Bundle/StoreItemBundleCell(Clone)");
+    game.Run(1);
+    ExpectTheSame(AtBoth(game, square, taller, MeasureTheList), 4);
+    const auto [acrossList, uprightList] = AtBoth(game, wider, narrower, MeasureTheList);
+    ASSERT_EQ(acrossList.size(), 4u);
+    ASSERT_EQ(uprightList.size(), 4u);
+    ExpectEachWholeAndApart(acrossList, wider, true);
+    ExpectEachWholeAndApart(uprightList, narrower, true);
+    const std::string bundle = "Dynamic/Bundle/StoreItemBundleCell(Clone)";
+    EXPECT_GT(Where(uprightList, bundle).height, Where(acrossList, bundle).height * 1.1f)
+        << "the list's cards larger in the taller frame";
+    EXPECT_GT(Where(uprightList, "StorePopup(Clone)/Frame").height, Where(acrossList, "StorePopup(Clone)/Frame").height)
+        << "the taller frame upright";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
