@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 using namespace Velder;
@@ -42,6 +43,25 @@ namespace {
 
 using Testing::MetaGameJourney;
 namespace fs = std::filesystem;
+
+/// Shows a toast on a screen of that size and hands where it stands, once in view, to `look`; by the return it has
+/// gone again.
+Rect AToastAt(MetaGameJourney& journey, GameDriver& game, int width, int height,
+              const std::function<void(const Rect&)>& look = {}) {
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    Screen::SetResolution(width, height);
+    game.Run(1);
+    Services::Resolve<PlayerManager>()->NotificationInGameManager->ShowNotification(
+        "Not enough food: the farms grow more");
+    game.Run(0.6f);
+    EXPECT_EQ(toasts->ChildCount(), 1u) << width << "x" << height;
+    const Rect toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};
+    if (look) {
+        look(toast);
+    }
+    EXPECT_TRUE(journey.RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+    return toast;
+}
 
 TEST_F(MetaGameJourney, AFirstStartAsksForTheTermsTracksItsLoadingAndSyncsOnlyChanges) {
     GameDriver& game = Start("dragons", PastTheTutorials());
@@ -463,39 +483,23 @@ TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfThe
 // the lives' countdown for as long as it showed. Across, under the bar's one row, it keeps its place.
 TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
-    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
-    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
-    const auto toastAt = [&](int width, int height) {
-        Screen::SetResolution(width, height);
-        game.Run(1);
-        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
-        game.Run(0.6f);
-        const Rect toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};
-        EXPECT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
-        return toast;
-    };
-    const Rect across = toastAt(1280, 720);
+    const Rect across = AToastAt(*this, game, 1280, 720);
     ASSERT_GT(across.height, 0);
     for (const auto [width, height] : {std::pair{720, 1280}, {1080, 2400}}) {
-        Screen::SetResolution(width, height);
-        game.Run(1);
-        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
-        game.Run(0.6f);
-        ASSERT_EQ(toasts->ChildCount(), 1u);
-        const Rect toast = Testing::OnScreen(toasts->Child(0)->Entity());
-        for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
-                                 "ResourceBar/Stars", "ResourceBar/Food"}) {
-            const Ref<VelderEntity> shown = Testing::Only(part);
-            ASSERT_TRUE(shown) << part;
-            EXPECT_FALSE(toast.Overlaps(Testing::OnScreen(shown)))
-                << part << " at " << width << "x" << height << ": " << Testing::Describe(Testing::OnScreen(shown))
-                << " under the toast at " << Testing::Describe(toast);
-        }
-        // Still a notice along the top, not one in the middle of the map.
-        EXPECT_GT(toast.y, height * 0.75f) << width << "x" << height;
-        ASSERT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+        AToastAt(*this, game, width, height, [&](const Rect& toast) {
+            for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
+                                     "ResourceBar/Stars", "ResourceBar/Food"}) {
+                const Ref<VelderEntity> shown = Testing::Only(part);
+                ASSERT_TRUE(shown) << part;
+                EXPECT_FALSE(toast.Overlaps(Testing::OnScreen(shown)))
+                    << part << " at " << width << "x" << height << ": " << Testing::Describe(Testing::OnScreen(shown))
+                    << " under the toast at " << Testing::Describe(toast);
+            }
+            // Still a notice along the top, not one in the middle of the map.
+            EXPECT_GT(toast.y, height * 0.75f) << width << "x" << height;
+        });
     }
-    const Rect back = toastAt(1280, 720);
+    const Rect back = AToastAt(*this, game, 1280, 720);
     EXPECT_EQ(Testing::Describe(back), Testing::Describe(across));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
@@ -506,8 +510,6 @@ TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
 // them all, "Full" included; under one row its top meets the row's lower edge, as across.
 TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwitch) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
-    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
-    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
     const auto twoRows = [&](int width, int height) {
         Screen::SetResolution(width, height);
         game.Run(0.5f);
@@ -521,24 +523,20 @@ TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwi
         bool overCounters = false;
     };
     const auto toastAt = [&](int width, int height) {
-        Screen::SetResolution(width, height);
-        game.Run(1);
-        hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more");
-        game.Run(0.6f);
         Seen seen;
-        EXPECT_EQ(toasts->ChildCount(), 1u) << width << "x" << height;
-        seen.toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};
-        float lowest = static_cast<float>(height);
-        for (const char* part : {"ResourceBar/Lives", "ResourceBar/Coins", "ResourceBar/Stars", "ResourceBar/Food"}) {
-            const Rect counter = Testing::OnScreen(Testing::Only(part));
-            lowest = std::min(lowest, counter.y);
-            seen.overCounters = seen.overCounters || seen.toast.Overlaps(counter);
-        }
-        seen.gap = lowest - seen.toast.YMax();
-        // "Full" stands under the lives; its label's area is wider than the word.
-        seen.overCounters =
-            seen.overCounters || seen.toast.Overlaps(Testing::OnScreen(Testing::Only("ResourceBar/Lives/Countdown")));
-        EXPECT_TRUE(RunWatching([&] { return toasts->ChildCount() == 0; }, 10));
+        seen.toast = AToastAt(*this, game, width, height, [&](const Rect& toast) {
+            float lowest = static_cast<float>(height);
+            for (const char* part :
+                 {"ResourceBar/Lives", "ResourceBar/Coins", "ResourceBar/Stars", "ResourceBar/Food"}) {
+                const Rect counter = Testing::OnScreen(Testing::Only(part));
+                lowest = std::min(lowest, counter.y);
+                seen.overCounters = seen.overCounters || toast.Overlaps(counter);
+            }
+            seen.gap = lowest - toast.YMax();
+            // "Full" stands under the lives; its label's area is wider than the word.
+            seen.overCounters =
+                seen.overCounters || toast.Overlaps(Testing::OnScreen(Testing::Only("ResourceBar/Lives/Countdown")));
+        });
         return seen;
     };
 
