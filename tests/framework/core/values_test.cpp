@@ -83,7 +83,11 @@ TEST_F(ClockTest, TheOffsetMovesTheClockAndReportsItsChanges) {
 
     EXPECT_THAT(changes, ElementsAre(30, -10));
     EXPECT_EQ(TimeUtils::Timestamp(), before + 20);
+    EXPECT_EQ(TimeUtils::SecondsOffset(), 20);
     EXPECT_FALSE(wait.MoveNext());
+    // The old names give whole seconds, the one with a fraction included.
+    EXPECT_EQ(TimeUtils::TimeStamp(), TimeUtils::Timestamp());
+    EXPECT_EQ(TimeUtils::TimeStampD(), static_cast<double>(TimeUtils::Timestamp()));
 }
 
 TEST(TimeTextTest, DatesConvertBothWays) {
@@ -93,6 +97,15 @@ TEST(TimeTextTest, DatesConvertBothWays) {
     EXPECT_EQ(StringUtils::GetIsoTimeStr("20240229"), "20240229T000000Z");
     EXPECT_THROW(StringUtils::GetIsoTimeStr("20230229"), ArgumentException);
     EXPECT_EQ(TimeUtils::GetSecondsUntilDay(leapDay, 1), 3661);
+    EXPECT_EQ(TimeUtils::GetSecondsUntilDay(leapDay.Date(), 1), 90060);
+    EXPECT_EQ(TimeUtils::ToUtcDateTime(1709251199), leapDay);
+    EXPECT_EQ(TimeUtils::GetTime(1709251199.0), TimeUtils::ToDateTime(1709251199));
+
+    // Fractions are cut towards zero, before the epoch too.
+    const DateTime halfASecondEarly = TimeUtils::Epoch + TimeSpan{-5'004'000};
+    EXPECT_EQ(TimeUtils::GetTimestamp(halfASecondEarly), 0);
+    EXPECT_EQ(TimeUtils::GetTimestampMilliseconds(halfASecondEarly), -500);
+    EXPECT_DOUBLE_EQ(TimeUtils::GetTimestampDouble(halfASecondEarly), -0.5004);
 }
 
 TEST(TimeTextTest, DurationsShowTheirTwoLargestUnits) {

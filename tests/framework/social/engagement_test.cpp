@@ -68,6 +68,9 @@ TEST_F(AttributionTest, OnlyTheFirstRunIsANewInstallAndTheIdIsSentUnsigned) {
     EXPECT_EQ(library.AppId, "net.zarn.game");
     EXPECT_EQ(library.Receiver, "AppsFlyerTrackerCallbacks");
     EXPECT_EQ(library.TrackingStarts, 1);
+    EXPECT_FALSE(library.Debug);
+    container->Resolve<TessaroAppsFlyer>()->SetDebugMode(true);
+    EXPECT_TRUE(library.Debug);
 
     // Loading again in the same run tracks nothing more.
     appEvents->TriggerGameWasLoaded();

@@ -4,6 +4,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "framework/collections/native/native_utils.h"
@@ -139,6 +140,11 @@ TEST_F(CrossPromotionScreensTest, AThreeByTwoScreenKeepsNarrowMarginsAndThisGame
     ASSERT_EQ(popup->Cells().size(), 5u);
     const Ref<VelderEntity> ownBanner = EntityAt(popup->Cells()[4], "Background");
     ASSERT_TRUE(ownBanner);
+    const Ref<CrossPromoCellController> cell = popup->Cells()[4].As<CrossPromoCellController>();
+    cell->SetBannerGrey();
+    EXPECT_EQ(ownBanner->GetComponent<Image>()->GetColor(), Color::Gray);
+    cell->SetBannerWhite();
+    EXPECT_EQ(ownBanner->GetComponent<Image>()->GetColor(), Color::White);
     ownBanner->GetComponent<Button>()->onClick.Raise();
     EXPECT_FALSE(EntityAt(popup, "Frame/Activity")->IsActiveSelf());
     EXPECT_FALSE(pendingUrgent);
