@@ -1,8 +1,12 @@
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/transform.h"
 #include "game/meta/cutscenes/pool/scene_object_pool.h"
+#include "game/meta/cutscenes/pool/scene_object_pool_extensions.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
 using Pool = ObjectPool::ObjectPool;
+namespace Extensions = ObjectPool::ObjectPoolExtensions;
 
 namespace {
 
@@ -67,6 +71,57 @@ TEST_F(SceneObjectPoolTest, DestroyingAllLeavesAnEmptyPoolThatStillRecordsItsNex
     const Ref<VelderEntity> fresh = Pool::Spawn(bubble);
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(Pool::IsSpawned(fresh));
+}
+
+/// A part that the pool tells when its instance comes and goes.
+class PooledGlow final : public VelderBehaviour, public ObjectPool::IRecyclable {
+public:
+    void OnSpawn() override { ++spawns; }
+    void OnRecycle() override { ++recycles; }
+
+    int spawns = 0;
+    int recycles = 0;
+};
+VELDER_REGISTER(PooledGlow);
+
+TEST_F(SceneObjectPoolTest, ATemplateGivenByAComponentAnswersWithTheInstancesComponentAndListsIntoTheCallersList) {
+    const Ref<PooledGlow> glow = bubble->AddComponent<PooledGlow>();
+    Extensions::CreatePool(glow);
+    EXPECT_EQ(Extensions::CountPooled(glow), 0) << "without a size no pool is made";
+    Extensions::CreatePool(glow, 2);
+    ASSERT_EQ(Extensions::CountPooled(glow), 2);
+
+    const Ref<PooledGlow> spawned = Extensions::Spawn(glow, Vector3{1, 2, 3});
+    ASSERT_TRUE(spawned);
+    EXPECT_NE(spawned, glow);
+    EXPECT_EQ(spawned->spawns, 1);
+    EXPECT_FALSE(spawned->GetTransform()->Parent());
+    EXPECT_EQ(spawned->GetTransform()->Position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(Extensions::GetSpawned(glow), std::vector<Ref<PooledGlow>>{spawned});
+
+    const Ref<PooledGlow> other = VelderEntity::Create("Other")->AddComponent<PooledGlow>();
+    std::vector<Ref<PooledGlow>> list{other};
+    EXPECT_EQ(Extensions::GetPooled(glow, list, true).size(), 2u) << "what the list held stays";
+    EXPECT_EQ(list.front(), other);
+    EXPECT_EQ(Extensions::GetPooled(glow, list).size(), 1u);
+    EXPECT_NE(list.front(), other);
+
+    Extensions::Recycle(spawned);
+    EXPECT_EQ(spawned->recycles, 1);
+    EXPECT_FALSE(spawned->Entity()->IsActiveSelf());
+    EXPECT_EQ(Extensions::CountPooled(glow), 2);
+    EXPECT_EQ(Extensions::CountSpawned(glow), 0);
+}
+
+TEST_F(SceneObjectPoolTest, AnInstancePutBackUnderATemplateJoinsItsIdleOnesWithoutBeingTold) {
+    const Ref<PooledGlow> glow = bubble->AddComponent<PooledGlow>();
+    Pool::CreatePool(bubble, 1);
+    const Ref<VelderEntity> spawned = Pool::Spawn(bubble);
+    Pool::Recycle(spawned, bubble);
+    EXPECT_EQ(spawned->GetComponent<PooledGlow>()->recycles, 0);
+    EXPECT_FALSE(Pool::IsSpawned(spawned));
+    EXPECT_EQ(Pool::GetPooled(bubble), std::vector<Ref<VelderEntity>>{spawned});
+    EXPECT_EQ(spawned->GetTransform()->Parent(), Pool::Instance().GetTransform()->Find("Pool_Bubble"));
 }
 
 } // namespace

@@ -10,14 +10,14 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
-#include "game/meta/cutscenes/pool/scene_object_pool.h"
+#include "game/meta/cutscenes/pool/scene_object_pool_extensions.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 
 #include <algorithm>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
-using Pool = ObjectPool::ObjectPool;
+namespace Pool = ObjectPool::ObjectPoolExtensions;
 
 void UITimelineBubblesController::Describe(TypeBuilder<UITimelineBubblesController>& type) {
     type.Field("_bubblePrefab", &UITimelineBubblesController::_bubblePrefab);
@@ -25,7 +25,7 @@ void UITimelineBubblesController::Describe(TypeBuilder<UITimelineBubblesControll
 VELDER_REGISTER(UITimelineBubblesController);
 
 void UITimelineBubblesController::Awake() {
-    Pool::CreatePool(_bubblePrefab->Entity(), kMaxBubbles);
+    Pool::CreatePool(_bubblePrefab, kMaxBubbles);
     _canvas = GetComponent<Canvas>();
     _rectTransform = GetComponent<RectTransform>();
     _canvasCenter = _rectTransform->GetRect().Size() * 0.5f;
@@ -48,7 +48,7 @@ Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transfor
                                                               const std::string& track) {
     Ref<UITimelineBubble>& bubble = _bubbleInstances[target->Name()];
     if (!bubble) {
-        bubble = Pool::Spawn(_bubblePrefab->Entity(), _rectTransform)->GetComponent<UITimelineBubble>();
+        bubble = Pool::Spawn(_bubblePrefab, _rectTransform);
         bubble->GetTransform()->SetLocalScale(Vector3::One);
         bubble->Entity()->SetLayerRecursively(Entity()->Layer());
     }
@@ -59,7 +59,7 @@ Ref<UITimelineBubble> UITimelineBubblesController::ShowBubble(const Ref<Transfor
 
 void UITimelineBubblesController::ClearBubbles() {
     for (const Ref<UITimelineBubble>& bubble : _bubbleInstances.Values()) {
-        Pool::Recycle(bubble->Entity());
+        Pool::Recycle(bubble);
     }
     _bubbleInstances.Clear();
 }
@@ -72,7 +72,7 @@ void UITimelineBubblesController::ClearFilteredBubbles(const Delegate<bool(const
         }
     }
     for (const std::string& key : keys) {
-        Pool::Recycle(_bubbleInstances.At(key)->Entity());
+        Pool::Recycle(_bubbleInstances.At(key));
         _bubbleInstances.Remove(key);
     }
 }
@@ -96,7 +96,7 @@ void UITimelineBubblesController::Update() {
     }
     for (const std::string& key : _removalPendingBubbles) {
         if (_bubbleInstances.Contains(key)) {
-            Pool::Recycle(_bubbleInstances.At(key)->Entity());
+            Pool::Recycle(_bubbleInstances.At(key));
             _bubbleInstances.Remove(key);
         }
     }

@@ -115,20 +115,33 @@ Ref<VelderEntity> ObjectPool::Spawn(const EntityRef& prefab, const Ref<Transform
     return obj;
 }
 
+Ref<VelderEntity> ObjectPool::Spawn(const EntityRef& prefab, Vector3 position, Quaternion rotation) {
+    return Spawn(prefab, nullptr, position, rotation);
+}
+
 void ObjectPool::Recycle(const EntityRef& obj) {
     ObjectPool& self = Instance();
     const EntityRef prefab = self._spawnedObjects.GetOr(obj);
-    if (!self._spawnedObjects.Remove(obj) || !obj) {
+    if (!self._spawnedObjects.Contains(obj) || !obj) {
+        self._spawnedObjects.Remove(obj);
         Destroy(obj);
         return;
     }
     for (const Ref<IRecyclable>& component : obj->GetComponents<IRecyclable>()) {
         component->OnRecycle();
     }
+    Recycle(obj, prefab);
+}
+
+void ObjectPool::Recycle(const EntityRef& obj, const EntityRef& prefab) {
+    ObjectPool& self = Instance();
     Pool& pool = self._pooledObjects.At(prefab);
     pool.idle.push_back(obj);
-    SetupTransform(pool.holder ? pool.holder : self.GetTransform(), {}, {}, *obj);
-    obj->SetActive(false);
+    self._spawnedObjects.Remove(obj);
+    if (obj) {
+        SetupTransform(pool.holder ? pool.holder : self.GetTransform(), {}, {}, *obj);
+        obj->SetActive(false);
+    }
 }
 
 void ObjectPool::RecycleAll(const EntityRef& prefab) {

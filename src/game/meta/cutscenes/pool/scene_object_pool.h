@@ -38,8 +38,12 @@ public:
     /// The placement is local. A template without a pool gives a plain copy, and one warning.
     static EntityRef Spawn(const EntityRef& prefab, const Velder::Ref<Velder::Transform>& parent = nullptr,
                            Velder::Vector3 position = {}, Velder::Quaternion rotation = {});
+    /// At the top of the scene.
+    static EntityRef Spawn(const EntityRef& prefab, Velder::Vector3 position, Velder::Quaternion rotation = {});
     /// Destroys what no pool handed out.
     static void Recycle(const EntityRef& obj);
+    /// Puts an instance back among the idle ones of the template, whose pool must exist.
+    static void Recycle(const EntityRef& obj, const EntityRef& prefab);
     /// Without a template, the instances of all.
     static void RecycleAll(const EntityRef& prefab = nullptr);
 
