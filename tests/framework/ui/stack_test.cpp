@@ -158,6 +158,20 @@ TEST_F(Stack, AnActionStartedDuringAPopDestroysOnlyWhatThePopTakesOut) {
     EXPECT_EQ(stack->Count(), 2);
 }
 
+// A pop asked for in the frame of a push, before the pushed view has begun to show, takes that view out too; the view
+// below stays shown and the stack holds only it.
+TEST_F(Stack, APopInTheFrameOfAPushTakesOutTheViewThatHadNotYetShown) {
+    const Ref<TestScreen> map = Pushed("Map");
+    const Ref<TestPopup> offer = View<TestPopup>("Offer", Slow);
+    stack->Push(offer, true);
+    stack->Pop();
+    EXPECT_EQ(offer->State(), ViewState::Destroyed);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(stack->Count(), 1);
+    EXPECT_EQ(stack->Top()->Controller, map);
+    EXPECT_EQ(map->State(), ViewState::Shown);
+}
+
 TEST_F(Stack, ClearingDestroysTheLowerViewsAtOnce) {
     stack->Clear();
     EXPECT_TRUE(Idle());

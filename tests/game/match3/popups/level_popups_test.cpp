@@ -411,25 +411,34 @@ TEST_F(PopupsWithAHubTest, TheGoalsScreenShowsTheGoalsOfTheLevelAfterThePlayersL
     CloseAll(stack);
 }
 
-TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityAndHandsItsIdToTheOpener) {
-    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 500, "l": 5}})");
+// However soon after its opening the offer is bought, even in the frame that opens it, before its push has shown it,
+// the popup leaves the stack: bought at once, it had stayed there, unseen, over the popup that opened it.
+TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityHandsItsIdToTheOpenerAndClosesHoweverSoonItIsBought) {
+    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 5000, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
     const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
     const Ref<BoosterItem> offer = hub->BoostersManager->GetBoosterByType(BoostersManager::BoosterType::DOUBLE_BOMB);
     ASSERT_TRUE(offer);
-    const int held = hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB);
-    std::vector<std::string> bought;
-    Object opener;
-    const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
-    popup->Init(stack, hub, hub->BoostersManager, hub->CoinsManager, offer,
-                {&opener, [&](const std::string& id) { bought.push_back(id); }});
-    RunSeconds(0.8f);
-    popup->OnBoosterClicked();
-    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 500 - offer->Price);
-    EXPECT_EQ(hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB),
-              held + offer->Quantity);
-    EXPECT_EQ(bought, std::vector<std::string>{offer->Id});
-    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3)) << "the popup closes";
+    for (const float secondsOpen : {0.0f, 1 / 60.0f, 0.4f, 0.8f}) {
+        SCOPED_TRACE(secondsOpen);
+        const int coins = hub->PlayerModel->Resources->Get("c");
+        const int held = hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB);
+        std::vector<std::string> bought;
+        Object opener;
+        const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
+        popup->Init(stack, hub, hub->BoostersManager, hub->CoinsManager, offer,
+                    {&opener, [&](const std::string& id) { bought.push_back(id); }});
+        if (secondsOpen > 0) {
+            RunSeconds(secondsOpen);
+        }
+        popup->OnBoosterClicked();
+        EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), coins - offer->Price);
+        EXPECT_EQ(hub->BoostersManager->GetBoosterAmountByType(BoostersManager::BoosterType::DOUBLE_BOMB),
+                  held + offer->Quantity);
+        EXPECT_EQ(bought, std::vector<std::string>{offer->Id});
+        EXPECT_TRUE(RunUntil([&] { return stack->Count() == 0 && !popup->Entity(); }, 3)) << "the popup closes";
+        CloseAll(stack);
+    }
 }
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {

@@ -225,13 +225,20 @@ Routine UIStackController::DoReplaceCoroutine(ControllerRef controller, bool hid
 }
 
 Routine UIStackController::DoPopCoroutine() {
-    const NodeRef top = Top();
+    NodeRef top = Top();
+    const NodeRef incoming = _stack.size() >= 2 ? _stack[_stack.size() - 2] : nullptr;
     bool wasFullScreen = false;
     if (StackNode::IsValid(top)) {
         wasFullScreen = top->Controller->IsFullScreen;
         MarkAsPopped(top);
+        // A view whose push was cut short before it began to show has no hide to wait for, and a hide would only
+        // deactivate it, leaving it on the stack unseen: it goes at once.
+        if (const ViewState state = top->Controller->State();
+            state == ViewState::Initial || state == ViewState::Hidden) {
+            top->Controller->HideImmediate(true);
+            top = nullptr;
+        }
     }
-    const NodeRef incoming = _stack.size() >= 2 ? _stack[_stack.size() - 2] : nullptr;
     co_yield DoTransition(top, incoming, ActionType::Pop);
     if (wasFullScreen) {
         NotifyFullScreenClosed();
