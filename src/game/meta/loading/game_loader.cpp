@@ -95,7 +95,8 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
         FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
         _failingPaths.erase(path);
     } catch (const IOException& problem) {
-        const bool wasFailing = IsSavingFailing();
+        // Each file is told of once: a copy that failed at load, such as the configuration's, which is written only
+        // then, must not hide a later failure of the player's.
         if (!_failingPaths.insert(path).second) {
             return;
         }
@@ -110,9 +111,7 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
         Debug::LogError(Format("Progress could not be saved on this device. {0} Until it can be written, nothing more "
                                "is saved there.",
                                reason));
-        if (!wasFailing) {
-            SavingFailed.Raise();
-        }
+        SavingFailed.Raise();
     }
 }
 

@@ -66,7 +66,8 @@ public:
 
     /// Whether the last write of one of the device's copies failed, as on a full disk or a read-only folder.
     bool IsSavingFailing() const { return !_failingPaths.empty(); }
-    /// Raised when the device starts refusing to keep its copies; again only once every write has worked since.
+    /// Raised when the device starts refusing to keep one of its copies; for that copy again only once a write of it
+    /// has worked since.
     Velder::Event<> SavingFailed;
 
     /// Sends the player's state now, if auto-sync is on.

@@ -237,6 +237,32 @@ TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWri
     EXPECT_EQ(raised, 2);
 }
 
+// A configuration copy refused at load stays refused until the next load, since nothing writes it before: a later
+// refusal of the player's file is still told, once; a load that meets both refused again tells of neither.
+TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnce) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+    int raised = 0;
+    const Object listener;
+    loader->SavingFailed.Add(&listener, [&raised] { ++raised; });
+    const auto readOnly = [](const std::string& path) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    };
+    ExpectLoggedError("Progress could not be saved on this device.");
+
+    readOnly(loader->GameJsonPath());
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
+    EXPECT_EQ(raised, 1);
+    EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
+    readOnly(loader->PlayerJsonPath());
+    for (int save = 0; save < 3; ++save) {
+        loader->OnAutoSync();
+    }
+    EXPECT_EQ(raised, 2);
+    loader->Load(Answer(R"({"level": 4, "resources": {"c": 44}})"));
+    EXPECT_EQ(raised, 2);
+}
+
 TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
     const Ref<GameLoader> loader = LoaderFor(false);
     loader->Load(Answer(R"({"level": 2})", "dragons"));
