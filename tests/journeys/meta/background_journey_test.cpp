@@ -109,3 +109,26 @@ TEST_F(MetaGameJourney, ComingBackToAMapThatLoadedWhileAwayLoadsNothingAgain) {
     EXPECT_EQ(Logins(*this), 1u);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// The news open at every start of a map that finds an unread message, the game's load after a long absence as much
+// as the first: what the player has seen stays closed, and what came meanwhile opens them.
+TEST_F(MetaGameJourney, AfterALongAbsenceTheNewsOpenForAMessageThatCameMeanwhileAndNotForThoseSeen) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    // The inbox hears that the welcome has been seen.
+    game.Run(30);
+    const std::size_t logins = Logins(*this);
+    Away(game, 2 * 60 * 60);
+    ASSERT_TRUE(game.RunUntil([&] { return Logins(*this) > logins && Shows("MapInput"); }, 30));
+    game.Run(5);
+    EXPECT_FALSE(Shows("NewsPopup(Clone)"));
+
+    Server().PatchLoginAnswers(R"({"game_data": {"messages": [{"message_id": "later", "creation_ts": 1, "tags": [],
+        "payload": {"message_type": "Update", "subject_key": "LID_WELCOME_GIFT_HEADER",
+                    "body_key": "LID_WELCOME_GIFT_BODY", "button_key": "LID_WELCOME_GIFT_BUTTON"}}]}})");
+    Away(game, 2 * 60 * 60);
+    ASSERT_TRUE(game.RunUntil([&] { return Logins(*this) > logins + 1 && Shows("MapInput"); }, 30));
+    EXPECT_TRUE(game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 5));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
