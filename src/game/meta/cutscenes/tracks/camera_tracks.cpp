@@ -13,15 +13,20 @@ namespace ZarnExtension {
 
 class CameraFollowMixerBehaviour final : public CutsceneMixer<CameraFollowBehaviour> {
     void Begin(CameraFollowBehaviour& clip, Playable& input) override {
+        // A clip that names nobody and has no object of its own is passed over, and another clip's follow goes on.
+        clip.namesATarget = !clip.followSceneObject.empty() || clip.followPrefabObject.Resolve(*input.Director());
+        if (!clip.namesATarget) {
+            return;
+        }
         _camera = CutsceneStage::CurrentCamera();
-        _followObject = clip.FindTarget(*input.Director());
-        if (_camera && _followObject && clip.fov > 0) {
+        if (_camera && clip.fov > 0) {
             _camera->Camera()->orthographicSize = CutsceneStage::Cameras()->FittedSize(clip.fov);
         }
+        _followObject = clip.FindTarget(*input.Director());
     }
 
     void Continue(CameraFollowBehaviour& clip, Playable&, float) override {
-        if (_camera && _followObject) {
+        if (clip.namesATarget && _camera && _followObject) {
             _camera->GetTransform()->SetPosition(
                 CutsceneStage::CameraPositionFor(_followObject->Position() + clip.offset));
         }

@@ -20,6 +20,8 @@ public:
     Velder::Vector3 offset;
     /// The camera's size; 0 leaves it.
     float fov = 0;
+    /// Set when the clip begins: it names an actor, whether or not the actor is there, or has an object of its own.
+    bool namesATarget = false;
 };
 
 class CameraFollowClip final : public Velder::ClipAsset<CameraFollowBehaviour, Velder::ClipCaps::Blending> {};
