@@ -1,8 +1,12 @@
 #include "game/meta/model/parsing/player_parser.h"
 
 #include "framework/data/json/json_attr_parser.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/economy/currencies/coins_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/lives/lives_model.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
+#include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/model/config_model.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +72,20 @@ TEST_F(PlayerParserTest, ALaterLoadRefillsThePoolThatOthersHold) {
     EXPECT_EQ(player->Resources, held);
     EXPECT_EQ(held->Get("c"), 99);
     EXPECT_EQ(modified, 1);
+}
+
+TEST_F(PlayerParserTest, FeatureModelsAreRefilledInPlaceAndTheViewsReadTheParsedPool) {
+    const Ref<IslandsCoreModel> islands = player->CoreIslands;
+    const Ref<BuildingsCoreModel> buildings = player->Buildings;
+    const Ref<DragonsModel> dragons = player->Dragons;
+    Parse(R"({"core_islands": [1]})");
+    // What the device's copy of the coins says is not read: the pool holds the player's coins.
+    Parse(R"({"resources": {"c": 5, "l": 3}, "coins": {"c": 900, "amount": 900}, "core_islands": [1, 2]})");
+    EXPECT_EQ(player->CoreIslands, islands);
+    EXPECT_EQ(islands->UnlockedIslands, (std::vector<int>{1, 2}));
+    EXPECT_EQ(player->Buildings, buildings);
+    EXPECT_EQ(player->Dragons, dragons);
+    EXPECT_EQ(player->Coins->CoinsAmount(), 5);
+    EXPECT_EQ(player->Lives->LivesAmount(), 3);
+    EXPECT_EQ(player->Resources->Get("c"), 5);
 }
