@@ -5,6 +5,9 @@
 #include "game/meta/economy/currencies/food_model.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/lives/lives_model.h"
+#include "game/meta/model/config_model.h"
+#include "game/meta/tutorials/model/tutorial_model.h"
+#include "game/meta/tutorials/model/tutorials_trigger_type_model.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +52,22 @@ TEST(PlayerModelTest, WinsAndLossesCountInStreaks) {
         // A loss keeps counting the attempts at the same level; a win starts again.
         EXPECT_EQ(player.LevelAttempts, test.won ? 1 : 3);
     }
+}
+
+TEST(PlayerModelTest, CompletingAllTutorialsMarksEachConfiguredOneOnceInTheTablesOrder) {
+    const auto trigger = [](const std::string& name, int id) {
+        return Make<TutorialTriggerTypeModel>(name, id, 0, 0, 0, "", 0, true, false);
+    };
+    const auto config = Make<ConfigModel>();
+    config->TutorialConfig =
+        Make<TutorialsTriggerTypeModel>(TutorialsTriggerTypeModel::Table{{"boosters", trigger("boosters", 21)},
+                                                                         {"first", trigger("first", 1)},
+                                                                         {"again", trigger("again", 21)},
+                                                                         {"event", trigger("event", 1001)}});
+    const auto player = Make<PlayerModel>();
+    player->CompleteAllTutorials(config);
+    ASSERT_EQ(player->Tutorials->Count(), 2);
+    EXPECT_EQ(player->Tutorials->GetTutorialIdByIndex(0), 21);
+    EXPECT_EQ(player->Tutorials->GetTutorialIdByIndex(1), 1);
+    EXPECT_FALSE(player->Tutorials->IsTutorialCompleted(1001));
 }
