@@ -137,12 +137,17 @@ TEST(TimeTextTest, RoundingALocalizedDurationCarriesIntoTheLargerUnits) {
 }
 
 TEST(FormattersTest, LargeAmountsAreShortened) {
-    for (const auto& [amount, text] : std::vector<std::pair<int, std::string>>{{-20000, "-20000"},
-                                                                               {10000, "10000"},
-                                                                               {10001, "10.00K"},
-                                                                               {12345, "12.35K"},
-                                                                               {10'000'000, "10000.00K"},
-                                                                               {25'000'000, "25.00M"}}) {
+    // The nearest float to 10.025 lies just under it, yet the half still rounds up.
+    for (const auto& [amount, text] :
+         std::vector<std::pair<std::int64_t, std::string>>{{-20000, "-20000"},
+                                                           {10000, "10000"},
+                                                           {10001, "10.00K"},
+                                                           {10025, "10.03K"},
+                                                           {12345, "12.35K"},
+                                                           {10'000'000, "10000.00K"},
+                                                           {25'000'000, "25.00M"},
+                                                           {999'999'999, "1000.00M"},
+                                                           {INT64_MAX, "9223372036854.78M"}}) {
         EXPECT_EQ(Formatters::ResourceAmount(amount), text);
     }
 }

@@ -1,17 +1,15 @@
 #include "framework/core/text/formatters.h"
 
-#include <fmt/core.h>
+#include "engine/core/text/format.h"
 
 namespace Tessaro::Utils::Formatters {
 namespace {
 
-constexpr std::int64_t oneKMinimumValue = 10'000;
-constexpr std::int64_t oneMMinimumValue = 10'000'000;
-
-/// Counts in whole hundredths of the unit: a binary fraction would round some halves down.
-std::string InUnits(std::uint64_t amount, std::uint64_t unit, char suffix) {
+/// Rounds in whole hundredths of the unit: a binary fraction would round some halves down. The hundredths then stand
+/// as near to a double as the picture's two decimals can tell.
+std::string InUnits(std::uint64_t amount, std::uint64_t unit, const char* format) {
     const std::uint64_t hundredths = (amount + unit / 200) / (unit / 100);
-    return fmt::format("{}.{:02}{}", hundredths / 100, hundredths % 100, suffix);
+    return Velder::Format(format, static_cast<double>(hundredths) / 100);
 }
 
 } // namespace
@@ -20,7 +18,8 @@ std::string ResourceAmount(std::int64_t amount) {
     if (amount <= oneKMinimumValue) {
         return std::to_string(amount);
     }
-    return amount <= oneMMinimumValue ? InUnits(amount, 1000, 'K') : InUnits(amount, 1'000'000, 'M');
+    return amount <= oneMMinimumValue ? InUnits(amount, 1000, oneKFormatStr)
+                                      : InUnits(amount, 1'000'000, oneMillionFormatStr);
 }
 
 } // namespace Tessaro::Utils::Formatters
