@@ -1,0 +1,100 @@
+#include "../rules_fixture.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/project.h"
+
+using namespace Velder;
+
+namespace {
+
+/// No line stands; swapping (2, 1) with (2, 2) makes a red line on the second row, and a line piece stands at (3, 1).
+const std::vector<std::string> oneMoveAndALinePiece{
+    "GBYR",
+    "BYRG",
+    "RRGL",
+    "YGBY",
+};
+
+/// Presses and releases on cells as the board's input would hand them to the rule, one frame each.
+class SwapRuleInputTest : public Testing::RulesTest {
+protected:
+    static Vector2 PointOf(const Ref<Slot>& slot) {
+        const Vector3 centre = slot->GetTransform()->Position();
+        return {centre.x, centre.y};
+    }
+
+    void Tap(const Ref<Slot>& slot) const {
+        Rule()->ClickControl(false, false, true, true, false, PointOf(slot));
+        Rule()->ClickControl(true, false, false, false, false, PointOf(slot));
+    }
+
+    int MovesLeft() const { return SessionInfo::current->GetMovesCount(); }
+
+    [[nodiscard]] bool RunUntilTheSwapEnds() {
+        return RunUntil([&] { return !At(2, 1)->swapping; }, 5) && RunUntilMode(PlayingMode::Wait);
+    }
+};
+
+TEST_F(SwapRuleInputTest, AClickSelectsACellAClickElsewhereMovesTheSelectionAndAClickOnANeighbourSwaps) {
+    StartLevel(LevelDocument(oneMoveAndALinePiece, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    Tap(At(2, 1));
+    EXPECT_EQ(Rule()->slotSelected, At(2, 1));
+    Tap(At(0, 3));
+    EXPECT_EQ(Rule()->slotSelected, At(0, 3)) << "a cell that is no neighbour takes the selection";
+    Tap(At(2, 1));
+    EXPECT_EQ(Rule()->slotSelected, At(2, 1));
+
+    Tap(At(2, 2));
+    EXPECT_TRUE(At(2, 1)->swapping);
+    EXPECT_TRUE(At(2, 2)->swapping);
+    EXPECT_FALSE(Rule()->slotSelected);
+    ASSERT_TRUE(RunUntilTheSwapEnds());
+    EXPECT_EQ(MovesLeft(), 9);
+}
+
+TEST_F(SwapRuleInputTest, ASecondClickOrADoubleClickOnASpecialPieceFiresIt) {
+    StartLevel(LevelDocument(oneMoveAndALinePiece, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    int fired = 0;
+    Project::onSwapSuccess.Add(&listener, [&fired] { ++fired; });
+
+    Tap(At(3, 1));
+    EXPECT_EQ(Rule()->slotSelected, At(3, 1));
+    EXPECT_EQ(MovesLeft(), 10);
+    Tap(At(3, 1));
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(Rule()->slotSelected);
+    EXPECT_EQ(MovesLeft(), 9);
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    // A plain chip does not go off, however it is clicked.
+    Rule()->ClickControl(true, true, false, false, false, PointOf(At(0, 0)));
+    RunFrames(1);
+    EXPECT_EQ(MovesLeft(), 9);
+}
+
+TEST_F(SwapRuleInputTest, OutsideTheWaitForAMoveTheLastMoveTakesNoInputAndAReactionTakesClicksButNoSwap) {
+    StartLevel(LevelDocument(oneMoveAndALinePiece, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    Rule()->mode = PlayingMode::Reaction;
+    Tap(At(2, 1));
+    EXPECT_EQ(Rule()->slotSelected, At(2, 1)) << "a click is taken";
+    Tap(At(2, 2));
+    EXPECT_FALSE(At(2, 1)->swapping) << "but a reaction swaps nothing";
+    Rule()->UnselectCurrentSlot();
+
+    SessionInfo::current->design->movesCount = 1;
+    Rule()->mode = PlayingMode::Matching;
+    Tap(At(2, 1));
+    EXPECT_FALSE(Rule()->slotSelected) << "the last move waits for the board to settle";
+
+    Rule()->mode = PlayingMode::Wait;
+    Tap(At(2, 1));
+    Tap(At(2, 2));
+    EXPECT_TRUE(At(2, 1)->swapping);
+    ASSERT_TRUE(RunUntil([&] { return !At(2, 1)->swapping; }, 5));
+}
+
+} // namespace
