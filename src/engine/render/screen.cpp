@@ -10,6 +10,7 @@ struct State {
     int height = 720;
     float dpi = 96;
     bool fullScreen = false;
+    SleepTimeout sleepTimeout = SleepTimeout::NeverSleep;
 } state;
 
 } // namespace
@@ -50,6 +51,14 @@ void SetResolution(int width, int height, bool fullScreen) {
 
 void SetDpi(float dpi) {
     state.dpi = dpi;
+}
+
+SleepTimeout GetSleepTimeout() {
+    return state.sleepTimeout;
+}
+
+void SetSleepTimeout(SleepTimeout timeout) {
+    state.sleepTimeout = timeout;
 }
 
 } // namespace Velder::Screen

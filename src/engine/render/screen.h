@@ -18,4 +18,10 @@ bool IsFullScreen();
 void SetResolution(int width, int height, bool fullScreen = false);
 void SetDpi(float dpi);
 
+/// Whether the display may dim and sleep while nobody touches the game: never, or as the device is set up to.
+enum class SleepTimeout { NeverSleep, SystemSetting };
+SleepTimeout GetSleepTimeout();
+/// A window follows with its next frame.
+void SetSleepTimeout(SleepTimeout timeout);
+
 } // namespace Velder::Screen

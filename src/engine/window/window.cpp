@@ -104,6 +104,7 @@ void Window::RunFrame() {
     _lastFrameStart = start;
 
     FollowRequestedResolution();
+    FollowSleepTimeout();
     PollEvents();
     FrameLoop::RunFrame(static_cast<float>(step));
     std::this_thread::sleep_for(std::chrono::duration<double>(start + ShortestFrame() - Seconds()));
@@ -162,6 +163,19 @@ void Window::OnWindowEvent(const SDL_WindowEvent& event) {
         break;
     default:
         break;
+    }
+}
+
+void Window::FollowSleepTimeout() {
+    const bool maySleep = Screen::GetSleepTimeout() == Screen::SleepTimeout::SystemSetting;
+    if (_screenMaySleep == maySleep) {
+        return;
+    }
+    _screenMaySleep = maySleep;
+    if (maySleep) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
     }
 }
 

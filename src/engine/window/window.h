@@ -39,6 +39,7 @@ private:
     void PollEvents();
     void OnWindowEvent(const SDL_WindowEvent& event);
     void FollowRequestedResolution();
+    void FollowSleepTimeout();
     void AdoptSize();
     void Present();
     double ShortestFrame() const;
@@ -49,6 +50,8 @@ private:
     Vector2 _screenSize;
     bool _fullScreen = false;
     std::optional<int> _vSyncCount;
+    /// Whether the desktop may dim the display and start its screen saver, as last told.
+    std::optional<bool> _screenMaySleep;
     std::optional<double> _lastFrameStart;
     /// Whether the window shows a whole picture, which a held frame leaves there.
     bool _shownAtThisSize = false;

@@ -75,6 +75,19 @@ TEST_F(WindowTest, ItDrawsEachFrameAndPassesOnClicksKeysAndClosing) {
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
+TEST_F(WindowTest, TheDesktopMayDimTheDisplayOnlyWhenTheGameLeavesItToTheSystem) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    window.RunFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Screen::SetSleepTimeout(Screen::SleepTimeout::SystemSetting);
+    window.RunFrame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Screen::SetSleepTimeout(Screen::SleepTimeout::NeverSleep);
+    window.RunFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(WindowTest, AHeldFrameLeavesThePictureShownAndOnlyThreeInARowAreHeld) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Window window("Test", 640, 360);

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/colliders/physics.h"
+#include "engine/render/screen.h"
 #include "engine/ui/events/event_system.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/rules/level_rule.h"
@@ -19,6 +20,8 @@ void ControlAssistant::Describe(TypeBuilder<ControlAssistant>& type) {
 }
 
 void ControlAssistant::Awake() {
+    // While a level runs, the display dims and sleeps as the player has set the device up to.
+    Screen::SetSleepTimeout(Screen::SleepTimeout::SystemSetting);
     isMobilePlatform = Application::Settings().isMobilePlatform;
     const auto pointOf = [this](Vector2 screen) {
         if (!controlCamera) {
