@@ -65,6 +65,10 @@ bool Open() {
     return false;
 }
 
+bool IsOpen() {
+    return isOpen;
+}
+
 void Close() {
     if (std::exchange(isOpen, false)) {
         Application::PauseChanged().Remove(&OnApplicationPaused);

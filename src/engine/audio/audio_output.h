@@ -12,6 +12,7 @@ namespace Velder::AudioOutput {
 /// Says whether a device was found; having none is not an error.
 bool Open();
 void Close();
+bool IsOpen();
 
 /// For `Voice`. A channel is the caller's until it is released; each of these does nothing with `NoChannel`.
 inline constexpr int NoChannel = -1;

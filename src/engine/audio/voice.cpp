@@ -63,6 +63,10 @@ Event<const Ref<Voice>&>& Voice::Started() {
     return started;
 }
 
+bool Voice::IsHeardOrScheduled() const {
+    return !_stopped && (_time < 0 || _channel != AudioOutput::NoChannel || !AudioOutput::IsOpen());
+}
+
 void Voice::SetVolume(float volume) {
     _settings.volume = volume;
     UpdateChannel();

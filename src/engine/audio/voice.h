@@ -25,6 +25,9 @@ public:
     const Ref<AudioClip>& Clip() const { return _clip; }
     /// Also while it waits or is paused.
     bool IsPlaying() const { return !_stopped; }
+    /// Whether it sounds, or waits for its delay: false once it has stopped, and for a voice that found every channel
+    /// of the device taken, which runs its time in silence. Without a device every voice runs in silence, and counts.
+    bool IsHeardOrScheduled() const;
     float Volume() const { return _settings.volume; }
     void SetVolume(float volume);
     void SetPan(float pan);

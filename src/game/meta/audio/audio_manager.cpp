@@ -28,12 +28,16 @@ Ref<Voice> AudioManager::PlaySound(const std::string& name) {
     if (!player || !player->IsSoundEffectsActive) {
         return nullptr;
     }
-    // A voice that could neither start nor wait its turn gets one more try.
+    // A sound that is neither heard nor waiting, as when every channel is taken, gets one more try; the silent
+    // first voice is stopped so that it does not count as one of the sound's instances.
     const Ref<Voice> first = NamedSounds::Play(name, 1, 0);
-    if (!first || !first->IsPlaying()) {
-        return NamedSounds::Play(name, 1, 0);
+    if (first && first->IsHeardOrScheduled()) {
+        return first;
     }
-    return first;
+    if (first) {
+        first->Stop();
+    }
+    return NamedSounds::Play(name, 1, 0);
 }
 
 void AudioManager::StopSound(const std::string& name) {

@@ -1,9 +1,17 @@
+#include "../hub/hub_fixture.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/manager/playlist_controller.h"
+#include "engine/audio/voice.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/events/event_data.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/widgets/zarn_button.h"
 #include "support/engine_test.h"
+
+#include <cstdlib>
+#include <vector>
 
 using namespace Velder;
 
@@ -41,6 +49,54 @@ TEST(AudioManagerTest, WithoutAPlayerNothingSoundsAndTheMusicStaysAsItIs) {
     EXPECT_FALSE(audio.PlaySound("btn_main"));
     audio.UpdateMusicVolume();
     EXPECT_FALSE(PlaylistController::AreAllMuted());
+}
+
+/// The game's sound service over a device that writes what it hears to a file.
+class AudioManagerWithADeviceTest : public Testing::PlayerManagerTest {
+protected:
+    AudioManagerWithADeviceTest() {
+        Voice::Started().Add(&_listener, [this](const Ref<Voice>& voice) { started.push_back(voice); });
+    }
+    ~AudioManagerWithADeviceTest() override { AudioOutput::Close(); }
+
+    std::vector<Ref<Voice>> started;
+
+private:
+    Object _listener;
+};
+
+// A sound that finds every channel of the device taken is neither heard nor waiting: it is asked for once more, and
+// the silent first voice stops. One that sounds, or a machine without a device, on which every sound runs in silence,
+// is asked for once.
+TEST_F(AudioManagerWithADeviceTest, ASoundThatFindsNoFreeChannelIsAskedForOnceMoreAndOneThatIsHeardIsNot) {
+    const Ref<PlayerManager> hub = Hub(R"({"level": 1, "sound_active": true})");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (DataDirectory() + "/device.raw").c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    const Ref<Voice> heard = hub->AudioManager->PlaySound("btn_main");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(heard->IsHeardOrScheduled());
+    heard->Stop();
+
+    std::vector<Ref<Voice>> taking;
+    for (Ref<Voice> voice; !voice || voice->IsHeardOrScheduled();) {
+        voice = Voice::Start(Resources::Load<AudioClip>("Sounds/win"), {.loop = true});
+        taking.push_back(voice);
+    }
+    started.clear();
+    const Ref<Voice> retried = hub->AudioManager->PlaySound("btn_main");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(retried, started.back());
+    EXPECT_FALSE(started.front()->IsPlaying());
+    for (const Ref<Voice>& voice : taking) {
+        voice->Stop();
+    }
+
+    AudioOutput::Close();
+    started.clear();
+    const Ref<Voice> silent = hub->AudioManager->PlaySound("btn_main");
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_TRUE(silent->IsHeardOrScheduled());
 }
 
 } // namespace
