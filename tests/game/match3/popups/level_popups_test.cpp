@@ -345,7 +345,7 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     const Ref<PopupBuyMoreMoves> plain = open(nullptr);
     EXPECT_EQ(textOf(plain, "Frame/Content/Offer/Moves/Count"), "+5");
     EXPECT_EQ(find(plain, "Frame/Content/Goals")->ChildCount(), 0);
-    EXPECT_FALSE(find(plain, "Frame/Content/Offer/Plus")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(find(plain, "Frame/Content/Offer/Moves/Plus")->Entity()->IsActiveSelf());
     EXPECT_EQ(find(plain, "Frame/Content/Offer/Pieces")->ChildCount(), 0);
     plain->OnBuyMoreMovements();
     RunFrames(2);
@@ -359,8 +359,8 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     ASSERT_TRUE(third);
     ASSERT_EQ(third->ExtraMovesSpecialPiece.size(), 2u);
     const Ref<PopupBuyMoreMoves> popup = open(third);
-    EXPECT_TRUE(find(popup, "Frame/Content/Offer/Plus")->Entity()->IsActiveSelf());
-    EXPECT_EQ(find(popup, "Frame/Content/Offer/Moves")->LocalPosition().x, -115) << "beside the plus";
+    EXPECT_TRUE(find(popup, "Frame/Content/Offer/Moves/Plus")->Entity()->IsActiveSelf());
+    EXPECT_EQ(find(popup, "Frame/Content/Offer/Moves")->LocalPosition().x, -154) << "the second offset, for two pieces";
     const Ref<Transform> pieces = find(popup, "Frame/Content/Offer/Pieces");
     ASSERT_EQ(pieces->ChildCount(), 2);
     // Pieces that come with moves are sold nowhere else: each shows the picture of its resource.
@@ -379,6 +379,53 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     ASSERT_TRUE(stack->Top());
     EXPECT_TRUE(stack->Top()->Controller.Is<PopupLevelStart>()) << "and offers it again";
     CloseAll(stack);
+}
+
+// An offer of one, two or three pieces stands whole in the frame and centred in it: the moves, the plus beside them,
+// then the pieces, none over another. Three pieces had reached past the frame's right edge.
+TEST_F(PopupsWithAHubTest, AnOfferOfOneToThreePiecesStandsCentredInTheFrame) {
+    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 500, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const auto area = [](const Ref<Transform>& part) {
+        Vector2 min{1e9f, 1e9f};
+        Vector2 max{-1e9f, -1e9f};
+        for (const Vector3& corner : part.As<RectTransform>()->WorldCorners()) {
+            min = Vector2::Min(min, corner.XY());
+            max = Vector2::Max(max, corner.XY());
+        }
+        return Rect::MinMax(min, max);
+    };
+    using Type = BoostersManager::BoosterType;
+    const Type kinds[] = {Type::BOMB, Type::AIRPLANE, Type::ROCKET};
+    for (int count = 1; count <= 3; ++count) {
+        const Ref<ExtraMoveItem> offer = Make<ExtraMoveItem>();
+        offer->Moves = 5;
+        offer->Price = 100;
+        for (int piece = 0; piece < count; ++piece) {
+            offer->ExtraMovesSpecialPiece.Set(kinds[piece], 1);
+        }
+        const Ref<PopupBuyMoreMoves> popup = Match3PopupUtils::CreatePopupBuyMoreMoves(stack);
+        popup->Init(stack, hub, nullptr, {}, 15, offer);
+        RunFrames(2);
+        const Ref<Transform> offerRow = popup->GetTransform()->Find("Frame/Content/Offer");
+        std::vector<Rect> row = {area(offerRow->Find("Moves")), area(offerRow->Find("Moves/Plus"))};
+        ASSERT_TRUE(offerRow->Find("Moves/Plus")->Entity()->IsActiveSelf()) << count;
+        const Ref<Transform> pieces = offerRow->Find("Pieces");
+        ASSERT_EQ(pieces->ChildCount(), count);
+        for (int piece = 0; piece < count; ++piece) {
+            row.push_back(area(pieces->Child(piece)));
+        }
+        const Rect frame = area(popup->GetTransform()->Find("Frame"));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(frame.Intersection(row[i]), row[i]) << count << " pieces, part " << i;
+            if (i > 0) {
+                EXPECT_LE(row[i - 1].XMax(), row[i].x + 0.01f) << count << " pieces, part " << i;
+            }
+        }
+        EXPECT_NEAR((row.front().x + row.back().XMax()) / 2, frame.Center().x, 0.01f * frame.width) << count;
+        CloseAll(stack);
+    }
 }
 
 TEST_F(PopupsWithAHubTest, TheGoalsScreenShowsTheGoalsOfTheLevelAfterThePlayersLast) {
