@@ -212,6 +212,53 @@ TEST_F(Events, TheFrontCastStopsAtTheFirstDepthThatHitsSomethingAndAgreesWithThe
     EXPECT_EQ(askedBy([&] { return Names(events->RaycastAll({720, 360})); }), "Rock Sky 1");
 }
 
+TEST_F(Events, TheFrontCastFollowsEveryChangeOfTheRaycastersDepths) {
+    const auto eye = [&](const std::string& name, float depth) {
+        const Ref<VelderEntity> entity = Spawn("Camera: { depth: " + std::to_string(depth) + " }");
+        entity->SetName(name);
+        entity->AddComponent<Everywhere>();
+        return entity;
+    };
+    const Ref<VelderEntity> low = eye("Low", 0);
+    const Ref<VelderEntity> high = eye("High", 1);
+    const Ref<EventSystem> events = EventSystem::Current();
+    // The whole cast asks every raycaster for its depth as it sorts: the front cast must agree with it.
+    const auto front = [&] {
+        const std::vector<RaycastResult> all = events->RaycastAll(Middle);
+        const std::vector<RaycastResult> results = events->RaycastFront(Middle);
+        const std::string first = results.empty() ? "" : results[0].entity->Name();
+        EXPECT_EQ(first, all.empty() ? "" : all[0].entity->Name());
+        return first;
+    };
+    EXPECT_EQ(front(), "High");
+    high->GetComponent<Camera>()->depth = -1;
+    EXPECT_EQ(front(), "Low");
+    low->GetComponent<Everywhere>()->SetEnabled(false);
+    EXPECT_EQ(front(), "High");
+    low->GetComponent<Everywhere>()->SetEnabled(true);
+    EXPECT_EQ(front(), "Low");
+
+    // An overlay stands in front of every camera, and a canvas seen through a camera at that camera's depth.
+    Show("\n  Box: { Image: {} }");
+    EXPECT_EQ(front(), "Box");
+    At<Canvas>("")->SetWorldCamera(high->GetComponent<Camera>());
+    EXPECT_EQ(front(), "Low");
+    high->GetComponent<Camera>()->depth = 2;
+    EXPECT_EQ(front(), "Box");
+    low->GetComponent<Camera>()->depth = 3;
+    EXPECT_EQ(front(), "Low");
+    At<Canvas>("")->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(front(), "Box");
+    At<Canvas>("")->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(front(), "Low");
+    // A camera that goes, and one that comes in front.
+    Destroy(low->GetComponent<Camera>());
+    RunFrames(1);
+    front();
+    const Ref<VelderEntity> near = eye("Near", 4);
+    EXPECT_EQ(front(), "Near");
+}
+
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {
     const Ref<Camera> camera = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}")->GetComponent<Camera>();
     Spawn("BoxCollider: { size: 4 }")->SetName("Rock");

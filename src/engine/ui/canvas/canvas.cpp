@@ -19,6 +19,9 @@ namespace {
 /// Keeps a canvas off its camera's clip planes, as a share of their distance.
 constexpr float ClipPlaneClearance = 0.001f;
 
+/// Counts the settings of canvases that decide through which camera they are picked.
+std::uint64_t cameraSettingsVersion = 0;
+
 std::vector<Weak<Canvas>>& EnabledCanvases() {
     static std::vector<Weak<Canvas>> canvases;
     return canvases;
@@ -106,6 +109,7 @@ RenderMode Canvas::GetRenderMode() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
+    ++cameraSettingsVersion;
     NoteSettingChanged();
     FitToScreen();
 }
@@ -116,8 +120,13 @@ Ref<Camera> Canvas::WorldCamera() const {
 
 void Canvas::SetWorldCamera(const Ref<Camera>& camera) {
     _camera = camera;
+    ++cameraSettingsVersion;
     NoteSettingChanged();
     FitToScreen();
+}
+
+std::uint64_t Canvas::CameraSettingsVersion() {
+    return cameraSettingsVersion;
 }
 
 Ref<Camera> Canvas::EventCamera() const {

@@ -30,6 +30,8 @@ public:
     void SetWorldCamera(const Ref<Camera>& camera);
     /// The camera through which it is picked: none for an overlay, the main one for a world canvas without its own.
     Ref<Camera> EventCamera() const;
+    /// Differs from an earlier reading once any canvas's render mode or camera has been set since.
+    static std::uint64_t CameraSettingsVersion();
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance);
     /// Screen pixels to one unit of the canvas; see `CanvasScaler`.

@@ -4,6 +4,9 @@
 #include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/sort_in_place.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/events/modules/base_input_module.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
@@ -48,12 +51,62 @@ void SortFrontFirst(std::vector<RaycastResult>& results) {
 
 using DepthAndRaycaster = std::pair<float, BaseRaycaster*>;
 
-/// The enabled raycasters, those of the greatest depth first and, among equals, in the order that they were enabled.
-void RaycastersFrontFirst(std::vector<DepthAndRaycaster>& raycasters) {
-    for (BaseRaycaster* raycaster : BaseRaycaster::Enabled()) {
-        raycasters.emplace_back(raycaster->Depth(), raycaster);
+/// The enabled raycasters in the order of their depths, and what those depths came from. A pointer is cast in every
+/// frame, often more than once, and asking each raycaster for its camera took a search through its entity's
+/// components and canvases at each cast: the order is kept until a raycaster is enabled or disabled, the hierarchy's
+/// structure changes, a canvas is given another camera or render mode, the main camera changes, or a camera that a
+/// raycaster sees through goes or takes another depth.
+class RaycasterOrder {
+public:
+    const std::vector<DepthAndRaycaster>& FrontFirst() {
+        if (!IsCurrent()) {
+            Sort();
+        }
+        return _sorted;
     }
-    StableSortInPlace(raycasters, std::greater(), &DepthAndRaycaster::first);
+
+private:
+    bool IsCurrent() const {
+        if (_raycasters != BaseRaycaster::EnabledVersion() || _structure != Transform::StructureVersion() ||
+            _canvases != Canvas::CameraSettingsVersion() || Ref<Camera>(_main) != Camera::Main()) {
+            return false;
+        }
+        return std::ranges::all_of(_cameras, [](const auto& seen) {
+            const Ref<Camera> camera = seen.first;
+            return camera && camera->depth == seen.second;
+        });
+    }
+
+    void Sort() {
+        _raycasters = BaseRaycaster::EnabledVersion();
+        _structure = Transform::StructureVersion();
+        _canvases = Canvas::CameraSettingsVersion();
+        _main = Camera::Main();
+        _sorted.clear();
+        _cameras.clear();
+        for (BaseRaycaster* raycaster : BaseRaycaster::Enabled()) {
+            _sorted.emplace_back(raycaster->Depth(), raycaster);
+            if (const Ref<Camera> camera = raycaster->EventCamera()) {
+                _cameras.emplace_back(camera, camera->depth);
+            }
+        }
+        StableSortInPlace(_sorted, std::greater(), &DepthAndRaycaster::first);
+    }
+
+    std::uint64_t _raycasters = 0;
+    std::uint64_t _structure = 0;
+    std::uint64_t _canvases = 0;
+    Weak<Camera> _main;
+    std::vector<DepthAndRaycaster> _sorted;
+    std::vector<std::pair<Weak<Camera>, float>> _cameras;
+};
+
+/// The enabled raycasters, those of the greatest depth first and, among equals, in the order that they were enabled.
+/// A copy, since a raycaster may enable or disable others while it casts.
+void RaycastersFrontFirst(std::vector<DepthAndRaycaster>& raycasters) {
+    static RaycasterOrder order;
+    const std::vector<DepthAndRaycaster>& sorted = order.FrontFirst();
+    raycasters.assign(sorted.begin(), sorted.end());
 }
 
 /// Casts the raycasters of one depth, from `group` on, and returns where the next depth begins.

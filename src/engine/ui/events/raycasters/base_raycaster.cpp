@@ -12,10 +12,16 @@ std::vector<BaseRaycaster*>& EnabledRaycasters() {
     return raycasters;
 }
 
+std::uint64_t enabledVersion = 0;
+
 } // namespace
 
 const std::vector<BaseRaycaster*>& BaseRaycaster::Enabled() {
     return EnabledRaycasters();
+}
+
+std::uint64_t BaseRaycaster::EnabledVersion() {
+    return enabledVersion;
 }
 
 float BaseRaycaster::Depth() const {
@@ -25,10 +31,12 @@ float BaseRaycaster::Depth() const {
 
 void BaseRaycaster::OnEnable() {
     EnabledRaycasters().push_back(this);
+    ++enabledVersion;
 }
 
 void BaseRaycaster::OnDisable() {
     std::erase(EnabledRaycasters(), this);
+    ++enabledVersion;
 }
 
 } // namespace Velder

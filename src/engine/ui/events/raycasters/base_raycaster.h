@@ -3,6 +3,7 @@
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Velder {
@@ -12,9 +13,14 @@ class BaseRaycaster : public VelderBehaviour {
 public:
     /// In the order they were enabled.
     static const std::vector<BaseRaycaster*>& Enabled();
+    /// Differs from an earlier reading once a raycaster has been enabled or disabled since.
+    static std::uint64_t EnabledVersion();
 
     /// Appends what it finds.
     virtual void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) = 0;
+    /// The event systems keep the raycasters in the order of their depths for as long as nothing that these two
+    /// answers may come from has changed: which raycasters are enabled, the hierarchy's structure, a canvas's
+    /// camera or render mode, the main camera, and the depth of the camera found.
     virtual Ref<Camera> EventCamera() const = 0;
 
     /// Results of a higher depth come first: that of the camera, and the lowest of all without one.

@@ -113,7 +113,13 @@ std::optional<int> GraphicRaycaster::CanvasDrawIndex() const {
 }
 
 Ref<Canvas> GraphicRaycaster::RootCanvas() const {
-    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    // Asked at every cast and for every depth: the canvas beside it is looked for again only once the hierarchy's
+    // structure has changed.
+    if (!_canvasStructure || *_canvasStructure != Transform::StructureVersion()) {
+        _canvas = GetComponent<Canvas>();
+        _canvasStructure = Transform::StructureVersion();
+    }
+    const Ref<Canvas> canvas = _canvas;
     return canvas ? canvas->RootCanvas() : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/ui/events/raycasters/base_raycaster.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace Velder {
 
@@ -44,6 +46,9 @@ private:
     const std::vector<CanvasItem>& Items(const Canvas& root, const Transform& top);
     void Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& top, Answer& answer);
 
+    /// The canvas beside it, as of the hierarchy's structure then.
+    mutable Weak<Canvas> _canvas;
+    mutable std::optional<std::uint64_t> _canvasStructure;
     std::vector<CanvasItem> _items;
     const Canvas* _itemsRoot = nullptr;
     Transform::Moment _itemsMoment = 0;
