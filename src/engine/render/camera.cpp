@@ -14,6 +14,7 @@ namespace Velder {
 namespace {
 
 std::vector<Weak<Camera>> enabledCameras;
+std::uint64_t enabledVersion = 0;
 
 } // namespace
 
@@ -36,10 +37,16 @@ Camera::~Camera() = default;
 
 void Camera::OnEnable() {
     enabledCameras.emplace_back(this);
+    ++enabledVersion;
 }
 
 void Camera::OnDisable() {
     std::erase(enabledCameras, Weak<Camera>(this));
+    ++enabledVersion;
+}
+
+std::uint64_t Camera::EnabledVersion() {
+    return enabledVersion;
 }
 
 Ref<Camera> Camera::Main() {

@@ -31,6 +31,8 @@ public:
     static std::vector<Ref<Camera>> All();
     /// The same into a given vector, which keeps its room.
     static void All(std::vector<Ref<Camera>>& cameras);
+    /// Differs from an earlier reading once a camera has been enabled or disabled since.
+    static std::uint64_t EnabledVersion();
 
     Camera();
     ~Camera() override;

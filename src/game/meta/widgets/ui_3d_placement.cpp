@@ -8,6 +8,10 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/layers/ui_3d_camera.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace Velder;
 
 void UI3DPlacement::Describe(TypeBuilder<UI3DPlacement>& type) {}
@@ -35,13 +39,45 @@ float DepthBefore(const Ref<Camera>& camera, Vector3 point) {
 } // namespace
 
 Ref<Camera> UI3DPlacement::DrawingCamera(int layer) {
+    // Asked by every piece of 3D content after every frame's updates: a search through all the loaded scenes is made
+    // again only once a camera has been enabled or disabled, or the one found has stopped drawing the layer; while
+    // none is found, also once the hierarchy's structure has changed, as when a camera is given its marker.
+    struct Found {
+        int layer = 0;
+        Weak<Camera> camera;
+        std::uint64_t cameras = 0;
+        std::uint64_t structure = 0;
+    };
+    static std::vector<Found> found;
+    const auto isCurrent = [&](const Found& known) {
+        if (known.cameras != Camera::EnabledVersion()) {
+            return false;
+        }
+        if (!known.camera) {
+            return known.structure == Transform::StructureVersion();
+        }
+        const Ref<Camera> camera = known.camera;
+        return camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer) &&
+               camera->GetComponent<UI3DCamera>();
+    };
+    const auto known = std::ranges::find(found, layer, &Found::layer);
+    if (known != found.end() && isCurrent(*known)) {
+        return Ref<Camera>(known->camera);
+    }
+    Found now{.layer = layer, .cameras = Camera::EnabledVersion(), .structure = Transform::StructureVersion()};
     for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
         const Ref<Camera> camera = marker->GetComponent<Camera>();
         if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer)) {
-            return camera;
+            now.camera = camera;
+            break;
         }
     }
-    return nullptr;
+    if (known != found.end()) {
+        *known = now;
+    } else {
+        found.push_back(now);
+    }
+    return Ref<Camera>(now.camera);
 }
 
 void UI3DPlacement::Awake() {

@@ -9,6 +9,7 @@
 #include "game/meta/widgets/progress_bar.h"
 #include "game/meta/widgets/render_texture_utils.h"
 #include "game/meta/widgets/spinner.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 #include "game/meta/widgets/ui_3d_point_of_view.h"
 #include "support/engine_test.h"
 
@@ -146,6 +147,48 @@ children:
     RunFrames(1);
     EXPECT_EQ(drawer->GetTransform()->Position(), Vector3::Zero);
     EXPECT_EQ(drawer->GetTransform()->Rotation(), Quaternion::Identity);
+}
+
+TEST_F(SharedWidgetsTest, ViewContentFindsTheCameraThatDrawsItAgainOnceThatCameraIsDestroyedOrReplaced) {
+    const Ref<VelderEntity> content = Spawn(R"(
+layer: GUILevel2
+UI3DPointOfView: { _pointOfView: Eye }
+children:
+  Eye: { position: [0, -0.5, 2.5] }
+)");
+    const int layer = content->Layer();
+    const auto drawing = [&] { return UI3DPlacement::DrawingCamera(layer); };
+    EXPECT_FALSE(drawing());
+
+    const Ref<VelderEntity> first = Spawn("Camera: { cullingMask: [GUILevel2] }\nUI3DCamera: {}");
+    RunFrames(1);
+    EXPECT_EQ(drawing(), first->GetComponent<Camera>());
+    EXPECT_EQ(first->GetTransform()->Position(), Vector3(0, -0.5f, 2.5f));
+
+    Destroy(first);
+    RunFrames(1);
+    EXPECT_FALSE(drawing());
+    const Ref<VelderEntity> second = Spawn("Camera: { cullingMask: [GUILevel2] }\nUI3DCamera: {}");
+    RunFrames(1);
+    EXPECT_EQ(drawing(), second->GetComponent<Camera>());
+    EXPECT_EQ(second->GetTransform()->Position(), Vector3(0, -0.5f, 2.5f));
+
+    // Switched off for another that draws the same layer, then made to draw another layer while switched on.
+    const Ref<VelderEntity> third = Spawn("Camera: { cullingMask: [GUILevel2] }\nUI3DCamera: {}");
+    second->SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(drawing(), third->GetComponent<Camera>());
+    second->SetActive(true);
+    third->GetComponent<Camera>()->cullingMask = LayerMask(0);
+    EXPECT_EQ(drawing(), second->GetComponent<Camera>());
+
+    // A camera given its marker only once it is switched on.
+    second->GetComponent<Camera>()->cullingMask = LayerMask(0);
+    EXPECT_FALSE(drawing());
+    const Ref<VelderEntity> unmarked = Spawn("Camera: { cullingMask: [GUILevel2] }");
+    EXPECT_FALSE(drawing());
+    unmarked->AddComponent<UI3DCamera>();
+    EXPECT_EQ(drawing(), unmarked->GetComponent<Camera>());
 }
 
 } // namespace
