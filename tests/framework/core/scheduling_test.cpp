@@ -194,6 +194,40 @@ TEST_F(SchedulingTest, ALevelOfRoutinesBeginsTheFrameAfterTheOneAboveHasEnded) {
     EXPECT_THROW(PriorityCoroutineAction().Run(), InvalidOperationException);
 }
 
+// A plain action calls a default handler as often as it was added; a routine action keeps it once and starts its
+// routine after those of the level.
+TEST_F(SchedulingTest, DefaultHandlersRunAtEachLevelWithItsPriorityAndACopyHasNone) {
+    PriorityAction action;
+    action.Add(2, Logs('a'));
+    const Callback<int> noted(&scheduler, [this](int priority) { log += std::to_string(priority); });
+    action.Add(noted);
+    action.Add(noted);
+    action.Run();
+    EXPECT_EQ(std::exchange(log, {}), "22a");
+    action.Remove(noted);
+    action.Run();
+    EXPECT_EQ(std::exchange(log, {}), "2a");
+
+    PriorityCoroutineAction routines(Make<UpdateCoroutineRunner>(&scheduler));
+    routines.Add(5, {&scheduler, [this] { return Count(&log, 'x', 0); }});
+    routines.Add(1, {&scheduler, [this] { return Count(&log, 'y', 0); }});
+    const PriorityCoroutineAction copy = routines;
+    const PriorityCoroutineAction::DefaultHandler level(
+        &scheduler, [this](int priority) { return Count(&log, static_cast<char>('0' + priority), 0); });
+    routines.Add(level);
+    routines.Add(level);
+    routines.Run();
+    // The routines of a level are stepped from the last started to the first.
+    EXPECT_EQ(Frame(), "5x");
+    EXPECT_EQ(Frame(), "1y");
+    copy.Run();
+    EXPECT_EQ(Frame(), "x");
+    EXPECT_EQ(Frame(), "y");
+    routines.Remove(level);
+    routines.Run();
+    EXPECT_EQ(Frame(), "x");
+}
+
 TEST_F(SchedulingTest, AnActionStartedAgainRunsOnceAtItsNewIntervalUntilStopped) {
     const auto action = Every(Logs('x'));
     action->Start(2);
