@@ -1,5 +1,8 @@
 #include "../rules_fixture.h"
+#include "../shipped_board_fixture.h"
+#include "game/match3/chips/i_chip.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/bombs/node_bomb.h"
 #include "game/match3/session/project.h"
 
 using namespace Velder;
@@ -95,6 +98,41 @@ TEST_F(SwapRuleInputTest, OutsideTheWaitForAMoveTheLastMoveTakesNoInputAndAReact
     Tap(At(2, 2));
     EXPECT_TRUE(At(2, 1)->swapping);
     ASSERT_TRUE(RunUntil([&] { return !At(2, 1)->swapping; }, 5));
+}
+
+/// The shipped swap rule and pieces, with a board whose top row has empty cells beside two special pieces.
+class SwapIntoAnEmptyCellTest : public Testing::ShippedBoardTest {
+protected:
+    static constexpr int kTop = 8;
+
+    SwapIntoAnEmptyCellTest() { rows[0] = "RGBC-YH-R"; }
+
+    std::vector<std::string> rows = {"RGBYRGBYR", "GBYRGBYRG", "BYRGBYRGB", "YRGBYRGBY", "RGBYRGBYR",
+                                     "GBYRGBYRG", "BYRGBYRGB", "YRGBYRGBY", "RGBYRGBYR"};
+};
+
+TEST_F(SwapIntoAnEmptyCellTest, APiecePairedWithAPlainChipStaysInTheEmptyCellAndAnyOtherNeedsAMatch) {
+    ASSERT_TRUE(Start(rows));
+    const Ref<IChip> colourBomb = At(3, kTop)->Chip();
+    ASSERT_TRUE(colourBomb.Is<NodeBomb>());
+    ASSERT_TRUE(Rule()->FindBombMix(colourBomb->Name(), "SimpleChip"));
+
+    // The colour bomb is paired with a plain chip: it moves in without a match, does not go off and costs no move.
+    Rule()->SwapByPlayer(At(3, kTop), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !At(3, kTop)->swapping; }, 2));
+    RunFrames(5);
+    EXPECT_EQ(At(4, kTop)->Chip(), colourBomb);
+    EXPECT_FALSE(At(3, kTop)->Chip());
+    EXPECT_EQ(SessionInfo::current->GetMovesCount(), 20);
+
+    // A rocket is paired with none: into an empty cell where it makes no line, it comes back.
+    const Ref<IChip> rocket = At(6, kTop)->Chip();
+    ASSERT_FALSE(Rule()->FindBombMix(rocket->Name(), "SimpleChip"));
+    Rule()->SwapByPlayer(At(6, kTop), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !At(6, kTop)->swapping; }, 2));
+    EXPECT_EQ(At(6, kTop)->Chip(), rocket);
+    EXPECT_FALSE(At(7, kTop)->Chip());
+    EXPECT_EQ(SessionInfo::current->GetMovesCount(), 20);
 }
 
 } // namespace
