@@ -46,6 +46,8 @@ public:
     Vector2 Size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
 
     virtual Picture ReadPixels();
+    /// The picture file that it is read from; empty for a picture made in memory. Any thread may read that file.
+    const std::string& File() const { return _file; }
     void SetPixels(Picture picture);
     /// Has the picture of a file read and readied for the device on a background thread, so that its first drawing
     /// finds it done. Nothing happens when it is already on the device, is not read from a file, or there is no

@@ -9,11 +9,13 @@
 #include "game/meta/map/buildings/picture_collider.h"
 
 #include "core_map_fixture.h"
+#include "support/scratch_directory.h"
 
 #include <fmt/core.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,57 @@ TEST_F(BuildingTapsTest, PicturesOfOneSheetReadItOnceAndEachTakesTapsWhereItIsDr
     EXPECT_FALSE(hits(clear, 10));
     EXPECT_FALSE(hits(solid, 3)) << "beside the picture";
     EXPECT_EQ(sheet->readings, 1);
+}
+
+// A building's picture from a file is read as the building is made, and what was read goes with the texture: the
+// same file loaded again after its texture was let go of, here drawn anew meanwhile, is read again, and a building
+// given a picture of another texture takes taps where that one is drawn.
+TEST_F(BuildingTapsTest, APictureFromAFileIsReadAsItsBuildingIsMadeAndNoneOutlivesItsTexture) {
+    const Testing::ScratchDirectory folder("picture-taps");
+    const std::string file = folder / "sheet.png";
+    const auto draw = [&](int solidFrom) {
+        Picture half(200, 100);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = solidFrom; x < solidFrom + 100; ++x) {
+                half.At(x, y) = {255, 255, 255, 255};
+            }
+        }
+        ASSERT_TRUE(half.SavePng(file));
+    };
+    const auto hitsLeft = [](const Ref<VelderEntity>& building) {
+        return building->GetComponent<PictureCollider>()->Raycast({{-0.5f, 0, -5}, Vector3::Forward}).has_value();
+    };
+    const auto place = [&](const Ref<Texture>& texture) {
+        const Ref<VelderEntity> building = Spawn("SpriteRenderer: {}");
+        building->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(texture, Rect{0, 0, 200, 100});
+        building->AddComponent<PictureCollider>();
+        return building;
+    };
+
+    draw(0);
+    auto texture = Make<CountedTexture>(file, 200, 100);
+    const Ref<VelderEntity> building = place(texture);
+    EXPECT_TRUE(hitsLeft(building));
+    EXPECT_EQ(texture->readings, 0) << "read from the file, not through the texture";
+
+    draw(100);
+    EXPECT_TRUE(hitsLeft(building)) << "the same texture keeps what it read";
+    Destroy(building);
+    RunFrames(1);
+    texture = Make<CountedTexture>(file, 200, 100);
+    EXPECT_FALSE(hitsLeft(place(texture)));
+
+    Picture solid(200, 100, {255, 255, 255, 255});
+    const Ref<VelderEntity> other = place(texture);
+    other->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(Make<Texture>(std::move(solid)), Rect{0, 0, 200, 100});
+    EXPECT_TRUE(hitsLeft(other));
+
+    // A file gone before it is read is the texture's to report, and its placeholder takes the taps.
+    std::filesystem::remove(file);
+    ExpectLoggedError("is missing or damaged");
+    const auto lost = Make<CountedTexture>(file, 200, 100);
+    EXPECT_TRUE(hitsLeft(place(lost)));
+    EXPECT_EQ(lost->readings, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/meta/map/buildings/picture_collider.h"
 
+#include "engine/core/background_work.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/picture/picture.h"
 #include "engine/render/geometry/box_corners.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,18 +100,64 @@ private:
     std::vector<std::pair<Weak<Of>, std::unique_ptr<Made>>> _made;
 };
 
-/// Read once for each texture, for all the sprites on it: a picture's pixels are otherwise kept only on the graphics
-/// device, and those of a file are decoded from it again at each reading, a sheet of many buildings' pictures taking
-/// tens of milliseconds.
-const Opacity& OpacityOf(const Ref<Texture>& texture) {
-    static Remembered<Texture, Opacity> read;
-    return read.For(texture, [&] { return Opacity(texture->ReadPixels()); });
+/// How solidly a texture's pixels are drawn, read once for all the sprites on it. A picture's pixels are otherwise
+/// kept only on the graphics device, and those of a file are decoded from it again at each reading, a sheet of many
+/// buildings' pictures taking tens of milliseconds: a file's are read in the background as soon as a collider that
+/// shows it is made, so that the first ray, often the pointer's as the map first shows, need not wait for them.
+class Opacities {
+public:
+    void ReadAhead(const Ref<Texture>& texture) {
+        Known& known = Of(texture);
+        if (known.read || known.reading || texture->File().empty()) {
+            return;
+        }
+        known.reading = BackgroundWork::Start<std::optional<Opacity>>([file = texture->File()] {
+            std::optional<Picture> picture = Picture::Load(file);
+            return picture ? std::optional<Opacity>(std::in_place, *picture) : std::nullopt;
+        });
+    }
+
+    const Opacity& Read(const Ref<Texture>& texture) {
+        Known& known = Of(texture);
+        if (!known.read) {
+            std::optional<Opacity> read = known.reading ? known.reading.Take() : std::nullopt;
+            // A file found missing or damaged is the texture's to report, and it stands its placeholder in.
+            known.read = std::make_unique<Opacity>(read ? std::move(*read) : Opacity(texture->ReadPixels()));
+        }
+        return *known.read;
+    }
+
+private:
+    struct Known {
+        Weak<Texture> texture;
+        BackgroundWork::Result<std::optional<Opacity>> reading;
+        std::unique_ptr<Opacity> read;
+    };
+
+    /// What is known of a texture that is still alive: a texture let go of takes what was read of it along.
+    Known& Of(const Ref<Texture>& texture) {
+        std::erase_if(_known, [](const Known& known) { return !known.texture; });
+        for (Known& known : _known) {
+            if (Ref<Texture>(known.texture) == texture) {
+                return known;
+            }
+        }
+        return _known.emplace_back(Known{.texture = texture});
+    }
+
+    std::vector<Known> _known;
+};
+
+Opacities& TheOpacities() {
+    static Opacities opacities;
+    return opacities;
 }
 
 /// Measured once for each sprite.
 const Coverage& CoverageOf(const Ref<Sprite>& sprite) {
     static Remembered<Sprite, Coverage> measured;
-    return measured.For(sprite, [&] { return Measure(OpacityOf(sprite->GetTexture()), sprite->TextureRect()); });
+    return measured.For(sprite,
+                        [&] { return Measure(TheOpacities().Read(sprite->GetTexture()), sprite->TextureRect()); });
 }
 
 } // namespace
@@ -119,6 +167,13 @@ void PictureCollider::Describe(TypeBuilder<PictureCollider>& type) {
     type.Field("size", &PictureCollider::size);
 }
 VELDER_REGISTER(PictureCollider);
+
+void PictureCollider::Awake() {
+    const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
+    if (renderer && renderer->sprite) {
+        TheOpacities().ReadAhead(renderer->sprite->GetTexture());
+    }
+}
 
 Bounds PictureCollider::WorldBounds() const {
     return TransformBounds({center, size}, GetTransform()->LocalToWorld());

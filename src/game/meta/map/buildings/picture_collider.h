@@ -18,6 +18,8 @@ public:
     Velder::Vector3 size = Velder::Vector3::One;
 
 private:
+    /// Has the picture read ahead of the first ray.
+    void Awake() override;
     std::optional<Contact> Intersect(const Velder::Ray& ray) const override;
     /// Whether the sprite is drawn solidly at the point of the entity's plane.
     bool IsDrawnAt(Velder::Vector2 local) const;
