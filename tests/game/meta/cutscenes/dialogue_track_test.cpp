@@ -3,6 +3,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/timeline/playable_director.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
+#include "game/meta/cutscenes/player/cutscene_end_state.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/map_manager.h"
 
@@ -32,6 +33,22 @@ PlayableDirector:
     director->SetTime(0.00005);
     director->Evaluate();
     EXPECT_TRUE(Panel()->IsActiveSelf());
+}
+
+TEST_F(DialogueTrackTest, AnEntryThatNamesNobodyPosesNobodyAndTheOthersStillShow) {
+    const Ref<VelderEntity> cutscene = Spawn(R"(
+PlayableDirector:
+  timeline:
+    tracks:
+      Lines:
+        type: Dialogue
+        clips: [{ at: 0, for: 1, dialogues: [{ text: LID_CS_CAMP_2 }, { character: Cutscenes/Portraits/Orin, text: LID_CS_CAMP_1 }] }]
+)");
+    const Ref<PlayableDirector> director = cutscene->GetComponent<PlayableDirector>();
+    director->SetTime(0.5);
+    director->Evaluate();
+    EXPECT_TRUE(Panel()->IsActiveSelf());
+    CutsceneEndState::EvaluateTimeline(*director);
 }
 
 } // namespace

@@ -108,6 +108,9 @@ void CutsceneEndState::ReadClip(const TimelineClip& clip, const Ref<TimelineChar
         spawn->Template.ChangeIsland(false);
     } else if (const auto dialogue = clip.asset.As<DialogueClip>()) {
         for (const Dialogue2DCharacter& entry : dialogue->Template.dialogues) {
+            if (!entry.character) {
+                continue;
+            }
             if (const auto character = CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName)) {
                 RecordOf(character).SetPose(entry.pose3d, clip.End());
             }

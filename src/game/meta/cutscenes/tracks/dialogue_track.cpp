@@ -77,6 +77,10 @@ void DialogueMixerBehaviour::Continue(DialogueBehaviour& clip, Playable&, float)
 }
 
 void DialogueMixerBehaviour::PlayLoopAnim(const Dialogue2DCharacter& entry) {
+    // An entry that names nobody poses nobody; the dialogue still gets every entry.
+    if (!entry.character) {
+        return;
+    }
     const Ref<TimelineCharacter> character =
         CutsceneStage::Registry()->FindCharacterByName(entry.character->characterName);
     if (!character || character->IsDragon || character->IsWalking()) {
