@@ -122,10 +122,9 @@ void NotificationInGameController::KeepClearOfTitle() {
     if (!_home) {
         _home = place->AnchoredPosition();
     }
-    // Where the resource bar takes two rows along the top, the toasts stand under both. Without a bar, as in a
-    // level, an upright screen counts as two rows.
+    // Where the resource bar takes two rows along the top, the toasts stand under both.
     const Ref<HUDPlayerResources> bar = MapResourceBar();
-    const bool twoRows = bar ? bar->TakesTwoRows() : Screen::Height() > Screen::Width();
+    const bool twoRows = HUDPlayerResources::TakesTwoRows(bar);
     place->SetAnchoredPosition(twoRows && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
     const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
     const auto top = stack ? stack->Top() : nullptr;

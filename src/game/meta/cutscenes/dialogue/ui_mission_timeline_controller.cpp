@@ -4,7 +4,6 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/material/material.h"
-#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas/canvas.h"
@@ -69,13 +68,6 @@ void DrawUnderTheResourceBar(const Ref<Canvas>& banner) {
     banner->SetWorldCamera(hudCanvas->WorldCamera());
     banner->SetSortingLayerId(hudCanvas->SortingLayerId());
     banner->SetSortingOrder(OrderUnderTheResourceBar);
-}
-
-/// The dragons map's resource bar puts its counters in one row, or in two where one row does not fit between the
-/// corners' buttons: on phones and tablets held upright, but not on a screen a little taller than wide, whose HUD has
-/// only begun to grow to its upright size. Without the bar, an upright screen counts as two rows.
-bool BarTakesTwoRows(const Ref<HUDPlayerResources>& bar) {
-    return bar ? bar->TakesTwoRows() : Screen::Height() > Screen::Width();
 }
 
 Ref<HUDPlayerResources> FindResourceBar() {
@@ -225,7 +217,7 @@ float UIMissionTimelineController::ShownY(bool overMapHud) {
         _resourceBar = FindResourceBar();
     }
     return _localPositionNotification.y -
-           (BarTakesTwoRows(_resourceBar) ? _offsetMovementCoreUpright : _offsetMovementCore);
+           (HUDPlayerResources::TakesTwoRows(_resourceBar) ? _offsetMovementCoreUpright : _offsetMovementCore);
 }
 
 void UIMissionTimelineController::SlideTo(float y) {

@@ -105,8 +105,11 @@ void HUDPlayerResources::UpdateLabels() {
     }
 }
 
-bool HUDPlayerResources::TakesTwoRows() const {
-    const Ref<GridLayoutGroup> grid = GetComponent<GridLayoutGroup>();
+bool HUDPlayerResources::TakesTwoRows(const Ref<HUDPlayerResources>& bar) {
+    if (!bar) {
+        return Screen::Height() > Screen::Width();
+    }
+    const Ref<GridLayoutGroup> grid = bar->GetComponent<GridLayoutGroup>();
     return grid && grid->PreferredSize(1) >= 2 * grid->CellSize().y;
 }
 

@@ -60,8 +60,9 @@ public:
 
     void InitLabels();
     void UpdateLabels();
-    /// Whether the counters stand in two rows of two, as where one row does not fit between the corners' buttons.
-    bool TakesTwoRows() const;
+    /// Whether the bar's counters stand in two rows of two, as where one row does not fit between the corners'
+    /// buttons. Without a bar, as in a level, an upright screen counts as two rows.
+    static bool TakesTwoRows(const Velder::Ref<HUDPlayerResources>& bar);
     /// How low on the screen the counters, with what hangs under them ("Full" under the lives), reach: in pixels from
     /// the bottom, as the counters were last laid out, also while the bar is hidden under a window.
     float LowestOnScreen() const;
