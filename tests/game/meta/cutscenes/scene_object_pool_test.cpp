@@ -113,6 +113,19 @@ TEST_F(SceneObjectPoolTest, ATemplateGivenByAComponentAnswersWithTheInstancesCom
     EXPECT_EQ(Extensions::CountSpawned(glow), 0);
 }
 
+// Given by its component, an instance that something destroyed while it was out leaves the pool's record as it does
+// given by its object: it no longer counts as out.
+TEST_F(SceneObjectPoolTest, AnInstanceDestroyedWhileOutIsForgottenWhenItIsRecycledByItsComponent) {
+    const Ref<PooledGlow> glow = bubble->AddComponent<PooledGlow>();
+    Extensions::CreatePool(glow, 1);
+    const Ref<PooledGlow> spawned = Extensions::Spawn(glow);
+    ASSERT_EQ(Extensions::CountSpawned(glow), 1);
+    DestroyImmediate(spawned->Entity());
+    Extensions::Recycle(spawned);
+    EXPECT_EQ(Extensions::CountSpawned(glow), 0);
+    EXPECT_TRUE(Extensions::GetSpawned(glow).empty());
+}
+
 TEST_F(SceneObjectPoolTest, AnInstancePutBackUnderATemplateJoinsItsIdleOnesWithoutBeingTold) {
     const Ref<PooledGlow> glow = bubble->AddComponent<PooledGlow>();
     Pool::CreatePool(bubble, 1);

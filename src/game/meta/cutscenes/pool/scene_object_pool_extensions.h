@@ -13,12 +13,13 @@ namespace Detail {
 template <class T>
 inline constexpr bool IsEntity = std::is_same_v<T, Velder::VelderEntity>;
 
+/// A destroyed component still names its object, which the pool then forgets as it forgets any destroyed instance.
 template <class T, bool Owning>
 Velder::Ref<Velder::VelderEntity> EntityOf(const Velder::Handle<T, Owning>& obj) {
     if constexpr (IsEntity<T>) {
         return obj;
     } else {
-        return obj ? Velder::Ref<Velder::VelderEntity>(obj->Entity()) : nullptr;
+        return obj.Get() ? Velder::Ref<Velder::VelderEntity>(obj->Entity()) : nullptr;
     }
 }
 
