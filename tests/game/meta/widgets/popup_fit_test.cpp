@@ -318,7 +318,8 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
 
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
 // either layout, across and upright: it had stood at one place of the screen, past the right edge of an upright phone
-// and, with lives left and the offer in the middle, pointing at nothing.
+// and, with lives left and the offer in the middle, pointing at nothing. In each language it stands clear of the
+// counter, whose lives and "Full" it had covered while it showed, and of the refill beside the offer.
 TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherLayout) {
     const Ref<NotEnoughLivesPopup> popup =
         Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
@@ -328,30 +329,40 @@ TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherL
         root->Find("Frame/Content/OutOfLives")->Entity()->GetComponent<NotEnoughLivesOutOfLivesGroup>();
     ASSERT_TRUE(hasLives && outOfLives);
     popup->ShowTooltip();
-    for (const auto& [width, height] : {std::pair{1366, 768}, {720, 1280}, {1080, 2400}}) {
-        for (const bool livesLeft : {true, false}) {
-            Screen::SetResolution(width, height);
-            RunFrames(2);
-            if (livesLeft) {
-                hasLives->ShowHasLivesGroupLayout();
-            } else {
-                outOfLives->ShowOutOfLivesLayout();
+    Testing::InEachLanguage([&](const std::string& language) {
+        for (const auto& [width, height] : {std::pair{1366, 768}, {720, 1280}, {1080, 2400}}) {
+            for (const bool livesLeft : {true, false}) {
+                Screen::SetResolution(width, height);
+                RunFrames(2);
+                if (livesLeft) {
+                    hasLives->ShowHasLivesGroupLayout();
+                } else {
+                    outOfLives->ShowOutOfLivesLayout();
+                }
+                RunFrames(1);
+                const std::string shape = std::to_string(width) + "x" + std::to_string(height) +
+                                          (livesLeft ? ", lives left" : ", out of lives") + " in " + language;
+                const Rect frame = ScreenArea(root->Find("Frame"), false);
+                const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
+                const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
+                const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
+                EXPECT_GE(bubble.x, frame.x) << shape;
+                EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
+                EXPECT_LE(bubble.YMax(), frame.YMax()) << shape;
+                EXPECT_GT(arrow.Center().x, info.x) << shape;
+                EXPECT_LT(arrow.Center().x, info.XMax()) << shape;
+                EXPECT_NEAR(arrow.y, info.YMax(), info.height / 4) << shape;
+                // The bubble's own area holds its arrow beneath it, whose tip stands on the offer.
+                const Rect body = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Bubble"), false);
+                const Rect counter = ScreenArea(root->Find("Frame/Content/Counter"), true);
+                EXPECT_FALSE(bubble.Overlaps(counter))
+                    << shape << ": the note's top at " << bubble.YMax() << ", the counter's foot at " << counter.y;
+                if (!livesLeft) {
+                    EXPECT_FALSE(ScreenArea(root->Find("Frame/Content/Refill"), true).Overlaps(body)) << shape;
+                }
             }
-            RunFrames(1);
-            const std::string shape =
-                std::to_string(width) + "x" + std::to_string(height) + (livesLeft ? ", lives left" : ", out of lives");
-            const Rect frame = ScreenArea(root->Find("Frame"), false);
-            const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
-            const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
-            const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
-            EXPECT_GE(bubble.x, frame.x) << shape;
-            EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
-            EXPECT_LE(bubble.YMax(), frame.YMax()) << shape;
-            EXPECT_GT(arrow.Center().x, info.x) << shape;
-            EXPECT_LT(arrow.Center().x, info.XMax()) << shape;
-            EXPECT_NEAR(arrow.y, info.YMax(), info.height / 4) << shape;
         }
-    }
+    });
     Screen::SetResolution(1280, 720);
     Destroy(popup);
     RunFrames(1);
