@@ -2,8 +2,11 @@
 #include "meta_game_journey.h"
 #include "screen_areas.h"
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/text/strings.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,26 @@ using Testing::CameraView;
 using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::MetaGameJourney;
 using Testing::Only;
+
+namespace {
+
+/// From a new player's first start through the first level and the first mission's cutscene, to the lesson after it.
+void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
+    for (const std::string& step : Velder::Strings::Split(
+             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
+             '\n', true)) {
+        game.Execute(step);
+    }
+    for (int line = 0; line < 3; ++line) {
+        game.WaitForLine();
+        game.Tap(Velder::Vector2{640, 300});
+    }
+    game.Wait("BattleButton");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+}
+
+} // namespace
 
 // The game closed just after the first mission's cutscene, as the lesson that follows it begins: at the next start
 // the story map gives that lesson again, pointing at the dragons button through which the mission is finished,
@@ -77,5 +100,28 @@ TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnce
     game.Run(1);
     EXPECT_TRUE(shown.IsNow()) << "the camera moved " << shown.DistanceNow() << " after the mentor showed";
     EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// On a 4:3 screen the view after the first mission's cutscene shows the camp's island whole beside the first one, and
+// the lesson that follows stands its mentor and his bubble clear of it: the bubble had covered half of the island
+// that the cutscene had just cleared.
+TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeavesTheCampsIslandInView) {
+    windowSize = {1024, 768};
+    GameDriver& game = Start("narrative");
+    ToTheLessonAfterTheFirstMissionsCutscene(game);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos);
+    const Velder::Rect island = WorldScreenArea(Velder::VelderEntity::Find("island_02"), true);
+    const Velder::Rect screen = Velder::Rect::MinMax({}, Velder::Screen::Size());
+    ASSERT_GT(island.width, 0);
+    ASSERT_EQ(screen.Intersection(island), island) << "the island whole in view at " << Testing::Describe(island);
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Velder::Ref<Velder::VelderEntity> shown = Only(part);
+        ASSERT_TRUE(shown) << part;
+        const Velder::Rect area = Testing::OnScreen(shown);
+        EXPECT_FALSE(area.Overlaps(island))
+            << part << " at " << Testing::Describe(area) << " over the island at " << Testing::Describe(island);
+        EXPECT_EQ(screen.Intersection(area), area) << part << " at " << Testing::Describe(area);
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
@@ -33,17 +34,32 @@ Rect TutorialKeepClear::ScreenArea() const {
     if (const Ref<RectTransform> widget = GetComponent<RectTransform>()) {
         return RectTransformUtility::ScreenRect(*widget);
     }
+    return WorldScreenArea(Entity());
+}
+
+Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
     const Ref<Camera> camera = Camera::Main();
-    if (!camera) {
+    if (!camera || !thing) {
         return {};
     }
     Vector2 min{1e9f, 1e9f};
     Vector2 max{-1e9f, -1e9f};
-    for (const Ref<Renderer>& part : Entity()->GetComponentsInChildren<Renderer>()) {
+    const auto take = [&](Vector3 corner) {
+        const Vector2 point = camera->WorldToScreenPoint(corner).XY();
+        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
+        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+    };
+    for (const Ref<Renderer>& part : thing->GetComponentsInChildren<Renderer>()) {
+        const Ref<MeshFilter> filter = closely && part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
+        if (filter && filter->mesh && !filter->mesh->Vertices().empty()) {
+            const Ref<Transform> place = part->GetTransform();
+            for (const Vector3& corner : filter->mesh->Vertices()) {
+                take(place->TransformPoint(corner));
+            }
+            continue;
+        }
         for (const Vector3& corner : BoxCorners(part->WorldBounds())) {
-            const Vector2 point = camera->WorldToScreenPoint(corner).XY();
-            min = {std::min(min.x, point.x), std::min(min.y, point.y)};
-            max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+            take(corner);
         }
     }
     return min.x <= max.x ? Rect::MinMax(min, max) : Rect{};

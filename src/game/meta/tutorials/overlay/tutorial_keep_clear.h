@@ -19,6 +19,11 @@ public:
     static std::vector<Velder::Rect> MarkedAreas(const Velder::Ref<Velder::Transform>& within = nullptr);
 };
 
+/// What a thing in the world draws with its children, as the main camera shows it, in pixels from the bottom left of
+/// the screen: the boxes that bound its parts, or, `closely`, its meshes' own corners, since the pitched camera shows
+/// a box's near lower corners far below a rock that narrows to a point. Empty when it draws nothing.
+Velder::Rect WorldScreenArea(const Velder::Ref<Velder::VelderEntity>& thing, bool closely = false);
+
 /// How many square pixels of these areas the parts cover, counted once for each part.
 float AreaCovered(const std::vector<Velder::Rect>& parts, const std::vector<Velder::Rect>& areas);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/data/attributes/attr.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/text/tq_text.h"
@@ -51,6 +52,9 @@ void TutorialScreenView::Describe(TypeBuilder<TutorialScreenView>& type) {
 VELDER_REGISTER(TutorialScreenView);
 
 namespace {
+
+/// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
+constexpr const char* kKeepClearKey = "keep_clear";
 
 void SetShown(const Ref<VelderEntity>& entity, bool shown) {
     if (entity) {
@@ -328,6 +332,10 @@ void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool
     if (_2dCharacter) {
         _2dCharacter->SetPose(step->PoseMentor);
     }
+    const Ref<Tessaro::Attributes::Attr> parameters = step->Parameters;
+    _keptClearInView = parameters && parameters->IsDic() && parameters->AsDic()->ContainsKey(kKeepClearKey)
+                           ? parameters->AsDic()->GetValue(kKeepClearKey)->ToString()
+                           : std::string{};
     ShowMentor(step->TextMentor, step->ShowBackground, step->PositionOffetMentor, true, false, centerOnScreen);
 }
 
@@ -411,6 +419,7 @@ void TutorialScreenView::OnEnable() {
 }
 
 void TutorialScreenView::OnDisable() {
+    _keptClearInView.clear();
     if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>(true)) {
         listener->Release(this);
     }
@@ -540,6 +549,15 @@ std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
     const Ref<Transform> screen =
         Tessaro::GUIControl::StackNode::IsValid(top) ? top->VelderEntity->GetTransform() : nullptr;
     std::ranges::copy(TutorialKeepClear::MarkedAreas(screen), std::back_inserter(areas));
+    // The thing that the step names counts while no screen covers the map and the view shows it whole: one that the
+    // screen's edge cuts stands at the side of the view, where the mentor may stand over it.
+    if (!_keptClearInView.empty() && !screen) {
+        const Rect area = WorldScreenArea(VelderEntity::Find(_keptClearInView), true);
+        const Rect view = Rect::MinMax({}, Screen::Size());
+        if (area.width > 0 && view.Intersection(area) == area) {
+            areas.push_back(area);
+        }
+    }
     return areas;
 }
 

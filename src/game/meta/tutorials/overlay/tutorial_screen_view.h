@@ -6,6 +6,7 @@
 #include "game/match3/kit/content/i_live_content.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,9 @@ private:
 
     /// While set, the mentor waits to be shown until the map's camera stands still.
     bool _mentorAwaitsTheView = false;
+    /// The thing in the world that the lesson's step names for him to keep clear of while the view shows it whole, as
+    /// the island that a cutscene has just shown; empty for none.
+    std::string _keptClearInView;
     /// Where a lesson stood the mentor, as a point of the view, while he stands there.
     std::optional<Velder::Vector2> _mentorViewportPoint;
     /// The arrow's offset from the lifted element that it points at.
