@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
@@ -88,6 +89,16 @@ TEST_F(SpeechBubblesTest, ABubbleStandsOverItsCharacterForItsTimeAndACharacterHa
     bubbles->ClearBubbles();
     EXPECT_FALSE(IsLive(mira));
     EXPECT_FALSE(IsLive(again));
+}
+
+TEST_F(SpeechBubblesTest, ABubbleStaysOverItsCharacterWhenTheWindowChangesItsShape) {
+    const Ref<UITimelineBubble> bubble = bubbles->ShowBubble(Character("Orin"), kOverTheHead, 0, "Hello", "Lines");
+    for (const auto [width, height] : {std::pair{720, 1280}, std::pair{1600, 720}, std::pair{1280, 720}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        ASSERT_TRUE(bubble->Entity()->IsActiveSelf()) << width << "x" << height;
+        EXPECT_LT(DistanceFromTheHead(bubble), 1) << width << "x" << height;
+    }
 }
 
 TEST_F(SpeechBubblesTest, ABubbleWhoseCharacterLeavesTheScreenHidesAndComesBackInPlaceWithTheTimeItHadLeft) {

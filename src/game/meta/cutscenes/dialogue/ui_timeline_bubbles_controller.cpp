@@ -103,13 +103,15 @@ void UITimelineBubblesController::Update() {
     _removalPendingBubbles.clear();
 }
 
-void UITimelineBubblesController::UpdateBubble(UITimelineBubble& bubble) const {
+void UITimelineBubblesController::UpdateBubble(UITimelineBubble& bubble) {
     const bool visible = bubble.IsTargetVisible();
     bubble.Entity()->SetActive(visible);
     if (!visible || !_camera) {
         return;
     }
     const Vector2 size = _rectTransform->GetRect().Size();
+    // The window may change its shape during a cutscene, and the layer's centre with it.
+    _canvasCenter = size * 0.5f;
     const Vector2 point = _camera->WorldToViewportPoint(bubble.OffsetTargetPosition()).XY() * size - _canvasCenter;
     bubble.GetTransform()->SetLocalPosition({point.x, point.y, 0});
 }

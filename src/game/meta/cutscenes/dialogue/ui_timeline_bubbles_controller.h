@@ -33,7 +33,7 @@ private:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void UpdateBubble(UITimelineBubble& bubble) const;
+    void UpdateBubble(UITimelineBubble& bubble);
     void UpdateChildrenDrawOrder() const;
 
     Velder::Ref<UITimelineBubble> _bubblePrefab;
