@@ -39,6 +39,7 @@ public:
         RaiseDisconnected();
     }
     void Receive(const std::string& text) { Deliver(text); }
+    void Fail(const Tessaro::Base::Error& error) { RaiseError(error); }
 
     bool open = false;
     int connects = 0;

@@ -55,10 +55,14 @@ TEST_F(WampSessionTest, MalformedSessionMessagesFailWhileMalformedRoleMessagesAr
         {"[2,1]", "Invalid WELCOME message structure - length must be 3"},
         {"[2,[1],{}]", "Invalid WELCOME message structure - Session must be an integer"},
         {"[2,1,[]]", "Invalid WELCOME message structure - Details must be a dictionary"},
+        {"[3,{}]", "Invalid ABORT message structure - length must be 3"},
         {"[3,{},[]]", "Invalid ABORT message structure - Reason must be an string"},
         {R"([6,{},"bye"])", "Invalid GOODBYE received when no session was established"},
         {"[8,48,0,{}]", "Invalid ERROR message structure - length must be 5, 6 or 7"},
         {R"([8,48,0,{},"e",{}])", "Invalid ERROR message structure - Arguments must be a list"},
+        {R"([8,48,0,{},"e",[],[]])", "Invalid ERROR message structure - ArgumentsKw must be a dictionary"},
+        {R"([8,[48],0,{},"e"])", "Invalid ERROR message structure - REQUEST.Type must be an integer"},
+        {R"([8,48,{},{},"e"])", "Invalid ERROR message structure - REQUEST.Request must be an integer"},
         {R"([8,66,0,{},"e"])", "CALLEE role not implemented"},
         {R"([8,33,0,{},"e"])", "Invalid ERROR message - ERROR.Type must one of"},
         {"[50,0,{}]", ""},
@@ -151,6 +155,63 @@ TEST_F(WampSessionTest, TheRoutersGoodbyeIsAnsweredUnlessTheClientLeftAndRefusal
     socket->Receive(R"([6,{},"wamp.close.goodbye_and_out"])");
     EXPECT_EQ(socket->sent.size(), sentBefore + 1) << "only the client's own GOODBYE";
     EXPECT_EQ(left, (std::vector<std::string>{"1001 early", "0 wamp.close.goodbye_and_out"}));
+}
+
+TEST_F(WampSessionTest, AnAbortFailsTheJoinWhileAStoppedSessionHearsNothingUntilTheTransportDrops) {
+    std::vector<std::string> joins;
+    const WAMP::OnJoinCompleted noteJoin{&owner, [&](const Error& error, std::int64_t id, const WAMP::KwargsRef&) {
+                                             joins.push_back(std::to_string(error.Code) + " " + error.Msg + " " +
+                                                             std::to_string(id));
+                                         }};
+    EXPECT_FALSE(session->AbortJoining()) << "nothing to abort";
+    session->Join("realm1", WAMP::KwargsRef(Tessaro::Attributes::AttrDic::Of({{"authid", "p1"}, {"roles", 1}})),
+                  noteJoin);
+    EXPECT_EQ(socket->sent.back(), R"([1,"realm1",{"roles":1,"authid":"p1"}])") << "a given roles entry wins";
+    socket->Receive(R"([3,{},"wamp.error.no_such_realm"])");
+    EXPECT_TRUE(session->Join("realm1", nullptr, noteJoin));
+    EXPECT_TRUE(session->AbortJoining());
+    EXPECT_EQ(socket->sent.back(), R"([3,{"message":"Joining aborted by client."},"wamp.error.client_aborting"])");
+    socket->Receive(R"([2,9,{}])");
+    EXPECT_EQ(joins, (std::vector<std::string>{"1004 wamp.error.no_such_realm 0", "1004 Joining aborted by client 0"}));
+    EXPECT_FALSE(session->HasActiveSession()) << "neither an abort nor a late WELCOME makes a session";
+
+    Join();
+    std::vector<int> answers;
+    session->SendPublish(session->CreatePublish(
+        "chat", nullptr, nullptr, true, {&owner, [&](const Error& error, auto) { answers.push_back(error.Code); }}));
+    session->SendSubscribe(session->CreateSubscribe(
+        "room", {}, {&owner, [&](const Error& error, const auto&) { answers.push_back(error.Code); }}));
+    session->AutoSubscribe(WAMP::Subscription(7, "other"), {});
+    session->SendUnsubscribe(session->CreateUnsubscribe(WAMP::Subscription(7, "other"),
+                                                        {&owner, [&](const Error& e) { answers.push_back(e.Code); }}));
+    socket->Receive(R"([8,16,0,{},"e"])");
+    socket->Receive(R"([8,32,1,{},"e"])");
+    socket->Receive(R"([8,34,2,{},"e"])");
+    EXPECT_EQ(answers, (std::vector<int>{1006, 1007, 1008}));
+
+    int stops = 0;
+    session->Stop({&owner, [&] { ++stops; }});
+    EXPECT_EQ(socket->disconnects, 1);
+    socket->Receive(R"([6,{},"wamp.close.system_shutdown"])");
+    socket->Receive("[1]");
+    EXPECT_TRUE(session->HasActiveSession()) << "a stopped session ignores the router";
+    socket->Drop();
+    EXPECT_EQ(stops, 1);
+    socket->Receive(R"([6,{},"wamp.close.system_shutdown"])");
+    EXPECT_FALSE(session->HasActiveSession()) << "the drop clears the stop";
+
+    int starts = 0;
+    session->Start({&owner, [&] { ++starts; }});
+    EXPECT_EQ(socket->connects, 1);
+    socket->Open();
+    socket->Open();
+    EXPECT_EQ(starts, 1) << "a start is answered once";
+
+    session->Join("realm1", nullptr, noteJoin);
+    socket->Fail(Error(7, "refused"));
+    EXPECT_EQ(socket->disconnects, 2) << "a network error stops the transport";
+    EXPECT_EQ(joins.back(), "1009 Connection reset 0");
+    Join(); // the reset cleared the stop, so the WELCOME is heard
 }
 
 } // namespace
