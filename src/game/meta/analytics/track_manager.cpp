@@ -47,6 +47,10 @@ void TrackManager::Track(const std::string& name, const Ref<AttrDic>& data, Tess
 }
 
 void TrackManager::DefaultTracks(const Ref<AttrDic>& data) {
+    // The loading steps are tracked before the login has handed over a player.
+    if (!_gameModel->Player) {
+        return;
+    }
     const int level = _gameModel->Player->Level + 1;
     const Ref<AttrDic> game = data->Get("game")->IsDic() ? data->Get("game")->AsDic() : Make<AttrDic>();
     game->SetValue("basic_level", level);
