@@ -5,6 +5,7 @@
 #include "framework/collections/native/image_utils.h"
 #include "framework/collections/native/native_calls_handler.h"
 #include "framework/collections/native/pixel_drag_threshold_corrector.h"
+#include "framework/collections/native/velder_layer.h"
 #include "framework/collections/native/velder_native_utils.h"
 #include "framework/device/hardware/tessaro_device_info.h"
 #include "host/desktop/url_opener.h"
@@ -79,6 +80,21 @@ TEST_F(NativeTest, TheDragThresholdFollowsTheScreensDensity) {
     events->Entity()->AddComponent<PixelDragThresholdCorrector>();
     RunFrames(1);
     EXPECT_EQ(events->pixelDragThreshold, 9);
+}
+
+TEST_F(NativeTest, ALayerTakesOnlyTheIndicesFromOneTo31) {
+    VelderLayer layer;
+    EXPECT_EQ(layer.Mask(), 1) << "the default index is 0";
+    for (const int ignored : {0, 32, -1}) {
+        layer.Set(ignored);
+        EXPECT_EQ(layer.LayerIndex(), 0) << ignored;
+    }
+    layer.Set(5);
+    EXPECT_EQ(layer.Mask(), 32);
+    layer.Set(31);
+    EXPECT_EQ(static_cast<unsigned>(layer.Mask()), 1u << 31);
+    layer.Set(32);
+    EXPECT_EQ(layer.LayerIndex(), 31);
 }
 
 } // namespace

@@ -78,6 +78,20 @@ TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
     EXPECT_FLOAT_EQ(BlackStripesController::ConvertRange(0, 1, 10, 20, 0.25f), 12.5f);
 }
 
+TEST_F(SharedWidgetsTest, OnlyTheVeryFirstHideFadesWithoutAShow) {
+    const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
+    stripes->HideBlackStripes();
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0.3f) << "it fades from full strength";
+    RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0);
+    EXPECT_FALSE(stripes->IsEnabled());
+    stripes->SetEnabled(true);
+    stripes->HideBlackStripes();
+    RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0);
+    EXPECT_TRUE(stripes->IsEnabled()) << "a second hide without a show does nothing";
+}
+
 // Each stripe covers half the mask's value of the picture's height: upright, where that share of the height would
 // make two tall bands, they are as deep as across; on an upright tablet, not much taller than wide, they take the share
 // of the height that they take on a tall phone rather than stand, as deep as across, a tenth of the screen high;
