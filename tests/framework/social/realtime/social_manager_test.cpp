@@ -43,6 +43,12 @@ TEST(SocialManagerTest, TheGamesOwnPlayerWinsOverTheDataAndTheScoreStartsAtZero)
     EXPECT_EQ(player->Level(), 7);
     EXPECT_EQ(player->Score(), 0);
     EXPECT_EQ(announced, data);
+
+    const auto again = AttrDic::Of({{"id", "99"}, {"score", 500}});
+    manager.SetLocalPlayerData(again);
+    EXPECT_EQ(manager.LocalPlayer()->Uid(), "99") << "without the game's player the data alone makes it";
+    EXPECT_EQ(manager.LocalPlayer()->Score(), 500);
+    EXPECT_EQ(announced, again);
 }
 
 TEST(SocialManagerTest, MissingKeysGiveEmptyTextsAndZerosAndWriteBackAsTheyCame) {
