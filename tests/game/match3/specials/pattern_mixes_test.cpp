@@ -137,6 +137,32 @@ TEST_F(PatternMixesTest, TwoBombsClearASevenBySevenSquareWhoseBandEndsAtAStone) 
     EXPECT_EQ(Struck(), expected) << "the centre belongs to the swap, which hit it already";
 }
 
+// A band takes the cells two to its side only where they hold no stone, and goes on past them; a band that comes by
+// such a stone one cell off still breaks it.
+TEST_F(PatternMixesTest, AStoneTwoCellsBesideABandIsSparedByItButNotByABandThatPassesNextToIt) {
+    std::vector<std::string> rows = Board;
+    rows[8 - 7][6] = 'S';
+    rows[8 - 5][6] = 'S';
+    ASSERT_TRUE(Build(rows));
+    Fire("BigExplosion", {3, 4}, {4, 4});
+    Cells expected;
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            if ((dx || dy) && (std::abs(dx) <= 2 || std::abs(dy) <= 2)) {
+                expected.insert({4 + dx, 4 + dy});
+            }
+        }
+    }
+    expected.erase({6, 7});
+    EXPECT_EQ(Struck(), expected) << "the upward band spares the stone at its side and reaches its third step";
+}
+
+TEST_F(PatternMixesTest, TheExplosionMixByTheCornerHitsOnlyTheCellsOfItsRingsThatExist) {
+    ASSERT_TRUE(Build(Board));
+    Fire("Explosion", {0, 1}, {0, 0});
+    EXPECT_EQ(Struck(), (Cells{{1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}}));
+}
+
 TEST_F(PatternMixesTest, TheExplosionMixHitsTwoRingsStonesAndAllAndCountsAsABomb) {
     std::vector<std::string> rows = Board;
     rows[8 - 5][5] = 'S';
