@@ -35,6 +35,9 @@ void AddObjectives(AttrDic& data, const std::vector<std::string>& names, const c
 TrackManager::TrackManager(Weak<IEventTracker> eventTracker, Weak<IUpdateScheduler> scheduler,
                            Weak<GameModel> gameModel)
     : _eventTracker(eventTracker), _scheduler(scheduler), _gameModel(gameModel) {
+    if (_gameModel && _gameModel->Player) {
+        _lastStepFunnelSent = _gameModel->Player->LastFunnelStepSent;
+    }
     if (_eventTracker) {
         _eventTracker->DataSetup.Add(this, &TrackManager::DefaultTracks);
     }
@@ -67,7 +70,7 @@ std::string TrackManager::TrackResourceNameByResourcePoolName(const std::string&
     return code == ResourcePool::kLiveResource   ? TrackStrings::kLives
            : code == ResourcePool::kStarResource ? TrackStrings::kStars
            : code == ResourcePool::kFoodResource ? TrackStrings::kFood
-                                                 : TrackStrings::kCoins;
+                                                 : AttrKeyResourceCoins;
 }
 
 void TrackManager::TrackFunnel(const std::string& step, const std::string& type) {
@@ -81,6 +84,9 @@ void TrackManager::TrackFunnel(const std::string& step, const std::string& type)
 bool TrackManager::TrackFunnel(const FunnelOperation& operation) {
     if (!_eventTracker || operation.Step.empty()) {
         return false;
+    }
+    if (operation.Type != InitialFunnel) {
+        _lastStepFunnelSent = operation.Step;
     }
     _eventTracker->TrackFunnel(operation);
     return true;

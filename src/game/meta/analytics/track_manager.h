@@ -27,7 +27,9 @@ struct FunnelOperation;
 /// event, whoever tracks it. Without a tracker it does nothing.
 class TrackManager final : public Velder::Object, public Tessaro::Utils::IUpdateable {
 public:
+    static constexpr int kLastFunnelStep = 29999;
     static constexpr int kLevelFunnel = 40000;
+    static constexpr const char* AttrKeyResourceCoins = "coins";
     static constexpr const char* InitialFunnel = "Technical";
     static constexpr const char* LevelsFunnel = "levels";
 
@@ -50,6 +52,10 @@ public:
                  Velder::Weak<Tessaro::Utils::IUpdateScheduler> scheduler, Velder::Weak<GameModel> gameModel);
 
     static std::string TrackResourceNameByResourcePoolName(const std::string& code);
+
+    /// The last step sent of a funnel other than the first load's, starting from the one the player's state holds.
+    /// It is kept in memory only.
+    const std::string& LastStepFunnelSent() const { return _lastStepFunnelSent; }
 
     void TrackFunnel(const std::string& step, const std::string& type);
     /// Says whether the step was handed to the tracker.
@@ -99,6 +105,7 @@ private:
     Velder::Weak<Tessaro::ServerEvents::IEventTracker> _eventTracker;
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
     Velder::Weak<GameModel> _gameModel;
+    std::string _lastStepFunnelSent;
     int _tapScreenNumber = 0;
     std::int64_t _cutsceneStartTS = 0;
 };

@@ -88,6 +88,19 @@ TEST_F(TrackManagerTest, AResourceChangeCarriesItsNewAmountAndBooster) {
                                     R"(resource coins -5 {"operation":{"current_amount":10}})"}));
 }
 
+TEST_F(TrackManagerTest, TheLastFunnelStepStartsFromThePlayersAndSkipsTheFirstLoadsSteps) {
+    _gameModel->Player->LastFunnelStepSent = "10140";
+    const Ref<TrackManager> manager = Make<TrackManager>(_tracker, nullptr, _gameModel);
+    EXPECT_EQ(manager->LastStepFunnelSent(), "10140");
+    manager->TrackFunnel("00-10100", "Technical");
+    manager->TrackFunnel("", "Cutscene");
+    EXPECT_EQ(manager->LastStepFunnelSent(), "10140");
+    manager->LevelUp(7);
+    EXPECT_EQ(manager->LastStepFunnelSent(), "40007");
+    EXPECT_EQ(_gameModel->Player->LastFunnelStepSent, "10140") << "the player's state is not written";
+    EXPECT_FALSE(Make<TrackManager>(nullptr, nullptr, _gameModel)->TrackFunnel(FunnelOperation{.Step = "1"}));
+}
+
 TEST_F(TrackManagerTest, AnEmptyFunnelStepIsNotSent) {
     FunnelOperation operation;
     EXPECT_FALSE(_manager->TrackFunnel(operation));
