@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Tessaro::SocialFramework;
 using SocialTests::ScriptedConnection;
 using Tessaro::Attributes::AttrDic;
@@ -123,6 +125,76 @@ TEST_F(ChatTest, EventsReachTheirRoomAsLocalizedLinesAndBadOnesAddNothing) {
     EXPECT_EQ(members, (std::vector<std::string>{"+a", "-c"}));
     EXPECT_EQ(room->MemberCount(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"added 0", "added 1", "added 2"}));
+}
+
+TEST_F(ChatTest, MembershipLinesCarryTheirPlayerAndAnEntryWithoutMembersEmptiesTheRoom) {
+    localization->Set("socialFramework.ChatAcceptedPlayer", "{0} let {1} in");
+    localization->Set("socialFramework.ChatPlayerLeft", "{0} left");
+    localization->Set("socialFramework.ChatJoinRequest", "{0} asks to join");
+    Welcome(R"([{"type": "alliance", "subscription_id": 1, "id": "alliance.a1", "topic_members": ["b", "c"]}])");
+    const auto notify = [&](const std::string& json) {
+        const auto dic = Json(json);
+        connection->Notify(dic->GetValue("type")->ToInt(), dic, "alliance");
+    };
+
+    notify(R"({"type": 101, "user_name": "Al", "accepted_user_name": "Bo", "user_id": "7", "ts": 3})");
+    notify(R"({"type": 101, "user_name": "Al", "accepted_user_name": "Bo", "ts": 3})");
+    notify(R"({"type": 104, "user_name": "Bo", "ts": 4})");
+    notify(R"({"type": 104, "ts": 4})");
+    notify(R"({"type": 4, "user_id": "9", "ts": 6})");
+
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Al let Bo in", "Bo left", "{0} asks to join"}));
+    const auto& lines = room->CustomMessages().GetCustomMessages();
+    EXPECT_EQ(lines[0]->RequestJoinData.PlayerId, "7");
+    EXPECT_EQ(lines[2]->RequestJoinData.PlayerId, "9");
+    for (const auto& [index, type, ts] : {std::tuple{0, 101, 3}, {1, 104, 4}, {2, 4, 6}}) {
+        EXPECT_TRUE(lines[index]->IsWarning) << index;
+        EXPECT_EQ(lines[index]->Type, type);
+        EXPECT_EQ(lines[index]->Timestamp, ts);
+    }
+
+    std::vector<std::string> members;
+    std::vector<int> counts;
+    room->OnMemberDisconnected.Add(&listener, [&](const std::string& id) { members.push_back("-" + id); });
+    room->OnMembersCountChanged.Add(&listener, [&](int count) { counts.push_back(count); });
+    Welcome(R"([{"type": "alliance", "subscription_id": 2, "id": "alliance.a1"}])");
+    EXPECT_EQ(members, (std::vector<std::string>{"-b", "-c"}));
+    EXPECT_EQ(counts, std::vector<int>{0});
+    EXPECT_TRUE(room->Members().empty());
+}
+
+TEST_F(ChatTest, TheGameParsesUnknownTypesAndExtraInfoAndTheMessageKeysWinOverItsOwn) {
+    Welcome(R"([{"type": "alliance", "subscription_id": 1, "id": "alliance.a1"}])");
+    std::vector<std::string> extras;
+    room->SetParseUnknownNotifications([](const Ref<AttrDic>& dic) {
+        auto message = Make<BaseChatMessage>();
+        message->Text = "gift " + dic->GetValue("item")->ToString();
+        return std::vector<Ref<BaseChatMessage>>{message};
+    });
+    room->SetParseExtraInfo([&](const Ref<BaseChatMessage>& message, const Ref<AttrDic>& dic) {
+        extras.push_back(message->Text + ":" + dic->GetValue("mood")->ToString());
+    });
+    room->SetSerializeExtraInfo([](const Ref<BaseChatMessage>&, const Ref<AttrDic>& dic) {
+        dic->SetValue("mood", "glad");
+        dic->SetValue("msg", "overwritten");
+    });
+
+    for (const int ignored : {105, 109, 110, 307}) {
+        connection->Notify(ignored, Json(R"({"item": "egg", "ts": 1})"), "alliance");
+    }
+    connection->Notify(111, Json(R"({"item": "egg"})"), "alliance");
+    connection->Notify(100, Json(R"({"type": 100, "message_info": {"uid": "1", "uname": "U", "ts": 5, "msg": "hi",
+                                     "lvl": 3, "ally_name": "", "ally_id": "", "ally_avatar": 0, "ally_role": 0,
+                                     "mood": "calm"}})"),
+                       "alliance");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"gift egg", "hi"}));
+    EXPECT_EQ(extras, std::vector<std::string>{"hi:calm"});
+
+    room->SendDebugMessage("hello");
+    ASSERT_EQ(connection->Publications.size(), 1u);
+    const auto info = connection->Publications[0].Kwargs->Get("message_info")->AsDic();
+    EXPECT_EQ(info->GetValue("mood")->ToString(), "glad");
+    EXPECT_EQ(info->GetValue("msg")->ToString(), "hello");
 }
 
 TEST_F(ChatTest, FilteredTypesMakeNoMessagesAnywhere) {
