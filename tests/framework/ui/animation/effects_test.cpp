@@ -7,6 +7,9 @@
 #include "framework/ui/animation/effects/blend/positional_effects.h"
 #include "framework/ui/animation/effects/blend/value_effects.h"
 #include "framework/ui/animation/effects/step_monitor.h"
+#include "framework/ui/animation/effects/trigger/trigger_effects.h"
+
+#include <functional>
 
 using namespace Velder;
 using namespace Tessaro::GUIAnimation;
@@ -254,6 +257,71 @@ TEST_F(BlendEffects, MonitorsTellWhatChangedOnEachTarget) {
     EXPECT_FALSE(colour->HasChanged());
     BoxGraphic()->SetColor(Color::Red);
     EXPECT_TRUE(colour->HasChanged());
+}
+
+TEST_F(BlendEffects, EachKindsMonitorWatchesOnlyWhatItAnimates) {
+    Effect<ScaleEffect>("ScaleEffect", "");
+    struct Case {
+        const char* kind;
+        Ref<StepMonitor> monitor;
+        std::function<void()> ignored;
+        std::function<void()> watched;
+    };
+    const auto scale = [&] { box->SetLocalScale(box->LocalScale() * 2); };
+    const auto move = [&] { box->SetPosition(box->Position() + Vector3(5, 0, 0)); };
+    const auto turn = [&] { box->SetLocalRotation(box->LocalRotation() * Quaternion::Euler(0, 0, 30)); };
+    const std::vector<Case> cases{
+        {"position", Make<PositionEffect>()->CreateTargetMonitor(), scale, move},
+        {"transform scale", Make<TransformEffect>()->CreateTargetMonitor(), [] {}, scale},
+        {"transform rotation", Make<TransformEffect>()->CreateTargetMonitor(), [] {}, turn},
+        {"scale", Make<ScaleEffect>()->CreateTargetMonitor(), turn, scale},
+        {"rotation", Make<RotationEffect>()->CreateTargetMonitor(), move, turn},
+        {"anchors", Make<AnchorsEffect>()->CreateTargetMonitor(), scale,
+         [&] { AnchorUtility::SetAnchors(box, {0.1f, 0.1f}, {0.9f, 0.9f}, {0, 0}, {0, 0}); }},
+        {"opacity", Make<OpacityEffect>()->CreateTargetMonitor(), [&] { BoxGraphic()->SetColor(Color(0, 1, 0, 1)); },
+         [&] { BoxGraphic()->SetAlpha(0.5f); }},
+        {"enabler", Make<VelderEntityEnablerEffect>()->CreateTargetMonitor(), move,
+         [&] { box->Entity()->SetActive(!box->Entity()->IsActiveSelf()); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.monitor) << c.kind;
+        c.monitor->Init(box);
+        c.monitor->Backup();
+        c.ignored();
+        EXPECT_FALSE(c.monitor->HasChanged()) << c.kind;
+        c.watched();
+        EXPECT_TRUE(c.monitor->HasChanged()) << c.kind;
+    }
+    EXPECT_FALSE(Make<UniformEffect>()->CreateTargetMonitor());
+
+    const Ref<StepMonitor> enabler = Make<VelderEntityEnablerEffect>()->CreateTargetMonitor();
+    enabler->Backup();
+    EXPECT_FALSE(enabler->HasChanged()) << "without a target";
+    const Ref<StepMonitor> opacity = Make<OpacityEffect>()->CreateTargetMonitor();
+    opacity->Init(VelderEntity::Create("Bare")->GetTransform());
+    opacity->Backup();
+    EXPECT_FALSE(opacity->HasChanged()) << "without a graphic";
+}
+
+TEST_F(BlendEffects, AGivenMonitorBecomesTheOnlyOneAndNamesTheKind) {
+    Effect<ScaleEffect>("ScaleEffect", "");
+    const Ref<Transform> other = Widget("Canvas");
+    MultiTargetValueMonitor monitor;
+    monitor.Init({box, other}, TypeOf<ScaleEffect::TargetValueMonitor>());
+    EXPECT_EQ(monitor.MonitorType(), &TypeOf<ScaleEffect::TargetValueMonitor>());
+
+    const Ref<StepMonitor> position = Make<PositionEffect::TargetValueMonitor>();
+    monitor.AddMonitor(other, position);
+    ASSERT_EQ(monitor.TargetMonitors().size(), 1u);
+    EXPECT_EQ(monitor.TargetMonitors()[0], position);
+    EXPECT_EQ(position->Target, other);
+    EXPECT_EQ(monitor.MonitorType(), &TypeOf<PositionEffect::TargetValueMonitor>());
+    monitor.Backup();
+    box->SetLocalScale({4, 4, 4});
+    EXPECT_FALSE(monitor.HasChanged());
+
+    monitor.Init(box, nullptr);
+    EXPECT_TRUE(monitor.TargetMonitors().empty());
 }
 
 } // namespace
