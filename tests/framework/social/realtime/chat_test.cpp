@@ -277,6 +277,73 @@ TEST_F(ChatTest, BansFollowTheServerAndReportsHoldTheirUserForTheCooldown) {
     EXPECT_EQ(chat->ChatBanEndTimestamp(), 0);
 }
 
+TEST_F(ChatTest, TheLatestSubscriptionHoldsAndClosingForgetsTheReportsUntilTheNextWelcome) {
+    Welcome(R"([{"type": "alliance", "subscription_id": 1, "id": "alliance.a1"}])");
+    Welcome(R"([{"type": "alliance", "subscription_id": 2, "id": "alliance.a1"}])");
+    ASSERT_EQ(connection->AutoSubscribed.size(), 2u);
+    EXPECT_EQ(connection->AutoSubscribed[1].second.Id, 2);
+    EXPECT_TRUE(chat->IsAllianceChat(Ref<IChatRoom>(room)));
+
+    BaseChatMessage message;
+    message.MessageData.PlayerId = "9";
+    chat->ReportChatMessage(message, nullptr);
+    EXPECT_FALSE(chat->CanReportUser("9"));
+    connection->OnClosed().Raise();
+    EXPECT_TRUE(chat->CanReportUser("9"));
+    EXPECT_TRUE(chat->Reports().empty());
+
+    chat->ReportUserCooldown = 5;
+    const std::int64_t now = Tessaro::Utils::TimeUtils::Timestamp();
+    Welcome("[]", R"(, "reports": [{"reported_id": "7", "ts": )" + std::to_string(now - 10) + "}, " +
+                      R"({"reported_id": "8", "ts": )" + std::to_string(now - 2) + "}]");
+    EXPECT_TRUE(chat->CanReportUser("7"));
+    EXPECT_FALSE(chat->CanReportUser("8"));
+
+    Welcome(R"([{"type": "alliance", "subscription_id": 3, "id": "alliance.a1"}])");
+    chat->DeleteSubscription(Ref<IChatRoom>(room));
+    EXPECT_FALSE(room->Subscribed());
+    connection->Notify(102, Json(R"({"type": 102, "user_name": "Bo", "ts": 9})"), "alliance");
+    EXPECT_EQ(Texts().back(), "Bo joined") << "events on a forgotten subscription still reach the room";
+}
+
+TEST_F(ChatTest, AReportWritesItsKeysInOrderAndReadsThemBack) {
+    BaseChatMessage message;
+    message.MessageData.PlayerId = "9";
+    message.Uuid = "m-1";
+    message.Text = "rude";
+    const ChatReport report(message, AttrDic::Of({{"why", "spam"}}));
+    EXPECT_EQ(report.Ts(), Tessaro::Utils::TimeUtils::Timestamp());
+
+    const Ref<AttrDic> data = report.Serialize();
+    std::vector<std::string> keys;
+    for (const auto& [key, node] : data) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"reported_id", "ts", "extra_data", "message"}));
+
+    const Ref<ChatReport> back = ChatReport::Parse(data);
+    EXPECT_EQ(back->ReportedUid(), "9");
+    EXPECT_EQ(back->Ts(), report.Ts());
+    EXPECT_EQ(back->MessageId(), "m-1");
+    EXPECT_EQ(back->MessageText(), "rude");
+    EXPECT_EQ(back->ExtraData()->GetValue("why")->ToString(), "spam");
+    EXPECT_EQ(back->ToString(), "[ChatReport: ReportedUid=9, Ts=" + std::to_string(report.Ts()) +
+                                    ", MessageId=m-1, MessageText=rude, ExtraData=" + report.ExtraData()->ToString() +
+                                    "]");
+}
+
+TEST_F(ChatTest, ADisposedManagerLetsGoOfItsRoomsAndNoLongerHearsTheConnection) {
+    chat->Dispose();
+    EXPECT_TRUE(chat->GetRooms().empty());
+    EXPECT_FALSE(chat->AllianceRoom());
+    Welcome(R"([{"type": "alliance", "subscription_id": 1, "id": "alliance.a1", "history": []}])",
+            R"(, "banEndTimestamp": 500)");
+    connection->Notify(307, Json(R"({"ban_end_time": 900})"), "alliance");
+    EXPECT_EQ(chat->ChatBanEndTimestamp(), 0);
+    EXPECT_TRUE(connection->AutoSubscribed.empty());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ChatTest, OneRoomPerTypeAndUnregisteringTheAllianceTypeForgetsTheAllianceRoom) {
     EXPECT_EQ(chat->AllianceRoom(), Ref<IChatRoom>(room));
     chat->Register(Ref<IChatRoom>(room));
