@@ -1,3 +1,4 @@
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/missions/model/mission_parsers.h"
 #include "game/meta/model/config_model.h"
 
@@ -49,6 +50,34 @@ TEST_F(MissionsModelTest, ListsReadFromCommaSeparatedTexts) {
     EXPECT_EQ(config->GetGroupById(1)->Name, "LID_ISLAND_1");
     EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(JsonValue(R"({"missions": [{"id": 1}, {"id": 1}]})")));
     EXPECT_ANY_THROW(MissionsTypeModelParser().Parse(JsonValue(R"({"missions": [{"id": 1, "requires": "2,x"}]})")));
+}
+
+TEST_F(MissionsModelTest, AGroupReadsItsIslandRewardAndListsKeepTheirPiecesAsWritten) {
+    const Ref<MissionsTypeModel> config = MissionsTypeModelParser().Parse(JsonValue(R"({"missions": [
+        {"id": 1, "group": 1, "requires": "", "dragon_required": ",,", "cutscenes": " walk in,,talk ",
+         "island_required": 4, "building_required": 12, "tutorial_trigger_required": 3, "cost": 5},
+        {"id": 2, "group": 1, "requires": 1}],
+      "groups": [{"id": 1, "complete_island_rewards": {"c": 100, "sd": 5}}, {"id": 2}]})"));
+    const Ref<MissionTypeModel> first = config->GetMissionById(1);
+    EXPECT_TRUE(first->MissionsRequired.empty());
+    EXPECT_TRUE(first->DragonsRequired.empty());
+    EXPECT_EQ(first->Cutscenes, (std::vector<std::string>{" walk in", "talk "}));
+    EXPECT_EQ(first->CutsceneNameByIdx(-1), "");
+    EXPECT_EQ(first->BuildingRequired, 12);
+    EXPECT_EQ(first->TutorialTriggerRequired, 3);
+    EXPECT_EQ(first->Cost, 5);
+    EXPECT_EQ(config->GetMissionById(2)->MissionsRequired, std::vector{1});
+    EXPECT_FALSE(config->GetMissionById(3));
+
+    EXPECT_EQ(config->GetGroupById(1)->Rewards->Get("c"), 100);
+    EXPECT_EQ(config->GetGroupById(1)->Rewards->Get("sd"), 5);
+    ASSERT_TRUE(config->GetGroupById(2)->Rewards);
+    EXPECT_EQ(config->GetGroupById(2)->Rewards->Get("c"), 0);
+    EXPECT_ANY_THROW(config->GetGroupById(9));
+
+    config->Dispose();
+    EXPECT_EQ(config->Count(), 0);
+    EXPECT_EQ(config->GetGroupById(1)->Id, 1) << "the groups stay";
 }
 
 TEST_F(MissionsModelTest, GroupProgressCountsCompletedWeights) {
