@@ -2,8 +2,10 @@
 
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/device/hardware/empty_device_info.h"
+#include "framework/device/locale/localization.h"
 #include "framework/realtime/installer/connection_installer.h"
 #include "framework/realtime/manager/connection_manager.h"
+#include "framework/realtime/players/i_player_data.h"
 
 namespace Testing {
 namespace {
@@ -57,6 +59,24 @@ TEST_F(ConnectionInstallerTest, TheSettingChoosesTheOneClientThatTheSingleManage
         EXPECT_EQ(manager->Urls(), client->Urls()) << "the manager runs over the tagged client";
         container->Dispose();
     }
+}
+
+TEST_F(ConnectionInstallerTest, TheManagerTakesThePlayerTextsAndDeviceThatTheContainerHolds) {
+    struct Player final : Tessaro::SocialFramework::IPlayerData {
+        std::string Id() const override { return "42"; }
+        std::string Name() const override { return "Mira"; }
+        int Level() const override { return 7; }
+    };
+    const auto player = Make<Player>();
+    const auto texts = Make<Tessaro::Locale::Localization>();
+    container->Bind<Tessaro::SocialFramework::IPlayerData>().ToInstance(player);
+    container->Bind<Tessaro::Locale::Localization>().ToInstance(texts);
+    Install(false);
+    const Ref<ConnectionManager> manager = container->Resolve<ConnectionManager>();
+    EXPECT_EQ(manager->PlayerData(), Ref<Tessaro::SocialFramework::IPlayerData>(player));
+    EXPECT_EQ(manager->Localization(), texts);
+    EXPECT_EQ(manager->DeviceInfo(), Ref<Tessaro::Hardware::IDeviceInfo>(device));
+    EXPECT_FALSE(manager->LoginData()) << "none is bound here";
 }
 
 TEST_F(ConnectionInstallerTest, TheClientTakesTheDevicesProxyAndKeepsItsOwnWithoutOne) {
