@@ -374,3 +374,38 @@ TEST(ChatMessageListTest, LooksOutsideTheListGiveNothingAndForeignMessagesAreRef
         EXPECT_STREQ(e.what(), "Incompatible message type");
     }
 }
+
+TEST(ChatMessageListTest, TheListThroughItsInterfaceReplacesVisitsAndEditsInOrder) {
+    struct Other final : IChatMessage {};
+    ChatMessageList<BaseChatMessage> typed;
+    IMessageList& list = typed;
+    std::vector<std::string> events;
+    Velder::Object listener;
+    list.OnMessagesCleared.Add(&listener, [&] { events.push_back("cleared"); });
+    list.OnHistoryAdded.Add(&listener, [&] { events.push_back("history"); });
+    list.OnMessageEdited.Add(&listener, [&](int i) { events.push_back("edited " + std::to_string(i)); });
+    const auto message = [](const std::string& text) {
+        auto made = Make<BaseChatMessage>();
+        made->Text = text;
+        return Ref<IChatMessage>(made);
+    };
+    EXPECT_FALSE(typed.HasMessages());
+
+    list.SetHistory({message("a"), message("b")});
+    list.SetHistory({message("c"), Ref<IChatMessage>(Make<Other>())});
+    EXPECT_EQ(events, (std::vector<std::string>{"cleared", "history"})) << "a foreign message spoils the history";
+    EXPECT_TRUE(typed.HasMessages());
+
+    std::string visited;
+    list.ProcessMessages([&](int i, const Ref<IChatMessage>& m) { visited += std::to_string(i) + m->Text; });
+    EXPECT_EQ(visited, "0a1b");
+    ASSERT_EQ(list.GetMessages().size(), 2u);
+    EXPECT_EQ(list.GetMessages()[1]->Text, "b");
+
+    list.Edit(1, [](const Ref<IChatMessage>& m) { m->Text = "B"; });
+    EXPECT_EQ(typed.GetCustomMessage(1)->Text, "B");
+    EXPECT_EQ(events.back(), "edited 1");
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(events.back(), "cleared");
+}
