@@ -8,6 +8,7 @@
 #include "framework/ui/animation/effects/blend/value_effects.h"
 #include "framework/ui/animation/effects/step_monitor.h"
 #include "framework/ui/animation/effects/trigger/trigger_effects.h"
+#include "framework/ui/animation/steps/group.h"
 
 #include <functional>
 
@@ -322,6 +323,28 @@ TEST_F(BlendEffects, AGivenMonitorBecomesTheOnlyOneAndNamesTheKind) {
 
     monitor.Init(box, nullptr);
     EXPECT_TRUE(monitor.TargetMonitors().empty());
+}
+
+TEST_F(BlendEffects, ACopyTakesItsOwnCurveAndTheEndsOfTheEaseAreItsFirstAndLastValues) {
+    const Ref<ScaleEffect> effect = Effect<ScaleEffect>("ScaleEffect", "_startValue: 1, _endValue: 2");
+    EXPECT_FLOAT_EQ(effect->GetStartBlendValue(), 0);
+    EXPECT_FLOAT_EQ(effect->GetEndBlendValue(), 1);
+    effect->SetUseEaseCustom(true);
+    effect->SetEaseCustom({{0, 0.2f}, {0.5f, 0.5f}, {1, 0.9f}});
+    EXPECT_FLOAT_EQ(effect->GetStartBlendValue(), 0.2f);
+    EXPECT_FLOAT_EQ(effect->GetEndBlendValue(), 0.9f);
+    effect->SetEaseType(Tessaro::Utils::EaseType::OutBack);
+
+    const Ref<ScaleEffect> copy = Make<ScaleEffect>();
+    copy->Copy(*effect);
+    EXPECT_EQ(copy->Target(), box);
+    EXPECT_TRUE(copy->UseEaseCustom());
+    EXPECT_EQ(copy->EaseType(), Tessaro::Utils::EaseType::OutBack);
+    effect->Invert(true);
+    EXPECT_FLOAT_EQ(copy->EaseCustom()[0].y, 0.2f) << "the copy has a curve of its own";
+
+    EXPECT_THROW(copy->Copy(*Make<Group>()), InvalidCastException);
+    EXPECT_FLOAT_EQ(Make<CallbackEffect>()->GetFixedDuration(), 0.25f);
 }
 
 } // namespace
