@@ -5,6 +5,8 @@
 #include "engine/render/texture/texture.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -41,27 +43,41 @@ protected:
     Ref<PlayerManager> hub;
 };
 
-// Once the dragon is claimed, the emptied screen lets the map show it until the naming popup takes over; a tap
-// meanwhile lands on the screen, never on the map under it, and the screen goes in the end.
-TEST_F(HatcheryClaimTest, AfterTheClaimTheScreenTakesEveryTapUntilItGoes) {
+// From the egg's opening, through the sky that rises away over the reveal and the presented dragon, to the emptied
+// screen through which the map shows the claimed dragon until the naming popup takes over, a tap lands on the screen,
+// never on the map under it, while the claim panel's button takes its own; the screen goes in the end.
+TEST_F(HatcheryClaimTest, FromTheEggsOpeningUntilItGoesTheScreenTakesEveryTapButTheClaimButtonsOwn) {
     const Ref<ScreenControllerHatchingView> screen = PopupCreationUtils::CreateHatchingScreen();
     screen->Init(hub, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>());
     RunFrames(30);
     ASSERT_TRUE(EventSystem::Current());
+    const auto expectTheScreenHit = [&](const std::string& when) {
+        const Ref<VelderEntity> hit = HitInTheMiddle();
+        ASSERT_TRUE(hit) << "a tap " << when << " reaches the map";
+        EXPECT_TRUE(hit->GetTransform()->IsChildOf(screen->GetTransform())) << hit->Name() << ", " << when;
+    };
     screen->StartCollectAnimation();
     const Ref<Transform> panel = screen->GetTransform()->Find("Unlocked");
     ASSERT_TRUE(panel);
     for (int frame = 0; frame < 15 * 60 && !panel->Entity()->IsActiveSelf(); ++frame) {
         RunFrames(1, 1.0f / 60);
+        ASSERT_NO_FATAL_FAILURE(expectTheScreenHit(std::to_string(frame) + " frames into the opening"));
     }
     ASSERT_TRUE(panel->Entity()->IsActiveSelf()) << "the new dragon is never presented";
+    RunFrames(60, 1.0f / 60);
+    ASSERT_NO_FATAL_FAILURE(expectTheScreenHit("on the sky over the presented dragon"));
+    const Ref<Transform> claim = panel->Find("Content/Continue");
+    ASSERT_TRUE(claim);
+    const Rect area = RectTransformUtility::ScreenRect(*claim->Entity()->GetComponent<RectTransform>());
+    const std::vector<RaycastResult> hits =
+        EventSystem::Current()->RaycastAll(Vector2{area.x + area.width / 2, area.y + area.height / 2});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().entity->GetTransform()->IsChildOf(claim)) << hits.front().entity->Name();
 
     screen->OnCloseDragonUnlocked();
     for (int frame = 0; frame < 3 * 60; ++frame) {
         RunFrames(1, 1.0f / 60);
-        const Ref<VelderEntity> hit = HitInTheMiddle();
-        ASSERT_TRUE(hit) << "a tap " << frame << " frames after the claim reaches the map";
-        EXPECT_TRUE(hit->GetTransform()->IsChildOf(screen->GetTransform())) << hit->Name();
+        ASSERT_NO_FATAL_FAILURE(expectTheScreenHit(std::to_string(frame) + " frames after the claim"));
     }
     RunFrames(60, 1.0f / 60);
     EXPECT_FALSE(screen->Entity()) << "the screen stays after the dragon was handed over";

@@ -447,6 +447,12 @@ void ScreenControllerHatchingView::StartCollectAnimation() {
     _speedUpButton->Entity()->SetActive(false);
     _backButton->SetActive(false);
     KeepStoreShut();
+    // Once the sky has risen away, the reveal and the map behind it would take a tap on the sky; a building's menu
+    // opened there would stand over the claim panel, and one opened after the claim would be covered by the naming
+    // popup.
+    if (_tapCatcher) {
+        _tapCatcher->SetActive(true);
+    }
     playerManager->AudioManager->PlaySound("sfx_hatch_03");
 
     if (_eggParticle) {
@@ -532,11 +538,7 @@ Routine ScreenControllerHatchingView::SendDragonToMap() {
 
     _animationHatchingStates->DisableNewDragonScene();
     _dragonUnlocked->Entity()->SetActive(false);
-    // The screen stays in front until the naming popup opens; a tap on a building or a dragon meanwhile would open a
-    // screen that the popup then covers.
-    if (_tapCatcher) {
-        _tapCatcher->SetActive(true);
-    }
+    // The screen stays in front, taking every tap, until the naming popup opens.
     co_yield WaitSeconds{0.2f};
 
     if (playerManager->IsCoreDragons()) {

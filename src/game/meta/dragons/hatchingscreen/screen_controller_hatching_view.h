@@ -110,7 +110,7 @@ private:
     Velder::Ref<Velder::VelderEntity> _containerPedestal;
     Velder::Ref<Velder::VelderEntity> _backButton;
     Velder::Ref<HatchingDragonUnlocked> _dragonUnlocked;
-    /// Takes every tap while the map presents the claimed dragon through this emptied screen.
+    /// Takes every tap that nothing of this screen takes, from the egg's opening until the screen goes.
     Velder::Ref<Velder::VelderEntity> _tapCatcher;
 
     Velder::Weak<PlayerManager> _playerManager;
