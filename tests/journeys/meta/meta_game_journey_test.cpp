@@ -505,9 +505,9 @@ TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
 }
 
 // The toasts take the place under both rows of the resource bar where, and only where, the bar has two: a screen a
-// pixel taller than square, whose bar still has one row, had shown them far below it. Either side of the width at which
-// the counters go from one row to two, a toast stands right under the bar's lowest counters: under two rows clear of
-// them all, "Full" included; under one row its top meets the row's lower edge, as across.
+// pixel taller than square, whose bar still has one row, shows them right under that row. Either side of the width at
+// which the counters go from one row to two, a toast stands right under the bar's lowest counters: under two rows clear
+// of them all, "Full" included; under one row its top meets the row's lower edge, as across.
 TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwitch) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
     const auto twoRows = [&](int width, int height) {
@@ -566,7 +566,7 @@ TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwi
 }
 
 // Upright, the thanks for a purchase, shown while the shop is still open above the map, stay clear of the resource bar
-// that the closing shop uncovers: they had stood between its counters and the shop's ribbon, over the second row.
+// that the closing shop uncovers, whose second row lies between its first and the shop's ribbon.
 TEST_F(MetaGameJourney, UprightTheThanksForAPurchaseStandClearOfTheCountersThatTheClosingShopUncovers) {
     windowSize = {720, 1280};
     GameDriver& game = OnTheStoryMap(PastTheTutorials());

@@ -382,7 +382,7 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
 }
 
 // An offer of one, two or three pieces stands whole in the frame and centred in it: the moves, the plus beside them,
-// then the pieces, none over another. Three pieces had reached past the frame's right edge.
+// then the pieces, none over another and none past the frame's edge.
 TEST_F(PopupsWithAHubTest, AnOfferOfOneToThreePiecesStandsCentredInTheFrame) {
     Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 500, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
@@ -459,7 +459,7 @@ TEST_F(PopupsWithAHubTest, TheGoalsScreenShowsTheGoalsOfTheLevelAfterThePlayersL
 }
 
 // However soon after its opening the offer is bought, even in the frame that opens it, before its push has shown it,
-// the popup leaves the stack: bought at once, it had stayed there, unseen, over the popup that opened it.
+// the popup leaves the stack rather than staying there, unseen, over the popup that opened it.
 TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityHandsItsIdToTheOpenerAndClosesHoweverSoonItIsBought) {
     Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 5000, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();

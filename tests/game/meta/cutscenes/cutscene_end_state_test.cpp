@@ -1,12 +1,12 @@
 #include "../buildings/core_map_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/transform.h"
-
 #include "engine/scene/velder_entity.h"
 #include "engine/timeline/playable_director.h"
 #include "game/meta/cutscenes/player/cutscene_end_state.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/map/camera/base_camera_controller.h"
+
 #include <tuple>
 
 using namespace Velder;

@@ -114,7 +114,7 @@ TEST_F(SceneObjectPoolTest, ATemplateGivenByAComponentAnswersWithTheInstancesCom
 }
 
 // Given by its component, an instance that something destroyed while it was out leaves the pool's record as it does
-// given by its object: it no longer counts as out.
+// given by its object, and stops counting as out.
 TEST_F(SceneObjectPoolTest, AnInstanceDestroyedWhileOutIsForgottenWhenItIsRecycledByItsComponent) {
     const Ref<PooledGlow> glow = bubble->AddComponent<PooledGlow>();
     Extensions::CreatePool(glow, 1);
