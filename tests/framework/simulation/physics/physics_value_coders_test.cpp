@@ -169,4 +169,17 @@ TEST(PhysicsValueCodersTest, CutValuesAndShortFlagSetsFail) {
     EXPECT_ANY_THROW(JQuaternionParser::Instance.Parse(cut));
     auto empty = ReaderOf({});
     EXPECT_ANY_THROW(DiffReadParserExtensions::Parse(JVectorParser::Instance, Old, empty));
+
+    // Each reader takes every flag of its value: a set of two leaves the third component of a vector unread.
+    const std::vector<std::uint8_t> twoFloats = Bytes({7, 8, 9});
+    auto parts = ReaderOf(twoFloats);
+    Bitset two;
+    two.Set(true);
+    two.Set(true);
+    try {
+        JVectorParser::Instance.Parse(Old, parts, &two);
+        FAIL() << "a vector read with two flags";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Cannot read over the size.");
+    }
 }
