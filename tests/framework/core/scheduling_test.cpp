@@ -12,6 +12,7 @@
 #include "framework/core/time/timer.h"
 #include "support/engine_test.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <latch>
 
@@ -102,6 +103,82 @@ TEST_F(SchedulingTest, TheLastCallBeforeAPassWins) {
     Frame(1);
     Frame(1);
     EXPECT_THAT(recorder->steps, ElementsAre(2));
+}
+
+/// Heard both as a plain and as a timed element.
+struct Twofold : Object, IUpdateable, IDeltaUpdateable<float> {
+    void Update() override { log += 'u'; }
+    void Update(float) override { log += 'd'; }
+    std::string log;
+};
+
+TEST_F(SchedulingTest, AnElementRemovedTwiceAndAddedOnceIsBackOnlyAfterThePass) {
+    const auto recorder = Make<Recorder<float>>();
+    scheduler.Add(recorder);
+    Frame(1);
+    scheduler.Remove(recorder);
+    scheduler.Remove(recorder);
+    scheduler.Add(recorder, 0.5f);
+    EXPECT_FALSE(scheduler.Contains(recorder));
+    // The next pass begins by putting the new handler in place, with its interval.
+    Frame(1);
+    EXPECT_TRUE(scheduler.Contains(recorder));
+    EXPECT_THAT(recorder->steps, ElementsAre(1, 0.5f));
+}
+
+TEST_F(SchedulingTest, AnObjectAddedAsBothKindsHasOneRegistrationTheLaterOne) {
+    const auto both = Make<Twofold>();
+    scheduler.Add(Ref<IUpdateable>(both));
+    scheduler.Add(Ref<IDeltaUpdateable<>>(both));
+    Frame();
+    EXPECT_EQ(both->log, "d");
+    scheduler.Remove(Ref<IUpdateable>(both));
+    EXPECT_FALSE(scheduler.Contains(Ref<IDeltaUpdateable<>>(both)));
+    Frame();
+    EXPECT_EQ(both->log, "d");
+}
+
+TEST_F(SchedulingTest, NullElementsAndUnsupportedClocksChangeNothing) {
+    scheduler.Add(Ref<IUpdateable>());
+    scheduler.Remove(Ref<IDeltaUpdateable<int>>());
+    EXPECT_FALSE(scheduler.Contains(Ref<IDeltaUpdateable<>>()));
+    const auto seconds = Make<Recorder<float>>();
+    const auto millis = Make<Recorder<int>>();
+    for (const auto& add :
+         std::vector<std::function<void()>>{[&] { scheduler.Add(seconds, UpdateableTimeMode{7}); },
+                                            [&] { scheduler.Add(millis, UpdateableTimeIntMode{4}); },
+                                            [&] { scheduler.Add(millis, UpdateableTimeIntMode{-1}); }}) {
+        try {
+            add();
+            ADD_FAILURE() << "an unsupported clock was taken";
+        } catch (const InvalidOperationException& e) {
+            EXPECT_STREQ(e.what(), "Unsupported time mode.");
+        }
+    }
+    EXPECT_FALSE(scheduler.Contains(seconds));
+    EXPECT_FALSE(scheduler.Contains(millis));
+    Frame();
+    EXPECT_TRUE(seconds->steps.empty());
+    EXPECT_TRUE(millis->steps.empty());
+}
+
+TEST_F(SchedulingTest, AFixedIntervalKeepsTheRemainderAndStandsStillOnAStoppedClock) {
+    const auto fixed = Make<Recorder<float>>();
+    scheduler.Add(fixed, 0.5f);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame(0.3f);
+        EXPECT_EQ(fixed->steps.size(), frame == 0 ? 0u : 1u) << frame;
+    }
+
+    const auto paused = Make<Recorder<float>>();
+    const auto everyFrame = Make<Recorder<float>>();
+    scheduler.Add(paused, UpdateableTimeMode::GameTimeScaled, 0.01f);
+    scheduler.Add(everyFrame, UpdateableTimeMode::GameTimeScaled);
+    for (int frame = 0; frame < 3; ++frame) {
+        scheduler.Update(0, 1);
+    }
+    EXPECT_TRUE(paused->steps.empty());
+    EXPECT_THAT(everyFrame->steps, ElementsAre(0, 0, 0));
 }
 
 TEST_F(SchedulingTest, TheBacklogOfALongFrameIsPaidOffOneCallAFrame) {

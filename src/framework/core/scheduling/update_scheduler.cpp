@@ -150,6 +150,8 @@ void UpdateScheduler::Synchronize() {
 }
 
 void UpdateScheduler::UpdateSources(float scaledDelta, float unscaledDelta) {
+    // The wall clocks read universal time: local time would hand every element one step of an hour, forward or
+    // back, when daylight saving begins or ends.
     const std::int64_t now = DateTime::UtcNow().SinceEpoch.Ticks;
 
     auto& [scaled, unscaled, real] = _floatSources;
