@@ -1,6 +1,7 @@
 #include "physics_test_support.h"
 
 #include "engine/core/exception.h"
+#include "support/written.h"
 
 #include <gmock/gmock.h>
 
@@ -265,6 +266,17 @@ TEST(PhysicsShapes, ResizingAShapeResizesTheBodiesBuiltOnIt) {
     ball->RigidBody()->Activate();
     Simulate(*scene.world, 2);
     EXPECT_NEAR(ball->Position().Y, 2.5f, 0.05f);
+
+    // A size read from the wire reaches the floor's body in the same way.
+    const auto taller =
+        Testing::Written([](Tessaro::IO::IWriter& writer) { PhysicsBoxShape(JVector{10, 5, 10}).Serialize(writer); });
+    auto reader = Testing::ReaderOf(taller);
+    floorShape->Deserialize(reader);
+    EXPECT_EQ(floorShape->Size(), (JVector{10, 5, 10}));
+    ball->RigidBody()->SetPosition({0, 6, 0});
+    ball->RigidBody()->Activate();
+    Simulate(*scene.world, 2);
+    EXPECT_NEAR(ball->Position().Y, 3.5f, 0.05f);
 }
 
 TEST(PhysicsShapes, AZeroCapsuleAndAnEmptyMeshMeetNothing) {
