@@ -67,6 +67,7 @@ public:
     /// Connects the queue to the application's life: it starts once the game has loaded, sends before the
     /// background and checks the clock on the way back.
     void SetAppEvents(const Velder::Ref<AppEvents::IAppEvents>& appEvents);
+    Velder::Ref<AppEvents::IAppEvents> AppEvents() const { return _appEvents; }
     /// The server's now.
     Utils::DateTime CurrentTime() const;
     std::int64_t CurrentTimestamp() const;
@@ -84,6 +85,10 @@ public:
     TrackSystemEventDelegate TrackSystemEvent;
     /// Every answer, before it is read.
     Velder::Event<const Velder::Ref<Network::HttpResponse>&> ResponseReceive;
+    /// The older names of `GeneralError`, `CommandError` and `SyncChange`, kept for callers that still use them.
+    decltype(GeneralError)& ErrorEvent = GeneralError;
+    decltype(CommandError)& CommandErrorEvent = CommandError;
+    decltype(SyncChange)& ConnectionEvent = SyncChange;
 
 private:
     using Done = Velder::Delegate<void()>;

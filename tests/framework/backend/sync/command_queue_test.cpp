@@ -8,6 +8,7 @@
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/core/scheduling/update_scheduler.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/tessaro_app_events.h"
@@ -20,6 +21,8 @@
 #include "support/json.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -176,6 +179,182 @@ TEST_F(CommandQueueTest, WithoutASessionNothingIsPostedButPacketsAreStillNumbere
     Settle();
     EXPECT_THAT(server.Requests().To("packet"), IsEmpty());
     EXPECT_THROW(Make<CommandQueue>(scheduler, client)->Start(), InvalidOperationException);
+}
+
+TEST_F(CommandQueueTest, AFailedAnswerIsReportedWithItsStatusAndThePacketStillTakesALaterAnswer) {
+    struct Case {
+        const char* name;
+        LocalServer::Response answer;
+        CommandQueueErrorType type;
+        int status;
+        std::string message;
+        /// The error's code, which is the type's number when the error has none; -1 when it comes from the client.
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"a clock ahead of the server's", {.status = 472}, CommandQueueErrorType::ClockChange, 472, "", -1},
+        {"a refused status", {.status = 400}, CommandQueueErrorType::HttpResponse, 400, "purchase, ", 0},
+        {"a body that is no object",
+         {.body = "[1, 2]"},
+         CommandQueueErrorType::InvalidJson,
+         200,
+         "Could not parse json response.",
+         1},
+        {"an error for the whole answer",
+         {.body = R"({"error": {"message": "down for a moment"}})"},
+         CommandQueueErrorType::ResponseJson,
+         0,
+         "down for a moment",
+         2},
+    };
+    std::vector<std::pair<std::string, Ref<AttrDic>>> tracked;
+    queue->TrackSystemEvent = {&owner, [&](const std::string& name, const Ref<AttrDic>& data, const auto&) {
+                                   tracked.emplace_back(name, data);
+                               }};
+    std::vector<Base::Error> reported;
+    queue->ErrorEvent.Add(&owner, [&](CommandQueueErrorType, const Base::Error& error) { reported.push_back(error); });
+    queue->Start();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        queue->Reset();
+        queueErrors.clear();
+        reported.clear();
+        tracked.clear();
+        std::vector<std::string> calls;
+        const auto purchase = Make<Command>("purchase", nullptr, false, true);
+        queue->Add(purchase, {&owner, [&](const Ref<Attr>&, const Base::Error& error) {
+                                  calls.push_back(error.HasError() ? error.Msg : "answered");
+                              }});
+        server.Intervene().Answer("packet", test.answer);
+        queue->Send();
+        Settle();
+
+        EXPECT_THAT(queueErrors, ElementsAre(test.type));
+        ASSERT_THAT(reported, SizeIs(1));
+        if (!test.message.empty()) {
+            EXPECT_EQ(reported[0].Msg, test.message);
+        }
+        if (test.code >= 0) {
+            EXPECT_EQ(reported[0].Code, test.code);
+        }
+        ASSERT_THAT(tracked, SizeIs(1));
+        EXPECT_EQ(tracked[0].first, "errors.sync");
+        const Ref<AttrDic> details = tracked[0].second->Get("error")->AsDic()->Get("sync")->AsDic();
+        EXPECT_EQ(details->GetValue("error_type")->ToInt(), static_cast<int>(test.type));
+        EXPECT_EQ(details->GetValue("error_code")->ToInt(), test.status);
+        EXPECT_THAT(calls, IsEmpty());
+        EXPECT_TRUE(queue->Synced()) << "only a recoverable failure puts the queue out of sync";
+
+        // The packet waits among the sent ones: an answer to a later ping still reaches its caller.
+        server.Intervene().Answer(
+            "packet", {.body = R"({"packets": {"1": {"commands": {")" + purchase->Id + R"(": {"response": {}}}}}})"});
+        queue->Update();
+        Settle();
+        EXPECT_THAT(calls, ElementsAre("answered"));
+        EXPECT_EQ(Packets().back()->GetValue("pid")->ToInt(), 2);
+    }
+}
+
+TEST_F(CommandQueueTest, APacketWaitsForEachCommandsAnswerAndAnErrorForThePacketFailsAllOfIt) {
+    std::vector<std::string> calls;
+    const auto note = [&](const std::string& name) {
+        return ICommandQueue::CommandFinished{&owner, [&calls, name](const Ref<Attr>&, const Base::Error& error) {
+                                                  calls.push_back(name + ": " +
+                                                                  (error.HasError() ? error.Msg : "answered"));
+                                              }};
+    };
+    std::vector<std::string> commandErrors;
+    queue->CommandErrorEvent.Add(&owner, [&](const Ref<Command>& command, const Base::Error& error, const auto&) {
+        commandErrors.push_back(command->Name + " " + std::to_string(error.Code));
+    });
+    const auto first = Make<Command>("first");
+    const auto second = Make<Command>("second");
+    queue->Add(first, note("first"));
+    queue->Add(second, note("second"));
+    queue->Flush(Base::ErrorDelegate{&owner, [&](const Base::Error& error) {
+                                         calls.push_back(error.HasError() ? "packet: " + error.Msg : "packet: done");
+                                     }});
+    queue->Start();
+    server.Intervene().Answer("packet",
+                              {.body = R"({"packets": {"1": {"commands": {")" + first->Id +
+                                       R"(": {"response": {"error": {"message": "refused", "code": 7}}}}}}})"});
+    queue->Send();
+    Settle();
+    EXPECT_THAT(calls, ElementsAre("first: refused")) << "the packet waits for its second command";
+    EXPECT_THAT(commandErrors, ElementsAre("first 7"));
+
+    const auto third = Make<Command>("third", nullptr, false, true);
+    queue->Add(third, note("third"));
+    server.Intervene().Answer("packet", {.body = R"({"packets": {"1": {"commands": {")" + second->Id +
+                                                 R"(": {"response": {}}, "unknown": {"response": {}}}},
+                                           "2": {"error": {"message": "not now"}}, "x": {}}})"});
+    queue->Send();
+    Settle();
+    EXPECT_THAT(calls, ElementsAre("first: refused", "second: answered", "packet: done", "third: not now"));
+    EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::ResponseJson));
+
+    queue->Update();
+    Settle();
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    ASSERT_THAT(packets, SizeIs(3));
+    EXPECT_EQ(JsonAttrSerializer().SerializeString(packets[1]->Get("acks")), R"([")" + first->Id + R"("])");
+    EXPECT_EQ(packets[2]->GetValue("pid")->ToInt(), 3);
+    EXPECT_FALSE(packets[2]->ContainsKey("commands"));
+    EXPECT_EQ(JsonAttrSerializer().SerializeString(packets[2]->Get("acks")), R"([")" + second->Id + R"("])")
+        << "each answered command is acknowledged once, those of a failed packet not at all";
+}
+
+TEST_F(CommandQueueTest, EachFailedPostLengthensTheTimeOutAndAClockTurnedBackIsReportedWithoutATrack) {
+    std::vector<float> timeouts;
+    client->RequestSetup().Add(&owner,
+                               [&](const Ref<Network::HttpRequest>& request) { timeouts.push_back(request->Timeout); });
+    int tracks = 0;
+    queue->TrackSystemEvent = {
+        &owner, [&](const std::string& name, const auto&, const auto&) { tracks += name == "errors.sync" ? 1 : 0; }};
+    queue->Start();
+    server.Intervene().Fail("packet", 503, 5);
+    for (int post = 0; post < 7; ++post) {
+        queue->Update();
+        Settle();
+    }
+    ASSERT_THAT(timeouts, SizeIs(7));
+    for (int post = 0; post < 6; ++post) {
+        EXPECT_NEAR(timeouts[post], 60 * std::pow(1.1, post), 0.01) << post;
+    }
+    EXPECT_FLOAT_EQ(timeouts[6], 60) << "a quick success brings it back";
+    const std::vector<Ref<AttrDic>> packets = Packets();
+    EXPECT_EQ(packets[5]->ToString(), packets[0]->ToString()) << "the same ping until it is taken";
+    EXPECT_EQ(packets[6]->GetValue("pid")->ToInt(), 2);
+
+    queue->SetPingEnabled(false);
+    queue->Update();
+    Settle();
+    EXPECT_THAT(Packets(), SizeIs(7)) << "no ping, nothing to say";
+
+    const auto later = Make<Command>("state", nullptr, true);
+    const auto earlier = Make<Command>("state", nullptr, true);
+    earlier->Timestamp = later->Timestamp - 5;
+    std::vector<Base::Error> reported;
+    queue->GeneralError.Add(&owner,
+                            [&](CommandQueueErrorType, const Base::Error& error) { reported.push_back(error); });
+    queue->Add(later);
+    queue->Add(earlier);
+    queue->SetAppEvents(appEvents);
+    appEvents->TriggerWillGoBackground();
+    const Utils::TimeSpan offset = Utils::TimeUtils::Offset();
+    Utils::TimeUtils::SetOffset(offset - Utils::TimeSpan::FromSeconds(60));
+    appEvents->TriggerWasOnBackground();
+    Utils::TimeUtils::SetOffset(offset);
+
+    EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::ClockChange, CommandQueueErrorType::ClockChange));
+    ASSERT_THAT(reported, SizeIs(2));
+    for (const Base::Error& error : reported) {
+        EXPECT_EQ(error.Msg, "Clock changed to the past");
+        EXPECT_EQ(error.Code, 0);
+    }
+    EXPECT_EQ(tracks, 0);
+    EXPECT_EQ(queue->Remove({&owner, [](const PackedCommand&) { return true; }}), 1) << "the older command was refused";
+    EXPECT_EQ(queue->AppEvents().Get(), static_cast<AppEvents::IAppEvents*>(appEvents.Get()));
 }
 
 TEST_F(CommandQueueTest, APushedMessageIsStoredAcknowledgedAndReportedAsReceivedOnce) {
