@@ -32,7 +32,8 @@ TEST(ErrorTest, TextFormsReadBack) {
                                                           {"x: y: z", "0: y: z"},
                                                           {"5:x", "5: "},
                                                           {"5:", "5: "},
-                                                          {"5: a:", "5: a"}}) {
+                                                          {"5: a:", "5: a"},
+                                                          {" +12 : m", "12: m"}}) {
         EXPECT_EQ(Error::FromString(text).ToString(), rewritten);
     }
     Error error(7, "", "detail");
