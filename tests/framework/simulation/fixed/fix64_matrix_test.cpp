@@ -78,6 +78,17 @@ TEST(Fix64MatrixTest, SingularMatricesSaturateInOneInverseAndFailInTheOther) {
     EXPECT_TRUE(SameElements(result, Skewed));
 }
 
+TEST(Fix64MatrixTest, TheScaledCofactorsSaturateSoonerThanTheMatrixItself) {
+    // 1024 × 4096 × 4096 is past the largest number, so determinant and cofactors both saturate and cancel to 1;
+    // without the scale the cofactors would stay exact and give about 1/128.
+    const Fix64Matrix large{4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+    EXPECT_TRUE(SameElements(Fix64Matrix::Inverse(large), Fix64Matrix::Identity));
+    // Small elements keep their fraction bits: a determinant of 2^-33 would truncate to 0, but scaled it is 2^-23.
+    const Fix64 tiny = Fix64::One / Fix64{2048};
+    const Fix64Matrix small{tiny, 0, 0, 0, tiny, 0, 0, 0, tiny};
+    EXPECT_TRUE(SameElements(Fix64Matrix::Inverse(small), Fix64Matrix{2048, 0, 0, 0, 2048, 0, 0, 0, 2048}));
+}
+
 TEST(Fix64MatrixTest, RotationsTurnTheAxesAsTheirRowsSay) {
     ExpectNear(Fix64Vector::Transform(Fix64Vector::Right, Fix64Matrix::CreateRotationZ(Fix64Math::PiOver2)), 0, 1, 0);
     ExpectNear(Fix64Vector::Transform(Fix64Vector::Up, Fix64Matrix::CreateRotationX(Fix64Math::PiOver2)), 0, 0, 1);
