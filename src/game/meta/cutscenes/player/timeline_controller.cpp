@@ -222,6 +222,7 @@ void TimelineController::SkipCutscene() {
     Cameras()->StopTransition();
     CutsceneEndState::EvaluateTimeline(*_playableDirector);
     ResetAnimations();
+    Dialogue()->HideMission();
     Dialogue()->DisableSkipButton();
     FinishDirector();
 }
@@ -230,11 +231,13 @@ void TimelineController::FinishDirector() {
     if (const Ref<MapManager> map = _mapManager) {
         map->DisableSkip();
     }
-    if (!CutscenePlaying || !_playableDirector) {
-        return;
+    // The last cutscene's set-up still says whether a level follows, also when no cutscene is playing to complete
+    // and its instance has gone.
+    const SetupTimeline* setup = _setupTimeline.Get();
+    const bool playNextLevel = setup && setup->PlayNextMatch3Level;
+    if (CutscenePlaying && _playableDirector) {
+        OnComplete();
     }
-    const bool playNextLevel = _setupTimeline->PlayNextMatch3Level;
-    OnComplete();
     if (playNextLevel) {
         Services::Resolve<SceneTransitionManager>()->GoToMatch3("Game", &StartPuzzleLevel);
     }
