@@ -6,6 +6,8 @@
 #include "framework/data/attributes/attr.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <tuple>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
@@ -46,12 +48,31 @@ TEST(CurrencyConverterTest, ASingleBreakpointAndAFallingSegment) {
     EXPECT_EQ(falling.TimeToGems(125), 8);
 }
 
+TEST(CurrencyConverterTest, APriceTooLargeForAnIntHoldsAtTheLargest) {
+    const CurrencyConverter converter(Functions(Rows({{10, 0}})));
+    const auto huge = Make<AttrList>();
+    huge->Add(AttrDic::Of({{"unit", 10}, {"gems", std::int64_t{5'000'000'000}}}));
+    EXPECT_EQ(CurrencyConverter(Functions(huge)).TimeToGems(20), std::numeric_limits<int>::max());
+    EXPECT_EQ(converter.TimeToGems(20), 0);
+}
+
 TEST(CurrencyConverterTest, RefusesMissingOrBrokenFunctions) {
     EXPECT_THROW(CurrencyConverter(nullptr), ArgumentException);
     EXPECT_THROW(CurrencyConverter(StepFunctionsTypeModelParser().Parse(AttrDic::Of({{"other", Rows({{1, 1}})}}))),
                  KeyNotFoundException);
     EXPECT_THROW(Functions(Rows({})), ArgumentException);
     EXPECT_THROW(Functions(Rows({{-1, 3}})), ArgumentException);
+    // The breakpoint's x is checked before its y.
+    for (const auto& [x, y, message] :
+         {std::tuple{-1, -3, "xAxis value cannot be negative"}, std::tuple{1, -3, "yAxis Value cannot be negative"}}) {
+        try {
+            StepFunctionInterval(x, y);
+            ADD_FAILURE() << message;
+        } catch (const ArgumentException& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(StepFunctionTypeModel({{300, 0}, {3600, 10}}).ToString(), "300 -> 0\n3600 -> 10\n");
 }
 
 TEST(CurrencyConverterTest, TheFreeStretchEndsAtTheFirstPrice) {

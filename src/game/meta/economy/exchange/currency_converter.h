@@ -14,6 +14,7 @@ public:
     /// The end of the function's leading stretch whose configured price is 0.
     static int GetMaximumFreeFormulaToGems(const StepFunctionTypeModel& stepFunction);
 
+    /// A price beyond the range of an int holds at the largest one, rather than wrapping round to a wrong number.
     int TimeToGems(std::int64_t timeInSeconds) const;
     int MaximumFreeTimeToGems() const;
 
