@@ -267,6 +267,40 @@ TEST(FamilyParserTest, HandsATreeToTheChildOfItsType) {
                 ThrowsMessage<InvalidOperationException>("No parser for type 'x' found."));
 }
 
+struct TaggedParser final : Object, IChildParser<std::string> {
+    TaggedParser(std::string name, std::string tag) : name(std::move(name)), tag(std::move(tag)) {}
+    std::string Name() const override { return name; }
+    std::string Parse(const Ref<Attr>& data) override { return tag + data->ToString(); }
+
+    std::string name;
+    std::string tag;
+};
+
+TEST(FamilyParserTest, TheFirstChildOfANameWinsAndAnUntypedDictionaryNamesTheEmptyType) {
+    FamilyParser<std::string> family({Make<TaggedParser>("a", "1:"), Make<TaggedParser>("a", "2:")});
+    EXPECT_EQ(family.Parse(JsonValue(R"({"type":"a","value":[1,2]})")), "1:[1,2]");
+    EXPECT_EQ(family.Parse(Make<AttrEmpty>()), "");
+    EXPECT_EQ(family.Parse(nullptr), "");
+    EXPECT_THAT([&] { family.Parse(JsonValue("{}")); },
+                ThrowsMessage<InvalidOperationException>("No parser for type '' found."));
+    EXPECT_THAT([&] { family.Parse(JsonValue(R"({"type":{"a":1}})")); },
+                ThrowsMessage<InvalidOperationException>("No parser for type '' found."));
+
+    FamilyParser<std::string> untyped({Make<TaggedParser>("", "")});
+    EXPECT_EQ(untyped.Parse(JsonValue(R"({"x":1})")), "{x = 1}");
+}
+
+TEST(AttrExtensionsTest, DoIfNotNullRunsOnEveryPresentNodeAnEmptyOneIncluded) {
+    std::vector<Ref<Attr>> seen;
+    const auto keep = [&](const Ref<Attr>& node) { seen.push_back(node); };
+    const Ref<Attr> empty = Make<AttrEmpty>();
+    AttrExtensions::DoIfNotNull(empty, keep);
+    AttrExtensions::DoIfNotNull(nullptr, keep);
+    AttrExtensions::DoIfNotNull(empty, nullptr);
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_EQ(seen[0], empty);
+}
+
 TEST(AttrUtilsTest, ReadsTheErrorOfAnAnswer) {
     const auto error =
         AttrUtils::GetError(JsonValue(R"({"error":{"code":"42","message":"x","client_localize":"KEY"}})"));
@@ -274,6 +308,8 @@ TEST(AttrUtilsTest, ReadsTheErrorOfAnAnswer) {
     EXPECT_EQ(error->Code, 42);
     EXPECT_EQ(error->Msg, "x");
     EXPECT_EQ(error->ClientLocalize, "KEY");
+    EXPECT_EQ(error->ClientMsg, "");
+    EXPECT_EQ(AttrUtils::GetError(JsonValue(R"({"error":{"code":42,"client_message":[1]}})"))->Code, 42);
     EXPECT_TRUE(AttrUtils::GetError(JsonValue(R"({"error":1})")));
     EXPECT_FALSE(AttrUtils::GetError(JsonValue(R"({"code":1})")));
     EXPECT_FALSE(AttrUtils::GetError(nullptr));
