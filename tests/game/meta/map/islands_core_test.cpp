@@ -1,12 +1,18 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "game/meta/dragons/owned/dragons_model.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/map/islands/island_parsers.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/islands/ui_island_lock.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
+
+#include "../buildings/core_map_fixture.h"
 
 using namespace Velder;
 using Tessaro::Attributes::JsonAttrParser;
@@ -105,6 +111,34 @@ TEST_F(CoreIslandsLoadTest, IslandsStandUnderTheMatrixAndOnlyLockedOnesCarryALoc
         // A template name that leaves the resource folder gives no view.
         EXPECT_FALSE(islands.manager->TryGetIslandRoot(3));
     }
+}
+
+class CoreIslandsOnTheMapTest : public Testing::CoreMapTest {};
+
+// Six dragons are as many as the last island needs and more than the second one does: each placement opens one
+// island, the next in line, and a map loaded again still hears each placement once.
+TEST_F(CoreIslandsOnTheMapTest, EachPlacementOpensTheNextIslandOnlyAndAReloadedMapHearsItOnce) {
+    std::string player = Player("");
+    const std::string islands = R"("core_islands": [1, 2, 3])";
+    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
+    const std::string dragons = R"({"id": 3, "level": 1}])";
+    player.replace(player.find(dragons), dragons.size(),
+                   R"({"id": 3, "level": 1}, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1}])");
+    OpenMap(player);
+    RunSeconds(8);
+    const Ref<IslandsCoreModel> opened = hub->PlayerModel->CoreIslands;
+    ASSERT_EQ(hub->PlayerModel->Dragons->Count(), 6);
+    EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2})) << "the map's start opens one island";
+
+    opened->Init({1});
+    Map()->IslandsManager->Load();
+    Map()->IslandsManager->Load();
+    Map()->ObtainDragonSuccess.Raise(13);
+    EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2}));
+    Map()->ObtainDragonSuccess.Raise(13);
+    EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2, 3})) << "six dragons are exactly enough";
+    Map()->ObtainDragonSuccess.Raise(13);
+    EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2, 3}));
 }
 
 } // namespace
