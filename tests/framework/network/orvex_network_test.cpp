@@ -4,7 +4,9 @@
 #include "engine/assets/resources.h"
 #include "framework/backend/http/http_encoding.h"
 #include "framework/data/attributes/attr.h"
+#include "framework/network/local/local_network.h"
 #include "framework/network/matchmaking/match.h"
+#include "framework/network/matchmaking/matchmaking.h"
 #include "framework/network/rooms/orvex_matchmaking_client_delegate.h"
 
 #include <enet/enet.h>
@@ -176,6 +178,46 @@ TEST_F(OrvexNetwork, MatchmakingDirectsClientsIntoTheMatchsRoom) {
     link->Dispose();
     serverLink->Dispose();
     proxy->Dispose();
+}
+
+// What a match leaves out comes from a fresh configuration all the same: with no region, or one the service does
+// not know, the client goes to the first region, and its other settings stay its own.
+TEST_F(OrvexNetwork, AMatchSetsTheWholeRoomAndServerChoiceAndNothingElse) {
+    const auto link = Make<OrvexMatchmakingClientDelegate>(Make<Tessaro::Matchmaking::BaseMatchmakingClient>());
+    const auto client = _kit.Orvex();
+    client->AddDelegate(link);
+    const std::string version = client->Config->GameVersion;
+    const struct {
+        Ref<Tessaro::Attributes::Attr> info;
+        Host::OrvexRegion region;
+        const char* server;
+        const char* app;
+    } cases[] = {
+        {Tessaro::Attributes::AttrDic::Of({{"region", "Asia"}, {"addr", "h:1"}}), Host::OrvexRegion::asia, "h:1", ""},
+        {Tessaro::Attributes::AttrDic::Of({{"region", "mars"}, {"app_id", "z"}}), Host::OrvexRegion::eu, "", "z"},
+        {Make<Tessaro::Attributes::AttrList>(), Host::OrvexRegion::eu, "", ""},
+        {nullptr, Host::OrvexRegion::eu, "", ""},
+    };
+    for (const auto& [info, region, server, app] : cases) {
+        client->Config->ForceRegion = Host::OrvexRegion::jp;
+        client->Config->ForceServer = "old:2";
+        client->Config->ForceAppId = "old";
+        auto match = Make<Tessaro::Matchmaking::Match>();
+        match->Id = "m-8";
+        match->ServerInfo = info;
+        link->OnMatched(match);
+        EXPECT_EQ(client->Config->RoomName, "m-8");
+        EXPECT_TRUE(client->Config->CreateRoom);
+        EXPECT_EQ(client->Config->ForceRegion, region) << server << app;
+        EXPECT_EQ(client->Config->ForceServer, server);
+        EXPECT_EQ(client->Config->ForceAppId, app);
+        EXPECT_EQ(client->Config->GameVersion, version);
+    }
+    // Only the room service's client can take a match.
+    const auto local = Make<LocalNetworkClient>(Make<LocalNetworkServer>());
+    EXPECT_THROW(local->AddDelegate(link), Velder::InvalidCastException);
+    link->Dispose();
+    client->Dispose();
 }
 
 TEST_F(OrvexNetwork, ACutClientReconnectsAndSaysSoInsteadOfConnectingAgain) {
