@@ -159,6 +159,35 @@ TEST_F(MapCameraTest, ATransitionAskedForWhileAnotherRunsEndsThatOneFirst) {
     EXPECT_EQ(farLens->Position(), partWay);
 }
 
+TEST_F(MapCameraTest, ATransitionWithoutACurveIsAMissingArgumentThatNamesIt) {
+    ExpectLoggedError("ArgumentNullException: curve cannot be null or empty!");
+    int arrived = 0;
+    manager->CreateTransitionToCamera("Far", 1, AnimationCurve{}, {&owner, [&] { ++arrived; }});
+    manager->StopTransition();
+    manager->linearCurve = AnimationCurve{};
+    manager->CreateTransitionToWorldObject({4, 20, -16}, 1, 0, true, {&owner, [&] { ++arrived; }});
+    RunSeconds(2);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(lens->Position(), (Vector3{0, 20, -20}));
+}
+
+TEST_F(MapCameraTest, AKindOfControllerIsMadeTheActiveCamerasOnlyOneAndAddedWhereItLacks) {
+    const auto second = lens->Entity()->AddComponent<PanZoomRotateCameraController>();
+    EXPECT_EQ(manager->SetCameraController<PanZoomRotateCameraController>(), controller) << "the first of its kind";
+    EXPECT_TRUE(controller->Enabled());
+    EXPECT_FALSE(second->Enabled());
+    EXPECT_EQ(controller->EventSystem(), events) << "one that has input keeps it";
+
+    manager->SwitchToCamera("Far");
+    const Ref<Transform> far = Entry("Far")->GetTransform()->Find("Lens");
+    ASSERT_FALSE(far->Entity()->GetComponent<PanZoomRotateCameraController>());
+    const auto added = manager->SetCameraController<PanZoomRotateCameraController>();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetTransform(), far);
+    EXPECT_TRUE(added->Enabled());
+    EXPECT_EQ(manager->CurrentCamera(), added);
+}
+
 TEST_F(MapCameraTest, AFocusStandsOverItsTargetAndCallsBackAfterBothDurationsAlsoWhileTheGameIsPaused) {
     namespace TileMap = PanZoomRotationCameraControllerTileMapExtension;
     const Ref<VelderEntity> target = Spawn("position: [6, 0, 4]");

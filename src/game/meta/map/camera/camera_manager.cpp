@@ -1,6 +1,7 @@
 #include "game/meta/map/camera/camera_manager.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/argument_null_exception.h"
 #include "engine/core/debug.h"
 #include "engine/core/exception.h"
 #include "engine/core/maths/maths.h"
@@ -39,7 +40,7 @@ constexpr float kStillDistance = 0.01f;
 
 void Require(bool present, const std::string& name) {
     if (!present) {
-        throw ArgumentException(name + " cannot be null or empty!");
+        throw ArgumentNullException(name, name + " cannot be null or empty!");
     }
 }
 
