@@ -159,6 +159,20 @@ TEST_F(MapCameraTest, ATransitionAskedForWhileAnotherRunsEndsThatOneFirst) {
     EXPECT_EQ(farLens->Position(), partWay);
 }
 
+TEST_F(MapCameraTest, AControllerWakesAtItsDesiredZoomLevelAndReadsItsZoomAgainstItsStartingSize) {
+    const Ref<VelderEntity> close = Spawn(R"(
+position: [0, 20, -20]
+rotation: [45, 0, 0]
+Camera: { orthographic: true, orthographicSize: 12 }
+PanZoomRotateCameraController: { _desiredZoomLevel: 2 }
+)");
+    RunFrames(2);
+    const auto zoomed = close->GetComponent<PanZoomRotateCameraController>();
+    EXPECT_FLOAT_EQ(close->GetComponent<Camera>()->orthographicSize, 6);
+    EXPECT_FLOAT_EQ(zoomed->ZoomLevel(), 2);
+    EXPECT_FLOAT_EQ(controller->ZoomLevel(), 1);
+}
+
 TEST_F(MapCameraTest, ATransitionWithoutACurveIsAMissingArgumentThatNamesIt) {
     ExpectLoggedError("ArgumentNullException: curve cannot be null or empty!");
     int arrived = 0;
