@@ -104,8 +104,8 @@ TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnce
 }
 
 // On a 4:3 screen the view after the first mission's cutscene shows the camp's island whole beside the first one, and
-// the lesson that follows stands its mentor and his bubble clear of it: the bubble had covered half of the island
-// that the cutscene had just cleared.
+// the lesson that follows stands its mentor and his bubble clear of it, so that the camp that the cutscene has just
+// cleared stays in sight.
 TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeavesTheCampsIslandInView) {
     windowSize = {1024, 768};
     GameDriver& game = Start("narrative");

@@ -317,9 +317,8 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
 }
 
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
-// either layout, across and upright: it had stood at one place of the screen, past the right edge of an upright phone
-// and, with lives left and the offer in the middle, pointing at nothing. In each language it stands clear of the
-// counter, whose lives and "Full" it had covered while it showed, and of the refill beside the offer.
+// either layout, across and upright: on an upright phone too, and with lives left and the offer in the middle. In each
+// language it stands clear of the counter, its lives and "Full" included, and of the refill beside the offer.
 TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherLayout) {
     const Ref<NotEnoughLivesPopup> popup =
         Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
