@@ -287,6 +287,80 @@ TEST_F(LinksTest, AnAppRequestIsSentReadAndDeleted) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(LinksTest, WithoutABackendFriendsAndAppRequestsAnswerAtOnceAndSendNothing) {
+    login = Make<TessaroLogin>(client, TessaroLogin::LoginConfig{});
+    login->UpdateFriends({{"fb-pal", "fb"}}, CollectUsers());
+    EXPECT_FALSE(Outcome().HasError());
+    EXPECT_TRUE(users.empty());
+    login->SendAppRequest(Make<AppRequest>("gift"), Collect());
+    EXPECT_EQ(Outcome().Msg, "Not supported");
+    login->DeleteAppRequest({"a"}, Collect());
+    EXPECT_EQ(Outcome().Msg, "Not supported");
+    std::optional<std::size_t> received;
+    login->GetReceivedAppRequests({&owner, [&](const auto& requests, const Error& error) {
+                                       received = error.HasError() ? 99 : requests.size();
+                                   }});
+    Settle();
+    EXPECT_EQ(received, 0u);
+    EXPECT_TRUE(server.Requests().All().empty());
+}
+
+TEST_F(LinksTest, KnownUsersAreFoundByTemporaryIdUntilTheCacheIsCleared) {
+    IO::PathsManager::Init();
+    server.LinkAccount(7, "fb", "fb-pal");
+    LogIn();
+    login->User()->TempId = "me";
+    login->UpdateFriends({{"fb-pal", "fb"}}, CollectUsers());
+    EXPECT_FALSE(Outcome().HasError());
+    ASSERT_EQ(login->Friends().size(), 1u);
+    login->Friends()[0]->TempId = "pal";
+
+    UserList found;
+    login->GetFriendsByTempId({"me", "pal"}, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], login->Friends()[0]);
+    found.clear();
+    login->GetCachedUsersByTempId({"pal", "nobody", "me"}, found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->Id, 7u);
+    EXPECT_NE(found[0], login->Friends()[0]);
+    EXPECT_EQ(found[1]->Id, login->UserId());
+    login->GetUsersPhotosByTempId({"nobody", "pal"}, 16, CollectUsers());
+    EXPECT_FALSE(Outcome().HasError());
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_TRUE(users[0]->PhotoPath()->ends_with("TQLoginFacebook/7_16.png"));
+
+    login->ClearUsersCache();
+    found.clear();
+    login->GetCachedUsersById({7, login->UserId()}, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->Id, login->UserId());
+}
+
+TEST_F(LinksTest, FriendsComeWithPhotosWhileAFailedLookUpStaysAFailure) {
+    IO::PathsManager::Init();
+    server.LinkAccount(7, "fb", "fb-pal");
+    LogIn();
+    login->AutoUpdateFriendsPhotosSize = 16;
+    for (const bool fails : {false, true}) {
+        if (fails) {
+            server.Intervene().Fail("user/link/mapping", 500);
+        }
+        login->UpdateFriends({{"fb-pal", "fb"}, {"fb-stranger", "fb"}}, CollectUsers());
+        EXPECT_EQ(Outcome().HasError(), fails);
+        ASSERT_EQ(users.size(), 1u);
+        EXPECT_TRUE(users[0]->PhotoPath()->ends_with("TQLoginFacebook/7_16.png"));
+    }
+
+    server.Intervene().Answer("user/link/mapping", {200, "[{broken"});
+    login->GetUsersById({8}, CollectUsers());
+    const Error error = Outcome();
+    EXPECT_TRUE(error.HasError());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().type, ErrorType::UsersParse);
+    EXPECT_EQ(errors.back().error.Msg, error.Msg);
+}
+
 TEST_F(LinksTest, EachKindDescribesItsAccountAndFollowsItsService) {
     gameCenter->user->Verification = GameCenterUserVerification{"", {1}, {2}, 3};
     EXPECT_EQ(gameCenterLink->GetLinkData()->GetValue("gc_verification_time")->ToString(), "");

@@ -38,6 +38,7 @@ void UserDirectory::OnFriendsResolved(const std::vector<UserMapping>& mappings, 
         return std::ranges::find_first_of(user->Links, mappings) != user->Links.end();
     });
     if (const std::uint32_t photoSize = _login->AutoUpdateFriendsPhotosSize; photoSize != 0 && !updated.empty()) {
+        // Photos that load do not make up for friends that could not be looked up.
         GetPhotos(updated, photoSize, {this, [error, callback](const UserList& users, const Error& photoError) {
                                            callback(users, error.HasError() ? error : photoError);
                                        }});
