@@ -100,6 +100,11 @@ TEST(Pathfinder, AreaCostsRerouteAndExcludedFlagsCutAnAreaOff) {
     ASSERT_TRUE(pathfinder->TryGetPath(west, east, path));
     EXPECT_TRUE(PassesNorth(path));
     EXPECT_TRUE(KeepsClearOfTheWall(path));
+    // The default walkable area takes a cost like any other: as dear as the mud, the shorter way is back.
+    pathfinder->SetAreaCost(255, 100);
+    ASSERT_TRUE(pathfinder->TryGetPath(west, east, path));
+    EXPECT_TRUE(PassesSouth(path));
+    pathfinder->SetAreaCost(255, 1);
 
     pathfinder->SetAreaCost(mud, 1);
     pathfinder->SetExcludeFlags(settings->GetFlagsForArea("mud"));
