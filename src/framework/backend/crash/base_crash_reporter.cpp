@@ -374,6 +374,7 @@ void BaseCrashReporter::Announce(const Ref<Report>& report, Callback<> done) {
                     try {
                         _crashStorage->Save(report->Uuid, log);
                     } catch (const std::exception&) {
+                        // With nothing stored to upload, the crash's own files stay for the next start to announce.
                         done();
                         return;
                     }

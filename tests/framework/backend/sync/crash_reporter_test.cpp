@@ -1,14 +1,17 @@
 #include "../login/login_fixture.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
 #include "framework/backend/crash/breadcrumbs/breadcrumb_manager.h"
 #include "framework/backend/crash/device_crash_reporter.h"
+#include "framework/backend/http/http_request.h"
 #include "framework/backend/tracking/tessaro_event_tracker.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 using namespace Velder;
@@ -59,6 +62,41 @@ protected:
     const Ref<ServerEvents::TessaroEventTracker> tracker = Make<ServerEvents::TessaroEventTracker>(scheduler);
     Ref<TessaroCrashReporter> reporter;
 };
+
+/// One start of the game after the native handler left a crash, which stays on disk until it is announced.
+class StartWithACrash final : public BaseCrashReporter {
+public:
+    class NativeCrash final : public Report {
+    public:
+        explicit NativeCrash(std::shared_ptr<bool> onDisk) : _onDisk(std::move(onDisk)) { Uuid = "77-crash"; }
+        void Remove() override { *_onDisk = false; }
+
+    private:
+        std::shared_ptr<bool> _onDisk;
+    };
+
+    StartWithACrash(std::shared_ptr<bool> onDisk, const Ref<Network::IHttpClient>& client,
+                    const Ref<Hardware::IDeviceInfo>& device, const Ref<IBreadcrumbManager>& breadcrumbs = nullptr)
+        : BaseCrashReporter(nullptr, client, device, breadcrumbs, nullptr), _onDisk(std::move(onDisk)) {}
+
+    void Start() { ReadPendingCrashes(); }
+
+protected:
+    std::vector<Ref<Report>> GetPendingCrashes() override {
+        return *_onDisk ? std::vector<Ref<Report>>{Make<NativeCrash>(_onDisk)} : std::vector<Ref<Report>>{};
+    }
+
+private:
+    std::shared_ptr<bool> _onDisk;
+};
+
+std::size_t StoredExceptions() {
+    const std::filesystem::path folder = IO::PathsManager::PersistentDataPath() + "/logs/exceptions";
+    return std::filesystem::exists(folder)
+               ? static_cast<std::size_t>(
+                     std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()))
+               : 0;
+}
 
 TEST_F(CrashReporterTest, ALoggedErrorIsStoredOnceAndSentInABatchThatEmptiesTheStore) {
     StartReporter();
@@ -165,6 +203,142 @@ TEST_F(CrashReporterTest, AReportNamesItsTimeAndVersionFromItsFileName) {
     EXPECT_EQ(DeviceCrashReporter::ReadStackTraceFromCrashPath(crash), "c2ln");
     EXPECT_EQ(DeviceCrashReporter::DeviceReport(crash).Log(), "");
     EXPECT_EQ(DeviceCrashReporter::ReadStackTraceFromCrashPath("/tmp/crashes/1234569.crash"), "");
+}
+
+TEST_F(CrashReporterTest, ExceptionsGoOutFiftyAtATimeOneBatchInFlightAndAFailedBatchIsSentAgain) {
+    const auto run = Make<BaseCrashReporter>(nullptr, client, device, nullptr, nullptr);
+    run->LoginData = Ref<Login::ILoginData>(login);
+    for (int i = 0; i < 120; ++i) {
+        run->ReportHandledException(std::runtime_error("fault " + std::to_string(i)));
+    }
+    EXPECT_EQ(StoredExceptions(), 120u);
+    const std::string key =
+        std::filesystem::directory_iterator(IO::PathsManager::PersistentDataPath() + "/logs/exceptions")
+            ->path()
+            .stem()
+            .string();
+    const auto single = Make<Network::HttpRequest>();
+    run->SetupExceptionHttpRequest(single, key);
+    const std::string body(single->Body()->begin(), single->Body()->end());
+    EXPECT_THAT(body, HasSubstr(R"("exception":{"uuid":")" + key + R"(","log":"fault )"));
+    EXPECT_TRUE(single->CompressBody());
+    EXPECT_FALSE(single->HasQueryParam("platform"));
+    EXPECT_TRUE(single->HasQueryParam("session_id"));
+
+    server.Intervene().Fail("exceptions", 500);
+    run->Update();
+    run->Update();
+    Settle();
+    ASSERT_THAT(Posted("exceptions"), SizeIs(1));
+    EXPECT_EQ(StoredExceptions(), 120u);
+
+    run->Update();
+    Settle();
+    const std::vector<Ref<Attributes::Attr>> batches = Posted("exceptions");
+    ASSERT_THAT(batches, SizeIs(2));
+    EXPECT_EQ(batches[1]->AsList()->Count(), 50);
+    EXPECT_EQ(Testing::JsonText(batches[1]), Testing::JsonText(batches[0])) << "the failed batch goes again";
+    EXPECT_EQ(StoredExceptions(), 70u);
+    run->Update();
+    Settle();
+    run->Update();
+    Settle();
+    EXPECT_EQ(Posted("exceptions").back()->AsList()->Count(), 20);
+    EXPECT_EQ(StoredExceptions(), 0u);
+}
+
+TEST_F(CrashReporterTest, AnExceptionIsReportedOncePerSceneUnhandledAndPastTheLimitOnlyTracked) {
+    ExpectLoggedError("boom");
+    const auto run = Make<BaseCrashReporter>(nullptr, client, device, nullptr, nullptr);
+    std::vector<std::string> tracked;
+    run->TrackEvent = {&owner, [&](const std::string& name, const auto& data, const auto&) {
+                           tracked.push_back(name + " " + Testing::JsonText(data));
+                       }};
+    run->MaxStoredExceptions = 2;
+    run->SetAppEvents(appEvents);
+    run->Enable();
+    Debug::Write(LogType::Exception, "boom", "at Hatch()");
+    Debug::Write(LogType::Exception, "boom", "at Hatch()");
+    Debug::LogWarning("a warning is no fault");
+    ASSERT_THAT(tracked, SizeIs(1));
+    EXPECT_THAT(tracked[0], HasSubstr(R"(errors.velder_exception {"error":{"velder_exception":{"uuid":")"));
+    EXPECT_THAT(tracked[0], HasSubstr(R"("message":"boom","type":0}}})"));
+    EXPECT_EQ(StoredExceptions(), 1u);
+
+    SceneManager::SceneLoaded().Raise(Scene{"Map"}, LoadSceneMode::Single);
+    Debug::Write(LogType::Exception, "boom", "at Hatch()");
+    run->ReportHandledException(std::runtime_error("one too many"));
+    EXPECT_THAT(tracked, SizeIs(3));
+    EXPECT_THAT(tracked[2], HasSubstr(R"("message":"one too many","type":1)"));
+    EXPECT_EQ(StoredExceptions(), 2u) << "the third is tracked but not kept";
+
+    run->Disable();
+    Debug::Write(LogType::Exception, "boom", "elsewhere");
+    EXPECT_THAT(tracked, SizeIs(3));
+    run->Dispose();
+}
+
+TEST_F(CrashReporterTest, BeforeLoginACrashGoesOutAtItsThirdStartAndEachFailedAttemptPutsItOffByOne) {
+    const auto onDisk = std::make_shared<bool>(true);
+    std::vector<std::string> announced;
+    Base::Error eventOutcome;
+    int passes = 0;
+    const auto start = [&] {
+        const auto run = Make<StartWithACrash>(onDisk, client, device);
+        run->LoginData = Ref<Login::ILoginData>(login);
+        run->EnableSendingCrashesBeforeLogin = true;
+        run->TrackEvent = {&owner, [&](const std::string& name, const auto&, const Base::ErrorDelegate& done) {
+                               announced.push_back(name);
+                               done(eventOutcome);
+                           }};
+        run->Start();
+        run->SendCrashesBeforeLogin({&owner, [&] { ++passes; }});
+        Settle();
+        return run->GetRetries("77-crash");
+    };
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(start(), 2);
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(passes, 2) << "a pass with nothing to send is over at once";
+
+    eventOutcome = Base::Error("offline");
+    EXPECT_EQ(start(), 2) << "the announcement failed";
+    EXPECT_THAT(announced, SizeIs(1));
+    EXPECT_TRUE(*onDisk);
+
+    eventOutcome = {};
+    server.Intervene().Fail("crash", 500);
+    EXPECT_EQ(start(), 2) << "announced, but the upload failed";
+    EXPECT_THAT(announced, SizeIs(2));
+    EXPECT_FALSE(*onDisk) << "the stored report stands for it now";
+
+    EXPECT_EQ(start(), 0);
+    EXPECT_THAT(Posted("crash"), SizeIs(2));
+    EXPECT_EQ(Posted("crash").back()->AsDic()->Get("crash")->AsDic()->GetValue("uuid")->ToString(), "77-crash");
+    EXPECT_EQ(passes, 5);
+    EXPECT_FALSE(Preferences::HasKey("77-crash_crash_retries"));
+}
+
+TEST_F(CrashReporterTest, AnUpdatedAppOrARunLeftInTheBackgroundReportsNoLowMemoryKill) {
+    const std::string version = device->AppInfo()->Version();
+    Preferences::SetInt("crash_reporter_enabled", 1);
+    for (const auto& [lastVersion, background, kills] :
+         {std::tuple{version, 0, 1}, {std::string("0.0.1"), 0, 0}, {version, 1, 0}}) {
+        Preferences::SetString("last_app_version", lastVersion);
+        Preferences::SetInt("app_gone_background", background);
+        Files::WriteAtomically(BreadcrumbManager::BreadcrumbLogPath(BreadcrumbManager::LastSessionBreadcrumbsName),
+                               "Tapped play");
+        const auto breadcrumbs = Make<BreadcrumbManager>();
+        ASSERT_TRUE(breadcrumbs->HasOldBreadcrumb());
+        const auto run = Make<StartWithACrash>(std::make_shared<bool>(false), client, device, breadcrumbs);
+        run->LoginData = Ref<Login::ILoginData>(login);
+        int announced = 0;
+        run->TrackEvent = {&owner, [&](const auto&, const auto&, const auto&) { ++announced; }};
+        run->Start();
+        run->SendCrashesAfterLogin({});
+        Settle();
+        EXPECT_EQ(announced, kills) << lastVersion << " " << background;
+    }
 }
 
 } // namespace
