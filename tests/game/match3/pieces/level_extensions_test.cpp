@@ -1,8 +1,10 @@
 #include "../rules_fixture.h"
 #include "engine/animation/spline/spline_follower.h"
 #include "engine/assets/resources.h"
+#include "engine/render/geometry/mesh.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/extensions/anti_gravitation.h"
 #include "game/match3/pieces/extensions/wall.h"
@@ -59,6 +61,29 @@ TEST_F(LevelExtensionsTest, AWallCutsBothLinksBetweenItsCellsAndIsDrawnOnItsEdge
     const Ref<BorderRenderer> borders = walls.front()->Entity()->GetComponent<BorderRenderer>();
     EXPECT_EQ(borders->verticalBorders, (std::vector<int2>{{1, 0}}));
     EXPECT_EQ(borders->horizontalBorders, (std::vector<int2>{{0, 1}}));
+}
+
+TEST_F(LevelExtensionsTest, TheBordersOfTheLastLoadedDesignAreItsWalls) {
+    std::string walled = LevelDocument({"RG", "BY", "GR"}, 20, 0, false);
+    walled.replace(walled.find("<extensions/>"), 13, R"x(<extensions><exten type="Wall">
+        <slot coord="(0, 1)"><param name="h" value="1"/></slot>
+        <slot coord="(1, 0)"><param name="v" value="1"/></slot></exten></extensions>)x");
+    const std::string plain = LevelDocument({"RG"}, 20, 0, false);
+    const Ref<LevelAssistant> levels = VelderEntity::Create("Levels")->AddComponent<LevelAssistant>();
+    const Ref<BorderRenderer> borders = VelderEntity::Create("Walls")->AddComponent<BorderRenderer>();
+    borders->Rebuild({{5, 5}}, {});
+
+    levels->designs = {LevelDesign::FromText(plain), LevelDesign::FromText(walled)};
+    borders->LoadLevel();
+    EXPECT_EQ(borders->verticalBorders, (std::vector<int2>{{1, 0}}));
+    EXPECT_EQ(borders->horizontalBorders, (std::vector<int2>{{0, 1}}));
+    EXPECT_EQ(borders->mesh->VertexCount(), 8);
+
+    levels->designs.push_back(LevelDesign::FromText(plain));
+    borders->LoadLevel();
+    EXPECT_TRUE(borders->verticalBorders.empty());
+    EXPECT_TRUE(borders->horizontalBorders.empty());
+    EXPECT_EQ(borders->mesh->VertexCount(), 8) << "a design without walls leaves the mesh as it was";
 }
 
 TEST_F(LevelExtensionsTest, WallCoordinatesNameTheCellThatHoldsTheMark) {

@@ -93,6 +93,27 @@ TEST_F(BorderRendererTest, CornerPiecesEndEachRunOnce) {
     }
 }
 
+TEST_F(BorderRendererTest, ACornerPieceStandsAsTheHorizontalBarsAndIsWoundTheOtherWay) {
+    walls->corners = true;
+    walls->Rebuild({{3, 3}}, {});
+
+    const Mesh& mesh = *walls->mesh;
+    ASSERT_EQ(mesh.VertexCount(), 12);
+    // The piece at the bar's lower end fills its face from the top edge down.
+    EXPECT_EQ(mesh.Vertices()[4], Vector3(2.9f, 3.1f, 0));
+    EXPECT_EQ(mesh.Vertices()[7], Vector3(3.1f, 2.9f, 0));
+    EXPECT_EQ(mesh.Uvs(0)[4], Vector2(0.8f, 0.9f));
+    EXPECT_EQ(mesh.Uvs(0)[7], Vector2(0.9f, 0.8f));
+    const auto turn = [&](std::size_t triangle) {
+        const Vector3 a = mesh.Vertices()[mesh.Triangles()[triangle * 3]];
+        const Vector3 b = mesh.Vertices()[mesh.Triangles()[triangle * 3 + 1]];
+        const Vector3 c = mesh.Vertices()[mesh.Triangles()[triangle * 3 + 2]];
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    EXPECT_LT(turn(0) * turn(2), 0) << "the bar and the piece face opposite ways";
+    EXPECT_GT(turn(2) * turn(3), 0) << "both triangles of the piece face one way";
+}
+
 TEST_F(BorderRendererTest, AFlatScaleSwitchesThatKindOfPieceOff) {
     walls->corners = true;
     walls->vBorderScale = {0.2f, 0};
