@@ -7,11 +7,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/info_popups.h"
+#include "game/meta/economy/popups/settings_controller.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/buildings/hud_building_contexts.h"
+#include "game/meta/hud/hud_buttons.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
@@ -319,6 +322,30 @@ children:
     }
     widget->UpdateRemainingTime(0, 0);
     EXPECT_FALSE(widget->Entity()->IsActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The settings open over the map with no building's menu left under them, at the first tap and at later ones alike.
+TEST_F(BuildingMenusTest, TheSettingsButtonDeselectsTheBuildingEachTimeItOpensTheSettings) {
+    OpenMap(Player(Record(1, 10, 1, Now())));
+    const Ref<HUDSettingsButton> button =
+        Map()->HUDTileMap->GetTransform()->Find("Buttons/SettingsButton")->Entity()->GetComponent<HUDSettingsButton>();
+    ASSERT_TRUE(button);
+    const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    for (int use = 0; use < 2; ++use) {
+        Select(1);
+        ASSERT_TRUE(Menu()->Entity()->IsActiveSelf()) << use;
+        button->OnClick();
+        RunFrames(30);
+        EXPECT_FALSE(Menu()->Entity()->IsActiveSelf()) << use;
+        EXPECT_TRUE(stack->IsStacked<SettingsController>()) << use;
+        EXPECT_EQ(stack->Count(), 1) << use;
+        stack->PopImmediate();
+        RunFrames(2);
+    }
 }
 
 } // namespace
