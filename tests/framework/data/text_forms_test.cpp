@@ -40,8 +40,8 @@ TEST(JsonTest, WritesCompactAsciiThatReadsBack) {
     const Ref<Attr> texts = AttrDic::Of({{"s", "a\"b\\c\n/\u00E9\U0001F409\x7F"}});
     EXPECT_EQ(JsonText(texts), R"({"s":"a\"b\\c\n/\u00E9\uD83D\uDC09\u007F"})");
     EXPECT_TRUE(*JsonValue(JsonText(texts)) == *texts);
-    EXPECT_EQ(JsonText(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, true, std::nan("")})),
-              "[0.100000001490116,2.0,-5,null,1E+20,true,null]");
+    EXPECT_EQ(JsonText(AttrList::Of({0.1f, 2., std::int64_t{-5}, Attr::Invalid(), 1e20, 1e-5, true, std::nan("")})),
+              "[0.100000001490116,2.0,-5,null,1E+20,1E-05,true,null]");
     EXPECT_EQ(JsonText(JsonValue(R"({"a":1,"b":[ "x" , {"k":"v"} ],"a":2})")), R"({"a":2,"b":["x",{"k":"v"}]})");
 }
 
@@ -95,6 +95,39 @@ TEST(JsonStreamTest, MembersCanBeSkippedOrPicked) {
     read(1);
     EXPECT_EQ(GetFloatValue(reader), 5);
     EXPECT_FALSE(reader.Read());
+}
+
+TEST(JsonStreamTest, EachValueReaderTakesItsOwnTokenDirectlyAndAnyOtherThroughItsText) {
+    struct Expected {
+        int asInt;
+        std::int64_t asLong;
+        float asFloat;
+        double asDouble;
+        bool asBool;
+        std::string asText;
+    };
+    JsonStreamReader reader(R"([7, 3000000000, 2.5, "12", true, null])");
+    ASSERT_TRUE(reader.Read());
+    // -1 is every reader's default here.
+    const Expected expected[] = {
+        {7, 7, 7, 7, false, "7"},          {-1, 3'000'000'000, 3e9f, 3e9, false, "3000000000"},
+        {-1, -1, 2.5f, 2.5, false, "2.5"}, {12, 12, 12, 12, false, "12"},
+        {-1, -1, -1, -1, true, "True"},    {-1, -1, -1, -1, false, ""},
+    };
+    for (const Expected& value : expected) {
+        ASSERT_TRUE(reader.Read());
+        SCOPED_TRACE(value.asText);
+        EXPECT_EQ(GetIntValue(reader, -1), value.asInt);
+        EXPECT_EQ(GetLongValue(reader, -1), value.asLong);
+        EXPECT_EQ(GetFloatValue(reader, -1), value.asFloat);
+        EXPECT_EQ(GetDoubleValue(reader, -1), value.asDouble);
+        EXPECT_EQ(GetBoolValue(reader), value.asBool);
+        EXPECT_EQ(GetStringValue(reader), value.asText);
+    }
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(reader.Token(), StreamToken::ArrayEnd);
+    EXPECT_FALSE(reader.Read());
+    EXPECT_EQ(reader.Token(), StreamToken::None);
 }
 
 TEST(JsonStreamTest, AConfigurationReadsLikeALoginAnswer) {
