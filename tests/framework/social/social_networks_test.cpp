@@ -311,6 +311,47 @@ TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNext
     EXPECT_EQ(notes.size(), 1u);
 }
 
+TEST_F(SocialNetworksTest, ScreensAndCountersWaitForASignInAndASignedInServiceAnswersAtOnce) {
+    Host::PlayGames::SetStatsStatus(3);
+    const auto google = MakeGoogle();
+    google->SetScheduler(scheduler);
+    std::vector<std::string> tracked;
+    google->TrackEvent = {&owner, [&](const std::string& name, const auto&, auto) { tracked.push_back(name); }};
+    int changes = 0;
+    google->StateChangeEvent.Add(&owner, [&changes] { ++changes; });
+    google->ShowAchievementsUI();
+    google->ShowLeaderboardsUI("best_level");
+    google->IncrementEvent("levels_played");
+    EXPECT_EQ(Host::PlayGames::Current().ScreensShown, 0) << "no client yet";
+
+    google->Login(Note("login"));
+    ASSERT_TRUE(AwaitDialog("Play Games"));
+    Dialogs::Answer(0);
+    ASSERT_TRUE(Await([&] { return !notes.empty(); }));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(tracked.empty()) << "statistics that the service could not work out are not reported";
+
+    google->Login(Note("again"));
+    EXPECT_EQ(notes, (std::vector<std::string>{"login", "again"}));
+    EXPECT_EQ(changes, 1) << "signed in already: no sign-in and no change";
+
+    google->ShowLeaderboardsUI("");
+    google->ShowLeaderboardsUI("best_level");
+    google->ShowAchievementsUI();
+    google->IncrementEvent("");
+    google->IncrementEvent("levels_played", 3);
+    EXPECT_EQ(Host::PlayGames::Current().ScreensShown, 2);
+    EXPECT_EQ(Host::PlayGames::Current().Events,
+              (std::vector<std::pair<std::string, std::uint32_t>>{{"levels_played", 3}}));
+
+    google->Logout(Note("logout"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(google->User());
+    EXPECT_FALSE(google->AccessToken().empty()) << "the last code stays";
+    google->ShowAchievementsUI();
+    EXPECT_EQ(Host::PlayGames::Current().ScreensShown, 2);
+}
+
 TEST_F(SocialNetworksTest, AchievementsAdvanceOnlyForwardAndResetThroughTheService) {
     const auto google = MakeGoogle();
     google->SetScheduler(scheduler);

@@ -37,7 +37,8 @@ public:
     void Dispose() override;
     void SetScheduler(Velder::Ref<Utils::IUpdateScheduler> scheduler);
 
-    /// A second call while a sign-in runs waits for that sign-in's outcome.
+    /// A second call while a sign-in runs waits for that sign-in's outcome, and both callers hear it: starting over
+    /// would leave the first caller waiting for ever.
     void Login(Base::ErrorDelegate cbk, bool silent = false) override;
     void Logout(Base::ErrorDelegate cbk = {}) override;
     bool IsConnected() const override;
