@@ -1,9 +1,11 @@
+#include "engine/assets/resources.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/generators/generated_chip_controller.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/chips/physics/i_chip_physic.h"
 #include "game/match3/chips/physics/straight_chip_physic.h"
 #include "game/match3/chips/simple_chip.h"
+#include "game/match3/effects/players/content_animator.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
 #include "support/engine_test.h"
@@ -144,6 +146,30 @@ TEST_F(ChipTest, ACollectedChipEndsWithoutAnAnimationAfterOneFrame) {
     Routine destroying = chip->Destroying();
     EXPECT_TRUE(destroying.MoveNext());
     EXPECT_FALSE(destroying.MoveNext());
+}
+
+TEST_F(ChipTest, AMergedChipPlaysItsMergingClipAndAnyOtherItsDestroyingClipAndBothWaitForTheirClip) {
+    Content::main->cItems.push_back(
+        {Resources::Load<VelderEntity>("Match3/Content/SimpleChip"), "Match3/Content/SimpleChip"});
+    Content::main->Initialize();
+    const Ref<SimpleChip> shipped = Content::GetPrefab<SimpleChip>("SimpleChip");
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "matched");
+        const Ref<SimpleChip> chip = Content::Emit<SimpleChip>(shipped);
+        ASSERT_TRUE(chip && chip->animator);
+        chip->bombMerged = merged;
+        Routine destroying = chip->Destroying();
+        ASSERT_TRUE(destroying.MoveNext());
+        EXPECT_EQ(chip->animator->IsPlaying("Merging"), merged);
+        EXPECT_EQ(chip->animator->IsPlaying("Destroying"), !merged);
+        int steps = 1;
+        while (destroying.MoveNext() && steps < 1000) {
+            RunFrames(1);
+            ++steps;
+        }
+        EXPECT_GT(steps, 2) << "the routine lasts as long as the clip";
+        EXPECT_LT(steps, 1000);
+    }
 }
 
 TEST_F(ChipTest, AProbabilityIsClampedAndDrawnPerCell) {

@@ -5,7 +5,9 @@
 #include "framework/core/dependency/services.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/chips/i_chip.h"
+#include "game/match3/chips/special_piece_frame.h"
 #include "game/match3/kit/content/content.h"
+#include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
@@ -21,6 +23,7 @@
 
 #include "../../meta/analytics/recording_tracker.h"
 #include "../../shipped_game.h"
+#include "../rules/inert_rule.h"
 
 #include <algorithm>
 #include <iterator>
@@ -148,6 +151,28 @@ TEST_F(SessionRewardTest, ASpecialPiecesCoinsAreCountedForTheLevelAndPaidOnlyWit
     playing->CollectCoins(SpecialPiece::NONE, {1, 2, 0});
     EXPECT_EQ(playing->CoinsEarnedThisLevel, 4);
     EXPECT_EQ(playing->CoinsManager->CoinsAmount(), coins);
+}
+
+TEST_F(SessionRewardTest, ASpecialPiecePaysItsCoinsOnlyWhileTheLevelPlaysOutItsLastPiecesAndNeverInTheEditor) {
+    const Ref<SessionAssistant> playing = Spawn("{ SessionAssistant: {} }")->GetComponent<SessionAssistant>();
+    RunFrames(1);
+    ASSERT_EQ(SessionAssistant::main, playing);
+    const Ref<Testing::InertRule> rule = Spawn("{ active: false }")->AddComponent<Testing::InertRule>();
+    SessionInfo::current = Make<SessionInfo>(Make<LevelDesign>());
+    SessionInfo::current->rule = rule;
+    const auto coinsFromABomb = [&] {
+        const int before = playing->CoinsEarnedThisLevel;
+        SpecialPieceFrame::CollectCoins(SpecialPiece::BOMB, {1, 2, 0});
+        return playing->CoinsEarnedThisLevel - before;
+    };
+
+    EXPECT_EQ(coinsFromABomb(), 0) << "in play";
+    rule->mode = PlayingMode::Bonus;
+    EXPECT_EQ(coinsFromABomb(), 2);
+    LevelAssistant::fromLevelEditor = true;
+    EXPECT_EQ(coinsFromABomb(), 0) << "from the editor";
+    LevelAssistant::fromLevelEditor = false;
+    SessionInfo::current = nullptr;
 }
 
 // The first move after a tutorial's dialogue on one of the first four levels is a step of the levels' funnel, once;
