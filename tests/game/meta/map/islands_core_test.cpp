@@ -117,7 +117,7 @@ class CoreIslandsOnTheMapTest : public Testing::CoreMapTest {};
 
 // Six dragons are as many as the last island needs and more than the second one does: each placement opens one
 // island, the next in line, and a map loaded again still hears each placement once.
-TEST_F(CoreIslandsOnTheMapTest, EachPlacementOpensTheNextIslandOnlyAndAReloadedMapHearsItOnce) {
+TEST_F(CoreIslandsOnTheMapTest, EachPlacementOpensTheNextIslandOnlyAReloadedMapHearsItOnceAndADisposedOneNot) {
     std::string player = Player("");
     const std::string islands = R"("core_islands": [1, 2, 3])";
     player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
@@ -139,6 +139,12 @@ TEST_F(CoreIslandsOnTheMapTest, EachPlacementOpensTheNextIslandOnlyAndAReloadedM
     EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2, 3})) << "six dragons are exactly enough";
     Map()->ObtainDragonSuccess.Raise(13);
     EXPECT_EQ(opened->UnlockedIslands, (std::vector<int>{1, 2, 3}));
+
+    // Disposed, the islands hear placements no more.
+    opened->Init({1});
+    Map()->IslandsManager->Dispose();
+    Map()->ObtainDragonSuccess.Raise(13);
+    EXPECT_EQ(opened->UnlockedIslands, std::vector<int>{1});
 }
 
 } // namespace
