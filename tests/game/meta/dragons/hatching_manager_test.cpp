@@ -22,6 +22,7 @@
 using namespace Velder;
 using Tessaro::ScriptEvents::IEventDispatcher;
 using Tessaro::ServerEvents::ResourceOperation;
+using Tessaro::Utils::TimeSpan;
 namespace TimeUtils = Tessaro::Utils::TimeUtils;
 
 namespace {
@@ -135,6 +136,25 @@ TEST_F(HatchingManagerTest, AnEggPutInQuietlyIsAnnouncedOnlyWhenAskedAndKeepsThe
     EXPECT_EQ(hub->PlayerModel->BreedingGUID, breeding);
     ASSERT_EQ(Tracked("hatching.start").size(), 2U);
     EXPECT_NE(Tracked("hatching.start")[0].find(breeding), std::string::npos) << Tracked("hatching.start")[0];
+}
+
+// The egg hatches over a wait that the clock jumps: the end is tracked with the seconds since the egg went in.
+TEST_F(HatchingManagerTest, AnEggsEndIsTrackedWithTheSecondsSinceItWentIn) {
+    Open(0);
+    hub->HatchingManager->StartHatch(kOwned, true);
+    const int wait = Row(kOwned)->HatchingTime + 30;
+    TimeUtils::SetOffset(TimeUtils::Offset() + TimeSpan::FromSeconds(wait));
+    RunFrames(2);
+    const bool collected =
+        hub->HatchingManager->HatchingState() == HatchingModel::HatchingStateEnum::PENDING_TO_COLLECT &&
+        hub->HatchingManager->CollectEgg();
+    TimeUtils::SetOffset(TimeUtils::Offset() - TimeSpan::FromSeconds(wait));
+    ASSERT_TRUE(collected);
+    ASSERT_EQ(Tracked("hatching.end").size(), 1U);
+    const std::string end = Tracked("hatching.end")[0];
+    EXPECT_TRUE(end.find("\"time\":" + std::to_string(wait) + "}") != std::string::npos ||
+                end.find("\"time\":" + std::to_string(wait + 1) + "}") != std::string::npos)
+        << end;
 }
 
 } // namespace
