@@ -1,5 +1,6 @@
 #include "../buildings/core_map_fixture.h"
 
+#include "engine/assets/scene_manager.h"
 #include "engine/core/preferences.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
@@ -172,6 +173,22 @@ TEST_F(CutscenePlayerTest, ACutsceneThatAsksForTheNextLevelStartsItWhenSkipped) 
     player->SkipCutscene();
     ExpectTheNextLevelStarts();
     EXPECT_EQ(completions, (std::vector<std::pair<std::string, bool>>{{kBeforeALevel, true}}));
+}
+
+// Two end clips that the playhead reaches in one frame each finish the cutscene: the level that it asks for is opened
+// once.
+TEST_F(CutscenePlayerTest, ACutsceneFinishedTwiceInOneFrameOpensItsLevelOnce) {
+    int opened = 0;
+    const Object counter;
+    SceneManager::SceneLoaded().Add(
+        &counter, [&opened](const Scene& scene, LoadSceneMode) { opened += scene.name == "Game" ? 1 : 0; });
+    PlayUntilTheDirectorRuns(kBeforeALevel);
+    player->FinishDirector();
+    player->FinishDirector();
+    ExpectTheNextLevelStarts();
+    RunSeconds(5);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(completions, (std::vector<std::pair<std::string, bool>>{{kBeforeALevel, false}}));
 }
 
 TEST_F(CutscenePlayerTest, FinishingWhenNothingPlaysCompletesNothingButStillStartsTheLevelItsSetUpAsksFor) {

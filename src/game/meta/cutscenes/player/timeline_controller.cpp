@@ -232,9 +232,10 @@ void TimelineController::FinishDirector() {
         map->DisableSkip();
     }
     // The last cutscene's set-up still says whether a level follows, also when no cutscene is playing to complete
-    // and its instance has gone.
-    const SetupTimeline* setup = _setupTimeline.Get();
-    const bool playNextLevel = setup && setup->PlayNextMatch3Level;
+    // and its instance has gone. It says so once: two end clips that the playhead reaches in one frame each finish
+    // the cutscene, and its level must open once.
+    const Ref<SetupTimeline> setup = std::exchange(_setupTimeline, nullptr);
+    const bool playNextLevel = setup.Get() && setup.Get()->PlayNextMatch3Level;
     if (CutscenePlaying && _playableDirector) {
         OnComplete();
     }
