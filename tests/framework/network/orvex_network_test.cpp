@@ -45,6 +45,18 @@ public:
     Journal journal;
 };
 
+/// Keeps the codes of the errors that a client reports.
+class ErrorCodes final : public Velder::Object, public INetworkClientDelegate {
+public:
+    void OnClientRegistered(INetworkClient& /*client*/) override {}
+    void OnClientConnected() override {}
+    void OnClientDisconnected() override {}
+    void OnMessageReceived(const NetworkMessageData& /*data*/) override {}
+    void OnNetworkError(const Tessaro::Base::Error& err) override { codes.push_back(err.Code); }
+
+    std::vector<int> codes;
+};
+
 class OrvexNetwork : public ::testing::Test {
 protected:
     ~OrvexNetwork() override {
@@ -525,6 +537,8 @@ TEST_F(OrvexNetwork, AReconnectionThatRunsOutOfAttemptsReportsTheLostConnection)
     client->Connect();
     ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected(); }));
     _clientLogs[0]->Take();
+    const auto codes = Make<ErrorCodes>();
+    client->AddDelegate(codes);
     const std::uint8_t actor = client->ClientId();
     // Nobody answers at the service's address any more.
     _kit.service.CutConnection("match", actor);
@@ -532,11 +546,83 @@ TEST_F(OrvexNetwork, AReconnectionThatRunsOutOfAttemptsReportsTheLostConnection)
     ASSERT_TRUE(_kit.StepUntil([&] { return Has(_clientLogs[0], "c1 disconnected"); }));
     EXPECT_TRUE(_clientRooms[0]->Has("try 1 ConnectionLost"));
     EXPECT_TRUE(_clientRooms[0]->Has("try 2 ConnectionLost"));
+    EXPECT_FALSE(_clientRooms[0]->Has("try 3 ConnectionLost"));
     EXPECT_FALSE(_clientRooms[0]->Has("reconnected"));
     const Journal journal = _clientLogs[0]->Take();
     ASSERT_EQ(journal.size(), 2U);
     EXPECT_TRUE(journal[0].starts_with("c1 error Failed to connect: ")) << journal[0];
     EXPECT_EQ(journal[1], "c1 disconnected");
+    EXPECT_EQ(codes->codes, std::vector<int>{OrvexNetworkBase::ConnectionLostError});
+}
+
+TEST_F(OrvexNetwork, AFirstConnectionThatKeepsFailingIsRetriedAndThenReportsAConnectionError) {
+    const auto client = NewClient();
+    const auto codes = Make<ErrorCodes>();
+    client->AddDelegate(codes);
+    // A delegate listed twice would hear everything twice.
+    client->AddOrvexDelegate(_clientRooms[0]);
+    client->Config->TroubleshootingConfig.MaxReconnectAttempts = 2;
+    client->ServiceClient().DisconnectTimeout = 300;
+    _kit.service.Stop();
+    client->Connect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_clientLogs[0], "c1 disconnected"); }));
+    const Journal tries = {_clientRooms[0]->journal.begin(), _clientRooms[0]->journal.end() - 1};
+    ASSERT_EQ(tries.size(), 2U) << _clientRooms[0]->journal.size();
+    EXPECT_TRUE(tries[0].starts_with("try 1 ")) << tries[0];
+    EXPECT_TRUE(tries[1].starts_with("try 2 ")) << tries[1];
+    EXPECT_TRUE(_clientRooms[0]->journal.back().starts_with("connecting error ")) << _clientRooms[0]->journal.back();
+    EXPECT_EQ(codes->codes, std::vector<int>{OrvexNetworkBase::ConnectionError});
+    EXPECT_FALSE(client->Connected());
+}
+
+TEST_F(OrvexNetwork, EnabledSendTimingHoldsWhileInARoomAndTheServicesOwnComesBackAfter) {
+    StartServer();
+    const auto client = NewClient();
+    Host::OrvexClient& service = client->ServiceClient();
+    const int ownInterval = service.SendInterval;
+    const int ownSerialization = service.SerializationInterval;
+    const int ownUnit = service.MaximumTransferUnit;
+    const int ownAllowance = service.SentCountAllowance;
+    CustomOrvexConfig& timing = client->Config->CustomConfig;
+    timing.Enabled = true;
+    timing.UpdateInterval = 40;
+    timing.UpdateIntervalOnSerialize = 60;
+    timing.MaximumTransferUnit = 1000;
+    timing.SentCountAllowance = 3;
+    timing.QuickResendAttempts = 2;
+    client->Connect();
+    EXPECT_EQ(service.MaximumTransferUnit, 1000);
+    EXPECT_EQ(service.SendInterval, ownInterval);
+    ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected(); }));
+    EXPECT_EQ(service.SendInterval, 40);
+    EXPECT_EQ(service.SerializationInterval, 60);
+    EXPECT_EQ(service.SentCountAllowance, 3);
+    EXPECT_EQ(service.QuickResends, 2);
+    // A raised event is flushed by the next frame.
+    Send(*client, 3, {1});
+    EXPECT_TRUE(timing.PendingFlush());
+    _kit.Step();
+    EXPECT_FALSE(timing.PendingFlush());
+    client->Disconnect();
+    ASSERT_TRUE(_kit.StepUntil([&] { return Has(_clientLogs[0], "c1 disconnected"); }));
+    EXPECT_EQ(service.SendInterval, ownInterval);
+    EXPECT_EQ(service.SerializationInterval, ownSerialization);
+    EXPECT_EQ(service.MaximumTransferUnit, ownUnit);
+    EXPECT_EQ(service.SentCountAllowance, ownAllowance);
+    EXPECT_EQ(service.QuickResends, 0);
+}
+
+TEST(OrvexSendTiming, DisabledLeavesTheServiceAloneButStillFlushesRaisedEvents) {
+    const auto service = Make<Host::OrvexClient>();
+    CustomOrvexConfig timing;
+    timing.SetConfigBeforeConnection(*service);
+    timing.SetConfigOnJoinedRoom(*service);
+    EXPECT_EQ(service->MaximumTransferUnit, 1200);
+    EXPECT_EQ(service->SendInterval, 50);
+    timing.RegisterOnGoingCommand();
+    EXPECT_TRUE(timing.PendingFlush());
+    timing.SendOutgoingCommands(*service);
+    EXPECT_FALSE(timing.PendingFlush());
 }
 
 TEST(OrvexNetworkFactories, HandOutOneComponentPerSceneObjectAndShareTheirSettings) {
