@@ -59,6 +59,28 @@ TEST_F(DecorTest, AnAnimatorMovesOnlyTheAxesItIsGiven) {
     EXPECT_NEAR(position.y, 2 + std::sin(Maths::Pi * Time::Now()), 1e-4f);
 }
 
+TEST_F(DecorTest, AnAnimatorTurnsAndFadesWithThePhaseInsideTheProductButMovesWithItOutside) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Lamp");
+    const Ref<Image> image = entity->AddComponent<Image>();
+    image->SetColor(Color{0.2f, 0.4f, 0.6f, 0.8f});
+    const Ref<LinearAnimatior> animator = entity->AddComponent<LinearAnimatior>();
+    animator->rotZ = animator->posX = animator->alpha = true;
+    animator->rotZampl = 10;
+    animator->rotZfreq = animator->posXfreq = animator->alphaFreq = 2;
+    animator->rotZphase = animator->posXphase = animator->alphaPhase = 0.5f;
+    animator->rotZvelocity = 3;
+    animator->posXampl = 1;
+    animator->alphaAmpl = 0.1f;
+    RunSeconds(0.3f);
+
+    const float t = Time::Now();
+    EXPECT_NEAR(entity->GetTransform()->LocalEulerAngles().z, std::sin(2 * (0.5f + t)) * 10 + 3 * t, 1e-3f);
+    EXPECT_NEAR(entity->GetTransform()->LocalPosition().x, std::sin(0.5f + 2 * t), 1e-4f);
+    const Color color = image->GetColor();
+    EXPECT_NEAR(color.a, 0.8f + std::sin(2 * (0.5f + t)) * 0.1f, 1e-4f);
+    EXPECT_EQ(color.WithAlpha(0), (Color{0.2f, 0.4f, 0.6f, 0}));
+}
+
 TEST_F(DecorTest, AVerticalGradientRunsFromTheEndColourAtTheBottom) {
     const Ref<VelderEntity> entity = VelderEntity::Create("Panel");
     entity->AddComponent<Image>();
@@ -78,6 +100,14 @@ TEST_F(DecorTest, AVerticalGradientRunsFromTheEndColourAtTheBottom) {
     gradient->ModifyMesh(mesh);
     for (const Vertex& vertex : mesh.vertices) {
         EXPECT_NEAR(vertex.color.r, vertex.position.y == 0 ? 0 : 127.f / 255, 1e-6f);
+    }
+
+    // Across, it runs the other way: the start colour at the left.
+    gradient->GradientType = UIGradient::Type::Horizontal;
+    gradient->Offset = 0;
+    gradient->ModifyMesh(mesh);
+    for (const Vertex& vertex : mesh.vertices) {
+        EXPECT_EQ(vertex.color, vertex.position.x == 0 ? Color::White : Color::Black);
     }
 }
 
