@@ -86,6 +86,11 @@ public:
     Velder::Ref<ClientCommandData> AddPendingCommand(const Velder::Ref<T>& command, Action finish) {
         return AddPendingCommand(command, Velder::Make<LockstepCommandLogic<T>>(std::move(finish)));
     }
+    template <class T>
+    Velder::Ref<ClientCommandData> AddPendingCommand(const Velder::Ref<T>& command,
+                                                     const Velder::Ref<ILockstepCommandLogic<T>>& finish) {
+        return AddPendingCommand(command, Velder::Make<LockstepCommandLogic<T>>(finish));
+    }
     void AddPendingCommand(const Velder::Ref<ClientCommandData>& record);
     /// The next turn, in arrival order.
     void AddConfirmedTurn(const Velder::Ref<ClientTurnData>& turn);

@@ -1,3 +1,4 @@
+#include "framework/core/scheduling/update_scheduler.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_messages.h"
@@ -110,9 +111,13 @@ TEST_F(LockstepEngine, OverANetworkItWaitsForTheNextTurnUnlessEmptyTurnsMayBeSki
 TEST_F(LockstepEngine, ALimitOfStepsPerUpdateLeavesItRecoveringAndTheSpeedFactorScalesTime) {
     client->ClientConfig->MaxSimulationStepsPerFrame = 5;
     client->Start(0);
+    int changes = 0;
+    client->StateChanged.Add(this, [&] { ++changes; });
     client->Update(200);
     EXPECT_EQ(steps, 6);
     EXPECT_TRUE(client->Recovering());
+    // Once where the limit is hit, once more at the end of the update, which began normal.
+    EXPECT_EQ(changes, 2);
 
     const auto fast = Make<LockstepClient>();
     fast->ClientConfig->SpeedFactor = 1.5f;
@@ -191,6 +196,60 @@ TEST_F(LockstepEngine, LocalCommandsBeyondAFullTurnWaitForTheNext) {
     client->Update(100);
     EXPECT_EQ(turns.back(), 45);
     EXPECT_EQ(values.size(), 300u);
+}
+
+/// Typed finish logic, which hears its own command.
+class FinishedValues final : public Object, public ILockstepCommandLogic<TinyCommand> {
+public:
+    void Apply(const Ref<TinyCommand>& data, std::uint8_t /*playerNum*/) override { values.push_back(data->Value); }
+
+    std::vector<int> values;
+};
+
+TEST_F(LockstepEngine, TheSchedulerDrivesItUntilItsOwnerTakesOverAndEachStartSaysWhetherItIsLate) {
+    const auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+    const auto driven = Make<LockstepClient>(scheduler);
+    const Ref<Tessaro::Utils::IDeltaUpdateable<int>> asUpdateable = driven;
+    // On the game's clock, which the test steps, rather than the wall clock.
+    driven->ClientConfig->RealTimeUpdate = false;
+    std::vector<std::string> journal;
+    driven->StateChanged.Add(this, [&] {
+        journal.push_back(driven->CurrentState() == LockstepClient::State::Normal ? "normal" : "not normal");
+    });
+    driven->StartScheduled.Add(this, [&](bool late) { journal.push_back(late ? "late start" : "start"); });
+    EXPECT_FALSE(driven->Connected());
+    EXPECT_FALSE(scheduler->Contains(asUpdateable));
+
+    driven->Start(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"normal", "start"}));
+    EXPECT_TRUE(scheduler->Contains(asUpdateable));
+    for (int frame = 0; frame < 3; ++frame) {
+        scheduler->Update(0.05f, 0.05f);
+    }
+    EXPECT_EQ(driven->UpdateTime(), 150);
+    driven->SetExternalUpdate(true);
+    EXPECT_FALSE(scheduler->Contains(asUpdateable));
+    driven->SetExternalUpdate(false);
+    EXPECT_TRUE(scheduler->Contains(asUpdateable));
+
+    // Stopping is not announced, and a later start is a late one.
+    journal.clear();
+    driven->Stop();
+    EXPECT_FALSE(driven->Connected());
+    EXPECT_FALSE(scheduler->Contains(asUpdateable));
+    driven->Start(500);
+    EXPECT_EQ(journal, (std::vector<std::string>{"not normal", "late start"}));
+    EXPECT_TRUE(driven->Recovering());
+
+    // Finishing plays what is due and stops; typed finish logic hears its own command.
+    const auto finished = Make<FinishedValues>();
+    driven->RegisterCommandLogic<TinyCommand>(Callback<>::Unowned([] {}));
+    driven->AddPendingCommand(Make<TinyCommand>(3), Ref<ILockstepCommandLogic<TinyCommand>>(finished));
+    driven->Update(2000);
+    EXPECT_EQ(finished->values, std::vector<int>{3});
+    driven->Finish();
+    EXPECT_FALSE(driven->Running());
+    EXPECT_FALSE(scheduler->Contains(asUpdateable));
 }
 
 TEST_F(LockstepEngine, GeneratorsFollowTheSeedAndStartAgainAfterAStop) {
