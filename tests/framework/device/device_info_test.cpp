@@ -1,6 +1,8 @@
 #include "device_test.h"
 
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/device/hardware/empty_device_info.h"
+#include "framework/device/hardware/hardware_installer.h"
 #include "framework/device/hardware/ios/ios_device_info.h"
 #include "framework/device/hardware/tessaro_device_info.h"
 #include "framework/device/keychain/keychain_item.h"
@@ -68,6 +70,58 @@ TEST_F(DeviceTest, AnOldAndroidCountsBlocksWithoutOverflow) {
     EXPECT_EQ(device->StorageInfo()->TotalStorage(), 16'384'000'000u);
     EXPECT_EQ(device->CpuArchitecture(), "armeabi");
     EXPECT_EQ(device->String(), "Acme One");
+}
+
+TEST_F(DeviceTest, ANewAndroidWithoutAbisAndAMakerOutsideTheModelName) {
+    Statics("android.os.Build$VERSION").Set("SDK_INT", 21);
+    Statics("android.os.Build")
+        .Set("SUPPORTED_ABIS", std::vector<std::string>{})
+        .Set("MANUFACTURER", "Acme")
+        .Set("MODEL", "Rocket 3");
+    const Ref<IDeviceInfo> device = CreatePlatformDeviceInfo();
+
+    EXPECT_EQ(device->Architecture(), "");
+    EXPECT_EQ(device->CpuArchitecture(), "");
+    EXPECT_EQ(device->String(), "Acme Rocket 3");
+    // Read once: a later change of the platform's answer is not seen.
+    Statics("android.os.Build").Set("MODEL", "Rocket 4");
+    EXPECT_EQ(device->String(), "Acme Rocket 3");
+}
+
+TEST_F(DeviceTest, AnIphoneLooksItsFrequencyUpByModel) {
+    EXPECT_EQ(IosDeviceInfo::CpuFreqOfModel("iPhone9,1"), 2340);
+    EXPECT_EQ(IosDeviceInfo::CpuFreqOfModel("AppleTV2,1"), 800);
+    EXPECT_EQ(IosDeviceInfo::CpuFreqOfModel("iPod7,1"), 1100);
+    EXPECT_EQ(IosDeviceInfo::CpuFreqOfModel("iPhone99,1"), -1);
+}
+
+TEST_F(DeviceTest, TheInstallerSharesTheDevicesPartsAndReplacesOnlyTheFactsItsSettingsName) {
+    RunOn(RuntimePlatform::Desktop);
+    const auto installer = Make<HardwareInstaller>();
+    installer->Settings.AppShortVersion = "2.5";
+    installer->Settings.AppId = "zarn.test";
+    const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+    container->Install(installer);
+    const Ref<IDeviceInfo> device = container->Resolve<IDeviceInfo>();
+    EXPECT_EQ(container->Resolve<IDeviceInfo>(), device);
+    EXPECT_EQ(container->Resolve<IAppInfo>(), device->AppInfo());
+    EXPECT_EQ(container->Resolve<IMemoryInfo>(), device->MemoryInfo());
+    EXPECT_EQ(container->Resolve<IStorageInfo>(), device->StorageInfo());
+    EXPECT_EQ(container->Resolve<INetworkInfo>(), device->NetworkInfo());
+    // The engine's own application facts take only the short version.
+    EXPECT_EQ(device->AppInfo()->ShortVersion(), "2.5");
+    EXPECT_NE(device->AppInfo()->Id(), "zarn.test");
+
+    // An empty application part takes every fact that is set, and keeps its own where the setting is empty.
+    const auto empty = Make<EmptyDeviceInfo>();
+    const Ref<EmptyAppInfo> app = empty->AppInfo().As<EmptyAppInfo>();
+    ASSERT_TRUE(app);
+    app->Values.Language = "fr";
+    installer->SetupDeviceInfo(*container, empty);
+    EXPECT_EQ(app->Id(), "zarn.test");
+    EXPECT_EQ(app->ShortVersion(), "2.5");
+    EXPECT_EQ(app->Language(), "fr");
+    EXPECT_EQ(app->Country(), "");
 }
 
 TEST_F(DeviceTest, UsedStorageDoesNotWrapWhenTheTotalCannotBeRead) {
