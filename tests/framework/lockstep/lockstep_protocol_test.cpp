@@ -7,6 +7,7 @@
 #include "framework/lockstep/match/tiny_game.h"
 #include "support/written.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Velder;
@@ -175,6 +176,36 @@ TEST(LockstepCommands, ARecordThatDoesNotDecodeSpoilsOnlyItselfAndFailsWhenAppli
     const Bytes cut{1, 0, 0, 0, 0, 50, 0, 0, 0, 1};
     IO::SystemBinaryReader cutReader(cut);
     EXPECT_THROW(ServerCommandData().Deserialize(cutReader), FormatException);
+}
+
+TEST(LockstepCommands, RecordsAreTheSameCommandByIdAndTypedLogicHearsOnlyItsOwnClass) {
+    const auto first = Make<ClientCommandData>(Make<TinyCommand>(1), nullptr, 2);
+    auto second = Make<ClientCommandData>(Make<PingCommand>(), nullptr, 2);
+    EXPECT_FALSE(*first == *second);
+    second->Id = first->Id;
+    EXPECT_TRUE(*first == *second);
+    EXPECT_TRUE(ClientCommandData::Compare(*first, *second));
+    EXPECT_EQ(first->ToString(),
+              "[ClientCommandData:" + std::to_string(first->Id) + " 2 " + first->Command()->ToString() + "]");
+
+    std::vector<int> heard;
+    LockstepCommandLogic<TinyCommand> logic(Callback<const Ref<TinyCommand>&, std::uint8_t>::Unowned(
+        [&](const Ref<TinyCommand>& command, std::uint8_t player) { heard.push_back(command->Value * 10 + player); }));
+    logic.Apply(Make<PingCommand>(), 2);
+    logic.Apply(Make<TinyCommand>(4), 2);
+    logic.Apply(nullptr, 2);
+    EXPECT_EQ(heard, std::vector<int>{42});
+
+    // The errors name what is missing.
+    LockstepCommandFactory factory;
+    const Bytes unknown{200};
+    IO::SystemBinaryReader reader(unknown);
+    EXPECT_THAT([&] { factory.Read(reader); }, testing::ThrowsMessage<InvalidOperationException>(
+                                                   testing::StrEq("Command type '200' not registered!")));
+    EXPECT_THAT([&] { Testing::Written([&](IO::IWriter& writer) { factory.Write(writer, PingCommand()); }); },
+                testing::ThrowsMessage<InvalidOperationException>(
+                    testing::AllOf(testing::StartsWith("Command type '"), testing::HasSubstr("PingCommand"),
+                                   testing::EndsWith("' not registered!"))));
 }
 
 TEST(LockstepCommands, ATurnCarriesAtMostTwoHundredFiftyFiveCommands) {
