@@ -117,8 +117,10 @@ Velder::Picture VirtualDisplay::Screenshot(const std::string& title) const {
     for (int y = 0; y < attributes.height; ++y) {
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            picture.At(x, y) = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                                Channel(pixel, image->blue_mask), 255};
+            // The window's rows run from the top, a picture's from the bottom.
+            picture.At(x, attributes.height - 1 - y) = {Channel(pixel, image->red_mask),
+                                                        Channel(pixel, image->green_mask),
+                                                        Channel(pixel, image->blue_mask), 255};
         }
     }
     XDestroyImage(image);

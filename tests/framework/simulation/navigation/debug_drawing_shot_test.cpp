@@ -23,9 +23,10 @@ namespace {
 
 using DebugDrawingShot = Testing::EngineTest;
 
-int Count(const Velder::Picture& picture, Velder::Pixel colour) {
+/// Pixels near a colour in the rows from `lowest` up to, not including, `highest`; rows count from the bottom.
+int Count(const Velder::Picture& picture, Velder::Pixel colour, int lowest = 0, int highest = -1) {
     int count = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
+    for (int y = lowest; y < (highest < 0 ? picture.Height() : highest); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
             const Velder::Pixel p = picture.At(x, y);
             count += std::abs(p.r - colour.r) < 40 && std::abs(p.g - colour.g) < 40 && std::abs(p.b - colour.b) < 40;
@@ -78,6 +79,9 @@ TEST_F(DebugDrawingShot, BodiesTheMeshOutlineAndAPathShowInAWindow) {
     EXPECT_GT(Count(frame, {0, 255, 0, 255}), 100);
     EXPECT_GT(Count(frame, {255, 0, 0, 255}), 100);
     EXPECT_GT(Count(frame, {255, 255, 0, 255}), 20);
+    // The camera looks north from the south, and the path goes round the wall's southern end, nearer the camera.
+    const Velder::Pixel yellow{255, 255, 0, 255};
+    EXPECT_GT(Count(frame, yellow, 0, frame.Height() / 2), Count(frame, yellow, frame.Height() / 2));
 }
 
 } // namespace
