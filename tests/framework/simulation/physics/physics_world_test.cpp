@@ -157,6 +157,31 @@ TEST(PhysicsWorld, AListenerThatThrowsStopsTheStepButNotTheWorld) {
     EXPECT_NEAR(ball->Position().Y, 1.0f, 0.05f);
 }
 
+// Every engine body in the world stands for a rigid body of ours; one that does not makes the step that reports its
+// contacts fail, whether it has no tag or a tag of another kind.
+TEST(PhysicsWorld, AnEngineBodyThatStandsForNoRigidBodyMakesTheStepFail) {
+    for (const bool tagged : {false, true}) {
+        Scene scene;
+        const auto stray = Make<Host::RigidBody>(Make<PhysicsSphereShape>(0.5f)->CollisionShape());
+        const auto other = Make<Velder::Object>();
+        if (tagged) {
+            stray->Tag = other;
+        }
+        stray->SetPosition({0, 4, 0});
+        scene.world->AddRigidBody(stray);
+        bool thrown = false;
+        for (int step = 0; step < 120 && !thrown; ++step) {
+            try {
+                scene.world->Update(1.0f / 60);
+            } catch (const Velder::InvalidCastException&) {
+                thrown = true;
+            }
+        }
+        EXPECT_TRUE(thrown) << tagged;
+        EXPECT_TRUE(scene.floorHeard->reports.empty()) << tagged;
+    }
+}
+
 TEST(PhysicsWorld, HandlersRunAfterTheBodiesOwnStayListenersInTheOrderAdded) {
     Scene scene;
     const Ref<PhysicsRigidBody> ball = scene.Drop();
