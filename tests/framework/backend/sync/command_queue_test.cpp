@@ -1,5 +1,6 @@
 #include "../login/login_fixture.h"
 #include "backend_support/answering_command_queue.h"
+#include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/backend/messages/message_center.h"
 #include "framework/backend/sync/command_queue.h"
@@ -355,6 +356,73 @@ TEST_F(CommandQueueTest, EachFailedPostLengthensTheTimeOutAndAClockTurnedBackIsR
     EXPECT_EQ(tracks, 0);
     EXPECT_EQ(queue->Remove({&owner, [](const PackedCommand&) { return true; }}), 1) << "the older command was refused";
     EXPECT_EQ(queue->AppEvents().Get(), static_cast<AppEvents::IAppEvents*>(appEvents.Get()));
+}
+
+TEST_F(CommandQueueTest, IgnoredAnswersCallEveryoneBackAndFailuresPastTheLimitReportBeingOutOfSync) {
+    queue->IgnoreResponses = true;
+    queue->Start();
+    std::vector<std::string> calls;
+    queue->Add(Make<Command>("first"), {&owner, [&](const Ref<Attr>& response, const Base::Error& error) {
+                                            calls.push_back(response || error.HasError() ? "something" : "nothing");
+                                        }});
+    queue->Flush(Base::ErrorDelegate{&owner, [&](const Base::Error& error) {
+                                         calls.push_back(error.HasError() ? "packet: failed" : "packet: done");
+                                     }});
+    server.Intervene().Fail("packet", 503);
+    queue->Send();
+    Settle();
+    EXPECT_THAT(calls, ElementsAre("nothing", "packet: done"));
+    EXPECT_TRUE(queue->Synced()) << "an answer that is not read changes nothing";
+    queue->Update();
+    Settle();
+    EXPECT_EQ(Packets().back()->GetValue("pid")->ToInt(), 2) << "the first packet counts as taken";
+
+    queue->IgnoreResponses = false;
+    queue->MaxOutOfSyncInterval = 30;
+    std::vector<std::string> reported;
+    queue->GeneralError.Add(&owner,
+                            [&](CommandQueueErrorType, const Base::Error& error) { reported.push_back(error.Msg); });
+    server.Intervene().Fail("packet", 503, 3);
+    queue->Update();
+    Settle();
+    EXPECT_FALSE(queue->Synced());
+    EXPECT_THAT(reported, IsEmpty());
+    const std::int64_t outOfSyncSince = queue->SyncTimestamp();
+    const Utils::TimeSpan offset = Utils::TimeUtils::Offset();
+    Utils::TimeUtils::SetOffset(offset + Utils::TimeSpan::FromSeconds(100));
+    EXPECT_EQ(queue->SyncTimestamp(), outOfSyncSince + 100) << "the server's clock moved, not the player";
+    Utils::TimeUtils::SetOffset(offset);
+    queue->Update();
+    Settle();
+    EXPECT_THAT(reported, IsEmpty());
+    Time::SkipWallClock(31);
+    queue->Update();
+    Settle();
+    EXPECT_THAT(reported, ElementsAre("Too much time passed without sync."));
+    EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::OutOfSync));
+}
+
+TEST(PacketTest, TheStoredFormReadsBackWholeWhileThePostedFormLeavesOutWhatThereIsNot) {
+    const auto packet = Make<Packet>();
+    packet->Id = 7;
+    const auto state = Make<Command>("state", AttrDic::Of({{"level", 3}}), true, true);
+    packet->Commands.push_back({state, {}});
+    const Ref<Attr> stored = packet->ToAttr();
+    const auto read = Make<Packet>(stored);
+    EXPECT_EQ(read->Id, 7);
+    EXPECT_EQ(read->Timestamp, packet->Timestamp);
+    ASSERT_EQ(read->Count(), 1);
+    EXPECT_EQ(read->Commands[0].Command->Id, state->Id);
+    EXPECT_TRUE(read->Commands[0].Command->Unique);
+    EXPECT_TRUE(read->Atomic());
+    EXPECT_EQ(JsonAttrSerializer().SerializeString(read->ToAttr()), JsonAttrSerializer().SerializeString(stored));
+
+    const auto empty = Make<Packet>();
+    EXPECT_TRUE(empty->Atomic());
+    EXPECT_FALSE(empty->HasId());
+    EXPECT_EQ(JsonAttrSerializer().SerializeString(empty->ToRequestAttr()),
+              R"({"pid":-1,"ts":)" + std::to_string(empty->Timestamp) + "}");
+    EXPECT_TRUE(empty->ToAttr()->AsDic()->ContainsKey("commands"));
 }
 
 TEST_F(CommandQueueTest, APushedMessageIsStoredAcknowledgedAndReportedAsReceivedOnce) {
