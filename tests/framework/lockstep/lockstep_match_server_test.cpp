@@ -55,7 +55,7 @@ public:
     std::string Version() const override { return {}; }
     void SetVersion(const std::string& /*version*/) override {}
     Ref<AttrDic> ClientsVersions() const override { return nullptr; }
-    void SetClientsVersions(const Ref<AttrDic>& /*versions*/) override {}
+    void SetClientsVersions(const Ref<AttrDic>& given) override { versions = given; }
     Ref<Network::HttpRequest> InfoRequest() const override { return request; }
     Ref<Network::HttpRequest> NotifyRequest() const override { return nullptr; }
     Ref<Network::HttpResponse> InfoResponse() const override { return response; }
@@ -75,6 +75,7 @@ public:
     std::string info = "{}";
     bool answerAtOnce = true;
     int asked = 0;
+    Ref<AttrDic> versions;
     Ref<Network::HttpRequest> request;
     Ref<Network::HttpResponse> response;
     Ref<Matchmaking::IMatchmakingServerDelegate> delegate;
@@ -516,6 +517,50 @@ TEST_F(MatchServer, AMatchThatAskedTheServiceTwiceStartsOnce) {
     EXPECT_EQ(server->UpdateTime(), time);
     EXPECT_EQ(std::ranges::count(logs, "Lockstep: Starting Lockstep Server"), 1);
     EXPECT_EQ(first.engine->UpdateTime(), time - 1000);
+}
+
+TEST_F(MatchServer, TheServiceIsAskedWithTheSeatsVersionsOnlyWhenTheMatchHasAnId) {
+    for (const std::string id : {"match-7", ""}) {
+        const auto service = Make<ScriptedMatchmaking>();
+        service->answerAtOnce = false;
+        server->Dispose();
+        local->SetId(id);
+        server = Make<LockstepNetworkServer>(local, service, nullptr);
+        const auto raw = Raw();
+        Send(*raw, LockstepMsgType::PlayerReady, PlayerReadyMessage("a", 0, "1.2"));
+        Send(*Raw(), LockstepMsgType::PlayerReady, PlayerReadyMessage("b", 0, ""));
+        if (id.empty()) {
+            EXPECT_EQ(service->asked, 0);
+            EXPECT_TRUE(server->Running());
+        } else {
+            EXPECT_EQ(service->asked, 1);
+            EXPECT_FALSE(server->Running());
+            ASSERT_TRUE(service->versions);
+            EXPECT_EQ(service->versions->Count(), 1);
+            EXPECT_EQ(service->versions->GetValue("a")->ToString(), "1.2");
+        }
+    }
+}
+
+TEST_F(MatchServer, ACommandIsStampedWithTheSendersSeatWhateverNumberItCarries) {
+    Join("a");
+    const auto raw = Raw();
+    Send(*raw, LockstepMsgType::PlayerReady, PlayerReadyMessage("b", 0, ""));
+    ASSERT_TRUE(server->Running());
+    Play(2100);
+    ServerCommandData command;
+    command.Id = 77;
+    command.PlayerNumber = 0;
+    command.Command = {TinyCommand::Code, 1, 0, 0, 0};
+    Send(*raw, LockstepMsgType::Command, command);
+    Play(200);
+    std::vector<int> stamped;
+    for (const auto& turn : server->GetLockstepTurnsEnumerator()) {
+        for (const auto& sent : turn->Commands()) {
+            stamped.push_back(sent->PlayerNumber);
+        }
+    }
+    EXPECT_EQ(stamped, std::vector<int>{1});
 }
 
 TEST_F(MatchServer, ErrorsReachTheGameWithTheirCodes) {
