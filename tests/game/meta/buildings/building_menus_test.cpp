@@ -236,6 +236,40 @@ TEST_F(BuildingMenusTest, PlacementModeShowsAnArrowOverEachCandidateAndSaysWhatT
     EXPECT_FALSE(PlacementHintShown());
 }
 
+TEST_F(BuildingMenusTest, PlacementArrowsFollowTheirBuildingsWhenTheCameraPans) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    Map()->BuildingsManager->PrepareSelectionBuildings({1, 3}, {});
+    RunFrames(1);
+    const Ref<BaseCameraController> controller = Map()->CameraManager->CurrentCamera();
+    const Vector2 canvas = Menu()->GetComponent<RectTransform>()->Size();
+    const auto arrows = [&] {
+        std::vector<Vector3> at;
+        for (const auto& child : Menu()->GetTransform()->Children()) {
+            if (child->Entity()->Name() == "SelectionArrow(Clone)") {
+                at.push_back(child->LocalPosition());
+            }
+        }
+        return at;
+    };
+    const auto seen = [&] {
+        return controller->Camera()->WorldToViewportPoint(Building(1)->GetTransform()->Position());
+    };
+    const std::vector<Vector3> before = arrows();
+    const Vector3 from = seen();
+    ASSERT_EQ(before.size(), 2u);
+    controller->DoPan({40, 25});
+    RunFrames(1);
+    const Vector3 to = seen();
+    ASSERT_GT(std::abs(to.x - from.x) + std::abs(to.y - from.y), 0.01f);
+    // The map's camera is orthographic, so a pan moves every building by the same share of the screen.
+    const std::vector<Vector3> after = arrows();
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].x - before[i].x, (to.x - from.x) * canvas.x, 0.5f) << i;
+        EXPECT_NEAR(after[i].y - before[i].y, (to.y - from.y) * canvas.y, 0.5f) << i;
+    }
+}
+
 TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
     Select(1);
