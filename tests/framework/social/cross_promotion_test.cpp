@@ -1,11 +1,15 @@
 #include "social_test.h"
 
+#include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/collections/native/velder_native_utils.h"
+#include "framework/core/dependency/dependency_container.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/device/appevents/platform/base_app_events.h"
+#include "framework/social/services/crosspromotion/cross_promotion_installer.h"
 #include "framework/social/services/crosspromotion/cross_promotion_manager.h"
 #include "host/desktop/url_opener.h"
 
@@ -27,6 +31,28 @@ constexpr const char* Campaign = R"({
     "3": {"id": 1, "app_id": "app.dropped", "game": "Dropped"}
   }
 })";
+
+/// Keeps the names of the events it is given, marking those sent as urgent.
+class NamingTracker final : public Object, public ServerEvents::IEventTracker {
+public:
+    void Start() override {}
+    void Stop() override {}
+    void Reset() override {}
+    bool Send() override { return true; }
+    void Dispose() override {}
+    void TrackSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
+        names.push_back(name);
+    }
+    void TrackUrgentSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
+        names.push_back("urgent " + name);
+    }
+    void TrackEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
+    void TrackFunnel(const ServerEvents::FunnelOperation&) override {}
+    void TrackLevelUp(int, const EventData&) override {}
+    void TrackResource(const ServerEvents::ResourceOperation&) override {}
+
+    std::vector<std::string> names;
+};
 
 class CrossPromotionTest : public SocialTest {
 protected:
@@ -102,6 +128,62 @@ TEST_F(CrossPromotionTest, ACachedCampaignOpensItsPopupDuringStartAndThenOnlyAft
     manager->TryOpenPopup();
     EXPECT_EQ(Names(), std::vector<std::string>{"popup"});
     EXPECT_FALSE(manager->IsAutoOpened());
+}
+
+TEST_F(CrossPromotionTest, EveryEventCarriesTheCampaignAndItsOwnPartsInOrder) {
+    const std::int64_t before = Utils::TimeUtils::Timestamp();
+    Start();
+    const std::int64_t after = Utils::TimeUtils::Timestamp();
+    manager->SendIconImpressedEvent();
+    manager->SendIconClickedEvent();
+    manager->SendPopupImpressedEvent();
+    manager->SendBannerImpressedEvent(2, 1);
+    manager->SendPopupClosedEvent(12);
+    std::vector<std::string> seen;
+    std::int64_t login = 0;
+    for (std::string note : TakeNotes()) {
+        // The time of the campaign's arrival is cut out and checked apart.
+        if (const std::size_t at = note.find("init_ts = "); at != std::string::npos) {
+            const std::size_t end = note.find(',', at);
+            login = std::stoll(note.substr(at + 10, end - at - 10));
+            note.replace(at + 10, end - at - 10, "T");
+        }
+        seen.push_back(note);
+    }
+    EXPECT_GE(login, before);
+    EXPECT_LE(login, after);
+    const std::string banners = "banners = [{id = 1, xpromo_game = One, installed = False, position = 0},"
+                                "{id = 2, xpromo_game = Zarn, installed = False, position = 1}]";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "cross.initialized {xpromoid = c1, init_ts = T, " + banners + "}",
+                        "icon",
+                        "popup",
+                        "cross.icon_impressed {xpromoid = c1, init_ts = T, id = 3}",
+                        "cross.icon_clicked {xpromoid = c1, init_ts = T, id = 3}",
+                        "cross.popup_impressed {xpromoid = c1, init_ts = T, automatically = True, " + banners + "}",
+                        "cross.banner_impressed {xpromoid = c1, init_ts = T, automatically = True, id = 2, "
+                        "position = 1, xpromo_game = Zarn, installed = False}",
+                        "cross.popup_closed {xpromoid = c1, init_ts = T, automatically = True, time_displayed = 12, " +
+                            banners + "}",
+                    }));
+}
+
+TEST_F(CrossPromotionTest, TheInstallerConnectsAResolvedManagerToTheTrackerAndToTheRestart) {
+    const auto container = Make<Dependency::DependencyContainer>();
+    const auto tracker = Make<NamingTracker>();
+    container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
+    container->Bind<AppEvents::IAppEvents>().ToInstance(appEvents);
+    container->Install(Make<CrossPromotionInstaller>());
+    container->Bind<CrossPromotionManager>().ToMethod(
+        [this](auto&) { return Make<CrossPromotionManager>(appEvents, nativeUtils); });
+    const Ref<CrossPromotionManager> resolved = container->Resolve<CrossPromotionManager>();
+    ASSERT_TRUE(resolved);
+    resolved->Init(Attributes::JsonAttrParser().ParseString(Campaign)->AsDic());
+    resolved->SendBannerClickedEvent(1, 0, true, false, {&owner, [] {}});
+    EXPECT_EQ(tracker->names, (std::vector<std::string>{"cross.initialized", "urgent cross.banner_clicked"}));
+    appEvents->TriggerGameWillRestart();
+    EXPECT_EQ(resolved->Data(), nullptr);
+    resolved->Dispose();
 }
 
 TEST_F(CrossPromotionTest, PicturesReadyAtTheTimeOutOpenNoPopup) {
