@@ -14,6 +14,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/cutscenes/dialogue/dialogue_character.h"
+#include "game/meta/cutscenes/dialogue/ui_mission_timeline_controller.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
 #include "game/meta/cutscenes/registry/timeline_character.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
@@ -309,6 +310,13 @@ TEST_F(DialogueUITest, MissionBannersTakeTheirTurnsAndShowTheDragonThatEachMissi
     RunSeconds(0.2f);
     ui->FinishCinematic();
     EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+
+    // The same dragon, once the player has it, shows in its own colours.
+    banner->Entity()->GetComponent<UIMissionTimelineController>()->SetMission(
+        missions->GetMissionById(3), Services::Resolve<ConfigModel>()->Dragons->GetDragonTypeById(9), true, false);
+    RunSeconds(2.4f);
+    EXPECT_TRUE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
+    EXPECT_EQ(At("Mission/Dragon/Required/Portrait")->Entity()->GetComponent<Image>()->GetMaterial(), nullptr);
 }
 
 TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoalTheRibbonAgain) {
