@@ -1,11 +1,14 @@
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/scriptevents/conditions/basic_conditions.h"
 #include "framework/scriptevents/conditions/condition_parsers.h"
 #include "framework/scriptevents/processor/script_event_converter.h"
 #include "framework/scriptevents/processor/script_event_processor.h"
+#include "framework/scriptevents/scripts/script_events_installer.h"
 #include "framework/scriptevents/typed/event_dispatcher.h"
 
 #include "support/json.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Velder;
@@ -252,6 +255,21 @@ TEST(ScriptConditionTest, TreesMatchAnEventAndSurviveANamelessOne) {
                   ->ToString(),
               "[OrCondition:[FixedCondition:True], [NameCondition:a]]");
     EXPECT_THROW(parser->Parse(JsonValue(R"({"type": "maybe"})")), InvalidOperationException);
+}
+
+TEST(ScriptConditionTest, TheContainersParserReadsEveryTypeButAllAndNone) {
+    const auto container = Make<Dependency::DependencyContainer>();
+    container->Install(Make<ScriptEventsInstaller>());
+    const auto parser = container->Resolve<IConditionParser>();
+    for (const char* tree : {R"({"type": "fixed", "value": true})", R"({"type": "name", "value": "a"})",
+                             R"({"type": "args", "value": {}})", R"({"type": "and", "value": []})",
+                             R"({"type": "or", "value": []})", R"({"type": "not", "value": {"type": "fixed"}})"}) {
+        EXPECT_TRUE(parser->Parse(JsonValue(tree))) << tree;
+    }
+    for (const std::string type : {"all", "none"}) {
+        EXPECT_THAT([&] { parser->Parse(JsonValue(R"({"type": ")" + type + R"("})")); },
+                    testing::ThrowsMessage<InvalidOperationException>("No parser for type '" + type + "' found."));
+    }
 }
 
 } // namespace
