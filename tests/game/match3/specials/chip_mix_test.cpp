@@ -1,9 +1,12 @@
 #include "../board_fixture.h"
+#include "../shipped_board_fixture.h"
 
 #include "engine/core/exception.h"
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/chips/i_bomb.h"
 #include "game/match3/chips/i_chip.h"
+#include "game/match3/effects/i_effect.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/mixes/i_chip_mix.h"
 #include <algorithm>
 
@@ -75,6 +78,23 @@ TEST_F(ChipMixTest, AMixHoldsItsColumnsGravityWhileItsPatternRunsAndThenGoes) {
     EXPECT_TRUE(leader->mixed);
     EXPECT_EQ(std::ranges::count(ISlotContent::gravityLockers, Ref<ILiveContent>(mix)), 0);
     EXPECT_FALSE(mix) << "the mix is destroyed once its pattern ends";
+}
+
+class ShippedChipMixTest : public Testing::ShippedBoardTest {};
+
+TEST_F(ShippedChipMixTest, AMixShowsItsStartEffectWhereItStandsAsItsPatternBegins) {
+    ASSERT_TRUE(Build({"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"}));
+    const Ref<IChipMix> mix = Content::Emit<IChipMix>("BigExplosion");
+    ASSERT_TRUE(mix && mix->mixEffect);
+    const Vector3 centre = At(2, 2)->GetTransform()->Position();
+    mix->GetTransform()->SetPosition(centre);
+    mix->Prepare(PieceAt<IChip>(1, 2), PieceAt<IChip>(2, 2));
+    ASSERT_EQ(ILiveContent::Count<IEffect>({}, mix->mixEffect), 0);
+
+    mix->Activate();
+    const std::vector<Ref<IEffect>> shown = ILiveContent::GetAll<IEffect>({}, mix->mixEffect);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0]->GetTransform()->Position(), centre);
 }
 
 } // namespace
