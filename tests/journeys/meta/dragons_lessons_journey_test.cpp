@@ -135,9 +135,10 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
 // held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
-// dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food and the Feed button,
-// with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the camera that
-// it flew to the farm comes back to the view that the map opened with.
+// dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food, the Feed button, the
+// dragon's story and coins, and the level and its bar that the feeding fills (held upright his bubble had stood over
+// them), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the
+// camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -185,9 +186,13 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     }
     game.Tap("dragon_view_1");
     game.Run(1.5f);
-    ExpectTheMentorClearOf(
-        {{"Feed", OnScreen(Only("Feed"))}, {"the food", OnScreen(Only("DragonDetailView(Clone)/Food/Counter"))}},
-        "the feeding");
+    ExpectTheMentorClearOf({{"Feed", OnScreen(Only("Feed"))},
+                            {"the food", OnScreen(Only("DragonDetailView(Clone)/Food/Counter"))},
+                            {"the story", OnScreen(Only("DragonDetailView(Clone)/Panel/Description"))},
+                            {"the coins", OnScreen(Only("DragonDetailView(Clone)/Panel/Production"))},
+                            {"the level", OnScreen(Only("DragonDetailView(Clone)/Panel/Found/Level"))},
+                            {"the level's bar", OnScreen(Only("DragonDetailView(Clone)/Panel/Found/Bar"))}},
+                           "the feeding");
 
     game.Tap("Feed");
     game.Run(1);
