@@ -11,6 +11,7 @@
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/cutscenes/dialogue/ui_timeline_controller.h"
@@ -453,6 +454,60 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+namespace {
+
+/// A tap on the Play button now reaches the HUD, or finds nothing on the screen to take it and so reaches the map.
+bool ATapOnPlayReachesTheMap() {
+    const Ref<VelderEntity> play = Only("BattleButton");
+    if (!play) {
+        return false;
+    }
+    const Rect area = OnScreen(play);
+    const std::vector<RaycastResult> hits =
+        EventSystem::Current()->RaycastAll(Vector2{area.x + area.width / 2, area.y + area.height / 2});
+    return hits.empty() || hits.front().entity->GetTransform()->IsChildOf(play->GetTransform());
+}
+
+} // namespace
+
+// From the naming of the dragon whose placement opens the next island, through the camera's flight to it and the
+// fading of its padlock, until the island's popup, a tap on Play reaches neither the HUD nor the map: Play tapped then
+// led into a level, and the island's popup never came. The popup then takes the player on, as it did.
+TEST_F(MetaGameJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
+    game.Tap("Unlocked/Content/Continue");
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    bool flew = false;
+    int frames = 0;
+    int reached = 0;
+    ASSERT_TRUE(RunWatching([&] {
+        if (Shows("DragonEggObtainedPopupCore(Clone)")) {
+            return true;
+        }
+        flew = flew || cameras->InTransition();
+        ++frames;
+        reached += ATapOnPlayReachesTheMap() ? 1 : 0;
+        return false;
+    })) << "the island's popup";
+    EXPECT_TRUE(flew) << "the camera flies to the new island";
+    EXPECT_GT(frames, 60) << "the flight and the padlock's fading take their time";
+    EXPECT_EQ(reached, 0) << "of " << frames << " frames before the popup, a tap on Play reached the map in "
+                          << reached;
+    EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find("is open!"), std::string::npos)
+        << ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)");
+    game.Tap("Take");
+    game.Run(2);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
+    EXPECT_TRUE(ATapOnPlayReachesTheMap()) << "the map back from the hatchery takes taps again";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // The placement that lets the egg of an island opened before into the hatchery, where it waited for room, and opens
 // the next island tells of that egg once the camera has shown the new island and come back to the whole map: its
 // popup had come up while the camera flew, over the island that it does not speak of.
@@ -468,14 +523,17 @@ TEST_F(MetaGameJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatTheP
     game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
     bool flew = false;
     bool shownInFlight = false;
+    bool reached = false;
     ASSERT_TRUE(RunWatching([&] {
         flew = flew || cameras->InTransition();
         const bool shown = Shows("DragonEggObtainedPopupCore(Clone)");
         shownInFlight = shownInFlight || (shown && cameras->InTransition());
+        reached = reached || (!shown && ATapOnPlayReachesTheMap());
         return shown;
     })) << "the egg's popup";
     EXPECT_TRUE(flew) << "the camera flies to the new island";
     EXPECT_FALSE(shownInFlight) << "the popup over the flight";
+    EXPECT_FALSE(reached) << "a tap on Play before the waiting egg's popup, after the flight and back";
     EXPECT_TRUE(opening.IsNow()) << "the popup over the new island rather than the whole map: "
                                  << opening.DistanceNow();
     EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find("An egg from"), std::string::npos)

@@ -341,6 +341,7 @@ void IslandsCoreManager::FlyToUnlockedIsland(int islandId) {
     const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
     const Vector3 target = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         camera->CurrentCamera(), focus->Position());
+    HoldTheMap();
     const Callback<> finish(this, [this, islandId] { OnEndCameraTransition(islandId); });
     camera->CreateTransitionToSubject(target, kUnlockFlightTime, kUnlockFlightDelay,
                                       camera->FittedSize(kUnlockCameraSize), CameraManager::DrawnBounds(view->Entity()),
@@ -362,6 +363,10 @@ void IslandsCoreManager::OnEndCameraTransition(int islandId) {
         break;
     }
     if (!rewarding) {
+        // An egg that came in with the opening is told of next, and its popup lets the map go.
+        if (!_arrivalAfterOpening) {
+            LetTheMapGo();
+        }
         AnnounceArrivalAfterOpening();
     }
     const Ref<PlayerManager> hub = _playerManager;
@@ -387,8 +392,34 @@ void IslandsCoreManager::CreateHatchingScreen() {
     }
 }
 
+void IslandsCoreManager::HoldTheMap() {
+    if (!Ref<VelderEntity>(_hold)) {
+        _hold = PopupCreationUtils::CreateBlockScreen();
+    }
+}
+
+void IslandsCoreManager::LetTheMapGo() {
+    if (const Ref<VelderEntity> hold = std::exchange(_hold, nullptr)) {
+        Destroy(hold);
+    }
+}
+
 Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward reward) {
     const Weak<IslandsCoreManager> self(this);
+    // However the routine ends, the map held since the flight takes taps again, unless it hands on to the popup of
+    // an egg that came in with the opening.
+    struct Release {
+        Weak<IslandsCoreManager> manager;
+        bool handedOn = false;
+        explicit Release(Weak<IslandsCoreManager> held) : manager(std::move(held)) {}
+        Release(const Release&) = delete;
+        Release& operator=(const Release&) = delete;
+        ~Release() {
+            if (const Ref<IslandsCoreManager> held = manager; held && !handedOn) {
+                held->LetTheMapGo();
+            }
+        }
+    } release(self);
     co_yield WaitSeconds{kRewardDelay};
     const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
     if (!hub || !_dragonsConfig) {
@@ -399,6 +430,7 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward r
         if (hub->MapCoreManager) {
             hub->MapCoreManager->ReturnToOpeningView(0);
         }
+        release.handedOn = _arrivalAfterOpening != nullptr;
         AnnounceArrivalAfterOpening();
         co_return;
     }
@@ -422,6 +454,7 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward r
         co_return;
     }
     const Ref<DragonTypeModel> egg = _dragonsConfig->GetDragonTypeById(island->UnlockEggId);
+    LetTheMapGo();
     const Ref<DragonEggObtainedPopup> popup = PopupCreationUtils::CreateDragonEggObtainedPopupCore();
     if (!popup || !egg) {
         co_return;

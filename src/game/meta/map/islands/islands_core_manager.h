@@ -29,6 +29,7 @@ class IEventDispatcher;
 
 namespace Velder {
 class Transform;
+class VelderEntity;
 }
 
 /// Shows the islands of the core map, and opens the next one when the player owns enough dragons.
@@ -86,6 +87,10 @@ private:
     void FlyToUnlockedIsland(int islandId);
     Velder::Routine UnlockDueIsland();
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island, Reward reward);
+    /// From the flight to an opened island until its egg's popup, the map and its HUD take no tap: Play tapped then
+    /// led into a level, and the popup never came.
+    void HoldTheMap();
+    void LetTheMapGo();
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<DragonsTypeModel> _dragonsConfig;
@@ -99,4 +104,6 @@ private:
     /// The island whose waiting egg went into the hatchery with the placement that opened the next island: its popup
     /// waits for the camera's flight to the opened island and back, and is not shown over the flight.
     Velder::Ref<IslandCoreTypeModel> _arrivalAfterOpening;
+    /// What takes the taps while the map is held; empty when it is not.
+    Velder::Weak<Velder::VelderEntity> _hold;
 };
