@@ -409,17 +409,23 @@ std::string ASixthDragonInTheHatchery(const MetaGameJourney& journey, const std:
     return keeper.string();
 }
 
+/// From the map, the sixth dragon's egg in the hatchery hatched, the dragon placed in the habitat that waits for it and
+/// named: the placement opens the next island.
+void HatchPlaceAndNameTheSixthDragon(GameDriver& game) {
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
+    game.Tap("Unlocked/Content/Continue");
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+}
+
 // A dragon placed that opens the next island flies the camera close over it while its padlock fades and its egg is
 // offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
 // to the new island filling the screen.
 TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     const CameraView opening = CameraView::Now();
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
-    game.Tap("Unlocked/Content/Continue");
-    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    HatchPlaceAndNameTheSixthDragon(game);
     // As the new island's sign fades, its buildings come with their bubbles; the fading name stays in front of them.
     Ref<VelderEntity> name;
     ASSERT_TRUE(RunWatching([&] {
@@ -454,8 +460,6 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-namespace {
-
 /// A tap on the Play button now reaches the HUD, or finds nothing on the screen to take it and so reaches the map.
 bool ATapOnPlayReachesTheMap() {
     const Ref<VelderEntity> play = Only("BattleButton");
@@ -468,8 +472,6 @@ bool ATapOnPlayReachesTheMap() {
     return hits.empty() || hits.front().entity->GetTransform()->IsChildOf(play->GetTransform());
 }
 
-} // namespace
-
 // From the naming of the dragon whose placement opens the next island, through the camera's flight to it and the
 // fading of its padlock, until the island's popup, a tap on Play reaches neither the HUD nor the map: Play tapped then
 // led into a level, and the island's popup never came. The popup then takes the player on, as it did.
@@ -477,11 +479,7 @@ TEST_F(MetaGameJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup)
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
-    game.Tap("Unlocked/Content/Continue");
-    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    HatchPlaceAndNameTheSixthDragon(game);
     bool flew = false;
     int frames = 0;
     int reached = 0;
@@ -516,11 +514,7 @@ TEST_F(MetaGameJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatTheP
     const CameraView opening = CameraView::Now();
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
-    game.Tap("Unlocked/Content/Continue");
-    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    HatchPlaceAndNameTheSixthDragon(game);
     bool flew = false;
     bool shownInFlight = false;
     bool reached = false;
