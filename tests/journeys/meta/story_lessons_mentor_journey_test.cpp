@@ -75,8 +75,9 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
 
 // The dragons map's building lessons, the farm's building, its collecting, the dragons button and the feeding, stand
 // their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
-// lesson's own height his picture's flat foot had hung over the map. Upright, the farm's menu and the farm take the
-// bottom of the screen across its width, and for those two lessons he stands above them at the lesson's height.
+// lesson's own height his picture's flat foot had hung over the map. Upright, the farm's menu, the farm and the
+// dragon's page with its level and bar take the bottom of the screen across its width, and for those three lessons he
+// stands above them at the lesson's height.
 TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("dragons");
@@ -102,7 +103,9 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Run(1.5f);
     game.Tap("dragon_view_1");
     game.Run(1.5f);
-    ExpectTheMentorOnTheBottomEdge("the feeding");
+    if (across) {
+        ExpectTheMentorOnTheBottomEdge("the feeding");
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
