@@ -283,6 +283,29 @@ TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     EXPECT_EQ(ShownPanel(), "HabitatSelected");
 }
 
+TEST_F(BuildingMenusTest, MovingADragonWithNoOtherHomeYetFliesToAHabitatThatCouldBeBuiltForIt) {
+    OpenMap(Player(Record(1, 10, 1, Now())));
+    const std::vector<int> unlockable = Map()->FindUnlockableBuildingsForDragon(1);
+    ASSERT_FALSE(unlockable.empty());
+    ASSERT_EQ(Map()->FindAllocationsForDragon(1, true), std::vector<int>{1});
+    Select(1);
+    Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+    RunSeconds(2);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_FALSE(FindObjectOfType<MoveDragonsInfoPopup>());
+    // The camera ends over one of them; of several, never over the last.
+    const Ref<Camera> camera = Map()->CameraManager->CurrentCamera()->Camera();
+    std::vector<int> centred;
+    for (const int node : unlockable) {
+        const Vector3 seen = camera->WorldToViewportPoint(Building(node)->GetTransform()->Position());
+        if (std::abs(seen.x - 0.5f) < 0.05f && std::abs(seen.y - 0.5f) < 0.05f) {
+            centred.push_back(node);
+        }
+    }
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_TRUE(unlockable.size() == 1 || centred.front() != unlockable.back());
+}
+
 // With every fire habitat built and home to a dragon, Ember's Move has nowhere to go: the popup says so, where the
 // hatchery's advice to move another dragon away or build a new habitat would send the player back to the same button.
 TEST_F(BuildingMenusTest, MovingADragonThatNoOtherHabitatCanTakeSaysItStaysWhereItIs) {
