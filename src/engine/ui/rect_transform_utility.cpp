@@ -60,7 +60,10 @@ Rect RelativeRect(const RectTransform& space, const RectTransform& rect) {
 
 Rect ScreenRect(const RectTransform& rect) {
     const Ref<Canvas> canvas = rect.GetComponentInParent<Canvas>();
-    const Ref<Camera> camera = canvas ? canvas->EventCamera() : nullptr;
+    return ScreenRect(rect, canvas ? canvas->EventCamera() : nullptr);
+}
+
+Rect ScreenRect(const RectTransform& rect, const Ref<Camera>& camera) {
     return Enclose(rect, [&](Vector3 corner) { return WorldToScreenPoint(camera, corner); });
 }
 

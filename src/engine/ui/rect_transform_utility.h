@@ -23,5 +23,7 @@ bool ContainsScreenPoint(const RectTransform& rect, Vector2 point, const Ref<Cam
 Rect RelativeRect(const RectTransform& space, const RectTransform& rect);
 /// The upright rectangle that it covers on the screen, seen by its canvas's camera.
 Rect ScreenRect(const RectTransform& rect);
+/// The same seen by a given camera, or by none as on an overlay canvas.
+Rect ScreenRect(const RectTransform& rect, const Ref<Camera>& camera);
 
 } // namespace Velder::RectTransformUtility

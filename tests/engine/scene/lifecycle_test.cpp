@@ -1,6 +1,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/velder_behaviour.h"
 #include "support/engine_test.h"
@@ -145,6 +146,53 @@ children:
     EXPECT_EQ(VelderEntity::Find("Shown/Deep"), VelderEntity::FindWithTag("Marked"));
     EXPECT_FALSE(VelderEntity::Find("/Shown"));
     EXPECT_FALSE(VelderEntity::Find("Inner"));
+}
+
+// A kept search answers as a fresh one would after each change that could leave it stale.
+TEST_F(Lifecycle, AKeptSearchOfABranchAnswersAsAFreshOneAfterSwitchingOffDestroyingAndAdding) {
+    const Ref<VelderEntity> top = Spawn(R"(
+name: Top
+Witness: ~
+children:
+  Hidden: { active: false, children: { Inner: { Witness: ~ } } }
+  Shown: { children: { Deep: { Witness: ~ } } }
+  Last: { Witness: ~ }
+)");
+    KeptComponentsInChildren<Witness> kept;
+    const auto names = [](const std::vector<Ref<Witness>>& found) {
+        std::string all;
+        for (const Ref<Witness>& witness : found) {
+            all += witness->Name() + " ";
+        }
+        return all;
+    };
+    const auto check = [&](const std::string& after) {
+        EXPECT_EQ(names(kept.Of(*top)), names(top->GetComponentsInChildren<Witness>())) << after;
+    };
+    check("the first search");
+    EXPECT_EQ(names(kept.Of(*top)), "Top(Clone) Deep Last ");
+    const auto child = [&](int index) { return top->GetTransform()->Child(index)->Entity(); };
+    const Ref<VelderEntity> inner = child(0)->GetTransform()->Child(0)->Entity();
+
+    child(0)->SetActive(true);
+    check("a branch switched on");
+    child(1)->SetActive(false);
+    check("a branch switched off");
+    Destroy(child(2));
+    check("an entity destroyed");
+    RunFrames(1);
+    check("the destroyed entity gone");
+    inner->AddComponent<Witness>();
+    const Ref<VelderEntity> added = VelderEntity::Create("Added", top->GetTransform());
+    added->AddComponent<Witness>();
+    check("components added");
+    top->SetActive(false);
+    check("the top switched off");
+    top->SetActive(true);
+    inner->GetTransform()->SetParent(nullptr);
+    check("an entity moved out");
+    added->GetComponent<Witness>()->SetEnabled(false);
+    check("a component switched off");
 }
 
 TEST_F(Lifecycle, AHeldBackSceneReplacesAllButPersistentEntities) {

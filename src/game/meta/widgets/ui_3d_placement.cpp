@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
@@ -9,7 +10,7 @@
 #include "framework/ui/control/layers/ui_3d_camera.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace Velder;
@@ -42,42 +43,32 @@ Ref<Camera> UI3DPlacement::DrawingCamera(int layer) {
     // Asked by every piece of 3D content after every frame's updates: a search through all the loaded scenes is made
     // again only once a camera has been enabled or disabled, or the one found has stopped drawing the layer; while
     // none is found, also once the hierarchy's structure has changed, as when a camera is given its marker.
-    struct Found {
-        int layer = 0;
-        Weak<Camera> camera;
-        std::uint64_t cameras = 0;
-        std::uint64_t structure = 0;
+    static std::vector<std::pair<int, KeptSearch<Weak<Camera>>>> kept;
+    auto known = std::ranges::find(kept, layer, &std::pair<int, KeptSearch<Weak<Camera>>>::first);
+    if (known == kept.end()) {
+        known = kept.insert(kept.end(), {layer, {}});
+    }
+    const auto read = [](const Weak<Camera>& camera) {
+        return KeptSearch<Weak<Camera>>::Readings{Camera::EnabledVersion(), camera ? 0 : Transform::StructureVersion()};
     };
-    static std::vector<Found> found;
-    const auto isCurrent = [&](const Found& known) {
-        if (known.cameras != Camera::EnabledVersion()) {
-            return false;
+    const auto search = [&] {
+        for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
+            const Ref<Camera> camera = marker->GetComponent<Camera>();
+            if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer)) {
+                return Weak<Camera>(camera);
+            }
         }
-        if (!known.camera) {
-            return known.structure == Transform::StructureVersion();
+        return Weak<Camera>();
+    };
+    const auto stillHolds = [&](const Weak<Camera>& found) {
+        if (!found) {
+            return true;
         }
-        const Ref<Camera> camera = known.camera;
+        const Ref<Camera> camera = found;
         return camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer) &&
                camera->GetComponent<UI3DCamera>();
     };
-    const auto known = std::ranges::find(found, layer, &Found::layer);
-    if (known != found.end() && isCurrent(*known)) {
-        return Ref<Camera>(known->camera);
-    }
-    Found now{.layer = layer, .cameras = Camera::EnabledVersion(), .structure = Transform::StructureVersion()};
-    for (const Ref<UI3DCamera>& marker : FindObjectsOfType<UI3DCamera>()) {
-        const Ref<Camera> camera = marker->GetComponent<Camera>();
-        if (camera && camera->IsActiveAndEnabled() && camera->cullingMask.Contains(layer)) {
-            now.camera = camera;
-            break;
-        }
-    }
-    if (known != found.end()) {
-        *known = now;
-    } else {
-        found.push_back(now);
-    }
-    return Ref<Camera>(now.camera);
+    return Ref<Camera>(known->second.Get(read, search, stillHolds));
 }
 
 void UI3DPlacement::Awake() {

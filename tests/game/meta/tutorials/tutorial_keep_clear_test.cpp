@@ -1,5 +1,9 @@
 #include "engine/core/maths/geometry.h"
+#include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 #include "support/engine_test.h"
 
@@ -68,6 +72,55 @@ TEST_F(TutorialKeepClearTest, TheMentorStandsAsNearTheStartAsWhatHeLeavesInSight
     const Vector2 middle = NearestClearPlace({0.1f, 0.1f}, wallAndFloor, standAt, FrameAt) * Screen::Size();
     EXPECT_NEAR(middle.x, 300 + 150, 1);
     EXPECT_NEAR(middle.y, 200 + 50, 1);
+}
+
+// A mark keeps what its area is worked out from between frames, and a part switched off, destroyed, added or moved
+// under another canvas since still counts as it would at once.
+TEST_F(TutorialKeepClearTest, AMarksAreaFollowsItsPartsAndCanvasWhenTheyAreSwitchedOffDestroyedAddedOrMoved) {
+    Screen::SetResolution(1280, 720);
+    Spawn("{ tag: MainCamera, position: [0, 0, -10], Camera: { orthographic: true, orthographicSize: 5 } }");
+    const Ref<VelderEntity> thing = Spawn(R"(
+TutorialKeepClear: {}
+children:
+  Left: { position: [-2, 0, 0], MeshRenderer: {} }
+  Right: { position: [2, 0, 0], MeshRenderer: {} }
+)");
+    const Ref<TutorialKeepClear> mark = thing->GetComponent<TutorialKeepClear>();
+    const Ref<VelderEntity> right = thing->GetTransform()->Child(1)->Entity();
+    const Rect both = mark->ScreenArea();
+    EXPECT_NEAR(both.width, 4 * 72, 0.5f);
+
+    right->SetActive(false);
+    const Rect left = mark->ScreenArea();
+    EXPECT_NEAR(left.width, 0, 0.5f);
+    right->SetActive(true);
+    EXPECT_EQ(mark->ScreenArea(), both);
+    Destroy(right);
+    RunFrames(1);
+    EXPECT_EQ(mark->ScreenArea(), left);
+    const Ref<VelderEntity> far = VelderEntity::Create("Far", thing->GetTransform());
+    far->GetTransform()->SetLocalPosition({4, 0, 0});
+    far->AddComponent<MeshRenderer>();
+    EXPECT_NEAR(mark->ScreenArea().width, 6 * 72, 0.5f);
+
+    // A widget is seen by the camera of the canvas that it lies on, whichever that is now.
+    const Ref<VelderEntity> overlay = Spawn("Canvas: { renderMode: ScreenSpaceOverlay }");
+    const Ref<VelderEntity> world = Spawn("{ scale: 0.01, Canvas: { renderMode: WorldSpace } }");
+    const Ref<VelderEntity> widget = Spawn("{ RectTransform: { size: 100 }, TutorialKeepClear: {} }");
+    widget->GetTransform()->SetParent(overlay->GetTransform(), false);
+    const Ref<RectTransform> rect = widget->GetComponent<RectTransform>();
+    const Ref<TutorialKeepClear> widgetMark = widget->GetComponent<TutorialKeepClear>();
+    const Rect onTheOverlay = widgetMark->ScreenArea();
+    EXPECT_EQ(onTheOverlay, RectTransformUtility::ScreenRect(*rect));
+    widget->GetTransform()->SetParent(world->GetTransform(), false);
+    EXPECT_EQ(widgetMark->ScreenArea(), RectTransformUtility::ScreenRect(*rect));
+    EXPECT_NEAR(widgetMark->ScreenArea().width, 72, 0.5f);
+    Destroy(world->GetComponent<Canvas>());
+    RunFrames(1);
+    EXPECT_EQ(widgetMark->ScreenArea(), RectTransformUtility::ScreenRect(*rect));
+    EXPECT_NEAR(widgetMark->ScreenArea().width, 1, 0.5f);
+    widget->GetTransform()->SetParent(overlay->GetTransform(), false);
+    EXPECT_EQ(widgetMark->ScreenArea(), onTheOverlay);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
+#include "engine/scene/kept_search.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/image.h"
@@ -92,11 +93,12 @@ const std::vector<Rect>& HudAreas(const Ref<HUDTileMap>& hud) {
     static int frame = -1;
     static const HUDTileMap* of = nullptr;
     static std::vector<Rect> areas;
+    static KeptComponentsInChildren<TutorialKeepClear> marks;
     if (frame != Time::FrameCount() || of != hud.Get()) {
         frame = Time::FrameCount();
         of = hud.Get();
         areas.clear();
-        for (const Ref<TutorialKeepClear>& mark : hud->GetComponentsInChildren<TutorialKeepClear>()) {
+        for (const Ref<TutorialKeepClear>& mark : marks.Of(*hud->Entity())) {
             areas.push_back(mark->ScreenArea());
         }
     }
@@ -112,7 +114,7 @@ bool UIIslandLock::UnderTheHud() const {
         return false;
     }
     const std::vector<Rect>& hudAreas = HudAreas(hud);
-    return std::ranges::any_of(GetComponentsInChildren<TutorialKeepClear>(), [&](const auto& part) {
+    return std::ranges::any_of(_parts.Of(*Entity()), [&](const auto& part) {
         const Rect area = part->ScreenArea();
         return std::ranges::any_of(hudAreas, [&](const Rect& mark) { return mark.Overlaps(area); });
     });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/scene/kept_search.h"
 #include "engine/scene/velder_behaviour.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <vector>
 
@@ -51,4 +53,6 @@ private:
     Velder::Ref<ProgressBar> _dragonsCounter;
     Velder::Ref<IslandCoreTypeModel> _island;
     Velder::Weak<PlayerManager> _playerManager;
+    /// The panel's marked parts, looked at every frame.
+    mutable Velder::KeptComponentsInChildren<TutorialKeepClear> _parts;
 };

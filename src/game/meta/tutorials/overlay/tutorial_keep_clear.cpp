@@ -7,6 +7,7 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -30,16 +31,11 @@ constexpr int kStepsAtEachFineness = 4;
 
 } // namespace
 
-Rect TutorialKeepClear::ScreenArea() const {
-    if (const Ref<RectTransform> widget = GetComponent<RectTransform>()) {
-        return RectTransformUtility::ScreenRect(*widget);
-    }
-    return WorldScreenArea(Entity());
-}
+namespace {
 
-Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
+Rect AreaOfParts(const std::vector<Ref<Renderer>>& parts, bool closely) {
     const Ref<Camera> camera = Camera::Main();
-    if (!camera || !thing) {
+    if (!camera) {
         return {};
     }
     Vector2 min{1e9f, 1e9f};
@@ -49,7 +45,7 @@ Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
         min = {std::min(min.x, point.x), std::min(min.y, point.y)};
         max = {std::max(max.x, point.x), std::max(max.y, point.y)};
     };
-    for (const Ref<Renderer>& part : thing->GetComponentsInChildren<Renderer>()) {
+    for (const Ref<Renderer>& part : parts) {
         const Ref<MeshFilter> filter = closely && part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
         if (filter && filter->mesh && !filter->mesh->Vertices().empty()) {
             const Ref<Transform> place = part->GetTransform();
@@ -63,6 +59,24 @@ Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
         }
     }
     return min.x <= max.x ? Rect::MinMax(min, max) : Rect{};
+}
+
+} // namespace
+
+Rect TutorialKeepClear::ScreenArea() const {
+    const Widget& widget = _widget.Get([&] {
+        const Ref<RectTransform> rect = GetComponent<RectTransform>();
+        return Widget{.rect = rect, .canvas = rect ? rect->GetComponentInParent<Canvas>() : nullptr};
+    });
+    if (const Ref<RectTransform> rect = widget.rect) {
+        const Ref<Canvas> canvas = widget.canvas;
+        return RectTransformUtility::ScreenRect(*rect, canvas ? canvas->EventCamera() : nullptr);
+    }
+    return AreaOfParts(_renderers.Of(*Entity()), false);
+}
+
+Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
+    return thing ? AreaOfParts(thing->GetComponentsInChildren<Renderer>(), closely) : Rect{};
 }
 
 std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {

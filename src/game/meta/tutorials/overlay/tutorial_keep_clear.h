@@ -2,10 +2,17 @@
 
 #include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/velder_behaviour.h"
 
 #include <functional>
 #include <vector>
+
+namespace Velder {
+class Canvas;
+class Renderer;
+class RectTransform;
+} // namespace Velder
 
 /// Marks what a lesson's mentor must not stand over while he speaks: a name, a counter, a button or a building that
 /// the player reads or looks for on the screen behind him.
@@ -17,6 +24,15 @@ public:
 
     /// The areas of every mark on the screen, or only of those under `within` when it is given.
     static std::vector<Velder::Rect> MarkedAreas(const Velder::Ref<Velder::Transform>& within = nullptr);
+
+private:
+    /// What the area is worked out from, asked for by the HUD and the islands' panels every frame.
+    struct Widget {
+        Velder::Weak<Velder::RectTransform> rect;
+        Velder::Weak<Velder::Canvas> canvas;
+    };
+    mutable Velder::KeptSearch<Widget> _widget;
+    mutable Velder::KeptComponentsInChildren<Velder::Renderer> _renderers;
 };
 
 /// What a thing in the world draws with its children, as the main camera shows it, in pixels from the bottom left of

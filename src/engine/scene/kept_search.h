@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Velder {
+
+/// What a search of the scenes or of a branch found, kept from one asking to the next instead of searched for again
+/// each frame. It is searched for anew once the counters that it hangs on read otherwise than when it was found
+/// (`Transform::StructureVersion`, `Camera::EnabledVersion` and the like), or once what was found no longer holds,
+/// as a camera that has since been switched off.
+template <class Found>
+class KeptSearch {
+public:
+    /// Up to two counters; what they are may hang on what was found.
+    using Readings = std::array<std::uint64_t, 2>;
+
+    /// `read(found)` reads the counters, `search()` finds, and `stillHolds(found)` tells whether what was found is
+    /// still the answer while the counters read the same.
+    template <class Read, class Search, class StillHolds>
+    const Found& Get(const Read& read, const Search& search, const StillHolds& stillHolds) {
+        if (!_kept || _readings != read(_found) || !stillHolds(_found)) {
+            _found = search();
+            _readings = read(_found);
+            _kept = true;
+        }
+        return _found;
+    }
+
+    /// The answer kept until the hierarchy's structure changes.
+    template <class Search>
+    const Found& Get(const Search& search) {
+        return Get([](const Found&) { return Readings{Transform::StructureVersion(), 0}; }, search,
+                   [](const Found&) { return true; });
+    }
+
+private:
+    Found _found{};
+    Readings _readings{};
+    bool _kept = false;
+};
+
+/// The components of a class on an entity and below it, as `GetComponentsInChildren` finds them, kept until the
+/// hierarchy's structure changes: entities switched on or off since are told apart when asked, and destroyed ones are
+/// dropped, so a branch switched on later is not missed and one switched off or destroyed leaves nothing stale.
+template <class T>
+class KeptComponentsInChildren {
+public:
+    /// Those on the entity itself, active or not, and below it where no entity between is switched off, in pre-order.
+    const std::vector<Ref<T>>& Of(const VelderEntity& origin) {
+        const auto read = [&](const std::vector<Weak<T>>&) {
+            return typename KeptSearch<std::vector<Weak<T>>>::Readings{Transform::StructureVersion(),
+                                                                       reinterpret_cast<std::uintptr_t>(&origin)};
+        };
+        const auto search = [&] {
+            const std::vector<Ref<T>> found = origin.GetComponentsInChildren<T>(true);
+            return std::vector<Weak<T>>(found.begin(), found.end());
+        };
+        const std::vector<Weak<T>>& all = _all.Get(read, search, [](const auto&) { return true; });
+        _active.clear();
+        for (const Weak<T>& component : all) {
+            if (component && Reached(*component->Entity(), origin)) {
+                _active.emplace_back(component);
+            }
+        }
+        return _active;
+    }
+
+private:
+    static bool Reached(const VelderEntity& entity, const VelderEntity& origin) {
+        for (const VelderEntity* node = &entity; node != &origin; node = &*node->GetTransform()->Parent()->Entity()) {
+            if (!node->IsActiveSelf()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    KeptSearch<std::vector<Weak<T>>> _all;
+    std::vector<Ref<T>> _active;
+};
+
+} // namespace Velder
