@@ -166,9 +166,22 @@ void Transform::NoteChange() {
     // A transform stamped with the current moment has all its ancestors stamped with it too, so the walk up stops
     // at the first one that is. Its own stamp is set regardless: it may have just moved under a new parent.
     _changedAt = currentMoment;
+    _ownChangedAt = currentMoment;
     for (Transform* node = _parent; node && node->_changedAt != currentMoment; node = node->_parent) {
         node->_changedAt = currentMoment;
     }
+}
+
+bool Transform::BranchChangedSince(Moment moment) const {
+    if (ChangedSince(moment)) {
+        return true;
+    }
+    for (const Transform* node = _parent; node; node = node->_parent) {
+        if (node->_ownChangedAt > moment) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Transform::Invalidate() {

@@ -57,6 +57,10 @@ public:
     /// disabled, or a setting that decides what a pointer hits. Asked of a hierarchy's root, it covers the whole
     /// hierarchy, so a result worked out from it alone may be kept while this answers false.
     bool ChangedSince(Moment moment) const { return _changedAt > moment; }
+    /// Whether anything that a result worked out from this transform's branch alone can hang on has changed since the
+    /// moment: what `ChangedSince` covers, and a change of any ancestor's own, as its placement, its switching or a
+    /// setting of its components. A change elsewhere below an ancestor, as in a sibling's branch, does not count.
+    bool BranchChangedSince(Moment moment) const;
     /// Records a change of the transform's own, or of its entity's or components' that `ChangedSince` covers.
     void NoteChange();
     /// Differs from an earlier reading once any transform has been given or lost a parent, or any entity a component,
@@ -113,6 +117,8 @@ private:
     mutable std::uint32_t _worldVersion = 0;
     mutable bool _stale = true;
     Moment _changedAt = 0;
+    /// The last change of its own, not of something below it.
+    Moment _ownChangedAt = 0;
 };
 
 } // namespace Velder

@@ -173,6 +173,51 @@ TEST_F(Events, APointerThatStandsStillEntersWhatComesUnderItAndLeavesWhatGoes) {
     }
 }
 
+// A sign in the world stands beside things that move in every frame; what it answers still follows every change of its
+// own or of those above it.
+TEST_F(Events, ASignInTheWorldIsPickedAsItStandsWhileWhatIsBesideItMoves) {
+    Spawn("{ tag: MainCamera, position: [0, 0, -10], Camera: {} }");
+    const Ref<VelderEntity> world = Spawn(R"(
+children:
+  Island:
+    CanvasGroup: {}
+    children:
+      Sign:
+        scale: 0.01
+        RectTransform: { size: 100 }
+        Canvas: { renderMode: WorldSpace }
+        GraphicRaycaster: {}
+        children: { Panel: { RectTransform: { size: 100 }, Image: {} } }
+      Dragon: { position: [3, 0, 0] }
+)");
+    const Ref<Transform> island = world->GetTransform()->Find("Island");
+    const Ref<Transform> dragon = world->GetTransform()->Find("Island/Dragon");
+    const Ref<CanvasGroup> group = island->GetComponent<CanvasGroup>();
+    const auto log = std::make_shared<std::string>();
+    world->GetTransform()->Find("Island/Sign/Panel")->Entity()->AddComponent<Hover>()->log = log;
+    input.MoveMouse(Middle);
+    RunFrames(2);
+    EXPECT_EQ(std::exchange(*log, {}), "enter Panel ");
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* seen;
+    } cases[] = {
+        {"what is beside it moved", [&] { dragon->SetLocalPosition({0, 0, 0}); }, ""},
+        {"its island letting pointers through", [&] { group->SetBlocksRaycasts(false); }, "exit Panel "},
+        {"its island's group switched off", [&] { group->SetEnabled(false); }, "enter Panel "},
+        {"its island moved away", [&] { island->SetLocalPosition({5, 0, 0}); }, "exit Panel "},
+        {"the world moved it back", [&] { world->GetTransform()->SetLocalPosition({-5, 0, 0}); }, "enter Panel "},
+    };
+    for (const auto& [change, make, seen] : cases) {
+        SCOPED_TRACE(change);
+        make();
+        RunFrames(2);
+        EXPECT_EQ(std::exchange(*log, {}), seen);
+    }
+}
+
 /// Finds its own entity wherever a pointer is, as seen by the camera beside it, and counts the times it is asked.
 class Everywhere final : public BaseRaycaster {
 public:

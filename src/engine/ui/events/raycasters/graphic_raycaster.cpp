@@ -17,14 +17,16 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
         return;
     }
     const Ref<Camera> camera = root->EventCamera();
-    const Ref<Transform> top = GetTransform()->Root();
+    // Watched from the root canvas rather than from the top of its hierarchy: what moves elsewhere under the top, as
+    // the dragons and clouds beside an island's signs do in every frame, changes nothing that a pointer can hit here.
+    const Transform& branch = *root->GetTransform();
     const Viewpoint viewpoint = ViewpointOf(*root, camera.Get());
     // Compared exactly: a pointer that moved at all is cast again.
     const bool samePosition =
         _last && _last->position.x == pointer.position.x && _last->position.y == pointer.position.y;
-    if (!samePosition || _last->viewpoint != viewpoint || top->ChangedSince(_last->moment)) {
+    if (!samePosition || _last->viewpoint != viewpoint || branch.BranchChangedSince(_last->moment)) {
         _last.emplace(Answer{.position = pointer.position, .viewpoint = viewpoint, .moment = Transform::Now()});
-        Cast(*root, camera, *top, *_last);
+        Cast(*root, camera, branch, *_last);
     }
     for (RaycastResult hit : _last->hits) {
         hit.index = static_cast<int>(results.size());
@@ -61,8 +63,8 @@ GraphicRaycaster::Viewpoint GraphicRaycaster::ViewpointOf(const Canvas& root, co
     return viewpoint;
 }
 
-const std::vector<CanvasItem>& GraphicRaycaster::Items(const Canvas& root, const Transform& top) {
-    if (_itemsRoot != &root || top.ChangedSince(_itemsMoment)) {
+const std::vector<CanvasItem>& GraphicRaycaster::Items(const Canvas& root, const Transform& branch) {
+    if (_itemsRoot != &root || branch.BranchChangedSince(_itemsMoment)) {
         _itemsRoot = &root;
         _itemsMoment = Transform::Now();
         CollectCanvasItems(root, _items);
@@ -70,7 +72,7 @@ const std::vector<CanvasItem>& GraphicRaycaster::Items(const Canvas& root, const
     return _items;
 }
 
-void GraphicRaycaster::Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& top, Answer& answer) {
+void GraphicRaycaster::Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& branch, Answer& answer) {
     const Vector2 position = answer.position;
     const RectTransform& rootRect = *root.GetRectTransform();
     const std::optional<Vector2> point = RectTransformUtility::ScreenPointToLocalPoint(rootRect, position, camera);
@@ -85,7 +87,7 @@ void GraphicRaycaster::Cast(const Canvas& root, const Ref<Camera>& camera, const
     result.worldPosition = rootRect.TransformPoint(*point);
     result.worldNormal = -rootRect.Forward();
     result.distance = camera ? camera->WorldToViewportPoint(rootRect.Position()).z : 0;
-    for (const auto& [graphic, renderer, state] : Items(root, top)) {
+    for (const auto& [graphic, renderer, state] : Items(root, branch)) {
         ++result.depth;
         const bool canBeHit = state.raycaster == this && graphic && graphic->RaycastTarget() && state.blocksRaycasts &&
                               (!state.clip || state.clip->Contains(*point));

@@ -42,9 +42,9 @@ private:
 
     static Viewpoint ViewpointOf(const Canvas& root, const Camera* camera);
     Ref<Canvas> RootCanvas() const;
-    /// The canvas's items as they are now, walked anew only after a change in the hierarchy.
-    const std::vector<CanvasItem>& Items(const Canvas& root, const Transform& top);
-    void Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& top, Answer& answer);
+    /// The canvas's items as they are now, walked anew only after a change in its branch or above it.
+    const std::vector<CanvasItem>& Items(const Canvas& root, const Transform& branch);
+    void Cast(const Canvas& root, const Ref<Camera>& camera, const Transform& branch, Answer& answer);
 
     /// The canvas beside it, as of the hierarchy's structure then.
     mutable Weak<Canvas> _canvas;
