@@ -136,7 +136,6 @@ TEST_F(MediaTracksTest, TheImageOfTheClipThatWeighsMoreThanHalfShowsAndStays) {
         clips: [{ at: 0, for: 2, ImageToDisplay: Effects/spark }, { at: 1, for: 2, ImageToDisplay: Effects/glow }]
 )");
     const Ref<Image> image = director->GetTransform()->Find("Picture")->GetComponent<Image>();
-    const Ref<Sprite> spark = image->GetSprite();
     for (const auto& [time, shown] : std::vector<std::pair<double, std::string>>{
              {0.5, "spark"}, {1.3, "spark"}, {1.5, "spark"}, {1.7, "glow"}, {1.5, "glow"}, {4, "glow"}}) {
         SampleAt(*director, time);
