@@ -250,6 +250,8 @@ TEST_F(LockstepEngine, TheSchedulerDrivesItUntilItsOwnerTakesOverAndEachStartSay
     driven->Finish();
     EXPECT_FALSE(driven->Running());
     EXPECT_FALSE(scheduler->Contains(asUpdateable));
+    // The scheduler lets go of what was removed at its next frame; the engine holds the scheduler in turn.
+    scheduler->Update(0.05f, 0.05f);
 }
 
 TEST_F(LockstepEngine, GeneratorsFollowTheSeedAndStartAgainAfterAStop) {
