@@ -185,13 +185,37 @@ TEST_F(DebugBehavioursTest, MarkersStartInactiveFollowBothVersionsAndGoWithTheCo
     EXPECT_EQ(debug->ClientTransform()->Entity()->Name(), "Client");
 
     Plain->Transform->Position = {3, 2, 0};
+    Plain->Transform->Scale = {2, 1, 1};
     onClient->Transform->Position = {1, 1, 1};
     RunFrames(1);
     EXPECT_EQ(debug->ServerTransform()->Position(), Velder::Vector3(3, 2, 0));
+    EXPECT_EQ(debug->ServerTransform()->LocalScale(), Velder::Vector3(2, 1, 1));
     EXPECT_EQ(debug->ClientTransform()->Position(), Velder::Vector3(1, 1, 1));
 
     const auto clientMarker = debug->ClientTransform()->Entity();
     Velder::Destroy(debug);
     RunFrames(1);
     EXPECT_FALSE(clientMarker);
+}
+
+TEST_F(DebugBehavioursTest, TheGizmoPassDrawsTheDebugBehavioursOfBothVersionsOncePerPass) {
+    const auto serverDebug = Body->AddBehaviour(Make<VelderDebugNetworkServerRigidBody>());
+    const auto onClient = ClientCtrl->Scene()->FindObject(Body->Id);
+    ASSERT_TRUE(onClient);
+    const auto link = onClient->AddBehaviour(Make<VelderNetworkClientDebugBehaviour>()->Init(ClientCtrl, ServerCtrl));
+    const auto clientDebug =
+        onClient->AddBehaviour(Make<VelderDebugNetworkClientRigidBody>()->Init(ServerCtrl, ClientCtrl));
+    Step(1);
+    const int serverLines = LinesOf([&] { serverDebug->OnDrawGizmos(); });
+    const int clientLines = LinesOf([&] { clientDebug->OnDrawGizmos(); });
+    ASSERT_GE(serverLines, 12);
+    ASSERT_GE(clientLines, 12);
+
+    const auto debug = VelderEntity::Create("Inspected")->AddComponent<VelderDebugVelderBehaviour>();
+    EXPECT_EQ(LinesOf([&] { debug->DrawGizmos(); }), 0);
+    debug->NetworkBehaviour = link;
+    // The reused list starts afresh on every pass, so a second pass draws no more than the first.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(LinesOf([&] { debug->DrawGizmos(); }), clientLines + serverLines) << pass;
+    }
 }
