@@ -110,4 +110,14 @@ int Count() {
     return drawer ? static_cast<int>(drawer->lines.size()) : 0;
 }
 
+std::vector<Line> Lines() {
+    std::vector<Line> lines;
+    if (drawer) {
+        for (const auto& line : drawer->lines) {
+            lines.push_back({line.from, line.to, line.color});
+        }
+    }
+    return lines;
+}
+
 } // namespace Velder::DebugLines

@@ -218,4 +218,10 @@ TEST_F(DebugBehavioursTest, TheGizmoPassDrawsTheDebugBehavioursOfBothVersionsOnc
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(LinesOf([&] { debug->DrawGizmos(); }), clientLines + serverLines) << pass;
     }
+    // The client version first, in green, then the server version in red.
+    const auto lines = Velder::DebugLines::Lines();
+    ASSERT_GE(std::ssize(lines), clientLines + serverLines);
+    const auto pass = lines.end() - clientLines - serverLines;
+    EXPECT_EQ(pass->color, Velder::Color::Green);
+    EXPECT_EQ((pass + clientLines)->color, Velder::Color::Red);
 }

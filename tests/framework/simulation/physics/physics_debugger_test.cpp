@@ -62,6 +62,83 @@ TEST(VelderPhysicsDebuggerUtility, APlaneIsSpannedByTwoVectorsAcrossItsNormal) {
     EXPECT_EQ(vec2, (Vector3{1, 0, 0}));
 }
 
+/// The lines that a call draws, from a clean slate.
+template <class Draw>
+std::vector<DebugLines::Line> LinesDrawnBy(Draw draw) {
+    DebugLines::SetEnabled(false);
+    DebugLines::SetEnabled(true);
+    draw();
+    return DebugLines::Lines();
+}
+
+void ExpectLine(const DebugLines::Line& line, Vector3 from, Vector3 to) {
+    EXPECT_EQ(line.from, from) << line.from.x << " " << line.from.y << " " << line.from.z;
+    EXPECT_EQ(line.to, to) << line.to.x << " " << line.to.y << " " << line.to.z;
+}
+
+TEST(VelderPhysicsDebuggerUtility, ShapesLieWhereTheirPlacementPutsThem) {
+    // A box's size is its half extents: the -z face, the +z face, then the edges between them.
+    const auto box = LinesDrawnBy([] { VelderPhysicsDebugger().DrawBox({10, 0, 0}, {}, {1, 2, 3}, {1, 0, 0}); });
+    ASSERT_EQ(box.size(), 12u);
+    ExpectLine(box[0], {9, -2, -3}, {11, -2, -3});
+    ExpectLine(box[1], {11, -2, -3}, {11, 2, -3});
+    ExpectLine(box[3], {9, 2, -3}, {9, -2, -3});
+    ExpectLine(box[4], {9, -2, 3}, {11, -2, 3});
+    ExpectLine(box[8], {9, -2, -3}, {9, -2, 3});
+    ExpectLine(box[10], {11, 2, -3}, {11, 2, 3});
+    EXPECT_EQ(box[0].color, Color::Red);
+
+    // Along y the side is z and the front x; the capsule's four side lines follow its two spheres.
+    const auto capsule =
+        LinesDrawnBy([] { DebugDrawCapsule({}, Quaternion::Identity, Vector3::One, 1, 2, 1, Color::Red); });
+    ASSERT_EQ(capsule.size(), 24754u);
+    ExpectLine(capsule[24750], {0, -2, 1}, {0, 2, 1});
+    ExpectLine(capsule[24751], {0, -2, -1}, {0, 2, -1});
+    ExpectLine(capsule[24752], {1, -2, 0}, {1, 2, 0});
+    ExpectLine(capsule[24753], {-1, -2, 0}, {-1, 2, 0});
+
+    const auto cylinder =
+        LinesDrawnBy([] { DebugDrawCylinder({}, Quaternion::Identity, {1, 2, 1}, 1, 1, 1, Color::Red); });
+    ASSERT_EQ(cylinder.size(), 74u);
+    ExpectLine(cylinder[0], {0, 2, 1}, {0, -2, 1});
+    ExpectLine(cylinder[1], {0, 2, -1}, {0, -2, -1});
+    // The bottom circle comes first.
+    EXPECT_EQ(cylinder[2].from, (Vector3{0, -2, 1}));
+
+    // The plane's scale is not applied; its lines are 200 long through normal x constant.
+    const auto plane =
+        LinesDrawnBy([] { DebugDrawPlane({1, 0, 0}, Quaternion::Identity, {5, 5, 5}, {0, 1, 0}, 2, Color::Red); });
+    ASSERT_EQ(plane.size(), 2u);
+    ExpectLine(plane[0], {-99, 2, 0}, {101, 2, 0});
+    ExpectLine(plane[1], {1, 2, 100}, {1, 2, -100});
+    DebugLines::SetEnabled(false);
+}
+
+TEST(VelderPhysicsDebugger, TheEnginesUncolouredCallsDrawGreenAndAPointIsAUnitSphere) {
+    VelderPhysicsDebugger debugger;
+    const auto point = LinesDrawnBy([&] { debugger.DrawPoint({1, 2, 3}); });
+    ASSERT_EQ(point.size(), 12375u);
+    for (const auto& line : point) {
+        ASSERT_NEAR(Vector3::Distance(line.to, {1, 2, 3}), 1, 1e-4f);
+        ASSERT_EQ(line.color, Color::Green);
+    }
+    const auto line = LinesDrawnBy([&] { debugger.DrawLine({}, {1, 0, 0}); });
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].color, Color::Green);
+
+    // A rope of one piece: the piece in its colour, then a white cross at each end.
+    const auto rope =
+        LinesDrawnBy([] { DebugDrawRope({}, Quaternion::Identity, Vector3::One, {}, {1, 0, 0}, 0, Color::Red); });
+    ASSERT_EQ(rope.size(), 5u);
+    ExpectLine(rope[0], {}, {1, 0, 0});
+    EXPECT_EQ(rope[0].color, Color::Red);
+    ExpectLine(rope[3], {0.95f, -0.05f, 0}, {1.05f, 0.05f, 0});
+    for (std::size_t i = 1; i < rope.size(); ++i) {
+        EXPECT_EQ(rope[i].color, Color::White);
+    }
+    DebugLines::SetEnabled(false);
+}
+
 TEST(VelderPhysicsDebugger, TrianglesAreThreeLinesAndTheEmptyDebuggerDrawsNothing) {
     VelderPhysicsDebugger debugger;
     EXPECT_EQ(LinesOf([&] { debugger.DrawTriangle({}, {1, 0, 0}, {0, 1, 0}); }), 3);
