@@ -6,6 +6,7 @@
 #include "framework/network/simulated/simulate_network.h"
 #include "multiplayer_test_support.h"
 
+#include <deque>
 #include <limits>
 
 using namespace Tessaro::Multiplayer;
@@ -437,4 +438,182 @@ TEST_F(SceneControllersTest, AValueKeptForAPredictionIsNotPutBackIntoABehaviourT
     reused->Value = 99;
     Step(4);
     EXPECT_EQ(reused->Value, 99);
+}
+
+namespace {
+
+/// Keeps each message whole.
+class Recorder final : public Velder::Object, public Tessaro::Network::INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const NetworkMessageData& data, Tessaro::IO::IReader& reader) override {
+        Types.push_back(data.MessageType);
+        // The in-process transport tells a receiver no length: the payload ends where the stream does.
+        Bytes& payload = Payloads.emplace_back();
+        try {
+            for (;;) {
+                payload.push_back(reader.ReadByte());
+            }
+        } catch (const Velder::EndOfStreamException&) {
+        }
+    }
+
+    std::vector<std::uint8_t> Types;
+    std::vector<Bytes> Payloads;
+};
+
+/// A client without a scene: it keeps what the server sends it.
+struct Listener {
+    Ref<LocalNetworkClient> Transport;
+    Ref<Recorder> Received = Make<Recorder>();
+};
+
+} // namespace
+
+class ServerSceneControllerTest : public SceneControllersTest {
+protected:
+    ~ServerSceneControllerTest() override {
+        for (const auto& listener : Listeners) {
+            listener.Transport->Dispose();
+            listener.Transport->RegisterReceiver(nullptr);
+        }
+    }
+
+    Listener& Listen() {
+        Listener& listener = Listeners.emplace_back(Listener{Make<LocalNetworkClient>(Server)});
+        listener.Transport->RegisterReceiver(listener.Received);
+        listener.Transport->Connect();
+        return listener;
+    }
+
+    std::deque<Listener> Listeners;
+};
+
+TEST_F(ServerSceneControllerTest, ANewcomerHearsTheClockThenTheWholeSceneAndEveryoneHearsOfLaterArrivals) {
+    std::vector<std::uint8_t> arrivals;
+    const auto listening = Make<Velder::Object>();
+    server->ClientConnected.Add(listening, [&arrivals](std::uint8_t id) { arrivals.push_back(id); });
+    Spawn({0, 0, 0}, 7);
+    Step(3);
+    const Listener& first = Listen();
+    ASSERT_THAT(first.Received->Types, ElementsAre(SceneMsgType::ConnectEvent, SceneMsgType::UpdateSceneEvent));
+    // The clock that the newcomer starts from is the server's scene clock.
+    Tessaro::IO::SystemBinaryReader clock(first.Received->Payloads[0]);
+    EXPECT_FLOAT_EQ(clock.ReadSingle(), 0.06f);
+    // The whole scene, then the period since the last update, no count of the newcomer's actions and no actions.
+    const Bytes& whole = first.Received->Payloads[1];
+    ASSERT_GE(whole.size(), 12U);
+    EXPECT_EQ(Bytes(whole.end() - 8, whole.end()), Concat({Int32(0), Int32(0)}));
+
+    const Listener& second = Listen();
+    EXPECT_THAT(first.Received->Types,
+                ElementsAre(SceneMsgType::ConnectEvent, SceneMsgType::UpdateSceneEvent, SceneMsgType::ConnectEvent));
+    EXPECT_THAT(second.Received->Types, ElementsAre(SceneMsgType::ConnectEvent, SceneMsgType::UpdateSceneEvent));
+    EXPECT_EQ(second.Received->Payloads[1], whole);
+    EXPECT_THAT(arrivals, ElementsAre(first.Transport->ClientId(), second.Transport->ClientId()));
+}
+
+TEST_F(ServerSceneControllerTest, TheControllerCountsItsClientsAndIsFullAtTheConfiguredNumberWithoutRefusingMore) {
+    std::vector<std::uint8_t> departures;
+    // Gone with the test body, before the listeners leave.
+    const auto listening = Make<Velder::Object>();
+    server->ClientDisconnected.Add(listening, [&departures](std::uint8_t id) { departures.push_back(id); });
+    for (int count = 0; count < 5; ++count) {
+        Listen();
+    }
+    EXPECT_FALSE(server->Full());
+    Listen();
+    EXPECT_TRUE(server->Full());
+    Listen();
+    EXPECT_EQ(server->ClientCount(), 7);
+    EXPECT_EQ(server->PlayerCount(), 7);
+
+    const std::uint8_t leaving = Listeners[2].Transport->ClientId();
+    Listeners[2].Transport->Disconnect();
+    EXPECT_THAT(departures, ElementsAre(leaving));
+    EXPECT_EQ(server->ClientCount(), 6);
+    EXPECT_EQ(server->FindSceneMemento(leaving), nullptr);
+}
+
+TEST_F(ServerSceneControllerTest, AnUnsyncedActionReachesTheClientsAtOnceAndASyncedOneOnlyWithTheNextUpdate) {
+    Join();
+    const auto go = Spawn({0, 0, 0}, 0);
+    Step(4);
+    const int before = ClientHealer->Applied;
+    server->ApplyAction({.Synced = false}, Make<Heal>(go->Id, 1));
+    EXPECT_EQ(ClientHealer->Applied, before + 1);
+    server->ApplyActionSync(Make<Heal>(go->Id, 1));
+    EXPECT_EQ(ClientHealer->Applied, before + 1);
+    EXPECT_EQ(go->GetBehaviour<Health>()->Value, 2);
+    Step(4);
+    EXPECT_EQ(ClientHealer->Applied, before + 2);
+
+    // Applied here only.
+    server->ApplyActionLocal(Make<Heal>(go->Id, 1));
+    Step(4);
+    EXPECT_EQ(ClientHealer->Applied, before + 2);
+    EXPECT_EQ(ServerHealer->Applied, 3);
+}
+
+TEST_F(ServerSceneControllerTest, AFinishedMatchPausesTheControllerAndItsClockUntilTheHostGoesOnOrRestarts) {
+    const auto go = Spawn({0, 0, 0}, 0);
+    bool finished = false;
+    server->HasMatchFinished = [&finished] { return finished; };
+    Step(2);
+    EXPECT_FALSE(server->Paused);
+    const int updates = go->GetBehaviour<Health>()->Updates;
+    finished = true;
+    Step(1);
+    EXPECT_TRUE(server->Paused);
+    EXPECT_FALSE(server->Running());
+    const float time = server->GameTime()->Time();
+    Step(5);
+    EXPECT_FLOAT_EQ(server->GameTime()->Time(), time);
+    EXPECT_EQ(go->GetBehaviour<Health>()->Updates, updates + 1);
+
+    finished = false;
+    server->Paused = false;
+    Step(1);
+    EXPECT_GT(server->GameTime()->Time(), time);
+    server->Paused = true;
+    server->Restart(Server);
+    EXPECT_FALSE(server->Paused);
+    EXPECT_EQ(server->Scene()->ObjectsCount(), 0);
+}
+
+TEST_F(ServerSceneControllerTest, AnAcknowledgementPicksTheKeptSceneOfItsTimeAndReachesNoReceiver) {
+    const auto inbox = Make<Inbox>();
+    server->RegisterReceiver(inbox);
+    server->BufferSize = 3;
+    const Listener& client = Listen();
+    const std::uint8_t id = client.Transport->ClientId();
+    Step(5 * 4);
+    EXPECT_EQ(server->FindSceneMemento(id), nullptr);
+
+    const float last = server->SyncController()->LastUpdateTimestamp();
+    UpdateSceneAckEvent ack;
+    ack.Timestamp = last - 0.07f;
+    Tessaro::Network::NetworkMessageSenderExtensions::SendMessage(
+        *client.Transport, NetworkMessageData{.MessageType = SceneMsgType::UpdateSceneAckEvent}, ack);
+    EXPECT_EQ(server->FindSceneMemento(id), server->GetSceneForTimestamp(last - 0.07f));
+    EXPECT_NE(server->FindSceneMemento(id), nullptr);
+    EXPECT_NE(server->FindSceneMemento(id), server->GetSceneForTimestamp(last));
+    EXPECT_TRUE(inbox->Types.empty());
+}
+
+TEST_F(ServerSceneControllerTest, AStoppedServerTakesEveryObjectAwayAndAStartedOneBeginsTheClockAgain) {
+    Spawn({0, 0, 0}, 1);
+    Spawn({1, 0, 0}, 2);
+    Listen();
+    Step(4);
+    Journal().clear();
+    Server->Stop();
+    EXPECT_EQ(server->Scene()->ObjectsCount(), 0);
+    EXPECT_THAT(Journal(), testing::UnorderedElementsAre("destroy 1", "destroy 2"));
+
+    Server->Start();
+    Step(1);
+    EXPECT_NEAR(server->SyncController()->LastUpdateTimestamp(), 0, 1e-6f);
+    const Listener& newcomer = Listen();
+    Tessaro::IO::SystemBinaryReader clock(newcomer.Received->Payloads.at(0));
+    EXPECT_FLOAT_EQ(clock.ReadSingle(), 0.02f);
 }
