@@ -35,6 +35,31 @@ TEST(Fix64QuaternionTest, TheZeroMatrixTakesTheFirstDiagonalBranch) {
                                (Fix64Quaternion{Fix64Math::Half, 0, 0, 0})));
 }
 
+TEST(Fix64QuaternionTest, ATraceOfZeroAndEqualDiagonalsFallToTheLaterBranches) {
+    const Fix64 half = Fix64Math::Half;
+    const Fix64 root = Fix64::Sqrt(Fix64{3}) * half;
+    const Fix64 diagonal = Fix64::Sqrt(Fix64{2}) * half;
+    const struct {
+        const char* name;
+        Fix64Matrix matrix;
+        Fix64Quaternion expected;
+    } cases[] = {
+        // The trace is 0: the first diagonal branch, not the one of a positive trace.
+        {"trace 0", Fix64Matrix{1, 0, 0, 0, -half, 0, 0, 0, -half}, Fix64Quaternion{root, 0, 0, 0}},
+        // The second and third diagonals tie above the first: the third branch.
+        {"tie of y and z", Fix64Matrix{-1, 0, 0, 0, half, 0, 0, 0, half}, Fix64Quaternion{0, 0, diagonal, 0}},
+        // The first ties with the second: still the first branch.
+        {"tie of x and y", Fix64Matrix{-half, 0, 0, 0, -half, 0, 0, 0, -1}, Fix64Quaternion{diagonal, 0, 0, 0}},
+    };
+    for (const auto& [name, matrix, expected] : cases) {
+        const Fix64Quaternion q = Fix64Quaternion::CreateFromMatrix(matrix);
+        EXPECT_NEAR(static_cast<double>(q.x), static_cast<double>(expected.x), 1e-6) << name;
+        EXPECT_NEAR(static_cast<double>(q.y), static_cast<double>(expected.y), 1e-6) << name;
+        EXPECT_NEAR(static_cast<double>(q.z), static_cast<double>(expected.z), 1e-6) << name;
+        EXPECT_NEAR(static_cast<double>(q.w), static_cast<double>(expected.w), 1e-6) << name;
+    }
+}
+
 TEST(Fix64QuaternionTest, ProductsComposeRotationsInOrder) {
     Fix64Quaternion roll;
     Fix64Quaternion::CreateFromYawPitchRoll(0, 0, Fix64Math::PiOver2, roll);
