@@ -204,6 +204,22 @@ TEST_F(BlockersTest, OilGoesWithAnyBlowWhoseCellsCoverItEvenUnderABlock) {
     EXPECT_TRUE(under->destroying);
 }
 
+TEST_F(BlockersTest, AStoneOnOilBreaksFromTheMatchBesideItAndLeavesTheOil) {
+    DrawBoard({"RGB", "GBR"});
+    const Ref<DestroyableChip> stone = Content::Emit<DestroyableChip>("Stone");
+    At(1, 0)->SetChip(nullptr);
+    stone->Setup(At(1, 0));
+    const Ref<Oil> oil = Place<Oil>("Oil", {1, 0});
+    RunFrames(1);
+
+    ChipGoes({0, 0}, HitReason::Matching);
+    EXPECT_TRUE(stone->destroying);
+    EXPECT_FALSE(oil->destroying);
+    ASSERT_TRUE(RunUntil([&] { return TimesDestroyed(stone) == 1; }, 3));
+    EXPECT_FALSE(oil->destroying);
+    EXPECT_EQ(TimesDestroyed(oil), 0);
+}
+
 TEST_F(BlockersTest, ASandwichShowsOnlyItsLayerAndLosesOneForEachChipMatchedBesideIt) {
     DrawBoard({"RRR", "G-G"});
     const Ref<Sandwich> sandwich = Place<Sandwich>("Sandwich", {1, 0}, 2);
