@@ -65,6 +65,9 @@ TEST(Fix64BBoxTest, AnAxisTheDirectionDoesNotMoveAlongOnlyTestsTheOrigin) {
     EXPECT_TRUE(box.RayIntersect(Fix64Vector{Number(2.5), 0, -5}, Fix64Vector::Forward));
     EXPECT_FALSE(box.RayIntersect(Fix64Vector{4, 0, -5}, Fix64Vector::Forward));
     EXPECT_FALSE(box.RayIntersect(Fix64Vector{4, 0, -5}, Fix64Vector{Raw(1000), 0, 1}));
+    // Heading back towards the slab: a square under the epsilon's square still counts as parallel, one above it moves.
+    EXPECT_FALSE(box.RayIntersect(Fix64Vector{4, 0, 0}, Fix64Vector{Number(-0.0009), 0, 0}));
+    EXPECT_TRUE(box.RayIntersect(Fix64Vector{4, 0, 0}, Fix64Vector{Number(-0.0011), 0, 0}));
 }
 
 TEST(Fix64BBoxTest, CentreAndSurfaceArea) {
