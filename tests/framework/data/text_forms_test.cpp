@@ -158,7 +158,9 @@ TEST(LumenAttrParserTest, IsStrictWithContainersAndGenerousWithScalars) {
 TEST(UrlQueryTest, WritesBracketedNames) {
     for (const auto& [json, query] : {TextPair{R"({"a":1,"b":{"c":"x y"},"l":[1,2]})", "a=1&b[c]=x%20y&l[]=1&l[]=2"},
                                       {R"({"l":[{"a":true}],"e":null})", "l[][a]=True&e="},
+                                      {R"({"m":[[1,2]]})", "m[][]=1&m[][]=2"},
                                       {R"({"a":[],"b":1})", "&b=1"},
+                                      {"null", ""},
                                       {R"([1,"a&b"])", "1&a%26b"},
                                       {R"({"k k":"\u00E9"})", "k%20k=%C3%A9"}}) {
         EXPECT_EQ(UrlQueryAttrSerializer().SerializeString(JsonValue(json)), query);
@@ -172,6 +174,7 @@ TEST(UrlQueryTest, LaterPairsReshapeEarlierOnes) {
                                       {"l[]=x&l[k]=y", R"({"l":{"0":"x","k":"y"}})"},
                                       {"m[0][a]=1&m[0][b]=2", R"({"m":[{"a":"1","b":"2"}]})"},
                                       {"flag&other", R"({"":["flag","other"]})"},
+                                      {"=1&flag& a=b=c ", R"({"":"1","a":"b"})"},
                                       {"a=x%2By+z%=c", R"({"a":"x+y+z%"})"},
                                       {"a%255Bb=%u00E9%C3%A9", R"({"a[b":"\u00E9\u00E9"})"}}) {
         EXPECT_EQ(JsonText(UrlQueryAttrParser().ParseString(query)), json);
