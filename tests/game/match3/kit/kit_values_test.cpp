@@ -8,6 +8,8 @@
 
 using namespace Ondrel::GameCore;
 using testing::ElementsAre;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -50,6 +52,37 @@ TEST(URandomTest, KeyedDrawsRepeatAndLeaveTheSequenceAlone) {
     EXPECT_EQ(URandom(7).Value("colour"), URandom(7).Value("colour"));
 }
 
+TEST(URandomTest, SeedsCodesChancesAndPicksComeFromTheSameSequence) {
+    URandom seeds(1);
+    EXPECT_EQ(seeds.Seed(), -146392);
+    EXPECT_EQ(seeds.Seed(), -170248);
+    EXPECT_EQ(seeds.Seed(), 46792);
+    EXPECT_EQ(URandom::GetCode("colour"), -2323685);
+    URandom keyed(7);
+    EXPECT_EQ(keyed.Seed("colour"), -282408);
+    EXPECT_EQ(keyed.Seed("colour"), -282408);
+
+    URandom parent(1);
+    URandom child = parent.NewRandom();
+    EXPECT_EQ(RangeDraws(child, 4), (std::vector<int>{0, 3, 5, 4}));
+    EXPECT_NEAR(parent.Value(), 0.5227239f, 1e-6f);
+
+    URandom chances(1);
+    EXPECT_TRUE(chances.Chance(0.5f));
+    EXPECT_FALSE(chances.Chance(0.5f));
+    EXPECT_TRUE(chances.Chance(0.5f));
+
+    URandom picks(1);
+    const std::vector<char> letters{'x', 'y', 'z'};
+    std::string picked;
+    for (int i = 0; i < 5; ++i) {
+        picked += picks.ValueRange({}, letters);
+    }
+    EXPECT_EQ(picked, "yyxyz");
+    EXPECT_EQ(URandom(7).ValueRange("colour", letters), 'z');
+    EXPECT_EQ(picks.ValueRange({}, std::vector<char>{}), '\0');
+}
+
 TEST(URandomTest, RangesOrderTheirBoundsAndReachBoth) {
     URandom random(3);
     std::vector<bool> seen(6);
@@ -76,8 +109,13 @@ TEST(RangeTest, TextFormsParseUnsignedPairsOnly) {
     const IntRange ints = IntRange::Parse("(2,5)");
     EXPECT_EQ(ints.min, 2);
     EXPECT_EQ(ints.max, 5);
-    EXPECT_THROW(IntRange::Parse("(-2,5)"), Velder::FormatException);
+    EXPECT_THAT([] { IntRange::Parse("(-2,5)"); },
+                ThrowsMessage<Velder::FormatException>(
+                    StrEq("Can't to parse \"(-2,5)\" to IntRange format. It must have next format: (int,int)")));
     EXPECT_THROW(IntRange::Parse("(2, 5)"), Velder::FormatException);
+    EXPECT_THAT([] { FloatRange::Parse("(-1,2)"); },
+                ThrowsMessage<Velder::FormatException>(
+                    StrEq("Can't to parse \"(-1,2)\" to FloatRange format. It must have next format: (float,float)")));
     const FloatRange floats = FloatRange::Parse("(0.5,2)");
     EXPECT_FLOAT_EQ(floats.min, 0.5f);
     EXPECT_FLOAT_EQ(floats.max, 2);
@@ -150,6 +188,38 @@ TEST(KitValuesTest, ColoursSurviveTheTripThroughHueSaturationBrightness) {
     const HSBColor magenta = HSBColor::FromColor({1, 0, 1, 1});
     EXPECT_NEAR(HSBColor::Lerp(red, magenta, 0.5f).h, 330.f / 360, 1e-5f);
     EXPECT_EQ(HSBColor::Lerp(HSBColor{}, magenta, 0.5f).h, magenta.h);
+    EXPECT_EQ((HSBColor{0.5f, 0.25f, 1}).ToString(), "H:0.5 S:0.25 B:1");
+}
+
+TEST(KitValuesTest, EasingCurvesTakeTheirShapeBetweenTheEnds) {
+    const struct {
+        float (*curve)(float);
+        float quarter;
+        float threeQuarters;
+    } cases[] = {
+        {EasingFunctions::linear, 0.25f, 0.75f},
+        {EasingFunctions::easeInQuad, 0.0625f, 0.5625f},
+        {EasingFunctions::easeOutQuad, 0.4375f, 0.9375f},
+        {EasingFunctions::easeInOutQuad, 0.125f, 0.875f},
+        {EasingFunctions::easeInCubic, 0.015625f, 0.421875f},
+        {EasingFunctions::easeOutCubic, 0.578125f, 0.984375f},
+        {EasingFunctions::easeInOutCubic, 0.0625f, 0.9375f},
+        {EasingFunctions::easeInQuart, 0.00390625f, 0.31640625f},
+        {EasingFunctions::easeOutQuart, 0.68359375f, 0.99609375f},
+        {EasingFunctions::easeInOutQuart, 0.03125f, 0.96875f},
+        {EasingFunctions::easeInQuint, 0.0009765625f, 0.2373046875f},
+        {EasingFunctions::easeOutQuint, 0.7626953125f, 0.9990234375f},
+        {EasingFunctions::easeInOutQuint, 0.015625f, 0.984375f},
+        {EasingFunctions::easeInElastic, -0.176777f, -0.005524f},
+        {EasingFunctions::easeOutElastic, 1.176777f, 1.005524f},
+        {EasingFunctions::easeInOutElastic, -0.014683f, 1.014683f},
+    };
+    for (const auto& [curve, quarter, threeQuarters] : cases) {
+        EXPECT_NEAR(curve(0.25f), quarter, 1e-5f) << quarter;
+        EXPECT_NEAR(curve(0.75f), threeQuarters, 1e-5f) << threeQuarters;
+    }
+    EXPECT_EQ(EasingFunctions::easeInOutElastic(-1), 0);
+    EXPECT_EQ(EasingFunctions::easeInOutElastic(2), 1);
 }
 
 TEST(KitValuesTest, EasingCurvesRunFromZeroToOne) {
