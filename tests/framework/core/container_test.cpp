@@ -1,8 +1,10 @@
 #include "engine/core/exception.h"
+#include "engine/scene/velder_behaviour.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/dependency/graph/dependency_graph.h"
 #include "framework/core/dependency/initializable_manager.h"
 #include "framework/core/dependency/installer.h"
+#include "support/engine_test.h"
 
 #include <gmock/gmock.h>
 
@@ -147,6 +149,39 @@ TEST_F(ContainerTest, DecoratorsWrapByPriorityAndListenersHearTheResultEvenWhenT
     EXPECT_THAT(log, ElementsAre("warm dry hay"));
 }
 
+TEST_F(ContainerTest, AGetterRunsOnceAndASetupSeesTheUndecoratedInstanceOrNothing) {
+    int gets = 0;
+    container.Bind<Feeder>().ToMethod(MakesFeeder("oats"), [&](IResolutionContainer&, const Ref<Feeder>& made) {
+        log.push_back("set up " + made->food);
+    });
+    container.Decorate<Feeder>().WithMethod<IFeeder>(
+        [](IResolutionContainer&, const Ref<Feeder>& inner) { return Make<Feeder>("wrapped " + inner->food); });
+    container.Bind<std::string>().ToGetter<Feeder>([&](const Ref<Feeder>& feeder) {
+        ++gets;
+        return feeder->food;
+    });
+    container.Bind<Stable>().ToMethod(
+        [](IResolutionContainer&) { return Ref<Stable>(); },
+        [&](IResolutionContainer&, const Ref<Stable>&) { log.push_back("set up stable"); });
+
+    EXPECT_EQ(container.Resolve<std::string>(), "wrapped oats");
+    EXPECT_EQ(container.Resolve<std::string>(), "wrapped oats");
+    EXPECT_EQ(gets, 1);
+    EXPECT_FALSE(container.Resolve<Stable>());
+    EXPECT_THAT(log, ElementsAre("make oats", "set up oats"));
+}
+
+TEST_F(ContainerTest, ASingleListenerThatResolvesMakesThatServiceOnEachInstance) {
+    container.Bind<int>().ToInstance(1);
+    container.Bind<int>().ToInstance(2);
+    container.Bind<IFeeder>().ToMethod(MakesFeeder("oats"));
+    container.Listen<int>().Then({&container, [&](auto&, int number) { log.push_back(std::to_string(number)); }});
+    container.Listen<int>().ThenResolve<IFeeder>();
+
+    container.ResolveList<int>();
+    EXPECT_THAT(log, ElementsAre("1", "make oats", "2"));
+}
+
 TEST_F(ContainerTest, AFactoryThatThrewIsTriedAgainAndLaterPassesStillEnd) {
     bool broken = true;
     container.Bind<Feeder>().ToMethod(
@@ -228,6 +263,36 @@ TEST_F(ContainerTest, OnlyAnInstallersExactClassCountsAsInstalled) {
     EXPECT_TRUE(container.HasBinding<Stable>());
     EXPECT_TRUE(container.HasInstalled<BigFarm>());
     EXPECT_FALSE(container.HasInstalled<Farm>());
+}
+
+struct Lamp final : VelderBehaviour {
+    int setups = 0;
+};
+
+using ComponentBindingTest = Testing::EngineTest;
+
+TEST_F(ComponentBindingTest, AComponentJoinsTheBoundEntityIsSetUpOnceAndGoesWithTheContainer) {
+    DependencyContainer homeless;
+    homeless.BindVelderComponent<Lamp>();
+    EXPECT_FALSE(homeless.Resolve<Lamp>());
+
+    DependencyContainer container;
+    const auto entity = VelderEntity::Create("Services");
+    container.Bind<VelderEntity>().ToInstance(entity);
+    container.BindVelderComponent<Lamp>().WithSetup(
+        [](IResolutionContainer&, const Ref<Lamp>& lamp) { ++lamp->setups; });
+    container.Bind<VelderBehaviour>().ToLookup<Lamp>();
+
+    const auto lamp = container.Resolve<Lamp>();
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(entity->GetComponent<Lamp>(), lamp);
+    EXPECT_EQ(container.Resolve<VelderBehaviour>(), lamp);
+    EXPECT_EQ(lamp->setups, 1);
+
+    container.Dispose();
+    RunFrames(1);
+    EXPECT_FALSE(lamp);
+    EXPECT_TRUE(entity);
 }
 
 TEST(DependencyGraphTest, ANodeReportsItsPlaceInTheGraph) {
