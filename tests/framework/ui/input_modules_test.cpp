@@ -194,6 +194,22 @@ TEST_F(World, WithoutTheUIsSystemTheWorldAsksEveryRaycasterItself) {
     EXPECT_FALSE(alone->PreemptRaycast(pointer));
 }
 
+TEST_F(World, WhatLiesUnderAPreemptingLayerPreemptsAndAnEmptyMaskLetsEverythingThrough) {
+    const Ref<VelderEntity> button = screen->GetTransform()->Find("Button")->Entity();
+    button->SetLayer(Velder::Layers::Default);
+    ASSERT_EQ(screen->Layer(), Velder::Layers::UI);
+    PointerEventData pointer(actions);
+    pointer.position = OnButton;
+    EXPECT_TRUE(actions->PreemptRaycast(pointer)) << "the button lies under a screen on the UI layer";
+    Tap(OnButton);
+    EXPECT_EQ(TakeLog(), "");
+
+    button->SetLayer(Velder::Layers::UI);
+    const Ref<ActionEventSystem> open =
+        Spawn("name: Open\nActionEventSystem: { _preemptMask: [] }")->GetComponent<ActionEventSystem>();
+    EXPECT_FALSE(open->PreemptRaycast(pointer));
+}
+
 TEST_F(World, TheWorldsModuleUnderAnyOtherEventSystemHitsNothing) {
     const Ref<VelderEntity> button = screen->GetTransform()->Find("Button")->Entity();
     const auto pressed = button->AddComponent<PressCounter>();
@@ -268,25 +284,35 @@ public:
 };
 VELDER_REGISTER(Prioritized);
 
-TEST_F(Modules, TheCustomRaycasterReportsOnlyItsBestHit) {
-    const Ref<VelderEntity> camera =
-        Spawn("name: Eye\nposition: [0, 0, -10]\nCamera: { cullingMask: all }\nPhysicsRaycasterCustomSort: {}");
-    const auto raycaster = camera->GetComponent<PhysicsRaycasterCustomSort>();
-    Spawn("name: Near\nposition: [0, 0, 0]\nBoxCollider: {}\nPrioritized: { priority: -2 }");
+TEST_F(Modules, TheCustomRaycasterReportsOnlyTheBestHitByItsKey) {
+    Spawn("name: Near\nposition: [0.3, 0, 0]\nBoxCollider: {}\nPrioritized: { priority: -2 }");
     Spawn("name: Plain\nposition: [0, 0, 5]\nBoxCollider: {}");
     Spawn("name: Far\nposition: [0.3, 0, 10]\nBoxCollider: {}\nPrioritized: { priority: 5 }");
-    RunFrames(1);
-    const auto best = [&] {
+    const auto best = [&](const Ref<VelderEntity>& eye) {
         PointerEventData pointer(nullptr);
         pointer.position = {640, 360};
         std::vector<RaycastResult> results;
-        raycaster->Raycast(pointer, results);
+        eye->GetComponent<PhysicsRaycasterCustomSort>()->Raycast(pointer, results);
         return results.size() == 1 ? Ref<VelderEntity>(results[0].entity)->Name() : "";
     };
-    EXPECT_EQ(best(), "Far(Clone)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Priority", "Far(Clone)"}, {"DistanceToCenter", "Plain(Clone)"}, {"Distance", "Near(Clone)"}};
+    for (const auto& [sortType, winner] : cases) {
+        const Ref<VelderEntity> eye = Spawn(std::string("position: [0, 0, -10]\nCamera: { cullingMask: all }\n") +
+                                            "PhysicsRaycasterCustomSort: { _sortType: " + sortType + " }");
+        RunFrames(1);
+        EXPECT_EQ(best(eye), winner) << sortType;
+        Destroy(eye);
+    }
+
+    const Ref<VelderEntity> blind = Spawn("position: [0, 0, -10]\nPhysicsRaycasterCustomSort: {}");
+    const Ref<VelderEntity> eye =
+        Spawn("position: [0, 0, -10]\nCamera: { cullingMask: all }\nPhysicsRaycasterCustomSort: {}");
+    RunFrames(1);
+    EXPECT_EQ(best(blind), "");
     Destroy(VelderEntity::Find("Far(Clone)"));
     RunFrames(1);
-    EXPECT_EQ(best(), "Plain(Clone)");
+    EXPECT_EQ(best(eye), "Plain(Clone)") << "no priority outranks a negative one";
 }
 
 TEST_F(Modules, TheInstallerMakesTheEventSystemOnlyWhenItIsWanted) {
