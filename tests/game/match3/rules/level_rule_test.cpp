@@ -39,6 +39,30 @@ protected:
     }
 };
 
+/// Counts its runs; the first of them ends with the result given, the later ones with none.
+class ScriptedReaction final : public Reaction {
+public:
+    ScriptedReaction(ReactionType type, ReactionResult firstResult) : _type(type), _firstResult(firstResult) {}
+
+    int GetPriority() const override { return 0; }
+    ReactionType GetReactionType() const override { return _type; }
+    Routine React() override;
+
+    int starts = 0;
+
+private:
+    ReactionType _type;
+    ReactionResult _firstResult;
+};
+
+Routine ScriptedReaction::React() {
+    ++starts;
+    co_yield NextFrame{};
+    if (starts == 1) {
+        co_yield _firstResult;
+    }
+}
+
 } // namespace
 
 TEST_F(LevelRuleTest, ALevelStartsOnceOnABoardWithoutReadyLinesAndWaitsForAMove) {
@@ -386,4 +410,72 @@ TEST_F(LevelRuleTest, ALineThroughACellInTheMiddleOfASwapIsMatchedOnlyOnceTheSwa
 
     At(2, 1)->swapping = false;
     EXPECT_TRUE(RunUntil([&] { return std::ranges::all_of(line, [](const Ref<IChip>& chip) { return !chip; }); }, 3));
+}
+
+// A reaction to moves waits for a turn in which a move was spent; one that asks to be repeated runs again, from its
+// start, once gravity has passed; and the turn goes on to the next reaction.
+TEST_F(LevelRuleTest, AReactionToAMoveWaitsForASpentMoveAndOneThatAsksAgainRunsAnewAfterGravity) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    const auto onMove = Make<ScriptedReaction>(ReactionType::Move, ReactionResult::GravityAndRepeate);
+    const auto onMatch = Make<ScriptedReaction>(ReactionType::Match, ReactionResult::Gravity);
+    Rule()->reactions = {onMove, onMatch};
+    std::vector<PlayingMode> modes;
+    Project::onPlayingModeChanged.Add(&listener, [&modes](PlayingMode mode) { modes.push_back(mode); });
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+
+    // A turn without a move, as after a booster.
+    modes.clear();
+    Rule()->SetMode(PlayingMode::Matching);
+    RunFrames(2);
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_EQ(onMove->starts, 0);
+    EXPECT_EQ(onMatch->starts, 1);
+    const auto reaction = std::ranges::find(modes, PlayingMode::Reaction);
+    ASSERT_NE(reaction, modes.end());
+    EXPECT_EQ(*std::next(reaction), PlayingMode::Gravity) << "a reaction that ends with Gravity lets the board fall";
+
+    Rule()->SwapByPlayer(At(2, 1), Side::Top);
+    ASSERT_TRUE(RunUntil([&] { return MovesLeft() == 9; }, 5));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    EXPECT_EQ(onMove->starts, 2);
+    EXPECT_EQ(onMatch->starts, 2);
+}
+
+// The match round counter moves when a booster or a piece hits the board outside a swap's matches: the board must
+// fall again, though no content held gravity.
+TEST_F(LevelRuleTest, MatchingGoesOnToGravityWhenAHitMovedTheMatchRoundAndToTheReactionsOtherwise) {
+    StartLevel(LevelDocument(oneMove, 10, 99, true));
+    std::vector<PlayingMode> modes;
+    Project::onPlayingModeChanged.Add(&listener, [&modes](PlayingMode mode) { modes.push_back(mode); });
+    for (const bool hit : {false, true}) {
+        ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+        Rule()->SetMode(PlayingMode::Matching);
+        RunFrames(1);
+        ASSERT_EQ(Rule()->mode, PlayingMode::Matching);
+        ASSERT_EQ(Rule()->startMatchingDate, Rule()->matchDate);
+        modes.clear();
+        if (hit) {
+            ++Rule()->matchDate;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !modes.empty(); }, 2));
+        EXPECT_EQ(modes.front(), hit ? PlayingMode::Gravity : PlayingMode::Reaction) << hit;
+    }
+}
+
+// Three chips of three colours in a row can never be dealt into a move.
+TEST_F(LevelRuleTest, ABoardThatNoDealGivesAMoveIsLostUnlessEveryGoalIsMet) {
+    for (const int goal : {99, 0}) {
+        StartLevel(LevelDocument({"RGB"}, 10, goal, false));
+        ASSERT_TRUE(RunUntil([] { return SessionInfo::current->isPlaying; }, 5)) << goal;
+        ASSERT_TRUE(RunUntilTheSessionEnds()) << goal;
+        const bool won = goal == 0;
+        EXPECT_EQ(Rule()->TargetIsReached(), won) << goal;
+        EXPECT_EQ(Preferences::HasKey("FirstPass"), won) << goal;
+        EXPECT_EQ(SessionInfo::current->reshuffleCount, won ? 0 : 1) << goal;
+        EXPECT_EQ(MovesLeft(), 10);
+        ILiveContent::KillEverything();
+        Slot::all.Clear();
+        Slot::allActive.Clear();
+        Project::ClearDelegates();
+    }
 }
