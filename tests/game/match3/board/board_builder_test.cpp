@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <pugixml.hpp>
+#include <set>
 
 using namespace Velder;
 
@@ -342,6 +344,95 @@ TEST_F(BoardBuilderTest, AWeightedGeneratorReadsItsNumberedCasesWithTheirWeights
     generator->Serialize(element);
     EXPECT_EQ(std::distance(element.children("case").begin(), element.children("case").end()), 2);
     EXPECT_EQ(generator->cases[1].content->Item("_weight")->Float, 1.5f);
+}
+
+namespace {
+
+/// Takes whatever the generator put into the cell off the board again, and says what it was.
+std::string TakeMadeChip(const Ref<Slot>& cell) {
+    const Ref<IChip> made = cell->Chip();
+    if (!made) {
+        return {};
+    }
+    const std::string kind = made.Is<StoneChip>() ? "stone" : "chip";
+    made->Kill();
+    cell->SetChip(nullptr);
+    return kind;
+}
+
+} // namespace
+
+TEST_F(BoardBuilderTest, ANewChipEntersAgainstTheCellsFallOrFromAboveWhereItHasNone) {
+    ASSERT_TRUE(Build(Design({"R"}, true)));
+    const Ref<SlotGenerator> generator = ILiveContent::GetAll<SlotGenerator>().front();
+    EXPECT_EQ(generator->Offset(), (Vector3{0, 1, 0}));
+    At(0, 0)->falling = {{Side::Top, nullptr}};
+    EXPECT_EQ(generator->Offset(), (Vector3{0, -1, 0}));
+    At(0, 0)->falling = {};
+    EXPECT_EQ(generator->Offset(), (Vector3{0, 1, 0}));
+}
+
+TEST_F(BoardBuilderTest, AGeneratorCellWithAChanceOfAStoneMakesStonesInThatShareAndPlainChipsOtherwise) {
+    // Built but not played, so that the cell empties only when the test takes the chip.
+    ASSERT_TRUE(Build(Design({"-"}, true)));
+    const Ref<IChip> stone = Content::GetPrefab<IChip>("Stone");
+    SlotGenerator::probabilityPrefabs.At(stone)->SetProbabilityMask({0, 0}, 0.25f);
+    std::map<std::string, int> made;
+    while (made["stone"] + made["chip"] < 200) {
+        ASSERT_TRUE(RunUntil([&] { return At(0, 0)->Chip() != nullptr; }, 2));
+        EXPECT_EQ(At(0, 0)->Chip()->GetTransform()->LocalPosition(), (Vector3{0, 1, 0}));
+        ++made[TakeMadeChip(At(0, 0))];
+    }
+    EXPECT_GT(made["stone"], 30);
+    EXPECT_LT(made["stone"], 70);
+}
+
+TEST_F(BoardBuilderTest, AWeightedGeneratorDrawsByWeightAndMakesNothingWhileTheBoardIsHeldOrBusy) {
+    ASSERT_TRUE(Build(Design({"-"})));
+    Rule()->mode = PlayingMode::Gravity;
+    const Ref<SlotGeneratorExtended> generator = Content::Emit<SlotGeneratorExtended>("GeneratorExtended");
+    generator->Setup(At(0, 0));
+    pugi::xml_document source;
+    source.load_string(R"(<c name="GeneratorExtended">)"
+                       R"(<case name="SimpleChip" type="0"><p name="color" value="0" color="0"/></case>)"
+                       R"(<case name="Stone" type="0"><p name="_weight" value="3"/></case></c>)");
+    const Ref<SlotContent> record = Make<SlotContent>("GeneratorExtended", SlotContent::Type::Modifier);
+    generator->Deserialize(source.first_child(), record);
+    generator->OnSetupByContentInfo(At(0, 0), record);
+    ASSERT_EQ(generator->cases.size(), 2u);
+    generator->cases[0].weight = 1;
+
+    std::map<std::string, int> made;
+    std::set<ItemColor> colours;
+    while (made["stone"] + made["chip"] < 400) {
+        ASSERT_TRUE(RunUntil([&] { return At(0, 0)->Chip() != nullptr; }, 2));
+        const Ref<IChip> chip = At(0, 0)->Chip();
+        ASSERT_EQ(chip->GetTransform()->LocalPosition(), Vector3::Zero) << "no entry offset";
+        if (!chip.Is<StoneChip>()) {
+            colours.insert(At(0, 0)->GetColor());
+        }
+        ++made[TakeMadeChip(At(0, 0))];
+    }
+    EXPECT_GT(made["chip"], 70);
+    EXPECT_LT(made["chip"], 130);
+    EXPECT_EQ(colours, std::set{SessionInfo::current->colorMask.At(ItemColor::Red)}) << "the level's own red";
+
+    const auto makesNothing = [&] {
+        RunSeconds(1);
+        return !At(0, 0)->Chip();
+    };
+    ISlotContent::gravityLockers.push_back(generator);
+    EXPECT_TRUE(makesNothing()) << "a content holds the board's gravity";
+    ISlotContent::gravityLockers.clear();
+    ISlotContent::rainbowLockers.push_back(generator);
+    EXPECT_TRUE(makesNothing()) << "a content holds the rainbow lock";
+    ISlotContent::rainbowLockers.clear();
+    Rule()->mode = PlayingMode::Matching;
+    EXPECT_TRUE(makesNothing()) << "the board is matching";
+
+    Rule()->mode = PlayingMode::Wait;
+    EXPECT_TRUE(RunUntil([&] { return At(0, 0)->Chip() != nullptr; }, 1));
+    EXPECT_EQ(Rule()->mode, PlayingMode::Gravity) << "the chip wakes the waiting board";
 }
 
 TEST_F(BoardBuilderTest, AHintEndsWithTheSwapAndAKilledChipStopsListening) {
