@@ -2,9 +2,12 @@
 #include "../shipped_board_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/chips/simple_chip.h"
 #include "game/match3/hud/boosters/dragon_booster.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/kit/content/content.h"
@@ -88,6 +91,34 @@ TEST_F(DragonBoosterTest, AfterTheInputIsDisabledNoChipCharges) {
     Project::onDisableInput.Raise();
     Destroy(0, 2);
     EXPECT_EQ(booster->CurrentChips(), 0);
+}
+
+TEST_F(DragonBoosterTest, WithNoChipCellOfARealColourNothingIsThrownAndTheBarEmptiesAfterTheWaits) {
+    for (const auto& [position, cell] : Slot::all) {
+        cell->Chip().As<SimpleChip>()->color = ItemColor::Universal;
+    }
+    for (int charge = 0; charge < 3; ++charge) {
+        booster->AddChip(Element::Fire);
+    }
+    RunSeconds(0.8f);
+    ASSERT_TRUE(booster->IsWaitingForActivation());
+    // Two elements, each with its half second, and half a second more.
+    RunSeconds(1.4f);
+    EXPECT_TRUE(booster->IsWaitingForActivation());
+    RunSeconds(0.2f);
+    EXPECT_FALSE(booster->IsWaitingForActivation());
+    EXPECT_EQ(LinePieces(), 0);
+    EXPECT_EQ(Text(), "0 / 3");
+}
+
+TEST_F(DragonBoosterTest, TheKeyUChargesOneFireElementPerPress) {
+    RunFrames(1);
+    Input::Queue().SetKey(KeyCode::U, true);
+    RunFrames(3);
+    EXPECT_EQ(booster->CurrentChips(), 1);
+    Input::Queue().SetKey(KeyCode::U, false);
+    RunFrames(1);
+    EXPECT_EQ(booster->CurrentChips(), 1);
 }
 
 /// The dragon over a running level of the shipped pieces, under the level's own HUD, whose trails carry the pieces.
