@@ -113,6 +113,17 @@ TEST(TypeCacheTest, FindsRegisteredTypesOnly) {
     EXPECT_TRUE(cache.TryGetType("ShopSign", type));
     EXPECT_EQ(type, &TypeOf<ShopSign>());
     EXPECT_FALSE(cache.GetType("NoSuchSign"));
+    EXPECT_FALSE(cache.TryGetType("NoSuchSign", type));
+    EXPECT_EQ(type, nullptr);
+}
+
+TEST(TypeCacheTest, AModuleNameNarrowsNothingAndAClearedCacheFindsTypesAgain) {
+    TypeCache cache;
+    EXPECT_EQ(cache.GetType("ShopSign", "Signs"), &TypeOf<ShopSign>());
+    EXPECT_EQ(cache.GetType("ShopSign", "Other"), &TypeOf<ShopSign>());
+    cache.Clear();
+    EXPECT_EQ(cache.GetType("ShopSign"), &TypeOf<ShopSign>());
+    EXPECT_EQ(&TypeCacheSingleton::GetInstance(), &TypeCacheSingleton::GetInstance());
 }
 
 } // namespace
