@@ -243,6 +243,73 @@ TEST(QuadTreeTest, GrowsSplitsAndFoldsAgain) {
     EXPECT_THROW(tree.Insert(Make<Box>(QuadTreeRect(NAN, 0, 1, 1))), ArgumentException);
 }
 
+/// A kind of object of its own, whose trees number their nodes apart from those of every other kind.
+template <int Kind>
+struct Tile final : Object, IQuadObject {
+    explicit Tile(QuadTreeRect rect) : rect(rect) {}
+
+    QuadTreeRect Bounds() const override { return rect; }
+    Event<const Ref<IQuadObject>&>& BoundsChanged() override { return changed; }
+
+    QuadTreeRect rect;
+    Event<const Ref<IQuadObject>&> changed;
+};
+
+TEST(QuadTreeTest, AnObjectLeftOfTheRootGrowsItEastwardAndNodesAreNumberedPerKindOfObject) {
+    QuadTree<Tile<1>> tree({10, 10}, 2);
+    tree.Insert(Make<Tile<1>>(QuadTreeRect(0, 0, 5, 5)));
+    const Ref<QuadTreeNode> first = tree.Root();
+    EXPECT_EQ(first->ID, 0);
+    // Two doublings: the old root lies in the north-east, then that root in the north-east again.
+    tree.Insert(Make<Tile<1>>(QuadTreeRect(-25, 1, 2, 2)));
+    const QuadTreeRect grown = tree.Root()->Bounds;
+    EXPECT_EQ(grown.X(), -30);
+    EXPECT_EQ(grown.Y(), 0);
+    EXPECT_EQ(grown.Width(), 40);
+    const Ref<QuadTreeNode> between = (*tree.Root())[QuadTreeNode::Direction::NE];
+    EXPECT_EQ(between->Bounds.X(), -10);
+    EXPECT_EQ(between->Bounds.Width(), 20);
+    EXPECT_TRUE(first->Parent() == between);
+    EXPECT_EQ((*between)[QuadTreeNode::Direction::NE], first);
+    // Each doubling made a root and four children: eleven nodes so far, numbered 0 to 10.
+    EXPECT_EQ(tree.Root()->ID, 6);
+
+    QuadTree<Tile<1>> sameKind({10, 10}, 2);
+    sameKind.Insert(Make<Tile<1>>(QuadTreeRect(0, 0, 1, 1)));
+    EXPECT_EQ(sameKind.Root()->ID, 11);
+    QuadTree<Tile<2>> otherKind({10, 10}, 2);
+    otherKind.Insert(Make<Tile<2>>(QuadTreeRect(0, 0, 1, 1)));
+    EXPECT_EQ(otherKind.Root()->ID, 0);
+}
+
+TEST(QuadTreeTest, ARootTooSmallToHalveHoldsEveryObject) {
+    QuadTree<Tile<3>> tree({10, 10}, 2, true);
+    std::vector<Ref<Tile<3>>> tiles;
+    for (int i = 0; i < 5; ++i) {
+        tiles.push_back(Make<Tile<3>>(QuadTreeRect(i * 2, i * 2, 1, 1)));
+        tree.Insert(tiles.back());
+    }
+    EXPECT_EQ(tree.GetNodeCount(), 1);
+    EXPECT_EQ(tree.Root()->Objects().size(), 5u);
+    EXPECT_EQ(tree.GetSortOrder(tiles[4]), 4);
+    tree.Remove(tiles[4]);
+    EXPECT_EQ(tree.GetSortOrder(tiles[4]), -1);
+    EXPECT_THROW(tree.Remove(tiles[4]), KeyNotFoundException);
+}
+
+TEST(QuadTreeTest, AnObjectTooFarToFileKeepsItsNumberUntilARemovalThatFailsDropsIt) {
+    QuadTree<Tile<4>> tree({10, 10}, 2, true);
+    tree.Insert(Make<Tile<4>>(QuadTreeRect(0, 0, 1, 1)));
+    // Doubling the root towards it runs out of numbers first.
+    const auto far = Make<Tile<4>>(QuadTreeRect(-1.7e308, 0, 1, 1));
+    EXPECT_THROW(tree.Insert(far), ArgumentException);
+    EXPECT_EQ(tree.GetSortOrder(far), 1);
+    EXPECT_THROW(tree.Insert(far), ArgumentException);
+    EXPECT_EQ(tree.GetSortOrder(far), 1) << "a second try keeps the number of the first";
+    EXPECT_THROW(tree.Remove(far), KeyNotFoundException);
+    EXPECT_EQ(tree.GetSortOrder(far), -1);
+}
+
 TEST(QuadTreeTest, EmptyGeometryRefusesChangesAndOthersCheckTheirSizes) {
     QuadTreeRect empty = QuadTreeRect::Empty();
     QuadTreeSize emptySize = QuadTreeSize::Empty();

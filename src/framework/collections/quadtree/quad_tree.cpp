@@ -3,7 +3,6 @@
 #include "engine/render/debug_lines.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -16,8 +15,6 @@ namespace {
 using Direction = QuadTreeNode::Direction;
 using Item = QuadTreeIndex::Item;
 using Node = QuadTreeIndex::Node;
-
-std::atomic<int> nextNodeId = 0;
 
 void CheckFinite(const QuadTreeRect& bounds) {
     if (!std::isfinite(bounds.Right()) || !std::isfinite(bounds.Bottom())) {
@@ -64,8 +61,6 @@ void DrawEdge(QuadTreePoint from, QuadTreePoint to) {
 
 } // namespace
 
-QuadTreeNode::QuadTreeNode(const QuadTreeRect& bounds) : ID(nextNodeId++), Bounds(bounds) {}
-
 void QuadTreeNode::SetChild(Direction place, Ref<QuadTreeNode> child) {
     child->_parent = this;
     _nodes[static_cast<int>(place)] = std::move(child);
@@ -77,11 +72,15 @@ Ref<QuadTreeNode> QuadTreeNode::ChildContaining(const QuadTreeRect& bounds) cons
     return found == _nodes.end() ? nullptr : *found;
 }
 
-QuadTreeIndex::QuadTreeIndex(QuadTreeSize minLeafSize, int maxObjectsPerLeaf, bool sort)
-    : _sort(sort), _minLeafSize(minLeafSize), _maxObjectsPerLeaf(maxObjectsPerLeaf) {
+QuadTreeIndex::QuadTreeIndex(QuadTreeSize minLeafSize, int maxObjectsPerLeaf, bool sort, std::atomic<int>& nodeIds)
+    : _sort(sort), _minLeafSize(minLeafSize), _maxObjectsPerLeaf(maxObjectsPerLeaf), _nodeIds(nodeIds) {
     if (!(minLeafSize.Width() > 0 && minLeafSize.Height() > 0)) {
         throw ArgumentException("The smallest leaf of a quad tree needs a width and a height.");
     }
+}
+
+Node QuadTreeIndex::MakeNode(const QuadTreeRect& bounds) const {
+    return Make<QuadTreeNode>(_nodeIds++, bounds);
 }
 
 Node QuadTreeIndex::Root() const {
@@ -95,8 +94,8 @@ void QuadTreeIndex::Insert(const Item& quadObject) {
     if (_objectToNodeLookup.contains(quadObject)) {
         throw ArgumentException("The object is already in the quad tree.");
     }
-    if (_sort) {
-        _objectSortOrder[quadObject] = _objectSortId++;
+    if (_sort && _objectSortOrder.try_emplace(quadObject, _objectSortId).second) {
+        ++_objectSortId;
     }
     File(quadObject);
     quadObject->BoundsChanged().Add(this, &QuadTreeIndex::OnObjectBoundsChanged);
@@ -104,10 +103,10 @@ void QuadTreeIndex::Insert(const Item& quadObject) {
 
 void QuadTreeIndex::Remove(const Item& quadObject) {
     const std::scoped_lock lock(_syncLock);
+    _objectSortOrder.erase(quadObject);
     if (!_objectToNodeLookup.contains(quadObject)) {
         throw KeyNotFoundException("QuadObject not found in dictionary for removal");
     }
-    _objectSortOrder.erase(quadObject);
     quadObject->BoundsChanged().Remove(this, &QuadTreeIndex::OnObjectBoundsChanged);
     // The argument may be an element of the very list that it is taken from.
     CheckChildNodes(RemoveQuadObjectFromNode(Item(quadObject))->Parent());
@@ -164,7 +163,7 @@ void QuadTreeIndex::File(const Item& quadObject) {
     if (!_root) {
         const double leaves = std::max({std::ceil(bounds.Width() / _minLeafSize.Width()),
                                         std::ceil(bounds.Height() / _minLeafSize.Height()), 1.0});
-        _root = Make<QuadTreeNode>(
+        _root = MakeNode(
             QuadTreeRect(bounds.X(), bounds.Y(), _minLeafSize.Width() * leaves, _minLeafSize.Height() * leaves));
     }
     while (!_root->Bounds.Contains(bounds)) {
@@ -180,7 +179,7 @@ void QuadTreeIndex::ExpandRoot(const QuadTreeRect& newChildBounds) {
     const QuadTreeRect grown(west ? old.X() : old.X() - old.Width(), north ? old.Y() : old.Y() - old.Height(),
                              2 * old.Width(), 2 * old.Height());
     CheckFinite(grown);
-    const Node newRoot = Make<QuadTreeNode>(grown);
+    const Node newRoot = MakeNode(grown);
     SetupChildNodes(newRoot);
     if (north) {
         newRoot->SetChild(west ? Direction::NW : Direction::NE, _root);
@@ -197,10 +196,10 @@ void QuadTreeIndex::SetupChildNodes(const Node& node) const {
         return;
     }
     const QuadTreePoint middle{bounds.X() + half.Width(), bounds.Y() + half.Height()};
-    node->SetChild(Direction::NW, Make<QuadTreeNode>(QuadTreeRect(bounds.TopLeft(), half)));
-    node->SetChild(Direction::NE, Make<QuadTreeNode>(QuadTreeRect({middle.X, bounds.Y()}, half)));
-    node->SetChild(Direction::SW, Make<QuadTreeNode>(QuadTreeRect({bounds.X(), middle.Y}, half)));
-    node->SetChild(Direction::SE, Make<QuadTreeNode>(QuadTreeRect(middle, half)));
+    node->SetChild(Direction::NW, MakeNode(QuadTreeRect(bounds.TopLeft(), half)));
+    node->SetChild(Direction::NE, MakeNode(QuadTreeRect({middle.X, bounds.Y()}, half)));
+    node->SetChild(Direction::SW, MakeNode(QuadTreeRect({bounds.X(), middle.Y}, half)));
+    node->SetChild(Direction::SE, MakeNode(QuadTreeRect(middle, half)));
 }
 
 void QuadTreeIndex::InsertNodeObject(const Node& node, const Item& quadObject) {

@@ -4,6 +4,7 @@
 #include "framework/collections/quadtree/quad_tree_geometry.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -24,7 +25,7 @@ class QuadTreeNode final : public Velder::Object {
 public:
     enum class Direction { NW, NE, SW, SE };
 
-    explicit QuadTreeNode(const QuadTreeRect& bounds);
+    QuadTreeNode(int id, const QuadTreeRect& bounds) : ID(id), Bounds(bounds) {}
 
     const int ID;
     const QuadTreeRect Bounds;
@@ -54,9 +55,6 @@ public:
     using Node = Velder::Ref<QuadTreeNode>;
     using Item = Velder::Ref<IQuadObject>;
 
-    /// With `sort`, queries answer in the order of insertion.
-    QuadTreeIndex(QuadTreeSize minLeafSize, int maxObjectsPerLeaf, bool sort = false);
-
     Node Root() const;
     /// Raises for an object that is already stored or whose bounds are not finite.
     void Insert(const Item& quadObject);
@@ -73,7 +71,12 @@ public:
     /// Outlines every node with debug lines on the ground plane.
     void Draw() const;
 
+protected:
+    /// With `sort`, queries answer in the order of insertion. Nodes take their numbers from `nodeIds`.
+    QuadTreeIndex(QuadTreeSize minLeafSize, int maxObjectsPerLeaf, bool sort, std::atomic<int>& nodeIds);
+
 private:
+    Node MakeNode(const QuadTreeRect& bounds) const;
     void File(const Item& quadObject);
     void ExpandRoot(const QuadTreeRect& newChildBounds);
     void SetupChildNodes(const Node& node) const;
@@ -90,13 +93,15 @@ private:
     std::unordered_map<Item, Node> _objectToNodeLookup;
     std::unordered_map<Item, int> _objectSortOrder;
     int _objectSortId = 0;
+    std::atomic<int>& _nodeIds;
     mutable std::recursive_mutex _syncLock;
 };
 
 template <class T>
 class QuadTree final : public QuadTreeIndex {
 public:
-    using QuadTreeIndex::QuadTreeIndex;
+    QuadTree(QuadTreeSize minLeafSize, int maxObjectsPerLeaf, bool sort = false)
+        : QuadTreeIndex(minLeafSize, maxObjectsPerLeaf, sort, _nextNodeId) {}
 
     void Insert(const Velder::Ref<T>& quadObject) { QuadTreeIndex::Insert(quadObject); }
 
@@ -108,6 +113,10 @@ public:
         }
         return results;
     }
+
+private:
+    /// The nodes of all trees of one kind of object are numbered together.
+    static inline std::atomic<int> _nextNodeId = 0;
 };
 
 } // namespace Tessaro::Utils
