@@ -36,6 +36,27 @@ public:
 };
 VELDER_REGISTER(TestCrate);
 
+/// A mark that a cell holds beside its chip.
+class TestMark final : public ISlotModifier {
+public:
+    static void Describe(TypeBuilder<TestMark>&) {}
+};
+VELDER_REGISTER(TestMark);
+
+/// A coloured piece that keeps the colour it is given.
+class TestPaintedChip final : public IChip, public IColored {
+public:
+    static void Describe(TypeBuilder<TestPaintedChip>&) {}
+};
+VELDER_REGISTER(TestPaintedChip);
+
+/// What a level's wind template makes.
+class TestWind final : public VelderBehaviour {
+public:
+    static void Describe(TypeBuilder<TestWind>&) {}
+};
+VELDER_REGISTER(TestWind);
+
 namespace {
 
 const char* ColorLetters = "RGBYPO";
@@ -48,12 +69,16 @@ library:
   Crate: { TestCrate: {} }
   UndeadBlocker: { TestCrate: {} }
   Big: { IBigModifier: {} }
+  Mark: { TestMark: {} }
+  Painted: { TestPaintedChip: {} }
+  Wind: { TestWind: {} }
   Outline: { SlotRenderer: {} }
   OutlinedRule: { MatchThreeSwapRule: { slotRenderer: BuilderTest/Outline } }
 )");
-        for (const char* path : {"BuilderTest/Crate", "BuilderTest/UndeadBlocker", "BuilderTest/Big",
-                                 "BuilderTest/Outline", "BuilderTest/OutlinedRule", "Match3/Content/Stone",
-                                 "Match3/Content/Effects/StoneBurst", "Match3/Content/GeneratorExtended"}) {
+        for (const char* path :
+             {"BuilderTest/Crate", "BuilderTest/UndeadBlocker", "BuilderTest/Big", "BuilderTest/Mark",
+              "BuilderTest/Painted", "BuilderTest/Outline", "BuilderTest/OutlinedRule", "Match3/Content/Stone",
+              "Match3/Content/Effects/StoneBurst", "Match3/Content/GeneratorExtended"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
@@ -157,6 +182,58 @@ TEST_F(BoardBuilderTest, TheOutlineKnowsEveryCellAndTheGoalsStayQuietInTheEditor
     EXPECT_FALSE(FieldAssistant::main->IsGoalsAnimating);
 }
 
+TEST_F(BoardBuilderTest, AnOutlineTakesTheFirstFrameAndWithoutOneTheCellsComeAtOnce) {
+    const Ref<LevelDesign> outlined = Design({"RG"});
+    outlined->type = Content::GetPrefab<LevelRule>("OutlinedRule");
+    SessionInfo::current = Make<SessionInfo>(outlined);
+    RoutineHandle build = FieldAssistant::main->StartRoutine(FieldAssistant::main->CreateField());
+    EXPECT_EQ(ILiveContent::Count<SlotRenderer>(), 1);
+    EXPECT_TRUE(Slot::all.empty()) << "the outline's frame ends before the cells";
+    ASSERT_TRUE(RunUntil([&] { return !build.IsRunning(); }, 5));
+    const Ref<Slot> before = At(0, 0);
+    ASSERT_TRUE(before);
+
+    FieldAssistant::main->RemoveField();
+    SessionInfo::current = Make<SessionInfo>(Design({"RG"}));
+    build = FieldAssistant::main->StartRoutine(FieldAssistant::main->CreateField());
+    ASSERT_TRUE(At(0, 0));
+    EXPECT_NE(At(0, 0), before) << "the cells are made in the frame the build starts";
+    EXPECT_TRUE(At(0, 0)->Chip());
+    ASSERT_TRUE(RunUntil([&] { return !build.IsRunning(); }, 5));
+}
+
+TEST_F(BoardBuilderTest, WithoutACellTemplateTheBuildFailsAfterTheOutlineAndMakesNoCell) {
+    std::erase_if(Content::main->cItems, [](const Content::Item& item) { return item.item->GetComponent<Slot>(); });
+    Content::main->Initialize();
+    const Ref<LevelDesign> design = Design({"RG"});
+    design->type = Content::GetPrefab<LevelRule>("OutlinedRule");
+    ExpectLoggedError("Slot prefab is missing");
+    ASSERT_TRUE(Build(design));
+    EXPECT_TRUE(Slot::all.empty());
+    EXPECT_EQ(ILiveContent::Count<Slot>(), 0);
+    EXPECT_EQ(ILiveContent::Count<SlotRenderer>(), 1);
+    ASSERT_TRUE(FieldAssistant::main->sceneFolder);
+    EXPECT_EQ(FieldAssistant::main->sceneFolder->LocalPosition(), (Vector3{0, 0, FieldAssistant::panelZpos}));
+}
+
+TEST_F(BoardBuilderTest, TheWindOfALevelBlowsFromTheSceneRootOutsideTheBoard) {
+    const Ref<LevelDesign> design = Design({"RG"});
+    design->showWindFX = true;
+    design->windPrefab = "BuilderTest/Wind";
+    ASSERT_TRUE(Build(design));
+    const Ref<TestWind> wind = FindObjectOfType<TestWind>();
+    ASSERT_TRUE(wind);
+    EXPECT_FALSE(wind->GetTransform()->Parent());
+    FieldAssistant::main->RemoveField();
+    RunFrames(1);
+    EXPECT_TRUE(wind) << "the wind is no board piece";
+
+    Velder::Destroy(wind->Entity());
+    design->showWindFX = false;
+    ASSERT_TRUE(Build(design));
+    EXPECT_FALSE(FindObjectOfType<TestWind>()) << "a level without wind";
+}
+
 TEST_F(BoardBuilderTest, FixedColoursStayAndOpenOnesKeepTheirBoardColourInTheDesign) {
     const Ref<LevelDesign> design = Design({"***B", "RRR*", "****"});
     ASSERT_TRUE(Build(design));
@@ -215,6 +292,35 @@ TEST_F(BoardBuilderTest, AddingAPieceWithoutACellReplacesAnOrdinaryChipAndKeepsI
     EXPECT_FALSE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Stone")));
     EXPECT_FALSE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Stone"), int2{7, 7}));
     EXPECT_EQ(announced, 1);
+}
+
+TEST_F(BoardBuilderTest, APieceThatReplacesAChipTakesItsColourUnlessOneIsGiven) {
+    ASSERT_TRUE(Build(Design({"GR"})));
+    const Ref<ISlotContent> painted = Content::GetPrefab<ISlotContent>("Painted");
+    const Ref<ISlotContent> green = FieldAssistant::main->Add(painted, At(0, 0));
+    ASSERT_TRUE(green && green->Colored());
+    EXPECT_EQ(green->Colored()->color, ItemColor::Green);
+    const Ref<ISlotContent> blue = FieldAssistant::main->Add(painted, At(1, 0), ItemColor::Blue);
+    ASSERT_TRUE(blue && blue->Colored());
+    EXPECT_EQ(blue->Colored()->color, ItemColor::Blue);
+    EXPECT_EQ(At(1, 0)->Chip(), blue);
+}
+
+TEST_F(BoardBuilderTest, AModifierAddedWithoutACellGoesWhereNoneOfItsKindIsAndRemovesNothing) {
+    ASSERT_TRUE(Build(Design({"RG"})));
+    int prepared = 0;
+    Project::onSlotContentPrepareToDestroy.Add(&listener, [&prepared](const Ref<ISlotContent>&) { ++prepared; });
+    const Ref<ISlotContent> mark = Content::GetPrefab<ISlotContent>("Mark");
+    const Ref<ISlotContent> first = FieldAssistant::main->Add(mark);
+    const Ref<ISlotContent> second = FieldAssistant::main->Add(mark);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->slot, second->slot);
+    EXPECT_FALSE(FieldAssistant::main->Add(mark)) << "both cells hold one";
+    EXPECT_EQ(prepared, 0);
+    for (const int x : {0, 1}) {
+        ASSERT_TRUE(At(x, 0)->Chip());
+        EXPECT_FALSE(At(x, 0)->Chip()->destroying);
+    }
 }
 
 TEST_F(BoardBuilderTest, ANewPieceStartsWhereTheChipOfItsCellIs) {
