@@ -7,6 +7,7 @@
 #include "framework/data/attributes/attr.h"
 #include "framework/device/appevents/platform/android_app_events.h"
 #include "framework/device/notifications/android_notification_services.h"
+#include "framework/device/notifications/empty_notification_services.h"
 #include "framework/device/notifications/notification_installer.h"
 #include "framework/device/notifications/notification_manager.h"
 #include "host/android/java_classes.h"
@@ -15,7 +16,8 @@
 using namespace Tessaro;
 using namespace Tessaro::Notifications;
 using namespace Velder;
-using testing::ElementsAre, testing::FieldsAre, testing::IsEmpty, testing::SizeIs;
+using testing::ElementsAre, testing::FieldsAre, testing::HasSubstr, testing::IsEmpty, testing::SizeIs,
+    testing::ThrowsMessage;
 
 namespace {
 
@@ -95,6 +97,7 @@ TEST_F(NotificationsTest, MinimisingSchedulesAfterTheOtherHandlersAndRestoringCa
 }
 
 TEST_F(NotificationsTest, TheTokenIsReportedUntilTheBackendHasItAndAgainWhenThePermissionChanges) {
+    EXPECT_THAT(CommandsOfARun(Make<Utils::EmptyNativeUtils>()), IsEmpty()) << "refused before the backend had a token";
     queue->Outcome = Base::Error("offline");
     EXPECT_THAT(CommandsOfARun(), SizeIs(1));
     const std::string command = "push_enabled " + Host::Notifications::Token();
@@ -123,6 +126,28 @@ TEST_F(NotificationsTest, ARegistrationThatNeverAnswersEndsAsAnInvalidToken) {
 
     EXPECT_THAT(notes, ElementsAre("invalid", "invalid"));
     EXPECT_THAT(queue->Sent, IsEmpty());
+}
+
+TEST_F(NotificationsTest, AManagerNeedsServicesAndEventsAndWithoutNotificationsTheTokenIsAnsweredAtOnce) {
+    EXPECT_THAT([this] { Make<Reminders>(nullptr, events, queue); },
+                ThrowsMessage<ArgumentException>(HasSubstr("services cannot be null or empty!")));
+    EXPECT_THAT([this] { Make<Reminders>(Make<EmptyNotificationServices>(), nullptr, queue); },
+                ThrowsMessage<ArgumentException>(HasSubstr("appEvents cannot be null or empty!")));
+
+    const auto none = Make<EmptyNotificationServices>();
+    none->RegisterForRemoteToken({&owner, [this](bool valid, const std::string& token) {
+                                      notes.push_back((valid ? "valid" : "invalid") + token);
+                                  }});
+    none->RegisterForRemoteToken({});
+    EXPECT_THAT(notes, ElementsAre("invalid"));
+    EXPECT_FALSE(none->UserAllowsNofitication());
+
+    Notification reminder(3600, Notification::OffsetType::None);
+    reminder.Title = "Lives";
+    reminder.Message = "Back";
+    reminder.ChannelID = "lives";
+    EXPECT_EQ(reminder.ToString(),
+              "Notification: -- Title: Lives-- Message: Back  -- FireDelay: 3600 -- Channel: lives");
 }
 
 TEST_F(NotificationsTest, TheOffsetReachesBothEndsOfItsRangeInTheChosenDirection) {
