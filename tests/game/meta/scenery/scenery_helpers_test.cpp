@@ -1,6 +1,9 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/scenery/zarn_device_info_utils.h"
 
+#include "game/meta/scenery/authoring_aids.h"
+
+#include "engine/render/debug_lines.h"
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/screen.h"
@@ -85,4 +88,31 @@ TEST_F(SceneryHelpersTest, ASecondUserOfASharedMaterialKeepsItsTextureAfterTheFi
     EXPECT_EQ(renderers[0]->SharedMaterial()->MainTexture(), textures[0]);
     EXPECT_EQ(renderers[1]->SharedMaterial()->MainTexture(), textures[1]);
     EXPECT_FALSE(ghost->MainTexture());
+}
+
+TEST_F(SceneryHelpersTest, AuthoringAidsKeepTheirRecordsAndMarkTheirPlaceOnlyWhileGizmosShow) {
+    const auto list = VelderEntity::Create("List")->AddComponent<CustomList>();
+    list->AddNew();
+    list->AddNew();
+    list->MyList[1].AnInt = 7;
+    list->Remove(0);
+    ASSERT_EQ(list->MyList.size(), 1u);
+    EXPECT_EQ(list->MyList[0].AnInt, 7);
+    EXPECT_TRUE(list->MyList[0].AnIntArray.empty());
+    EXPECT_THROW(list->Remove(1), OutOfRangeException);
+
+    const Ref<VelderEntity> marked = VelderEntity::Create("Marked");
+    marked->GetTransform()->SetPosition({4, 5, 6});
+    marked->AddComponent<GizmoRectangle>();
+    RunFrames(1);
+    EXPECT_EQ(DebugLines::Count(), 0);
+    DebugLines::SetEnabled(true);
+    RunFrames(1);
+    const auto lines = DebugLines::Lines();
+    DebugLines::SetEnabled(false);
+    ASSERT_EQ(lines.size(), 12u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.color, Color::Yellow);
+        EXPECT_NEAR(std::abs(line.from.x - 4), 0.5f, 1e-4f);
+    }
 }
