@@ -1,8 +1,10 @@
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/colliders/box_collider.h"
 #include "engine/render/colliders/round_colliders.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/collections/extensions/camera_extension.h"
 #include "framework/collections/extensions/rect_transform_extensions.h"
 #include "framework/collections/extensions/touch_extension.h"
@@ -198,6 +200,169 @@ TEST_F(ExtensionsTest, RectanglesArePlacedByCornersAndTestedAgainstTheScreen) {
 
     SetLeftBottomPosition(rect, {-10, 10});
     EXPECT_TRUE(IsOutOfScreenBounds(rect, camera));
+    EXPECT_FALSE(IsTotallyOutOfScreenBounds(rect, camera));
+}
+
+TEST_F(ExtensionsTest, SingleCoordinatesAndAnglesChangeOnlyTheirOwnPartInTheirOwnSpace) {
+    using namespace TransformExtension;
+    const Ref<VelderEntity> parent = VelderEntity::Create("Parent");
+    parent->GetTransform()->SetPosition({10, 20, 30});
+    parent->GetTransform()->SetEulerAngles({0, 90, 0});
+    const Ref<Transform> child = VelderEntity::Create("Child", parent->GetTransform())->GetTransform();
+    child->SetLocalPosition({1, 2, 3});
+
+    SetPositionY(child, 5);
+    ExpectNear(child->Position(), {13, 5, 29});
+    SetPositionX(child, 0);
+    SetPositionZ(child, 0);
+    ExpectNear(child->Position(), {0, 5, 0});
+    SetLocalPositionX(child, 1);
+    SetLocalPositionY(child, 2);
+    SetLocalPositionZ(child, 3);
+    ExpectNear(child->LocalPosition(), {1, 2, 3});
+    SetLocalScaleX(child, 2);
+    SetLocalScaleY(child, 3);
+    SetLocalScaleZ(child, 4);
+    ExpectNear(child->LocalScale(), {2, 3, 4});
+
+    // Under a parent turned by 90 degrees, a world angle and a local one differ by that much.
+    SetRotationY(child, 30);
+    EXPECT_NEAR(child->EulerAngles().y, 30, 1e-3);
+    EXPECT_NEAR(child->LocalEulerAngles().y, 300, 1e-3);
+    SetLocalRotationY(child, 10);
+    EXPECT_NEAR(child->EulerAngles().y, 100, 1e-3);
+    SetRotationX(child, 20);
+    SetRotationZ(child, 40);
+    ExpectNear(child->EulerAngles(), {20, 100, 40});
+    SetLocalRotationX(child, 5);
+    SetLocalRotationZ(child, 15);
+    ExpectNear(child->LocalEulerAngles(), {5, 10, 15});
+
+    ResetLocalTransform(child);
+    ExpectNear(child->LocalPosition(), Vector3::Zero);
+    ExpectNear(child->LocalScale(), Vector3::One);
+    ExpectNear(child->LocalEulerAngles(), Vector3::Zero);
+}
+
+TEST_F(ExtensionsTest, AnglesAboutTheVerticalArePositiveToTheRightAndATurnOfOneStepFacesTheTarget) {
+    using namespace TransformExtension;
+    const Ref<Transform> transform = VelderEntity::Create()->GetTransform();
+    EXPECT_NEAR(GetYAngleToDir(transform, {1, 0, 0}), 90, 1e-3);
+    EXPECT_NEAR(std::abs(GetYAngleToDir(transform, {0, 0, -1})), 180, 1e-3);
+    transform->SetPosition({0, 0, 4});
+    EXPECT_NEAR(GetYAngleToPoint(transform, {-3, 7, 4}), -90, 1e-3);
+
+    RotateY(transform, 90);
+    ExpectNear(transform->Forward(), {1, 0, 0});
+    RotateYToDir(transform, {0, 0, -2}, 1);
+    ExpectNear(transform->Forward(), {0, 0, -1});
+    RotateYToPoint(transform, {5, 0, 4}, 1);
+    ExpectNear(transform->Forward(), {1, 0, 0});
+}
+
+TEST_F(ExtensionsTest, ChildSearchesStartAtTheTransformAndReachInactiveChildren) {
+    using namespace TransformExtension;
+    const Ref<VelderEntity> root = Spawn("children:\n  Hidden:\n    children:\n      Icon: { Marked: {} }\n"
+                                         "  Shown: { Marked: {} }\n");
+    const Ref<Transform> top = root->GetTransform();
+    const Ref<Transform> icon = top->Find("Hidden/Icon");
+    top->Find("Hidden")->Entity()->SetActive(false);
+    icon->SetPosition({1, 2, 3});
+
+    EXPECT_EQ(FindChildRecursive(top, root->Name()), top);
+    EXPECT_EQ(FindChildRecursive(top, "Icon"), icon);
+    EXPECT_EQ(GetChildRecursive(top, "Icon"), icon);
+    EXPECT_FALSE(FindChildRecursive(top, "Nothing"));
+    Vector3 where{9, 9, 9};
+    EXPECT_FALSE(FindPosition(top, "Nothing", where));
+    ExpectNear(where, {9, 9, 9});
+    EXPECT_TRUE(FindPosition(top, "Icon", where));
+    ExpectNear(where, {1, 2, 3});
+
+    EXPECT_EQ(SafeGetComponentInChildren<Marked>(top), icon->Entity()->GetComponent<Marked>());
+    icon->Entity()->AddComponent<Marked>();
+    const auto all = SafeGetComponentsInChildren<Marked>(top);
+    EXPECT_EQ(all, (std::vector<Ref<Marked>>{icon->Entity()->GetComponent<Marked>(),
+                                             top->Find("Shown")->Entity()->GetComponent<Marked>()}));
+}
+
+TEST_F(ExtensionsTest, OnlyATemplateCountsAsOneAndAskingLeavesTheSceneInItsOrder) {
+    WriteAsset("resources/Props/Crate.yaml", "children: { Lid: ~ }\n");
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>("Props/Crate");
+    ASSERT_TRUE(prefab);
+    EXPECT_TRUE(TransformExtension::IsPrefab(prefab->GetTransform()));
+
+    const Ref<VelderEntity> first = VelderEntity::Create("First");
+    const Ref<VelderEntity> second = VelderEntity::Create("Second");
+    const Ref<VelderEntity> child = VelderEntity::Create("Child", first->GetTransform());
+    const int firstIndex = first->GetTransform()->SiblingIndex();
+    EXPECT_FALSE(TransformExtension::IsPrefab(first->GetTransform()));
+    EXPECT_FALSE(TransformExtension::IsPrefab(child->GetTransform()));
+    EXPECT_EQ(first->GetTransform()->SiblingIndex(), firstIndex);
+    EXPECT_LT(first->GetTransform()->SiblingIndex(), second->GetTransform()->SiblingIndex());
+    EXPECT_EQ(first->GetTransform()->ChildCount(), 1);
+}
+
+TEST_F(ExtensionsTest, ACanvasIsDrawnByItsOwnCameraOrTheMainOneAndAnOverlayByNone) {
+    const Ref<Camera> main = VelderEntity::Create("Main")->AddComponent<Camera>();
+    main->Entity()->SetTag("MainCamera");
+    const Ref<Camera> own = VelderEntity::Create("Own")->AddComponent<Camera>();
+    const Ref<Canvas> canvas = VelderEntity::Create("Canvas")->AddComponent<Canvas>();
+
+    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    canvas->SetWorldCamera(own);
+    EXPECT_FALSE(CanvasExtensions::GetCamera(canvas));
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(CanvasExtensions::GetCamera(canvas), own);
+    // Without its camera the engine draws such a canvas as an overlay, which no camera draws.
+    canvas->SetWorldCamera(nullptr);
+    EXPECT_FALSE(CanvasExtensions::GetCamera(canvas));
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    canvas->SetWorldCamera(own);
+    EXPECT_EQ(CanvasExtensions::GetCamera(canvas), main);
+}
+
+TEST_F(ExtensionsTest, RectanglesResizeAroundTheirPivotAndCountCornersOnTheBoundsLowEdgesAsInside) {
+    using namespace RectTransformExtensions;
+    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = Screen::Size().y / 2;
+    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    const Ref<RectTransform> rect = RectTransform::Of(VelderEntity::Create());
+    rect->SetLocalScale({3, 3, 3});
+    SetDefaultScale(rect);
+    ExpectNear(rect->LocalScale(), Vector3::One);
+    SetPivotAndAnchors(rect, PivotBottomLeft);
+    SetAndAnchors(rect, PivotTopRight);
+    EXPECT_EQ(rect->Pivot(), PivotBottomLeft);
+    EXPECT_EQ(rect->AnchorMin(), PivotTopRight);
+    EXPECT_EQ(rect->AnchorMax(), PivotTopRight);
+
+    SetPivotAndAnchors(rect, PivotMiddleLeft);
+    SetSize(rect, {100, 40});
+    SetLeftTopPosition(rect, {100, 300});
+    const Rect before = GetWorldRect(rect, {1, 1});
+    ExpectNear(before.Min(), {100, 260});
+    SetSize(rect, {100, 40});
+    EXPECT_EQ(GetWorldRect(rect, {1, 1}), before);
+    // With the pivot on the left edge, a wider rectangle reaches further right only.
+    SetWidth(rect, 200);
+    const Rect wider = GetWorldRect(rect, {1, 1});
+    ExpectNear(wider.Min(), before.Min());
+    EXPECT_NEAR(wider.width, 200, 1e-3);
+    SetHeight(rect, 80);
+    ExpectNear(GetWorldRect(rect, {1, 1}).Min(), {100, 240});
+    ExpectNear(GetWorldRect(rect, {0.5f, 2}).Size(), {100, 160});
+    SetRightBottomPosition(rect, {400, 100});
+    ExpectNear(GetWorldRect(rect, {1, 1}).Min(), {200, 100});
+
+    // The rectangle spans 200 to 400 across and 100 to 180 up.
+    EXPECT_FALSE(IsOutOfBounds(rect, camera, {200, 100, 201, 81}));
+    EXPECT_TRUE(IsOutOfBounds(rect, camera, {200, 100, 200, 81})) << "the right edge lies outside";
+    EXPECT_FALSE(IsTotallyOutOfBounds(rect, camera, {200, 100, 200, 81}));
+    EXPECT_TRUE(IsTotallyOutOfBounds(rect, camera, {401, 100, 300, 100}));
+    EXPECT_FALSE(IsTotallyOutOfBounds(rect, camera, {0, 0, 1000, 1000}));
+    EXPECT_TRUE(IsTotallyOutOfBounds(rect, camera, {250, 120, 50, 20})) << "covering the bounds counts no corner";
     EXPECT_FALSE(IsTotallyOutOfScreenBounds(rect, camera));
 }
 

@@ -24,7 +24,8 @@ float WorldPosDistance(const Velder::Ref<Velder::Camera>& camera, Velder::Vector
 
 namespace Tessaro::Base::CanvasExtensions {
 
-/// The camera that draws the canvas; none for an overlay.
+/// The camera that draws the canvas: its own for a screen canvas, the main one for a world canvas. None draws an
+/// overlay, nor a screen canvas that lacks its camera, which the engine draws as an overlay.
 Velder::Ref<Velder::Camera> GetCamera(const Velder::Ref<Velder::Canvas>& canvas);
 
 } // namespace Tessaro::Base::CanvasExtensions
