@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
@@ -18,6 +20,7 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/model/mission_model.h"
@@ -248,6 +251,33 @@ TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWa
     EXPECT_TRUE(hub->PlayerModel->CoreIslands->EggsWaiting.empty());
     // The island opened long ago: the popup tells of the egg that has come.
     EXPECT_EQ(EggPopupTitle(), ArrivedTitle());
+}
+
+// The back key, pressed again and again while the map is held for the flight to a newly opened island, cuts nothing
+// short: the egg is in the hatchery, its popup comes when the camera has arrived, and the map is let go.
+TEST_F(CoreMissionEggsTest, TheBackKeyDuringTheFlightToANewIslandLosesNeitherItsEggNorItsPopup) {
+    std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
+                                Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), 0);
+    const std::string islands = R"("core_islands": [1, 2, 3])";
+    keeper.replace(keeper.find(islands), islands.size(), R"("core_islands": [1, 2])");
+    OpenMap(keeper);
+    const Ref<CameraManager> camera = Map()->CameraManager;
+    ASSERT_TRUE(RunUntil([&] { return camera->InTransition(); }));
+    const auto held = [] { return VelderEntity::Find("BlockScreen(Clone)") != nullptr; };
+    ASSERT_TRUE(held());
+    int pressesInFlight = 0;
+    for (int press = 0; press < 40 && !TopView(); ++press) {
+        pressesInFlight += camera->InTransition() ? 1 : 0;
+        Input::Queue().SetKey(KeyCode::Escape, true);
+        RunFrames(2);
+        Input::Queue().SetKey(KeyCode::Escape, false);
+        RunFrames(10);
+    }
+    EXPECT_GT(pressesInFlight, 3);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
+    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
+    EXPECT_EQ(EggPopupTitle().find("LID_"), std::string::npos) << EggPopupTitle();
+    EXPECT_FALSE(held());
 }
 
 // The hatchery held an egg of a dragon already owned, which became coins: the egg that waited comes then, not only
