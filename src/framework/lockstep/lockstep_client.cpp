@@ -75,16 +75,17 @@ void LockstepClient::SetExternalUpdate(bool external) {
 }
 
 void LockstepClient::Schedule() {
-    if (_updateScheduler && !_externalUpdate) {
+    const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler;
+    if (scheduler && !_externalUpdate) {
         const auto mode = ClientConfig->RealTimeUpdate ? Utils::UpdateableTimeIntMode::RealTime
                                                        : Utils::UpdateableTimeIntMode::GameTimeUnscaled;
-        _updateScheduler->Add(Ref<Utils::IDeltaUpdateable<int>>(this), mode, 0);
+        scheduler->Add(Ref<Utils::IDeltaUpdateable<int>>(this), mode, 0);
     }
 }
 
 void LockstepClient::Unschedule() {
-    if (_updateScheduler) {
-        _updateScheduler->Remove(Ref<Utils::IDeltaUpdateable<int>>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IDeltaUpdateable<int>>(this));
     }
 }
 

@@ -128,7 +128,8 @@ private:
     void Schedule();
     void Unschedule();
 
-    Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
+    /// The scheduler holds the engine while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _updateScheduler;
     int _time = 0;
     int _lastSimTime = 0;
     int _lastCmdTime = 0;

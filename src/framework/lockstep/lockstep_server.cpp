@@ -37,8 +37,8 @@ void LockstepServer::Start(int startTime) {
     if (_localClient) {
         _localClient->SetExternalUpdate(true);
     }
-    if (_updateScheduler) {
-        _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
 }
 
@@ -51,8 +51,8 @@ void LockstepServer::Stop() {
         _localClient->SetExternalUpdate(false);
         _localClient->Stop();
     }
-    if (_updateScheduler) {
-        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
 }
 

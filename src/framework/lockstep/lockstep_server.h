@@ -83,7 +83,8 @@ private:
     int _time = 0;
     std::int64_t _timestamp = 0;
     int _lastCmdTime = 0;
-    Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
+    /// The scheduler holds the engine while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _updateScheduler;
     Velder::OrderedMap<int, Velder::Ref<ServerTurnData>> _turns;
     int _pendingEmptyTurns = 0;
     std::vector<int> _processingTimes;

@@ -250,8 +250,28 @@ TEST_F(LockstepEngine, TheSchedulerDrivesItUntilItsOwnerTakesOverAndEachStartSay
     driven->Finish();
     EXPECT_FALSE(driven->Running());
     EXPECT_FALSE(scheduler->Contains(asUpdateable));
-    // The scheduler lets go of what was removed at its next frame; the engine holds the scheduler in turn.
-    scheduler->Update(0.05f, 0.05f);
+}
+
+// The scheduler keeps what it drives until its next frame; the engine must not keep the scheduler in turn, or a
+// scheduler that ends first would leave both alive.
+TEST_F(LockstepEngine, AStoppedEngineIsLetGoAtTheSchedulersNextFrameOrWithTheScheduler) {
+    for (const bool schedulerRunsOn : {true, false}) {
+        auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+        auto engine = Make<LockstepClient>(scheduler);
+        engine->ClientConfig->RealTimeUpdate = false;
+        engine->Start(0);
+        scheduler->Update(0.05f, 0.05f);
+        engine->Finish();
+        const Weak<LockstepClient> stopped = engine;
+        engine = nullptr;
+        if (schedulerRunsOn) {
+            EXPECT_TRUE(stopped) << "kept until the scheduler's next frame";
+            scheduler->Update(0.05f, 0.05f);
+        } else {
+            scheduler = nullptr;
+        }
+        EXPECT_FALSE(stopped) << schedulerRunsOn;
+    }
 }
 
 TEST_F(LockstepEngine, GeneratorsFollowTheSeedAndStartAgainAfterAStop) {

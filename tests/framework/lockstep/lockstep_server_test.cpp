@@ -1,4 +1,5 @@
 #include "framework/backend/metrics/http_server_event_tracker.h"
+#include "framework/core/scheduling/update_scheduler.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
 #include "framework/lockstep/lockstep_server.h"
@@ -55,6 +56,18 @@ TEST_F(LockstepTurns, TheFirstTurnClosesOneStepAfterTheClockPassesZero) {
     server->Update(49);
     server->Update(1);
     EXPECT_EQ(log, (std::vector<std::string>{"e1@100", "e1@250", "t1@300"}));
+}
+
+TEST_F(LockstepTurns, AStoppedTurnServerIsLetGoWithItsScheduler) {
+    auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+    auto scheduled = Make<LockstepServer>(scheduler);
+    scheduled->Start(0);
+    scheduler->Update(0.05f, 0.05f);
+    scheduled->Stop();
+    const Weak<LockstepServer> stopped = scheduled;
+    scheduled = nullptr;
+    scheduler = nullptr;
+    EXPECT_FALSE(stopped);
 }
 
 TEST_F(LockstepTurns, EmptyTurnsGoOutInBatchesAndAPartialBatchBeforeATurnWithCommands) {
