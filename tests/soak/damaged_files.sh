@@ -46,7 +46,7 @@ for file in $files; do
         rc=$?
         # Played on: the level that the server holds is on the map, and every error says what could not be saved.
         played=$(grep -A1 '^BattleButton' <<< "$out" | grep -c 'Label "2"')
-        others=$(grep -E '^\[(Error|Exception)\]' <<< "$out" | grep -vcE '^\[Error\] (Progress|Settings) could not be saved on this device\.')
+        others=$(grep -E '^\[(Error|Exception)\]' <<< "$out" | grep -vcE '^\[Error\] (Progress|Settings|Game data) could not be saved on this device\.')
         # Stopped: one line that says what to do.
         stopped=$(grep -cE '^playtest: .*(, or give another folder with --data-dir|Move it away and start again: .*)$' <<< "$out")
         # A folder or an unreadable file that the game could set aside troubles that start only, warnings included.

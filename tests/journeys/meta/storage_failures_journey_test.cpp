@@ -28,23 +28,32 @@ namespace {
 using Testing::MetaGameJourney;
 namespace fs = std::filesystem;
 
-/// Makes every write below the folder fail with the error number, as a full disk or a read-only folder does.
+/// Makes every write below the folder fail with the error number, as a full disk or a read-only folder does; or,
+/// given names, only the writes of the files so named there.
 class FailingWrites {
 public:
-    FailingWrites(const fs::path& folder, int error) {
+    FailingWrites(const fs::path& folder, int error, std::vector<std::string> names = {}) {
         failingFolder = folder.string();
         failure = error;
+        failingNames = std::move(names);
         Files::ObserveWrites(&Fail);
     }
     ~FailingWrites() { Files::ObserveWrites(nullptr); }
 
 private:
     static int Fail(const std::string& path, Files::WriteStage) {
-        return path.starts_with(failingFolder) ? failure : 0;
+        if (!path.starts_with(failingFolder)) {
+            return 0;
+        }
+        const std::string name = fs::path(path).filename().string();
+        const bool named = failingNames.empty() ||
+                           std::ranges::any_of(failingNames, [&](const std::string& each) { return name == each; });
+        return named ? failure : 0;
     }
 
     static inline std::string failingFolder;
     static inline int failure = 0;
+    static inline std::vector<std::string> failingNames;
 };
 
 /// Every file of the folder, by name, with its bytes.
@@ -62,6 +71,8 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 
 const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. The server "
                                  "keeps it while you are online.";
+const char* const GameDataSavingFailed = "This device cannot keep the latest game data: its storage is full or "
+                                         "locked. Offline, the game starts with an older copy.";
 
 /// A level won while every write of the game fails with the error: the player is told that nothing is saved, the log
 /// says why, and the old save stays whole.
@@ -145,4 +156,27 @@ TEST_F(MetaGameJourney, AFirstStartOnAFullDiskStopsWithOneClearLineRatherThanPla
         ExpectTheStartRefused(*this, "No space left on device", "Free some space on its disk");
     }
     EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value"));
+}
+
+// The configuration's copy, the variant's and the player's all refused at a start: the player hears once that the game
+// data is not kept and once that the progress is not, and nothing more while they stay refused.
+TEST_F(MetaGameJourney, GameDataAndProgressRefusedAtAStartAreEachToldOnceForWhatTheyCost) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
+    const std::map<std::string, std::string> before = Contents(GameDirectory());
+    {
+        const FailingWrites failing(GameDirectory(), ENOSPC, {"game.json", "ab_resolutions.json", "player.json"});
+        GameDriver& game = Start();
+        RunWatching([] { return MetaGameJourney::Shows("BattleButton"); });
+        // The toasts come one after the other; a save on the way is refused again unheard.
+        Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->SyncHeldBack();
+        RunWatching([] { return false; }, 15);
+        EXPECT_EQ(toasts, (std::vector<std::string>{GameDataSavingFailed, SavingFailed}));
+        game.Close();
+        for (const std::string& logged : game.Errors()) {
+            EXPECT_TRUE(logged.starts_with("Progress could not be saved on this device.") ||
+                        logged.starts_with("Game data could not be saved on this device."))
+                << logged;
+        }
+    }
+    EXPECT_EQ(Contents(GameDirectory()).at("player.json"), before.at("player.json"));
 }

@@ -188,9 +188,11 @@ PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
     }
     if (const Ref<::GameLoader> loader = GameLoader) {
         loader->SavingFailed.Add(this, &PlayerManager::OnSavingFailed);
-        // The load has tried to keep its copy already.
-        if (loader->IsSavingFailing()) {
-            OnSavingFailed();
+        // The load has tried to keep its copies already.
+        for (const LocalCopy copy : {LocalCopy::Game, LocalCopy::Player}) {
+            if (loader->IsSavingFailing(copy)) {
+                OnSavingFailed(copy);
+            }
         }
     }
     if (PlayerModel->IsFirstLoading && TrackManager) {
@@ -269,14 +271,19 @@ void PlayerManager::Dispose() {
     }
 }
 
-void PlayerManager::OnSavingFailed() {
+void PlayerManager::OnSavingFailed(LocalCopy copy) {
     // The log says why; the player must know too, or a restart offline loses what seemed kept. The texts kept on the
-    // device may be too old to hold this one, and a full disk keeps newer ones out.
-    const char* const fallback = "This device cannot keep your progress: its storage is full or locked. The server "
-                                 "keeps it while you are online.";
+    // device may be too old to hold these, and a full disk keeps newer ones out.
+    const bool progress = copy == LocalCopy::Player;
+    const char* const key = progress ? LocalizationKeys::kSavingFailedKey : LocalizationKeys::kGameDataSavingFailedKey;
+    const char* const fallback =
+        progress ? "This device cannot keep your progress: its storage is full or locked. The server keeps it while "
+                   "you are online."
+                 : "This device cannot keep the latest game data: its storage is full or locked. Offline, the game "
+                   "starts with an older copy.";
     const Ref<Locale::Localization> localization = _localization;
-    NotificationInGameManager->ShowNotification(
-        localization ? localization->Get(LocalizationKeys::kSavingFailedKey, std::string(fallback)) : fallback);
+    NotificationInGameManager->ShowNotification(localization ? localization->Get(key, std::string(fallback))
+                                                             : fallback);
 }
 
 void PlayerManager::OnWillGoBackground() {

@@ -29,6 +29,7 @@ class TrackManager;
 class TutorialManager;
 class UnlockFeaturesManager;
 class ZarnStoreManager;
+enum class LocalCopy;
 
 namespace Tessaro::AppEvents {
 class IAppEvents;
@@ -123,7 +124,7 @@ private:
     void OnWillGoBackground();
     /// After longer than the configured restart time away, the game is loaded again.
     void OnWasOnBackground();
-    void OnSavingFailed();
+    void OnSavingFailed(LocalCopy copy);
 
     Velder::Weak<Tessaro::Utils::IUpdateScheduler> _scheduler;
     Velder::Weak<Tessaro::AppEvents::IAppEvents> _appEvents;

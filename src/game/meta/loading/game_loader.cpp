@@ -17,6 +17,7 @@
 #include "game/meta/model/parsing/game_parser.h"
 #include "game/meta/model/player_model.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Velder;
@@ -89,6 +90,14 @@ std::string GameLoader::ResolutionsJsonPath() const {
     return PathOf(GameParser::AttrKeyABResolutions);
 }
 
+LocalCopy GameLoader::CopyAt(const std::string& path) const {
+    return path == PlayerJsonPath() ? LocalCopy::Player : LocalCopy::Game;
+}
+
+bool GameLoader::IsSavingFailing(LocalCopy copy) const {
+    return std::ranges::any_of(_failingPaths, [&](const std::string& path) { return CopyAt(path) == copy; });
+}
+
 /// A full disk must not keep the player's state from the backend, nor the game from starting.
 void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& document) {
     try {
@@ -97,6 +106,8 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
     } catch (const IOException& problem) {
         // Each file is told of once: a copy that failed at load, such as the configuration's, which is written only
         // then, must not hide a later failure of the player's.
+        const LocalCopy copy = CopyAt(path);
+        const bool copyWasFailing = IsSavingFailing(copy);
         if (!_failingPaths.insert(path).second) {
             return;
         }
@@ -108,10 +119,19 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
         if (!reason.ends_with('.')) {
             reason += '.';
         }
-        Debug::LogError(Format("Progress could not be saved on this device. {0} Until it can be written, nothing more "
-                               "is saved there.",
-                               reason));
-        SavingFailed.Raise();
+        if (copy == LocalCopy::Player) {
+            Debug::LogError(Format("Progress could not be saved on this device. {0} Until it can be written, nothing "
+                                   "more is saved there.",
+                                   reason));
+        } else {
+            Debug::LogError(Format("Game data could not be saved on this device. {0} Until it can be written, an "
+                                   "offline start reads an older copy.",
+                                   reason));
+        }
+        // The configuration and the A/B answers are one loss to the player, told once.
+        if (!copyWasFailing) {
+            SavingFailed.Raise(copy);
+        }
     }
 }
 

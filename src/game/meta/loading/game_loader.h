@@ -21,6 +21,13 @@ namespace Tessaro::ServerSync {
 class ICommandQueue;
 }
 
+/// The device's copies, which fail to save apart and cost the player different things when they do.
+enum class LocalCopy {
+    /// The configuration and the A/B answers, which an offline start reads.
+    Game,
+    Player,
+};
+
 /// Builds the game model, and keeps the device's copy of it.
 class IGameLoader {
 public:
@@ -66,9 +73,10 @@ public:
 
     /// Whether the last write of one of the device's copies failed, as on a full disk or a read-only folder.
     bool IsSavingFailing() const { return !_failingPaths.empty(); }
-    /// Raised when the device starts refusing to keep one of its copies; for that copy again only once a write of it
-    /// has worked since.
-    Velder::Event<> SavingFailed;
+    bool IsSavingFailing(LocalCopy copy) const;
+    /// Raised when the device starts refusing to keep one of its copies; for that copy again only once its writes
+    /// have worked since.
+    Velder::Event<LocalCopy> SavingFailed;
 
     /// Sends the player's state now, if auto-sync is on.
     void Sync();
@@ -120,6 +128,7 @@ private:
     /// recorded the books that the end leaves.
     void AddWonLevel(Tessaro::Attributes::AttrDic& kept) const;
     std::string ResolutionsJsonPath() const;
+    LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
     /// The running model's player, as the device keeps it.
     void SaveKeptPlayer();

@@ -8,6 +8,7 @@ inline constexpr const char* kAmountKey = "LID_AMOUNT_KEY";
 inline constexpr const char* kPurchaseSuccessKey = "LID_PURCHASE_NOTIFICATION_SUCCESS";
 inline constexpr const char* kPurchaseFailedKey = "LID_PURCHASE_NOTIFICATION_FAILED";
 inline constexpr const char* kSavingFailedKey = "LID_SAVING_FAILED_NOTIFICATION";
+inline constexpr const char* kGameDataSavingFailedKey = "LID_GAME_DATA_SAVING_FAILED_NOTIFICATION";
 inline constexpr const char* kNoMoves = "LID_MATCH3_NO_MOVES";
 inline constexpr const char* kReshuffle = "LID_MATCH3_RESHUFFLE";
 inline constexpr const char* kLevelX = "LID_MATCH3_LEVEL";

@@ -210,7 +210,7 @@ TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWri
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     int raised = 0;
     const Object listener;
-    loader->SavingFailed.Add(&listener, [&raised] { ++raised; });
+    loader->SavingFailed.Add(&listener, [&raised](LocalCopy) { ++raised; });
     const std::string refusal = "Progress could not be saved on this device. " + path +
                                 ": Path needs to be writable. Until it can be written, nothing more is saved there.";
     ExpectLoggedError(refusal);
@@ -238,29 +238,54 @@ TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWri
 }
 
 // A configuration copy refused at load stays refused until the next load, since nothing writes it before: a later
-// refusal of the player's file is still told, once; a load that meets both refused again tells of neither.
-TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnce) {
+// refusal of the player's file is still told, once, as the loss of progress that the first was not; a load that
+// meets both refused again tells of neither.
+TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnceForWhatItCosts) {
     const Ref<GameLoader> loader = LoaderFor(false);
     loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
-    int raised = 0;
+    std::vector<LocalCopy> raised;
     const Object listener;
-    loader->SavingFailed.Add(&listener, [&raised] { ++raised; });
+    loader->SavingFailed.Add(&listener, [&raised](LocalCopy copy) { raised.push_back(copy); });
     const auto readOnly = [](const std::string& path) {
         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     };
-    ExpectLoggedError("Progress could not be saved on this device.");
+    ExpectLoggedError("Game data could not be saved on this device. " + loader->GameJsonPath() +
+                      ": Path needs to be writable. Until it can be written, an offline start reads an older copy.");
+    ExpectLoggedError("Progress could not be saved on this device. " + loader->PlayerJsonPath());
 
     readOnly(loader->GameJsonPath());
     loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raised, std::vector<LocalCopy>{LocalCopy::Game});
+    EXPECT_TRUE(loader->IsSavingFailing(LocalCopy::Game));
+    EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Player));
     EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
     readOnly(loader->PlayerJsonPath());
     for (int save = 0; save < 3; ++save) {
         loader->OnAutoSync();
     }
-    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(raised, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
     loader->Load(Answer(R"({"level": 4, "resources": {"c": 44}})"));
-    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(raised.size(), 2u);
+}
+
+// The configuration and the A/B answers are one copy to the player: both refused at one load are told once.
+TEST_F(GameLoaderTest, TheConfigurationAndTheVariantRefusedTogetherAreOneLoss) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+    std::vector<LocalCopy> raised;
+    const Object listener;
+    loader->SavingFailed.Add(&listener, [&raised](LocalCopy copy) { raised.push_back(copy); });
+    const std::filesystem::path folder = std::filesystem::path(loader->GameJsonPath()).parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+    }
+    ExpectLoggedError("Game data could not be saved on this device. " + loader->GameJsonPath());
+    ExpectLoggedError("Game data could not be saved on this device. " + (folder / "ab_resolutions.json").string());
+    ExpectLoggedError("Progress could not be saved on this device. " + loader->PlayerJsonPath());
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(raised, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
 }
 
 TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
