@@ -71,6 +71,11 @@ protected:
         return game;
     }
 
+    /// Notes in `refusals` each copy that the loader starts to fail to keep.
+    void HearRefusals(const Ref<GameLoader>& loader) {
+        loader->SavingFailed.Add(&_refusalListener, [this](LocalCopy copy) { refusals.push_back(copy); });
+    }
+
     static Ref<PlayerModel> Player() { return Services::Resolve<GameModel>()->Player; }
     static int Coins() { return Player()->Resources->Get("c"); }
 
@@ -83,7 +88,10 @@ protected:
                    : std::string();
     }
 
+    std::vector<LocalCopy> refusals;
+
 private:
+    Object _refusalListener;
     Ref<SupportSession> _login;
 };
 
@@ -243,9 +251,7 @@ TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWri
 TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnceForWhatItCosts) {
     const Ref<GameLoader> loader = LoaderFor(false);
     loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
-    std::vector<LocalCopy> raised;
-    const Object listener;
-    loader->SavingFailed.Add(&listener, [&raised](LocalCopy copy) { raised.push_back(copy); });
+    HearRefusals(loader);
     const auto readOnly = [](const std::string& path) {
         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     };
@@ -255,7 +261,7 @@ TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnceForWhatItCosts) 
 
     readOnly(loader->GameJsonPath());
     loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
-    EXPECT_EQ(raised, std::vector<LocalCopy>{LocalCopy::Game});
+    EXPECT_EQ(refusals, std::vector<LocalCopy>{LocalCopy::Game});
     EXPECT_TRUE(loader->IsSavingFailing(LocalCopy::Game));
     EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Player));
     EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
@@ -263,18 +269,16 @@ TEST_F(GameLoaderTest, EachFileThatStartsToBeRefusedIsToldOfOnceForWhatItCosts) 
     for (int save = 0; save < 3; ++save) {
         loader->OnAutoSync();
     }
-    EXPECT_EQ(raised, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
+    EXPECT_EQ(refusals, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
     loader->Load(Answer(R"({"level": 4, "resources": {"c": 44}})"));
-    EXPECT_EQ(raised.size(), 2u);
+    EXPECT_EQ(refusals.size(), 2u);
 }
 
 // The configuration and the A/B answers are one copy to the player: both refused at one load are told once.
 TEST_F(GameLoaderTest, TheConfigurationAndTheVariantRefusedTogetherAreOneLoss) {
     const Ref<GameLoader> loader = LoaderFor(false);
     loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
-    std::vector<LocalCopy> raised;
-    const Object listener;
-    loader->SavingFailed.Add(&listener, [&raised](LocalCopy copy) { raised.push_back(copy); });
+    HearRefusals(loader);
     const std::filesystem::path folder = std::filesystem::path(loader->GameJsonPath()).parent_path();
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -285,7 +289,7 @@ TEST_F(GameLoaderTest, TheConfigurationAndTheVariantRefusedTogetherAreOneLoss) {
     ExpectLoggedError("Progress could not be saved on this device. " + loader->PlayerJsonPath());
     loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(raised, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
+    EXPECT_EQ(refusals, (std::vector<LocalCopy>{LocalCopy::Game, LocalCopy::Player}));
 }
 
 TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
