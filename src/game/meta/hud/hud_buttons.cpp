@@ -79,11 +79,25 @@ void HUDSettingsButton::OnClick() {
             return;
         }
         _settings->SetParent(stack->GetTransform());
+        _settings->KeptWhenClosed = true;
         if (hub && hub->AudioManager) {
             hub->AudioManager->PlaySound("btn_settings");
         }
     }
     stack->Push(_settings, true);
+}
+
+void HUDSettingsButton::OnDestroyed() {
+    const Ref<SettingsController> settings = _settings;
+    if (!settings) {
+        return;
+    }
+    settings->KeptWhenClosed = false;
+    // Settings that still show go when they close; hidden ones have nothing more to wait for.
+    const Ref<UIStackController> stack = _stackController;
+    if (!stack || !stack->IsStacked(settings->GetType())) {
+        Destroy(settings->Entity());
+    }
 }
 
 void HUDCloseButton::Describe(TypeBuilder<HUDCloseButton>& type) {

@@ -32,7 +32,7 @@ private:
     Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
 };
 
-/// Opens the settings, made on the first tap and kept while it exists.
+/// Opens the settings, made on the first tap and shown again at each later one; they go with the button.
 class HUDSettingsButton final : public ZarnButton {
 public:
     static void Describe(Velder::TypeBuilder<HUDSettingsButton>& type);
@@ -41,6 +41,7 @@ public:
 
 private:
     void OnStarted() override;
+    void OnDestroyed() override;
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<SettingsController> _settings;

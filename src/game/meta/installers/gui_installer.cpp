@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
 #include "engine/scene/instantiate.h"
+#include "framework/collections/extensions/velder_entity_extension.h"
 #include "framework/core/dependency/binding_container.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/alert/i_alert_view.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/control/tooltips/ui_tooltip_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/views/ui_view_controller_factory.h"
+#include "game/meta/economy/popups/settings_controller.h"
 #include "game/meta/economy/views/i_model_view_factory.h"
 #include "game/meta/economy/views/particles_view_factories.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
@@ -43,6 +45,19 @@ std::string GUIInstaller::GetControllerFactoryPrefabName(const Velder::Type& typ
            Strings::Replace(Strings::Replace(type.Name(), kUIViewVelderSuffix, ""), kUIViewControllerSuffix, "");
 }
 
+bool GUIInstaller::DestroyController(const Ref<UIViewController>& controller) {
+    // The map's settings are made once by their HUD button and shown again at each use: closing them only hides them,
+    // and the button destroys them with itself.
+    if (const Ref<SettingsController> settings = controller.As<SettingsController>();
+        settings && settings->KeptWhenClosed) {
+        return false;
+    }
+    if (controller && controller->Entity()) {
+        Tessaro::Base::VelderEntityExtension::DestroyAnyway(controller->Entity());
+    }
+    return true;
+}
+
 Ref<VelderEntity> GUIInstaller::CreateHUD(const std::string& name) {
     const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(name);
     if (!prefab) {
@@ -67,6 +82,7 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IInitializable>().ToInstance(this);
     container.Bind<IDisposable>().ToInstance(this);
     UIViewController::Factory().Define(UIViewControllerFactory::DefaultPrefabDelegate(&GetControllerFactoryPrefabName));
+    UIViewController::Factory().DefineDestructor(UIViewControllerFactory::DestructorDelegate(&DestroyController));
     container.Bind<float>("popup_animation_time").ToInstance(Settings.PopupAnimationTime);
     container.Bind<float>(UITooltipController::ToolTipAnimationTime).ToInstance(Settings.TooltipAnimationTime);
 
@@ -113,6 +129,7 @@ void GUIInstaller::Initialize(IResolutionContainer& container) {
 
 void GUIInstaller::Dispose() {
     UIViewController::Factory().Define(UIViewControllerFactory::DefaultPrefabDelegate());
+    UIViewController::Factory().DefineDestructor({});
     Destroy(_root);
 }
 

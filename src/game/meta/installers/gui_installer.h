@@ -10,6 +10,9 @@ class CollectParticlesController;
 namespace Velder {
 class VelderEntity;
 }
+namespace Tessaro::GUIControl {
+class UIViewController;
+}
 
 /// Creates the UI root that lives for the whole run, and binds the controllers in it.
 class GUIInstaller final : public Tessaro::Dependency::Installer,
@@ -35,6 +38,8 @@ public:
     /// "GUI_Timeline" for `TimelineController`.
     static std::string GetControllerFactoryPrefabName(const Velder::Type& type);
     static Velder::Ref<Velder::VelderEntity> CreateHUD(const std::string& name);
+    /// How the game's views go when they close: destroyed, unless their opener keeps them to show again.
+    static bool DestroyController(const Velder::Ref<Tessaro::GUIControl::UIViewController>& controller);
     static Velder::Ref<CollectParticlesController>
     CreateCollectParticlesController(Tessaro::Dependency::IResolutionContainer& container);
 

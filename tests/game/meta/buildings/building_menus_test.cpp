@@ -3,10 +3,13 @@
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/slider.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
+#include "framework/device/locale/i_localization_manager.h"
+#include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/info_popups.h"
 #include "game/meta/economy/popups/settings_controller.h"
@@ -403,6 +406,58 @@ TEST_F(BuildingMenusTest, TheSettingsButtonDeselectsTheBuildingEachTimeItOpensTh
         stack->PopImmediate();
         RunFrames(2);
     }
+}
+
+// The settings are made on the first tap and shown again at every later one, however they were closed, as they
+// were last set and in the language of the moment; they go with their button.
+TEST_F(BuildingMenusTest, TheSettingsAreMadeOnceAndShowAgainAsLastSetInTheLanguageOfTheMoment) {
+    OpenMap(Player(Record(1, 10, 1, Now())));
+    const Ref<HUDSettingsButton> button =
+        Map()->HUDTileMap->GetTransform()->Find("Buttons/SettingsButton")->Entity()->GetComponent<HUDSettingsButton>();
+    const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    const auto open = [&] {
+        button->OnClick();
+        RunFrames(30);
+        return stack->Top() ? stack->Top()->Controller.As<SettingsController>() : nullptr;
+    };
+    const auto text = [](const Ref<SettingsController>& settings, const char* path) {
+        return settings->GetTransform()->Find(path)->Entity()->GetComponent<Label>()->Text();
+    };
+    const auto shows = [](const Ref<SettingsController>& settings, const char* path) {
+        return settings->GetTransform()->Find(path)->Entity()->GetComponent<Image>()->IsEnabled();
+    };
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+
+    const Ref<SettingsController> settings = open();
+    ASSERT_TRUE(settings);
+    const std::string english = text(settings, "Frame/Ribbon/Title");
+    const std::string englishInfo = text(settings, "Frame/Content/Info");
+    settings->OnMusicToggled();
+    const bool music = hub->PlayerModel->IsMusicActive;
+    EXPECT_EQ(shows(settings, "Frame/Content/Music/Switch/On"), music);
+    settings->OnExitClicked();
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 0);
+    EXPECT_TRUE(Map()->HUDTileMap->Entity()->IsActiveSelf());
+
+    languages->SetCurrentLanguage("es");
+    EXPECT_EQ(open(), settings);
+    EXPECT_EQ(shows(settings, "Frame/Content/Music/Switch/On"), music);
+    EXPECT_NE(shows(settings, "Frame/Content/Music/Switch/Off"), music);
+    EXPECT_NE(text(settings, "Frame/Ribbon/Title"), english);
+    EXPECT_NE(text(settings, "Frame/Content/Info"), englishInfo);
+    languages->SetCurrentLanguage(Tessaro::Locale::Localization::EnglishIdentifier);
+    stack->Pop();
+    RunFrames(30);
+    EXPECT_EQ(stack->Count(), 0);
+    EXPECT_EQ(open(), settings);
+    EXPECT_EQ(text(settings, "Frame/Ribbon/Title"), english);
+    stack->PopImmediate();
+    RunFrames(2);
+
+    Destroy(Map()->HUDTileMap->Entity());
+    RunFrames(2);
+    EXPECT_FALSE(settings->Entity());
 }
 
 } // namespace

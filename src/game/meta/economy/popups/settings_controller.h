@@ -36,6 +36,9 @@ public:
 
     static void Describe(Velder::TypeBuilder<SettingsController>& type);
 
+    /// Closing only hides the popup while this is set, for the opener that shows it again.
+    bool KeptWhenClosed = false;
+
     void OnExitClicked();
     void OnMusicToggled();
     void OnEffectsToogled();
