@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
+#include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,24 +34,38 @@ bool WaitFor(pid_t child, int seconds, int& status) {
     return waitpid(child, &status, 0) == child;
 }
 
-/// When more than one test is selected, runs each in a process of its own instead, as CTest does.
+/// When more than one test is selected, or one is to be repeated, runs each in a process of its own instead, as CTest
+/// does: a test keeps no state from the one before, whatever singletons the process holds. A repeated selection runs
+/// each test that many times, in a new order each time with `--gtest_shuffle`.
 class Selection final : public testing::Environment {
 public:
     void SetUp() override {
         const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-        if (unit.test_to_run_count() <= 1) {
+        const int repeat = std::max(1, GTEST_FLAG_GET(repeat));
+        if (unit.test_to_run_count() <= 1 && repeat == 1) {
             return;
         }
-        int failed = 0;
+        std::vector<std::string> tests;
         for (int i = 0; i < unit.total_test_suite_count(); ++i) {
             const testing::TestSuite& suite = *unit.GetTestSuite(i);
             for (int j = 0; j < suite.total_test_count(); ++j) {
                 if (const testing::TestInfo& test = *suite.GetTestInfo(j); test.should_run()) {
-                    failed += !PassesAlone(std::string(suite.name()) + "." + test.name());
+                    tests.push_back(std::string(suite.name()) + "." + test.name());
                 }
             }
         }
-        std::printf("%d passed, %d failed\n", unit.test_to_run_count() - failed, failed);
+        std::mt19937 order(static_cast<std::mt19937::result_type>(unit.random_seed()));
+        int failed = 0;
+        for (int round = 0; round < repeat; ++round) {
+            if (GTEST_FLAG_GET(shuffle)) {
+                std::ranges::shuffle(tests, order);
+            }
+            for (const std::string& test : tests) {
+                failed += !PassesAlone(test);
+            }
+        }
+        const int runs = static_cast<int>(tests.size()) * repeat;
+        std::printf("%d passed, %d failed\n", runs - failed, failed);
         std::exit(failed > 0);
     }
 
