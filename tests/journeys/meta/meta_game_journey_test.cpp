@@ -507,7 +507,8 @@ TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
 // The toasts take the place under both rows of the resource bar where, and only where, the bar has two: a screen a
 // pixel taller than square, whose bar still has one row, shows them right under that row. Either side of the width at
 // which the counters go from one row to two, a toast stands right under the bar's lowest counters: under two rows clear
-// of them all, "Full" included; under one row its top meets the row's lower edge, as across.
+// of them all, "Full" included; under one row, there and across, its top meets the row's lower edge and comes not a
+// pixel over it.
 TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwitch) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
     const auto twoRows = [&](int width, int height) {
@@ -553,9 +554,13 @@ TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwi
     EXPECT_LT((square.toast.Min() - taller.toast.Min()).Magnitude(), 2)
         << Testing::Describe(square.toast) << " square, " << Testing::Describe(taller.toast) << " a pixel taller";
     const float height = square.toast.height;
-    for (const auto& [name, seen] :
-         {std::pair{"square", square}, {"a pixel taller", taller}, {"one row", toastAt(oneRow, 1000)}}) {
-        EXPECT_GT(seen.gap, -height / 8) << name << ", one row at " << oneRow << "x1000";
+    for (const auto& [name, seen] : {std::pair{"square", square},
+                                     {"a pixel taller", taller},
+                                     {"one row", toastAt(oneRow, 1000)},
+                                     {"16:9", toastAt(1280, 720)},
+                                     {"4:3", toastAt(1024, 768)},
+                                     {"a long phone across", toastAt(2436, 1125)}}) {
+        EXPECT_GE(seen.gap, 0) << name << ", one row at " << oneRow << "x1000";
         EXPECT_LT(seen.gap, height / 4) << name << ", one row at " << oneRow << "x1000";
     }
     const Seen upright = toastAt(rowsOfTwo, 1000);
@@ -565,32 +570,42 @@ TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwi
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// Upright, the thanks for a purchase, shown while the shop is still open above the map, stay clear of the resource bar
-// that the closing shop uncovers, whose second row lies between its first and the shop's ribbon.
-TEST_F(MetaGameJourney, UprightTheThanksForAPurchaseStandClearOfTheCountersThatTheClosingShopUncovers) {
+// The thanks for a purchase, shown while the shop is still open above the map, take a toast's place over the map once
+// the shop has closed: upright clear of the resource bar that the closing shop uncovers, whose second row lies between
+// its first and the shop's ribbon, and across not left under the ribbon's place, some way down over the map.
+TEST_F(MetaGameJourney, TheThanksForAPurchaseTakeTheMapsPlaceForAToastOnceTheShopHasClosed) {
     windowSize = {720, 1280};
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
-    game.Tap("Coins/Plus");
-    game.Wait("Small2/StoreItemCell(Clone)/Buy");
-    game.Run(1);
-    toasts.clear();
-    game.Tap("Small2/StoreItemCell(Clone)/Buy");
-    game.Tap("SystemDialog/DialogButton0");
     const Ref<Transform> shown = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
-    ASSERT_TRUE(RunWatching([&] { return !Shows("StorePopup(Clone)") && shown->ChildCount() == 1; }, 30));
-    game.Run(0.5f);
-    ASSERT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
-    ASSERT_EQ(shown->ChildCount(), 1u);
-    const Rect toast = Testing::OnScreen(shown->Child(0)->Entity());
-    for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
-                             "ResourceBar/Stars", "ResourceBar/Food"}) {
-        const Ref<VelderEntity> counter = Testing::Only(part);
-        ASSERT_TRUE(counter) << part;
-        EXPECT_FALSE(toast.Overlaps(Testing::OnScreen(counter)))
-            << part << " at " << Testing::Describe(Testing::OnScreen(counter)) << " under the toast at "
-            << Testing::Describe(toast);
+    const std::string_view countdown = "ResourceBar/Lives/Countdown";
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}, {1024, 768}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect overTheMap = AToastAt(*this, game, width, height);
+        game.Tap("Coins/Plus");
+        game.Wait("Small2/StoreItemCell(Clone)/Buy");
+        game.Run(1);
+        toasts.clear();
+        game.Tap("Small2/StoreItemCell(Clone)/Buy");
+        game.Tap("SystemDialog/DialogButton0");
+        ASSERT_TRUE(RunWatching([&] { return !Shows("StorePopup(Clone)") && shown->ChildCount() == 1; }, 30)) << shape;
+        game.Run(0.5f);
+        ASSERT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."}) << shape;
+        ASSERT_EQ(shown->ChildCount(), 1u) << shape;
+        const Rect toast = Testing::OnScreen(shown->Child(0)->Entity());
+        // Across, "Full" under the lives stands beside the toast, though its label's area is wider than the word.
+        for (const char* part : {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins",
+                                 "ResourceBar/Stars", "ResourceBar/Food"}) {
+            const Ref<VelderEntity> counter = Testing::Only(part);
+            ASSERT_TRUE(counter) << part;
+            EXPECT_TRUE(!toast.Overlaps(Testing::OnScreen(counter)) || (width > height && part == countdown))
+                << part << " at " << Testing::Describe(Testing::OnScreen(counter)) << " under the toast at "
+                << Testing::Describe(toast) << " at " << shape;
+        }
+        EXPECT_LT((toast.Min() - overTheMap.Min()).Magnitude(), 1)
+            << Testing::Describe(toast) << " after the shop, " << Testing::Describe(overTheMap) << " over the map at "
+            << shape;
+        EXPECT_TRUE(RunWatching([&] { return shown->ChildCount() == 0; }, 10)) << shape;
     }
-    EXPECT_GT(toast.y, 1280 * 0.6f) << "still a notice near the top";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_player.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
@@ -17,6 +18,7 @@
 #include "game/meta/map/map_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -96,6 +98,8 @@ void NotificationInGameController::OnNotificationCompleted() {
     if (const Ref<NotificationInGame> finished = std::exchange(_active, nullptr)) {
         Destroy(finished->Entity());
     }
+    _placedFor = nullptr;
+    _glide = 0;
     if (!_pending.empty()) {
         ShowNext();
     }
@@ -113,6 +117,39 @@ void NotificationInGameController::ShowNext() {
     KeepClearOfTitle();
 }
 
+Ref<Tessaro::GUIControl::StackNode> NotificationInGameController::TopWindow() const {
+    const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
+    const auto top = stack ? stack->Top() : nullptr;
+    return Tessaro::GUIControl::StackNode::IsValid(top) && top->VelderEntity->IsActiveInHierarchy() ? top : nullptr;
+}
+
+void NotificationInGameController::LateUpdate() {
+    const Ref<RectTransform> place = _parent.As<RectTransform>();
+    if (!_active || !place) {
+        return;
+    }
+    // The shop closes while its thanks for a purchase still show under its ribbon: the toast goes up to where it
+    // stands over the map, as it does when another window comes over it.
+    if (TopWindow() != _placedFor) {
+        const float from = place->LocalPosition().y;
+        KeepClearOfTitle();
+        _glide = from - _placedY;
+    }
+    if (_glide == 0) {
+        return;
+    }
+    // Half of the way left in every twentieth of a second, on the toast's own clock, which ignores the time scale.
+    constexpr float kHalfLife = 0.05f;
+    constexpr float kNear = 0.5f;
+    _glide *= std::exp2(-Time::UnscaledDeltaTime() / kHalfLife);
+    if (std::abs(_glide) < kNear) {
+        _glide = 0;
+    }
+    Vector3 position = place->LocalPosition();
+    position.y = _placedY + _glide;
+    place->SetLocalPosition(position);
+}
+
 void NotificationInGameController::KeepClearOfTitle() {
     // The toast's own animation moves it; its place is its parent's.
     const Ref<RectTransform> place = _parent.As<RectTransform>();
@@ -122,13 +159,31 @@ void NotificationInGameController::KeepClearOfTitle() {
     if (!_home) {
         _home = place->AnchoredPosition();
     }
+    _placedFor = TopWindow();
     // Where the resource bar takes two rows along the top, the toasts stand under both.
     const Ref<HUDPlayerResources> bar = MapResourceBar();
     const bool twoRows = HUDPlayerResources::TakesTwoRows(bar);
     place->SetAnchoredPosition(twoRows && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
-    const Ref<Tessaro::GUIControl::UIStackController> stack = _stack;
-    const auto top = stack ? stack->Top() : nullptr;
-    if (!Tessaro::GUIControl::StackNode::IsValid(top) || !top->VelderEntity->IsActiveInHierarchy()) {
+    // Screen pixels count up from the bottom; the toast's own units may be larger or smaller than pixels.
+    const auto moveUp = [&](float pixels, const Rect& seen) {
+        Vector3 position = place->LocalPosition();
+        position.y += pixels * place->GetRect().height / seen.height;
+        place->SetLocalPosition(position);
+        _placedY = position.y;
+    };
+    _placedY = place->LocalPosition().y;
+    Rect seen = RectTransformUtility::ScreenRect(*place);
+    if (seen.height <= 0) {
+        return;
+    }
+    // Under one row of counters the toast's top meets the row's lower edge, and on some shapes came a few pixels over
+    // it.
+    if (const float row = bar ? bar->LowestOnScreen(false) : seen.YMax(); !twoRows && seen.YMax() > row) {
+        moveUp(row - seen.YMax(), seen);
+        seen = RectTransformUtility::ScreenRect(*place);
+    }
+    const Ref<Tessaro::GUIControl::StackNode> top = _placedFor;
+    if (!top) {
         return;
     }
     const Ref<Transform> ribbon = top->VelderEntity->GetTransform()->Find("Frame/Ribbon");
@@ -137,18 +192,14 @@ void NotificationInGameController::KeepClearOfTitle() {
         return;
     }
     const Rect header = RectTransformUtility::ScreenRect(*title);
-    const Rect seen = RectTransformUtility::ScreenRect(*place);
-    if (!header.Overlaps(seen) || seen.height <= 0) {
+    if (!header.Overlaps(seen)) {
         return;
     }
-    // Screen pixels count up from the bottom; the toast's own units may be larger or smaller than pixels.
     const float gap = seen.height / 8;
     // Above the title the toast goes no higher than the bar's counters: the window over them may close while the
     // toast still shows, as the shop does once a purchase has arrived.
     const float ceiling = bar ? bar->LowestOnScreen() : static_cast<float>(Screen::Height());
     const float roomAbove = ceiling - header.YMax();
     const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
-    Vector3 position = place->LocalPosition();
-    position.y += (bottom - seen.y) * place->GetRect().height / seen.height;
-    place->SetLocalPosition(position);
+    moveUp(bottom - seen.y, seen);
 }

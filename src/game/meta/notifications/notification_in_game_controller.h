@@ -10,6 +10,7 @@ class Label;
 }
 
 namespace Tessaro::GUIControl {
+class StackNode;
 class UIStackController;
 }
 
@@ -44,10 +45,14 @@ public:
     void SetStack(Velder::Weak<Tessaro::GUIControl::UIStackController> stack) { _stack = std::move(stack); }
 
 private:
+    void LateUpdate() override;
     void ShowNext();
     void OnNotificationCompleted();
-    /// Above the top window's title when the screen has room for it there, else just under it.
+    /// Under the resource bar's counters, and above the top window's title when the screen has room for it there,
+    /// else just under it.
     void KeepClearOfTitle();
+    /// The window on top whose title the toast was placed for, while it is in view.
+    Velder::Ref<Tessaro::GUIControl::StackNode> TopWindow() const;
 
     Velder::Ref<NotificationInGame> _notificationPrefab;
     Velder::Ref<Velder::Transform> _parent;
@@ -59,4 +64,9 @@ private:
     /// that is taller than wide, if given.
     std::optional<Velder::Vector2> _home;
     Velder::Vector2 _uprightPlace;
+    /// The window on top when the shown toast took its place, none for the map; and how far the toast still glides
+    /// to the place that it takes once that window has gone or another has come over it.
+    Velder::Ref<Tessaro::GUIControl::StackNode> _placedFor;
+    float _placedY = 0;
+    float _glide = 0;
 };

@@ -130,12 +130,17 @@ float LowestOfPart(const Ref<Transform>& part, float lowest) {
 
 } // namespace
 
-float HUDPlayerResources::LowestOnScreen() const {
+float HUDPlayerResources::LowestOnScreen(bool withWhatHangsUnder) const {
     float lowest = static_cast<float>(Screen::Height());
     for (const Ref<PlayerResourceView>& counter :
          {Ref<PlayerResourceView>(_livesResource), _coinsResource, _starsResource, _foodsResource}) {
-        if (counter && counter->Entity()->IsActiveSelf()) {
+        if (!counter || !counter->Entity()->IsActiveSelf()) {
+            continue;
+        }
+        if (withWhatHangsUnder) {
             lowest = LowestOfPart(counter->GetTransform(), lowest);
+        } else if (const Ref<RectTransform> area = counter->GetTransform().As<RectTransform>()) {
+            lowest = std::min(lowest, RectTransformUtility::ScreenRect(*area).y);
         }
     }
     return lowest;

@@ -64,8 +64,9 @@ public:
     /// buttons. Without a bar, as in a level, an upright screen counts as two rows.
     static bool TakesTwoRows(const Velder::Ref<HUDPlayerResources>& bar);
     /// How low on the screen the counters, with what hangs under them ("Full" under the lives), reach: in pixels from
-    /// the bottom, as the counters were last laid out, also while the bar is hidden under a window.
-    float LowestOnScreen() const;
+    /// the bottom, as the counters were last laid out, also while the bar is hidden under a window. Without what hangs
+    /// under them, the lower edge of their lowest row.
+    float LowestOnScreen(bool withWhatHangsUnder = true) const;
     /// What is copied to throw that resource, and its counter. Both are empty for an unknown key.
     Velder::Ref<Velder::VelderEntity> GetNodeForResource(const std::string& resourceKey) const;
     Velder::Ref<PlayerResourceView> GetResourceByKey(const std::string& resourceKey) const;
