@@ -98,6 +98,34 @@ TEST_F(InboxTest, NewMessagesArriveByNotificationAndCallsChangeTheCopyOnlyWithAC
     EXPECT_EQ(sent.Kwargs->Get("payload_data")->AsDic()->GetValue("title")->ToString(), "Hi");
 }
 
+TEST_F(InboxTest, PropertiesAreTakenOffOnlyWithACallbackAndSuccessAndADisposedInboxKeepsItsMessagesButHearsNoMore) {
+    Deliver(Entry("4", "system"));
+    const auto message = inbox->GetMessageFromID("4");
+    message->AddProperty("starred");
+    EXPECT_EQ(message->ToString(), "Ori: system - Payld: plain_text - Prop: read, starred, ");
+
+    inbox->RemoveMessageProperties({"read", "starred"}, message, nullptr);
+    EXPECT_EQ(connection->Calls.front().Procedure, "messaging_system.remove_properties");
+    connection->Answer();
+    EXPECT_EQ(message->GetProperties(), (std::set<std::string>{"read", "starred"}));
+    inbox->RemoveMessageProperty("read", message, Ok());
+    const auto& call = connection->Calls.front();
+    EXPECT_EQ(call.Kwargs->GetValue("msg_id")->ToString(), "4");
+    ASSERT_EQ(call.Kwargs->Get("properties")->AsList()->Count(), 1);
+    connection->Fail(1, "no");
+    EXPECT_TRUE(message->HasProperty("read"));
+    inbox->RemoveMessageProperties({"read", "missing"}, message, Ok());
+    connection->Answer();
+    EXPECT_EQ(message->GetProperties(), std::set<std::string>{"starred"});
+
+    inbox->Dispose();
+    EXPECT_FALSE(inbox->IsReady());
+    connection->Notify(600, Json(R"({"msg": )" + Entry("5", "system") + "}"));
+    Deliver("");
+    EXPECT_EQ(inbox->GetMessages().size(), 1u);
+    EXPECT_FALSE(inbox->IsReady());
+}
+
 TEST(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) {
     const auto connection = Make<ScriptedConnection>();
     const auto social = Make<SocialManager>();
