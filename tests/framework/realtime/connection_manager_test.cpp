@@ -225,6 +225,43 @@ TEST_P(ConnectionManagerTest, ConnectingAgainLeavesALiveSessionAloneAndAfterADis
     EXPECT_EQ(heldCodes.size(), 1U);
 }
 
+// A call that no session can carry yet is refused at once, and the listeners of call errors hear of it too.
+TEST_P(ConnectionManagerTest, ACallBeforeTheFirstWelcomeIsRefusedAtOnceReportedAndNeverSent) {
+    std::vector<int> reported;
+    manager->OnRPCError().Add(&owner, [&](const Tessaro::Base::Error& error) { reported.push_back(error.Code); });
+    EXPECT_FALSE(Echo(1));
+    EXPECT_EQ(outcomes, std::vector<std::string>{"error " + std::to_string(WAMP::ErrorCodes::NoSession)});
+    EXPECT_EQ(reported, std::vector<int>{WAMP::ErrorCodes::NoSession});
+
+    ASSERT_TRUE(Join());
+    loop.StepFor(0.3);
+    EXPECT_TRUE(Arrived().empty());
+    EXPECT_EQ(outcomes.size(), 1U);
+}
+
+// While the application is in the background the socket stands by: what is called meanwhile waits, and leaves in
+// order once the application is back.
+TEST_P(ConnectionManagerTest, NothingLeavesWhileTheSocketStandsByAndTheQueueLeavesWhenItWakes) {
+    if (GetParam() == Transport::Managed) {
+        GTEST_SKIP() << "the managed client never stands by";
+    }
+    manager->SetAppEvents(appEvents);
+    ASSERT_TRUE(Join());
+    appEvents->TriggerWillGoBackground();
+    ASSERT_TRUE(manager->IsSocketInStandby());
+
+    Echo(1);
+    Echo(2);
+    loop.StepFor(0.5);
+    EXPECT_TRUE(Arrived().empty());
+    EXPECT_TRUE(outcomes.empty());
+
+    appEvents->TriggerWasOnBackground();
+    ASSERT_TRUE(loop.StepUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(Arrived(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"1", "2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, ConnectionManagerTest, testing::Values(Transport::Native, Transport::Managed),
                          [](const auto& info) { return Name(info.param); });
 
