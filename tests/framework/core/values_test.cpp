@@ -10,6 +10,7 @@
 #include "framework/core/random/random_utils.h"
 #include "framework/core/random/x_random.h"
 #include "framework/core/text/formatters.h"
+#include "framework/core/text/string_builder_extension.h"
 #include "framework/core/text/string_utils.h"
 #include "framework/core/time/time_utils.h"
 #include "support/engine_test.h"
@@ -181,6 +182,57 @@ TEST(StringUtilsTest, UrlsAreJoinedAndSplit) {
     StringUtils::ParseServer("rooms:5055:more", host, port);
     EXPECT_EQ(host, "rooms");
     EXPECT_EQ(port, 5055);
+}
+
+struct Named : Velder::Object {
+    explicit Named(std::string name) : name(std::move(name)) {}
+    std::string ToString() const { return name; }
+    std::string name;
+};
+
+TEST(StringUtilsTest, TextsAreComparedBuiltAndJoinedByCharacterCodes) {
+    EXPECT_TRUE(StringUtils::StartsWith("game.start", "game"));
+    EXPECT_TRUE(StringUtils::StartsWith("game", ""));
+    EXPECT_FALSE(StringUtils::StartsWith("game", "game.start"));
+    EXPECT_FALSE(StringUtils::StartsWith("Game", "game"));
+    EXPECT_TRUE(StringUtils::EndsWith("a.log", ".log"));
+    EXPECT_FALSE(StringUtils::EndsWith(".log", "a.log"));
+    EXPECT_EQ(StringUtils::FixBaseUri("http://host/"), "http://host/");
+    EXPECT_EQ(StringUtils::FixBaseUri(""), "/");
+
+    const std::vector<Ref<Named>> names{nullptr, Make<Named>("ash"), nullptr, Make<Named>("elm")};
+    EXPECT_EQ(StringUtils::Join(names), "ash, elm");
+    EXPECT_EQ(StringUtils::Join(std::vector<Ref<Named>>{nullptr, nullptr}, "-"), "");
+    EXPECT_EQ(StringUtils::Join(std::vector{1, 2}, "-"), "1-2");
+    EXPECT_EQ(StringUtils::DictToString(StringUtils::QueryParameters{{"a", "1"}}, "{0}:{1};"), "a:1;");
+
+    std::string builder = StringUtils::StartBuilder();
+    EXPECT_TRUE(StringBuilderExtension::IsNullOrEmpty(builder));
+    StringBuilderExtension::Append(builder, std::vector<std::string>{"to", "ad", "stool"});
+    EXPECT_EQ(StringUtils::FinishBuilder(builder), "toadstool");
+    EXPECT_TRUE(StringUtils::StartBuilder().empty());
+    EXPECT_EQ(StringBuilderExtension::IndexOf(builder, "o", 2), 6);
+    EXPECT_EQ(StringBuilderExtension::IndexOf(builder, "x", 0), -1);
+    EXPECT_EQ(StringBuilderExtension::Substring(builder, 3, 2), "ds");
+    EXPECT_EQ(StringBuilderExtension::Substring(builder, 9, 0), "");
+    EXPECT_THROW(StringBuilderExtension::IndexOf(builder, "", 0), ArgumentException);
+    EXPECT_THROW(StringBuilderExtension::IndexOf(builder, "o", 10), ArgumentException);
+    EXPECT_THROW(StringBuilderExtension::Substring(builder, 8, 2), ArgumentException);
+    EXPECT_THROW(StringBuilderExtension::Substring(builder, -1, 1), ArgumentException);
+}
+
+TEST(StringUtilsTest, AServerWithoutAReadablePortHasPortZeroAndOddUtf16IsRefused) {
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {"", "", 0}, {"rooms", "rooms", 0}, {"rooms:http", "rooms", 0}, {"rooms:99999999999", "rooms", 0}};
+    for (const auto& [input, host, port] : cases) {
+        std::string givenHost = "old";
+        int givenPort = 7;
+        StringUtils::ParseServer(input, givenHost, givenPort);
+        EXPECT_EQ(givenHost, host) << input;
+        EXPECT_EQ(givenPort, port) << input;
+    }
+    EXPECT_THROW(StringUtils::GetString(std::vector<std::uint8_t>{0x61, 0, 0x62}), ArgumentException);
+    EXPECT_THROW(StringUtils::GetIsoTimeStr("2024-2-29"), FormatException);
 }
 
 TEST(CryptographyUtilsTest, DigestsAreOfUtf16) {

@@ -37,6 +37,14 @@ bool MatchCharacters(std::u16string_view pattern, std::u16string_view value) {
 
 } // namespace
 
+std::string StartBuilder() {
+    return {};
+}
+
+std::string FinishBuilder(const std::string& builder) {
+    return builder;
+}
+
 std::string DictionaryToQuery(const QueryParameters& parms) {
     std::vector<std::string> pairs;
     for (const auto& [key, value] : parms) {
@@ -69,6 +77,14 @@ std::string FixBaseUri(std::string_view uri) {
 std::string CombineUri(std::optional<std::string_view> baseUri, std::string_view relUri) {
     relUri.remove_prefix(std::min(relUri.find_first_not_of(UriSeparator), relUri.size()));
     return (baseUri ? FixBaseUri(*baseUri) : "").append(relUri);
+}
+
+bool StartsWith(std::string_view a, std::string_view b) {
+    return a.starts_with(b);
+}
+
+bool EndsWith(std::string_view a, std::string_view b) {
+    return a.ends_with(b);
 }
 
 bool IsWildcard(std::string_view path) {

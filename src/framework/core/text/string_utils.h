@@ -29,6 +29,10 @@ std::string TextOf(const T& item) {
     }
 }
 
+/// A text builder is a plain `std::string`; a fresh one for each call.
+std::string StartBuilder();
+std::string FinishBuilder(const std::string& builder);
+
 /// Empty handles are left out.
 template <class Items>
 std::string Join(const Items& objs, std::string_view sep = DefaultJoinSeparator) {
@@ -65,6 +69,10 @@ std::string GetJoinedUrlParams(const std::vector<std::pair<std::string, std::str
 /// Makes sure of a final "/".
 std::string FixBaseUri(std::string_view uri);
 std::string CombineUri(std::optional<std::string_view> baseUri, std::string_view relUri);
+
+/// Case-sensitive, by character codes; the empty text begins and ends every text.
+bool StartsWith(std::string_view a, std::string_view b);
+bool EndsWith(std::string_view a, std::string_view b);
 
 bool IsWildcard(std::string_view path);
 /// Ignores case. "?" is one character and "*" any number within a path segment; with "**" stars cross segments.
