@@ -176,3 +176,50 @@ TEST_F(NetworkVelderEntityTest, DisposeHandsTheTransformBackAndResetsTheObject) 
     obj->AddBehaviour(Make<Health>(2));
     EXPECT_EQ(obj->GetBehaviour<Health>()->Value, 2);
 }
+
+TEST_F(NetworkVelderEntityTest, BehaviourListsSkipGapsAndOnlyCloneablesAreCloned) {
+    const auto obj = MakeObject(2);
+    const auto kept = Make<Health>(1);
+    const std::vector<const Velder::Type*> types{&Velder::TypeOf<Health>(), &Velder::TypeOf<Armour>(),
+                                                 &Velder::TypeOf<Armour>()};
+    obj->AddBehaviours({nullptr, Make<Armour>(2), kept}, types);
+    EXPECT_EQ(obj->TypedBehaviours->Count(), 2);
+    EXPECT_EQ(kept->VelderEntity(), obj);
+
+    const auto clones = MakeObject(3);
+    clones->AddClonedBehaviours({kept, nullptr}, types);
+    EXPECT_EQ(clones->TypedBehaviours->Count(), 1);
+    ASSERT_NE(clones->GetBehaviour<Health>(), nullptr);
+    EXPECT_NE(clones->GetBehaviour<Health>(), kept);
+    EXPECT_EQ(clones->GetBehaviour<Health>()->Value, 1);
+    EXPECT_EQ(kept->VelderEntity(), obj);
+    try {
+        clones->AddClonedBehaviours({Make<Marker>()}, types);
+        FAIL();
+    } catch (const Velder::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), ("Class " + Velder::TypeOf<Marker>().FullName() + " is not ICloneable.").c_str());
+    }
+}
+
+TEST_F(NetworkVelderEntityTest, ACopyTakesIdKindAndPlaceButNotTheServerFlagAndRaisesNothing) {
+    const auto source = MakeObject(4, true);
+    source->Type = 7;
+    source->Transform->Position = {1, 0, 0};
+    source->SetSyncGroup(5);
+    const auto copy = Context->Pool()->Get<NetworkVelderEntity>()->Init(Context, 8, false, nullptr, 0, false, 0);
+    copy->Invalidate();
+    int raised = 0;
+    copy->SyncGroupChanged.Add(Owner, [&raised](const Ref<NetworkVelderEntity>&) { ++raised; });
+
+    copy->Copy(source);
+    EXPECT_EQ(copy->Id, -4);
+    EXPECT_EQ(copy->UniqueId(), 4);
+    EXPECT_EQ(copy->Type, 7);
+    EXPECT_EQ(copy->SyncGroup(), 5);
+    EXPECT_EQ(raised, 0);
+    EXPECT_FALSE(copy->IsServerVelderEntity);
+    EXPECT_TRUE(copy->Invalid);
+    EXPECT_NE(copy->Transform, source->Transform);
+    EXPECT_FLOAT_EQ(copy->Transform->Position.X, 1);
+    EXPECT_EQ(copy->ToString(), "[NetworkVelderEntity:-4(7) " + source->Transform->ToString() + "]");
+}
