@@ -359,6 +359,55 @@ TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
     }
 }
 
+TEST_F(GoalsTest, ATimerAloneIsMetAtOnceAndItsClockNeverCounts) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="Clock"><param name="timer" value="5"/></goal>)x");
+    const Ref<TimerGoal> clock = session->GetGoals()[0].As<TimerGoal>();
+    ASSERT_TRUE(clock);
+    EXPECT_TRUE(clock->IsComplete()) << "no other goal is left to meet";
+    session->isPlaying = true;
+    RunSeconds(3);
+    EXPECT_EQ(clock->time, 5);
+    EXPECT_FALSE(clock->IsFailed());
+}
+
+TEST_F(GoalsTest, TimeThatRunsOutInACascadeHandsTheLevelToTheTargetCheckOnceTheRuleWaits) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
+                          <goal type="Clock"><param name="timer" value="1"/></goal>)x");
+    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
+    ASSERT_TRUE(clock);
+    session->rule = rule;
+    rule->mode = PlayingMode::Gravity;
+    session->isPlaying = true;
+    RunSeconds(3);
+    EXPECT_EQ(clock->time, 0);
+    EXPECT_TRUE(clock->IsFailed());
+    EXPECT_EQ(rule->GetMode(), PlayingMode::Gravity) << "the cascade goes on";
+
+    rule->mode = PlayingMode::Wait;
+    RunFrames(2);
+    EXPECT_EQ(rule->GetMode(), PlayingMode::TargetChecking);
+}
+
+TEST_F(GoalsTest, AWishCookieGoalCountsAStoneOnlyWhenItsChanceComesUpAndCountsOnPastNought) {
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="99"/></goal>)x");
+    for (const auto& [percentage, left] : {std::pair{0.f, 2}, std::pair{1.f, -2}}) {
+        const Ref<WishCookieGoal> wishes = Spawn("{ WishCookieGoal: {} }")->GetComponent<WishCookieGoal>();
+        wishes->target = Content::GetPrefab<ISlotContent>("SimpleChip");
+        const Ref<LevelGoalInfo> info = Make<LevelGoalInfo>();
+        info->Item("empty_percentage")->Float = percentage;
+        info->Item("count")->SetInt(2);
+        wishes->SetInfo(info, session, false);
+        for (int x = 0; x < 4; ++x) {
+            Destroy(At(x, 0));
+        }
+        EXPECT_EQ(wishes->count, left) << percentage;
+        Velder::Destroy(Ref<VelderEntity>(wishes->Entity()));
+        RunFrames(1);
+    }
+}
+
 TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
     const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
                           <goal type="Clock"><param name="timer" value="2"/></goal>)x");

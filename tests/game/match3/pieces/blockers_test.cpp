@@ -5,6 +5,7 @@
 #include "game/match3/board/contents/dirt.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/chips/destroyable_chip.h"
+#include "game/match3/goals/blocker_goals.h"
 #include "game/match3/goals/special_goals.h"
 #include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
@@ -390,6 +391,76 @@ TEST_F(BlockersTest, AGummyBearIsFreedByTheFirstBlowOnceNoDirtIsLeftOverIt) {
     for (const Ref<Slot>& cell : {At(0, 0), At(1, 2)}) {
         EXPECT_FALSE(cell->Find<GummyBear>());
     }
+    SessionInfo::current = nullptr;
+}
+
+TEST_F(BlockersTest, TheTreeGoalCountsEachTreesApplesOnceAndStopsListeningWhenNoneAreLeft) {
+    Slot::interactive.reset();
+    DrawBoard({"--R--", "--G--"});
+    const Ref<ApplesGoal> goal = Spawn("{ ApplesGoal: {} }")->GetComponent<ApplesGoal>();
+    goal->SetInfo(Make<LevelGoalInfo>(), nullptr, false);
+    EXPECT_EQ(goal->count, 0) << "no amount is read from the level";
+    const Ref<Apples> full = Place<Apples>("Apples", {0, 0}, 3);
+    const Ref<Apples> last = Place<Apples>("Apples", {3, 0}, 1);
+
+    Project::onChangeLayer.Raise(full);
+    EXPECT_EQ(goal->count, 3) << "(4 x 2 + 4 x 1) x 0.25";
+    full->Hide();
+    RunFrames(1);
+    Project::onSlotContentDestroyed.Raise(full);
+    EXPECT_EQ(goal->count, 1);
+    last->Hide();
+    RunFrames(1);
+    Project::onSlotContentDestroyed.Raise(last);
+    EXPECT_EQ(goal->count, 0);
+
+    const Ref<Apples> late = Place<Apples>("Apples", {0, 0}, 2);
+    Project::onChangeLayer.Raise(late);
+    Project::onSlotContentDestroyed.Raise(late);
+    EXPECT_EQ(goal->count, 0) << "the goal no longer listens";
+}
+
+TEST_F(BlockersTest, TheOilGoalRecountsAtEachNewMoveAndStopsListeningWhenTheOilIsGone) {
+    DrawBoard({"RGB", "GBR"});
+    const Ref<OilGoal> goal = Spawn("{ OilGoal: {} }")->GetComponent<OilGoal>();
+    goal->SetInfo(Make<LevelGoalInfo>(), nullptr, false);
+    const Ref<Oil> first = Place<Oil>("Oil", {0, 0});
+    EXPECT_EQ(goal->count, 0) << "nothing is counted before the first move";
+
+    Project::onStartWaitingNextMove.Raise();
+    EXPECT_EQ(goal->count, 1);
+    const Ref<Oil> spread = Place<Oil>("Oil", {1, 0});
+    Project::onStartWaitingNextMove.Raise();
+    EXPECT_EQ(goal->count, 2) << "oil that spreads counts too";
+
+    first->Hide();
+    spread->Hide();
+    RunFrames(1);
+    Project::onStartWaitingNextMove.Raise();
+    EXPECT_EQ(goal->count, 0);
+    Place<Oil>("Oil", {2, 0});
+    Project::onStartWaitingNextMove.Raise();
+    EXPECT_EQ(goal->count, 0) << "the goal no longer listens";
+}
+
+TEST_F(BlockersTest, TheExplodingTargetGoalStartsAtOneAndCountsHalfTheBlowsLeftOnceThePanelIsBuilt) {
+    Slot::interactive.reset();
+    DrawBoard({"RGB", "--B"});
+    const Ref<ExplodingTargetGoal> goal = Spawn("{ ExplodingTargetGoal: {} }")->GetComponent<ExplodingTargetGoal>();
+    goal->SetInfo(Make<LevelGoalInfo>(), nullptr, false);
+    EXPECT_EQ(goal->count, 1);
+    const Ref<ExplodingTarget> target = Content::Emit<ExplodingTarget>("ExplodingTarget");
+    target->hits = 3;
+    target->BigSetup(At(0, 0));
+    target->OnSetupByContentInfo(At(0, 0), Make<SlotContent>("ExplodingTarget", SlotContent::Type::Block));
+    const Ref<SessionInfo> session = Make<SessionInfo>(Make<LevelDesign>());
+    session->goals.push_back(goal);
+    SessionInfo::current = session;
+
+    Project::onTargetCountersUpdated.Raise();
+    EXPECT_EQ(goal->count, 3) << "three blows on each of its two cells, halved";
+    EXPECT_EQ(goal->GetAssess(At(1, 0)), 100);
+    EXPECT_EQ(goal->GetAssess(At(2, 0)), 0);
     SessionInfo::current = nullptr;
 }
 
