@@ -154,8 +154,9 @@ bool TimerGoal::IsComplete() {
     if (!session) {
         return false;
     }
-    complete = std::ranges::all_of(session->GetGoals(), [this](const Ref<ILevelGoal>& goal) {
-        return !goal || goal.Get() == this || goal->IsComplete();
+    // A second clock waits on the same goals as this one; asking it would ask this one again, without end.
+    complete = std::ranges::all_of(session->GetGoals(), [](const Ref<ILevelGoal>& goal) {
+        return !goal || goal.Is<TimerGoal>() || goal->IsComplete();
     });
     return complete;
 }

@@ -371,6 +371,21 @@ TEST_F(GoalsTest, ATimerAloneIsMetAtOnceAndItsClockNeverCounts) {
     EXPECT_FALSE(clock->IsFailed());
 }
 
+TEST_F(GoalsTest, TwoClocksAreMetTogetherOnceTheOtherGoalsAre) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
+                          <goal type="Clock"><param name="timer" value="30"/></goal>
+                          <goal type="Clock"><param name="timer" value="60"/></goal>)x");
+    const Ref<TimerGoal> first = session->GetGoals()[1].As<TimerGoal>();
+    const Ref<TimerGoal> second = session->GetGoals()[2].As<TimerGoal>();
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->IsComplete());
+    EXPECT_FALSE(second->IsComplete());
+    Destroy(At(0, 0));
+    Destroy(At(1, 0));
+    EXPECT_TRUE(first->IsComplete());
+    EXPECT_TRUE(second->IsComplete());
+}
+
 TEST_F(GoalsTest, TimeThatRunsOutInACascadeHandsTheLevelToTheTargetCheckOnceTheRuleWaits) {
     const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
                           <goal type="Clock"><param name="timer" value="1"/></goal>)x");
