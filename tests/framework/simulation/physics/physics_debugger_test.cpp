@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace PhysicsTesting;
 using namespace Tessaro::Physics::VelderPhysicsDebuggerUtility;
 using Host::JVector;
@@ -111,6 +113,42 @@ TEST(VelderPhysicsDebuggerUtility, ShapesLieWhereTheirPlacementPutsThem) {
     ASSERT_EQ(plane.size(), 2u);
     ExpectLine(plane[0], {-99, 2, 0}, {101, 2, 0});
     ExpectLine(plane[1], {1, 2, 100}, {1, 2, -100});
+    DebugLines::SetEnabled(false);
+}
+
+TEST(VelderPhysicsDebugger, EveryColouredShapeIsDrawnInItsColourWherePlaced) {
+    // A cone along y: four lines from its apex to the rim, side then front, and then the rim from the side round.
+    const auto cone = LinesDrawnBy([] { VelderPhysicsDebugger().DrawCone(1, 2, 1, {5, 0, 0}, {}, {0, 0, 1}); });
+    ASSERT_EQ(cone.size(), 40u);
+    ExpectLine(cone[0], {5, 1, 0}, {5, -1, 1});
+    ExpectLine(cone[1], {5, 1, 0}, {5, -1, -1});
+    ExpectLine(cone[2], {5, 1, 0}, {6, -1, 0});
+    ExpectLine(cone[3], {5, 1, 0}, {4, -1, 0});
+    EXPECT_EQ(cone[4].from, (Vector3{5, -1, 1}));
+    for (const auto& line : cone) {
+        ASSERT_EQ(line.color, Color::Blue);
+    }
+
+    const JVector red{1, 0, 0};
+    const auto sphere = LinesDrawnBy([&] { VelderPhysicsDebugger().DrawSphere({0, 3, 0}, 2, red); });
+    ASSERT_EQ(sphere.size(), 12375u);
+    for (const auto& line : sphere) {
+        ASSERT_NEAR(Vector3::Distance(line.to, {0, 3, 0}), 2, 1e-4f);
+    }
+    const std::pair<int, std::function<void(VelderPhysicsDebugger&)>> shapes[] = {
+        {1, [&](auto& d) { d.DrawLine({}, {1, 0, 0}, red); }},
+        {3, [&](auto& d) { d.DrawTriangle({}, {1, 0, 0}, {0, 1, 0}, {}, {}, {}, red, 0.5f); }},
+        {3, [&](auto& d) { d.DrawTriangle({}, {1, 0, 0}, {0, 1, 0}, red); }},
+        {74, [&](auto& d) { d.DrawCylinder(1, 1, 0, {}, {}, red); }},
+        {24754, [&](auto& d) { d.DrawCapsule(1, 1, 2, {}, {}, red); }},
+        {2, [&](auto& d) { d.DrawPlane({0, 1, 0}, 1, {}, {}, red); }},
+    };
+    for (const auto& [count, draw] : shapes) {
+        VelderPhysicsDebugger debugger;
+        const auto lines = LinesDrawnBy([&] { draw(debugger); });
+        ASSERT_EQ(std::ssize(lines), count);
+        EXPECT_EQ(lines.front().color, Color::Red) << count;
+    }
     DebugLines::SetEnabled(false);
 }
 

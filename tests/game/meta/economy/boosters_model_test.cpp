@@ -22,6 +22,21 @@ TEST(BoostersModelTest, OnlyTheKindsKeptForLaterHaveAmounts) {
     EXPECT_TRUE(model.HasBoosters(BoosterType::DISCO_BALL, 1));
 }
 
+TEST(BoostersModelTest, WholePoolsAreAddedToAndTakenFromThePlayersOwnPool) {
+    BoostersModel model;
+    const auto pool = Make<ResourcePool>(ResourcePool{{"h", 2}, {"d", 1}, {"c", 50}});
+    model.InitResourcePool(pool);
+    model.AddBoosters(ResourcePool{{"d", 2}, {"b", 4}, {"a", 5}});
+    EXPECT_EQ(model.DiscoBallBoostersAmount(), 3);
+    EXPECT_EQ(model.DoubleBombBoostersAmount(), 4);
+    EXPECT_EQ(model.DoubleAirplaneBombBoostersAmount(), 5);
+    model.ConsumeBoosters(ResourcePool{{"h", 2}, {"b", 1}});
+    EXPECT_EQ(model.HammerBoostersAmount(), 0);
+    EXPECT_EQ(model.DoubleBombBoostersAmount(), 3);
+    EXPECT_EQ(pool->Get("b"), 3);
+    EXPECT_EQ(pool->Get("c"), 50);
+}
+
 TEST(BoostersModelTest, OnlyPreBoostersHaveSwitches) {
     BoostersModel model;
     model.ActivePreBooster(BoosterType::HAMMER, true);
