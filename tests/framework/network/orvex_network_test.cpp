@@ -3,6 +3,7 @@
 
 #include "engine/assets/resources.h"
 #include "framework/backend/http/http_encoding.h"
+#include "framework/core/dependency/dependency_container.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/network/local/local_network.h"
 #include "framework/network/matchmaking/match.h"
@@ -515,6 +516,70 @@ Settings:
     EXPECT_EQ(config->ForceServer, "127.0.0.1:5055");
     EXPECT_EQ(config->Protocol, Host::OrvexProtocol::Tcp);
     EXPECT_EQ(config->TroubleshootingConfig.MaxReconnectAttempts, 2);
+}
+
+TEST(OrvexNetworkInstaller, BindsBothFactoriesOnTheServicesObjectWithTheirDelegatesAndOneConfiguration) {
+    const auto services = Velder::VelderEntity::Create("Services");
+    const auto clientLog = Make<NetworkRecorder>("client");
+    Tessaro::Dependency::DependencyContainer container;
+    container.Bind<Velder::Transform>().ToInstance(services->GetTransform());
+    container.Bind<INetworkClientDelegate>().ToInstance(clientLog);
+    const auto installer = Make<OrvexNetworkInstaller>();
+    container.Install(installer);
+
+    const Ref<INetworkClient> client = container.Resolve<INetworkClientFactory>()->Create();
+    const Ref<INetworkServer> server = container.Resolve<INetworkServerFactory>()->Create();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(services->GetComponent<OrvexNetworkClient>(), client);
+    EXPECT_EQ(services->GetComponent<OrvexNetworkServer>(), server);
+    EXPECT_EQ(services->GetComponent<OrvexNetworkClient>()->Config, installer->Settings.Config);
+    EXPECT_EQ(services->GetComponent<OrvexNetworkServer>()->Config, installer->Settings.Config);
+    EXPECT_EQ(clientLog->Take(), (Journal{"client registered"}));
+    container.Dispose();
+    Velder::DestroyImmediate(services);
+}
+
+TEST(OrvexNetworkPair, AServerAndAClientInOneProcessTalkWithoutTheService) {
+    const auto entity = Velder::VelderEntity::Create("Services");
+    const auto config = Make<OrvexNetworkConfig>();
+    const auto shared = Make<Host::OrvexClient>();
+    const auto server = entity->AddComponent<OrvexNetworkServer>();
+    const auto client = entity->AddComponent<OrvexNetworkClient>();
+    for (const Ref<OrvexNetworkBase>& side : {server.As<OrvexNetworkBase>(), client.As<OrvexNetworkBase>()}) {
+        side->Init(config);
+        side->UseServiceClient(shared);
+    }
+    server->LocalOrvexClient = client;
+    client->LocalOrvexServer = server;
+    const auto serverLog = Make<NetworkRecorder>("server");
+    const auto clientLog = Make<NetworkRecorder>("client");
+    server->AddDelegate(serverLog);
+    server->RegisterReceiver(serverLog);
+    client->AddDelegate(clientLog);
+    client->RegisterReceiver(clientLog);
+
+    server->Start();
+    ASSERT_TRUE(server->Running());
+    const auto late = Make<NetworkRecorder>("late");
+    server->AddDelegate(late);
+    client->Connect();
+    ASSERT_TRUE(client->Connected());
+    EXPECT_EQ(serverLog->Take(), (Journal{"server started", "server connected 0", "server connected 0"}));
+    EXPECT_EQ(late->Take(), (Journal{"late connected 0"}));
+    EXPECT_EQ(clientLog->Take(), (Journal{"client registered", "client connected"}));
+
+    Send(*client, 4, {1, 2});
+    EXPECT_EQ(serverLog->Take(), (Journal{"server header 4 [0;]", "server message 4 [0;]:1,2,"}));
+    Send(*server, 5, {3});
+    EXPECT_EQ(clientLog->Take(), (Journal{"client header 5 [0;]", "client message 5 [0;]:3,"}));
+    server->Fail(Tessaro::Base::Error(9, "Match cancelled"));
+    EXPECT_EQ(clientLog->Take(), (Journal{"client error Match cancelled"}));
+    EXPECT_TRUE(serverLog->Take().empty());
+
+    client->Dispose();
+    server->Dispose();
+    Velder::DestroyImmediate(entity);
 }
 
 TEST(OrvexNetworkMessage, TypesFromTheTransportsOwnCodesOnAreRefused) {

@@ -470,10 +470,20 @@ void OrvexNetworkClient::OnDisconnected() {
 }
 
 void OrvexNetworkClient::SendNetworkMessage(const NetworkMessageData& info, std::span<const std::uint8_t> data) {
+    if (HasLocalOrvexServer()) {
+        // Paired in this process, the two sides share no room that could carry the event: the server hears it
+        // directly, from the player whose arrival it was told of.
+        const Ref<OrvexNetworkServer> server = LocalOrvexServer;
+        NetworkMessageData header;
+        header.MessageType = info.MessageType;
+        header.ClientIds = NetworkMessageData::Ids({ClientId()});
+        IO::SystemBinaryReader reader(std::vector<std::uint8_t>(data.begin(), data.end()));
+        server->OnMessageReceived(header, reader);
+        return;
+    }
     Host::OrvexClient& client = ServiceClient();
     const std::vector<std::uint8_t> content = HttpEncoding::Encode(data, HttpEncoding::LZ4);
-    const std::int32_t target =
-        HasLocalOrvexServer() ? client.LocalPlayer().value_or(Host::OrvexPlayer{}).ActorNumber : ServerActor();
+    const std::int32_t target = ServerActor();
     // Reliable whenever the sender did not allow loss, whatever the service's protocol.
     client.RaiseEvent(info.MessageType, content, {Host::OrvexReceiverGroup::Targets, {target}}, !info.Unreliable);
     Config->CustomConfig.RegisterOnGoingCommand();
@@ -723,18 +733,26 @@ void OrvexNetworkInstaller::Describe(Velder::TypeBuilder<OrvexNetworkInstaller>&
 VELDER_REGISTER(OrvexNetworkInstaller);
 
 void OrvexNetworkInstaller::InstallBindings(Dependency::IBindingContainer& container) {
-    using Dependency::IResolutionContainer;
-    const Ref<OrvexNetworkConfig> config = Settings.Config ? Settings.Config : Make<OrvexNetworkConfig>();
-    container.Bind<OrvexNetworkServerFactory>().ToMethod([config](IResolutionContainer& r) {
-        return Make<OrvexNetworkServerFactory>(config, r.Resolve<Velder::Transform>(),
-                                               r.ResolveList<INetworkServerDelegate>());
-    });
+    // Both sides share the one configuration.
+    if (!Settings.Config) {
+        Settings.Config = Make<OrvexNetworkConfig>();
+    }
+    container.Bind<OrvexNetworkServerFactory>().ToMethod(this, &OrvexNetworkInstaller::CreateOrvexServerFactory);
     container.Bind<INetworkServerFactory>().ToLookup<OrvexNetworkServerFactory>();
-    container.Bind<OrvexNetworkClientFactory>().ToMethod([config](IResolutionContainer& r) {
-        return Make<OrvexNetworkClientFactory>(config, r.Resolve<Velder::Transform>(),
-                                               r.ResolveList<INetworkClientDelegate>());
-    });
+    container.Bind<OrvexNetworkClientFactory>().ToMethod(this, &OrvexNetworkInstaller::CreateOrvexClientFactory);
     container.Bind<INetworkClientFactory>().ToLookup<OrvexNetworkClientFactory>();
+}
+
+Ref<OrvexNetworkServerFactory>
+OrvexNetworkInstaller::CreateOrvexServerFactory(Dependency::IResolutionContainer& container) {
+    return Make<OrvexNetworkServerFactory>(Settings.Config, container.Resolve<Velder::Transform>(),
+                                           container.ResolveList<INetworkServerDelegate>());
+}
+
+Ref<OrvexNetworkClientFactory>
+OrvexNetworkInstaller::CreateOrvexClientFactory(Dependency::IResolutionContainer& container) {
+    return Make<OrvexNetworkClientFactory>(Settings.Config, container.Resolve<Velder::Transform>(),
+                                           container.ResolveList<INetworkClientDelegate>());
 }
 
 } // namespace Tessaro::Network

@@ -228,6 +228,7 @@ protected:
     void ProcessOnEventReceived(std::uint8_t code, std::span<const std::uint8_t> content, std::int32_t sender) override;
 
 private:
+    friend class OrvexNetworkClient;
     bool SetServerPlayer();
 
     std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
@@ -282,6 +283,10 @@ public:
     void InstallBindings(Dependency::IBindingContainer& container) override;
 
     SettingsData Settings;
+
+private:
+    Velder::Ref<OrvexNetworkServerFactory> CreateOrvexServerFactory(Dependency::IResolutionContainer& container);
+    Velder::Ref<OrvexNetworkClientFactory> CreateOrvexClientFactory(Dependency::IResolutionContainer& container);
 };
 
 } // namespace Tessaro::Network
