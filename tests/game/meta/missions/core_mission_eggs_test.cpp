@@ -30,6 +30,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "host/dialog/dialogs.h"
 
 #include "../buildings/core_map_fixture.h"
 
@@ -253,8 +254,9 @@ TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWa
     EXPECT_EQ(EggPopupTitle(), ArrivedTitle());
 }
 
-// The back key, pressed again and again while the map is held for the flight to a newly opened island, cuts nothing
-// short: the egg is in the hatchery, its popup comes when the camera has arrived, and the map is let go.
+// The back key, pressed again and again while the map is held for the flight to a newly opened island, asks once
+// whether to close the game and cuts nothing short: the egg is in the hatchery, its popup comes when the camera has
+// arrived, and the map is let go; the player who stays finds the popup waiting.
 TEST_F(CoreMissionEggsTest, TheBackKeyDuringTheFlightToANewIslandLosesNeitherItsEggNorItsPopup) {
     std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
                                 Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), 0);
@@ -277,6 +279,15 @@ TEST_F(CoreMissionEggsTest, TheBackKeyDuringTheFlightToANewIslandLosesNeitherIts
     EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap);
     EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
     EXPECT_EQ(EggPopupTitle().find("LID_"), std::string::npos) << EggPopupTitle();
+    EXPECT_FALSE(held());
+    ASSERT_TRUE(Host::Dialogs::Top());
+    EXPECT_EQ(Host::Dialogs::Top()->Title, "CLOSE APP");
+    const Host::Dialogs::Id question = Host::Dialogs::TopId();
+    Host::Dialogs::Answer(1);
+    RunSeconds(2);
+    EXPECT_NE(Host::Dialogs::TopId(), question);
+    EXPECT_FALSE(Host::Dialogs::Top()) << "asked once";
+    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
     EXPECT_FALSE(held());
 }
 
