@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -47,6 +48,7 @@ namespace {
 
 using Testing::CameraView;
 using Testing::Extent;
+namespace fs = std::filesystem;
 using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
@@ -926,6 +928,111 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndBackToTheMapJourney,
                          ::testing::Values(Vector2{1536, 2048}, Vector2{800, 1280}, Vector2{768, 1024},
                                            Vector2{1000, 1000}, Vector2{1024, 768}, Vector2{760, 1280}),
                          ScreenName);
+
+namespace {
+
+/// What the area covers of an island of the story map: the top of its rock, within its rim, or a thing that stands on
+/// it; empty for nothing. The rim's own box would reach far past the rim in its corners.
+std::string CoveredOfStoryIsland(const Rect& area, int number) {
+    const std::string island = "island_0" + std::to_string(number);
+    const Ref<VelderEntity> ground = Only(island + "/i0" + std::to_string(number) + "_ground");
+    const Ref<Camera> camera = Camera::Main();
+    // The rim: the corners of the rock's top face, around its middle.
+    const std::vector<Vector3>& corners = ground->GetComponent<MeshFilter>()->mesh->Vertices();
+    float top = std::numeric_limits<float>::lowest();
+    for (const Vector3& corner : corners) {
+        top = std::max(top, corner.y);
+    }
+    std::vector<Vector2> rim;
+    Vector2 centre;
+    for (const Vector3& corner : corners) {
+        if (corner.y > top - 0.01f) {
+            rim.push_back(
+                camera->WorldToScreenPoint(ground->GetTransform()->LocalToWorld().TransformPoint(corner)).XY());
+            centre = centre + rim.back();
+        }
+    }
+    centre = centre / static_cast<float>(std::max<std::size_t>(rim.size(), 1));
+    std::ranges::sort(rim, {}, [&](Vector2 point) { return std::atan2(point.y - centre.y, point.x - centre.x); });
+    // The rim is convex: a point within it lies on the same side of every edge.
+    const auto withinRim = [&](Vector2 point) {
+        bool left = false;
+        bool right = false;
+        for (std::size_t i = 0; i < rim.size(); ++i) {
+            const Vector2 edge = rim[(i + 1) % rim.size()] - rim[i];
+            const Vector2 to = point - rim[i];
+            const float side = edge.x * to.y - edge.y * to.x;
+            left = left || side > 0;
+            right = right || side < 0;
+        }
+        return !(left && right);
+    };
+    const Vector2 c = area.Center();
+    for (const Vector2 point :
+         {area.Min(), area.Max(), Vector2{area.x, area.YMax()}, Vector2{area.XMax(), area.y}, Vector2{c.x, area.y},
+          Vector2{c.x, area.YMax()}, Vector2{area.x, c.y}, Vector2{area.XMax(), c.y}, c}) {
+        if (withinRim(point)) {
+            return "the rock's top";
+        }
+    }
+    if (std::ranges::any_of(rim, [&](Vector2 point) { return area.Contains(point); })) {
+        return "the rock's rim";
+    }
+    for (const Ref<Renderer>& part : Only("Islands Matrix/" + island)->GetComponentsInChildren<Renderer>()) {
+        Extent extent;
+        extent.Add(part->WorldBounds());
+        if (part->Entity() != ground.Get() && area.Overlaps(extent.Area())) {
+            return part->Entity()->Name() + " at " + Testing::Describe(extent.Area());
+        }
+    }
+    return {};
+}
+
+/// Where an island of the story map shows on the screen, with all that stands on it.
+Rect StoryIslandOnScreen(int number) {
+    const std::string island = "island_0" + std::to_string(number);
+    Extent extent = IslandOnScreen(Only(island + "/i0" + std::to_string(number) + "_ground"));
+    extent.AddDrawn(Only("Islands Matrix/" + island));
+    return extent.Area();
+}
+
+} // namespace
+
+// Across and square, the story map's missions and news buttons stand over the sky above the islands in the views
+// that it opens on: the one that the nest's cutscene left, on the first island with the snowy one and the camp's cut
+// at the screen's sides, and the map's own view, also after a turn upright and back. At the sides' middles the buttons
+// had covered those cut islands.
+TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsThatItOpensOn) {
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_nest.json").string());
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras);
+    // Turned upright, where the buttons stand in the bottom corners' rows, and back.
+    Screen::SetResolution(720, 1280);
+    game.Run(1);
+    for (const bool own : {false, true}) {
+        for (const auto& [width, height] :
+             {std::pair{1024, 768}, {2048, 1536}, {1280, 720}, {1366, 768}, {1000, 1000}, {2436, 1125}}) {
+            Screen::SetResolution(width, height);
+            game.Run(1);
+            const std::string at =
+                std::string(own ? " in the map's own view" : " where the nest's cutscene left the view") + " at " +
+                std::to_string(width) + "x" + std::to_string(height);
+            for (const char* name : {"DragonButton", "NewsButton"}) {
+                const Ref<VelderEntity> button = Only(name);
+                ASSERT_TRUE(button && button->IsActiveInHierarchy()) << name << at;
+                for (const int island : {1, 2, 3}) {
+                    EXPECT_EQ(CoveredOfStoryIsland(OnScreen(button), island), "")
+                        << name << " at " << Testing::Describe(OnScreen(button)) << " over island " << island << at;
+                }
+            }
+        }
+        cameras->ReturnToOwnView(0.5f, 0);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 
 namespace {
 
