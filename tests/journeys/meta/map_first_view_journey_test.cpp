@@ -996,6 +996,25 @@ Rect StoryIslandOnScreen(int number) {
     return extent.Area();
 }
 
+/// A keeper on Frostpeak, as the story's leg there left him, who has the dragon and the stars that the portal's
+/// mission asks for.
+std::string AKeeperBeforeThePortal(const fs::path& directory) {
+    std::string player = MetaGameJourney::Read(fs::path(STORY_LEGS) / "on_frostpeak.json");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{R"("dragons":[)", R"("dragons":[{"id":17,"level":1,"feed_step":0},)"},
+          {R"("s":0)", R"("s":9)"},
+          {R"("l":1)", R"("l":5)"}}) {
+        const std::size_t at = player.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in the leg's player";
+        if (at != std::string::npos) {
+            player.replace(at, from.size(), to);
+        }
+    }
+    const fs::path file = directory / "before_the_portal.json";
+    std::ofstream(file) << player;
+    return file.string();
+}
+
 } // namespace
 
 // Across and square, the story map's missions and news buttons stand over the sky above the islands in the views
@@ -1033,6 +1052,49 @@ TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsT
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+class StoryCutsceneOnFrostpeakJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+
+// A cutscene on Frostpeak, which the map's own view leaves out, ends on a square, 4:3 or upright tablet's screen on
+// the map's own view taken along its row to Frostpeak: the snowy island whole with the first beside it, each island in
+// view whole, within the limits that a pan keeps, kept for the next start. It had glided back to the first two
+// islands, Frostpeak out of view at the left. The shape that cutscenes are composed for keeps the view that it ended
+// on.
+TEST_P(StoryCutsceneOnFrostpeakJourney, EndsWithFrostpeakInView) {
+    const Vector2 shape = GetParam();
+    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
+    GameDriver& game = Start("narrative", AKeeperBeforeThePortal(GameDirectory().parent_path()));
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("DragonButton");
+    game.Tap("mission_button_9");
+    game.WaitForLine();
+    const CameraView last = CameraView::Now();
+    game.Tap(Vector2{10, 10});
+    game.Wait("BattleButton");
+    game.Run(2);
+    const std::string at = " at " + Testing::ShapeName(shape);
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    const Rect frostpeak = StoryIslandOnScreen(3);
+    EXPECT_EQ(screen.Intersection(frostpeak), frostpeak) << "Frostpeak at " << Testing::Describe(frostpeak) << at;
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    ASSERT_TRUE(cameras && cameras->CurrentCamera());
+    EXPECT_FALSE(cameras->InTransition());
+    EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f) << at;
+    if (shape == Vector2{1280, 720}) {
+        EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view" << at;
+    } else {
+        EXPECT_GT(last.DistanceNow(), 0.01f) << "stayed on the last line's view" << at;
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2) << at;
+        const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
+        EXPECT_LT((saved->Position - CameraView::Now().position).Magnitude(), 0.01f) << at;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneOnFrostpeakJourney,
+                         ::testing::Values(Vector2{1024, 768}, Vector2{1920, 1920}, Vector2{1536, 2048},
+                                           Vector2{1280, 720}),
+                         ScreenName);
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "game/meta/map/camera/camera_model.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/humans/human_characters_model.h"
+#include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/player_model.h"
@@ -34,6 +35,7 @@
 #include "game/meta/widgets/black_stripes_controller.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Velder;
 using namespace CutsceneStage;
@@ -283,10 +285,19 @@ void TimelineController::RestoreMap() {
     ActiveMainCamera();
     // From the view that the cutscene ended on, on its last subject, a square or 4:3 screen showed the second island
     // cut at the right edge, where the map's own framing shows it whole, and a tablet held upright the islands at
-    // both sides: the camera glides back to the map's own view, which the next start opens on. The shape that the
-    // cutscene was composed for, and phones held upright, keep the view that it ended on.
+    // both sides: the camera glides back to the map's own view, which the next start opens on, taken along its row
+    // to the island that the cutscene ended on where the own view leaves that island out, as it leaves out Frostpeak.
+    // The shape that the cutscene was composed for, and phones held upright, keep the view that it ended on.
     if (Cameras()->FramesOtherwiseThanACutscenesEnd()) {
-        Cameras()->ReturnToOwnView(kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
+        std::vector<Bounds> islands;
+        if (const Ref<IslandController> builder = Islands()) {
+            for (const auto& [name, root] : builder->IslandRoots()) {
+                if (root) {
+                    islands.push_back(CameraManager::DrawnBounds(root));
+                }
+            }
+        }
+        Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
     }
 }
 

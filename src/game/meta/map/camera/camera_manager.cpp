@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -594,6 +596,92 @@ void CameraManager::FlyBackTo(const View& view, float duration, float delay, Cal
                           transform->Right() * (_framing.sideways - view.framing.sideways);
     StartFlight(view.position + shift, duration, delay, view.size * (_framing.widening / view.framing.widening), false,
                 true, std::move(callback), std::move(onCutShort));
+}
+
+namespace {
+
+/// How far from the screen's side an island that shows whole keeps, in world units.
+constexpr float kIslandMargin = 0.25f;
+
+/// Where a box lies along a direction, from its lowest to its highest reach, with the margin on both sides.
+Vector2 SpanAlong(const Bounds& box, Vector3 direction) {
+    Vector2 span{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (const Vector3& corner : BoxCorners(box)) {
+        span.x = std::min(span.x, Vector3::Dot(corner, direction));
+        span.y = std::max(span.y, Vector3::Dot(corner, direction));
+    }
+    return {span.x - kIslandMargin, span.y + kIslandMargin};
+}
+
+/// The middle nearest to `preferred` for a view reaching `half` to each side that shows the span `shown` whole and
+/// every one of `others` whole or not at all; none where there is no such middle.
+std::optional<float> MiddleShowingWhole(Vector2 shown, const std::vector<Vector2>& others, float half,
+                                        float preferred) {
+    const float low = shown.y - half;
+    const float high = shown.x + half;
+    if (low > high) {
+        return std::nullopt;
+    }
+    // An island is cut where one of the view's sides falls inside it.
+    std::vector<Vector2> cutting;
+    for (const Vector2& other : others) {
+        cutting.push_back({other.x + half, other.y + half});
+        cutting.push_back({other.x - half, other.y - half});
+    }
+    std::vector<float> candidates{std::clamp(preferred, low, high), low, high};
+    for (const Vector2& range : cutting) {
+        candidates.push_back(range.x);
+        candidates.push_back(range.y);
+    }
+    constexpr float kTolerance = 1e-4f;
+    std::optional<float> best;
+    for (const float middle : candidates) {
+        const bool cuts = std::ranges::any_of(cutting, [&](const Vector2& range) {
+            return middle > range.x + kTolerance && middle < range.y - kTolerance;
+        });
+        if (middle >= low - kTolerance && middle <= high + kTolerance && !cuts &&
+            (!best || std::abs(middle - preferred) < std::abs(*best - preferred))) {
+            best = middle;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void CameraManager::ReturnToOwnViewShowing(const std::vector<Bounds>& islands, float duration, float delay,
+                                           Callback<> callback, Callback<> onCutShort) {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (_ownView.size <= 0 || !cameraObject || islands.empty()) {
+        ReturnToOwnView(duration, delay, std::move(callback), std::move(onCutShort));
+        return;
+    }
+    const Ref<Transform> transform = cameraObject->GetTransform();
+    const Vector3 right = transform->Right();
+    // The own view as a flight back refits it to the screen's shape now.
+    const Vector3 refit = transform->Up() * (_ownView.framing.drop - _framing.drop) +
+                          transform->Right() * (_framing.sideways - _ownView.framing.sideways);
+    const float half = _ownView.size * (_framing.widening / _ownView.framing.widening) * Screen::Aspect();
+    const float own = Vector3::Dot(_ownView.position + refit, right);
+    // The island that the camera looks at: the one under the middle of the view, or else the nearest to it.
+    const float looking = Vector3::Dot(transform->Position(), right);
+    std::vector<Vector2> spans;
+    for (const Bounds& island : islands) {
+        spans.push_back(SpanAlong(island, right));
+    }
+    const auto apart = [&](const Vector2& span) { return std::max({span.x - looking, looking - span.y, 0.f}); };
+    const auto subject = std::ranges::min_element(spans, {}, apart);
+    std::vector<Vector2> others = spans;
+    others.erase(others.begin() + (subject - spans.begin()));
+    const std::optional<float> middle = MiddleShowingWhole(*subject, others, half, own);
+    View view = _ownView;
+    if (middle) {
+        view.position = view.position + right * (*middle - own);
+        if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
+            view.position = controller->ClampPositionInsideBounds(view.position + refit) - refit;
+        }
+    }
+    FlyBackTo(view, duration, delay, std::move(callback), std::move(onCutShort));
 }
 
 void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,

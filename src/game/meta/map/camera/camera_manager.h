@@ -113,6 +113,12 @@ public:
                          Velder::Callback<> onCutShort = {}) {
         FlyBackTo(_ownView, duration, delay, std::move(callback), std::move(onCutShort));
     }
+    /// Flies back to the map's own view as `ReturnToOwnView` does, taken sideways along its row as little as it must go
+    /// to show the island that the camera looks at whole, and each of `islands` whole or out of view: a cutscene on
+    /// an island that the map's own view leaves out, ended on a screen that frames otherwise, keeps that island in
+    /// sight. Where no place along the row shows it so, the map's own view.
+    void ReturnToOwnViewShowing(const std::vector<Velder::Bounds>& islands, float duration, float delay,
+                                Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.

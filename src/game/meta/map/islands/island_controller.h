@@ -33,6 +33,10 @@ public:
     /// The path of the configured object's template; empty for an unknown id.
     std::string FindObjectById(const std::string& id) const;
     void ResetToDefaults();
+    /// The islands' roots, by island, each holding what stands on that island.
+    const Velder::OrderedMap<std::string, Velder::Ref<Velder::VelderEntity>>& IslandRoots() const {
+        return _islandRoots;
+    }
 
 private:
     Velder::Ref<Velder::AnimationPlayer> AddAnimations(const Velder::Ref<Velder::VelderEntity>& object) const;
