@@ -1,22 +1,51 @@
+#include "../../shipped_game.h"
+
 #include "engine/animation/animation_player.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/material/material.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/graphics/image.h"
+#include "framework/core/dependency/services.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/match3/board/contents/capabilities.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/effects/players/feedback.h"
+#include "game/match3/effects/sprites/hsv_sprite.h"
 #include "game/match3/effects/sprites/set_random_sprite.h"
 #include "game/match3/effects/sprites/set_sorting_layer.h"
 #include "game/match3/effects/sprites/set_sprite_color.h"
+#include "game/match3/hud/audio_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/session/session_assistant.h"
+#include "game/match3/session/session_info.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/model/player_model.h"
 #include "support/engine_test.h"
 
 using namespace Velder;
 
 namespace {
+
+/// A part of a board object that asks for clips and sounds by name.
+class NamedPart final : public VelderBehaviour, public IAnimated, public ISounded {
+public:
+    static void Describe(TypeBuilder<NamedPart>&) {}
+
+    std::vector<std::string> GetAnimationNames() const override { return animations; }
+    std::vector<std::string> GetSoundNames() const override { return sounds; }
+
+    std::vector<std::string> animations;
+    std::vector<std::string> sounds;
+};
+VELDER_REGISTER(NamedPart);
 
 class ContentPlayersTest : public Testing::EngineTest {
 protected:
@@ -93,13 +122,68 @@ TEST_F(ContentPlayersTest, CompletingALoopWaitsForTheEndOfItsCycle) {
     EXPECT_FALSE(animator->IsPlaying("Idle"));
 }
 
-TEST_F(ContentPlayersTest, ASoundMeantForALevelStaysSilentOutsideOne) {
+TEST_F(ContentPlayersTest, ASoundMeantForALevelPlaysOnlyWhileOneIsPlaying) {
+    Testing::ParseShippedGame(R"({"level": 6})");
+    Spawn("{ active: false, SessionAssistant: {} }")->GetComponent<SessionAssistant>()->PlayerManager =
+        Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    SessionAssistant::main->PlayerManager->PlayerModel->IsSoundEffectsActive = true;
+    const Ref<VelderEntity> speakers = VelderEntity::Create("Audio");
+    speakers->AddComponent<AudioSource>();
+    speakers->AddComponent<AudioSource>();
+    speakers->AddComponent<AudioAssistant>()->sounds = {
+        {"ChipLand", "", "ChipLand", {Resources::Load<AudioClip>("Sounds/bomb")}, 0}};
+    RunFrames(1);
     const Ref<ContentSound> sound =
-        Spawn("ContentSound: { clips: { Landing: ChipLand } }")->GetComponent<ContentSound>();
-    // Reaching the sound library here would fail the test: there is no session, so nothing may play.
-    sound->Play("Landing");
-    sound->onlyDuringSession = false;
-    sound->Play("Unmapped");
+        Spawn("ContentSound: { clips: { Landing: ChipLand } }\nContentVibration: { clips: { Landing: 40 } }")
+            ->GetComponent<ContentSound>();
+    const auto played = [&](bool onlyDuringSession, const std::string& name) {
+        AudioAssistant::mixBuffer.clear();
+        sound->onlyDuringSession = onlyDuringSession;
+        sound->Play(name);
+        return !AudioAssistant::mixBuffer.empty();
+    };
+
+    EXPECT_FALSE(played(true, "Landing")) << "no session";
+    EXPECT_TRUE(played(false, "Landing"));
+    EXPECT_FALSE(played(false, "Unmapped"));
+
+    SessionInfo::current = Make<SessionInfo>(Make<LevelDesign>());
+    EXPECT_FALSE(played(true, "Landing")) << "a session that is not playing";
+    SessionInfo::current->isPlaying = true;
+    EXPECT_TRUE(played(true, "Landing"));
+    EXPECT_EQ(AudioAssistant::mixBuffer, std::vector<std::string>{"ChipLand"});
+    SessionInfo::current = nullptr;
+}
+
+TEST_F(ContentPlayersTest, TheEditorListsEveryNameThatThePartsBesideThePlayersAskFor) {
+    const Ref<VelderEntity> chip =
+        Spawn("AnimationPlayer: {}\nContentAnimator: {}\nContentSound: {}\nContentVibration: {}");
+    const Ref<NamedPart> first = chip->AddComponent<NamedPart>();
+    first->animations = {"OnDeath", "Awake"};
+    first->sounds = {"Landing", "Awake"};
+    const Ref<NamedPart> second = chip->AddComponent<NamedPart>();
+    second->animations = {"Awake", "Destroying"};
+    second->sounds = {"Destroying", "Landing"};
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(chip->GetComponent<ContentAnimator>()->GetClipNames(), (Names{"Awake", "Destroying", "OnDeath"}));
+    EXPECT_EQ(chip->GetComponent<ContentSound>()->GetClipNames(), (Names{"Awake", "Destroying", "Landing"}));
+    EXPECT_EQ(chip->GetComponent<ContentVibration>()->GetClipNames(), (Names{"Awake", "Destroying", "Landing"}));
+}
+
+TEST_F(ContentPlayersTest, AnHsvShiftGoesToTheSpritesOwnMaterialAndThenLeaves) {
+    const Ref<VelderEntity> stone = Spawn(R"(
+SpriteRenderer: { sprite: Pieces/stone }
+HSVSprite: { hue: 0.25, saturation: 0.5, value: 0.75 })");
+    const Ref<SpriteRenderer> renderer = stone->GetComponent<SpriteRenderer>();
+    const Ref<Material>& own = renderer->OwnMaterial();
+    EXPECT_EQ(own->GetFloat("_Hue"), 0.25f);
+    EXPECT_EQ(own->GetFloat("_Saturation"), 0.5f);
+    EXPECT_EQ(own->GetFloat("_Value"), 0.75f);
+    const Ref<VelderEntity> plain = Spawn("SpriteRenderer: { sprite: Pieces/stone }");
+    EXPECT_EQ(plain->GetComponent<SpriteRenderer>()->SharedMaterial()->GetFloat("_Hue"), 0) << "others keep theirs";
+    RunFrames(1);
+    EXPECT_FALSE(stone->GetComponent<HSVSprite>());
 }
 
 TEST_F(ContentPlayersTest, ASpriteChangerWithoutTheColourKeepsItsSprite) {
