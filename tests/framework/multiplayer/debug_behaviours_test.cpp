@@ -225,3 +225,23 @@ TEST_F(DebugBehavioursTest, TheGizmoPassDrawsTheDebugBehavioursOfBothVersionsOnc
     EXPECT_EQ(pass->color, Velder::Color::Green);
     EXPECT_EQ((pass + clientLines)->color, Velder::Color::Red);
 }
+
+TEST_F(DebugBehavioursTest, ACopyOfADebugBodyKeepsItsColourAndItsControllers) {
+    const auto serverDebug = Body->AddBehaviour(Make<VelderDebugNetworkServerRigidBody>());
+    const auto serverCopy = serverDebug->Clone().As<VelderDebugNetworkServerRigidBody>();
+    ASSERT_TRUE(serverCopy);
+    EXPECT_NE(serverCopy, serverDebug);
+    EXPECT_EQ(serverCopy->Color, Velder::Color::Red);
+    EXPECT_TRUE(Make<VelderDebugNetworkServerRigidBody>()->Clone()) << "without an owner it is a new one";
+
+    const auto onClient = ClientCtrl->Scene()->FindObject(Body->Id);
+    ASSERT_TRUE(onClient);
+    const auto clientDebug = Make<VelderDebugNetworkClientRigidBody>()->Init(ServerCtrl, ClientCtrl);
+    const auto clientCopy = clientDebug->Clone().As<VelderDebugNetworkClientRigidBody>();
+    ASSERT_TRUE(clientCopy);
+    EXPECT_EQ(clientCopy->Color, Velder::Color::Green);
+    onClient->AddBehaviour(clientCopy);
+    Step(1);
+    EXPECT_GE(LinesOf([&] { clientCopy->OnDrawGizmos(); }), 12) << "it draws the server's body as the original would";
+    EXPECT_THROW(Make<VelderDebugNetworkClientRigidBody>()->Clone(), Velder::ArgumentException);
+}
