@@ -128,6 +128,24 @@ TEST_F(NotificationsTest, ARegistrationThatNeverAnswersEndsAsAnInvalidToken) {
     EXPECT_THAT(queue->Sent, IsEmpty());
 }
 
+TEST_F(NotificationsTest, AskingForPermissionWhileACheckRunsAsksTheSystemOnlyOnce) {
+    int asked = 0;
+    Host::JavaClass(Host::JavaClasses::NotificationBridge)
+        .Statics()
+        .Define("registerForRemote", [&asked](const Host::JavaArguments&) {
+            ++asked;
+            Host::Notifications::RegisterForRemote();
+            return Host::JavaValue(nullptr);
+        });
+    Start();
+    EXPECT_EQ(asked, 1) << "the installer asks at the start";
+    reminders->Services()->RequestPermissions();
+    EXPECT_EQ(asked, 1) << "the check of the first request still runs";
+    RunSeconds(2);
+    reminders->Services()->RequestPermissions();
+    EXPECT_EQ(asked, 2) << "a finished check may start again";
+}
+
 TEST_F(NotificationsTest, AManagerNeedsServicesAndEventsAndWithoutNotificationsTheTokenIsAnsweredAtOnce) {
     EXPECT_THAT([this] { Make<Reminders>(nullptr, events, queue); },
                 ThrowsMessage<ArgumentException>(HasSubstr("services cannot be null or empty!")));
