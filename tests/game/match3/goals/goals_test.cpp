@@ -84,6 +84,33 @@ TEST_F(GoalsTest, ACollectedContentCountsAtOnceButShowsWhenItsIconLands) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(GoalsTest, FreeingTheLastBearStopsTheInputAtOnceAndWinsWhenItsIconLands) {
+    const Ref<SessionInfo> session = Session({"RRRR"}, "");
+    const Ref<GummyBearGoal> bears =
+        Spawn("{ GummyBearGoal: { counter: RulesTest/Counter, collectionEffect: Match3/Content/Effects/Collection } }")
+            ->GetComponent<GummyBearGoal>();
+    session->goals.push_back(bears);
+    const std::vector<Ref<TargetCounter>> counters = bears->GetCurrentCounters(session);
+    ASSERT_EQ(counters.size(), 1u);
+    bears->SubsribeToUpdate(counters.front());
+    bears->SetCount(2);
+    CountCompletions();
+    const Ref<SpriteRenderer> icon = Spawn("{ SpriteRenderer: {} }")->GetComponent<SpriteRenderer>();
+    icon->GetTransform()->SetPosition({3, 2, 0});
+
+    bears->DecreaseGummyGoal();
+    bears->CollectionEffect(nullptr, icon);
+    EXPECT_FALSE(session->IsCompletedTarget());
+    bears->DecreaseGummyGoal();
+    EXPECT_TRUE(bears->lastGummy);
+    EXPECT_TRUE(session->IsCompletedTarget()) << "input stops with the last bear";
+    bears->CollectionEffect(nullptr, icon);
+    EXPECT_EQ(completions, 0) << "the win waits for the icon";
+
+    ASSERT_TRUE(RunUntil([&] { return completions == 1; }, 5));
+    EXPECT_TRUE(counters.front()->complete);
+}
+
 TEST_F(GoalsTest, IconsThatLandOutOfOrderLeaveTheCounterAtTheCountLeft) {
     const Ref<SessionInfo> session =
         Session({"RRRR"}, R"x(<goal type="FlyingGoal"><param name="count" value="4"/></goal>)x");
