@@ -70,6 +70,11 @@ TEST(ConvexVolumeMarker, TheHullStartsAtTheSmallestXAndKeepsOnlyTheEndsOfALine) 
     EXPECT_EQ(hull[0], 0);
     EXPECT_THAT(std::vector(hull.begin(), hull.begin() + 4), testing::UnorderedElementsAre(0, 1, 3, 4));
 
+    // Two corners in one place still close the square.
+    std::vector<int> doubled(5);
+    ASSERT_EQ(ConvexVolumeMarker::ConvexHull({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, doubled), 4);
+    EXPECT_THAT(std::vector(doubled.begin(), doubled.begin() + 4), testing::ElementsAre(0, 2, 3, 4));
+
     std::vector<int> line(3);
     EXPECT_EQ(ConvexVolumeMarker::ConvexHull({{1, 0, 0}, {2, 0, 0}, {0, 0, 0}}, line), 2);
     EXPECT_EQ(line[0], 2);
