@@ -302,6 +302,17 @@ TEST_F(Events, TheFrontCastFollowsEveryChangeOfTheRaycastersDepths) {
     front();
     const Ref<VelderEntity> near = eye("Near", 4);
     EXPECT_EQ(front(), "Near");
+    // A camera given to an entity whose raycaster had none, and its depth set once it is there.
+    low->AddComponent<Camera>();
+    EXPECT_EQ(front(), "Near");
+    low->GetComponent<Camera>()->depth = 5;
+    EXPECT_EQ(front(), "Low");
+    const Ref<VelderEntity> blind = Spawn("");
+    blind->SetName("Blind");
+    blind->AddComponent<Everywhere>();
+    EXPECT_EQ(front(), "Low");
+    blind->AddComponent<Camera>()->depth = 6;
+    EXPECT_EQ(front(), "Blind");
 }
 
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {
