@@ -84,4 +84,39 @@ private:
     std::vector<Ref<T>> _active;
 };
 
+/// The components of a class on the active entities of the loaded scenes, as `FindObjectsOfType` finds them, kept as
+/// `KeptComponentsInChildren` keeps a branch's. It holds no more than weak handles between two askings, so what it
+/// found goes when its entity goes, whoever keeps the search.
+template <class T>
+class KeptComponentsInScenes {
+public:
+    /// Those on active entities, in the order of the scenes' roots and, below each, in pre-order.
+    std::vector<Ref<T>> Find() {
+        const std::vector<Weak<T>>& all = _all.Get([] {
+            const std::vector<Ref<T>> found = FindObjectsOfType<T>(true);
+            return std::vector<Weak<T>>(found.begin(), found.end());
+        });
+        std::vector<Ref<T>> active;
+        for (const Weak<T>& component : all) {
+            if (component && Reached(*component->Entity())) {
+                active.emplace_back(component);
+            }
+        }
+        return active;
+    }
+
+private:
+    /// Whether the entity and each one above it is switched on, as the search of the scenes walks them.
+    static bool Reached(const VelderEntity& entity) {
+        for (Ref<Transform> node = entity.GetTransform(); node; node = node->Parent()) {
+            if (!node->Entity()->IsActiveSelf()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    KeptSearch<std::vector<Weak<T>>> _all;
+};
+
 } // namespace Velder

@@ -253,6 +253,7 @@ void SceneLifecycle::Reorder(Transform& transform, int index) {
         }
     };
     transform.NoteChange();
+    Transform::NoteStructureChange();
     if (transform._parent) {
         move(transform._parent->_children, &transform);
         NotifyChildrenChanged(transform._parent);

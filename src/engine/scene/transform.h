@@ -63,8 +63,9 @@ public:
     bool BranchChangedSince(Moment moment) const;
     /// Records a change of the transform's own, or of its entity's or components' that `ChangedSince` covers.
     void NoteChange();
-    /// Differs from an earlier reading once any transform has been given or lost a parent, or any entity a component,
-    /// or has begun to be destroyed: what is worked out from who stands above whom may be kept until then.
+    /// Differs from an earlier reading once any transform has been given or lost a parent or moved among its siblings,
+    /// or any entity a component, or has begun to be destroyed: what is worked out from who stands above whom, and in
+    /// which order, may be kept until then.
     static std::uint64_t StructureVersion();
 
     Ref<Transform> Parent() const { return _parent; }

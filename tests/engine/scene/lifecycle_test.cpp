@@ -1,3 +1,4 @@
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/frame_loop.h"
@@ -159,6 +160,7 @@ children:
   Last: { Witness: ~ }
 )");
     KeptComponentsInChildren<Witness> kept;
+    KeptComponentsInScenes<Witness> everywhere;
     const auto names = [](const std::vector<Ref<Witness>>& found) {
         std::string all;
         for (const Ref<Witness>& witness : found) {
@@ -168,6 +170,7 @@ children:
     };
     const auto check = [&](const std::string& after) {
         EXPECT_EQ(names(kept.Of(*top)), names(top->GetComponentsInChildren<Witness>())) << after;
+        EXPECT_EQ(names(everywhere.Find()), names(FindObjectsOfType<Witness>())) << after;
     };
     check("the first search");
     EXPECT_EQ(names(kept.Of(*top)), "Top(Clone) Deep Last ");
@@ -193,6 +196,24 @@ children:
     check("an entity moved out");
     added->GetComponent<Witness>()->SetEnabled(false);
     check("a component switched off");
+
+    // The scenes hold only what is loaded: a template is no part of them, and a loaded scene replaces what was there.
+    EXPECT_EQ(names(everywhere.Find()), "Top(Clone) Added Inner Inner ");
+    WriteAsset("resources/Held.yaml", "Witness: ~");
+    const Ref<VelderEntity> held = Resources::Load<VelderEntity>("Held");
+    ASSERT_TRUE(held);
+    check("a template loaded");
+    const Ref<VelderEntity> second = Spawn("{ active: false, Witness: ~ }");
+    check("a top switched off from the start");
+    second->SetActive(true);
+    check("that top switched on");
+    second->GetTransform()->SetSiblingIndex(0);
+    check("that top put first");
+    WriteAsset("scenes/Other.yaml", "children: { There: { Witness: ~ } }");
+    SceneManager::LoadScene("Other");
+    RunFrames(1);
+    check("another scene loaded");
+    EXPECT_EQ(names(everywhere.Find()), "There ");
 }
 
 TEST_F(Lifecycle, AHeldBackSceneReplacesAllButPersistentEntities) {

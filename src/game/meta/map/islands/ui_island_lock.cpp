@@ -88,19 +88,16 @@ void UIIslandLock::LateUpdate() {
 
 namespace {
 
-/// Where the HUD's buttons and counters lie on the screen, worked out once a frame for all the signs of the map.
+/// Where the HUD's buttons and counters lie on the screen, worked out once a frame for all the signs of the map. Only
+/// the areas are kept from one sign to the next: the marks themselves go with their HUD.
 const std::vector<Rect>& HudAreas(const Ref<HUDTileMap>& hud) {
     static int frame = -1;
-    static const HUDTileMap* of = nullptr;
+    static Weak<HUDTileMap> of;
     static std::vector<Rect> areas;
-    static KeptComponentsInChildren<TutorialKeepClear> marks;
-    if (frame != Time::FrameCount() || of != hud.Get()) {
+    if (frame != Time::FrameCount() || of != hud) {
         frame = Time::FrameCount();
-        of = hud.Get();
-        areas.clear();
-        for (const Ref<TutorialKeepClear>& mark : marks.Of(*hud->Entity())) {
-            areas.push_back(mark->ScreenArea());
-        }
+        of = hud;
+        areas = TutorialKeepClear::MarkedAreas(hud->GetTransform());
     }
     return areas;
 }

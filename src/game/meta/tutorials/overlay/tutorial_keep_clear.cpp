@@ -80,8 +80,10 @@ Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
 }
 
 std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {
+    // Asked in every frame while a mentor speaks, by his bubble and by the lessons' screens.
+    static KeptComponentsInScenes<TutorialKeepClear> marks;
     std::vector<Rect> areas;
-    for (const Ref<TutorialKeepClear>& mark : FindObjectsOfType<TutorialKeepClear>()) {
+    for (const Ref<TutorialKeepClear>& mark : marks.Find()) {
         if (!within || mark->GetTransform()->IsChildOf(within)) {
             areas.push_back(mark->ScreenArea());
         }
