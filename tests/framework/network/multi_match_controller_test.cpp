@@ -36,6 +36,31 @@ private:
     Ref<NetworkRecorder> _log;
 };
 
+/// One match that, told of a leaving client, writes down whom a message to everyone would then reach.
+class FarewellMatch final : public Velder::Object, public INetworkMatchDelegateFactory, public INetworkServerDelegate {
+public:
+    Ref<INetworkServerDelegate> Create(const std::string& /*matchId*/,
+                                       const Ref<INetworkMessageSender>& sender) override {
+        _sender = sender;
+        return Ref<INetworkServerDelegate>(this);
+    }
+    void OnClientDisconnected(std::uint8_t /*clientId*/) override {
+        const ClientIdList everyone = NetworkMessageData::Ids({});
+        _sender->CreateMessage(NetworkMessageData{7, false, everyone});
+        reached.push_back(*everyone);
+    }
+    void OnServerStarted() override {}
+    void OnServerStopped() override {}
+    void OnClientConnected(std::uint8_t /*clientId*/) override {}
+    void OnMessageReceived(const NetworkMessageData& /*data*/) override {}
+    void OnNetworkError(const Tessaro::Base::Error& /*err*/) override {}
+
+    std::vector<std::vector<std::uint8_t>> reached;
+
+private:
+    Ref<INetworkMessageSender> _sender;
+};
+
 class MultiMatch : public ::testing::Test {
 protected:
     MultiMatch() {
@@ -143,6 +168,17 @@ TEST_F(MultiMatch, TheLastClientLeavingEndsTheMatchAndANewJoinMakesItAgain) {
     Join(1, "m1");
     EXPECT_EQ(_log->Take(), (Journal{"create m1"}));
     EXPECT_NE(_factory->matches.at("m1"), first);
+}
+
+TEST_F(MultiMatch, AMatchStillCountsTheLeavingClientWhileItHearsOfIt) {
+    const auto farewells = Make<FarewellMatch>();
+    _controller->Dispose();
+    _controller = Make<MultiMatchController>(_server, farewells, ConnectType);
+    Join(1, "m1");
+    Join(2, "m1");
+    _clients[0]->Disconnect();
+    _clients[1]->Disconnect();
+    EXPECT_EQ(farewells->reached, (std::vector<std::vector<std::uint8_t>>{{1, 2}, {2}}));
 }
 
 TEST_F(MultiMatch, AClientThatJoinedTwiceLeavesEveryMatchItJoined) {

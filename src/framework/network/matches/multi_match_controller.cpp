@@ -120,8 +120,11 @@ void MultiMatchController::OnClientDisconnected(std::uint8_t clientId) {
             if (it == match->ClientIds.end() || !match->Delegate) {
                 break;
             }
-            match->ClientIds.erase(it);
+            // The match hears of the leaving client while it still counts it, as a server of its own would.
             match->Delegate->OnClientDisconnected(clientId);
+            if (const auto left = std::ranges::find(match->ClientIds, clientId); left != match->ClientIds.end()) {
+                match->ClientIds.erase(left);
+            }
         }
         if (match->ClientIds.empty() && match->Delegate && std::ranges::find(_matches, match) != _matches.end()) {
             const Ref<INetworkServerDelegate> dlg = match->Delegate;
