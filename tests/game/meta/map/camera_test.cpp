@@ -1,3 +1,4 @@
+#include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
@@ -15,6 +16,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Velder;
 
@@ -22,6 +25,24 @@ namespace {
 
 /// The map's input, raised by hand.
 class Gestures final : public Object, public Tessaro::EventSystems::IActionEventSystem {};
+
+/// Writes down which gesture each drag reached.
+class RoutedController final : public BaseCameraController {
+public:
+    static void Describe(TypeBuilder<RoutedController>& /*type*/) {}
+
+    std::vector<std::string> heard;
+
+protected:
+    void OnDragTwoTouches(const Touch& touch0, const Touch& touch1) override {
+        heard.push_back("two " + std::to_string(touch0.fingerId) + "," + std::to_string(touch1.fingerId));
+    }
+    void OnDragOneTouch(const Touch& touch) override { heard.push_back("one " + std::to_string(touch.fingerId)); }
+    void OnDragLeftMouse(PointerEventData& /*eventData*/) override { heard.push_back("left"); }
+    void OnDragRightMouse(PointerEventData& /*eventData*/) override { heard.push_back("right"); }
+    void OnScrollWheel(PointerEventData& /*eventData*/) override { heard.push_back("wheel"); }
+};
+VELDER_REGISTER(RoutedController);
 
 class MapCameraTest : public Testing::EngineTest {
 protected:
@@ -52,6 +73,13 @@ children:
         controller = manager->CurrentCamera().As<PanZoomRotateCameraController>();
         lens = controller->GetTransform();
         controller->SetEventSystem(events);
+    }
+
+    Ref<RoutedController> SpawnRouted() {
+        const Ref<RoutedController> routed =
+            Spawn("Camera: { orthographic: true }\nRoutedController: {}")->GetComponent<RoutedController>();
+        RunFrames(1);
+        return routed;
     }
 
     Ref<VelderEntity> Entry(const char* name) const {
@@ -354,6 +382,120 @@ children:
         DestroyImmediate(map);
         RunFrames(1);
     }
+}
+
+TEST_F(MapCameraTest, ADragGoesToTheTwoFingerOrOneFingerGestureOrElseToTheMouseButtonThatMadeIt) {
+    const Ref<RoutedController> routed = SpawnRouted();
+    routed->SetEventSystem(events);
+    const auto fingers = Make<InputSource>();
+    Input::SetSource(fingers);
+    PointerEventData pointer{nullptr};
+    for (const int count : {3, 2, 1}) {
+        fingers->touches.clear();
+        for (int finger = 0; finger < count; ++finger) {
+            Touch touch;
+            touch.fingerId = finger + 4;
+            fingers->touches.push_back(touch);
+        }
+        events->OnDragMain.Raise(pointer);
+    }
+    fingers->touches.clear();
+    for (const int id : {BaseCameraController::LeftMouseId, BaseCameraController::RightMouseId, -3}) {
+        pointer.pointerId = id;
+        events->OnDragMain.Raise(pointer);
+    }
+    events->OnScroll.Raise(pointer);
+    Input::SetSource(nullptr);
+    EXPECT_EQ(routed->heard, (std::vector<std::string>{"two 4,5", "two 4,5", "one 4", "left", "right", "wheel"}));
+}
+
+TEST_F(MapCameraTest, AnEventSystemGivenToADisabledControllerConnectsAtOnceAndEnablingAddsNoSecondSubscription) {
+    const Ref<RoutedController> routed = SpawnRouted();
+    routed->SetEnabled(false);
+    routed->SetEventSystem(events);
+    PointerEventData pointer{nullptr};
+    events->OnScroll.Raise(pointer);
+    routed->SetEnabled(true);
+    events->OnScroll.Raise(pointer);
+    EXPECT_EQ(routed->heard.size(), 2u);
+    routed->SetEnabled(false);
+    events->OnScroll.Raise(pointer);
+    EXPECT_EQ(routed->heard.size(), 2u);
+
+    // A new system takes the old one's place.
+    const auto other = Make<Gestures>();
+    routed->SetEnabled(true);
+    routed->SetEventSystem(other);
+    events->OnScroll.Raise(pointer);
+    other->OnScroll.Raise(pointer);
+    EXPECT_EQ(routed->heard.size(), 3u);
+}
+
+TEST_F(MapCameraTest, AfterADragTheCameraGlidesOnAtThreeQuartersOfItsSpeedEachFrameUntilANewDragBegins) {
+    const Ref<RoutedController> routed = SpawnRouted();
+    routed->SetEventSystem(events);
+    const Ref<Transform> eye = routed->GetTransform();
+    PointerEventData pointer{nullptr};
+    events->OnBeginDrag.Raise(pointer);
+    routed->MovePosition({1, 0, 0});
+    events->OnEndDrag.Raise(pointer);
+    float x = eye->Position().x;
+    for (const float step : {1.f, 0.75f, 0.5625f}) {
+        RunFrames(1);
+        EXPECT_NEAR(eye->Position().x - x, step, 1e-4);
+        x = eye->Position().x;
+    }
+    events->OnBeginDrag.Raise(pointer);
+    RunFrames(2);
+    EXPECT_EQ(eye->Position().x, x);
+}
+
+TEST_F(MapCameraTest, AimingAtACentreKeepsTheDistanceAndTheYawAndBringsThePitchWithinItsLimits) {
+    const Vector3 centre{3, 0, 4};
+    for (const auto [pitch, kept] : {std::pair{88.f, 80.f}, std::pair{0.f, 2.f}, std::pair{45.f, 45.f}}) {
+        lens->SetRotation(Quaternion::Euler(pitch, 30, 0));
+        const float distance = (lens->Position() - centre).Magnitude();
+        controller->SetTargetCenter(centre);
+        EXPECT_EQ(controller->TargetCenter().x, 3);
+        EXPECT_NEAR(lens->EulerAngles().x, kept, 1e-3) << pitch;
+        EXPECT_NEAR(lens->EulerAngles().y, 30, 1e-3) << pitch;
+        EXPECT_NEAR((lens->Position() - centre).Magnitude(), distance, 1e-3) << pitch;
+        const Vector3 look = (centre - lens->Position()).Normalized();
+        EXPECT_NEAR(Vector3::Dot(lens->Forward(), look), 1, 1e-4) << pitch;
+    }
+}
+
+TEST_F(MapCameraTest, TwistingTwoFingersTurnsTheCameraAboutTheGroundBetweenThemAndSpreadingThemZoomsIn) {
+    // The line between the fingers turns by ten degrees about their midpoint, and its length doubles.
+    const Vector2 middle{700, 400};
+    const float turn = 10 / 57.29578f;
+    Touch first;
+    Touch second;
+    second.fingerId = 1;
+    first.position = middle + Vector2{std::cos(turn), std::sin(turn)} * 100;
+    first.deltaPosition = first.position - (middle + Vector2{50, 0});
+    second.position = middle - Vector2{std::cos(turn), std::sin(turn)} * 100;
+    second.deltaPosition = second.position - (middle - Vector2{50, 0});
+    EXPECT_NEAR(controller->GetRotationAngle(first, second), 10, 1e-3);
+
+    const Vector3 pivot = controller->GetPivotPos(first, second);
+    EXPECT_NEAR(pivot.y, 0, 1e-4);
+    const Vector3 before = lens->Position();
+    const float yaw = lens->EulerAngles().y;
+    controller->UpdateRotation(first, second);
+    const Vector3 after = lens->Position();
+    EXPECT_FLOAT_EQ(after.y, before.y);
+    EXPECT_NEAR(Vector2(after.x - pivot.x, after.z - pivot.z).Magnitude(),
+                Vector2(before.x - pivot.x, before.z - pivot.z).Magnitude(), 1e-3);
+    EXPECT_NEAR(lens->EulerAngles().y - yaw, 10, 1e-2);
+
+    controller->UpdateZoom(first, second, false);
+    EXPECT_NEAR(controller->Camera()->orthographicSize, 5, 1e-3);
+}
+
+TEST_F(MapCameraTest, AControllerWithoutACameraIsAnArgumentErrorThatNamesIt) {
+    ExpectLoggedError("ArgumentNullException: _camera cannot be null or empty!");
+    Spawn("RoutedController: {}");
 }
 
 TEST_F(MapCameraTest, TouchesOnOneSpotAndAFrameWithoutTimeLeaveTheCameraFinite) {

@@ -1,6 +1,6 @@
 #include "game/meta/map/camera/base_camera_controller.h"
 
-#include "engine/core/exception.h"
+#include "engine/core/argument_null_exception.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -60,7 +60,7 @@ float BaseCameraController::ClampAngle(float angle, float min, float max) {
 void BaseCameraController::Awake() {
     _camera = GetComponent<Velder::Camera>();
     if (!_camera) {
-        throw ArgumentException("_camera cannot be null or empty!");
+        throw ArgumentNullException("_camera", "_camera cannot be null or empty!");
     }
     _camSinAngle = std::sin(GetTransform()->EulerAngles().x / kDegreesPerRadian);
     _originalOrthoSize = _camera->orthographicSize;
