@@ -33,7 +33,7 @@ TEST(SceneTransform, TravelsAsNameTagsPlacementAndChildren) {
     record.TagsSet.Add("spawn");
     record.Transform->Position = {1, 2, 3};
     for (int index = 0; index < 3; ++index) {
-        record.ChildTransforms.push_back(Make<Tessaro::Multiplayer::Transform>(Host::JVector{float(index), 0, 0}));
+        record.Children.push_back(Make<Tessaro::Multiplayer::Transform>(Host::JVector{float(index), 0, 0}));
     }
     std::size_t size = 0;
     const auto copy = ReadBack(record, size);
@@ -42,20 +42,20 @@ TEST(SceneTransform, TravelsAsNameTagsPlacementAndChildren) {
     EXPECT_TRUE(copy->Equals(record));
     EXPECT_FLOAT_EQ(copy->ChildPositions()[2].X, 2);
 
-    copy->ChildTransforms[1]->Position.X = 1.04f;
+    copy->Children[1]->Position.X = 1.04f;
     EXPECT_TRUE(copy->Equals(record));
-    copy->ChildTransforms.pop_back();
+    copy->Children.pop_back();
     EXPECT_FALSE(copy->Equals(record));
 }
 
 TEST(SceneTransform, CopyTakesOnlyItsOwnKindAndClonesTheChildren) {
     SceneTransform source;
     source.Id = "a";
-    source.ChildTransforms.push_back(Make<Tessaro::Multiplayer::Transform>());
+    source.Children.push_back(Make<Tessaro::Multiplayer::Transform>());
     SceneTransform target;
     target.Copy(source);
     EXPECT_TRUE(target.Equals(source));
-    EXPECT_NE(target.ChildTransforms[0], source.ChildTransforms[0]);
+    EXPECT_NE(target.Children[0], source.Children[0]);
 
     target.Copy(FixtureTransform());
     EXPECT_EQ(target.Id, "a");
@@ -72,11 +72,11 @@ TEST(FixtureTransform, TravelsWithItsFixedPointValuesIntact) {
     EXPECT_TRUE(ReadBack(record, size)->Equals(record));
     EXPECT_EQ(size, 5u + 4u + 80u + 4u);
 
-    record.ChildTransforms.push_back(Make<Tessaro::NetworkModel::Transform>(Fix64Vector(1, 2, 3)));
+    record.Children.push_back(Make<Tessaro::NetworkModel::Transform>(Fix64Vector(1, 2, 3)));
     const auto copy = ReadBack(record, size);
     EXPECT_EQ(size, 5u + 4u + 80u + 4u + 80u);
     EXPECT_EQ(copy->ChildPositions()[0], Fix64Vector(1, 2, 3));
-    copy->ChildTransforms[0]->Position.x = Fix64::FromRaw(Fix64(1).RawValue() + 1);
+    copy->Children[0]->Position.x = Fix64::FromRaw(Fix64(1).RawValue() + 1);
     EXPECT_FALSE(copy->Equals(record));
 }
 
@@ -99,6 +99,14 @@ TEST(SceneCollider, ReadsBackItsPlacementWithANewShape) {
     EXPECT_NEAR(box.Box.Max.X, 11, 1e-5);
     EXPECT_NEAR(box.Box.Min.Y, -0.5f, 1e-5);
     EXPECT_NEAR(box.Box.Max.Z, 0.5f, 1e-5);
+    // A turned placement leaves the box where it is and gives it the inverse turn: the conjugate over the squared norm.
+    collider.Transform->Rotation = {0, 1.2f, 0, 1.6f};
+    const auto turned = Tessaro::Multiplayer::SceneColliderExtensions::ComputeBoundingBox(collider);
+    EXPECT_NEAR(turned.Box.Min.X, 9, 1e-5);
+    EXPECT_FLOAT_EQ(turned.Rotation.Y, 1.2f);
+    EXPECT_FLOAT_EQ(turned.InverseRotation.Y, -0.3f);
+    EXPECT_FLOAT_EQ(turned.InverseRotation.W, 0.4f);
+    EXPECT_FLOAT_EQ(turned.InverseRotation.X, 0);
 
     const auto untagged = Make<Tessaro::Multiplayer::SceneCollider>();
     const auto tagged = Ref<Tessaro::Multiplayer::SceneCollider>(copy);

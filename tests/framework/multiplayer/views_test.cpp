@@ -147,8 +147,8 @@ TEST_F(ViewsTest, SceneDataTakesItsIdFromTheNearestExporterGroupAndOnlyDirectChi
     }
     const auto spawns = VelderNetworkModelExtensions::ToMultiplayerSceneTransform(root->GetTransform());
     EXPECT_EQ(spawns->Id, "Spawns");
-    ASSERT_EQ(spawns->ChildTransforms.size(), 3u);
-    EXPECT_EQ(spawns->ChildTransforms[2]->Position, (JVector{2, 0, 0}));
+    ASSERT_EQ(spawns->Children.size(), 3u);
+    EXPECT_EQ(spawns->Children[2]->Position, (JVector{2, 0, 0}));
 }
 
 TEST(MultiplayerModelExtensions, PathVectorsKeepTheirComponentsAndOrder) {

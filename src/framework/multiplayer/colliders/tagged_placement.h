@@ -21,7 +21,7 @@ class TaggedPlacement : public Velder::Object,
                         public IO::IPoolCloneable,
                         public Utils::ITagged {
 public:
-    using Children = std::vector<Velder::Ref<TransformT>>;
+    using ChildList = std::vector<Velder::Ref<TransformT>>;
 
     /// Both absent, or of one id, tags and placement, with equal children in order.
     static bool Compare(const Self* a, const Self* b) {
@@ -29,11 +29,11 @@ public:
             return a == b;
         }
         if (a->Id != b->Id || !(a->TagsSet == b->TagsSet) || !Same(a->Transform, b->Transform) ||
-            a->ChildTransforms.size() != b->ChildTransforms.size()) {
+            a->Children.size() != b->Children.size()) {
             return false;
         }
-        for (std::size_t index = 0; index < a->ChildTransforms.size(); ++index) {
-            if (!Same(a->ChildTransforms[index], b->ChildTransforms[index])) {
+        for (std::size_t index = 0; index < a->Children.size(); ++index) {
+            if (!Same(a->Children[index], b->Children[index])) {
                 return false;
             }
         }
@@ -45,7 +45,7 @@ public:
     const Utils::TagSet& Tags() const override { return TagsSet; }
     auto ChildPositions() const {
         std::vector<decltype(TransformT::Position)> positions;
-        for (const auto& child : ChildTransforms) {
+        for (const auto& child : Children) {
             positions.push_back(child->Position);
         }
         return positions;
@@ -56,8 +56,8 @@ public:
         writer.Write(Id);
         TagsSet.Serialize(writer);
         Self::WriteTransform(Require(Transform), writer);
-        writer.Write(static_cast<std::int32_t>(ChildTransforms.size()));
-        for (const auto& child : ChildTransforms) {
+        writer.Write(static_cast<std::int32_t>(Children.size()));
+        for (const auto& child : Children) {
             Self::WriteTransform(Require(child), writer);
         }
     }
@@ -66,10 +66,10 @@ public:
         Id = reader.ReadString();
         TagsSet.Deserialize(reader);
         Transform = Self::ReadTransform(reader);
-        ChildTransforms.clear();
+        Children.clear();
         // The count comes from the record, so nothing is reserved for it.
         for (int count = reader.ReadInt32(); count > 0; --count) {
-            ChildTransforms.push_back(Self::ReadTransform(reader));
+            Children.push_back(Self::ReadTransform(reader));
         }
     }
 
@@ -86,10 +86,10 @@ public:
         } else {
             Transform = source->Transform ? source->Transform->Cloned() : nullptr;
         }
-        ChildTransforms.clear();
-        ChildTransforms.reserve(source->ChildTransforms.capacity());
-        for (const auto& child : source->ChildTransforms) {
-            ChildTransforms.push_back(child ? child->Cloned() : nullptr);
+        Children.clear();
+        Children.reserve(source->Children.capacity());
+        for (const auto& child : source->Children) {
+            Children.push_back(child ? child->Cloned() : nullptr);
         }
     }
 
@@ -98,9 +98,9 @@ public:
         copy->Id = Id;
         copy->TagsSet = TagsSet.Clone();
         copy->Transform = Transform ? Transform->Cloned(pool) : nullptr;
-        copy->ChildTransforms.reserve(ChildTransforms.capacity());
-        for (const auto& child : ChildTransforms) {
-            copy->ChildTransforms.push_back(child ? child->Cloned(pool) : nullptr);
+        copy->Children.reserve(Children.capacity());
+        for (const auto& child : Children) {
+            copy->Children.push_back(child ? child->Cloned(pool) : nullptr);
         }
         return copy;
     }
@@ -109,7 +109,7 @@ public:
         using Utils::CryptographyUtils::HashCombine;
         int hash = HashCombine(static_cast<int>(std::hash<std::string>()(Id)), TagsSet.GetHashCode());
         hash = HashCombine(hash, Transform ? Transform->GetHashCode() : 0);
-        for (const auto& child : ChildTransforms) {
+        for (const auto& child : Children) {
             hash = HashCombine(hash, child ? child->GetHashCode() : 0);
         }
         return hash;
@@ -117,13 +117,13 @@ public:
 
     std::string ToString() const {
         return "[" + std::string(Self::TextName) + ":" + Id + "-" + TagsSet.ToString() + " " +
-               (Transform ? Transform->ToString() : std::string()) + " " + std::to_string(ChildTransforms.size()) + "]";
+               (Transform ? Transform->ToString() : std::string()) + " " + std::to_string(Children.size()) + "]";
     }
 
     Utils::TagSet TagsSet;
     std::string Id;
     Velder::Ref<TransformT> Transform = Velder::Make<TransformT>();
-    Children ChildTransforms;
+    ChildList Children;
 
 private:
     static bool Same(const Velder::Ref<TransformT>& a, const Velder::Ref<TransformT>& b) {

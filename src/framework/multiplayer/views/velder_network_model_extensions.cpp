@@ -48,7 +48,7 @@ Ref<SceneTransform> ToMultiplayerSceneTransform(const Ref<Velder::Transform>& t)
     sceneTransform->TagsSet = ExportTagsOf(t);
     sceneTransform->Transform = ToMultiplayer(t);
     for (const Ref<Velder::Transform>& child : t->Children()) {
-        sceneTransform->ChildTransforms.push_back(ToMultiplayer(child));
+        sceneTransform->Children.push_back(ToMultiplayer(child));
     }
     return sceneTransform;
 }
