@@ -1,7 +1,10 @@
+#include "../../shipped_game.h"
 #include "../rules_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/instantiate.h"
+#include "framework/core/dependency/services.h"
 #include "game/match3/board/hit_context.h"
+#include "game/match3/chips/i_bomb.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
 #include "game/match3/hud/boosters/booster_button.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
@@ -11,13 +14,19 @@
 #include "game/match3/rules/control_assistant.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
+#include "game/match3/session/session_assistant.h"
+#include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/economy/store/store_items.h"
+#include "game/meta/hub/player_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
 namespace {
 
-/// A level of plain chips with the hammer registered beside them, and the board's input in place.
+/// A level of plain chips and a line piece in its top right corner, with the hammer registered beside them, and the
+/// board's input in place.
 class HammerTest : public Testing::RulesTest {
 protected:
     HammerTest() {
@@ -34,7 +43,7 @@ library:
         LevelAssistant::fromLevelEditor = true;
         Project::onHitSolution.Add(&listener,
                                    [this](const Ref<HitContext>& context) { reasons.push_back(context->reason); });
-        StartLevel(LevelDocument({"RGBRG", "GBRGB", "BRGBR", "RGBRG", "GBRGB"}, 10, 99, true));
+        StartLevel(LevelDocument({"RGBRL", "GBRGB", "BRGBR", "RGBRG", "GBRGB"}, 10, 99, true));
         EXPECT_TRUE(RunUntilMode(PlayingMode::Wait));
         reasons.clear();
     }
@@ -85,6 +94,17 @@ TEST_F(HammerTest, OnTheBoardsEdgeOnlyTheExistingNeighboursAreHit) {
     EXPECT_EQ(SessionInfo::current->boostersCount, 1);
 }
 
+TEST_F(HammerTest, ABlowOnASpecialPieceIsABombsBlow) {
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    ASSERT_TRUE(At(4, 4)->Chip().Is<IBomb>());
+    Tap(4, 4);
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    ASSERT_GE(reasons.size(), 2u);
+    EXPECT_EQ(reasons[0], HitReason::BombExplosion);
+    EXPECT_EQ(reasons[1], HitReason::BombExplosion);
+}
+
 TEST_F(HammerTest, CancellingWhileItWaitsRestoresTheInputAndCountsNothing) {
     assistant->ActiveBooster(prefab);
     ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
@@ -109,6 +129,69 @@ TEST_F(HammerTest, ACancelAfterTheTargetIsTakenStillLandsTheBlowAndCountsIt) {
     ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
     EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
     EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+TEST_F(HammerTest, ItsTextKeyIsNamedAfterItsItemAndTheAssistantAsksForTheKeysOfEveryBooster) {
+    EXPECT_EQ(prefab->FirstMessageLocalizedKey(), "booster/item/hammer/1message");
+    EXPECT_EQ(prefab->FirstMessage(), "booster/item/hammer/1message");
+    EXPECT_EQ(prefab->RequriedLocalizationKeys(), std::vector<std::string>{"booster/item/hammer/1message"});
+    const std::vector<std::string> keys = assistant->RequriedLocalizationKeys();
+    EXPECT_NE(std::ranges::find(keys, "booster/item/hammer/1message"), keys.end());
+}
+
+/// The hammer in a level played from the map, paid for from the player's own stock.
+class PaidHammerTest : public HammerTest {
+protected:
+    PaidHammerTest() {
+        Testing::ParseShippedGame(R"({"level": 6})");
+        boosters = Tessaro::Dependency::Services::Resolve<PlayerManager>()->BoostersManager;
+        SessionAssistant::main->BoostersManager = boosters;
+        LevelAssistant::fromLevelEditor = false;
+        boosters->AddBoosters(Hammer, 2);
+    }
+    ~PaidHammerTest() override { LevelAssistant::fromLevelEditor = false; }
+
+    int Hammers() const { return boosters->GetBoosterAmountByType(Hammer); }
+
+    /// Starts the hammer and taps the middle of the board, or cancels it while it waits.
+    void Use(bool cancel) {
+        assistant->ActiveBooster(prefab);
+        ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+        if (cancel) {
+            assistant->Cancel();
+        } else {
+            Tap(2, 2);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic && !SessionInfo::current->mBooster; }));
+        ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    }
+
+    static constexpr BoostersManager::BoosterType Hammer = BoostersManager::BoosterType::HAMMER;
+    Ref<BoostersManager> boosters;
+};
+
+TEST_F(PaidHammerTest, ABlowCostsOneHammerWhileACancelledHammerOrOneInTheEditorCostsNothing) {
+    const int held = Hammers();
+    Use(true);
+    EXPECT_EQ(Hammers(), held) << "cancelled";
+    Use(false);
+    EXPECT_EQ(Hammers(), held - 1);
+    EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+
+    LevelAssistant::fromLevelEditor = true;
+    Use(false);
+    EXPECT_EQ(Hammers(), held - 1) << "in the editor";
+    EXPECT_EQ(SessionInfo::current->boostersCount, 2);
+}
+
+TEST_F(PaidHammerTest, WithNoHammerLeftNothingStarts) {
+    boosters->ConsumeBoosters(Hammer, Hammers());
+    ASSERT_EQ(Hammers(), 0);
+    assistant->ActiveBooster(prefab);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(assistant->currentLogic);
+    EXPECT_EQ(ILiveContent::Count<GloveBooster>(), 0);
+    assistant->Cancel();
 }
 
 /// The level's hammer button over its cell, starting the hammer of this level.
