@@ -42,6 +42,21 @@ TEST(PhysicsRaycast, AMaskedRayFromAnywhereHitsTheNearestBodyOfItsLayers) {
     EXPECT_FALSE(PhysicsRaycast::Raycast(Ray(start, {0, 0, 1}, 1 << 2), 10, *world, result));
 }
 
+TEST(PhysicsRaycast, ABodyWithoutATagIsAHitOnNothingAndOneTaggedWithAnythingElseIsAFault) {
+    const auto world = Make<PhysicsWorld>(false);
+    const auto body = AddBody(world, Make<PhysicsBoxShape>(), Type::Static, {0, 0, 10});
+    const Ray ray({0, 0, 0}, {0, 0, 1}, -1);
+    PhysicsRaycast::Result result;
+    body->RigidBody()->Tag = nullptr;
+    ASSERT_TRUE(PhysicsRaycast::Raycast(ray, 100, *world, result));
+    EXPECT_FALSE(result.ObjectHit);
+    EXPECT_GT(result.Fraction, 0);
+
+    const auto stranger = Make<Velder::Object>();
+    body->RigidBody()->Tag = stranger;
+    EXPECT_THROW(PhysicsRaycast::Raycast(ray, 100, *world, result), Velder::InvalidCastException);
+}
+
 TEST(PhysicsRaycast, PointsFromARayStayFinite) {
     JVector start;
     JVector end;

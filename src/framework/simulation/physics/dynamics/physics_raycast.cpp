@@ -1,5 +1,6 @@
 #include "framework/simulation/physics/dynamics/physics_raycast.h"
 
+#include "engine/core/exception.h"
 #include "framework/simulation/physics/dynamics/physics_rigid_body.h"
 #include "framework/simulation/physics/dynamics/physics_world.h"
 #include "host/physics/rigid_body.h"
@@ -34,8 +35,12 @@ bool Raycast(const JVector& startPoint, const JVector& endPoint, PhysicsWorld& p
     if (!physicsWorld.World()->Collision().Raycast(startPoint, endPoint, rayLayerMask, hit)) {
         return false;
     }
-    if (hit.Body) {
-        rayResult.ObjectHit = Velder::Ref<Velder::Object>(hit.Body->Tag).As<PhysicsRigidBody>();
+    if (const Velder::Ref<Velder::Object> tag = hit.Body ? Velder::Ref<Velder::Object>(hit.Body->Tag) : nullptr) {
+        rayResult.ObjectHit = tag.As<PhysicsRigidBody>();
+        // Every body that a ray can hit is tagged with its own rigid body; any other tag is a wiring fault.
+        if (!rayResult.ObjectHit) {
+            throw Velder::InvalidCastException("A physics body is tagged with something other than its rigid body.");
+        }
     }
     rayResult.HitNormal = hit.Normal;
     rayResult.Fraction = hit.Fraction;
