@@ -570,6 +570,27 @@ TEST_F(MetaGameJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSwi
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// Across, while the lives fill again, the time to the next life under them reaches under a toast's left end: the toast
+// stands under that time rather than over its last letters, and "Full", which stands beside it, keeps it under the
+// row.
+TEST_F(MetaGameJourney, AcrossAToastStandsUnderTheTimeToTheNextLife) {
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "at_the_end.json").string());
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1366, 768}}) {
+        AToastAt(*this, game, width, height, [&](const Rect& toast) {
+            const Ref<VelderEntity> countdown = Testing::Only("ResourceBar/Lives/Countdown");
+            ASSERT_TRUE(countdown) << width << "x" << height;
+            EXPECT_NE(ScreenReader::TextOf(countdown).find('m'), std::string::npos) << ScreenReader::TextOf(countdown);
+            EXPECT_LE(toast.YMax(), Testing::OnScreen(countdown).y + 0.5f)
+                << "the toast at " << Testing::Describe(toast) << " over the time at "
+                << Testing::Describe(Testing::OnScreen(countdown)) << " at " << width << "x" << height;
+            EXPECT_GT(toast.y, height * 0.7f) << "still a notice along the top at " << width << "x" << height;
+        });
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // The thanks for a purchase, shown while the shop is still open above the map, take a toast's place over the map once
 // the shop has closed: upright clear of the resource bar that the closing shop uncovers, whose second row lies between
 // its first and the shop's ribbon, and across not left under the ribbon's place, some way down over the map.

@@ -177,8 +177,9 @@ void NotificationInGameController::KeepClearOfTitle() {
         return;
     }
     // Under one row of counters the toast's top meets the row's lower edge, and on some shapes came a few pixels over
-    // it.
-    if (const float row = bar ? bar->LowestOnScreen(false) : seen.YMax(); !twoRows && seen.YMax() > row) {
+    // it; where the time to the next life, under the lives, reaches over the toast's columns, it stands under that.
+    if (const float row = bar ? bar->LowestOnScreenOver(seen.x, seen.XMax()) : seen.YMax();
+        !twoRows && seen.YMax() > row) {
         moveUp(row - seen.YMax(), seen);
         seen = RectTransformUtility::ScreenRect(*place);
     }

@@ -4,6 +4,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -141,6 +142,29 @@ float HUDPlayerResources::LowestOnScreen(bool withWhatHangsUnder) const {
             lowest = LowestOfPart(counter->GetTransform(), lowest);
         } else if (const Ref<RectTransform> area = counter->GetTransform().As<RectTransform>()) {
             lowest = std::min(lowest, RectTransformUtility::ScreenRect(*area).y);
+        }
+    }
+    return lowest;
+}
+
+float HUDPlayerResources::LowestOnScreenOver(float left, float right) const {
+    float lowest = LowestOnScreen(false);
+    for (const Ref<PlayerResourceView>& counter :
+         {Ref<PlayerResourceView>(_livesResource), _coinsResource, _starsResource, _foodsResource}) {
+        if (!counter || !counter->Entity()->IsActiveSelf()) {
+            continue;
+        }
+        for (const Ref<Label>& label : counter->GetComponentsInChildren<Label>()) {
+            const Ref<RectTransform> area = label->GetComponent<RectTransform>();
+            if (!area || label->Text().empty() || area->Size().x <= 0) {
+                continue;
+            }
+            const Rect box = RectTransformUtility::ScreenRect(*area);
+            const float width = std::min(label->PreferredWidth(), area->Size().x) * box.width / area->Size().x;
+            const float from = box.x + (box.width - width) * AnchorAcross(label->Alignment());
+            if (box.y < lowest && from < right && from + width > left) {
+                lowest = box.y;
+            }
         }
     }
     return lowest;

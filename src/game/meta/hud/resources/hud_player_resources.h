@@ -67,6 +67,10 @@ public:
     /// the bottom, as the counters were last laid out, also while the bar is hidden under a window. Without what hangs
     /// under them, the lower edge of their lowest row.
     float LowestOnScreen(bool withWhatHangsUnder = true) const;
+    /// How low the counters reach over the screen's columns from `left` to `right`, in pixels from the bottom: the
+    /// lower edge of their row, or lower where a text that hangs under them, as the time to the next life does under
+    /// the lives, stands over those columns by the width of its letters.
+    float LowestOnScreenOver(float left, float right) const;
     /// What is copied to throw that resource, and its counter. Both are empty for an unknown key.
     Velder::Ref<Velder::VelderEntity> GetNodeForResource(const std::string& resourceKey) const;
     Velder::Ref<PlayerResourceView> GetResourceByKey(const std::string& resourceKey) const;
