@@ -243,3 +243,52 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TallPhoneJourney,
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& shape) {
                              return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second);
                          });
+
+namespace {
+
+/// The part of the window that the level's backdrop leaves bare, as a text, or nothing.
+std::string WhereTheBackdropLeavesTheWindowBare() {
+    const Ref<VelderEntity> backdrop = VelderEntity::Find("MapBg");
+    if (!backdrop) {
+        return "no backdrop";
+    }
+    Testing::Extent drawn{GameCamera::camera};
+    drawn.AddDrawn(backdrop);
+    const Rect covered = drawn.Area();
+    const Vector2 screen = Screen::Size();
+    const bool whole =
+        covered.x <= 1 && covered.y <= 1 && covered.XMax() >= screen.x - 1 && covered.YMax() >= screen.y - 1;
+    return whole ? "" : "the backdrop covers only " + Describe(covered);
+}
+
+} // namespace
+
+// The level's backdrop covers the whole window in every shape that it is dragged to during a level, and keeps its own
+// size where that covers it: its picture, drawn at one size for 16:9, had left black bands at the sides of a 32:9
+// monitor and above and below a window much taller than a phone.
+TEST_F(MetaGameJourney, TheLevelsBackdropCoversTheWholeWindowInEveryShape) {
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
+    game.Tap("Accept");
+    game.Run(1);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Run(5);
+    const Ref<VelderEntity> backdrop = VelderEntity::Find("MapBg");
+    ASSERT_TRUE(backdrop);
+    const Vector3 ownScale = backdrop->GetTransform()->LocalScale();
+    EXPECT_EQ(WhereTheBackdropLeavesTheWindowBare(), "") << "at the start, 1280x720";
+    for (const auto [width, height] : {std::pair{3840, 1080},
+                                       {3000, 600},
+                                       {360, 1600},
+                                       {720, 1280},
+                                       {1024, 768},
+                                       {2560, 1080},
+                                       {1080, 2400},
+                                       {1280, 720}}) {
+        Screen::SetResolution(width, height);
+        game.Run(0.5f);
+        EXPECT_EQ(WhereTheBackdropLeavesTheWindowBare(), "") << "at " << width << "x" << height;
+    }
+    EXPECT_EQ(backdrop->GetTransform()->LocalScale(), ownScale) << "back across, the backdrop has its own size again";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
