@@ -3,6 +3,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/geometry/mesh.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/big_object.h"
 #include "game/match3/board/field_assistant.h"
@@ -178,6 +179,11 @@ TEST_F(BoardBuilderTest, TheOutlineKnowsEveryCellAndTheGoalsStayQuietInTheEditor
     ASSERT_EQ(outlines.size(), 1u);
     EXPECT_EQ(outlines.front()->slots, (std::vector<int2>{{0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(outlines.front()->GetTransform()->Parent(), FieldAssistant::main->sceneFolder);
+    const Ref<SlotRenderer> living = Content::Emit<SlotRenderer>(Content::GetPrefab<SlotRenderer>("Outline"));
+    living->RebuildRenderer({{0, 1}, {2, 1}, {0, 0}, {1, 0}});
+    ASSERT_GT(living->mesh->VertexCount(), 0);
+    EXPECT_EQ(outlines.front()->mesh->Vertices(), living->mesh->Vertices())
+        << "the undead blockers' cells are not drawn";
     EXPECT_TRUE(At(1, 1)->block);
     EXPECT_FALSE(FieldAssistant::main->IsGoalsAnimating);
 }
