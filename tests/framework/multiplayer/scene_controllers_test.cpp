@@ -500,7 +500,8 @@ TEST_F(ServerSceneControllerTest, ANewcomerHearsTheClockThenTheWholeSceneAndEver
     Tessaro::IO::SystemBinaryReader clock(first.Received->Payloads[0]);
     EXPECT_FLOAT_EQ(clock.ReadSingle(), 0.06f);
     // The whole scene, then the period since the last update, no count of the newcomer's actions and no actions.
-    const Bytes& whole = first.Received->Payloads[1];
+    // A copy: the first listener's payloads grow when the second one arrives.
+    const Bytes whole = first.Received->Payloads[1];
     ASSERT_GE(whole.size(), 12U);
     EXPECT_EQ(Bytes(whole.end() - 8, whole.end()), Concat({Int32(0), Int32(0)}));
 
