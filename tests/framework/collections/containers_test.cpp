@@ -209,8 +209,10 @@ TEST(StateMachineTest, KeysWithoutAStateChangeNothingAndEachChangeRunsAFreshCopy
     EXPECT_EQ(machine.LastStateType(), 1);
 }
 
-struct Box final : Object, IQuadObject {
-    explicit Box(QuadTreeRect rect) : rect(rect) {}
+/// A kind of object of its own, whose trees number their nodes apart from those of every other kind.
+template <int Kind>
+struct Tile final : Object, IQuadObject {
+    explicit Tile(QuadTreeRect rect) : rect(rect) {}
 
     QuadTreeRect Bounds() const override { return rect; }
     Event<const Ref<IQuadObject>&>& BoundsChanged() override { return changed; }
@@ -218,6 +220,8 @@ struct Box final : Object, IQuadObject {
     QuadTreeRect rect;
     Event<const Ref<IQuadObject>&> changed;
 };
+
+using Box = Tile<0>;
 
 TEST(QuadTreeTest, GrowsSplitsAndFoldsAgain) {
     QuadTree<Box> tree({10, 10}, 2);
@@ -242,18 +246,6 @@ TEST(QuadTreeTest, GrowsSplitsAndFoldsAgain) {
     EXPECT_THROW(tree.Insert(wide), ArgumentException);
     EXPECT_THROW(tree.Insert(Make<Box>(QuadTreeRect(NAN, 0, 1, 1))), ArgumentException);
 }
-
-/// A kind of object of its own, whose trees number their nodes apart from those of every other kind.
-template <int Kind>
-struct Tile final : Object, IQuadObject {
-    explicit Tile(QuadTreeRect rect) : rect(rect) {}
-
-    QuadTreeRect Bounds() const override { return rect; }
-    Event<const Ref<IQuadObject>&>& BoundsChanged() override { return changed; }
-
-    QuadTreeRect rect;
-    Event<const Ref<IQuadObject>&> changed;
-};
 
 TEST(QuadTreeTest, AnObjectLeftOfTheRootGrowsItEastwardAndNodesAreNumberedPerKindOfObject) {
     QuadTree<Tile<1>> tree({10, 10}, 2);

@@ -31,6 +31,15 @@ struct Plain final : VelderBehaviour {};
 
 using ExtensionsTest = Testing::EngineTest;
 
+/// An orthographic camera whose world units are the screen's pixels, the screen's corner at the origin.
+Ref<Camera> PixelCamera() {
+    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = Screen::Size().y / 2;
+    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    return camera;
+}
+
 void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_LT(Vector3::Distance(actual, expected), 1e-3f) << actual.x << ", " << actual.y << ", " << actual.z;
 }
@@ -183,10 +192,7 @@ TEST_F(ExtensionsTest, ScreenPointsProjectOntoTheGround) {
 
 TEST_F(ExtensionsTest, RectanglesArePlacedByCornersAndTestedAgainstTheScreen) {
     using namespace RectTransformExtensions;
-    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = Screen::Size().y / 2;
-    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    const Ref<Camera> camera = PixelCamera();
     const Ref<RectTransform> rect = RectTransform::Of(VelderEntity::Create());
     SetPivotAndAnchors(rect, PivotMiddleLeft);
     SetSize(rect, {100, 40});
@@ -324,10 +330,7 @@ TEST_F(ExtensionsTest, ACanvasIsDrawnByItsOwnCameraOrTheMainOneAndAnOverlayByNon
 
 TEST_F(ExtensionsTest, RectanglesResizeAroundTheirPivotAndCountCornersOnTheBoundsLowEdgesAsInside) {
     using namespace RectTransformExtensions;
-    const auto camera = VelderEntity::Create()->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = Screen::Size().y / 2;
-    camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+    const Ref<Camera> camera = PixelCamera();
     const Ref<RectTransform> rect = RectTransform::Of(VelderEntity::Create());
     rect->SetLocalScale({3, 3, 3});
     SetDefaultScale(rect);
