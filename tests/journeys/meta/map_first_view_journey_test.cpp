@@ -1020,7 +1020,7 @@ std::string AKeeperBeforeThePortal(const fs::path& directory) {
 // Across and square, the story map's missions and news buttons stand over the sky above the islands in the views
 // that it opens on: the one that the nest's cutscene left, on the first island with the snowy one and the camp's cut
 // at the screen's sides, and the map's own view, also after a turn upright and back. At the sides' middles the buttons
-// had covered those cut islands.
+// would cover those cut islands.
 TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsThatItOpensOn) {
     GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_nest.json").string());
     game.Tap("NewsPopup(Clone)/Frame/Close");
@@ -1056,9 +1056,9 @@ class StoryCutsceneOnFrostpeakJourney : public MetaGameJourney, public ::testing
 
 // A cutscene on Frostpeak, which the map's own view leaves out, ends on a square, 4:3 or upright tablet's screen on
 // the map's own view taken along its row to Frostpeak: the snowy island whole with the first beside it, each island in
-// view whole, within the limits that a pan keeps, kept for the next start. It had glided back to the first two
-// islands, Frostpeak out of view at the left. The shape that cutscenes are composed for keeps the view that it ended
-// on.
+// view whole, within the limits that a pan keeps, kept for the next start. The map's own view alone shows the first
+// two islands, Frostpeak out of view at the left. The shape that cutscenes are composed for keeps the view that it
+// ended on.
 TEST_P(StoryCutsceneOnFrostpeakJourney, EndsWithFrostpeakInView) {
     const Vector2 shape = GetParam();
     windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};

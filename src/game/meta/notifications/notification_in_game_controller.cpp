@@ -176,8 +176,9 @@ void NotificationInGameController::KeepClearOfTitle() {
     if (seen.height <= 0) {
         return;
     }
-    // Under one row of counters the toast's top meets the row's lower edge, and on some shapes came a few pixels over
-    // it; where the time to the next life, under the lives, reaches over the toast's columns, it stands under that.
+    // Under one row of counters the toast's top meets the row's lower edge; on some shapes the template's place alone
+    // would put it a few pixels over the row. Where the time to the next life, under the lives, reaches over the
+    // toast's columns, it stands under that.
     if (const float row = bar ? bar->LowestOnScreenOver(seen.x, seen.XMax()) : seen.YMax();
         !twoRows && seen.YMax() > row) {
         moveUp(row - seen.YMax(), seen);
