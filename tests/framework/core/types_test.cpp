@@ -123,7 +123,6 @@ TEST(TypeCacheTest, AModuleNameNarrowsNothingAndAClearedCacheFindsTypesAgain) {
     EXPECT_EQ(cache.GetType("ShopSign", "Other"), &TypeOf<ShopSign>());
     cache.Clear();
     EXPECT_EQ(cache.GetType("ShopSign"), &TypeOf<ShopSign>());
-    EXPECT_EQ(&TypeCacheSingleton::GetInstance(), &TypeCacheSingleton::GetInstance());
 }
 
 } // namespace

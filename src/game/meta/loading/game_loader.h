@@ -71,8 +71,7 @@ public:
     /// For when the device moves to another account, into which the old player must not be merged.
     void SetLocalPlayerAside();
 
-    /// Whether the last write of one of the device's copies failed, as on a full disk or a read-only folder.
-    bool IsSavingFailing() const { return !_failingPaths.empty(); }
+    /// Whether the last write of one of the copy's files failed, as on a full disk or a read-only folder.
     bool IsSavingFailing(LocalCopy copy) const;
     /// Raised when the device starts refusing to keep one of its copies; for that copy again only once its writes
     /// have worked since.

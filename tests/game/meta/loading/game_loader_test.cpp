@@ -197,7 +197,8 @@ TEST_F(GameLoaderTest, AFolderInPlaceOfALocalFileIsSetAsideOnceAndTheFileIsThenK
         EXPECT_EQ(log.Messages(LogType::Warning).size(), 2u);
     }
     EXPECT_EQ(Coins(), 22);
-    EXPECT_FALSE(loader->IsSavingFailing());
+    EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Game));
+    EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Player));
     for (const std::string& path : {loader->PlayerJsonPath(), loader->GameJsonPath()}) {
         EXPECT_TRUE(IO::FileUtils::ExistsFile(path)) << path;
         EXPECT_EQ(IO::FileUtils::ReadAllText(path + ".damaged/inside"), "kept") << path;
@@ -229,14 +230,14 @@ TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWri
         }
         EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{refusal});
     }
-    EXPECT_TRUE(loader->IsSavingFailing());
+    EXPECT_TRUE(loader->IsSavingFailing(LocalCopy::Player));
     EXPECT_EQ(PlayerFile(loader), kept);
 
     // Writable again, the copy is kept; a later refusal is news again.
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     Player()->Resources->Set("c", 44);
     loader->OnAutoSync();
-    EXPECT_FALSE(loader->IsSavingFailing());
+    EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Player));
     EXPECT_NE(PlayerFile(loader).find("44"), std::string::npos);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const Testing::LogRecorder log;
