@@ -4,6 +4,7 @@
 #include "engine/scene/instantiate.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/board/hit_context.h"
+#include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/chips/i_bomb.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
 #include "game/match3/hud/boosters/booster_button.h"
@@ -11,6 +12,7 @@
 #include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
+#include "game/match3/pieces/blockers/oil.h"
 #include "game/match3/rules/control_assistant.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
@@ -137,6 +139,40 @@ TEST_F(HammerTest, ItsTextKeyIsNamedAfterItsItemAndTheAssistantAsksForTheKeysOfE
     EXPECT_EQ(prefab->RequriedLocalizationKeys(), std::vector<std::string>{"booster/item/hammer/1message"});
     const std::vector<std::string> keys = assistant->RequriedLocalizationKeys();
     EXPECT_NE(std::ranges::find(keys, "booster/item/hammer/1message"), keys.end());
+}
+
+/// The hammer beside the shipped oil and stone.
+class HammerOnBlockersTest : public HammerTest {
+protected:
+    HammerOnBlockersTest() {
+        for (const char* path : {"Match3/Content/Oil", "Match3/Content/OilRenderers/Oils", "Match3/Content/Stone",
+                                 "Match3/Content/Effects/StoneBurst"}) {
+            Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
+        }
+        Content::main->Initialize();
+    }
+
+    /// Puts a stone over oil on the cell in place of its chip.
+    Ref<DestroyableChip> StoneOverOil(int x, int y) {
+        const Ref<IChip> chip = At(x, y)->Chip();
+        At(x, y)->SetChip(nullptr);
+        chip->Kill();
+        const Ref<DestroyableChip> stone = Content::Emit<DestroyableChip>("Stone");
+        stone->Setup(At(x, y));
+        Content::Emit<Oil>("Oil")->Setup(At(x, y));
+        RunFrames(5);
+        return stone;
+    }
+};
+
+TEST_F(HammerOnBlockersTest, AStoneOverOilIsATargetAndTakesTheBlow) {
+    const Ref<DestroyableChip> stone = StoneOverOil(2, 2);
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    Tap(2, 2);
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    EXPECT_TRUE(stone->destroying || stone->IsDestroyed());
+    EXPECT_EQ(SessionInfo::current->boostersCount, 1);
 }
 
 /// The hammer in a level played from the map, paid for from the player's own stock.
