@@ -6,12 +6,15 @@
 #include "game/match3/board/hit_context.h"
 #include "game/match3/chips/destroyable_chip.h"
 #include "game/match3/chips/i_bomb.h"
+#include "game/match3/goals/carpet_goals.h"
 #include "game/match3/hud/boosters/booster_assistant.h"
 #include "game/match3/hud/boosters/booster_button.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/hud/boosters/glove_booster.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_assistant.h"
+#include "game/match3/levels/level_design.h"
+#include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/blockers/oil.h"
 #include "game/match3/rules/control_assistant.h"
 #include "game/match3/rules/level_rule.h"
@@ -141,12 +144,14 @@ TEST_F(HammerTest, ItsTextKeyIsNamedAfterItsItemAndTheAssistantAsksForTheKeysOfE
     EXPECT_NE(std::ranges::find(keys, "booster/item/hammer/1message"), keys.end());
 }
 
-/// The hammer beside the shipped oil and stone.
+/// The hammer beside the shipped oil, stone and carpet.
 class HammerOnBlockersTest : public HammerTest {
 protected:
     HammerOnBlockersTest() {
-        for (const char* path : {"Match3/Content/Oil", "Match3/Content/OilRenderers/Oils", "Match3/Content/Stone",
-                                 "Match3/Content/Effects/StoneBurst"}) {
+        for (const char* path :
+             {"Match3/Content/Oil", "Match3/Content/OilRenderers/Oils", "Match3/Content/Stone",
+              "Match3/Content/Effects/StoneBurst", "Match3/Content/Carpet", "Match3/Content/CarpetHolder",
+              "Match3/Content/CarpetRenderers/Carpets", "Match3/Content/CarpetRenderers/CarpetHolders"}) {
             Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
         }
         Content::main->Initialize();
@@ -173,6 +178,21 @@ TEST_F(HammerOnBlockersTest, AStoneOverOilIsATargetAndTakesTheBlow) {
     ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
     EXPECT_TRUE(stone->destroying || stone->IsDestroyed());
     EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+TEST_F(HammerOnBlockersTest, InACarpetLevelABlowOnAPlainChipLaysCarpetThereAndOnItsFourNeighbours) {
+    const Ref<CarpetGoal> goal = Spawn("{ CarpetGoal: {} }")->GetComponent<CarpetGoal>();
+    goal->SetInfo(Make<LevelGoalInfo>(), nullptr, false);
+    SessionInfo::current->goals.push_back(goal);
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    Tap(2, 2);
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    RunFrames(5);
+    for (const int2 cell : {int2{2, 2}, int2{3, 2}, int2{1, 2}, int2{2, 3}, int2{2, 1}}) {
+        EXPECT_TRUE(At(cell.x, cell.y)->Has<Carpet>()) << cell.x << "," << cell.y;
+    }
+    EXPECT_FALSE(At(3, 3)->Has<Carpet>());
 }
 
 /// The hammer in a level played from the map, paid for from the player's own stock.
