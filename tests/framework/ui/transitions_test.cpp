@@ -6,6 +6,7 @@
 #include "framework/ui/control/transitions/fade_animation.h"
 #include "framework/ui/control/transitions/loader.h"
 #include "framework/ui/control/transitions/player_animations.h"
+#include "framework/ui/control/transitions/rotate_for_ever_animation.h"
 #include "framework/ui/control/transitions/tween_animations.h"
 #include "framework/ui/control/views/missing_component_exception.h"
 #include "ui_test.h"
@@ -57,6 +58,17 @@ TEST_F(TransitionsTest, ASlideComesInFromTheSideAndEndsWhileItsTweenRuns) {
     Play(Make<SlideAnimation>(0.25f, SlideAnimation::PosType::Center, SlideAnimation::PosType::Down));
     RunSeconds(0.3f);
     EXPECT_NEAR(rect->AnchoredPosition().y, -600, 1e-3);
+}
+
+TEST_F(TransitionsTest, AnAnchoredMoveGoesOnFromWhereTheRectIs) {
+    rect->SetAnchoredPosition({100, 40});
+    const Ref<AnchoredPositionAnimationFactory> factory = Make<AnchoredPositionAnimationFactory>();
+    factory->Duration = 0.5f;
+    factory->FinalPosition = {-100, 40};
+    EXPECT_EQ(Play(factory->Create()), 1);
+    EXPECT_NEAR(rect->AnchoredPosition().x, 100 - 200 / 60.f / 0.5f, 1);
+    RunSeconds(0.5f);
+    EXPECT_NEAR(rect->AnchoredPosition().x, -100, 1e-3);
 }
 
 TEST_F(TransitionsTest, AScaleStartsFromItsInitialScale) {
@@ -112,6 +124,16 @@ Loader: { _animationFactory: { type: RotateForEverAnimationFactory, _eulerRotati
     EXPECT_NEAR(spinner->GetTransform()->LocalEulerAngles().z, angle, 2);
     RunSeconds(0.25f);
     EXPECT_NEAR(spinner->GetTransform()->LocalEulerAngles().z, 67.5f, 3);
+}
+
+TEST_F(TransitionsTest, ASpinStartsUprightUnlessItKeepsItsRotation) {
+    for (const bool keep : {false, true}) {
+        rect->SetLocalEulerAngles({0, 0, 30});
+        EXPECT_EQ(Play(Make<RotateForEverAnimation>(Vector3{0, 0, 30}, keep)), -1);
+        // A hundred frames and one, at thirty degrees a second.
+        EXPECT_NEAR(rect->LocalEulerAngles().z, (keep ? 30 : 0) + 50.5f, 2) << keep;
+        host->StopAllRoutines();
+    }
 }
 
 TEST_F(Transitions, ASlidingPopupCountsAsShownAfterOneFrame) {
