@@ -1,3 +1,4 @@
+#include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/lockstep/lockstep_client.h"
@@ -23,6 +24,26 @@ Ref<Dependency::DependencyContainer> Container(const Ref<LockstepInstaller>& ins
     container->Install(installer);
     return container;
 }
+
+/// Keeps the names of the system events it is given.
+class NamingTracker final : public Object, public ServerEvents::IEventTracker {
+public:
+    void Start() override {}
+    void Stop() override {}
+    void Reset() override {}
+    bool Send() override { return true; }
+    void Dispose() override {}
+    void TrackSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
+        names.push_back(name);
+    }
+    void TrackUrgentSystemEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
+    void TrackEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
+    void TrackFunnel(const ServerEvents::FunnelOperation&) override {}
+    void TrackLevelUp(int, const EventData&) override {}
+    void TrackResource(const ServerEvents::ResourceOperation&) override {}
+
+    std::vector<std::string> names;
+};
 
 /// The sides and their transports hold each other until they are disposed.
 void Dispose(const Ref<LockstepNetworkServer>& server, const Ref<LockstepNetworkClient>& client = nullptr) {
@@ -61,6 +82,29 @@ TEST(LockstepInstaller, WithoutTheServersOwnPlayerOnlyNetworkPlayersCount) {
     EXPECT_TRUE(server->PlayerIds().empty());
     EXPECT_NE(server->ServerConfig, nullptr);
     Dispose(server);
+    container->Dispose();
+}
+
+TEST(LockstepInstaller, TheGameGetsTheClientSettingsAndTheEngineIsAmongTheDisposables) {
+    const auto installer = Make<LockstepInstaller>();
+    installer->Settings.ClientConfig = Make<LockstepClientConfig>();
+    const auto tracker = Make<NamingTracker>();
+    const auto container = Container(installer);
+    container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
+
+    EXPECT_EQ(container->Resolve<LockstepClientConfig>(), installer->Settings.ClientConfig);
+    const auto engine = container->Resolve<LockstepClient>();
+    // The engine keeps its own client settings until the game hands it these.
+    EXPECT_NE(engine->ClientConfig, installer->Settings.ClientConfig);
+    EXPECT_NE(container->Resolve<LockstepConfig>(), nullptr);
+    EXPECT_EQ(container->Resolve<IDisposable>(), Ref<IDisposable>(engine));
+
+    const auto client = container->Resolve<LockstepNetworkClient>();
+    ASSERT_TRUE(client->SendTrack);
+    client->SendTrack("log_battle_start_lockstep", nullptr, {});
+    EXPECT_EQ(tracker->names, std::vector<std::string>{"log_battle_start_lockstep"});
+    client->Dispose();
+    client->Network()->Dispose();
     container->Dispose();
 }
 
