@@ -93,6 +93,25 @@ public:
     int Calls = 0;
 };
 
+/// Keeps the server transforms it is handed in place of moving its object.
+class Glide final : public NetworkBehaviour, public INetworkInterpolate {
+public:
+    Ref<Velder::Object> Clone() override { return Make<Glide>(); }
+    bool Enable() const override { return true; }
+    void SetEnable(bool) override {}
+    void OnServerTransform(const Ref<Transform>& t, float serverTimestamp) override {
+        Heard.push_back(t->Position.X);
+        LastTimestamp = serverTimestamp;
+    }
+    void OnNewObject(const Ref<Transform>& t) override { New.push_back(t->Position.X); }
+    Host::JVector ServerPosition() const override { return {}; }
+    Host::JQuaternion ServerRotation() const override { return {}; }
+
+    std::vector<float> Heard;
+    std::vector<float> New;
+    float LastTimestamp = 0;
+};
+
 /// A server and two clients over the in-process transport, each with its own context as separate processes have.
 class SceneControllersTest : public testing::Test {
 protected:
@@ -438,6 +457,55 @@ TEST_F(SceneControllersTest, AValueKeptForAPredictionIsNotPutBackIntoABehaviourT
     reused->Value = 99;
     Step(4);
     EXPECT_EQ(reused->Value, 99);
+}
+
+TEST_F(SceneControllersTest, AnInterpolatedObjectHearsTheServerAndALocalOneOutlivesEveryUpdate) {
+    const auto client = Join();
+    client->RegisterBehaviour(1, Make<NetworkVelderEntity>(client->Context()), Make<Glide>());
+    const auto glided = Spawn({1, 0, 0}, 1);
+    Step(5);
+    const auto local = client->Instantiate(2, Make<Transform>(Host::JVector{5, 0, 0}));
+    EXPECT_TRUE(local->Local);
+    glided->Transform->Position.X = 3;
+    Step(8);
+
+    const auto shown = On(client, glided->Id);
+    ASSERT_TRUE(shown);
+    const auto glide = shown->GetBehaviour<Glide>();
+    ASSERT_TRUE(glide);
+    EXPECT_THAT(glide->New, ElementsAre(1));
+    EXPECT_FLOAT_EQ(glide->Heard.back(), 3);
+    EXPECT_FLOAT_EQ(glide->LastTimestamp, client->ServerTimestamp());
+    // The interpolation moves it, not the update.
+    EXPECT_FLOAT_EQ(shown->Transform->Position.X, 1);
+    EXPECT_EQ(On(client, local->Id), local);
+    EXPECT_EQ(client->ServerScene()->FindObject(local->Id), nullptr);
+}
+
+TEST_F(SceneControllersTest, AClientThatIgnoresUpdatesKeepsItsScenesAndItsPredictions) {
+    const auto client = Join();
+    const auto go = Spawn({0, 0, 0}, 10);
+    Step(5);
+    client->ReceiveUpdateSceneEvents = false;
+    server->UnregisterAction<Heal>();
+    client->ApplyAction(Make<Heal>(go->Id, 1));
+    go->Transform->Position.X = 4;
+    ClientHealer->Applied = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        server->ApplyAction(Make<Push>(go->Id, 0));
+        Step(1);
+    }
+    EXPECT_FLOAT_EQ(On(client, go->Id)->Transform->Position.X, 0);
+    EXPECT_FLOAT_EQ(client->ServerScene()->FindObject(go->Id)->Transform->Position.X, 0);
+    // Neither the pending heal nor the pushes that the updates carry were applied.
+    EXPECT_EQ(ClientHealer->Applied, 0);
+    EXPECT_EQ(ClientHealer->Pushed, 0);
+
+    client->ReceiveUpdateSceneEvents = true;
+    go->GetBehaviour<Health>()->Value = 20;
+    Step(4);
+    // The server never counted the heal, so it is still pending and is applied again on top of the update.
+    EXPECT_EQ(On(client, go->Id)->GetBehaviour<Health>()->Value, 21);
 }
 
 namespace {
