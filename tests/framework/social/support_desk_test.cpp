@@ -36,6 +36,11 @@ struct FixedLanguage final : Object, Locale::ILocalizationManager {
     Locale::CultureInfo culture;
 };
 
+/// Hands out a push token at once.
+struct TokenGiver final : Notifications::EmptyNotificationServices {
+    void RegisterForRemoteToken(TokenCallback callback) override { callback(true, "push-5"); }
+};
+
 class SupportDeskTest : public Login::LoginFixture {
 protected:
     SupportDeskTest() {
@@ -192,6 +197,24 @@ TEST_F(SupportDeskTest, TheHelpCentreStaysInFrontOfTheNextLoginError) {
     EXPECT_EQ(DialogButtons().size(), 2u);
     EXPECT_TRUE(Dialogs::Top()->Message.starts_with("There was an unknown error logging in."))
         << Dialogs::Top()->Message;
+}
+
+TEST_F(SupportDeskTest, TheDeskTakesThePushTokenAndOpensEveryScreenWithTheContactFlows) {
+    container->Bind<Notifications::INotificationServices>(Dependency::NormalBindingPriority + 1)
+        .ToInstance(Make<TokenGiver>());
+    const Ref<IHelpshift> helpshift = Install(HelpshiftConfiguration::ContactMode::CONTACT_US_ALWAYS);
+    EXPECT_TRUE(Desk::Current().DelegatesRegistered);
+    EXPECT_EQ(Desk::Current().DeviceToken, "push-5");
+
+    Host::SupportMap flow;
+    flow.Set("type", std::string("faqSection"));
+    helpshift->AddFlows({flow});
+    helpshift->ShowFAQ();
+    const auto* flows =
+        std::get_if<std::vector<Host::SupportMap>>(Desk::Current().LastConfiguration.Find("customContactUsFlows"));
+    ASSERT_NE(flows, nullptr);
+    ASSERT_EQ(flows->size(), 1u);
+    EXPECT_EQ(flows->front().Text("type"), "faqSection");
 }
 
 TEST_F(SupportDeskTest, ACustomerWithoutTagsHasNoTagEntry) {
