@@ -112,6 +112,30 @@ public:
     float LastTimestamp = 0;
 };
 
+/// Notes when it is ended and when it is disposed. Its clones keep no diary.
+class Diary final : public NetworkBehaviour {
+public:
+    Diary(std::vector<std::string>* entries = nullptr, std::string name = {})
+        : _entries(entries), _name(std::move(name)) {}
+
+    Ref<Velder::Object> Clone() override { return Make<Diary>(); }
+    void OnDestroy() override { Note("end "); }
+    void Dispose() override {
+        Note("dispose ");
+        NetworkBehaviour::Dispose();
+    }
+
+private:
+    void Note(const std::string& what) {
+        if (_entries) {
+            _entries->push_back(what + _name);
+        }
+    }
+
+    std::vector<std::string>* _entries;
+    std::string _name;
+};
+
 /// A server and two clients over the in-process transport, each with its own context as separate processes have.
 class SceneControllersTest : public testing::Test {
 protected:
@@ -506,6 +530,38 @@ TEST_F(SceneControllersTest, AClientThatIgnoresUpdatesKeepsItsScenesAndItsPredic
     Step(4);
     // The server never counted the heal, so it is still pending and is applied again on top of the update.
     EXPECT_EQ(On(client, go->Id)->GetBehaviour<Health>()->Value, 21);
+}
+
+TEST_F(SceneControllersTest, PrototypesGoToObjectsOfTheirTypeAndAreEndedBeforeAnyIsDisposed) {
+    std::vector<std::string> diary;
+    const auto owner = Make<NetworkVelderEntity>(server->Context());
+    server->RegisterBehaviours(1, owner, {Make<Diary>(&diary, "a"), Make<Diary>(&diary, "b")});
+    server->RegisterBehaviours(2, owner, {});
+    server->RegisterBehaviour(owner, Make<Diary>(&diary, "every"));
+    const auto first = Spawn({0, 0, 0}, 1);
+    const auto second = server->Instantiate(2, Make<Transform>(Host::JVector{1, 0, 0}), false, 0);
+    std::vector<std::string> afterUpdates;
+    const auto listening = Make<Velder::Object>();
+    server->OnAfterSceneUpdated.Add({listening, [&] { afterUpdates.emplace_back("one"); }});
+    server->OnAfterSceneUpdated.Add({listening, [&] { afterUpdates.emplace_back("two"); }});
+    Step(1);
+    EXPECT_THAT(afterUpdates, ElementsAre("one", "two"));
+
+    const auto diaries = [](const Ref<NetworkVelderEntity>& go) {
+        int count = 0;
+        for (const auto& behaviour : go->TypedBehaviours->Behaviours()) {
+            NetworkSceneController<NetworkVelderEntity>::ApplyIfCast<Diary>(behaviour, [&count](auto) { ++count; });
+        }
+        return count;
+    };
+    EXPECT_EQ(diaries(first), 3);
+    EXPECT_EQ(diaries(second), 1);
+
+    server->UnregisterAllBehaviours();
+    EXPECT_THAT(diary, ElementsAre("end a", "end b", "dispose a", "dispose b", "end every", "dispose every"));
+    const auto third = Spawn({2, 0, 0}, 1);
+    Step(1);
+    EXPECT_EQ(diaries(third), 0);
 }
 
 namespace {
