@@ -214,3 +214,40 @@ TEST_F(BehaviourContainerTest, LookUpsThroughAProviderAnswerNothingWithoutBehavi
     EXPECT_EQ(NetworkBehaviourExtensions::RemoveBehaviour<Health>(*obj), 0);
     EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour(*obj, Velder::TypeOf<Health>()), nullptr);
 }
+
+TEST_F(BehaviourContainerTest, ACommonSlotHoldsTheLatestBehaviourOfItsClassUntilItLeaves) {
+    // A kind of its own, since the common classes are shared by every container of a kind.
+    using Healths = NetworkBehaviourContainer<Health>;
+    Healths::AddCommonBehaviourType(1, Velder::TypeOf<Armour>());
+    EXPECT_TRUE(Healths::CheckCommonBehavioursContainsType(Velder::TypeOf<Health>()));
+    EXPECT_FALSE(Healths::CheckCommonBehavioursContainsType(Velder::TypeOf<Marker>()));
+
+    const auto container = Make<Healths>();
+    const auto plain = Make<Health>(1);
+    const auto armour = Make<Armour>(2);
+    const auto later = Make<Armour>(3);
+    container->Add(plain);
+    container->Add(armour);
+    EXPECT_EQ(container->Get<Armour>(1), armour);
+    EXPECT_EQ(container->Get<Health>(0), nullptr);
+    container->Add(later);
+    EXPECT_EQ(container->Get<Armour>(1), later);
+    EXPECT_EQ(container->ToString(), "[NetworkBehaviourContainer<" + Velder::TypeOf<Health>().Name() + ">:3]");
+
+    container->Remove(armour);
+    EXPECT_EQ(container->Get<Armour>(1), later);
+    container->Remove(later);
+    EXPECT_EQ(container->Get<Armour>(1), nullptr);
+
+    const auto clone = container->CloneContainer();
+    EXPECT_EQ(clone->Count(), 1);
+    EXPECT_NE(clone->Behaviours()[0], plain);
+
+    // Disposing ends every behaviour without announcing removals.
+    int removed = 0;
+    container->OnRemoved.Add(Owner, [&removed](const Ref<Health>&) { ++removed; });
+    container->Dispose();
+    container->Dispose();
+    EXPECT_EQ(container->Count(), 0);
+    EXPECT_EQ(removed, 0);
+}
