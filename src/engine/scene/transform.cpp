@@ -69,21 +69,21 @@ void Transform::SetLocalPosition(Vector3 position) {
 
 void Transform::DriveLocalPosition(Vector3 position) {
     if (!Same(std::exchange(_localPosition, position), position)) {
-        NoteChange();
+        NotePlacementChange();
     }
     Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     if (!Same(std::exchange(_localRotation, rotation), rotation)) {
-        NoteChange();
+        NotePlacementChange();
     }
     Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     if (!Same(std::exchange(_localScale, scale), scale)) {
-        NoteChange();
+        NotePlacementChange();
     }
     Invalidate();
 }
@@ -163,6 +163,11 @@ void Transform::NoteStructureChange() {
 }
 
 void Transform::NoteChange() {
+    NotePlacementChange();
+    _settingsChangedAt = currentMoment;
+}
+
+void Transform::NotePlacementChange() {
     // A transform stamped with the current moment has all its ancestors stamped with it too, so the walk up stops
     // at the first one that is. Its own stamp is set regardless: it may have just moved under a new parent.
     _changedAt = currentMoment;
@@ -170,6 +175,31 @@ void Transform::NoteChange() {
     for (Transform* node = _parent; node && node->_changedAt != currentMoment; node = node->_parent) {
         node->_changedAt = currentMoment;
     }
+}
+
+bool Transform::OnlyPlacedSince(Moment moment, bool (*matters)(const Transform&)) const {
+    for (const Transform* node = _parent; node; node = node->_parent) {
+        if (node->_ownChangedAt > moment) {
+            return false;
+        }
+    }
+    return OnlyPlacedBelow(moment, matters, false);
+}
+
+bool Transform::OnlyPlacedBelow(Moment moment, bool (*matters)(const Transform&), bool moved) const {
+    // Below a transform that has moved, everything has moved with it.
+    if (!moved && !ChangedSince(moment)) {
+        return true;
+    }
+    if (_settingsChangedAt > moment) {
+        return false;
+    }
+    moved = moved || _ownChangedAt > moment;
+    if (moved && matters(*this)) {
+        return false;
+    }
+    return std::ranges::all_of(_children,
+                               [&](const Transform* child) { return child->OnlyPlacedBelow(moment, matters, moved); });
 }
 
 bool Transform::BranchChangedSince(Moment moment) const {

@@ -61,6 +61,11 @@ public:
     /// moment: what `ChangedSince` covers, and a change of any ancestor's own, as its placement, its switching or a
     /// setting of its components. A change elsewhere below an ancestor, as in a sibling's branch, does not count.
     bool BranchChangedSince(Moment moment) const;
+    /// Whether all that has changed since the moment, on or below this transform or of its ancestors' own, is the
+    /// placement or rectangle of transforms in this branch, with nothing on or below any of them that `matters` picks
+    /// out. A result that hangs on the placement of what `matters` picks out alone, and on what else `ChangedSince`
+    /// covers, still holds then. A child taken away leaves no mark in the branch: `StructureVersion` tells of that.
+    bool OnlyPlacedSince(Moment moment, bool (*matters)(const Transform&)) const;
     /// Records a change of the transform's own, or of its entity's or components' that `ChangedSince` covers.
     void NoteChange();
     /// Differs from an earlier reading once any transform has been given or lost a parent or moved among its siblings,
@@ -98,6 +103,8 @@ protected:
     virtual void OnSubstituted() {}
     /// Sets the local position without `OnLocalPositionSet`.
     void DriveLocalPosition(Vector3 position);
+    /// Records a change of its placement or rectangle alone.
+    void NotePlacementChange();
 
 private:
     friend class SceneLifecycle;
@@ -106,6 +113,7 @@ private:
 
     void Invalidate();
     void Place(Vector3 position, Quaternion rotation, Vector3 scale);
+    bool OnlyPlacedBelow(Moment moment, bool (*matters)(const Transform&), bool moved) const;
 
     Vector3 _localPosition;
     Quaternion _localRotation;
@@ -120,6 +128,8 @@ private:
     Moment _changedAt = 0;
     /// The last change of its own, not of something below it.
     Moment _ownChangedAt = 0;
+    /// The last change of its own other than of its placement or rectangle.
+    Moment _settingsChangedAt = 0;
 };
 
 } // namespace Velder

@@ -237,7 +237,7 @@ void RectTransform::Place() {
     if (std::exchange(_rect, rect) == rect || IsDestroyed()) {
         return;
     }
-    NoteChange();
+    NotePlacementChange();
     PlaceChildren();
     MarkParentLayout();
     for (const Ref<UIBehaviour>& behaviour : GetComponents<UIBehaviour>()) {

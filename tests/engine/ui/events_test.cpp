@@ -218,6 +218,55 @@ children:
     }
 }
 
+// A pointer that stands still keeps its answer while only graphics that it can't hit move, as a heart beating on a
+// button does; whatever moves a graphic that it can hit, or makes one hittable, is seen at once.
+TEST_F(Events, APointerStandingStillSeesEveryChangeButGraphicsItCannotHitMoving) {
+    Show(R"(
+  Button:
+    RectTransform: { size: 200 }
+    Image: {}
+    children:
+      Heart:
+        RectTransform: { size: 40 }
+        Image: { raycastTarget: false }
+        children: { Spark: { active: false, RectTransform: { size: 40 }, Image: {} } })");
+    const Ref<RectTransform> button = At("Button");
+    const Ref<RectTransform> heart = At("Button/Heart");
+    const Ref<VelderEntity> spark = At("Button/Heart/Spark")->Entity();
+    // To the right of the button, where only the heart reaches once it has grown.
+    constexpr Vector2 beside{760, 360};
+    input.MoveMouse(beside);
+    RunFrames(1);
+    EXPECT_EQ(Hit(beside), "");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* hit;
+    } cases[] = {
+        {"the heart grown over the point", [&] { heart->SetLocalScale({8, 8, 1}); }, ""},
+        {"the heart grown further", [&] { heart->SetLocalScale({9, 9, 1}); }, ""},
+        {"the heart made a target", [&] { At<Image>("Button/Heart")->SetRaycastTarget(true); }, "Heart"},
+        {"the heart no target again", [&] { At<Image>("Button/Heart")->SetRaycastTarget(false); }, ""},
+        {"the heart shrunk back", [&] { heart->SetLocalScale({1, 1, 1}); }, ""},
+        {"the heart's spark shown, small", [&] { spark->SetActive(true); }, ""},
+        {"the heart grown, and its spark with it", [&] { heart->SetLocalScale({12, 12, 1}); }, "Spark"},
+        {"the spark gone", [&] { Destroy(spark); }, ""},
+        {"the heart shrunk, and the button grown",
+         [&] {
+             heart->SetLocalScale({1, 1, 1});
+             button->SetSizeDelta({400, 200});
+         },
+         "Button"},
+        {"the button moved away", [&] { button->SetAnchoredPosition({-300, 0}); }, ""},
+    };
+    for (const auto& [change, make, hit] : cases) {
+        SCOPED_TRACE(change);
+        make();
+        RunFrames(1);
+        EXPECT_EQ(Hit(beside), hit);
+    }
+}
+
 /// Finds its own entity wherever a pointer is, as seen by the camera beside it, and counts the times it is asked.
 class Everywhere final : public BaseRaycaster {
 public:

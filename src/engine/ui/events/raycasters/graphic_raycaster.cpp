@@ -7,6 +7,8 @@
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/rect_transform_utility.h"
 
+#include <algorithm>
+
 namespace Velder {
 
 VELDER_REGISTER(GraphicRaycaster);
@@ -24,8 +26,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     // Compared exactly: a pointer that moved at all is cast again.
     const bool samePosition =
         _last && _last->position.x == pointer.position.x && _last->position.y == pointer.position.y;
-    if (!samePosition || _last->viewpoint != viewpoint || branch.BranchChangedSince(_last->moment)) {
-        _last.emplace(Answer{.position = pointer.position, .viewpoint = viewpoint, .moment = Transform::Now()});
+    if (!samePosition || _last->viewpoint != viewpoint || !StillHolds(branch, *_last)) {
+        _last.emplace(Answer{.position = pointer.position,
+                             .viewpoint = viewpoint,
+                             .moment = Transform::Now(),
+                             .structure = Transform::StructureVersion()});
         Cast(*root, camera, branch, *_last);
     }
     for (RaycastResult hit : _last->hits) {
@@ -61,6 +66,25 @@ GraphicRaycaster::Viewpoint GraphicRaycaster::ViewpointOf(const Canvas& root, co
                           camera->nearClipPlane};
     }
     return viewpoint;
+}
+
+bool GraphicRaycaster::StillHolds(const Transform& branch, Answer& answer) {
+    if (!branch.BranchChangedSince(answer.moment)) {
+        return true;
+    }
+    // A hit is a pointer within the rectangle of a graphic that it may hit, as the graphics lie in the canvas's order:
+    // what only moves or resizes graphics that no pointer hits, as a beating heart on a button does, changes none.
+    const auto holdsATarget = [](const Transform& node) {
+        return std::ranges::any_of(node.Entity()->Components(), [](const Component* component) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component);
+            return graphic && graphic->RaycastTarget();
+        });
+    };
+    if (answer.structure != Transform::StructureVersion() || !branch.OnlyPlacedSince(answer.moment, holdsATarget)) {
+        return false;
+    }
+    answer.moment = Transform::Now();
+    return true;
 }
 
 const std::vector<CanvasItem>& GraphicRaycaster::Items(const Canvas& root, const Transform& branch) {

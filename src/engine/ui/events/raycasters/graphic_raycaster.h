@@ -13,7 +13,8 @@ namespace Velder {
 /// Picks the graphics of the canvas beside it, and of nested canvases that have no raycaster of their own.
 ///
 /// A pointer that stands still is cast again in every frame, so the last answer is kept for as long as it cannot
-/// have changed: the pointer, the camera and the screen as they were, and nothing changed in the canvas's hierarchy.
+/// have changed: the pointer, the camera and the screen as they were, and nothing changed in the canvas's hierarchy
+/// but the placement of graphics that a pointer cannot hit.
 class GraphicRaycaster : public BaseRaycaster {
 public:
     void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override;
@@ -37,10 +38,13 @@ private:
         Vector2 position;
         Viewpoint viewpoint;
         Transform::Moment moment = 0;
+        std::uint64_t structure = 0;
         std::vector<RaycastResult> hits;
     };
 
     static Viewpoint ViewpointOf(const Canvas& root, const Camera* camera);
+    /// Whether the answer still holds for the same pointer and viewpoint; it is then brought up to now.
+    static bool StillHolds(const Transform& branch, Answer& answer);
     Ref<Canvas> RootCanvas() const;
     /// The canvas's items as they are now, walked anew only after a change in its branch or above it.
     const std::vector<CanvasItem>& Items(const Canvas& root, const Transform& branch);
