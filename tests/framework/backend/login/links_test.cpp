@@ -384,5 +384,27 @@ TEST_F(LinksTest, EachKindDescribesItsAccountAndFollowsItsService) {
     EXPECT_EQ(googleLink->State(), LinkState::Connected);
 }
 
+TEST_F(LinksTest, LinkDataGivesTheIdsHeldUnderTheLinksName) {
+    // What is found is added after what the list already holds.
+    const struct {
+        const char* json;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {R"({"gc":["a","b"]})", {"kept", "a", "b"}}, {R"({"gc":{"gc":"nested"}})", {"kept", "nested"}},
+        {R"({"gc":"solo"})", {"kept", "solo"}},      {R"({"fb":"other"})", {"kept"}},
+        {R"(["top",7])", {"kept", "top", "7"}},      {R"(42)", {"kept", "42"}},
+    };
+    for (const auto& [json, expected] : cases) {
+        std::vector<std::string> ids{"kept"};
+        gameCenterLink->GetUserIdsFromLinkData(Testing::JsonValue(json), ids);
+        EXPECT_EQ(ids, expected) << json;
+    }
+
+    std::vector<std::string> google;
+    Make<GooglePlayLink>(Make<ScriptedGoogle>())
+        ->GetUserIdsFromLinkData(Testing::Json(R"({"gp":["g1"],"gc":["c"]})"), google);
+    EXPECT_EQ(google, std::vector<std::string>{"g1"});
+}
+
 } // namespace
 } // namespace Tessaro::Login
