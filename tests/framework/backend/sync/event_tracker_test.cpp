@@ -1,5 +1,7 @@
 #include "../login/login_fixture.h"
 #include "framework/backend/sync/command_queue.h"
+#include "framework/backend/sync/empty_command_queue.h"
+#include "framework/backend/sync/server/stc_command.h"
 #include "framework/backend/sync/server_sync_installer.h"
 #include "framework/backend/tracking/empty_event_tracker.h"
 #include "framework/backend/tracking/operations.h"
@@ -213,6 +215,50 @@ TEST_F(EventTrackerTest, TheInstalledQueueAndTrackerKnowEachOtherWhicheverIsReso
         EXPECT_TRUE(installedQueue->TrackSystemEvent) << queueFirst;
         installed->Dispose();
         installedQueue->Dispose();
+    }
+}
+
+TEST_F(EventTrackerTest, TheSyncInstallerSetsTheQueueUpFromItsSettingsOrBindsAQueueThatNeverAnswers) {
+    for (const bool useEmpty : {false, true}) {
+        Dependency::DependencyContainer container;
+        container.Bind<Utils::IUpdateScheduler>().ToInstance(scheduler);
+        container.Bind<Network::IHttpClient>().ToInstance(client);
+        container.Bind<AppEvents::IAppEvents>().ToInstance(appEvents);
+        container.Bind<Login::ILoginData>().ToInstance(Ref<Login::ILoginData>(login));
+        const auto installer = Make<ServerSync::ServerSyncInstaller>();
+        installer->Settings = {.UseEmpty = useEmpty,
+                               .IgnoreResponses = true,
+                               .SendInterval = 7,
+                               .MaxOutOfSyncInterval = 30,
+                               .Timeout = 12,
+                               .BackoffMultiplier = 2,
+                               .PingEnabled = false};
+        container.Install(installer);
+        const Ref<ServerSync::ICommandQueue> resolved = container.Resolve<ServerSync::ICommandQueue>();
+        const Ref<ServerSync::CommandReceiver> receiver = container.Resolve<ServerSync::CommandReceiver>();
+        EXPECT_TRUE(receiver) << useEmpty;
+        EXPECT_EQ(container.HasBinding<ScriptEvents::IScriptEventsBridge>(), !useEmpty);
+        if (useEmpty) {
+            ASSERT_TRUE(resolved.Is<ServerSync::EmptyCommandQueue>());
+            EXPECT_EQ(resolved->SendInterval(), 0);
+            EXPECT_TRUE(resolved->Synced());
+            bool sent = false;
+            resolved->Send(Delegate<void()>::Unowned([&sent] { sent = true; }));
+            EXPECT_FALSE(sent) << "a caller waiting on the empty queue is never answered";
+            continue;
+        }
+        const auto installed = resolved.As<ServerSync::CommandQueue>();
+        ASSERT_TRUE(installed);
+        EXPECT_TRUE(installed->IgnoreResponses);
+        EXPECT_EQ(installed->SendInterval(), 7);
+        EXPECT_EQ(installed->MaxOutOfSyncInterval, 30);
+        EXPECT_EQ(installed->Timeout, 12);
+        EXPECT_EQ(installed->BackoffMultiplier, 2);
+        EXPECT_FALSE(installed->PingEnabled());
+        EXPECT_EQ(installed->AppEvents(), Ref<AppEvents::IAppEvents>(appEvents));
+        EXPECT_EQ(Ref<Login::ILoginData>(installed->LoginData), Ref<Login::ILoginData>(login));
+        EXPECT_EQ(Ref<ServerSync::CommandReceiver>(installed->CommandReceiver), receiver);
+        installed->Dispose();
     }
 }
 
