@@ -371,6 +371,31 @@ TEST_F(SceneControllersTest, AnActionThatTheServerDoesNotKnowReachesItsReceiverU
     EXPECT_FALSE(processor.SendAction(Make<Heal>(), false));
 }
 
+TEST_F(SceneControllersTest, AnActionIsKnownByItsExactTypeAndEmbeddedAsItsCodeThenItsPayload) {
+    NetworkActionProcessor processor(server->Scene(), nullptr);
+    processor.RegisterAction<Heal>(HealAction, {ServerHealer, &Healer::OnHeal});
+    const auto record = [&processor](const Ref<Velder::Object>& action) {
+        return Written([&](Tessaro::IO::IWriter& writer) { processor.SerializeAction(action, writer); });
+    };
+    EXPECT_EQ(record(Make<Heal>(7, 9)), Concat({{HealAction}, Int32(7), Int32(9)}));
+    EXPECT_ANY_THROW(record(Make<Push>(1, 2)));
+
+    // A later registration of the type gives it the new code.
+    processor.RegisterAction<Heal>(PushAction, {ServerHealer, &Healer::OnHeal});
+    EXPECT_EQ(record(Make<Heal>(1, 2)), Concat({{PushAction}, Int32(1), Int32(2)}));
+    EXPECT_TRUE(processor.ApplyAction(Make<Heal>()));
+    EXPECT_EQ(ServerHealer->Applied, 1) << "the handler of the earlier registration is gone";
+
+    // Only a handler registered for its own type would hear it, and none is.
+    struct SelfApplying final : Velder::Object, IStateAppliable<NetworkSceneMemento> {
+        void Apply(const Tessaro::Held<NetworkSceneMemento>&) override { ++applied; }
+        int applied = 0;
+    };
+    const auto self = Make<SelfApplying>();
+    EXPECT_FALSE(processor.ApplyAction(self));
+    EXPECT_EQ(self->applied, 0);
+}
+
 TEST_F(SceneControllersTest, AGarbledMessageIsDroppedAndReportedWhileTheMatchGoesOn) {
     const auto honest = Join();
     Join();
