@@ -3,6 +3,7 @@
 #include "framework/core/time/time_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/binary/system_binary_reader.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "framework/lockstep/lockstep_client.h"
 #include "framework/lockstep/lockstep_config.h"
@@ -494,6 +495,45 @@ TEST_F(MatchServer, LogsOfTheMatchmakingExchangeNameTheSeatsByDigest) {
         EXPECT_EQ(text.find(token), std::string::npos) << text;
         EXPECT_NE(text.find(PlayerTokenDigest(token)), std::string::npos) << text;
     }
+}
+
+TEST_F(MatchServer, TheLogOfAFailedExchangeSpellsOutTheRequestsParametersPlayerByPlayer) {
+    const auto service = Make<ScriptedMatchmaking>();
+    service->answerAtOnce = false;
+    service->request = Make<Network::HttpRequest>("http://matchmaking/results");
+    service->request->SetQueryParams(JsonAttrParser()
+                                         .ParseString(R"({"match_id":"m1","players":{
+                                             "p":{"duration":5,"won":true,"modified":7,"left":false},
+                                             "q":{"late":1}},"modified":9})")
+                                         ->AsDic());
+    service->response = Make<Network::HttpResponse>(500);
+    server->Dispose();
+    server = Make<LockstepNetworkServer>(local, service, nullptr);
+    Ref<AttrDic> context;
+    server->SendLog = [&](const Ref<ServerEvents::Log>& log, bool) {
+        if (log->Message.ends_with("Match End Notification Error")) {
+            context = log->Context;
+        }
+    };
+    server->ErrorProduced.Add(this, [](const Base::Error&) {});
+    server->OnError(Base::Error("no answer"));
+    server->SendLog = nullptr;
+
+    ASSERT_TRUE(context);
+    const std::pair<const char*, const char*> expected[] = {
+        {"queryParams.match_id", "m1"},
+        {"queryParams.players0.duration", "5"},
+        {"queryParams.players0.flags0", "True"},
+        {"queryParams.players0.modified", "7"},
+        {"queryParams.players0.flags1", "False"},
+        {"queryParams.players1.flags0", "1"},
+        {"queryParams.modified", "9"},
+    };
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(context->ContainsKey(key)) << key << " in " << JsonAttrSerializer().SerializeString(context);
+        EXPECT_EQ(context->GetValue(key)->ToString(), value) << key;
+    }
+    EXPECT_FALSE(context->ContainsKey("queryParams.players1.flags1"));
 }
 
 TEST_F(MatchServer, AMatchThatAskedTheServiceTwiceStartsOnce) {
