@@ -66,6 +66,17 @@ TEST(LockstepProtocol, MessagesKeepTheirLayoutAndReadBack) {
     EXPECT_EQ(start.PlayerIds, (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(Written(EmptyTurnsMessage(257)), Bytes{1});
     EXPECT_EQ(Written(ClientChangedConnectionStatusMessage(3, true)), (Bytes{3, 1}));
+    EXPECT_EQ(Written(ClientStartMessage(7, -2, {"a", ""})),
+              (Bytes{7, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 'a', 0}));
+    EXPECT_EQ(Written(PlayerReadyMessage("t", 3, "v2")), (Bytes{1, 't', 3, 0, 0, 0, 2, 'v', '2'}));
+    EXPECT_EQ(ReadBack<EmptyTurnsMessage>(Bytes{200}).EmptyTurns, 200);
+    const auto status = ReadBack<ClientChangedConnectionStatusMessage>(Bytes{4, 0});
+    EXPECT_EQ(status.CliendId, 4);
+    EXPECT_FALSE(status.Connected);
+    // The result message nobody sends keeps the layout of the one that is sent.
+    EXPECT_EQ(Written(PlayerFinishedMessage(AttrDic::Of({{"hash", "ab"}}))), result);
+    EXPECT_EQ(ReadBack<PlayerFinishedMessage>(result).Result->AsDic()->GetValue("hash")->ToString(), "ab");
+    EXPECT_FALSE(ReadBack<PlayerFinishedMessage>(Bytes{0, 0, 0, 0}).Result);
     const auto ready = ReadBack<PlayerReadyMessage>(Written(PlayerReadyMessage("tok", 12, "1.0")));
     EXPECT_EQ(ready.PlayerId, "tok");
     EXPECT_EQ(ready.CurrentTurn, 12);
