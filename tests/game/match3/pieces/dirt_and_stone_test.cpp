@@ -10,6 +10,7 @@
 #include "support/engine_test.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 using namespace Velder;
 
@@ -21,7 +22,7 @@ protected:
         WriteAsset("resources/Test/Cell.yaml", "Slot: {}\n");
         WriteAsset("resources/Test/Plain.yaml", "SimpleChip: {}\n");
         Spawn("Content: { cItems: [Test/Cell, Test/Plain, Match3/Content/Stone, Match3/Content/Dirt, "
-              "Match3/Content/DirtRenderers/DirtLayer1, Match3/Content/DirtRenderers/DirtLayer2, "
+              "Match3/Content/DirtRenderers/DirtLayer1, Match3/Content/DirtRenderers/DirtLayer2, Match3/Content/Ice, "
               "Match3/Content/Effects/StoneBurst, Match3/Content/Effects/DirtBurst] }");
         Project::onSlotContentDestroyed.Add(Delegate<void(const Ref<ISlotContent>&)>::Unowned(
             [this](const Ref<ISlotContent>& content) { destroyed.push_back(content); }));
@@ -81,6 +82,14 @@ TEST_F(DirtAndStoneTest, EachLayerOfDirtHasItsOwnRegion) {
     RunFrames(2);
     EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
     EXPECT_EQ(Drawn(2), (std::vector<int2>{{1, 0}}));
+    // The second region lies a little above the first and draws over it.
+    const int baseOrder = Content::GetPrefab<SlotRenderer>("DirtLayer1")->sorting.order;
+    for (const int layer : {1, 2}) {
+        const Ref<SlotRenderer> region = Dirt::renderers.At(layer);
+        EXPECT_EQ(region->sorting.order, baseOrder + layer);
+        EXPECT_NEAR(region->GetTransform()->Position().y, 0.02f * static_cast<float>(layer), 1e-6f);
+        EXPECT_EQ(region->GetTransform()->LocalPosition().z, 0.0f);
+    }
 
     EXPECT_EQ(thick->Hit(Blow({thick->slot})), 0);
     EXPECT_EQ(thick->layer, 1);
@@ -113,6 +122,39 @@ TEST_F(DirtAndStoneTest, DirtUnderAStoneIsNotCleaned) {
     RunFrames(2);
     EXPECT_EQ(dirt->Hit(Blow({dirt->slot})), 0);
     EXPECT_EQ(dirt->layer, 1);
+}
+
+TEST_F(DirtAndStoneTest, IceWithALayerToSpareShieldsTheDirtUnderIt) {
+    for (const int iceLayers : {2, 1, 0}) {
+        SCOPED_TRACE(iceLayers);
+        const int2 cell{iceLayers, 0};
+        const Ref<Dirt> dirt = PutDirt(cell, 2);
+        Put<ISlotContent>("Ice", cell)->Layered()->layer = iceLayers;
+        RunFrames(2);
+        EXPECT_EQ(dirt->Hit(Blow({dirt->slot})), 0);
+        EXPECT_EQ(dirt->layer, iceLayers > 1 ? 2 : 1);
+    }
+}
+
+TEST_F(DirtAndStoneTest, DirtWritesItsLayersAsAnAttributeAndRefusesOneThatIsNoNumber) {
+    const Ref<Dirt> dirt = PutDirt({0, 0}, 2);
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("c");
+    dirt->Serialize(element);
+    EXPECT_STREQ(element.attribute("layer").value(), "2");
+    const Ref<SlotContent> record = Make<SlotContent>("Dirt", SlotContent::Type::Modifier);
+    dirt->Deserialize(element, record);
+    EXPECT_EQ(record->Item("layer")->Int(), 2);
+
+    for (const char* bad : {"", "two"}) {
+        pugi::xml_node wrong = document.append_child("c");
+        if (*bad != 0) {
+            wrong.append_attribute("layer") = bad;
+        }
+        const Ref<SlotContent> untouched = Make<SlotContent>("Dirt", SlotContent::Type::Modifier);
+        EXPECT_ANY_THROW(dirt->Deserialize(wrong, untouched)) << bad;
+        EXPECT_FALSE(untouched->HasParameter("layer")) << bad;
+    }
 }
 
 TEST_F(DirtAndStoneTest, ABoardWhoseDirtShowedNoLayerLeavesTheNextBoardDrawn) {
