@@ -53,6 +53,26 @@ TEST_F(PerformanceSettingsTest, TheDefaultSetAppliesAtOnceAndOthersOnRequest) {
     EXPECT_EQ(QualitySettings::Current().vSyncCount, 2);
 }
 
+TEST_F(PerformanceSettingsTest, SetsWithoutADefaultWaitToBeAskedForAndADisposedServiceHearsNoMore) {
+    Application::Settings().targetFrameRate = 45;
+    Receive(R"({"performance_settings_multi": {"low": {"frame_rate": 20}}})");
+    EXPECT_EQ(Application::Settings().targetFrameRate, 45);
+    const auto manager = container.Resolve<PerformanceSettingsManager>();
+    manager->ApplyPerformanceSettings("low");
+    EXPECT_EQ(Application::Settings().targetFrameRate, 20);
+    manager->ApplyPerformanceSettings("missing");
+    EXPECT_EQ(Application::Settings().targetFrameRate, 20);
+    // Generic data without settings keeps the sets already received.
+    Receive(R"({"other": 1})");
+    Application::Settings().targetFrameRate = 45;
+    manager->ApplyPerformanceSettings("low");
+    EXPECT_EQ(Application::Settings().targetFrameRate, 20);
+
+    manager->Dispose();
+    Receive(R"({"performance_settings": {"frame_rate": 99}})");
+    EXPECT_EQ(Application::Settings().targetFrameRate, 20);
+}
+
 TEST_F(PerformanceSettingsTest, MissingKeysNeverStopTheClockOrShrinkTheScreen) {
     Application::Settings().targetFrameRate = 45;
     const float step = Time::FixedDeltaTime();
