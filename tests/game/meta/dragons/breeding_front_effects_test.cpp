@@ -1,9 +1,13 @@
 #include "engine/core/debug.h"
+#include "engine/render/material/material.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/breedingscreen/animations/breeding_elements_dragons.h"
 #include "game/meta/dragons/breedingscreen/animations/breeding_portrait_particles.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
+#include "game/meta/dragons/config/elements_type_model.h"
+#include "game/meta/text/zarn_text_utils.h"
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
@@ -29,6 +33,11 @@ children:
     children:
       Ice: { Image: {} }
   Flyer: { active: false, Image: {} }
+  ElementIcon: { active: false, Image: {} }
+  LeftName: { Label: {}, ZarnTextPro: {} }
+  LeftLevel: { Label: {}, ZarnTextPro: {} }
+  RightName: { Label: {}, ZarnTextPro: {} }
+  RightLevel: { Label: {}, ZarnTextPro: {} }
   Results:
     position: [0, 200, 0]
     TweenAnimation: { duration: 0.5, kind: Scale, to: [2, 2, 2] }
@@ -36,6 +45,11 @@ children:
     BreedingElementsDragons:
       _maxTime: 0.5
       _leftElements: /LeftElements
+      _leftDragonName: /LeftName
+      _leftDragonLevel: /LeftLevel
+      _rightDragonName: /RightName
+      _rightDragonLevel: /RightLevel
+      _elementPrefab: /ElementIcon
       _rightElements: /RightElements
       _leftFlyingPrefab: /Flyer
       _rightFlyingPrefab: /Flyer
@@ -108,6 +122,41 @@ TEST_F(BreedingFrontEffectsTest, EveryParentElementFliesToTheResultsAndIsGoneOnA
     EXPECT_EQ(Find("RightElements/Ice")->GetTransform()->ChildCount(), 0);
 }
 
+TEST_F(BreedingFrontEffectsTest, AParentShowsItsNameItsLevelWhenItHasOneAndAnIconPerElement) {
+    using Tessaro::GUIControl::ZarnTextPro;
+    const auto text = [&](const char* path) { return Find(path)->GetComponent<ZarnTextPro>()->Text(); };
+    const auto dragon = Make<DragonTypeModel>();
+    dragon->Elements = {Element::Fire, Element::Water, Element::Ice};
+    const auto elements = Make<ElementsTypeModel>();
+
+    panel->UpdateLeftDragon(dragon, elements, "Ember", 3, false);
+    EXPECT_EQ(text("LeftName"), "Ember");
+    EXPECT_TRUE(Find("LeftLevel")->IsActiveSelf());
+    EXPECT_EQ(text("LeftLevel"), ZarnTextUtils::GetLevelFormatted(3));
+    EXPECT_EQ(Children("LeftElements"), 3);
+    EXPECT_EQ(Find("LeftElements")->GetTransform()->Child(0)->ChildCount(), 0) << "no flight without the effect";
+
+    // Choosing the second parent sends the icons of both.
+    panel->UpdateRightDragon(dragon, elements, "Frost", 0, true);
+    EXPECT_EQ(text("RightName"), "Frost");
+    EXPECT_FALSE(Find("RightLevel")->IsActiveSelf());
+    for (const char* side : {"LeftElements", "RightElements"}) {
+        ASSERT_EQ(Children(side), 3) << side;
+        for (const Ref<Transform>& icon : Find(side)->GetTransform()->Children()) {
+            EXPECT_EQ(icon->ChildCount(), 1) << side;
+        }
+    }
+    EXPECT_TRUE(Find("Results")->GetComponent<TweenAnimation>()->IsPlaying());
+
+    panel->DisableElements();
+    for (const char* label : {"LeftName", "LeftLevel", "RightName", "RightLevel"}) {
+        EXPECT_EQ(text(label), "") << label;
+    }
+    EXPECT_EQ(Children("LeftElements"), 0);
+    EXPECT_EQ(Children("RightElements"), 0);
+    RunSeconds(1);
+}
+
 TEST_F(BreedingFrontEffectsTest, ANewEffectRemovesTheIconsStillInFlight) {
     panel->ShowElementsEffect();
     RunSeconds(0.1f);
@@ -178,6 +227,35 @@ TEST_F(BreedingFrontEffectsTest, FourPortraitsOfMoreOutcomesStandAsCloseAsTheOut
         four->StopParticles();
         RunFrames(1);
     }
+}
+
+TEST_F(BreedingFrontEffectsTest, APortraitFadesInRisesAndFadesOutOnceACycleThenAsksForTheNext) {
+    Find("Floating/Portrait")->SetActive(true);
+    const Ref<BreedingPortraitParticle> portrait = Find("Floating/Portrait")->GetComponent<BreedingPortraitParticle>();
+    const Ref<Image> image = Find("Floating/Portrait")->GetComponent<Image>();
+    image->SetMaterial(Make<Material>());
+    int cycles = 0;
+    portrait->OnRefreshParticle = Callback<const Ref<BreedingPortraitParticle>&>::Unowned(
+        [&](const Ref<BreedingPortraitParticle>&) { ++cycles; });
+    const float startY = portrait->GetTransform()->LocalPosition().y;
+
+    portrait->Init(Make<Material>(), nullptr, 0.2f, 1);
+    EXPECT_FALSE(image->GetMaterial()) << "a cycle starts from the default material";
+    EXPECT_EQ(image->GetColor().a, 0);
+    RunSeconds(0.15f);
+    EXPECT_EQ(image->GetColor().a, 0) << "nothing shows during the delay";
+    RunSeconds(0.4f);
+    EXPECT_NEAR(image->GetColor().a, 1, 1e-3f);
+    RunSeconds(0.35f);
+    EXPECT_NEAR(image->GetColor().a, 1, 1e-3f) << "it has not begun to fade out at 0.7 of its time";
+    RunSeconds(0.15f);
+    EXPECT_GT(image->GetColor().a, 0.1f);
+    EXPECT_LT(image->GetColor().a, 0.9f);
+    EXPECT_EQ(cycles, 0);
+    RunSeconds(0.2f);
+    EXPECT_EQ(cycles, 1);
+    EXPECT_NEAR(image->GetColor().a, 0, 1e-3f);
+    EXPECT_NEAR(portrait->GetTransform()->LocalPosition().y, startY + 50, 1e-3f);
 }
 
 TEST_F(BreedingFrontEffectsTest, NoOutcomeMakesNoPortrait) {
