@@ -132,6 +132,69 @@ TEST_F(WampSessionTest, ADropFailsEveryPendingRequestOnceButKeepsTheSessionAndIt
     EXPECT_EQ(events.size(), 2U) << "unsubscribing stops the events at once";
 }
 
+TEST_F(WampSessionTest, PublicationsAndSubscriptionsKeepTheirLayoutAndTheirAnswersCarryTheTopic) {
+    using Tessaro::Attributes::AttrDic;
+    using Tessaro::Attributes::AttrList;
+    // Without a session nothing is built, and each role says so in its own words.
+    const auto note = [&](const Error& error) { outcomes.push_back(std::to_string(error.Code) + " " + error.Msg); };
+    EXPECT_FALSE(session->CreateCall("p", nullptr, nullptr, NoteCall()));
+    EXPECT_FALSE(session->CreatePublish("t", nullptr, nullptr, true, {&owner, [&](const Error& e, auto) { note(e); }}));
+    EXPECT_FALSE(session->CreateSubscribe("t", {}, {&owner, [&](const Error& e, const auto&) { note(e); }}));
+    EXPECT_FALSE(session->CreateUnsubscribe(WAMP::Subscription(1, "t"), {&owner, [&](const Error& e) { note(e); }}));
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"1001 ", "1001 ", "1001 No current session", "1001 No current session"}));
+    outcomes.clear();
+
+    Join();
+    std::vector<std::string> answers;
+    const WAMP::OnPublished notePublished{&owner, [&](const Error& error, const auto& publication) {
+                                              answers.push_back(std::to_string(error.Code) + " " +
+                                                                std::to_string(publication->Id) + " " +
+                                                                publication->Topic);
+                                          }};
+    session->SendPublish(session->CreatePublish("chat", AttrList::Of({"hi"}), nullptr, false, {}));
+    session->SendPublish(session->CreatePublish("chat", nullptr, Velder::Make<AttrDic>(), true, notePublished));
+    session->SendPublish(session->CreatePublish("news", nullptr, nullptr, true, notePublished));
+    session->SendCall(session->CreateCall("p", nullptr, AttrDic::Of({{"k", 1}}), NoteCall()));
+    EXPECT_EQ(socket->sent[1], R"([16,0,{},"chat",["hi"]])");
+    EXPECT_EQ(socket->sent[2], R"([16,1,{"acknowledge":true},"chat",[],{}])");
+    EXPECT_EQ(socket->sent[4], R"([48,3,{},"p",[],{"k":1}])");
+    socket->Receive(R"([17,1,77,5])");
+    socket->Receive(R"([17,9,77])");
+    EXPECT_TRUE(answers.empty()) << "a PUBLISHED of another length or for no request is ignored";
+    socket->Receive(R"([17,1,77])");
+    socket->Receive(R"([8,16,2,{},"denied"])");
+    EXPECT_EQ(answers, (std::vector<std::string>{"0 77 chat", "1006 2 news"})) << "an error names the request";
+
+    std::vector<std::string> events;
+    const auto eventsAs = [&](const std::string& name) -> WAMP::HandlerSubscription {
+        return {&owner, [&events, name](const WAMP::ArgsRef&, const WAMP::KwargsRef&) { events.push_back(name); }};
+    };
+    session->AutoSubscribe(WAMP::Subscription(5, "room"), eventsAs("first"));
+    session->SendSubscribe(session->CreateSubscribe("room", eventsAs("second"),
+                                                    {&owner, [&](const Error& error, const auto& subscription) {
+                                                         answers.push_back(std::to_string(error.Code) + " " +
+                                                                           std::to_string(subscription->Id) + " " +
+                                                                           subscription->Topic);
+                                                     }}));
+    EXPECT_EQ(socket->sent.back(), R"([32,4,{},"room"])");
+    socket->Receive(R"([33,4,5])");
+    EXPECT_EQ(answers.back(), "0 5 room");
+    socket->Receive(R"([36,5,1,{},{}])");
+    socket->Receive(R"([36,5,1,{},[]])");
+    EXPECT_EQ(events, std::vector<std::string>{"first"}) << "the first handler of an id stays; a bad event is dropped";
+
+    session->CreateUnsubscribe(WAMP::Subscription(6, "none"), {&owner, [&](const Error& e) { note(e); }});
+    EXPECT_EQ(outcomes.back(), "1008 Invalid subscription id: 6");
+    session->SendUnsubscribe(
+        session->CreateUnsubscribe(WAMP::Subscription(5, "room"), {&owner, [&](const Error& e) { note(e); }}));
+    EXPECT_EQ(socket->sent.back(), R"([34,5,5])");
+    socket->Receive(R"([35,5,0])");
+    EXPECT_EQ(outcomes.back(), "1008 Invalid subscription id: 6") << "an UNSUBSCRIBED of three elements is ignored";
+    socket->Receive(R"([35,5])");
+    EXPECT_EQ(outcomes.back(), "0 ");
+}
+
 TEST_F(WampSessionTest, TheRoutersGoodbyeIsAnsweredUnlessTheClientLeftAndRefusalsComeAtOnce) {
     std::vector<std::string> left;
     const WAMP::OnLeft noteLeave{&owner, [&](const Error& error, const std::string& reason) {
