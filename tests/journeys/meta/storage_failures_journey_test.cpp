@@ -180,3 +180,20 @@ TEST_F(MetaGameJourney, GameDataAndProgressRefusedAtAStartAreEachToldOnceForWhat
     }
     EXPECT_EQ(Contents(GameDirectory()).at("player.json"), before.at("player.json"));
 }
+
+TEST_F(MetaGameJourney, TheSecondOfTwoSavingToastsStillShowsWhenThePlayerGoesIntoALevelDuringTheFirst) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
+    const FailingWrites failing(GameDirectory(), ENOSPC, {"game.json", "ab_resolutions.json", "player.json"});
+    GameDriver& game = Start();
+    RunWatching([] { return MetaGameJourney::Shows("BattleButton"); });
+    Ref<GameLoader>(Services::Resolve<PlayerManager>()->GameLoader)->SyncHeldBack();
+    ASSERT_TRUE(RunWatching([this] { return !toasts.empty(); }, 5));
+    // The map is left while the first is still in view, the second waiting.
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    ASSERT_TRUE(RunWatching([] { return MetaGameJourney::Shows("UIAssistant/Top/Bar/PauseButton"); }, 10));
+    EXPECT_EQ(toasts, std::vector<std::string>{GameDataSavingFailed});
+    RunWatching([] { return false; }, 15);
+    EXPECT_EQ(toasts, (std::vector<std::string>{GameDataSavingFailed, SavingFailed}));
+    game.Close();
+}
