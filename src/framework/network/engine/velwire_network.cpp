@@ -211,7 +211,9 @@ VelwireNetworkServer::VelwireNetworkServer(Ref<Utils::IUpdateScheduler> updateSc
     if (topology) {
         _server->Configure(*topology);
     }
-    _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
     RegisterHandlers();
 }
 
@@ -321,7 +323,9 @@ void VelwireNetworkServer::Dispose() {
     _server = nullptr;
     _delegates.Clear();
     _receiver = nullptr;
-    _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
 }
 
 void VelwireNetworkServer::Update() {

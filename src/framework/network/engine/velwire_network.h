@@ -172,7 +172,8 @@ private:
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
     ServerDelegateList _delegates;
-    Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _updateScheduler;
     Velder::Ref<Velwire::SimpleServer> _server;
     int _port;
     bool _running = false;

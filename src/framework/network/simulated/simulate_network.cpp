@@ -36,8 +36,8 @@ void MemoryNetworkMessage::Send() {
 
 SimulateNetworkBase::SimulateNetworkBase(Ref<INetworkMessageSender> sender, Ref<Utils::IUpdateScheduler> scheduler)
     : _sender(std::move(sender)), _scheduler(std::move(scheduler)) {
-    if (_scheduler) {
-        _scheduler->Add(Ref<Utils::IDeltaUpdateable<>>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Add(Ref<Utils::IDeltaUpdateable<>>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
 }
 
@@ -155,8 +155,8 @@ void SimulateNetworkBase::ClearSimulationData() {
 }
 
 void SimulateNetworkBase::DisposeSimulation() {
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IDeltaUpdateable<>>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IDeltaUpdateable<>>(this));
     }
 }
 

@@ -92,7 +92,8 @@ private:
     std::deque<MessageInfo> _sentMessages;
     Velder::Ref<INetworkMessageSender> _sender;
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     float _timestamp = 0;
     float _lastReliableEmissionTimestamp = 0;
     float _lastReliableReceptionTimestamp = 0;

@@ -93,9 +93,9 @@ NetworkStatsClient::NetworkStatsClient(Ref<INetworkClient> client, Ref<Utils::IU
 }
 
 void NetworkStatsClient::Schedule() {
-    if (_scheduler) {
-        _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
-                        static_cast<float>(PingInterval));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
+                       static_cast<float>(PingInterval));
     }
 }
 
@@ -146,8 +146,8 @@ void NetworkStatsClient::Connect() {
 }
 
 void NetworkStatsClient::Disconnect() {
-    if (_client->LatencySupported() && _scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler; scheduler && _client->LatencySupported()) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _client->Disconnect();
 }
@@ -164,8 +164,8 @@ void NetworkStatsClient::RemoveDelegate(const Ref<INetworkClientDelegate>& dlg) 
 void NetworkStatsClient::Dispose() {
     const Ref<NetworkStatsClient> self(this);
     Disconnect();
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _client->RemoveDelegate(Ref<INetworkClientDelegate>(this));
     _client->RegisterReceiver(nullptr);
@@ -204,9 +204,9 @@ void NetworkStatsServer::Start() {
     if (_server->Running()) {
         return;
     }
-    if (_scheduler && !_server->LatencySupported()) {
-        _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
-                        static_cast<float>(SendStatusMessageInterval));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler; scheduler && !_server->LatencySupported()) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
+                       static_cast<float>(SendStatusMessageInterval));
     }
     _server->Start();
 }
@@ -220,8 +220,8 @@ void NetworkStatsServer::Stop() {
     if (!_server->Running()) {
         return;
     }
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _server->Stop();
 }
@@ -237,8 +237,8 @@ void NetworkStatsServer::Dispose() {
     _server->RegisterReceiver(nullptr);
     _server->Dispose();
     _delegates.clear();
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
 }
 

@@ -150,7 +150,8 @@ private:
     void Schedule();
 
     Velder::Ref<INetworkClient> _client;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     std::vector<Velder::Ref<INetworkClientDelegate>> _delegates;
     /// Ascending.
     std::vector<int> _latencies;
@@ -202,7 +203,8 @@ private:
     Velder::Ref<INetworkServer> _server;
     std::vector<Velder::Ref<INetworkServerDelegate>> _delegates;
     std::vector<std::uint8_t> _clients;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
 };
 
 /// Decorates whatever transport factories are bound with the statistics decorator.

@@ -252,7 +252,9 @@ std::uint8_t TcpSocketNetworkClient::ClientId() const {
 
 void TcpSocketNetworkClient::Connect() {
     _connecting = true;
-    _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
     boost::system::error_code ec;
     tcp::resolver resolver(SocketContext());
     const auto endpoints = resolver.resolve(_serverAddress, std::to_string(_serverPort), ec);
@@ -349,7 +351,9 @@ void TcpSocketNetworkClient::OnDisconnected() {
     if (_socketMessageReader) {
         _socketMessageReader->MessageReceived = nullptr;
     }
-    _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
     if (hadConnection) {
         _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
     }
@@ -370,8 +374,8 @@ void TcpSocketNetworkClient::Dispose() {
     if (_connection) {
         _connection->Close();
     }
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _delegates.Clear();
     _connection = nullptr;
@@ -426,7 +430,9 @@ void TcpSocketNetworkServer::Start() {
     }
     _running = true;
     _delegates.Notify([](auto& dlg) { dlg.OnServerStarted(); });
-    _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
 }
 
 void TcpSocketNetworkServer::Stop() {
@@ -445,7 +451,9 @@ void TcpSocketNetworkServer::Stop() {
     _delegates.Notify([](auto& dlg) { dlg.OnServerStopped(); });
     boost::system::error_code ec;
     _listener->acceptor.close(ec);
-    _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
 }
 
 void TcpSocketNetworkServer::Fail(const Base::Error& err) {
@@ -471,8 +479,8 @@ int TcpSocketNetworkServer::LocalPort() const {
 }
 
 void TcpSocketNetworkServer::Dispose() {
-    if (_updateScheduler) {
-        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _updateScheduler = nullptr;
     _delegates.Clear();

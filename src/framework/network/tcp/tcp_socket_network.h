@@ -117,7 +117,8 @@ private:
 
     ClientDelegateList _delegates;
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     std::shared_ptr<TcpConnection> _connection;
     Velder::Ref<TcpSocketMessageReader> _socketMessageReader;
     std::string _serverAddress;
@@ -177,7 +178,8 @@ private:
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
     ServerDelegateList _delegates;
-    Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _updateScheduler;
     std::unique_ptr<Listener> _listener;
     std::vector<ClientData> _connectedDataClients;
     std::uint8_t _nextClientID = 1;

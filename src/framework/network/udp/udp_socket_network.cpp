@@ -90,7 +90,9 @@ void UdpSocketNetworkClient::Connect() {
         _delegates.Notify([](auto& dlg) { dlg.OnClientDisconnected(); });
         return;
     }
-    _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
 }
 
 void UdpSocketNetworkClient::Disconnect() {
@@ -140,7 +142,9 @@ void UdpSocketNetworkClient::OnPeerDisconnected(Host::UdpPeerId /*peer*/) {
     if (_client) {
         _client->Stop();
     }
-    _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    }
 }
 
 void UdpSocketNetworkClient::OnNetworkError(int code, const std::string& message) {
@@ -164,8 +168,8 @@ void UdpSocketNetworkClient::Dispose() {
     }
     _peer = 0;
     _connected = false;
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _scheduler = nullptr;
     _socketMessageReader->MessageReceived = nullptr;
@@ -192,7 +196,9 @@ void UdpSocketNetworkServer::Start() {
     }
     _running = true;
     _delegates.Notify([](auto& dlg) { dlg.OnServerStarted(); });
-    _updateScheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
 }
 
 void UdpSocketNetworkServer::Stop() {
@@ -211,7 +217,9 @@ void UdpSocketNetworkServer::Stop() {
     // polled until they have been.
     _server->Stop();
     if (!_server->Busy()) {
-        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+        if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+            scheduler->Remove(Ref<Utils::IUpdateable>(this));
+        }
     }
 }
 
@@ -235,8 +243,8 @@ void UdpSocketNetworkServer::Dispose() {
     if (_server) {
         _server->Close();
     }
-    if (_updateScheduler) {
-        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
     _updateScheduler = nullptr;
     _running = false;
@@ -268,8 +276,9 @@ void UdpSocketNetworkServer::Update() {
     if (_server && _server->Busy()) {
         _server->PollEvents();
     }
-    if (!_running && _updateScheduler && (!_server || !_server->Busy())) {
-        _updateScheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _updateScheduler;
+        scheduler && !_running && (!_server || !_server->Busy())) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
 }
 

@@ -92,7 +92,8 @@ private:
 
     ClientDelegateList _delegates;
     Velder::Ref<INetworkMessageReceiver> _receiver;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     Velder::Ref<UdpSocketMessageReader> _socketMessageReader = Velder::Make<UdpSocketMessageReader>(0);
     std::shared_ptr<Host::ReliableUdpEndpoint> _client;
     Host::UdpPeerId _peer = 0;
@@ -156,7 +157,8 @@ private:
 
     Velder::Ref<INetworkMessageReceiver> _receiver;
     ServerDelegateList _delegates;
-    Velder::Ref<Utils::IUpdateScheduler> _updateScheduler;
+    /// The scheduler holds this while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _updateScheduler;
     std::vector<ClientData> _connectedDataClients;
     std::shared_ptr<Host::ReliableUdpEndpoint> _server;
     std::uint8_t _nextClientID = 1;
