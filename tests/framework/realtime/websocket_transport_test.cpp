@@ -1,5 +1,6 @@
 #include "realtime_kit.h"
 
+#include "framework/realtime/callisk/websockets_event_dispatcher.h"
 #include "framework/realtime/websocket/web_sockets_text.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@ namespace {
 
 using Tessaro::Connection::CalliskErrorText;
 using Tessaro::Connection::IWebSocketClient;
+using Tessaro::Connection::WebSocketsEventDispatcher;
 using Tessaro::Connection::WebSocketsTextReader;
 using Tessaro::Connection::WebSocketsTextWriter;
 using Velder::Make;
@@ -238,6 +240,77 @@ TEST(WebSocketsText, AManagedSocketsErrorNamesItsInnermostReason) {
         nested = std::current_exception();
     }
     EXPECT_EQ(CalliskErrorText("Lost", nested), "Lost. Reason: refused");
+}
+
+TEST(WebSocketsEventDispatcher, ReplaysWhatArrivedBetweenFramesInOrderAndLeavesTheRestForTheNextFrame) {
+    FrameLoop loop;
+    const auto dispatcher = Make<WebSocketsEventDispatcher>(loop.scheduler);
+    std::vector<std::string> seen;
+    dispatcher->OnClientConnected.Add(dispatcher, [&] { seen.emplace_back("open"); });
+    dispatcher->OnClientDisconnected.Add(dispatcher, [&] { seen.emplace_back("close"); });
+    dispatcher->OnMessage.Add(dispatcher,
+                              [&](const Tessaro::Network::NetworkMessageData& header, Tessaro::IO::IReader& reader) {
+                                  EXPECT_EQ(header.MessageType, 0);
+                                  seen.push_back("text " + reader.ReadString());
+                              });
+    dispatcher->OnMessageWasReceived.Add(dispatcher, [&](const Tessaro::Network::NetworkMessageData&) {
+        seen.emplace_back("header");
+        if (seen.size() == 3) {
+            // Arrives while the frame's events are being replayed: it waits for the next frame.
+            dispatcher->NotifyMessage("late");
+        }
+    });
+    dispatcher->OnNetworkError.Add(dispatcher, [&](const Tessaro::Base::Error& error) {
+        seen.push_back("error " + std::to_string(error.Code) + " " + error.Msg);
+    });
+
+    loop.Step();
+    EXPECT_TRUE(seen.empty());
+    dispatcher->NotifyConnected();
+    for (const char* text : {"a", "b", "c"}) {
+        dispatcher->NotifyMessage(text);
+    }
+    dispatcher->NotifyError("Lost");
+    loop.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "text a", "header", "text b", "header", "text c", "header",
+                                              "error 0 Lost"}));
+    seen.clear();
+    loop.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"text late", "header"}));
+
+    // A listener that fails ends the frame's replay; the event it was given is gone, those behind it wait.
+    seen.clear();
+    dispatcher->OnClientDisconnected.Add(dispatcher,
+                                         [] { throw Velder::InvalidOperationException("listener failed"); });
+    dispatcher->NotifyDisconnected();
+    dispatcher->NotifyConnected();
+    loop.Step();
+    EXPECT_EQ(seen, std::vector<std::string>{"close"});
+    loop.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"close", "open"}));
+
+    // Once disposed, nothing queued reaches a listener and the scheduler calls it no more.
+    seen.clear();
+    dispatcher->NotifyConnected();
+    dispatcher->Dispose();
+    dispatcher->NotifyConnected();
+    loop.Step();
+    loop.Step();
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(WebSocketsEventDispatcher, AManagedClientStartsClosedOnItsFirstUrl) {
+    FrameLoop loop;
+    const Ref<IWebSocketClient> client =
+        MakeClient(Transport::Managed, {"ws://127.0.0.1:9/first", "ws://127.0.0.1:9/second"}, loop);
+    EXPECT_FALSE(client->Connecting());
+    EXPECT_FALSE(client->Connected());
+    EXPECT_EQ(client->ConnectedUrl(), "ws://127.0.0.1:9/first");
+    loop.StepFor(0.05);
+    const auto recorder = Make<Recorder>();
+    client->AddDelegate(recorder);
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"registered"}) << "a closed socket reports nothing";
+    client->Dispose();
 }
 
 } // namespace
