@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "framework/core/base/app_version.h"
 #include "framework/core/base/compound_exception.h"
+#include "framework/core/base/debug_utils.h"
 #include "framework/core/base/error.h"
 #include "framework/core/easing/easing.h"
 #include "framework/core/hashing/cryptography_utils.h"
@@ -67,6 +68,58 @@ TEST(LogTest, LevelsBelowTheBuildsAreNotEvenEvaluated) {
     Log::b("tapped");
 
     EXPECT_THAT(lines, ElementsAre("[Net] down", "tapped"));
+}
+
+/// Notes which of a logger's entries each message reached.
+class CapturingLogger final : public Object, public Log::ILogger, public Log::IBreadcrumbLogger {
+public:
+    void Log(std::string_view message) override { lines.push_back("log " + std::string(message)); }
+    void LogWarning(std::string_view message) override { lines.push_back("warning " + std::string(message)); }
+    void LogError(std::string_view message) override { lines.push_back("error " + std::string(message)); }
+    void LogException(const std::exception& exception) override {
+        lines.push_back("exception " + std::string(exception.what()));
+    }
+    void Leave(std::string_view message) override { lines.push_back("breadcrumb " + std::string(message)); }
+
+    std::vector<std::string> lines;
+};
+
+TEST(LogTest, EachLevelReachesItsEntryOfTheLoggerInPlaceUntilTheLoggerIsTakenAway) {
+    std::vector<std::string> console;
+    Object owner;
+    Debug::MessageLogged().Add(&owner,
+                               [&](const std::string& line, const std::string&, LogType) { console.push_back(line); });
+    const Ref<CapturingLogger> logger = Make<CapturingLogger>();
+    const Ref<CapturingLogger> crumbs = Make<CapturingLogger>();
+    Log::SetLogger(Weak<Log::ILogger>(logger));
+    Log::SetBreadcrumbLogger(Weak<Log::IBreadcrumbLogger>(crumbs));
+
+    int evaluated = 0;
+    LOG_V((++evaluated, "verbose"));
+    LOG_D("Net", (++evaluated, "debug"));
+    LOG_W("Net", "down");
+    LOG_E("broken");
+    LOG_X(std::runtime_error("thrown"));
+    Log::b("tapped");
+    EXPECT_EQ(evaluated, 0);
+    EXPECT_THAT(logger->lines, ElementsAre("warning [Net] down", "error broken", "exception thrown"));
+    EXPECT_THAT(crumbs->lines, ElementsAre("breadcrumb tapped"));
+    EXPECT_TRUE(console.empty());
+
+    Log::SetLogger(nullptr);
+    Log::SetBreadcrumbLogger(nullptr);
+    LOG_E("again");
+    Log::b("tapped again");
+    EXPECT_THAT(console, ElementsAre("again", "tapped again"));
+    EXPECT_EQ(logger->lines.size(), 3U);
+}
+
+TEST(LogTest, AStackTraceNamesItsObjectsOnlyWhenGivenSome) {
+    const std::string bare = DebugUtils::ComposeStackTrace();
+    EXPECT_FALSE(bare.empty());
+    EXPECT_EQ(bare.find("OBJECTS:"), std::string::npos);
+    const std::string named = DebugUtils::ComposeStackTrace({"first", "second"});
+    EXPECT_TRUE(named.ends_with("\nOBJECTS:\nfirst\nsecond\n")) << named;
 }
 
 using ClockTest = Testing::EngineTest;
