@@ -163,3 +163,47 @@ TEST(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) 
     EXPECT_FALSE(info);
     EXPECT_EQ(failure.Code, 9);
 }
+
+TEST(PlayersManagerTest, AnAnswerWithoutARankOrAPlayerLeavesTheLocalPlayerOutAndAMissingCallbackDropsTheResult) {
+    const auto connection = Make<ScriptedConnection>();
+    const auto social = Make<SocialManager>();
+    social->SetLocalPlayerData(Json(R"({"id": "42"})"));
+    const auto players = Make<PlayersManager>(connection, social);
+    players->SetFactory(Make<PlayersDataFactory>());
+    Velder::Object listener;
+    Ref<PlayersRanking> ranking;
+    const auto load = [&](const std::string& answer) {
+        ranking = nullptr;
+        players->LoadPlayersRanking(nullptr,
+                                    {&listener, [&](const Error&, const Ref<PlayersRanking>& r) { ranking = r; }});
+        EXPECT_EQ(connection->Calls.front().Procedure, "players.ranking");
+        EXPECT_EQ(connection->Calls.front().Kwargs->GetValue("user_id")->ToString(), "42");
+        connection->Answer(Json(answer));
+        return ranking;
+    };
+    for (const char* partial : {R"({"ranking": {"x": {"id": "a"}}, "me": {"id": "m"}})",
+                                R"({"ranking": {"x": {"id": "a"}}, "my_rank": 0})"}) {
+        ASSERT_TRUE(load(partial)) << partial;
+        EXPECT_EQ(ranking->PlayerPosition, -1) << partial;
+        EXPECT_FALSE(ranking->LocalPlayer) << partial;
+        EXPECT_EQ(ranking->Players().size(), 1u) << partial;
+    }
+    ASSERT_TRUE(load(R"({"ranking": {}, "me": {"id": "m"}, "my_rank": 5})"));
+    ASSERT_EQ(ranking->Players().size(), 1u);
+    EXPECT_EQ(ranking->Players().front(), ranking->LocalPlayer);
+    EXPECT_EQ(ranking->LocalPlayer->Uid(), "m");
+    EXPECT_EQ(ranking->PlayerPosition, 5);
+
+    Ref<SocialPlayer> info;
+    players->LoadUserInfo("7", nullptr, {&listener, [&](const Error&, const Ref<SocialPlayer>& p) { info = p; }});
+    EXPECT_EQ(connection->Calls.front().Kwargs->Keys(), std::vector<std::string>{"player_id"});
+    connection->Answer(Json(R"({"id": "7", "name": "Wren"})"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Uid(), "7");
+
+    players->LoadUserInfo("8", nullptr, nullptr);
+    players->LoadPlayersRanking(nullptr, nullptr);
+    connection->Answer(Json(R"({"id": "8"})"));
+    connection->Answer(Json(R"({"ranking": {}})"));
+    EXPECT_TRUE(connection->Calls.empty());
+}
