@@ -87,6 +87,24 @@ TEST(NetworkModelTransform, MovesTurnsAndArrivesInFixedPoint) {
     EXPECT_EQ(*TransformParser::Instance.Parse(reader), transform);
 }
 
+TEST(NetworkModelTransform, StepsFallShortOfAFarTargetAndTheTwoArrivalsHaveTheirOwnDefaults) {
+    Transform transform;
+    // Normalising leaves a few raw units of rounding.
+    const auto about = [](const Fix64Vector& a, const Fix64Vector& b) {
+        return (a - b).SqrMagnitude() < Fraction(1, 1000000);
+    };
+    EXPECT_TRUE(about(transform.GetLinearMovementVector({0, 0, 10}, 2, Fraction(1, 2)), {0, 0, 1}));
+    transform.MoveTowards({0, 0, 10}, 2, 1);
+    EXPECT_TRUE(about(transform.Position, {0, 0, 2}));
+
+    // A squared distance of 0.04: near by the tenth that stands for 0 when asking, not by the hundredth when moving.
+    const Fix64Vector close{0, 0, Fix64(2) + Fraction(1, 5)};
+    EXPECT_TRUE(transform.IsNear(close, 0));
+    EXPECT_FALSE(transform.IsNear({0, 0, Fix64(2) + Fraction(2, 5)}, 0));
+    EXPECT_TRUE(transform.MoveLookTowards(close, 1, Fraction(1, 10), 0));
+    EXPECT_TRUE(about(transform.Position, {0, 0, Fix64(2) + Fraction(1, 10)}));
+}
+
 TEST_F(NetworkModelSceneTest, ObjectsJoinAtTheNextUpdateWithTheirComponentsStarted) {
     const auto first = Scene->InstantiateObject(3);
     const auto engine = Make<Engine>();
