@@ -76,6 +76,18 @@ TEST_F(NetworkPhysicsTest, ADynamicBodyCarriesItsObjectAndAKinematicOneFollowsIt
     EXPECT_NEAR(rotation.W, std::cos(0.25f), 1e-6);
 }
 
+TEST_F(NetworkPhysicsTest, AKinematicBodyFollowsEvenTheSmallestMoveOfItsObject) {
+    const auto carried = BodyAt(3, 5, ControlType::Kinematic);
+    carried->VelderEntity()->Transform->Rotation = PhysicsValues::CreateFromYawPitchRoll(0.5f, 0, 0);
+    Tick(2);
+    const JVector start = carried->RigidBody()->Position();
+    // The object and its body are compared exactly: a move of one step of the float is not passed over.
+    const JVector nudged{std::nextafter(start.X, 1.0f), start.Y, start.Z};
+    carried->VelderEntity()->Transform->Position = nudged;
+    Tick(1);
+    EXPECT_EQ(carried->RigidBody()->Position(), nudged);
+}
+
 TEST_F(NetworkPhysicsTest, WithTheSwitchOffBodiesOnlyTakeTheirPlacementAtTheStart) {
     NetworkRigidBody::EnableRigidBody = false;
     const auto falling = BodyAt(2, 10, ControlType::Dynamic);
