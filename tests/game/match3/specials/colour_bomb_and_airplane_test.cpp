@@ -7,6 +7,7 @@
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/pieces/blockers/carpet.h"
+#include "game/match3/pieces/blockers/ice.h"
 #include "game/match3/pieces/bombs/airplane.h"
 #include "game/match3/pieces/bombs/cross_gray_bomb.h"
 #include "game/match3/pieces/bombs/gray_bomb.h"
@@ -194,21 +195,34 @@ TEST_F(ColourBombAndAirplaneTest, ACopyThatArrivesWhileItsTargetIsSwappedWaitsFo
     EXPECT_EQ(Astray(), 0u) << "pieces fall without a cell of their own";
 }
 
-TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockWithoutColour) {
+TEST_F(ColourBombAndAirplaneTest, AColourBombPassesOverAChipUnderABlockUnlessTheBlockHasItsColour) {
     std::vector<std::string> rows = Board;
     rows[3][3] = 'C';
     ASSERT_TRUE(Build(rows));
     const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
     ASSERT_EQ(At(0, 0)->GetColor(), ItemColor::Blue);
-    ASSERT_TRUE(FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Ice"), At(0, 0)));
+    const Ref<Ice> ice = FieldAssistant::main->Add(Content::GetPrefab<ISlotContent>("Ice"), At(0, 0)).As<Ice>();
+    ASSERT_TRUE(ice);
     bomb->targetColor = ItemColor::Blue;
-    Cells targets;
-    for (const Ref<Slot>& slot : bomb->GetTargets(nullptr)) {
-        targets.insert({slot->X(), slot->Y()});
-    }
+    const auto targets = [&] {
+        Cells cells;
+        for (const Ref<Slot>& slot : bomb->GetTargets(nullptr)) {
+            cells.insert({slot->X(), slot->Y()});
+        }
+        return cells;
+    };
     Cells blue = ColourCells(ItemColor::Blue);
+    EXPECT_TRUE(blue.contains({0, 0}));
     blue.erase({0, 0});
-    EXPECT_EQ(targets, blue);
+    EXPECT_EQ(targets(), blue);
+
+    // Under a block of the bomb's colour the chip is struck after all, and under one of another colour it is not.
+    ice->color = ItemColor::Blue;
+    blue.insert({0, 0});
+    EXPECT_EQ(targets(), blue);
+    ice->color = ItemColor::Red;
+    blue.erase({0, 0});
+    EXPECT_EQ(targets(), blue);
 }
 
 TEST_F(ColourBombAndAirplaneTest, TwoColourBombsHitEverythingThatCanBreak) {
