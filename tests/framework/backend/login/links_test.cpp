@@ -384,6 +384,40 @@ TEST_F(LinksTest, EachKindDescribesItsAccountAndFollowsItsService) {
     EXPECT_EQ(googleLink->State(), LinkState::Connected);
 }
 
+TEST_F(LinksTest, ALinksModeDecidesWhichStepsTakeItAndAServiceChangeReachesOnlyListeners) {
+    using Filter = LinkInfo::Filter;
+    const struct {
+        LinkMode mode;
+        std::vector<Filter> matching;
+    } modes[] = {{LinkMode::Auto, {Filter::Auto, Filter::All}},
+                 {LinkMode::Normal, {Filter::Normal, Filter::All}},
+                 {LinkMode::Manual, {Filter::All}}};
+    const LinkInfo info(facebookLink);
+    for (const auto& [mode, matching] : modes) {
+        facebookLink->SetMode(mode);
+        for (const Filter filter : {Filter::Auto, Filter::Normal, Filter::All, Filter::None}) {
+            EXPECT_EQ(info.MatchesFilter(filter), std::ranges::find(matching, filter) != matching.end())
+                << static_cast<int>(mode) << " " << static_cast<int>(filter);
+        }
+    }
+
+    // Without a listener a Facebook link keeps the state it was made with; Google Play follows its service anyway.
+    const auto quiet = Make<ScriptedFacebook>();
+    const auto quietLink = Make<FacebookLink>(quiet, LinkMode::Normal);
+    const auto google = Make<ScriptedGoogle>();
+    const auto googleLink = Make<GooglePlayLink>(google);
+    std::vector<LinkState> heard;
+    googleLink->AddStateChangeDelegate({&owner, [&heard](LinkState state) { heard.push_back(state); }});
+    quiet->connected = google->connected = google->connecting = true;
+    quiet->StateChangeEvent.Raise();
+    google->StateChangeEvent.Raise();
+    EXPECT_EQ(quietLink->State(), LinkState::Disconnected);
+    EXPECT_EQ(googleLink->State(), LinkState::Connected);
+    EXPECT_EQ(heard, std::vector<LinkState>{LinkState::Connected});
+    quietLink->Dispose();
+    googleLink->Dispose();
+}
+
 TEST_F(LinksTest, LinkDataGivesTheIdsHeldUnderTheLinksName) {
     // What is found is added after what the list already holds.
     const struct {
