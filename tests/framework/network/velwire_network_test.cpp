@@ -2,6 +2,7 @@
 #include "transport_kits.h"
 
 #include "engine/core/exception.h"
+#include "framework/core/dependency/dependency_container.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,40 @@ TEST_F(VelwireNetwork, APortInUseFailsToStartAndTellsNoDelegate) {
     EXPECT_FALSE(other->Running());
     EXPECT_EQ(log->Take(), Journal{});
     other->Dispose();
+}
+
+// The installer's factories make ends with its settings and the bound delegates; an empty address means this machine.
+TEST(VelwireNetworkInstallerTest, TheFactoriesMakeConfiguredEndsWithTheBoundDelegates) {
+    Tessaro::Dependency::DependencyContainer container;
+    const auto scheduler = Make<Tessaro::Utils::UpdateScheduler>();
+    const auto watcher = Make<NetworkRecorder>("bound");
+    container.Bind<Tessaro::Utils::IUpdateScheduler>().ToInstance(scheduler);
+    container.Bind<INetworkServerDelegate>().ToInstance(watcher);
+    container.Bind<INetworkClientDelegate>().ToInstance(watcher);
+    const auto installer = Make<VelwireNetworkInstaller>();
+    EXPECT_EQ(installer->Settings.Config.ServerAddress, "localhost");
+    EXPECT_EQ(installer->Settings.Config.ServerPort, 8888);
+    installer->Settings.Config = {"", 0};
+    installer->InstallBindings(container);
+
+    const auto server = container.Resolve<INetworkServerFactory>()->Create().As<VelwireNetworkServer>();
+    ASSERT_TRUE(server);
+    // Players on other machines can reach it.
+    EXPECT_EQ(server->Address, "0.0.0.0");
+    server->Start();
+    EXPECT_EQ(watcher->Take(), Journal{"bound started"});
+    const auto client = container.Resolve<INetworkClientFactory>()->Create().As<VelwireNetworkClient>();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->ServerAddr(), "localhost");
+    EXPECT_EQ(client->ServerPort(), 0);
+    EXPECT_EQ(watcher->Take(), Journal{"bound registered"});
+    client->Dispose();
+    server->Dispose();
+
+    const auto defaults = VelwireNetworkClientFactory(VelwireNetworkConfig{}).Create().As<VelwireNetworkClient>();
+    EXPECT_EQ(defaults->ServerAddr(), "localhost");
+    EXPECT_EQ(defaults->ServerPort(), 8888);
+    defaults->Dispose();
 }
 
 } // namespace

@@ -159,8 +159,8 @@ public:
 
     /// The port it listens on while running; with port 0, a free one.
     int LocalPort() const { return _server ? _server->ListenPort() : 0; }
-    /// Loopback unless widened.
-    std::string Address = "127.0.0.1";
+    /// Every interface, as players on other machines reach it; narrowed to loopback for a server of this machine only.
+    std::string Address = "0.0.0.0";
 
 private:
     void RegisterHandlers();
