@@ -1,15 +1,25 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/model/building_parsers.h"
 #include "game/meta/map/buildings/model/building_placements_core_type_model.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/model/player_model.h"
 
+#include "core_map_fixture.h"
 #include "support/json.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 using namespace Velder;
@@ -142,4 +152,69 @@ TEST(BuildingsCoreManagerTest, NodesAreFoundOnOpenIslandsOnlyAndInTheirOrder) {
     EXPECT_EQ(map.manager->FindUnlockableBuildings(10), Nodes{});
     map.islands->UnlockIsland(2);
     EXPECT_EQ(map.manager->FindUnlockableBuildings(10), Nodes{9});
+}
+
+namespace {
+
+class BuildingPurchaseTest : public Testing::CoreMapTest {
+protected:
+    /// Whether the selection's border stands on the node's building.
+    bool Selected(int node) const {
+        const auto border = Building(node)->GetTransform()->Find("BLD_Placeholder");
+        return border && border->Entity()->IsActiveInHierarchy();
+    }
+    void Select(int node) const {
+        Map()->BuildingsManager->DeselectBuilding();
+        Map()->BuildingsManager->SelectBuilding(Building(node));
+    }
+    int Stars() const { return hub->PlayerModel->Resources->Get("s"); }
+    bool Owned(int node) const { return static_cast<bool>(hub->PlayerModel->Buildings->GetBuildingByNodeId(node)); }
+    static bool Blocked() { return VelderEntity::Find("BlockScreen(Clone)") != nullptr; }
+};
+
+} // namespace
+
+// A purchase is announced before it is paid for and before the building is the player's. A selected building that is
+// bought stays selected as its new building, and buying another keeps the selection; short of stars, the player is
+// told so, the selection is cleared, and nothing is announced or held.
+TEST_F(BuildingPurchaseTest, APurchaseIsAnnouncedFirstKeepsTheSelectionAndShortOfStarsOnlyTellsThePlayer) {
+    OpenMap(Player(Record(5, 1, 0, 0)));
+    const Ref<BuildingsCoreManager> buildings = Map()->BuildingsManager;
+    std::vector<std::string> heard;
+    const auto listener =
+        Tessaro::ScriptEvents::IEventDispatcher::Listener<BuildingBought>::Unowned([&](const BuildingBought& event) {
+            heard.push_back(fmt::format("{} for {} owned {}", event.BuildingId, Stars(), Owned(6) || Owned(1)));
+        });
+    const auto events = Tessaro::Dependency::Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>();
+    events->AddListener<BuildingBought>(listener);
+
+    // The second farm costs 3.
+    Select(6);
+    ASSERT_TRUE(Selected(6));
+    const Ref<BaseBuilding> offered = Building(6);
+    buildings->Build(6);
+    EXPECT_EQ(heard, std::vector<std::string>{"2 for 9 owned false"});
+    EXPECT_TRUE(Blocked());
+    ASSERT_TRUE(RunUntil([&] { return Owned(6) && !Blocked(); }));
+    EXPECT_EQ(Stars(), 6);
+    EXPECT_NE(Building(6), offered);
+    EXPECT_TRUE(Selected(6));
+
+    // The first fire habitat costs 1.
+    Select(5);
+    buildings->Build(1);
+    ASSERT_TRUE(RunUntil([&] { return Owned(1) && !Blocked(); }));
+    EXPECT_EQ(Stars(), 5);
+    EXPECT_TRUE(Selected(5));
+    EXPECT_FALSE(Selected(1));
+
+    hub->PlayerModel->Resources->Set("s", 0);
+    heard.clear();
+    buildings->Build(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(Blocked());
+    EXPECT_FALSE(Selected(5));
+    EXPECT_TRUE(RunUntil([] { return VelderEntity::Find("NotEnoughStars(Clone)") != nullptr; }, 2));
+    EXPECT_FALSE(Owned(2));
+    events->RemoveListener<BuildingBought>(listener);
 }
