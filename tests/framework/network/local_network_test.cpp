@@ -1,4 +1,5 @@
 #include "engine/core/exception.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/network/local/local_network.h"
 #include "network_recorder.h"
 
@@ -288,6 +289,24 @@ TEST_F(LocalNetwork, ABridgeServesNetworkAndInProcessClientsAsOneServer) {
     };
     EXPECT_THROW(Make<LocalBridgeNetworkServerFactory>(netFactory, Make<Plain>())->Create(),
                  Velder::InvalidCastException);
+}
+
+// A host may pass the server's start and stop on to a client itself; the server's clock is Unix time in milliseconds.
+TEST_F(LocalNetwork, AHostCanPassTheServersStartAndStopToAClient) {
+    const auto a = NewClient("a");
+    _server->Start();
+    a->OnServerStarted();
+    EXPECT_TRUE(a->Connected());
+    a->OnServerStarted();
+    EXPECT_EQ(_logs[0]->Take(), Journal{"a connected"});
+    a->OnServerStopped();
+    a->OnServerStopped();
+    EXPECT_FALSE(a->Connected());
+    EXPECT_EQ(_logs[0]->Take(), Journal{"a disconnected"});
+    EXPECT_TRUE(_server->Running());
+
+    const auto now = static_cast<std::uint32_t>(Tessaro::Utils::TimeUtils::TimestampMilliseconds());
+    EXPECT_LE(static_cast<std::uint32_t>(_server->GetTimestamp()) - now, 1000u);
 }
 
 } // namespace
