@@ -122,9 +122,12 @@ TEST_F(NetworkModelSceneTest, ObjectsJoinAtTheNextUpdateWithTheirComponentsStart
 }
 
 TEST_F(NetworkModelSceneTest, DestroyingTellsAtOnceAndRemovesAtTheNextUpdate) {
+    // One destroyed before it joins is removed at once and never added.
     const auto pending = Scene->InstantiateObject(0);
     EXPECT_TRUE(Scene->DestroyObject(pending->Id));
     EXPECT_FALSE(Scene->DestroyObject(99));
+    EXPECT_THAT(Journal(), ElementsAre("instantiated 1", "destroyed 1", "removed 1"));
+    EXPECT_TRUE(pending->Invalid);
     const auto live = Scene->InstantiateObject(0);
     live->Components().Add(Make<Engine>(), Velder::TypeOf<Engine>());
     Scene->Update(1);
@@ -155,10 +158,27 @@ TEST_F(NetworkModelSceneTest, AnObjectBackFromThePoolStartsAfresh) {
     EXPECT_EQ(reused->Id, 2);
     EXPECT_FALSE(reused->Invalid);
     EXPECT_EQ(reused->Transform->Position, Fix64Vector::Zero);
-    EXPECT_THROW(reused->Init(7, 0), Velder::InvalidOperationException);
+    try {
+        reused->Init(7, 0);
+        ADD_FAILURE() << "initialised twice";
+    } catch (const Velder::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "NetworkVelderEntity already initialized.");
+    }
 
     Scene->Update(1);
     EXPECT_EQ(Scene->Objects().size(), 2u);
+}
+
+TEST_F(NetworkModelSceneTest, DisposingEndsEachLiveObjectInTurnAndDropsThePendingOnesUnheard) {
+    Scene->InstantiateObject(0);
+    Scene->InstantiateObject(0);
+    Scene->Update(1);
+    const auto pending = Scene->InstantiateObject(0);
+    Journal().clear();
+    Scene->Dispose();
+    EXPECT_THAT(Journal(), ElementsAre("destroyed 1", "removed 1", "destroyed 2", "removed 2"));
+    EXPECT_FALSE(pending->Invalid);
+    Scene = Make<NetworkScene>();
 }
 
 TEST_F(NetworkModelSceneTest, ScenesWithTheSameObjectsInAnyOrderAreEqual) {
@@ -170,8 +190,10 @@ TEST_F(NetworkModelSceneTest, ScenesWithTheSameObjectsInAnyOrderAreEqual) {
         scene->Update(1);
     }
     EXPECT_TRUE(*Scene == *other);
+    EXPECT_EQ(Scene->GetHashCode(), other->GetHashCode());
     other->FindObject(2)->Transform->Position.y = Fix64::FromRaw(1);
     EXPECT_FALSE(*Scene == *other);
+    EXPECT_NE(Scene->GetHashCode(), other->GetHashCode());
     other->Dispose();
     // The pool is the test's, which empties it as its owner: the scene leaves it as it is.
     pool->Clear();
