@@ -1,6 +1,8 @@
 #include "../dragons/dragon_hub_test.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/events/raycasters/graphic_raycaster.h"
+#include "engine/ui/graphics/image.h"
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/match3/popups/open_match3_info_popup.h"
@@ -121,6 +123,48 @@ TEST_F(TutorialStepsTest, ABuildingIsPointedAtWithoutTheShade) {
     EXPECT_FALSE(VelderEntity::Find("BlackScreen"));
     ASSERT_TRUE(Arrow());
     EXPECT_EQ(Arrow()->GetTransform()->LocalPosition(), (Vector3{10, 20, 0}));
+}
+
+// In a level the mentor either waits for a tap anywhere, which it answers, or lets touches through to the board.
+TEST_F(TutorialStepsTest, TheLevelsMentorTakesATapOnlyWhenItWaitsForOne) {
+    const auto shown = [&](const char* path) { return view->GetTransform()->Find(path)->Entity()->IsActiveSelf(); };
+    const auto raycaster = view->GetComponent<GraphicRaycaster>();
+    int clicks = 0;
+    const Callback<> clicked = Callback<>::Unowned([&] { ++clicks; });
+
+    view->InitMatch3D({}, nullptr, MentorWaitType::WaitForMove, "idle", clicked);
+    EXPECT_TRUE(view->Entity()->IsActiveSelf());
+    EXPECT_FALSE(shown("Mentor/Bubble/TapToContinue"));
+    EXPECT_FALSE(raycaster->IsEnabled());
+    view->TapSkip();
+    EXPECT_FALSE(view->TouchedAnyWhere);
+    EXPECT_EQ(clicks, 0);
+
+    view->InitScreenTutorialStep();
+    view->InitMatch3D({}, nullptr, MentorWaitType::TapOnScreen, "idle", clicked);
+    EXPECT_TRUE(shown("Mentor/Bubble/TapToContinue"));
+    EXPECT_TRUE(raycaster->IsEnabled());
+    EXPECT_TRUE(view->TapToContinueButton()->IsEnabled());
+    EXPECT_FALSE(shown("Arrow"));
+    view->TapSkip();
+    EXPECT_TRUE(view->TouchedAnyWhere);
+    EXPECT_EQ(clicks, 1);
+}
+
+// A lifted element that is not active is found and lifted all the same, and nothing is lifted for a name that finds
+// nothing; the shade follows the step either way.
+TEST_F(TutorialStepsTest, AHighlightLiftsAnInactiveElementAndANameThatFindsNothingLiftsNothing) {
+    const Ref<Transform> panel = VelderEntity::Find("Panel")->GetTransform();
+    view->ShowHighlightElement(Row(R"({"step_type": "show_mentor", "show_background": true})"), "Nowhere");
+    EXPECT_TRUE(view->Entity()->IsActiveSelf());
+    EXPECT_TRUE(VelderEntity::Find("BlackScreen"));
+    EXPECT_EQ(panel->ChildCount(), 2);
+
+    view->ShowHighlightElement(Row(R"({"step_type": "show_mentor", "element_to_point": "Hidden"})"), "");
+    EXPECT_FALSE(VelderEntity::Find("BlackScreen"));
+    EXPECT_EQ(panel->ChildCount(), 1);
+    view->HideElementHightlighted();
+    EXPECT_EQ(panel->ChildCount(), 2);
 }
 
 TEST_F(TutorialStepsTest, AGuidedButtonRefusesEveryOtherButton) {
