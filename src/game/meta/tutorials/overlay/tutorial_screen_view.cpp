@@ -10,6 +10,7 @@
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
@@ -21,6 +22,7 @@
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
+#include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/tutorials/model/tutorial_step_type_model.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
@@ -29,6 +31,7 @@
 #include <iterator>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UILayersController;
 using Tessaro::GUIControl::UIStackController;
 
@@ -457,10 +460,21 @@ void TutorialScreenView::ShowArrow(float degrees) {
 }
 
 void TutorialScreenView::LateUpdate() {
+    WaitForTheLoadingScreen();
     const Vector2 screen = Screen::Size();
     if (const Vector2 before = std::exchange(_screenSize, screen); before != Vector2{} && before != screen) {
         FollowTheScreensShape();
     }
+}
+
+void TutorialScreenView::WaitForTheLoadingScreen() {
+    const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr);
+    const bool loading = transitions && transitions->IsInTransition;
+    if (!_canvas || loading == _hiddenUnderLoadingScreen || (loading && !_canvas->IsEnabled())) {
+        return;
+    }
+    _hiddenUnderLoadingScreen = loading;
+    _canvas->SetEnabled(!loading);
 }
 
 void TutorialScreenView::FollowTheScreensShape() {

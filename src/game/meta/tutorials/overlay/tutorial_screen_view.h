@@ -107,6 +107,9 @@ private:
     /// What was placed for the screen's old shape goes where the new one puts it: the lifted element where its own
     /// parent now lays it out, the arrow on it again, and the mentor at his point of the view.
     void FollowTheScreensShape();
+    /// The overlay draws with the top camera, over the loading screen that still covers a new scene while its pictures
+    /// come back: a lesson that begins as the scene wakes stays unseen until that screen has gone.
+    void WaitForTheLoadingScreen();
     void ShowArrow(float degrees);
     Velder::Routine RepositionMentor(Velder::Vector2 viewport);
     /// Whether the map's camera flies or glides, between two places of the map.
@@ -176,6 +179,7 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Ref<Velder::Canvas> _canvas;
+    bool _hiddenUnderLoadingScreen = false;
     bool _canTouchAnyWhere = false;
     Velder::Callback<> _screenClickedCallback;
 };

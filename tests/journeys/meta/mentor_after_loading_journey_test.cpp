@@ -1,0 +1,80 @@
+#include "meta_game_journey.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
+#include "launcher/driver/game_driver.h"
+#include "launcher/driver/screen_reader.h"
+#include "launcher/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace Velder;
+
+namespace {
+
+using Testing::MetaGameJourney;
+
+/// Whether something of that path is drawn in this frame: active, on an enabled canvas, and on a camera that no
+/// other covers.
+bool Drawn(std::string_view path) {
+    for (const Ref<VelderEntity>& entity : ScreenReader::FindAll(path)) {
+        const Ref<Canvas> canvas = entity->GetComponentInParent<Canvas>();
+        const Ref<Canvas> root = canvas ? canvas->RootCanvas() : nullptr;
+        if (!canvas || !canvas->IsActiveAndEnabled() || !root || !root->IsActiveAndEnabled()) {
+            continue;
+        }
+        const Ref<Camera> camera = root->WorldCamera();
+        if (!camera || !camera->IsCovered()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Back on the map from a level, the mentor's first bubble and its shade had shown for a frame or more over the
+// loading screen, which still covered the map while its pictures came back.
+TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScreenToGo) {
+    // Drawn as on a device: the map's pictures come back behind the loading screen over a few frames.
+    LaunchOptions options;
+    options.dataDirectory = GameDirectory().string();
+    options.variant = "narrative";
+    options.width = windowSize.first;
+    options.height = windowSize.second;
+    options.drawEachFrame = true;
+    driver = std::make_unique<GameDriver>(options);
+    GameDriver& game = *driver;
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    for (int line = 0; line < 3; ++line) {
+        game.Run(1);
+        game.Tap("TapArea");
+    }
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    game.Tap("LevelStartPopup/Play");
+    game.Run(4);
+    game.Autoplay();
+    game.Wait("WinPopup/Continue");
+    game.Tap("WinPopup/Continue");
+    bool loadingSeen = false;
+    int framesOver = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const bool loading = Drawn("LoadingHintsScreen");
+            const bool bubble = Drawn("Mentor/Bubble");
+            loadingSeen |= loading;
+            framesOver += loading && bubble ? 1 : 0;
+            return loadingSeen && bubble && !loading;
+        },
+        30));
+    EXPECT_EQ(framesOver, 0) << "frames in which the bubble showed over the loading screen";
+    game.Run(1);
+    EXPECT_TRUE(Drawn("Mentor/Bubble/Text"));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
