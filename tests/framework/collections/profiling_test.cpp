@@ -38,10 +38,6 @@ TEST_F(ProfilingTest, TheOverlaySamplesRealFiguresWhileItIsEnabled) {
     EXPECT_EQ(PerfInfoGUI::FontSize(), 30);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ProfilingTest, EachFigureShowsInItsOwnPlaceOfTheTexts) {
     const FrameInfo frame{.FrameTime = 16.5f,
                           .PlayerTime = 1,
