@@ -44,6 +44,19 @@ struct InboxTest : testing::Test {
     Ref<MessagingSystemManager> inbox = Make<MessagingSystemManager>(connection);
 };
 
+/// A players manager for the local player "42".
+struct PlayersManagerTest : testing::Test {
+    PlayersManagerTest() {
+        social->SetLocalPlayerData(Json(R"({"id": "42"})"));
+        players->SetFactory(Make<PlayersDataFactory>());
+    }
+
+    Velder::Object listener;
+    Ref<ScriptedConnection> connection = Make<ScriptedConnection>();
+    Ref<SocialManager> social = Make<SocialManager>();
+    Ref<PlayersManager> players = Make<PlayersManager>(connection, social);
+};
+
 } // namespace
 
 TEST_F(InboxTest, TheInboxKeepsOnlyMessagesWhoseKindsItKnowsAndIsReplacedByEachDelivery) {
@@ -126,13 +139,7 @@ TEST_F(InboxTest, PropertiesAreTakenOffOnlyWithACallbackAndSuccessAndADisposedIn
     EXPECT_FALSE(inbox->IsReady());
 }
 
-TEST(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) {
-    const auto connection = Make<ScriptedConnection>();
-    const auto social = Make<SocialManager>();
-    social->SetLocalPlayerData(Json(R"({"id": "42"})"));
-    const auto players = Make<PlayersManager>(connection, social);
-    players->SetFactory(Make<PlayersDataFactory>());
-    Velder::Object listener;
+TEST_F(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) {
     const auto order = [&](const std::string& answer) {
         Ref<PlayersRanking> ranking;
         players->LoadPlayersRanking(nullptr,
@@ -164,13 +171,7 @@ TEST(PlayersManagerTest, TheRankingPutsTheLocalPlayerAtItsRankClampedToTheList) 
     EXPECT_EQ(failure.Code, 9);
 }
 
-TEST(PlayersManagerTest, AnAnswerWithoutARankOrAPlayerLeavesTheLocalPlayerOutAndAMissingCallbackDropsTheResult) {
-    const auto connection = Make<ScriptedConnection>();
-    const auto social = Make<SocialManager>();
-    social->SetLocalPlayerData(Json(R"({"id": "42"})"));
-    const auto players = Make<PlayersManager>(connection, social);
-    players->SetFactory(Make<PlayersDataFactory>());
-    Velder::Object listener;
+TEST_F(PlayersManagerTest, AnAnswerWithoutARankOrAPlayerLeavesTheLocalPlayerOutAndAMissingCallbackDropsTheResult) {
     Ref<PlayersRanking> ranking;
     const auto load = [&](const std::string& answer) {
         ranking = nullptr;
