@@ -468,7 +468,11 @@ void TutorialScreenView::LateUpdate() {
 }
 
 void TutorialScreenView::WaitForTheLoadingScreen() {
-    const Ref<SceneTransitionManager> transitions = Services::Resolve<SceneTransitionManager>({}, nullptr);
+    Ref<SceneTransitionManager> transitions = _transitions;
+    if (!transitions) {
+        transitions = Services::Resolve<SceneTransitionManager>({}, nullptr);
+        _transitions = transitions;
+    }
     const bool loading = transitions && transitions->IsInTransition;
     if (!_canvas || loading == _hiddenUnderLoadingScreen || (loading && !_canvas->IsEnabled())) {
         return;

@@ -13,6 +13,7 @@
 class CameraManager;
 class Character;
 class PlayerManager;
+class SceneTransitionManager;
 class TutorialStepTypeModel;
 
 namespace Tessaro::GUIControl {
@@ -179,6 +180,8 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Ref<Velder::Canvas> _canvas;
+    /// Looked up again only once the one it knew has gone, as it is asked in every frame.
+    Velder::Weak<SceneTransitionManager> _transitions;
     bool _hiddenUnderLoadingScreen = false;
     bool _canTouchAnyWhere = false;
     Velder::Callback<> _screenClickedCallback;
