@@ -48,7 +48,7 @@ protected:
 
 // The story map's first lessons, the welcome and the missions lesson after the first level, stand their mentor on
 // the screen's bottom edge, across and upright; he had floated at a third of the screen's height, the flat foot of
-// his picture in mid-air.
+// his picture in mid-air. In the missions that the lesson opens he stands clear of the mission's name.
 TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("narrative");
@@ -70,6 +70,22 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     ExpectTheMentorOnTheBottomEdge("the missions lesson");
+    // In the missions the lesson points at the first mission's button; the mentor and his bubble leave the mission's
+    // name readable beside it. Across, his bubble had covered the start of "Clear the old camp".
+    game.Tap("TapArea");
+    game.Run(1.5f);
+    const Ref<VelderEntity> name = Only("mission_1/Title");
+    ASSERT_TRUE(name) << game.Execute("tree");
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Ref<VelderEntity> shown = Only(part);
+        ASSERT_TRUE(shown) << part << " in the missions";
+        EXPECT_FALSE(OnScreen(shown).Overlaps(OnScreen(name)))
+            << part << " " << Describe(OnScreen(shown)) << " over the mission's name " << Describe(OnScreen(name));
+        // Whole on the screen, to within a pixel: the picture stands on the bottom edge.
+        const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+        EXPECT_EQ(screen.Intersection(OnScreen(shown)), OnScreen(shown))
+            << part << " " << Describe(OnScreen(shown)) << " in the missions";
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
