@@ -166,7 +166,8 @@ class DragonsLessonsPointingJourney : public LessonsPointingJourney, public ::te
 } // namespace
 
 // The dragons map's lessons point at every button that they name, across and upright, down to the dragon to feed,
-// whose picture the hand above it leaves in sight, as the hand at the feed button leaves its level bar readable.
+// whose picture the hand above it leaves in sight, as the hand at the feed button leaves its level bar and its word
+// readable: beside the button it had reached into the word's place, over the first letter of a longer language's word.
 // Upright the missions button, lifted over the shade, had stood over the next island, far from the hand.
 TEST_P(DragonsLessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
@@ -195,6 +196,7 @@ TEST_P(DragonsLessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) 
                                        {"run 1.5"},
                                        On("Feed"),
                                        Clear("Found/Bar"),
+                                       Clear("Feed/Caption"),
                                        {"tap Feed"},
                                        {"run 1"}}),
            "TutorialScreenView_Core");
