@@ -1,6 +1,5 @@
 #include "social_test.h"
 
-#include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/collections/native/velder_native_utils.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/time/time_utils.h"
@@ -12,6 +11,7 @@
 #include "framework/social/services/crosspromotion/cross_promotion_installer.h"
 #include "framework/social/services/crosspromotion/cross_promotion_manager.h"
 #include "host/desktop/url_opener.h"
+#include "support/naming_tracker.h"
 
 using namespace Velder;
 using namespace Tessaro;
@@ -31,28 +31,6 @@ constexpr const char* Campaign = R"({
     "3": {"id": 1, "app_id": "app.dropped", "game": "Dropped"}
   }
 })";
-
-/// Keeps the names of the events it is given, marking those sent as urgent.
-class NamingTracker final : public Object, public ServerEvents::IEventTracker {
-public:
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    bool Send() override { return true; }
-    void Dispose() override {}
-    void TrackSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
-        names.push_back(name);
-    }
-    void TrackUrgentSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
-        names.push_back("urgent " + name);
-    }
-    void TrackEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
-    void TrackFunnel(const ServerEvents::FunnelOperation&) override {}
-    void TrackLevelUp(int, const EventData&) override {}
-    void TrackResource(const ServerEvents::ResourceOperation&) override {}
-
-    std::vector<std::string> names;
-};
 
 class CrossPromotionTest : public SocialTest {
 protected:
@@ -170,7 +148,7 @@ TEST_F(CrossPromotionTest, EveryEventCarriesTheCampaignAndItsOwnPartsInOrder) {
 
 TEST_F(CrossPromotionTest, TheInstallerConnectsAResolvedManagerToTheTrackerAndToTheRestart) {
     const auto container = Make<Dependency::DependencyContainer>();
-    const auto tracker = Make<NamingTracker>();
+    const auto tracker = Make<Testing::NamingTracker>();
     container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
     container->Bind<AppEvents::IAppEvents>().ToInstance(appEvents);
     container->Install(Make<CrossPromotionInstaller>());

@@ -1,4 +1,3 @@
-#include "framework/backend/tracking/i_event_tracker.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/lockstep/lockstep_client.h"
@@ -8,6 +7,7 @@
 #include "framework/lockstep/lockstep_network_server.h"
 #include "framework/lockstep/lockstep_replay.h"
 #include "framework/network/simulated/local_network_installer.h"
+#include "support/naming_tracker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +24,6 @@ Ref<Dependency::DependencyContainer> Container(const Ref<LockstepInstaller>& ins
     container->Install(installer);
     return container;
 }
-
-/// Keeps the names of the system events it is given.
-class NamingTracker final : public Object, public ServerEvents::IEventTracker {
-public:
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    bool Send() override { return true; }
-    void Dispose() override {}
-    void TrackSystemEvent(const std::string& name, const EventData&, Base::ErrorDelegate) override {
-        names.push_back(name);
-    }
-    void TrackUrgentSystemEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
-    void TrackEvent(const std::string&, const EventData&, Base::ErrorDelegate) override {}
-    void TrackFunnel(const ServerEvents::FunnelOperation&) override {}
-    void TrackLevelUp(int, const EventData&) override {}
-    void TrackResource(const ServerEvents::ResourceOperation&) override {}
-
-    std::vector<std::string> names;
-};
 
 /// The sides and their transports hold each other until they are disposed.
 void Dispose(const Ref<LockstepNetworkServer>& server, const Ref<LockstepNetworkClient>& client = nullptr) {
@@ -88,7 +68,7 @@ TEST(LockstepInstaller, WithoutTheServersOwnPlayerOnlyNetworkPlayersCount) {
 TEST(LockstepInstaller, TheGameGetsTheClientSettingsAndTheEngineIsAmongTheDisposables) {
     const auto installer = Make<LockstepInstaller>();
     installer->Settings.ClientConfig = Make<LockstepClientConfig>();
-    const auto tracker = Make<NamingTracker>();
+    const auto tracker = Make<Testing::NamingTracker>();
     const auto container = Container(installer);
     container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
 
