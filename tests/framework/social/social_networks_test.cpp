@@ -42,18 +42,7 @@ protected:
         Host::PlayGames::Reset();
         Host::SocialWeb::SetOrigin(server.Origin());
     }
-    ~SocialNetworksTest() override {
-        // A games service and its scheduler hold each other until the service is disposed, as its installer's
-        // container does when the game ends.
-        for (const Ref<VelderGoogle>& google : googles) {
-            google->Dispose();
-        }
-        // The scheduler lets go of what leaves it at its next step.
-        scheduler->Update(0, 0);
-        Host::SocialWeb::SetOrigin({});
-    }
-
-    Ref<VelderGoogle> MakeGoogle() { return googles.emplace_back(Make<VelderGoogle>()); }
+    ~SocialNetworksTest() override { Host::SocialWeb::SetOrigin({}); }
 
     /// Runs frames, and the games service's step, until the condition holds.
     [[nodiscard]] bool Await(const std::function<bool()>& condition) {
@@ -83,7 +72,6 @@ protected:
     Ref<Utils::UpdateScheduler> scheduler = Make<Utils::UpdateScheduler>();
     Ref<VelderFacebook> facebook = Make<VelderFacebook>(appEvents);
     std::vector<std::string> notes;
-    std::vector<Ref<VelderGoogle>> googles;
 };
 
 TEST_F(SocialNetworksTest, AFacebookSignInLinksTheAccountAndBringsFriendsAlong) {
@@ -251,7 +239,7 @@ TEST_F(SocialNetworksTest, LoggingOutForgetsTheFriendsButNotThePermissions) {
 
 TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount) {
     server.LinkAccount(8, "gp", "g2000000001");
-    const auto google = MakeGoogle();
+    const auto google = Make<VelderGoogle>();
     google->SetScheduler(scheduler);
     std::vector<std::string> tracked;
     google->TrackEvent = {&owner, [&](const std::string& name, const Ref<Attributes::AttrDic>& data, auto) {
@@ -291,7 +279,7 @@ TEST_F(SocialNetworksTest, APlayGamesSignInEndsOnTheMainThreadAndLinksTheAccount
 }
 
 TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNextStep) {
-    const auto google = MakeGoogle();
+    const auto google = Make<VelderGoogle>();
     google->SetScheduler(scheduler);
     int changes = 0;
     google->StateChangeEvent.Add(&owner, [&changes] { ++changes; });
@@ -313,7 +301,7 @@ TEST_F(SocialNetworksTest, ACancelledPlayGamesSignInIsRememberedAndEndsOnTheNext
 
 TEST_F(SocialNetworksTest, ScreensAndCountersWaitForASignInAndASignedInServiceAnswersAtOnce) {
     Host::PlayGames::SetStatsStatus(3);
-    const auto google = MakeGoogle();
+    const auto google = Make<VelderGoogle>();
     google->SetScheduler(scheduler);
     std::vector<std::string> tracked;
     google->TrackEvent = {&owner, [&](const std::string& name, const auto&, auto) { tracked.push_back(name); }};
@@ -353,7 +341,7 @@ TEST_F(SocialNetworksTest, ScreensAndCountersWaitForASignInAndASignedInServiceAn
 }
 
 TEST_F(SocialNetworksTest, AchievementsAdvanceOnlyForwardAndResetThroughTheService) {
-    const auto google = MakeGoogle();
+    const auto google = Make<VelderGoogle>();
     google->SetScheduler(scheduler);
     google->Login(Note("login"));
     ASSERT_TRUE(AwaitDialog("Play Games"));
@@ -445,7 +433,7 @@ TEST_F(SocialNetworksTest, TheInstallersBindTheServicesAndOfferTheirLinks) {
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0]->Name(), "fb");
     EXPECT_TRUE(container->Resolve<IFacebook>().As<VelderFacebook>());
-    ASSERT_TRUE(googles.emplace_back(container->Resolve<IGoogle>().As<VelderGoogle>()));
+    ASSERT_TRUE(container->Resolve<IGoogle>().As<VelderGoogle>());
     EXPECT_EQ(container->Resolve<IGameCenter>()->User()->UserId, "test");
 
     // The Facebook link may not show the dialog, and not being logged in is no failure for it.
@@ -474,7 +462,7 @@ TEST_F(SocialNetworksTest, TheGamesInstallerHandsTheServiceToTheTrackerAndItsLin
     container->Bind<ServerEvents::IEventTracker>().ToInstance(tracker);
     container->Install(Make<GoogleInstaller>());
     Dependency::InitializableManager(container).Initialize();
-    const Ref<VelderGoogle> google = googles.emplace_back(container->Resolve<IGoogle>().As<VelderGoogle>());
+    const Ref<VelderGoogle> google = container->Resolve<IGoogle>().As<VelderGoogle>();
     ASSERT_TRUE(google);
     google->TrackEvent("user.google_player_stats", Make<Attributes::AttrDic>(), {});
     EXPECT_EQ(tracker->Names(), std::vector<std::string>{"user.google_player_stats"});
@@ -493,6 +481,22 @@ TEST_F(SocialNetworksTest, TheGamesInstallerHandsTheServiceToTheTrackerAndItsLin
     EXPECT_TRUE(empty->ResolveList<Dependency::IInitializable>().empty());
     ASSERT_EQ(empty->ResolveList<Login::ILink>().size(), 1u);
     EXPECT_EQ(empty->Resolve<Login::ILink>()->Name(), "gp");
+}
+
+TEST_F(SocialNetworksTest, AGamesServiceDisposedWithItsContainerIsLetGoWithItsScheduler) {
+    auto ownScheduler = Make<Utils::UpdateScheduler>();
+    auto container = Make<Dependency::DependencyContainer>();
+    container->Bind<Utils::IUpdateScheduler>().ToInstance(ownScheduler);
+    container->Install(Make<GoogleInstaller>());
+    const Weak<VelderGoogle> google = container->Resolve<IGoogle>().As<VelderGoogle>();
+    ASSERT_TRUE(google);
+    ownScheduler->Update(Step, Step);
+
+    // The game ends between two frames: the scheduler never runs the pass that would drop the service.
+    container->Dispose();
+    container = nullptr;
+    ownScheduler = nullptr;
+    EXPECT_FALSE(google);
 }
 
 /// The dialog's answers as the network writes them, and the recipients they add.

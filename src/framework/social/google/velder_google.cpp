@@ -77,20 +77,20 @@ void VelderGoogle::Update() {
     }
 }
 
-void VelderGoogle::SetScheduler(Ref<Utils::IUpdateScheduler> scheduler) {
+void VelderGoogle::SetScheduler(const Ref<Utils::IUpdateScheduler>& scheduler) {
     const Ref<Utils::IUpdateable> self(this);
-    if (_scheduler) {
-        _scheduler->Remove(self);
+    if (const Ref<Utils::IUpdateScheduler> old = _scheduler) {
+        old->Remove(self);
     }
-    _scheduler = std::move(scheduler);
-    if (_scheduler) {
-        _scheduler->Add(self, Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    _scheduler = scheduler;
+    if (scheduler) {
+        scheduler->Add(self, Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
 }
 
 void VelderGoogle::Dispose() {
-    if (_scheduler) {
-        _scheduler->Remove(Ref<Utils::IUpdateable>(this));
+    if (const Ref<Utils::IUpdateScheduler> scheduler = _scheduler) {
+        scheduler->Remove(Ref<Utils::IUpdateable>(this));
     }
 }
 

@@ -35,7 +35,7 @@ public:
 
     void Update() override;
     void Dispose() override;
-    void SetScheduler(Velder::Ref<Utils::IUpdateScheduler> scheduler);
+    void SetScheduler(const Velder::Ref<Utils::IUpdateScheduler>& scheduler);
 
     /// A second call while a sign-in runs waits for that sign-in's outcome, and both callers hear it: starting over
     /// would leave the first caller waiting for ever.
@@ -90,7 +90,8 @@ private:
     std::vector<Velder::Ref<GoogleUser>> _friends;
     bool _connecting = false;
     std::string _accessToken;
-    Velder::Ref<Utils::IUpdateScheduler> _scheduler;
+    /// The scheduler holds the service while it is scheduled; holding the scheduler in turn would keep both alive.
+    Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     std::shared_ptr<Dispatcher> _dispatched = std::make_shared<Dispatcher>();
 };
 
