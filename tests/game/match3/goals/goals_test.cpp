@@ -28,11 +28,13 @@
 #include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/session/project.h"
 
+#include <fmt/core.h>
 #include <pugixml.hpp>
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 using namespace Velder;
 
@@ -45,6 +47,22 @@ protected:
         DrawBoard(rows);
         SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelDocument(rows, 10, goals, false)));
         return SessionInfo::current;
+    }
+
+    /// A session of four red pieces whose goals are so many of them and then a clock of so many seconds.
+    Ref<SessionInfo> AgainstTheClock(int pieces, int seconds) {
+        return Session({"RRRR"}, fmt::format(R"x(<goal type="ChipGoal"><param name="count" value="{}"/></goal>
+                                                 <goal type="Clock"><param name="timer" value="{}"/></goal>)x",
+                                             pieces, seconds));
+    }
+
+    /// The session's goal at that place, which must be a clock.
+    static Ref<TimerGoal> ClockOf(const Ref<SessionInfo>& session, std::size_t place = 1) {
+        const Ref<TimerGoal> clock = session->GetGoals().at(place).As<TimerGoal>();
+        if (!clock) {
+            throw std::logic_error(fmt::format("the goal at {} is no clock", place));
+        }
+        return clock;
     }
 
     static void Destroy(const Ref<Slot>& slot) { Project::onSlotContentPrepareToDestroy.Raise(slot->Chip()); }
@@ -294,10 +312,8 @@ TEST_F(GoalsTest, TheClockReadsInMinutesAndSeconds) {
 }
 
 TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoalsAreMet) {
-    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
-                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
-    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
-    ASSERT_TRUE(clock);
+    const Ref<SessionInfo> session = AgainstTheClock(2, 12);
+    const Ref<TimerGoal> clock = ClockOf(session);
     RunSeconds(3);
     EXPECT_EQ(clock->time, 12) << "paused while the session does not play";
 
@@ -318,10 +334,8 @@ TEST_F(GoalsTest, TheClockTicksOnlyWhileTheLevelIsPlayedAndStopsWhenTheOtherGoal
 
 // The board is soon no longer the player's once the last goal is met, as the level ends: the clock still shows it met.
 TEST_F(GoalsTest, TheClockShowsItselfMetASecondAfterTheOtherGoalsEvenWhenThePlayEnds) {
-    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
-                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
-    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
-    ASSERT_TRUE(clock);
+    const Ref<SessionInfo> session = AgainstTheClock(2, 12);
+    const Ref<TimerGoal> clock = ClockOf(session);
     const std::vector<Ref<TargetCounter>> counters = clock->GetCurrentCounters(session);
     ASSERT_EQ(counters.size(), 1u);
     clock->SubsribeToUpdate(counters.front());
@@ -356,11 +370,8 @@ TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
         {"while the game is away", [](bool on) { Application::SetPaused(on); }},
     };
     for (const auto& [what, hold] : holds) {
-        const Ref<SessionInfo> session =
-            Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
-                          <goal type="Clock"><param name="timer" value="12"/></goal>)x");
-        const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
-        ASSERT_TRUE(clock);
+        const Ref<SessionInfo> session = AgainstTheClock(2, 12);
+        const Ref<TimerGoal> clock = ClockOf(session);
         session->rule = rule;
         hold(true);
         session->isPlaying = true;
@@ -389,8 +400,7 @@ TEST_F(GoalsTest, TheClockCountsOnlyTheSecondsInWhichTheBoardIsThePlayers) {
 TEST_F(GoalsTest, ATimerAloneIsMetAtOnceAndItsClockNeverCounts) {
     const Ref<SessionInfo> session =
         Session({"RRRR"}, R"x(<goal type="Clock"><param name="timer" value="5"/></goal>)x");
-    const Ref<TimerGoal> clock = session->GetGoals()[0].As<TimerGoal>();
-    ASSERT_TRUE(clock);
+    const Ref<TimerGoal> clock = ClockOf(session, 0);
     EXPECT_TRUE(clock->IsComplete()) << "no other goal is left to meet";
     session->isPlaying = true;
     RunSeconds(3);
@@ -402,9 +412,8 @@ TEST_F(GoalsTest, TwoClocksAreMetTogetherOnceTheOtherGoalsAre) {
     const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="2"/></goal>
                           <goal type="Clock"><param name="timer" value="30"/></goal>
                           <goal type="Clock"><param name="timer" value="60"/></goal>)x");
-    const Ref<TimerGoal> first = session->GetGoals()[1].As<TimerGoal>();
-    const Ref<TimerGoal> second = session->GetGoals()[2].As<TimerGoal>();
-    ASSERT_TRUE(first && second);
+    const Ref<TimerGoal> first = ClockOf(session, 1);
+    const Ref<TimerGoal> second = ClockOf(session, 2);
     EXPECT_FALSE(first->IsComplete());
     EXPECT_FALSE(second->IsComplete());
     Destroy(At(0, 0));
@@ -414,10 +423,8 @@ TEST_F(GoalsTest, TwoClocksAreMetTogetherOnceTheOtherGoalsAre) {
 }
 
 TEST_F(GoalsTest, TimeThatRunsOutInACascadeHandsTheLevelToTheTargetCheckOnceTheRuleWaits) {
-    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
-                          <goal type="Clock"><param name="timer" value="1"/></goal>)x");
-    const Ref<TimerGoal> clock = session->GetGoals()[1].As<TimerGoal>();
-    ASSERT_TRUE(clock);
+    const Ref<SessionInfo> session = AgainstTheClock(9, 1);
+    const Ref<TimerGoal> clock = ClockOf(session);
     session->rule = rule;
     rule->mode = PlayingMode::Gravity;
     session->isPlaying = true;
@@ -451,8 +458,7 @@ TEST_F(GoalsTest, AWishCookieGoalCountsAStoneOnlyWhenItsChanceComesUpAndCountsOn
 }
 
 TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
-    const Ref<SessionInfo> session = Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="9"/></goal>
-                          <goal type="Clock"><param name="timer" value="2"/></goal>)x");
+    const Ref<SessionInfo> session = AgainstTheClock(9, 2);
     session->isPlaying = true;
     RunSeconds(4);
     EXPECT_TRUE(session->IsFaildedTarget());
