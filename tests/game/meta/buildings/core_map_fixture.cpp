@@ -15,6 +15,8 @@
 
 #include <fmt/core.h>
 
+#include <stdexcept>
+
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Attributes;
@@ -53,9 +55,17 @@ std::string CoreMapTest::PlayerBeforeFeeding(const std::string& buildings) {
     std::string player = Player(buildings, R"(, "level": 2)");
     const std::string done = R"("tutorialsCompleted": [20, 21, 22])";
     player.replace(player.find(done), done.size(), R"("tutorialsCompleted": [21, 22])");
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
-    return player;
+    return WithIslandsOpen(player, "[1]");
+}
+
+std::string CoreMapTest::WithIslandsOpen(const std::string& player, const std::string& islands) {
+    const std::string key = R"("core_islands": )";
+    const std::size_t from = player.find(key);
+    if (from == std::string::npos) {
+        throw std::invalid_argument("the player has no open islands to change");
+    }
+    const std::size_t list = from + key.size();
+    return player.substr(0, list) + islands + player.substr(player.find(']', list) + 1);
 }
 
 std::string CoreMapTest::Record(int node, int building, int dragon, long long lastCollection) {

@@ -25,6 +25,8 @@ protected:
     static std::string Player(const std::string& buildings, const std::string& extra = "");
     /// The same player before the feeding tutorial, which starts when the map opens, with only the first island open.
     static std::string PlayerBeforeFeeding(const std::string& buildings);
+    /// The player with only these islands open, such as "[1]".
+    static std::string WithIslandsOpen(const std::string& player, const std::string& islands);
     static std::string Record(int node, int building, int dragon, long long lastCollection);
     Velder::Ref<BaseBuilding> Building(int nodeId) const;
     Velder::Ref<MapCoreManager> Map() const;

@@ -251,10 +251,7 @@ namespace {
 class IslandLockTest : public Testing::CoreMapTest {};
 
 TEST_F(IslandLockTest, ALockedIslandCarriesItsSignWithNameRewardAndDragonsStillNeeded) {
-    std::string player = Player("");
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
-    OpenMap(player);
+    OpenMap(WithIslandsOpen(Player(""), "[1]"));
     const Ref<IslandsCoreManager> manager = Map()->IslandsManager;
     ASSERT_TRUE(manager);
     const auto text = [](const Ref<UIIslandLock>& lock, const std::string& child) {

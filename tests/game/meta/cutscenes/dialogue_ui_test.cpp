@@ -388,10 +388,7 @@ TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
 
 TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndKeepsItsTurn) {
     // The second island is already open, so that no opening and its egg come up once the lesson ends.
-    std::string player = PlayerBeforeFeeding("");
-    const std::string firstIsland = R"("core_islands": [1])";
-    player.replace(player.find(firstIsland), firstIsland.size(), R"("core_islands": [1, 2])");
-    OpenMap(player);
+    OpenMap(WithIslandsOpen(PlayerBeforeFeeding(""), "[1, 2]"));
     ASSERT_TRUE(hub->TutorialManager->IsTutorialStarted());
     const auto ui = VelderEntityUtils::SpawnPrefabResource<UITimelineController>("GUI_Timeline");
     RunFrames(1);

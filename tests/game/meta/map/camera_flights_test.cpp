@@ -100,12 +100,7 @@ protected:
     void OpenWithHabitats() { OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()))); }
 
     /// A player who owns the dragons for the second island, which opens with the map.
-    void OpenBeforeTheSecondIsland() {
-        std::string player = Player(Record(1, 10, 1, Now()));
-        const std::string islands = R"("core_islands": [1, 2, 3])";
-        player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
-        OpenMap(player);
-    }
+    void OpenBeforeTheSecondIsland() { OpenMap(WithIslandsOpen(Player(Record(1, 10, 1, Now())), "[1]")); }
 
     void OpenStoryMap() {
         OpenNarrativeMap(Player(""));

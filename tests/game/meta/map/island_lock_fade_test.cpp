@@ -19,10 +19,7 @@ class IslandLockFadeTest : public Testing::CoreMapTest {};
 // that holds none of the HUD, so a HUD that is destroyed goes whole, and the signs carry on without one.
 TEST_F(IslandLockFadeTest, ADestroyedHudsMarksAreFreedWithItAndTheSignsCarryOn) {
     // Only the first island open: the others stand locked, each under a sign.
-    std::string player = Player("");
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
-    OpenMap(player);
+    OpenMap(WithIslandsOpen(Player(""), "[1]"));
     const Ref<HUDTileMap> hud = Map()->HUDTileMap;
     ASSERT_TRUE(hud);
     ASSERT_FALSE(FindObjectsOfType<UIIslandLock>().empty()) << "the map has no locked island to watch the HUD";

@@ -118,9 +118,7 @@ class CoreIslandsOnTheMapTest : public Testing::CoreMapTest {};
 // Six dragons are as many as the last island needs and more than the second one does: each placement opens one
 // island, the next in line, and a map loaded again still hears each placement once.
 TEST_F(CoreIslandsOnTheMapTest, EachPlacementOpensTheNextIslandOnlyAReloadedMapHearsItOnceAndADisposedOneNot) {
-    std::string player = Player("");
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    player.replace(player.find(islands), islands.size(), R"("core_islands": [1])");
+    std::string player = WithIslandsOpen(Player(""), "[1]");
     const std::string dragons = R"({"id": 3, "level": 1}])";
     player.replace(player.find(dragons), dragons.size(),
                    R"({"id": 3, "level": 1}, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1}])");

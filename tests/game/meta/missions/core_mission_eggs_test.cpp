@@ -235,8 +235,7 @@ TEST_F(CoreMissionEggsTest, AMissionDoneAsItComesAfterAPurchaseIsAnnouncedAndCou
 TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWaitingForIt) {
     std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
                                 Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), kFrost);
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    keeper.replace(keeper.find(islands), islands.size(), R"("core_islands": [1, 2])");
+    keeper = WithIslandsOpen(keeper, "[1, 2]");
     OpenMap(keeper);
     RunSeconds(8);
     ASSERT_TRUE(Map()->IslandsManager->IsIslandUnlocked(3));
@@ -260,8 +259,7 @@ TEST_F(CoreMissionEggsTest, AnIslandThatOpensWhileTheHatcheryIsBusyKeepsItsEggWa
 TEST_F(CoreMissionEggsTest, TheBackKeyDuringTheFlightToANewIslandLosesNeitherItsEggNorItsPopup) {
     std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
                                 Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), 0);
-    const std::string islands = R"("core_islands": [1, 2, 3])";
-    keeper.replace(keeper.find(islands), islands.size(), R"("core_islands": [1, 2])");
+    keeper = WithIslandsOpen(keeper, "[1, 2]");
     OpenMap(keeper);
     const Ref<CameraManager> camera = Map()->CameraManager;
     ASSERT_TRUE(RunUntil([&] { return camera->InTransition(); }));
