@@ -5,11 +5,9 @@
 #include "engine/ui/canvas/canvas.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
-#include "launcher/launch_options.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 using namespace Velder;
@@ -41,27 +39,11 @@ bool Drawn(std::string_view path) {
 // loading screen, which still covered the map while its pictures came back.
 TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScreenToGo) {
     // Drawn as on a device: the map's pictures come back behind the loading screen over a few frames.
-    LaunchOptions options;
-    options.dataDirectory = GameDirectory().string();
-    options.variant = "narrative";
-    options.width = windowSize.first;
-    options.height = windowSize.second;
-    options.drawEachFrame = true;
-    driver = std::make_unique<GameDriver>(options);
-    GameDriver& game = *driver;
+    drawEachFrame = true;
+    GameDriver& game = Start("narrative");
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
-    for (int line = 0; line < 3; ++line) {
-        game.Run(1);
-        game.Tap("TapArea");
-    }
-    game.Tap("BattleButton");
-    game.Wait("LevelStartPopup/Play");
-    game.Tap("LevelStartPopup/Play");
-    game.Run(4);
-    game.Autoplay();
-    game.Wait("WinPopup/Continue");
-    game.Tap("WinPopup/Continue");
+    FromTheStoryWelcomeThroughTheFirstLevel(game);
     bool loadingSeen = false;
     int framesOver = 0;
     ASSERT_TRUE(game.RunUntil(

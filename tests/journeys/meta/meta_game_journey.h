@@ -52,6 +52,7 @@ public:
         options.variant = variant;
         options.width = windowSize.first;
         options.height = windowSize.second;
+        options.drawEachFrame = drawEachFrame;
         driver = std::make_unique<GameDriver>(options);
         return *driver;
     }
@@ -69,6 +70,9 @@ public:
 
     /// The width and height that the next start's window opens with.
     std::pair<int, int> windowSize{1280, 720};
+    /// Whether the next start draws every frame, as a device does, so that pictures arrive over frames as they do
+    /// there.
+    bool drawEachFrame = false;
 
     /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
     /// With more of the player's state, such as its lives, and more resources.
@@ -165,6 +169,22 @@ public:
         game.Autoplay();
         game.Tap("WinPopup/Continue");
         game.Wait("BattleButton");
+    }
+
+    /// On the story map, from its welcome's first line: through the welcome's three lines and level 1, up to the tap
+    /// on the win popup's Continue that heads back to the map.
+    static void FromTheStoryWelcomeThroughTheFirstLevel(GameDriver& game) {
+        for (int line = 0; line < 3; ++line) {
+            game.Run(1);
+            game.Tap("TapArea");
+        }
+        game.Tap("BattleButton");
+        game.Wait("LevelStartPopup/Play");
+        game.Tap("LevelStartPopup/Play");
+        game.Run(4);
+        game.Autoplay();
+        game.Wait("WinPopup/Continue");
+        game.Tap("WinPopup/Continue");
     }
 
     /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions

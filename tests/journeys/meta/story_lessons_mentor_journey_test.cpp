@@ -56,17 +56,7 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     ExpectTheMentorOnTheBottomEdge("the welcome");
-    for (int line = 0; line < 3; ++line) {
-        game.Tap("TapArea");
-        game.Run(1);
-    }
-    game.Tap("BattleButton");
-    game.Wait("LevelStartPopup/Play");
-    game.Tap("LevelStartPopup/Play");
-    game.Run(4);
-    game.Autoplay();
-    game.Wait("WinPopup/Continue");
-    game.Tap("WinPopup/Continue");
+    FromTheStoryWelcomeThroughTheFirstLevel(game);
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     ExpectTheMentorOnTheBottomEdge("the missions lesson");
