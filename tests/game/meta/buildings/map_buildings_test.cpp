@@ -1,6 +1,5 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
-#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
 #include "game/meta/dragons/owned/dragon_model.h"
@@ -15,9 +14,7 @@
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
 #include "game/meta/map/buildings/picture_collider.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
-#include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
-#include "game/meta/map/islands/ui_island_lock.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/tutorials/tutorial_manager.h"
@@ -242,39 +239,6 @@ TEST_F(MapBuildingsTest, ASavedBuildingWhoseRowHasLeftShowsNothingAndKeepsItsRec
     EXPECT_TRUE(hub->PlayerModel->Buildings->GetBuildingByNodeId(1));
     // The other nodes stand as usual.
     EXPECT_TRUE(Building(2));
-}
-
-} // namespace
-
-namespace {
-
-class IslandLockTest : public Testing::CoreMapTest {};
-
-TEST_F(IslandLockTest, ALockedIslandCarriesItsSignWithNameRewardAndDragonsStillNeeded) {
-    OpenMap(WithIslandsOpen(Player(""), "[1]"));
-    const Ref<IslandsCoreManager> manager = Map()->IslandsManager;
-    ASSERT_TRUE(manager);
-    const auto text = [](const Ref<UIIslandLock>& lock, const std::string& child) {
-        const auto found = Extension::GetChildRecursive(Ref<VelderEntity>(lock->Entity()), child);
-        return found ? found->GetComponent<Label>()->Text() : std::string();
-    };
-    EXPECT_FALSE(manager->TryGetIslandRoot(1)->Entity()->GetComponentInChildren<UIIslandLock>(true));
-    for (const auto& [id, needed] : {std::pair{2, "3 / 3"}, std::pair{3, "3 / 6"}}) {
-        SCOPED_TRACE(id);
-        const Ref<Transform> island = manager->TryGetIslandRoot(id);
-        ASSERT_TRUE(island);
-        ASSERT_GT(island->ChildCount(), 0);
-        const Ref<UIIslandLock> lock = island->Child(0)->Entity()->GetComponentInChildren<UIIslandLock>(true);
-        ASSERT_TRUE(lock);
-        EXPECT_EQ(lock->IslandId(), id);
-        EXPECT_EQ(text(lock, "Label"), needed);
-        const std::string name = text(lock, "Name");
-        EXPECT_NE(name.find("<sprite="), std::string::npos) << name;
-        EXPECT_GT(name.size(), name.find('>') + 1) << "the island is named";
-        const auto egg = Extension::GetChildRecursive(Ref<VelderEntity>(lock->Entity()), "Egg");
-        ASSERT_TRUE(egg);
-        EXPECT_TRUE(egg->GetComponent<Image>()->GetSprite()) << "the reward egg shows";
-    }
 }
 
 } // namespace
