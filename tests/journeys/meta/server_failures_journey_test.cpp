@@ -519,3 +519,27 @@ TEST_F(TheClockTurnedBack, WhileTheGameWasAwayItEndsInTheSyncErrorWhoseRestartKe
 }
 
 } // namespace
+
+namespace {
+
+using TheServerAwayAtTheSameLevel = Testing::MetaGameJourney;
+
+/// What the player does at the level that the server has while the server cannot be reached, such as a life lost by
+/// leaving a level, is kept by the next start that finds the server again, which then takes it.
+TEST_F(TheServerAwayAtTheSameLevel, ALifeLostMeanwhileStaysLostAtTheNextStartAndReachesTheServer) {
+    const std::string player = PastTheTutorials(R"("level": 6, )");
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 25\n", "--player " + player);
+    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\n"
+               "autoplay 3\ntap PauseButton\nrun 1\ntap Quit\nrun 1\ntap PausePopup(Clone)/Frame/Content/Quit\n"
+               "wait LevelStartPopup/Play\nrun 2\n",
+               "--backend http://127.0.0.1:9");
+    GameDriver& game = Start("narrative", player);
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
+    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
+    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("l":4)") != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+} // namespace

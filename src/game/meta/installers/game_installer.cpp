@@ -116,6 +116,7 @@ int GameInstaller::PlayerDataProvider::Level() const {
 void GameInstaller::SetupGameLoader(IResolutionContainer& container, const Ref<GameLoader>& loader) {
     if (const Ref<ServerSync::ICommandQueue> queue = container.Resolve<ServerSync::ICommandQueue>()) {
         queue->SetAutoSync({loader, &GameLoader::OnAutoSync});
+        queue->CommandResponse.Add(loader, &GameLoader::OnCommandResponse);
     }
     // A link that moves the device to another account restarts the game, which must not merge this player into it.
     if (const Ref<Login::ILogin> login = container.Resolve<Login::ILogin>()) {

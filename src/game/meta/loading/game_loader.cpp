@@ -7,6 +7,7 @@
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/i_command_queue.h"
+#include "framework/data/attributes/attr_utils.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int NoLevel = -1;
 /// The device's own key for the reports of won levels' ends that have not reached the backend.
 constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
+/// The device's own key for a copy that holds changes which the backend has not taken yet.
+constexpr const char* UnsyncedKey = "unsynced";
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
@@ -143,6 +146,7 @@ Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     // What is loaded now holds the won level if the device kept it, or the backend has it already.
     _wonLevel.reset();
     _unsentLevelEnds.clear();
+    _acknowledgedSnapshot.reset();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
@@ -172,7 +176,12 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     const PlayerModel& player = *_gameModel->Player;
     const Ref<Attr> local = ReadDocument(PlayerJsonPath());
     const int localLevel = local ? local->AsDic()->GetValue("level")->ToInt() : NoLevel;
-    const bool deviceWins = serverPlayer ? localLevel > player.Level && !player.Forced : localLevel > NoLevel;
+    // What the device did at the server's level while the backend could not take it, such as coins collected or a
+    // life lost with the server away, would be lost to the server's older state.
+    const bool unsynced = local && local->AsDic()->GetValue(UnsyncedKey)->ToBool();
+    const bool deviceWins =
+        serverPlayer ? (localLevel > player.Level || (unsynced && localLevel == player.Level)) && !player.Forced
+                     : localLevel > NoLevel;
     if (deviceWins && TryParse(_playerParser, local)) {
         for (const Ref<Attr>& report : local->AsDic()->Get(UnsentLevelEndsKey)->AsList()) {
             if (report->IsDic()) {
@@ -271,15 +280,33 @@ void GameLoader::ForgetWonLevel() {
     }
 }
 
+void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& command, const Ref<Attr>& response) {
+    if (command->Name != "sync" || AttrUtils::GetError(response)) {
+        return;
+    }
+    const Ref<AttrDic> arguments =
+        command->Arguments && command->Arguments->IsDic() ? command->Arguments->AsDic() : nullptr;
+    if (!arguments || arguments->GetValue("key")->ToString() != Tessaro::ServerSync::SyncCommand::DefaultKey) {
+        return;
+    }
+    _acknowledgedSnapshot = arguments->Get("value")->GetHashCode();
+    // The copy loses its mark once it holds no more than the backend has.
+    SaveKeptPlayer();
+}
+
 Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
     std::vector<Ref<AttrDic>> reports = _unsentLevelEnds;
     if (_wonLevel && _wonLevel->end && _wonLevel->end->report) {
         reports.push_back(_wonLevel->end->report);
     }
-    if (!_wonLevel && reports.empty()) {
+    const bool unsynced = _acknowledgedSnapshot != snapshot->GetHashCode();
+    if (!_wonLevel && reports.empty() && !unsynced) {
         return snapshot;
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
+    if (unsynced) {
+        kept->SetValue(UnsyncedKey, true);
+    }
     if (!reports.empty()) {
         const auto list = Make<AttrList>();
         for (const Ref<AttrDic>& report : reports) {

@@ -18,8 +18,9 @@ namespace Tessaro::Login {
 class ILoginData;
 }
 namespace Tessaro::ServerSync {
+class Command;
 class ICommandQueue;
-}
+} // namespace Tessaro::ServerSync
 
 /// The device's copies, which fail to save apart and cost the player different things when they do.
 enum class LocalCopy {
@@ -41,7 +42,8 @@ public:
     virtual Velder::Ref<Tessaro::Attributes::Attr> OnAutoSync() = 0;
 };
 
-/// Decides between the server's and the device's player state: the device wins only with a higher level.
+/// Decides between the server's and the device's player state: the device wins with a higher level, or at the same
+/// level with changes that the backend never took.
 class GameLoader final : public Velder::Object, public IGameLoader {
 public:
     template <class Model>
@@ -112,6 +114,10 @@ public:
     void LevelEndSent(const std::string& attempt);
     /// Drops every such report, as when analytics are off.
     void ForgetUnsentLevelEnds();
+    /// The backend's answer to a command of the queue: once it has taken the player's state, the device's copy of that
+    /// state is no longer marked as holding changes that the backend lacks.
+    void OnCommandResponse(const Velder::Ref<Tessaro::ServerSync::Command>& command,
+                           const Velder::Ref<Tessaro::Attributes::Attr>& response);
 
 private:
     struct WonLevel {
@@ -147,4 +153,6 @@ private:
     std::set<std::string> _failingPaths;
     std::optional<WonLevel> _wonLevel;
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
+    /// The hash of the last player's state that the backend took since the load.
+    std::optional<int> _acknowledgedSnapshot;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/asset.h"
 #include "framework/backend/login/i_login.h"
 #include "framework/backend/login/i_login_data.h"
+#include "framework/backend/sync/commands/sync_command.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 #include "framework/data/files/file_utils.h"
@@ -97,7 +98,7 @@ private:
 
 } // namespace
 
-TEST_F(GameLoaderTest, TheDevicesStateWinsOnlyWithAHigherLevelAndNotOverAForcedOne) {
+TEST_F(GameLoaderTest, TheDevicesStateWinsWithAHigherLevelOrChangesTheServerLacksAndNotOverAForcedOne) {
     struct Case {
         const char* device;
         const char* server;
@@ -107,6 +108,11 @@ TEST_F(GameLoaderTest, TheDevicesStateWinsOnlyWithAHigherLevelAndNotOverAForcedO
         {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 11},
         {R"({"level": 3, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
         {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "forced": true, "resources": {"c": 22}})", 22},
+        // Changes made at the server's level that never reached it.
+        {R"({"level": 3, "unsynced": true, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 11},
+        {R"({"level": 3, "unsynced": true, "resources": {"c": 11}})",
+         R"({"level": 3, "forced": true, "resources": {"c": 22}})", 22},
+        {R"({"level": 2, "unsynced": true, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
     };
     const Ref<GameLoader> loader = LoaderFor(false);
     for (const Case& each : cases) {
@@ -123,6 +129,43 @@ TEST_F(GameLoaderTest, TheDevicesStateWinsOnlyWithAHigherLevelAndNotOverAForcedO
                       ->ToInt(),
                   each.coins);
     }
+}
+
+TEST_F(GameLoaderTest, TheDevicesCopyIsMarkedFromAChangeUntilTheBackendHasTakenThatState) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22}})"));
+    const auto marked = [&] {
+        return JsonAttrParser().ParseString(PlayerFile(loader))->AsDic()->ContainsKey("unsynced");
+    };
+    const auto answer = [&](const Ref<Attr>& snapshot, const Ref<Attr>& response) {
+        loader->OnCommandResponse(Make<ServerSync::SyncCommand>(snapshot), response);
+    };
+    // The server's own state, as the login gave it, is what the backend has.
+    EXPECT_FALSE(marked());
+
+    Player()->Resources->Add("c", 300);
+    const Ref<Attr> sent = loader->OnAutoSync();
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(sent->AsDic()->ContainsKey("unsynced"));
+    // An answer that is an error, or for another command, takes nothing.
+    answer(sent, AttrDic::Of({{"error", AttrDic::Of({{"message", "refused"}})}}));
+    loader->OnCommandResponse(Make<ServerSync::EventCommand>("game.loaded", nullptr), Make<AttrDic>());
+    EXPECT_TRUE(marked());
+    answer(sent, Make<AttrDic>());
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(
+        JsonAttrParser().ParseString(PlayerFile(loader))->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt(),
+        322);
+
+    // A change after the state that went out is marked again, also when that state's answer comes only after it.
+    const Ref<Attr> older = loader->OnAutoSync();
+    Player()->Resources->Add("c", 1);
+    loader->OnAutoSync();
+    answer(older, Make<AttrDic>());
+    EXPECT_TRUE(marked());
+    // So the next start keeps it over the server's state at the same level.
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 322}})"));
+    EXPECT_EQ(Coins(), 323);
 }
 
 TEST_F(GameLoaderTest, TheServersPatchesApplyUpToTheFirstThatFailsAndWhatTheyLeaveIsKeptOnTheDevice) {
