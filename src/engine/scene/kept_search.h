@@ -46,12 +46,14 @@ private:
 
 /// The components of a class on an entity and below it, as `GetComponentsInChildren` finds them, kept until the
 /// hierarchy's structure changes: entities switched on or off since are told apart when asked, and destroyed ones are
-/// dropped, so a branch switched on later is not missed and one switched off or destroyed leaves nothing stale.
+/// dropped, so a branch switched on later is not missed and one switched off or destroyed leaves nothing stale. It
+/// holds no more than weak handles between two askings, so what it found goes when its entity goes, whoever keeps the
+/// search.
 template <class T>
 class KeptComponentsInChildren {
 public:
     /// Those on the entity itself, active or not, and below it where no entity between is switched off, in pre-order.
-    const std::vector<Ref<T>>& Of(const VelderEntity& origin) {
+    std::vector<Ref<T>> Of(const VelderEntity& origin) {
         const auto read = [&](const std::vector<Weak<T>>&) {
             return typename KeptSearch<std::vector<Weak<T>>>::Readings{Transform::StructureVersion(),
                                                                        reinterpret_cast<std::uintptr_t>(&origin)};
@@ -61,13 +63,13 @@ public:
             return std::vector<Weak<T>>(found.begin(), found.end());
         };
         const std::vector<Weak<T>>& all = _all.Get(read, search, [](const auto&) { return true; });
-        _active.clear();
+        std::vector<Ref<T>> active;
         for (const Weak<T>& component : all) {
             if (component && Reached(*component->Entity(), origin)) {
-                _active.emplace_back(component);
+                active.emplace_back(component);
             }
         }
-        return _active;
+        return active;
     }
 
 private:
@@ -81,12 +83,10 @@ private:
     }
 
     KeptSearch<std::vector<Weak<T>>> _all;
-    std::vector<Ref<T>> _active;
 };
 
 /// The components of a class on the active entities of the loaded scenes, as `FindObjectsOfType` finds them, kept as
-/// `KeptComponentsInChildren` keeps a branch's. It holds no more than weak handles between two askings, so what it
-/// found goes when its entity goes, whoever keeps the search.
+/// `KeptComponentsInChildren` keeps a branch's, and as weakly.
 template <class T>
 class KeptComponentsInScenes {
 public:

@@ -216,6 +216,17 @@ children:
     EXPECT_EQ(names(everywhere.Find()), "There ");
 }
 
+// Its owner may keep the search for as long as it lives, and stop asking: what it found still goes with its entity.
+TEST_F(Lifecycle, AKeptSearchOfABranchLetsGoOfWhatIsDestroyedEvenWhenNotAskedAgain) {
+    const Ref<VelderEntity> top = Spawn("children: { Part: { Witness: ~ } }");
+    KeptComponentsInChildren<Witness> kept;
+    ASSERT_EQ(kept.Of(*top).size(), 1u);
+    const Weak<Witness> part = kept.Of(*top).front();
+    Destroy(part->Entity());
+    RunFrames(1);
+    EXPECT_EQ(part.Get(), nullptr);
+}
+
 TEST_F(Lifecycle, AHeldBackSceneReplacesAllButPersistentEntities) {
     WriteAsset("scenes/First.yaml", "children: { Kept: ~, Old: { Witness: ~ } }");
     WriteAsset("scenes/Second.yaml", "children: { New: { Witness: ~ } }");
