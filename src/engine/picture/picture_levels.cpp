@@ -138,7 +138,9 @@ std::optional<PictureLevels> DecodeLevels(std::span<const std::uint8_t> bytes, c
     return DecodeWholeLevels(bytes, wanted);
 }
 
-std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWanted& wanted) {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return std::nullopt;
@@ -148,7 +150,45 @@ std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWan
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         return std::nullopt;
     }
-    return DecodeLevels(bytes, wanted);
+    return bytes;
+}
+
+} // namespace
+
+std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWanted& wanted) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    return bytes ? DecodeLevels(*bytes, wanted) : std::nullopt;
+}
+
+bool LoadRows(const std::string& path, const RowReader& reader) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    if (!bytes || bytes->empty()) {
+        return false;
+    }
+    if (PngRows rows(*bytes); rows.IsReadable()) {
+        if (!FitsItsData(*bytes, rows.Width(), rows.Height())) {
+            return false;
+        }
+        reader.size(rows.Width(), rows.Height());
+        std::vector<Pixel> row(static_cast<std::size_t>(rows.Width()));
+        for (int y = rows.Height() - 1; y >= 0; --y) {
+            if (!rows.ReadRow(row.data())) {
+                return false;
+            }
+            reader.row(y, row);
+        }
+        return rows.EndsWhole();
+    }
+    const std::optional<WholePicture> decoded = DecodeWhole(*bytes);
+    if (!decoded) {
+        return false;
+    }
+    reader.size(decoded->width, decoded->height);
+    for (int y = decoded->height - 1; y >= 0; --y) {
+        reader.row(y, {decoded->pixels.get() + static_cast<std::size_t>(decoded->height - 1 - y) * decoded->width,
+                       static_cast<std::size_t>(decoded->width)});
+    }
+    return true;
 }
 
 } // namespace Velder

@@ -33,4 +33,15 @@ struct LevelsWanted {
 std::optional<PictureLevels> DecodeLevels(std::span<const std::uint8_t> bytes, const LevelsWanted& wanted);
 std::optional<PictureLevels> LoadLevels(const std::string& path, const LevelsWanted& wanted);
 
+/// What a picture read a row at a time is told: its size first, then each row from the top down, with its index
+/// counted from the bottom as everywhere in the engine.
+struct RowReader {
+    std::function<void(int width, int height)> size;
+    std::function<void(int y, std::span<const Pixel> row)> row;
+};
+/// Hands a picture file's rows to `reader` without keeping them: a PNG of the kind that the art build writes holds
+/// no more of itself than two rows meanwhile, another kind is decoded whole first. False when the file is missing or
+/// damaged, whatever the reader has been told by then.
+bool LoadRows(const std::string& path, const RowReader& reader);
+
 } // namespace Velder

@@ -1,10 +1,13 @@
 #include "engine/picture/picture_levels.h"
 
+#include "support/scratch_directory.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,42 @@ TEST(PictureLevels, DamagedFilesGiveNone) {
     for (std::size_t index = 0; index < cases.size(); ++index) {
         EXPECT_FALSE(DecodeLevels(cases[index], {.count = &ThreeLevels})) << "case " << index;
     }
+}
+
+// A file read a row at a time hands over every row once, from the top down, each under its index from the bottom,
+// as the whole picture has it: the kind that the art build writes and, through the whole-picture decoder, another. A
+// file missing or damaged reads as false.
+TEST(PictureLevels, RowsOfAFileComeFromTheTopWithThePicturesOwnRows) {
+    const Testing::ScratchDirectory folder("picture-rows");
+    const auto save = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return (folder / name).string();
+    };
+    const Picture picture = Samples(13, 7, false);
+    std::vector<std::uint8_t> transparent;
+    AppendChunk(transparent, "tRNS", {0, 10, 0, 20, 0, 30});
+    for (const std::string& file :
+         {save("rows.png", Png(picture)),
+          save("whole.png", Png(Samples(13, 7, true), {.channels = 3, .beforeData = transparent}))}) {
+        const std::optional<Picture> whole = Picture::Load(file);
+        ASSERT_TRUE(whole) << file;
+        Picture read;
+        std::vector<int> order;
+        EXPECT_TRUE(LoadRows(file, {.size = [&](int width, int height) { read = Picture(width, height); },
+                                    .row =
+                                        [&](int y, std::span<const Pixel> row) {
+                                            order.push_back(y);
+                                            std::ranges::copy(row, &read.At(0, y));
+                                        }}))
+            << file;
+        ExpectSame(read, *whole, file);
+        EXPECT_EQ(order, (std::vector<int>{6, 5, 4, 3, 2, 1, 0})) << file;
+    }
+    const std::vector<std::uint8_t> file = Png(picture);
+    const RowReader ignored{.size = [](int, int) {}, .row = [](int, std::span<const Pixel>) {}};
+    EXPECT_FALSE(LoadRows(save("short.png", {file.begin(), file.end() - 30}), ignored));
+    EXPECT_FALSE(LoadRows((folder / "missing.png").string(), ignored));
 }
 
 } // namespace

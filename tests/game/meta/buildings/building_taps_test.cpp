@@ -1,3 +1,4 @@
+#include "engine/picture/atlas_index.h"
 #include "engine/picture/picture.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderers/sprite_renderer.h"
@@ -158,32 +159,49 @@ public:
 };
 
 // The buildings of the map share a few textures, most of them one sheet of many pictures, and a tap asks a building's
-// picture where it is drawn. The sheet is read once for all the pictures on it, not again for the first tap on each,
-// and each picture still takes the taps where it alone is drawn: here the left half of a sheet is solid and the right
-// clear, one picture of a row of the left half, the other of the right.
+// picture where it is drawn. The sheet is read once, as the first building that shows it is made, for all the
+// pictures that its index lists, not again for the first tap on each nor for a building made later; and each picture
+// still takes the taps where it alone is drawn: here the left half of a sheet is solid and the right clear, one
+// picture of a row of the left half, the other of the right. The sheet is drawn the other way round after its first
+// reading, which a second reading would see.
 TEST_F(BuildingTapsTest, PicturesOfOneSheetReadItOnceAndEachTakesTapsWhereItIsDrawn) {
-    Picture half(200, 100);
-    for (int y = 0; y < 100; ++y) {
-        for (int x = 0; x < 100; ++x) {
-            half.At(x, y) = {255, 255, 255, 255};
+    const Testing::ScratchDirectory folder("picture-sheet");
+    const auto draw = [&](int solidFrom) {
+        Picture half(200, 100);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = solidFrom; x < solidFrom + 100; ++x) {
+                half.At(x, y) = {255, 255, 255, 255};
+            }
         }
-    }
-    const auto sheet = Make<CountedTexture>(std::move(half));
+        ASSERT_TRUE(half.SavePng(folder / "sheet.png"));
+    };
+    draw(0);
+    const auto entry = [](const char* name, int x) {
+        return AtlasEntry{.name = name,
+                          .file = "sheet.png",
+                          .fileWidth = 200,
+                          .fileHeight = 100,
+                          .x = x,
+                          .width = 100,
+                          .height = 100};
+    };
+    ASSERT_TRUE(AtlasIndex::Write(folder / AtlasIndex::kFileName, {entry("solid", 0), entry("clear", 100)}));
+    const auto sheet = Make<CountedTexture>(folder / "sheet.png", 200, 100);
     const auto place = [&](float x, const Rect& rect) {
-        const Ref<VelderEntity> building =
-            Spawn(fmt::format("position: [{}, 0, 0]\nSpriteRenderer: {{}}\nPictureCollider: {{}}", x));
+        const Ref<VelderEntity> building = Spawn(fmt::format("position: [{}, 0, 0]\nSpriteRenderer: {{}}", x));
         building->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(sheet, rect);
+        building->AddComponent<PictureCollider>();
         return building->GetComponent<PictureCollider>();
     };
-    const Ref<PictureCollider> solid = place(0, Rect{0, 0, 100, 100});
-    const Ref<PictureCollider> clear = place(10, Rect{100, 0, 100, 100});
     const auto hits = [](const Ref<PictureCollider>& collider, float x) {
         return collider->Raycast({{x, 0, -5}, Vector3::Forward}).has_value();
     };
+    const Ref<PictureCollider> solid = place(0, Rect{0, 0, 100, 100});
     EXPECT_TRUE(hits(solid, 0));
-    EXPECT_FALSE(hits(clear, 10));
+    draw(100);
+    EXPECT_FALSE(hits(place(10, Rect{100, 0, 100, 100}), 10)) << "a building made after the sheet was read";
     EXPECT_FALSE(hits(solid, 3)) << "beside the picture";
-    EXPECT_EQ(sheet->readings, 1);
+    EXPECT_EQ(sheet->readings, 0) << "read from the file, not through the texture";
 }
 
 // A building's picture from a file is read as the building is made, and what was read goes with the texture: the

@@ -2,7 +2,9 @@
 
 #include "engine/core/background_work.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/picture/atlas_index.h"
 #include "engine/picture/picture.h"
+#include "engine/picture/picture_levels.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
@@ -11,8 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <filesystem>
+#include <list>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,22 +32,6 @@ constexpr int kSolid = 96;
 /// two is blurred away: a cell as coarse as that takes taps as the picture looks.
 constexpr int kCellsAcross = 64;
 
-/// How solidly each pixel of a texture is drawn, row 0 at the bottom, in a quarter of the picture's bytes.
-struct Opacity {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> alpha;
-
-    explicit Opacity(const Picture& picture)
-        : width(picture.Width()), height(picture.Height()), alpha(static_cast<std::size_t>(width) * height) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                alpha[static_cast<std::size_t>(y) * width + x] = picture.At(x, y).a;
-            }
-        }
-    }
-};
-
 /// Which cells of a sprite are drawn solidly, row 0 at the bottom.
 struct Coverage {
     int width = 0;
@@ -53,88 +43,195 @@ struct Coverage {
     }
 };
 
-Coverage Measure(const Opacity& picture, const Rect& area) {
-    const int pixelsAcross = static_cast<int>(std::max(area.width, area.height));
-    const int cell = std::max(1, (pixelsAcross + kCellsAcross - 1) / kCellsAcross);
-    Coverage coverage;
-    coverage.width = std::max(1, static_cast<int>(area.width) / cell);
-    coverage.height = std::max(1, static_cast<int>(area.height) / cell);
-    coverage.solid.resize(static_cast<std::size_t>(coverage.width) * coverage.height);
-    for (int y = 0; y < coverage.height; ++y) {
-        for (int x = 0; x < coverage.width; ++x) {
-            int alpha = 0;
-            int pixels = 0;
-            for (int py = 0; py < cell; ++py) {
-                for (int px = 0; px < cell; ++px) {
-                    const int u = static_cast<int>(area.x) + x * cell + px;
-                    const int v = static_cast<int>(area.y) + y * cell + py;
-                    if (u < picture.width && v < picture.height) {
-                        alpha += picture.alpha[static_cast<std::size_t>(v) * picture.width + u];
-                        ++pixels;
-                    }
-                }
-            }
-            coverage.solid[static_cast<std::size_t>(y) * coverage.width + x] = pixels > 0 && alpha >= kSolid * pixels;
-        }
-    }
-    return coverage;
-}
-
-/// What was made of each of the things that are still alive, made at the first asking.
-template <class Of, class Made>
-class Remembered {
+/// Sums how solidly the cells of an area of a picture are drawn as the picture's rows come, so that no more of the
+/// picture need be held than the row at hand.
+class Tally {
 public:
-    template <class Make>
-    const Made& For(const Ref<Of>& thing, Make make) {
-        std::erase_if(_made, [](const auto& entry) { return !entry.first; });
-        for (const auto& [known, made] : _made) {
-            if (Ref<Of>(known) == thing) {
-                return *made;
-            }
-        }
-        _made.emplace_back(thing, std::make_unique<Made>(make()));
-        return *_made.back().second;
+    Tally(const Rect& area, int pictureWidth) : _left(static_cast<int>(area.x)), _bottom(static_cast<int>(area.y)) {
+        const int pixelsAcross = static_cast<int>(std::max(area.width, area.height));
+        _cell = std::max(1, (pixelsAcross + kCellsAcross - 1) / kCellsAcross);
+        _coverage.width = std::max(1, static_cast<int>(area.width) / _cell);
+        _coverage.height = std::max(1, static_cast<int>(area.height) / _cell);
+        // The cells' pixels that lie on the picture: a cell wider than a narrow area may reach past its right edge.
+        _right = std::min(pictureWidth, _left + _coverage.width * _cell);
+        const std::size_t cells = static_cast<std::size_t>(_coverage.width) * _coverage.height;
+        _alpha.resize(cells);
+        _pixels.resize(cells);
     }
 
-private:
-    std::vector<std::pair<Weak<Of>, std::unique_ptr<Made>>> _made;
-};
-
-/// How solidly a texture's pixels are drawn, read once for all the sprites on it. A picture's pixels are otherwise
-/// kept only on the graphics device, and those of a file are decoded from it again at each reading, a sheet of many
-/// buildings' pictures taking tens of milliseconds: a file's are read in the background as soon as a collider that
-/// shows it is made, so that the first ray, often the pointer's as the map first shows, need not wait for them.
-class Opacities {
-public:
-    void ReadAhead(const Ref<Texture>& texture) {
-        Known& known = Of(texture);
-        if (known.read || known.reading || texture->File().empty()) {
+    void AddRow(int y, std::span<const Pixel> row) {
+        const int cellRow = (y - _bottom) / _cell;
+        if (y < _bottom || cellRow >= _coverage.height) {
             return;
         }
-        known.reading = BackgroundWork::Start<std::optional<Opacity>>([file = texture->File()] {
-            std::optional<Picture> picture = Picture::Load(file);
-            return picture ? std::optional<Opacity>(std::in_place, *picture) : std::nullopt;
-        });
+        const std::size_t first = static_cast<std::size_t>(cellRow) * _coverage.width;
+        for (int u = std::max(_left, 0); u < _right; ++u) {
+            const std::size_t cell = first + static_cast<std::size_t>((u - _left) / _cell);
+            _alpha[cell] += row[static_cast<std::size_t>(u)].a;
+            ++_pixels[cell];
+        }
     }
 
-    const Opacity& Read(const Ref<Texture>& texture) {
-        Known& known = Of(texture);
-        if (!known.read) {
-            std::optional<Opacity> read = known.reading ? known.reading.Take() : std::nullopt;
-            // A file found missing or damaged is the texture's to report, and it stands its placeholder in.
-            known.read = std::make_unique<Opacity>(read ? std::move(*read) : Opacity(texture->ReadPixels()));
+    Coverage Result() const {
+        Coverage coverage = _coverage;
+        coverage.solid.resize(_alpha.size());
+        for (std::size_t cell = 0; cell < _alpha.size(); ++cell) {
+            coverage.solid[cell] = _pixels[cell] > 0 && _alpha[cell] >= kSolid * _pixels[cell];
         }
-        return *known.read;
+        return coverage;
     }
 
 private:
-    struct Known {
-        Weak<Texture> texture;
-        BackgroundWork::Result<std::optional<Opacity>> reading;
-        std::unique_ptr<Opacity> read;
+    int _left;
+    int _bottom;
+    int _right = 0;
+    int _cell = 1;
+    Coverage _coverage;
+    std::vector<int> _alpha;
+    std::vector<int> _pixels;
+};
+
+/// Areas of one texture and how solidly the cells of each are drawn.
+using Measured = std::vector<std::pair<Rect, Coverage>>;
+
+std::optional<Measured> MeasureFile(const std::string& file, const std::vector<Rect>& areas) {
+    std::vector<Tally> tallies;
+    const bool read = LoadRows(file, {.size =
+                                          [&](int width, int) {
+                                              for (const Rect& area : areas) {
+                                                  tallies.emplace_back(area, width);
+                                              }
+                                          },
+                                      .row =
+                                          [&](int y, std::span<const Pixel> row) {
+                                              for (Tally& tally : tallies) {
+                                                  tally.AddRow(y, row);
+                                              }
+                                          }});
+    if (!read) {
+        return std::nullopt;
+    }
+    Measured measured;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        measured.emplace_back(areas[i], tallies[i].Result());
+    }
+    return measured;
+}
+
+Coverage MeasurePicture(const Picture& picture, const Rect& area) {
+    Tally tally(area, picture.Width());
+    const std::span<const Pixel> pixels = picture.Pixels();
+    for (int y = 0; y < picture.Height(); ++y) {
+        tally.AddRow(y, pixels.subspan(static_cast<std::size_t>(y) * picture.Width(), picture.Width()));
+    }
+    return tally.Result();
+}
+
+/// The areas of the sprites that the art build put on a picture file, from the index beside it; none for a file
+/// that no index lists.
+std::vector<Rect> AreasOnSheet(const std::string& file) {
+    const std::filesystem::path path(file);
+    const std::optional<std::vector<AtlasEntry>> entries =
+        AtlasIndex::Read((path.parent_path() / AtlasIndex::kFileName).string());
+    std::vector<Rect> areas;
+    for (const AtlasEntry& entry : entries.value_or(std::vector<AtlasEntry>{})) {
+        if (entry.file == path.filename().string()) {
+            areas.push_back({static_cast<float>(entry.x), static_cast<float>(entry.y), static_cast<float>(entry.width),
+                             static_cast<float>(entry.height)});
+        }
+    }
+    return areas;
+}
+
+/// How solidly the sprites of a texture are drawn, measured once for all the sprites on it. A picture's pixels are
+/// otherwise kept only on the graphics device, and those of a file are decoded from it again at each reading, a
+/// sheet of many buildings' pictures taking tens of milliseconds: a file's are read in the background as soon as a
+/// collider that shows it is made, so that the first ray, often the pointer's as the map first shows, need not wait
+/// for them. That reading measures every sprite of the sheet, so that a building made later finds its own measured,
+/// and keeps only the cells: the sheet's pixels, a megabyte or more of them, are let go as they are read.
+class Coverages {
+public:
+    void ReadAhead(const Ref<Sprite>& sprite) {
+        const Ref<Texture>& texture = sprite->GetTexture();
+        Known& known = Of(texture);
+        const Rect& area = sprite->TextureRect();
+        if (texture->File().empty() || known.unreadable || known.Has(area)) {
+            return;
+        }
+        std::vector<Rect> areas = known.ToRead(texture->File(), area);
+        known.readings.push_back({areas, BackgroundWork::Start<std::optional<Measured>>(
+                                             [file = texture->File(), areas] { return MeasureFile(file, areas); })});
+    }
+
+    const Coverage& Read(const Ref<Sprite>& sprite) {
+        const Ref<Texture>& texture = sprite->GetTexture();
+        Known& known = Of(texture);
+        const Rect& area = sprite->TextureRect();
+        if (const Coverage* coverage = known.Find(area)) {
+            return *coverage;
+        }
+        if (const auto reading = std::ranges::find_if(
+                known.readings,
+                [&](const Reading& each) { return std::ranges::find(each.areas, area) != each.areas.end(); });
+            reading != known.readings.end()) {
+            std::optional<Measured> measured = reading->result.Take();
+            known.readings.erase(reading);
+            known.Keep(std::move(measured));
+        } else if (!texture->File().empty() && !known.unreadable) {
+            known.Keep(MeasureFile(texture->File(), known.ToRead(texture->File(), area)));
+        }
+        if (const Coverage* coverage = known.Find(area)) {
+            return *coverage;
+        }
+        // A file found missing or damaged is the texture's to report, and it stands its placeholder in.
+        known.measured.emplace_back(area, MeasurePicture(texture->ReadPixels(), area));
+        return known.measured.back().second;
+    }
+
+private:
+    struct Reading {
+        std::vector<Rect> areas;
+        BackgroundWork::Result<std::optional<Measured>> result;
     };
 
-    /// What is known of a texture that is still alive: a texture let go of takes what was read of it along.
+    struct Known {
+        Weak<Texture> texture;
+        std::vector<Reading> readings;
+        /// Never moved, so that a coverage handed out stays where it is.
+        std::deque<std::pair<Rect, Coverage>> measured;
+        bool unreadable = false;
+
+        const Coverage* Find(const Rect& area) const {
+            const auto found = std::ranges::find(measured, area, &std::pair<Rect, Coverage>::first);
+            return found == measured.end() ? nullptr : &found->second;
+        }
+
+        bool Has(const Rect& area) const {
+            return Find(area) || std::ranges::any_of(readings, [&](const Reading& reading) {
+                       return std::ranges::find(reading.areas, area) != reading.areas.end();
+                   });
+        }
+
+        /// The areas that a reading of the file for `area` measures: at the first, all those of its sheet.
+        std::vector<Rect> ToRead(const std::string& file, const Rect& area) const {
+            std::vector<Rect> areas = measured.empty() && readings.empty() ? AreasOnSheet(file) : std::vector<Rect>{};
+            if (std::ranges::find(areas, area) == areas.end()) {
+                areas.push_back(area);
+            }
+            return areas;
+        }
+
+        void Keep(std::optional<Measured> read) {
+            unreadable = unreadable || !read;
+            for (auto& [area, coverage] : read.value_or(Measured{})) {
+                if (!Find(area)) {
+                    measured.emplace_back(area, std::move(coverage));
+                }
+            }
+        }
+    };
+
+    /// What is known of a texture that is still alive: a texture let go of takes what was measured of it along.
     Known& Of(const Ref<Texture>& texture) {
         std::erase_if(_known, [](const Known& known) { return !known.texture; });
         for (Known& known : _known) {
@@ -145,19 +242,13 @@ private:
         return _known.emplace_back(Known{.texture = texture});
     }
 
-    std::vector<Known> _known;
+    /// A list, so that what is known of one texture stays where it is while others come and go.
+    std::list<Known> _known;
 };
 
-Opacities& TheOpacities() {
-    static Opacities opacities;
-    return opacities;
-}
-
-/// Measured once for each sprite.
-const Coverage& CoverageOf(const Ref<Sprite>& sprite) {
-    static Remembered<Sprite, Coverage> measured;
-    return measured.For(sprite,
-                        [&] { return Measure(TheOpacities().Read(sprite->GetTexture()), sprite->TextureRect()); });
+Coverages& TheCoverages() {
+    static Coverages coverages;
+    return coverages;
 }
 
 } // namespace
@@ -171,7 +262,7 @@ VELDER_REGISTER(PictureCollider);
 void PictureCollider::Awake() {
     const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
     if (renderer && renderer->sprite) {
-        TheOpacities().ReadAhead(renderer->sprite->GetTexture());
+        TheCoverages().ReadAhead(renderer->sprite);
     }
 }
 
@@ -217,7 +308,7 @@ bool PictureCollider::IsDrawnAt(Vector2 local) const {
     }
     across = renderer->flipX ? 1 - across : across;
     up = renderer->flipY ? 1 - up : up;
-    const Coverage& coverage = CoverageOf(sprite);
+    const Coverage& coverage = TheCoverages().Read(sprite);
     return coverage.At(static_cast<int>(across * static_cast<float>(coverage.width)),
                        static_cast<int>(up * static_cast<float>(coverage.height)));
 }
