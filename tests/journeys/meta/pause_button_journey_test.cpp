@@ -166,3 +166,26 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// Left from the pause question while the last move still falls, the level costs one life and offers only its replay:
+// the level went on under the replay's popup, offered more moves over it, and giving those up took a second life.
+TEST_F(MetaGameJourney, LeavingAsTheLastMoveFallsCostsOneLifeAndOffersOnlyTheReplay) {
+    // Level 15, on which the automatic player runs out of moves.
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
+    Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
+              "wait UIAssistant/Top/Bar/Moves", "run 5"});
+    const auto movesLeft = [] { return ScreenReader::TextOf(Testing::Only("UIAssistant/Top/Bar/Moves/Count")); };
+    for (int step = 0; step < 6000 && movesLeft() != "0"; ++step) {
+        game.Autoplay(0.05f);
+    }
+    ASSERT_EQ(movesLeft(), "0");
+    ASSERT_FALSE(Shows("BuyMoreMovesPopup")) << "the pieces of the last move still fall";
+    Do(game, {"key Escape", "run 0.1", "tap DropDownPause/Panel/Quit", "wait PausePopup(Clone)/Frame/Content/Quit",
+              "tap PausePopup(Clone)/Frame/Content/Quit", "run 5"});
+    EXPECT_FALSE(Shows("BuyMoreMovesPopup"));
+    EXPECT_FALSE(Shows("WinPopup"));
+    ASSERT_TRUE(Shows("LevelStartPopup/Close"));
+    Do(game, {"tap LevelStartPopup/Close", "wait BattleButton", "run 2"});
+    EXPECT_EQ(ScreenReader::TextOf(Testing::Only("ResourceBar/Lives/Label")), "4");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -7,6 +7,7 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
+#include "game/match3/session/session_info.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/player_model.h"
@@ -65,6 +66,9 @@ void PopupPause::OnQuit() {
         stack->PopImmediate();
     }
     _playerManager->FinishPlaying(_level, "Quit", true);
+    if (const Ref<SessionInfo> session = SessionInfo::current) {
+        session->left = true;
+    }
     if (!Match3MapUtils::OpenStartMatch3Popup(_playerManager, _localzation, stack, "Retry", _level, true, nullptr)) {
         _playerManager->PlayerModel->NotEnoughHeartsAfterLevel = true;
         if (const auto transitions = Services::Resolve<SceneTransitionManager>({}, nullptr)) {

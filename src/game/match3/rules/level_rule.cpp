@@ -488,7 +488,9 @@ Routine LevelRule::ReactionPre() {
 
 Routine LevelRule::TargetCheckingPre() {
     const Ref<SessionInfo> session = SessionInfo::current;
-    if (session->IsFaildedTarget()) {
+    if (session->left) {
+        co_yield PlayingMode::Wait;
+    } else if (session->IsFaildedTarget()) {
         co_yield PlayingMode::YouLose;
     } else if (session->IsCompleteTarget(true)) {
         co_return;
@@ -500,7 +502,7 @@ Routine LevelRule::TargetCheckingPre() {
 }
 
 Routine LevelRule::ShufflePre() {
-    if (IsThereAnyMoves() || _inputDisabled) {
+    if (IsThereAnyMoves() || _inputDisabled || SessionInfo::current->left) {
         co_yield PlayingMode::TargetChecking;
         co_return;
     }

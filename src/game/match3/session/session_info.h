@@ -119,6 +119,9 @@ public:
     int deepHorizontalIndex = 0;
 
     bool isPlaying = false;
+    /// Set once the player has left the level from the pause question, a life paid: the board then rests under the
+    /// offer of a replay, and neither a win nor the offer of more moves comes after it.
+    bool left = false;
     bool fisrtMove = false;
     Velder::Ref<IBooster> mBooster;
     bool boosterSelected = false;
