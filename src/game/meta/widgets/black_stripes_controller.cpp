@@ -28,11 +28,14 @@ float BlackStripesController::ConvertRange(float oldStart, float oldEnd, float n
 }
 
 void BlackStripesController::ShowBlackStripes() {
+    // Stripes that stand, or come in, go on from where they are: from nothing they would flash away and slide in
+    // anew, as at the start of a cutscene that asks for them again or at a line that asks for them once more.
+    const bool standing = hasBeenShown && !hideStripes && maskValue > 0 && maxMaskValue > 0;
     hasBeenShown = true;
     hideStripes = false;
     showStripes = true;
-    maskValue = 0;
-    currentTime = 0;
+    maskValue = standing ? std::min(maskValue, maxMaskValue) : 0;
+    currentTime = standing ? duration * maskValue / maxMaskValue : 0;
 }
 
 void BlackStripesController::HideBlackStripes() {

@@ -78,6 +78,35 @@ TEST_F(SharedWidgetsTest, StripesFadeInAndOutOnceAndSwitchThemselvesOff) {
     EXPECT_FLOAT_EQ(BlackStripesController::ConvertRange(0, 1, 10, 20, 0.25f), 12.5f);
 }
 
+// Asked for again while they stand or come in, the stripes go on from where they are: they flashed away and slid in
+// anew at a cutscene's start and at each of its lines that asked for them. Once going, they come back from nothing.
+TEST_F(SharedWidgetsTest, StripesAskedForAgainGoOnFromWhereTheyAre) {
+    const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
+    stripes->ShowBlackStripes();
+    RunSeconds(0.6f);
+    stripes->ShowBlackStripes();
+    RunSeconds(0.05f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0.3f) << "standing";
+    stripes->HideBlackStripes();
+    RunSeconds(0.6f);
+    stripes->SetEnabled(true);
+    stripes->ShowBlackStripes();
+    RunSeconds(0.25f);
+    const float halfway = stripes->maskValue;
+    EXPECT_GT(halfway, 0.1f);
+    EXPECT_LT(halfway, 0.2f) << "coming in from nothing";
+    stripes->ShowBlackStripes();
+    RunSeconds(0.05f);
+    EXPECT_GT(stripes->maskValue, halfway) << "coming in";
+    RunSeconds(0.3f);
+    EXPECT_FLOAT_EQ(stripes->maskValue, 0.3f);
+    stripes->HideBlackStripes();
+    RunSeconds(0.25f);
+    stripes->ShowBlackStripes();
+    RunSeconds(0.05f);
+    EXPECT_LT(stripes->maskValue, 0.05f) << "going, they come back from nothing";
+}
+
 TEST_F(SharedWidgetsTest, OnlyTheVeryFirstHideFadesWithoutAShow) {
     const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
     stripes->HideBlackStripes();
