@@ -126,6 +126,24 @@ TEST_F(OrvexNetwork, TheServerClaimsItsRoomAndASecondServerIsRefused) {
     second->Dispose();
 }
 
+// A server is a component on the services' object from the moment it is made, and the engine starts components
+// before their first frame: that start is not the network's.
+TEST_F(OrvexNetwork, AServerDoesNotConnectUntilItIsStartedHoweverManyFramesPass) {
+    const auto server = _kit.OrvexServer();
+    const auto waiting = Make<NetworkRecorder>("waiting");
+    server->AddDelegate(waiting);
+    for (int frame = 0; frame < 20; ++frame) {
+        _kit.Step();
+    }
+    EXPECT_EQ(server->State(), OrvexNetworkBase::ConnState::Disconnected);
+    EXPECT_FALSE(server->ServiceClient().IsConnected());
+    EXPECT_TRUE(waiting->Take().empty());
+
+    StartServer();
+    _kit.Step();
+    EXPECT_EQ(waiting->Take(), Journal{"waiting started"});
+}
+
 TEST_F(OrvexNetwork, MatchmakingDirectsClientsIntoTheMatchsRoom) {
     /// Reports one match as soon as it starts.
     class OneMatch final : public Tessaro::Matchmaking::BaseMatchmakingClient {

@@ -187,12 +187,22 @@ private:
     Velder::Ref<INetworkMessageReceiver> _receiver;
 };
 
+/// `INetworkServer::Start` for a server that is a scene component, where a `Start` of its own would also be the
+/// engine's hook before the first update: the server would then start itself a frame after it was added, asked or not.
+class ComponentNetworkServer : public INetworkServer {
+public:
+    void Start() final { StartServer(); }
+
+protected:
+    virtual void StartServer() = 0;
+};
+
 /// The server of the room-service transport: the player that claims the room's property "server".
-class OrvexNetworkServer final : public OrvexNetworkBase, public INetworkServer {
+class OrvexNetworkServer final : public OrvexNetworkBase, public ComponentNetworkServer {
 public:
     static constexpr const char* ServerIdRoomProperty = "server";
 
-    void Start() override { DoConnect(); }
+    using ComponentNetworkServer::Start;
     void Stop() override { DoDisconnect(); }
     bool Running() const override { return State() == ConnState::Connected; }
     /// The room's name; empty outside a room.
@@ -220,6 +230,7 @@ public:
     Velder::Weak<OrvexNetworkClient> LocalOrvexClient;
 
 protected:
+    void StartServer() override { DoConnect(); }
     bool IsRecoverableDisconnectCause(Host::OrvexDisconnectCause /*cause*/) const override { return false; }
     void OnNetworkError(const Base::Error& err) override;
     void OnMessageReceived(const NetworkMessageData& header, IO::IReader& reader) override;
