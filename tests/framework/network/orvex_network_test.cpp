@@ -2,6 +2,7 @@
 #include "transport_kits.h"
 
 #include "engine/assets/resources.h"
+#include "engine/scene/frame_loop.h"
 #include "framework/backend/http/http_encoding.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/data/attributes/attr.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Tessaro::Network;
 using Host::OrvexDisconnectCause;
@@ -558,18 +560,49 @@ TEST(OrvexNetworkInstaller, BindsBothFactoriesOnTheServicesObjectWithTheirDelega
     Velder::DestroyImmediate(services);
 }
 
-TEST(OrvexNetworkPair, AServerAndAClientInOneProcessTalkWithoutTheService) {
-    const auto entity = Velder::VelderEntity::Create("Services");
-    const auto config = Make<OrvexNetworkConfig>();
-    const auto shared = Make<Host::OrvexClient>();
-    const auto server = entity->AddComponent<OrvexNetworkServer>();
-    const auto client = entity->AddComponent<OrvexNetworkClient>();
-    for (const Ref<OrvexNetworkBase>& side : {server.As<OrvexNetworkBase>(), client.As<OrvexNetworkBase>()}) {
-        side->Init(config);
-        side->UseServiceClient(shared);
+/// A server and a client paired on one scene object, sharing one service client and no room.
+class OrvexNetworkPair : public ::testing::Test {
+protected:
+    OrvexNetworkPair() {
+        for (const Ref<OrvexNetworkBase>& side : {server.As<OrvexNetworkBase>(), client.As<OrvexNetworkBase>()}) {
+            side->Init(config);
+            side->UseServiceClient(shared);
+        }
+        server->LocalOrvexClient = client;
+        client->LocalOrvexServer = server;
     }
-    server->LocalOrvexClient = client;
-    client->LocalOrvexServer = server;
+    ~OrvexNetworkPair() override {
+        client->Dispose();
+        server->Dispose();
+        Velder::DestroyImmediate(entity);
+    }
+
+    const Ref<Velder::VelderEntity> entity = Velder::VelderEntity::Create("Services");
+    const Ref<OrvexNetworkConfig> config = Make<OrvexNetworkConfig>();
+    const Ref<Host::OrvexClient> shared = Make<Host::OrvexClient>();
+    const Ref<OrvexNetworkServer> server = entity->AddComponent<OrvexNetworkServer>();
+    const Ref<OrvexNetworkClient> client = entity->AddComponent<OrvexNetworkClient>();
+};
+
+/// Writes what it hears into a journal that the test shares, and may answer it.
+class Listener final : public Velder::Object, public INetworkMessageReceiver {
+public:
+    Listener(std::string name, Journal& journal, std::function<void(std::uint8_t)> answer = {})
+        : _name(std::move(name)), _journal(journal), _answer(std::move(answer)) {}
+    void OnMessageReceived(const NetworkMessageData& data, Tessaro::IO::IReader& /*reader*/) override {
+        _journal.push_back(_name + " heard " + std::to_string(data.MessageType));
+        if (_answer) {
+            _answer(data.MessageType);
+        }
+    }
+
+private:
+    std::string _name;
+    Journal& _journal;
+    std::function<void(std::uint8_t)> _answer;
+};
+
+TEST_F(OrvexNetworkPair, AServerAndAClientInOneProcessTalkWithoutTheService) {
     const auto serverLog = Make<NetworkRecorder>("server");
     const auto clientLog = Make<NetworkRecorder>("client");
     server->AddDelegate(serverLog);
@@ -588,16 +621,43 @@ TEST(OrvexNetworkPair, AServerAndAClientInOneProcessTalkWithoutTheService) {
     EXPECT_EQ(clientLog->Take(), (Journal{"client registered", "client connected"}));
 
     Send(*client, 4, {1, 2});
+    Velder::FrameLoop::RunFrame(0.01f);
     EXPECT_EQ(serverLog->Take(), (Journal{"server header 4 [0;]", "server message 4 [0;]:1,2,"}));
     Send(*server, 5, {3});
+    Velder::FrameLoop::RunFrame(0.01f);
     EXPECT_EQ(clientLog->Take(), (Journal{"client header 5 [0;]", "client message 5 [0;]:3,"}));
     server->Fail(Tessaro::Base::Error(9, "Match cancelled"));
     EXPECT_EQ(clientLog->Take(), (Journal{"client error Match cancelled"}));
     EXPECT_TRUE(serverLog->Take().empty());
+}
 
-    client->Dispose();
-    server->Dispose();
-    Velder::DestroyImmediate(entity);
+// As through the service, what one side sends is heard in a later frame: an answer that the server sends the moment
+// it hears a message cannot reach the client inside the send that asked for it, before the client has gone on.
+TEST_F(OrvexNetworkPair, AnAnswerComesAfterTheSendThatAskedForItAndInTheOrderSent) {
+    Journal journal;
+    server->RegisterReceiver(
+        Make<Listener>("server", journal, [this](std::uint8_t type) { Send(*server, type + 10, {}); }));
+    client->RegisterReceiver(Make<Listener>("client", journal));
+    server->Start();
+    client->Connect();
+    ASSERT_TRUE(client->Connected());
+
+    Send(*client, 1, {});
+    journal.emplace_back("sent 1");
+    Send(*client, 2, {});
+    journal.emplace_back("sent 2");
+    for (int frame = 0; frame < 3; ++frame) {
+        Velder::FrameLoop::RunFrame(0.01f);
+    }
+    EXPECT_EQ(journal,
+              (Journal{"sent 1", "sent 2", "server heard 1", "server heard 2", "client heard 11", "client heard 12"}));
+
+    // A side that has left hears nothing of what was handed to it before.
+    Send(*server, 3, {});
+    client->Disconnect();
+    journal.clear();
+    Velder::FrameLoop::RunFrame(0.01f);
+    EXPECT_TRUE(journal.empty()) << journal.front();
 }
 
 TEST(OrvexNetworkMessage, TypesFromTheTransportsOwnCodesOnAreRefused) {

@@ -116,6 +116,23 @@ void OrvexNetworkBase::Update() {
     if (Config && _client) {
         Config->CustomConfig.SendOutgoingCommands(*_client);
     }
+    HearHandedOver();
+}
+
+void OrvexNetworkBase::HandOver(const NetworkMessageData& header, std::span<const std::uint8_t> data) {
+    _handedOver.push_back({header, std::vector<std::uint8_t>(data.begin(), data.end())});
+}
+
+void OrvexNetworkBase::HearHandedOver() {
+    const Ref<OrvexNetworkBase> self(this);
+    for (const HandedOver& message : std::exchange(_handedOver, {})) {
+        // A side that has left the room hears nothing more, as it would hear no more room events.
+        if (_state != ConnState::Connected) {
+            return;
+        }
+        IO::SystemBinaryReader reader(message.payload);
+        OnMessageReceived(message.header, reader);
+    }
 }
 
 void OrvexNetworkBase::DoConnect() {
@@ -471,14 +488,13 @@ void OrvexNetworkClient::OnDisconnected() {
 
 void OrvexNetworkClient::SendNetworkMessage(const NetworkMessageData& info, std::span<const std::uint8_t> data) {
     if (HasLocalOrvexServer()) {
-        // Paired in this process, the two sides share no room that could carry the event: the server hears it
-        // directly, from the player whose arrival it was told of.
+        // Paired in this process, the two sides share no room that could carry the event: the server is handed it,
+        // from the player whose arrival it was told of.
         const Ref<OrvexNetworkServer> server = LocalOrvexServer;
         NetworkMessageData header;
         header.MessageType = info.MessageType;
         header.ClientIds = NetworkMessageData::Ids({ClientId()});
-        IO::SystemBinaryReader reader(std::vector<std::uint8_t>(data.begin(), data.end()));
-        server->OnMessageReceived(header, reader);
+        server->HandOver(header, data);
         return;
     }
     Host::OrvexClient& client = ServiceClient();
@@ -663,12 +679,11 @@ void OrvexNetworkServer::SendNetworkMessage(const NetworkMessageData& info, std:
         Config->CustomConfig.RegisterOnGoingCommand();
     }
     if (toLocal) {
-        // The partner in this process hears its server directly rather than through its own echo.
+        // The partner in this process is handed it rather than hearing its own echo.
         NetworkMessageData header;
         header.MessageType = info.MessageType;
         header.ClientIds = NetworkMessageData::Ids({0});
-        IO::SystemBinaryReader reader(std::vector<std::uint8_t>(data.begin(), data.end()));
-        local->OnMessageReceived(header, reader);
+        local->HandOver(header, data);
     }
 }
 

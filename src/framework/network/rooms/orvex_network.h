@@ -106,6 +106,10 @@ protected:
     /// Null until the first use; a const query does not create one.
     const Velder::Ref<Host::OrvexClient>& ServiceClientIfAny() const { return _client; }
 
+    /// A message from a partner in this process. It is heard in this side's next frame, as a room event would be:
+    /// never inside the partner's send, so an answer cannot overtake the send that asked for it.
+    void HandOver(const NetworkMessageData& header, std::span<const std::uint8_t> data);
+
     void Update() override;
     void OnDestroy() override;
 
@@ -132,6 +136,12 @@ private:
     void StopReconnection();
     Velder::Routine ReconnectCoroutine(Host::OrvexDisconnectCause cause);
     void Report(ErrorType type, const std::string& message);
+    void HearHandedOver();
+
+    struct HandedOver {
+        NetworkMessageData header;
+        std::vector<std::uint8_t> payload;
+    };
 
     Velder::Ref<Host::OrvexClient> _client;
     ConnState _state = ConnState::Disconnected;
@@ -141,6 +151,7 @@ private:
     Velder::RoutineHandle _reconnection;
     std::vector<Velder::Ref<IOrvexNetworkDelegate>> _orvexDelegates;
     int _eventSubscription = 0;
+    std::vector<HandedOver> _handedOver;
 };
 
 class OrvexNetworkServer;
