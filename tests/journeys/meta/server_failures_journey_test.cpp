@@ -6,6 +6,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "host/dialog/dialogs.h"
+#include "server/options.h"
 
 #include <gtest/gtest.h>
 
@@ -524,21 +525,47 @@ namespace {
 
 using TheServerAwayAtTheSameLevel = Testing::MetaGameJourney;
 
-/// What the player does at the level that the server has while the server cannot be reached, such as a life lost by
-/// leaving a level, is kept by the next start that finds the server again, which then takes it.
-TEST_F(TheServerAwayAtTheSameLevel, ALifeLostMeanwhileStaysLostAtTheNextStartAndReachesTheServer) {
+/// What the player does at the level that the server has while the server cannot be reached, such as the welcome gift
+/// collected or a life lost by leaving a level, is kept by the next start that finds the server again, which then
+/// takes it; the gift, which that start's login still lists, is neither shown nor paid again.
+TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesTheServerOnce) {
     const std::string player = PastTheTutorials(R"("level": 6, )");
-    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 25\n", "--player " + player);
-    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\n"
-               "autoplay 3\ntap PauseButton\nrun 1\ntap Quit\nrun 1\ntap PausePopup(Clone)/Frame/Content/Quit\n"
-               "wait LevelStartPopup/Play\nrun 2\n",
-               "--backend http://127.0.0.1:9");
-    GameDriver& game = Start("narrative", player);
+    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
+               "wait BattleButton\nrun 25\n",
+               "--variant dragons --player " + player);
+    {
+        // A server that lets the player log in and then takes no more packets.
+        LocalServer::Options options = LocalServer::ShippedOptions();
+        options.databasePath = (GameDirectory() / "server.sqlite").string();
+        options.variant = "dragons";
+        options.clock = [clock = GameDirectory() / "clock"] {
+            return static_cast<std::int64_t>(std::stod(Read(clock)));
+        };
+        LocalServer::Server server(options);
+        server.Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
+        PlayBefore("wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\ntap BattleButton\n"
+                   "wait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\nautoplay 3\ntap PauseButton\n"
+                   "run 1\ntap Quit\nrun 1\ntap PausePopup(Clone)/Frame/Content/Quit\nwait LevelStartPopup/Play\n"
+                   "run 25\n",
+                   "--backend " + server.BaseUrl());
+    }
+    GameDriver& game = Start("dragons", player);
     game.Wait("BattleButton");
     game.Run(3);
     EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_EQ(ShownCoins(), 700);
+    game.Tap("NewsButton");
+    game.Run(1);
+    EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
     const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("l":4)") != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            return saved().find(R"("l":4)") != std::string::npos && saved().find(R"("c":700)") != std::string::npos;
+        },
+        60))
+        << saved();
+    // The backend has the gift's removal, so the next login has it no more.
+    EXPECT_FALSE(Server().Requests().Commands("inbox.message.remove").empty());
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 

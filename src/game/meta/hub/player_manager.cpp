@@ -179,6 +179,9 @@ PlayerManager::PlayerManager(Dependency::IResolutionContainer& services) {
     _localization = services.Resolve<Locale::Localization>();
     CheckPreviousMatch3();
     SendUnsentLevelEnds();
+    if (const Ref<::NewsManager> news = services.Resolve<::NewsManager>()) {
+        news->ResendRemovals();
+    }
     if (_scheduler) {
         _scheduler->Add(Ref<Utils::IUpdateable>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }

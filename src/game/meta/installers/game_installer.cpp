@@ -83,7 +83,8 @@ Ref<CurrencyConverter> CreateCurrencyConverter(IResolutionContainer& container) 
 }
 
 Ref<NewsManager> CreateNewsManager(IResolutionContainer& container) {
-    return Make<NewsManager>(container.Resolve<NewsModel>(), container.Resolve<ServerSync::ICommandQueue>());
+    return Make<NewsManager>(container.Resolve<NewsModel>(), container.Resolve<ServerSync::ICommandQueue>(),
+                             container.Resolve<GameLoader>());
 }
 
 Ref<TrackManager> CreateTrackManager(IResolutionContainer& container) {

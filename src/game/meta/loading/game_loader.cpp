@@ -17,6 +17,7 @@
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/parsing/game_parser.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/news/news_model.h"
 
 #include <algorithm>
 #include <utility>
@@ -32,6 +33,9 @@ constexpr int NoLevel = -1;
 constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
 /// The device's own key for a copy that holds changes which the backend has not taken yet.
 constexpr const char* UnsyncedKey = "unsynced";
+/// The device's own key for the messages removed from the inbox, as a gift claimed, whose removal the backend has not
+/// confirmed.
+constexpr const char* RemovedMessagesKey = "removed_messages";
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
@@ -147,6 +151,7 @@ Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     _wonLevel.reset();
     _unsentLevelEnds.clear();
     _acknowledgedSnapshot.reset();
+    _removedMessages.clear();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
@@ -188,6 +193,7 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
                 _unsentLevelEnds.push_back(report->AsDic());
             }
         }
+        TakeRemovedMessages(*local->AsDic(), serverPlayer != nullptr);
         return;
     }
     if (!serverPlayer) {
@@ -280,6 +286,34 @@ void GameLoader::ForgetWonLevel() {
     }
 }
 
+void GameLoader::TakeRemovedMessages(const AttrDic& local, bool fromLogin) {
+    const Ref<NewsModel> news = _gameModel->News;
+    for (const Ref<Attr>& id : local.Get(RemovedMessagesKey)->AsList()) {
+        const std::string message = id->ToString();
+        // A login that no longer lists the message has had its removal already.
+        if (fromLogin && !(news && news->GetItemModelById(message))) {
+            continue;
+        }
+        if (news) {
+            news->RemoveItemById(message);
+        }
+        _removedMessages.push_back(message);
+    }
+}
+
+void GameLoader::MessageRemoved(const std::string& id) {
+    if (std::ranges::find(_removedMessages, id) == _removedMessages.end()) {
+        _removedMessages.push_back(id);
+        SaveKeptPlayer();
+    }
+}
+
+void GameLoader::MessageRemovalSent(const std::string& id) {
+    if (std::erase(_removedMessages, id) > 0) {
+        SaveKeptPlayer();
+    }
+}
+
 void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& command, const Ref<Attr>& response) {
     if (command->Name != "sync" || AttrUtils::GetError(response)) {
         return;
@@ -300,12 +334,19 @@ Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
         reports.push_back(_wonLevel->end->report);
     }
     const bool unsynced = _acknowledgedSnapshot != snapshot->GetHashCode();
-    if (!_wonLevel && reports.empty() && !unsynced) {
+    if (!_wonLevel && reports.empty() && !unsynced && _removedMessages.empty()) {
         return snapshot;
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
     if (unsynced) {
         kept->SetValue(UnsyncedKey, true);
+    }
+    if (!_removedMessages.empty()) {
+        const auto list = Make<AttrList>();
+        for (const std::string& id : _removedMessages) {
+            list->Add(Make<AttrString>(id));
+        }
+        kept->Set(RemovedMessagesKey, list);
     }
     if (!reports.empty()) {
         const auto list = Make<AttrList>();

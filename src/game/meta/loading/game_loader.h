@@ -114,6 +114,14 @@ public:
     void LevelEndSent(const std::string& attempt);
     /// Drops every such report, as when analytics are off.
     void ForgetUnsentLevelEnds();
+    /// A message taken out of the inbox on the device, as a gift that has been paid: the device's copy holds its id
+    /// until the backend has removed it too (`MessageRemovalSent`), so that a start from that copy, whose login may
+    /// still list the message, neither shows it nor pays it again.
+    void MessageRemoved(const std::string& id);
+    void MessageRemovalSent(const std::string& id);
+    /// The messages that the device's copy held as removed at the last load, whose removal is to be sent again. A
+    /// load from the login leaves out those that it no longer lists, and takes the others out of the inbox.
+    const std::vector<std::string>& RemovedMessages() const { return _removedMessages; }
     /// The backend's answer to a command of the queue: once it has taken the player's state, the device's copy of that
     /// state is no longer marked as holding changes that the backend lacks.
     void OnCommandResponse(const Velder::Ref<Tessaro::ServerSync::Command>& command,
@@ -132,6 +140,7 @@ private:
     /// Writes the won level that is not yet paid into the device's copy: the level, its rewards, and until its end is
     /// recorded the books that the end leaves.
     void AddWonLevel(Tessaro::Attributes::AttrDic& kept) const;
+    void TakeRemovedMessages(const Tessaro::Attributes::AttrDic& local, bool fromLogin);
     std::string ResolutionsJsonPath() const;
     LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
@@ -155,4 +164,5 @@ private:
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.
     std::optional<int> _acknowledgedSnapshot;
+    std::vector<std::string> _removedMessages;
 };

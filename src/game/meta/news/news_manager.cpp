@@ -2,6 +2,7 @@
 
 #include "framework/backend/sync/i_command_queue.h"
 #include "framework/data/attributes/attr.h"
+#include "game/meta/loading/game_loader.h"
 
 #include <algorithm>
 
@@ -85,7 +86,26 @@ void NewsManager::RemoveTagFromMessageSync(const std::string& messageId, const s
 void NewsManager::RemoveMessageSync(std::string messageId, Callback<const std::string&> resultCallback) {
     const Ref<Command> command = Make<RemoveMessageCommand>(messageId);
     NewsModel->RemoveItemById(messageId);
-    Send(command, [resultCallback, messageId] { resultCallback(messageId); });
+    if (const Ref<GameLoader> loader = _loader) {
+        loader->MessageRemoved(messageId);
+    }
+    const Weak<GameLoader> kept = _loader;
+    Send(command, [resultCallback, messageId, kept] {
+        if (const Ref<GameLoader> loader = kept) {
+            loader->MessageRemovalSent(messageId);
+        }
+        resultCallback(messageId);
+    });
+}
+
+void NewsManager::ResendRemovals() {
+    const Ref<GameLoader> loader = _loader;
+    if (!loader) {
+        return;
+    }
+    for (const std::string& id : std::vector(loader->RemovedMessages())) {
+        RemoveMessageSync(id);
+    }
 }
 
 void NewsManager::ResetReadNews() {

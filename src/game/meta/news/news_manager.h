@@ -3,10 +3,12 @@
 #include "engine/core/event.h"
 #include "game/meta/news/news_model.h"
 
+class GameLoader;
+
 namespace Tessaro::ServerSync {
 class Command;
 class ICommandQueue;
-}
+} // namespace Tessaro::ServerSync
 
 /// Reads and tidies the inbox. Each change holds at once, and is sent to the backend; a failure to send is silent.
 class NewsManager final : public Velder::Object {
@@ -16,8 +18,10 @@ public:
 
     static constexpr const char* kReadTag = "read";
 
-    NewsManager(Velder::Ref<::NewsModel> newsConfig, Velder::Weak<Tessaro::ServerSync::ICommandQueue> commandQueue)
-        : NewsModel(std::move(newsConfig)), _commandQueue(std::move(commandQueue)) {}
+    /// The loader, when given, keeps the removals that the backend has not confirmed in the device's copy.
+    NewsManager(Velder::Ref<::NewsModel> newsConfig, Velder::Weak<Tessaro::ServerSync::ICommandQueue> commandQueue,
+                Velder::Weak<::GameLoader> loader = {})
+        : NewsModel(std::move(newsConfig)), _commandQueue(std::move(commandQueue)), _loader(std::move(loader)) {}
 
     int GetUnreadNewsCount() const;
     bool IsReadNews(const std::string& newsIdToCheck) const;
@@ -30,6 +34,8 @@ public:
     void RemoveTagFromMessageSync(const std::string& messageId, const std::string& tag,
                                   TagCallback resultCallback = {});
     void RemoveMessageSync(std::string messageId, Velder::Callback<const std::string&> resultCallback = {});
+    /// Sends again the removals that the device's copy held unconfirmed at the last load.
+    void ResendRemovals();
 
     const Velder::Ref<::NewsModel> NewsModel;
     /// Messages have become read or unread.
@@ -44,4 +50,5 @@ private:
     void Send(const Velder::Ref<Tessaro::ServerSync::Command>& command, OnSuccess onSuccess);
 
     Velder::Weak<Tessaro::ServerSync::ICommandQueue> _commandQueue;
+    Velder::Weak<::GameLoader> _loader;
 };

@@ -15,6 +15,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
+#include "game/meta/news/news_model.h"
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
@@ -166,6 +167,48 @@ TEST_F(GameLoaderTest, TheDevicesCopyIsMarkedFromAChangeUntilTheBackendHasTakenT
     // So the next start keeps it over the server's state at the same level.
     loader->Load(Answer(R"({"level": 3, "resources": {"c": 322}})"));
     EXPECT_EQ(Coins(), 323);
+}
+
+TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const auto answer = [](const char* user, const char* messages) {
+        const Ref<Attr> game = Answer(user);
+        game->AsDic()->Set("messages", JsonAttrParser().ParseString(messages));
+        return game;
+    };
+    const char* both = R"([{"message_id": "gift"}, {"message_id": "news"}])";
+    const auto inbox = [] {
+        std::vector<std::string> ids;
+        for (const Ref<NewsItemModel>& item : *Services::Resolve<GameModel>()->News) {
+            ids.push_back(item->Id);
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+
+    // Stopped before the backend had the removal: the next login still lists the gift, which stays out.
+    loader->Load(answer(R"({"level": 3})", both));
+    loader->MessageRemoved("gift");
+    loader->Load(answer(R"({"level": 3})", both));
+    EXPECT_EQ(inbox(), Ids{"news"});
+    EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
+    // An offline start, which has no inbox, keeps the removal to send.
+    loader->Load(nullptr);
+    EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
+    // A login that no longer lists it has had the removal.
+    loader->Load(answer(R"({"level": 3})", R"([{"message_id": "news"}])"));
+    EXPECT_TRUE(loader->RemovedMessages().empty());
+
+    // A removal that the backend has confirmed is not held.
+    loader->MessageRemoved("news");
+    loader->MessageRemovalSent("news");
+    loader->Load(answer(R"({"level": 3})", both));
+    EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
+    // Nor is one when the server's state wins, which never had the gift paid.
+    loader->MessageRemoved("gift");
+    loader->Load(answer(R"({"level": 5})", both));
+    EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
+    EXPECT_TRUE(loader->RemovedMessages().empty());
 }
 
 TEST_F(GameLoaderTest, TheServersPatchesApplyUpToTheFirstThatFailsAndWhatTheyLeaveIsKeptOnTheDevice) {
