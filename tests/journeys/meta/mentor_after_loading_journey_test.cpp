@@ -1,4 +1,5 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/render/camera.h"
 #include "engine/scene/velder_entity.h"
@@ -14,7 +15,10 @@ using namespace Velder;
 
 namespace {
 
+using Testing::Describe;
 using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
 
 /// Whether something of that path is drawn in this frame: active, on an enabled canvas, and on a camera that no
 /// other covers.
@@ -36,7 +40,8 @@ bool Drawn(std::string_view path) {
 } // namespace
 
 // Back on the map from a level, the mentor's first bubble and its shade had shown for a frame or more over the
-// loading screen, which still covered the map while its pictures came back.
+// loading screen, which still covered the map while its pictures came back. Once it has gone he stands clear of the
+// map's Play button.
 TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScreenToGo) {
     // Drawn as on a device: the map's pictures come back behind the loading screen over a few frames.
     drawEachFrame = true;
@@ -58,5 +63,15 @@ TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScree
     EXPECT_EQ(framesOver, 0) << "frames in which the bubble showed over the loading screen";
     game.Run(1);
     EXPECT_TRUE(Drawn("Mentor/Bubble/Text"));
+    // He stands clear of the Play button, which the loading screen hid when the lesson began: placed then, his bubble
+    // had stood over it.
+    const Ref<VelderEntity> play = Only("BattleButton");
+    ASSERT_TRUE(play);
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Ref<VelderEntity> mentor = Only(part);
+        ASSERT_TRUE(mentor) << part;
+        EXPECT_FALSE(OnScreen(mentor).Overlaps(OnScreen(play)))
+            << part << " " << Describe(OnScreen(mentor)) << " over Play " << Describe(OnScreen(play));
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -23,8 +23,8 @@ using Testing::ShapeName;
 class StoryLessonsMentorJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {
 protected:
     /// Orin's picture, a bust cut flat below his hands, stands with that edge on the screen's bottom edge; he and his
-    /// bubble stand whole on the screen, the bubble clear of the Play button where it shows, with the tap hint at its
-    /// foot.
+    /// bubble stand whole on the screen, both clear of the Play button where it shows, with the tap hint at the
+    /// bubble's foot.
     static void ExpectTheMentorOnTheBottomEdge(const std::string& lesson) {
         const Ref<VelderEntity> picture = Only("Mentor/Character");
         const Ref<VelderEntity> bubble = Only("Mentor/Bubble");
@@ -38,6 +38,8 @@ protected:
         EXPECT_EQ(screen.Intersection(speech), speech) << Describe(speech) << " in " << lesson;
         EXPECT_FALSE(play && speech.Overlaps(OnScreen(play)))
             << "the bubble " << Describe(speech) << " over Play " << Describe(OnScreen(play)) << " in " << lesson;
+        EXPECT_FALSE(play && standing.Overlaps(OnScreen(play)))
+            << "the picture " << Describe(standing) << " over Play " << Describe(OnScreen(play)) << " in " << lesson;
         if (const Ref<VelderEntity> hint = Only("TapToContinue")) {
             EXPECT_EQ(speech.Intersection(OnScreen(hint)), OnScreen(hint)) << "the hint in " << lesson;
         }
@@ -48,7 +50,9 @@ protected:
 
 // The story map's first lessons, the welcome and the missions lesson after the first level, stand their mentor on
 // the screen's bottom edge, across and upright; he had floated at a third of the screen's height, the flat foot of
-// his picture in mid-air. In the missions that the lesson opens he stands clear of the mission's name.
+// his picture in mid-air. Back from the level he stands clear of the Play button: he had been placed while the
+// loading screen still hid the map, and stood over it. In the missions that the lesson opens he stands clear of the
+// mission's name.
 TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("narrative");
@@ -81,9 +85,10 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
 
 // The dragons map's building lessons, the farm's building, its collecting, the dragons button and the feeding, stand
 // their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
-// lesson's own height his picture's flat foot had hung over the map. Upright, the farm's menu, the farm and the
-// dragon's page with its level and bar take the bottom of the screen across its width, and for those three lessons he
-// stands above them at the lesson's height.
+// lesson's own height his picture's flat foot had hung over the map. On a phone held upright, the farm's menu, the
+// farm and the dragon's page with its level and bar take the bottom of the screen across its width, and for those
+// three lessons he stands above them at the lesson's height. A tablet held upright keeps room below the farm's menu
+// for him a little smaller, where he had stood in the sky above the hatchery's islet.
 TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("dragons");
@@ -92,12 +97,13 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Run(1);
     FromTheWelcomeToTheFirstBuildingLesson(game);
     const bool across = GetParam().x > GetParam().y;
-    if (across) {
+    const bool tablet = !across && GetParam().y <= 1.6f * GetParam().x;
+    if (across || tablet) {
         ExpectTheMentorOnTheBottomEdge("the building");
     }
     game.Tap("Buy");
     game.Run(4);
-    if (across) {
+    if (across || tablet) {
         ExpectTheMentorOnTheBottomEdge("the farm");
     }
     game.Tap("TapArea");
@@ -117,5 +123,6 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                          ::testing::Values(Vector2{1366, 768}, Vector2{1920, 1080}, Vector2{1280, 720},
-                                           Vector2{720, 1280}, Vector2{1536, 2048}),
+                                           Vector2{720, 1280}, Vector2{1536, 2048}, Vector2{768, 1024},
+                                           Vector2{1200, 1920}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

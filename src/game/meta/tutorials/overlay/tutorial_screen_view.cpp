@@ -58,6 +58,10 @@ namespace {
 
 /// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
 constexpr const char* kKeepClearKey = "keep_clear";
+/// How tall, for its width, an upright screen may be that is a tablet's rather than a phone's.
+constexpr float kTallestTablet = 1.61f;
+/// The sizes that the mentor takes in turn where he finds no clear place on a tablet's bottom edge.
+constexpr float kMentorSizesOnATablet[] = {1, 0.9f, 0.8f, 0.75f};
 
 void SetShown(const Ref<VelderEntity>& entity, bool shown) {
     if (entity) {
@@ -125,6 +129,7 @@ void TutorialScreenView::InitScreenTutorialStep() {
     SetShown(_arrow, false);
     SetShown(_blackScreen, false);
     SetShown(_mentor, false);
+    SetMentorSize(1);
     SetShown(_containerInsideMentor, false);
     Entity()->SetActive(false);
     Enable(_tapToContinueButton, false);
@@ -464,7 +469,18 @@ void TutorialScreenView::LateUpdate() {
     const Vector2 screen = Screen::Size();
     if (const Vector2 before = std::exchange(_screenSize, screen); before != Vector2{} && before != screen) {
         FollowTheScreensShape();
+    } else if (_mentor && _mentorViewportPoint && _mentor->IsActiveSelf() && !_mentorAwaitsTheView &&
+               TopScreen().Get() != _mentorPlacedUnder.Get()) {
+        // He stood clear of what the screen on top showed: back from a level, the loading screen that leaves after
+        // the lesson has begun hid the map's buttons, which he then stood over.
+        KeepMentorClear(*_mentorViewportPoint);
     }
+}
+
+Ref<Transform> TutorialScreenView::TopScreen() const {
+    const Ref<UIStackController> stack = _stackController;
+    const auto top = stack ? stack->Top() : nullptr;
+    return Tessaro::GUIControl::StackNode::IsValid(top) ? top->VelderEntity->GetTransform() : nullptr;
 }
 
 void TutorialScreenView::WaitForTheLoadingScreen() {
@@ -562,10 +578,7 @@ std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
         }
     }
     // Over an open screen only that screen's own marks count: what lies under it is out of the player's sight.
-    const Ref<UIStackController> stack = _stackController;
-    const auto top = stack ? stack->Top() : nullptr;
-    const Ref<Transform> screen =
-        Tessaro::GUIControl::StackNode::IsValid(top) ? top->VelderEntity->GetTransform() : nullptr;
+    const Ref<Transform> screen = TopScreen();
     std::ranges::copy(TutorialKeepClear::MarkedAreas(screen), std::back_inserter(areas));
     // The thing that the step names counts while no screen covers the map and the view shows it whole: one that the
     // screen's edge cuts stands at the side of the view, where the mentor may stand over it.
@@ -590,26 +603,61 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
     return parts;
 }
 
+void TutorialScreenView::SetMentorSize(float size) {
+    if (_mentor) {
+        _mentor->GetTransform()->SetLocalScale({size, size, 1});
+    }
+}
+
+bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangement arrangement) {
+    // The lesson's point is where he stands; the nearest clear place moves him along the bottom edge, and his bubble
+    // up from beside him as far as its point moves up, unless it stays beside him or above him.
+    const Vector2 screen = Screen::Size();
+    const bool rising = arrangement == Arrangement::Rising;
+    const bool stacked = arrangement == Arrangement::Stacked;
+    const auto standAt = [this, rising, stacked, height = screen.y, start = viewport.y](Vector2 place) {
+        StandMentorAt(place, rising ? (place.y - start) * height : 0, stacked);
+        return MentorParts();
+    };
+    // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them, and
+    // where he stands in the edge's one gap between the HUD's buttons and menus, a little way from them too.
+    std::vector<Rect> areas = AreasToKeepClear();
+    const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
+    if (!rising) {
+        for (Rect& area : areas) {
+            area = Rect{area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
+        }
+    }
+    areas.insert(areas.end(), {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
+                               Rect{0, screen.y - margin, screen.x, margin}});
+    standAt(NearestClearPlace(viewport, areas, standAt));
+    return AreaCovered(MentorParts(), AreasToKeepClear()) < 1;
+}
+
 void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
+    _mentorPlacedUnder = TopScreen();
+    SetMentorSize(1);
     if (_mentorOnTheBottomEdge) {
-        // Across, the lesson's point is where he stands; the nearest clear place moves him along the bottom edge,
-        // and his bubble up from beside him as far as its point moves up.
-        const Vector2 screen = Screen::Size();
-        const auto standAt = [this, height = screen.y, start = viewport.y](Vector2 place) {
-            StandMentorAt(place, (place.y - start) * height);
-            return MentorParts();
-        };
-        // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them.
-        std::vector<Rect> areas = AreasToKeepClear();
-        const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
-        areas.insert(areas.end(), {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
-                                   Rect{0, screen.y - margin, screen.x, margin}});
-        standAt(NearestClearPlace(viewport, areas, standAt));
-        // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
-        // on a narrow upright screen, he stands at the lesson's own height instead.
-        if (AreaCovered(MentorParts(), AreasToKeepClear()) < 1) {
+        if (StandMentorOnTheBottomEdge(viewport, Arrangement::Rising)) {
             return;
         }
+        // A tablet held upright, no taller than 16:10, keeps a gap on its bottom edge between the HUD's buttons, below
+        // the building menu, too small for him at his full size with his bubble beside him: there he stands with the
+        // bubble above him, or smaller, and a tablet's screen leaves his words easy to read. A phone's would make
+        // them too small.
+        const Vector2 screen = Screen::Size();
+        if (screen.y > screen.x && screen.y <= kTallestTablet * screen.x) {
+            for (const float size : kMentorSizesOnATablet) {
+                SetMentorSize(size);
+                if ((size < 1 && StandMentorOnTheBottomEdge(viewport, Arrangement::Beside)) ||
+                    StandMentorOnTheBottomEdge(viewport, Arrangement::Stacked)) {
+                    return;
+                }
+            }
+            SetMentorSize(1);
+        }
+        // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
+        // on a narrow upright screen, he stands at the lesson's own height instead.
         if (const Ref<RectTransform> bubble =
                 _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
             bubble && _mentorSideBySide) {

@@ -123,7 +123,17 @@ private:
     /// stands him partly past the screen's top or bottom edge, he first comes onto it. Standing on the bottom edge,
     /// he moves along it, and his bubble up from beside him.
     void KeepMentorClear(Velder::Vector2 viewport);
+    /// How Orin's bubble stands by him on the bottom edge: beside him, rising from there toward the lesson's point;
+    /// beside him; or above him.
+    enum class Arrangement { Rising, Beside, Stacked };
+    /// Stands Orin on the bottom edge where he leaves clear what he must, and says whether he does. A bubble that
+    /// does not rise keeps a little way from what he keeps clear.
+    bool StandMentorOnTheBottomEdge(Velder::Vector2 viewport, Arrangement arrangement);
+    /// Orin and his bubble at this share of their own size.
+    void SetMentorSize(float size);
     std::vector<Velder::Rect> AreasToKeepClear() const;
+    /// The screen open on top of the others, or none over the map.
+    Velder::Ref<Velder::Transform> TopScreen() const;
     /// Orin's picture and his bubble, on the screen.
     std::vector<Velder::Rect> MentorParts() const;
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
@@ -153,6 +163,8 @@ private:
     /// The thing in the world that the lesson's step names for him to keep clear of while the view shows it whole, as
     /// the island that a cutscene has just shown; empty for none.
     std::string _keptClearInView;
+    /// The screen that was open on top when the mentor was last placed, whose marks he keeps clear of.
+    Velder::Weak<Velder::Transform> _mentorPlacedUnder;
     /// Where a lesson stood the mentor, as a point of the view, while he stands there.
     std::optional<Velder::Vector2> _mentorViewportPoint;
     /// The arrow's offset from the lifted element that it points at.
