@@ -78,6 +78,8 @@ TEST_F(InboxTest, TheInboxKeepsOnlyMessagesWhoseKindsItKnowsAndIsReplacedByEachD
     Deliver(Entry("2", "alliance"));
     ASSERT_EQ(inbox->GetMessages().size(), 1u);
     EXPECT_EQ(inbox->GetMessages()[0]->Origin<MessageOriginAlliance>()->Alliance->Name, "Embers");
+    EXPECT_EQ(inbox->GetMessages()[0]->Origin<MessageOriginAlliance>()->ToString(),
+              "[MessageOriginAlliance: Alliance=Embers (o)]");
     EXPECT_THROW(inbox->AddOriginFactory("alliance", nullptr), Velder::ArgumentException);
 }
 

@@ -12,7 +12,9 @@ std::string MessageOriginUser::ToString() const {
 }
 
 std::string MessageOriginAlliance::ToString() const {
-    return Velder::Format("[MessageOriginAlliance: Alliance={0}]", Alliance ? Alliance->Id : std::string());
+    // Named as a player would know it, with the id that the backend knows it by.
+    const std::string alliance = Alliance ? Velder::Format("{0} ({1})", Alliance->Name, Alliance->Id) : std::string();
+    return Velder::Format("[MessageOriginAlliance: Alliance={0}]", alliance);
 }
 
 Velder::Ref<Attributes::AttrDic> MessagePayloadPlainText::Serialize() const {
