@@ -1017,10 +1017,10 @@ std::string AKeeperBeforeThePortal(const fs::path& directory) {
 
 } // namespace
 
-// Across and square, the story map's missions and news buttons stand over the sky above the islands in the views
-// that it opens on: the one that the nest's cutscene left, on the first island with the snowy one and the camp's cut
-// at the screen's sides, and the map's own view, also after a turn upright and back. At the sides' middles the buttons
-// would cover those cut islands.
+// Across and square, the story map's missions and news buttons stand over the sky above the islands, with room
+// around them, in the views that it opens on: the one that the nest's cutscene left, on the first island with the snowy
+// one and the camp's cut at the screen's sides, and the map's own view, also after a turn upright and back. At the
+// sides' middles the buttons would cover those cut islands.
 TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsThatItOpensOn) {
     GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_nest.json").string());
     game.Tap("NewsPopup(Clone)/Frame/Close");
@@ -1041,9 +1041,14 @@ TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsT
             for (const char* name : {"DragonButton", "NewsButton"}) {
                 const Ref<VelderEntity> button = Only(name);
                 ASSERT_TRUE(button && button->IsActiveInHierarchy()) << name << at;
+                // With room around it: at 16:9 the missions button had all but met the snowy island's rim, 7 px
+                // below it, and read as standing on it.
+                const Rect area = OnScreen(button);
+                const float room = area.height / 10;
+                const Rect roomy{area.x - room, area.y - room, area.width + 2 * room, area.height + 2 * room};
                 for (const int island : {1, 2, 3}) {
-                    EXPECT_EQ(CoveredOfStoryIsland(OnScreen(button), island), "")
-                        << name << " at " << Testing::Describe(OnScreen(button)) << " over island " << island << at;
+                    EXPECT_EQ(CoveredOfStoryIsland(roomy, island), "")
+                        << name << " at " << Testing::Describe(area) << " with its room over island " << island << at;
                 }
             }
         }
