@@ -267,6 +267,11 @@ Routine LevelRule::AddMovementsRoutine() {
 
 void LevelRule::OnCompletedLevel() {
     Project::onCompletedLevel.Remove(this, &LevelRule::OnCompletedLevel);
+    // The last pieces of a level that the player has left, its life paid, still land on the board under the replay's
+    // popup: they win nothing.
+    if (const Ref<SessionInfo> session = SessionInfo::current; session && session->left) {
+        return;
+    }
     targetIsReached = true;
     // The win is certain from here: the device keeps it at once, in case the game is stopped before it is paid.
     if (const Ref<SessionAssistant> owner = SessionAssistant::main) {

@@ -207,6 +207,26 @@ TEST_F(LevelRuleTest, RunningOutOfMovesWithoutAPurchaseLosesTheLevel) {
     EXPECT_TRUE(Rule()->replayLevelShown);
 }
 
+// A level left from the pause question while its last move still falls rests from then on: the move that reaches its
+// goal wins nothing, and the one that spends its last move offers no more and loses nothing more.
+TEST_F(LevelRuleTest, ALevelLeftWhileItsLastMoveFallsNeitherWinsNorOffersMore) {
+    for (const auto& [moves, goal, what] :
+         {std::tuple{10, 3, "the move that reaches the goal"}, std::tuple{1, 50, "the last move"}}) {
+        StartLevel(LevelDocument(oneMove, moves, goal, true));
+        ASSERT_TRUE(RunUntilMode(PlayingMode::Wait)) << what;
+
+        Rule()->SwapByPlayer(At(2, 1), Side::Top);
+        SessionInfo::current->left = true;
+        RunSeconds(5);
+
+        EXPECT_FALSE(Rule()->TargetIsReached()) << what;
+        EXPECT_FALSE(Preferences::HasKey("FirstPass")) << what;
+        EXPECT_FALSE(Rule()->replayLevelShown) << what;
+        EXPECT_EQ(Rule()->GetMode(), PlayingMode::Wait) << what;
+        EXPECT_TRUE(SessionInfo::current->isPlaying) << what;
+    }
+}
+
 TEST_F(LevelRuleTest, SetModeLeavesOnlyTheWaitForAMove) {
     StartLevel(LevelDocument(oneMove, 10, 99, true));
     std::vector<PlayingMode> announced;
