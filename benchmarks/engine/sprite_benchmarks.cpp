@@ -51,7 +51,7 @@ void Sprites(benchmark::State& state) {
     for (int index = 0; index < kSpriteCount; ++index) {
         const Ref<VelderEntity> entity = VelderEntity::Create("Sprite", root->GetTransform());
         entity->GetTransform()->SetPosition({Random::Range(-6.3f, 6.3f), Random::Range(-3.5f, 3.5f), 1});
-        entity->AddComponent<SpriteRenderer>()->sprite = atlas[index % atlas.size()];
+        entity->AddComponent<SpriteRenderer>()->SetSprite(atlas[index % atlas.size()]);
     }
     const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
     Graphics::DrawFrame(target);

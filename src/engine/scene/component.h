@@ -2,6 +2,8 @@
 
 #include "engine/scene/velder_entity.h"
 
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Velder {
@@ -28,10 +30,18 @@ public:
 protected:
     /// For a setting that decides what a pointer hits: what was worked out from the hierarchy is worked out anew.
     void NoteSettingChanged() const;
-    /// Sets such a setting, noting it only when it changes.
+    /// Sets such a setting, noting it only when it changes. A plain value changes with any of its bits: the vectors'
+    /// own equality forgives the least moves, which still move what a ray hits.
     template <class T>
     void SetHitSetting(T& field, T value) {
-        if (std::exchange(field, value) != value) {
+        const T old = std::exchange(field, std::move(value));
+        bool changed = false;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            changed = std::memcmp(&old, &field, sizeof(T)) != 0;
+        } else {
+            changed = old != field;
+        }
+        if (changed) {
             NoteSettingChanged();
         }
     }

@@ -203,10 +203,11 @@ bool Transform::OnlyPlacedBelow(Moment moment, bool (*matters)(const Transform&)
 }
 
 bool Transform::BranchChangedSince(Moment moment) const {
-    if (ChangedSince(moment)) {
-        return true;
-    }
-    for (const Transform* node = _parent; node; node = node->_parent) {
+    return ChangedSince(moment) || OwnOrAboveChangedSince(moment);
+}
+
+bool Transform::OwnOrAboveChangedSince(Moment moment) const {
+    for (const Transform* node = this; node; node = node->_parent) {
         if (node->_ownChangedAt > moment) {
             return true;
         }

@@ -61,6 +61,11 @@ public:
     /// moment: what `ChangedSince` covers, and a change of any ancestor's own, as its placement, its switching or a
     /// setting of its components. A change elsewhere below an ancestor, as in a sibling's branch, does not count.
     bool BranchChangedSince(Moment moment) const;
+    /// Whether this transform or an ancestor has had a change of its own since the moment: a placement, a parent, a
+    /// switching on or off, or a component or a setting of one added, removed or changed. A result worked out from
+    /// the transform's world placement and its own entity alone, as what a ray finds of a collider, holds while this
+    /// answers false; what changes below it does not count.
+    bool OwnOrAboveChangedSince(Moment moment) const;
     /// Whether all that has changed since the moment, on or below this transform or of its ancestors' own, is the
     /// placement or rectangle of transforms in this branch, with nothing on or below any of them that `matters` picks
     /// out. A result that hangs on the placement of what `matters` picks out alone, and on what else `ChangedSince`

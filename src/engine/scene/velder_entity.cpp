@@ -144,7 +144,10 @@ void VelderEntity::SetTag(std::string tag) {
 }
 
 void VelderEntity::SetLayer(int layer) {
-    _layer = layer;
+    // Queries pick colliders by their layer.
+    if (std::exchange(_layer, layer) != layer) {
+        _transform->NoteChange();
+    }
 }
 
 void VelderEntity::SetLayerRecursively(int layer) {

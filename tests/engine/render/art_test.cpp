@@ -81,12 +81,12 @@ TEST_F(ArtTest, APictureOnAPageCanBeDrawnFromItsOwnFileAndLooksTheSame) {
     const Ref<VelderEntity> shown = Spawn("{ position: [0.01, 0.02], SpriteRenderer: { sprite: Both/ring } }");
     for (const float scale : {1.6f, 1.f, 0.7f, 0.3f}) {
         shown->GetTransform()->SetLocalScale(Vector3::One * scale);
-        shown->GetComponent<SpriteRenderer>()->sprite = onPage;
+        shown->GetComponent<SpriteRenderer>()->SetSprite(onPage);
         const Picture fromThePage = Capture();
         ASSERT_GT(
             std::ranges::count_if(fromThePage.Pixels(), [](Pixel pixel) { return pixel.r > 150 && pixel.g < 90; }), 20)
             << scale;
-        shown->GetComponent<SpriteRenderer>()->sprite = alone;
+        shown->GetComponent<SpriteRenderer>()->SetSprite(alone);
         EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), fromThePage.Pixels())) << scale;
     }
 }
@@ -153,7 +153,8 @@ TEST_F(ArtTest, ADamagedPageIsLoggedOnceEvenWhenItsPicturesGoToANewDevice) {
     Capture();
     OffscreenContext::Release();
     EXPECT_GT(std::ranges::count(Capture().Pixels(), Pixel{255, 0, 255, 255}), 1000);
-    EXPECT_GT(std::ranges::count(sign->sprite->GetTexture()->ReadPixels().Pixels(), Pixel{255, 0, 255, 255}), 1000);
+    EXPECT_GT(std::ranges::count(sign->GetSprite()->GetTexture()->ReadPixels().Pixels(), Pixel{255, 0, 255, 255}),
+              1000);
     EXPECT_EQ(errors, 1);
 }
 

@@ -105,7 +105,7 @@ TEST_F(FrameTest, ASpriteDrawnSmallerThanItsTextureShowsASmallerMipLevel) {
     const auto texture = Make<Texture>(std::move(stripes));
     AddCamera();
     const Ref<SpriteRenderer> sprite = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
-    sprite->sprite = Make<Sprite>(texture, Rect{0, 0, 64, 64});
+    sprite->SetSprite(Make<Sprite>(texture, Rect{0, 0, 64, 64}));
     EXPECT_TRUE(Shows(Capture(), 100, 50, White));
     EXPECT_TRUE(Shows(Capture(), 101, 50, Black));
     sprite->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
@@ -317,12 +317,12 @@ TEST_F(FrameTest, WhatShowsThroughASpriteDependsOnItsOwnPixelsAndTint) {
     }
     AddCamera()->backgroundColor = Color::Blue;
     const Ref<SpriteRenderer> sprite = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
-    sprite->sprite = Make<Sprite>(Make<Texture>(std::move(opaque)), Rect{0, 0, 100, 100});
+    sprite->SetSprite(Make<Sprite>(Make<Texture>(std::move(opaque)), Rect{0, 0, 100, 100}));
     EXPECT_TRUE(Shows(Capture(), 75, 50, Red));
     sprite->SetAlpha(0.5f);
     EXPECT_TRUE(Shows(Capture(), 75, 50, {128, 0, 127, 255}));
     sprite->SetAlpha(1);
-    sprite->sprite = Make<Sprite>(Make<Texture>(std::move(halfClear)), Rect{0, 0, 100, 100});
+    sprite->SetSprite(Make<Sprite>(Make<Texture>(std::move(halfClear)), Rect{0, 0, 100, 100}));
     const Picture frame = Capture();
     EXPECT_TRUE(Shows(frame, 75, 50, Red));
     EXPECT_TRUE(Shows(frame, 125, 50, Blue));

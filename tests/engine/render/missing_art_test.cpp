@@ -30,9 +30,9 @@ children:
     const auto rendererOf = [](const Ref<VelderEntity>& entity, const char* child) {
         return entity->GetTransform()->Find(child)->Entity()->GetComponent<SpriteRenderer>();
     };
-    EXPECT_EQ(rendererOf(sign, "Board")->sprite, Sprite::Placeholder());
+    EXPECT_EQ(rendererOf(sign, "Board")->GetSprite(), Sprite::Placeholder());
     EXPECT_EQ(rendererOf(sign, "Board")->color, (Color{0, 0, 1, 1}));
-    EXPECT_EQ(rendererOf(sign, "Post")->sprite, Resources::Load<Sprite>("Test/green"));
+    EXPECT_EQ(rendererOf(sign, "Post")->GetSprite(), Resources::Load<Sprite>("Test/green"));
 
     AddCamera();
     const Ref<VelderEntity> shown = Instantiate(sign);
@@ -48,7 +48,7 @@ TEST_F(MissingArt, ALostPictureIsLoggedOnceHoweverOftenItsDataIsBuilt) {
     ExpectLoggedError("Inline:1: sprite: there is no Sprite at 'Nowhere/lost'");
     const LogRecorder log;
     for (int visit = 0; visit < 3; ++visit) {
-        EXPECT_EQ(Spawn("SpriteRenderer: { sprite: Nowhere/lost }")->GetComponent<SpriteRenderer>()->sprite,
+        EXPECT_EQ(Spawn("SpriteRenderer: { sprite: Nowhere/lost }")->GetComponent<SpriteRenderer>()->GetSprite(),
                   Sprite::Placeholder());
     }
     EXPECT_EQ(log.Errors(), 1);

@@ -43,13 +43,13 @@ protected:
         return renderer;
     }
 
-    static Texture& TextureOf(const Ref<SpriteRenderer>& renderer) { return *renderer->sprite->GetTexture(); }
+    static Texture& TextureOf(const Ref<SpriteRenderer>& renderer) { return *renderer->GetSprite()->GetTexture(); }
 
     /// A new renderer of the sprite, enabled with it as a scene's objects are as they wake.
     Ref<SpriteRenderer> Show(const Ref<Sprite>& sprite) {
         const Ref<SpriteRenderer> renderer = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
         renderer->SetEnabled(false);
-        renderer->sprite = sprite;
+        renderer->SetSprite(sprite);
         renderer->SetEnabled(true);
         return renderer;
     }
@@ -60,7 +60,7 @@ protected:
     std::vector<Ref<Sprite>> ThreeStripes() {
         std::vector<Ref<Sprite>> sprites;
         for (int count = 0; count < 3; ++count) {
-            sprites.push_back(ShowStripes(400)->sprite);
+            sprites.push_back(ShowStripes(400)->GetSprite());
         }
         return sprites;
     }
@@ -76,10 +76,10 @@ protected:
 
     /// What the renderer shows when its sprite is drawn from a texture that holds every level.
     Picture DrawnFromEveryLevel(const Ref<SpriteRenderer>& renderer) {
-        const Sprite& sprite = *renderer->sprite;
+        const Sprite& sprite = *renderer->GetSprite();
         const Ref<Texture> whole = Make<Texture>(sprite.GetTexture()->ReadPixels());
         const Ref<SpriteRenderer> copy = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
-        copy->sprite = Make<Sprite>(whole, sprite.TextureRect(), sprite.Pivot(), sprite.PixelsPerUnit());
+        copy->SetSprite(Make<Sprite>(whole, sprite.TextureRect(), sprite.Pivot(), sprite.PixelsPerUnit()));
         renderer->SetEnabled(false);
         Capture();
         EXPECT_EQ(whole->FirstLevelOnDevice(), 0);
@@ -268,7 +268,7 @@ TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEnd
 TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDeviceBeforeAnyDrawAsksForIt) {
     WriteAsset("scenes/Away.yaml", "children: ~");
     WriteAsset("scenes/Back.yaml", "children: ~");
-    const Ref<Sprite> sprite = ShowStripes(400)->sprite;
+    const Ref<Sprite> sprite = ShowStripes(400)->GetSprite();
     Capture();
     RunFrames(1);
     SceneManager::LoadScene("Away");

@@ -1,11 +1,17 @@
 #include "engine/render/camera.h"
+#include "engine/render/colliders/box_collider.h"
+#include "engine/render/colliders/physics.h"
+#include "engine/render/colliders/round_colliders.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_handlers.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
+#include "engine/ui/events/raycasters/physics_raycaster.h"
 #include "engine/ui/graphics/image.h"
 #include "ui_test.h"
+
+#include <fmt/core.h>
 
 #include <functional>
 #include <memory>
@@ -362,6 +368,81 @@ TEST_F(Events, TheFrontCastFollowsEveryChangeOfTheRaycastersDepths) {
     EXPECT_EQ(front(), "Low");
     blind->AddComponent<Camera>()->depth = 6;
     EXPECT_EQ(front(), "Blind");
+}
+
+TEST_F(Events, APointerStandingStillOnTheWorldSeesEveryChangeOfWhatItCouldHit) {
+    const Ref<VelderEntity> eye = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}");
+    const Ref<Camera> camera = eye->GetComponent<Camera>();
+    const Ref<PhysicsRaycaster> raycaster = eye->GetComponent<PhysicsRaycaster>();
+    const Ref<Transform> stand =
+        Spawn("position: [3, 0, 0]\nchildren: { Rock: { BoxCollider: { size: 2 } } }")->GetTransform();
+    const Ref<BoxCollider> rock = stand->Find("Rock")->GetComponent<BoxCollider>();
+    const Ref<VelderEntity> ball = Spawn("position: [0.8, 0, -2]\nSphereCollider: {}");
+    ball->SetName("Ball");
+    const Ref<VelderEntity> leaf = Spawn("position: [0, 0, -5]\nBoxCollider2D: { offset: [3, 0] }");
+    leaf->SetName("Leaf");
+    const Ref<EventSystem> events = EventSystem::Current();
+    // The names and distances of what the pointer's ray hits, as the raycaster finds them, and as the colliders
+    // answer when each is asked afresh.
+    const auto kept = [&] {
+        PointerEventData pointer(events);
+        pointer.position = Middle;
+        std::vector<RaycastResult> results;
+        raycaster->Raycast(pointer, results);
+        std::string found;
+        for (const RaycastResult& result : results) {
+            found += fmt::format("{} {} ", result.entity->Name(), result.distance);
+        }
+        return found;
+    };
+    const auto fresh = [&] {
+        const Ray ray = camera->ScreenPointToRay(Middle);
+        const float reach = camera->farClipPlane - camera->nearClipPlane;
+        std::string found;
+        for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, raycaster->FinalEventMask())) {
+            found += fmt::format("{} {} ", hit.collider->Name(), hit.distance);
+        }
+        for (const RaycastHit2D& hit : Physics2D::RaycastAll(ray, reach, raycaster->FinalEventMask())) {
+            found += fmt::format("{} {} ", hit.collider->Name(), hit.distance);
+        }
+        return found;
+    };
+    const int hidden = Layers::UI;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* hit;
+    } cases[] = {
+        {"the rock's stand moved under the pointer", [&] { stand->SetLocalPosition({0, 0, 0}); }, "Rock"},
+        {"the rock's box moved a hair nearer", [&] { rock->SetCenter({0, 0, -4e-6f}); }, "Rock"},
+        {"the rock's box moved aside", [&] { rock->SetCenter({2, 0, 0}); }, ""},
+        {"the rock's box widened back under the pointer", [&] { rock->SetSize({5, 2, 2}); }, "Rock"},
+        {"the camera blind to a layer", [&] { camera->cullingMask = LayerMask(~(1 << hidden)); }, "Rock"},
+        {"the rock put on that layer", [&] { rock->Entity()->SetLayer(hidden); }, ""},
+        {"the camera seeing every layer again", [&] { camera->cullingMask = LayerMask::All; }, "Rock"},
+        {"the raycaster no longer picking the rock's layer", [&] { raycaster->eventMask = LayerMask(1); }, ""},
+        {"the raycaster picking every layer again", [&] { raycaster->eventMask = LayerMask::All; }, "Rock"},
+        {"the ball grown into the ray", [&] { ball->GetComponent<SphereCollider>()->SetRadius(1); }, "Ball Rock"},
+        {"the ball switched off", [&] { ball->GetComponent<SphereCollider>()->SetEnabled(false); }, "Rock"},
+        {"the ball switched on", [&] { ball->GetComponent<SphereCollider>()->SetEnabled(true); }, "Ball Rock"},
+        {"the ball's entity switched off", [&] { ball->SetActive(false); }, "Rock"},
+        {"the flat leaf's box moved under the pointer", [&] { leaf->GetComponent<BoxCollider2D>()->SetOffset({0, 0}); },
+         "Leaf Rock"},
+        {"the leaf turned edge on", [&] { leaf->GetTransform()->SetLocalEulerAngles({0, 90, 0}); }, "Rock"},
+        {"the rock gone", [&] { Destroy(rock->Entity()); }, ""},
+        {"the ball's entity switched on", [&] { ball->SetActive(true); }, "Ball"},
+        {"the camera moved aside", [&] { eye->GetTransform()->SetLocalPosition({-3, 0, -10}); }, ""},
+    };
+    input.MoveMouse(Middle);
+    RunFrames(1);
+    EXPECT_EQ(kept(), "");
+    for (const auto& [change, make, hit] : cases) {
+        SCOPED_TRACE(change);
+        make();
+        RunFrames(1);
+        EXPECT_EQ(Names(events->RaycastAll(Middle)), hit + std::string(*hit ? " " : ""));
+        EXPECT_EQ(kept(), fresh());
+    }
 }
 
 TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {

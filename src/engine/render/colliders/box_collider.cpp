@@ -9,30 +9,30 @@
 namespace Velder {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Field("center", &BoxCollider::center);
-    type.Field("size", &BoxCollider::size);
+    type.Property("center", &BoxCollider::Center, &BoxCollider::SetCenter);
+    type.Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
 }
 VELDER_REGISTER(BoxCollider);
 
 Vector3 BoxCollider::WorldExtents() const {
-    const Vector3 half = size * GetTransform()->LossyScale() / 2;
+    const Vector3 half = _size * GetTransform()->LossyScale() / 2;
     return Vector3::Max(half, -half);
 }
 
 Bounds BoxCollider::WorldBounds() const {
-    return TransformBounds({center, size}, GetTransform()->LocalToWorld());
+    return TransformBounds({_center, _size}, GetTransform()->LocalToWorld());
 }
 
 Vector3 BoxCollider::ClosestPoint(Vector3 point) const {
     const Transform& transform = *GetTransform();
-    const Vector3 local = transform.InverseTransformDirection(point - transform.TransformPoint(center));
+    const Vector3 local = transform.InverseTransformDirection(point - transform.TransformPoint(_center));
     const Vector3 clamped = Vector3::Min(Vector3::Max(local, -WorldExtents()), WorldExtents());
     return point + transform.TransformDirection(clamped - local);
 }
 
 std::optional<Collider::Contact> BoxCollider::Intersect(const Ray& ray) const {
     const Transform& transform = *GetTransform();
-    const Vector3 origin = transform.InverseTransformDirection(ray.origin - transform.TransformPoint(center));
+    const Vector3 origin = transform.InverseTransformDirection(ray.origin - transform.TransformPoint(_center));
     const Vector3 direction = transform.InverseTransformDirection(ray.direction);
     const Vector3 extents = WorldExtents();
 

@@ -9,12 +9,13 @@ namespace Velder {
 namespace {
 
 std::vector<BoxCollider2D*> enabledBoxes;
+std::uint64_t enabledVersion = 0;
 
 } // namespace
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& type) {
-    type.Field("offset", &BoxCollider2D::offset);
-    type.Field("size", &BoxCollider2D::size);
+    type.Property("offset", &BoxCollider2D::Offset, &BoxCollider2D::SetOffset);
+    type.Property("size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
 }
 VELDER_REGISTER(BoxCollider2D);
 
@@ -22,24 +23,34 @@ const std::vector<BoxCollider2D*>& BoxCollider2D::Enabled() {
     return enabledBoxes;
 }
 
+std::uint64_t BoxCollider2D::EnabledVersion() {
+    return enabledVersion;
+}
+
 void BoxCollider2D::OnEnable() {
     enabledBoxes.push_back(this);
+    ++enabledVersion;
 }
 
 void BoxCollider2D::OnDisable() {
     std::erase(enabledBoxes, this);
+    ++enabledVersion;
+}
+
+bool BoxCollider2D::ChangedSince(Transform::Moment moment) const {
+    return GetTransform()->OwnOrAboveChangedSince(moment);
 }
 
 Bounds BoxCollider2D::WorldBounds() const {
-    return TransformBounds({offset, size}, GetTransform()->LocalToWorld());
+    return TransformBounds({_offset, _size}, GetTransform()->LocalToWorld());
 }
 
 Vector2 BoxCollider2D::ToBoxSpace(Vector3 point) const {
-    return GetTransform()->InverseTransformDirection(point - GetTransform()->TransformPoint(offset)).XY();
+    return GetTransform()->InverseTransformDirection(point - GetTransform()->TransformPoint(_offset)).XY();
 }
 
 Vector2 BoxCollider2D::WorldExtents() const {
-    const Vector2 half = size * GetTransform()->LossyScale().XY() / 2;
+    const Vector2 half = _size * GetTransform()->LossyScale().XY() / 2;
     return Vector2::Max(half, -half);
 }
 

@@ -6,6 +6,7 @@ namespace Velder {
 namespace {
 
 std::vector<Collider*> enabledColliders;
+std::uint64_t enabledVersion = 0;
 
 } // namespace
 
@@ -18,12 +19,23 @@ const std::vector<Collider*>& Collider::Enabled() {
     return enabledColliders;
 }
 
+std::uint64_t Collider::EnabledVersion() {
+    return enabledVersion;
+}
+
 void Collider::OnEnable() {
     enabledColliders.push_back(this);
+    ++enabledVersion;
 }
 
 void Collider::OnDisable() {
     std::erase(enabledColliders, this);
+    ++enabledVersion;
+}
+
+bool Collider::ChangedSince(Transform::Moment moment) const {
+    // The shapes' and the layer's setters note their changes on the entity's transform, as switching does.
+    return GetTransform()->OwnOrAboveChangedSince(moment);
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {

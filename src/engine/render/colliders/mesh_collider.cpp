@@ -7,19 +7,33 @@
 namespace Velder {
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
-    type.Field("mesh", &MeshCollider::mesh);
+    type.Property("mesh", &MeshCollider::GetMesh, &MeshCollider::SetMesh);
 }
 VELDER_REGISTER(MeshCollider);
 
+void MeshCollider::SetMesh(const Ref<Mesh>& mesh) {
+    _meshVersion = mesh ? mesh->Version() : 0;
+    SetHitSetting(_mesh, mesh);
+}
+
+bool MeshCollider::ChangedSince(Transform::Moment moment) const {
+    // A mesh is shared and may be edited in place, which no setter here hears of: an edit is noted once it is seen.
+    const int version = _mesh ? _mesh->Version() : 0;
+    if (std::exchange(_meshVersion, version) != version) {
+        NoteSettingChanged();
+    }
+    return Collider::ChangedSince(moment);
+}
+
 Bounds MeshCollider::WorldBounds() const {
-    return TransformBounds(mesh ? mesh->LocalBounds() : Bounds{}, GetTransform()->LocalToWorld());
+    return TransformBounds(_mesh ? _mesh->LocalBounds() : Bounds{}, GetTransform()->LocalToWorld());
 }
 
 std::vector<std::array<Vector3, 3>> MeshCollider::WorldTriangles() const {
-    if (!mesh) {
+    if (!_mesh) {
         return {};
     }
-    const Geometry& geometry = mesh->ToGeometry();
+    const Geometry& geometry = _mesh->ToGeometry();
     const Matrix4& localToWorld = GetTransform()->LocalToWorld();
     std::vector<std::array<Vector3, 3>> triangles(geometry.indices.size() / 3);
     for (std::size_t corner = 0; corner < geometry.indices.size(); ++corner) {

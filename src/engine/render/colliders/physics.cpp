@@ -64,4 +64,20 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(const Ray& ray, float maxDistanc
     return hits;
 }
 
+CollidersMoment CollidersMoment::Now() {
+    CollidersMoment now;
+    now._moment = Transform::Now();
+    now._enabled = Collider::EnabledVersion();
+    now._enabledBoxes = BoxCollider2D::EnabledVersion();
+    return now;
+}
+
+bool CollidersMoment::Unchanged() const {
+    return _enabled == Collider::EnabledVersion() && _enabledBoxes == BoxCollider2D::EnabledVersion() &&
+           std::ranges::none_of(Collider::Enabled(),
+                                [&](const Collider* each) { return each->ChangedSince(_moment); }) &&
+           std::ranges::none_of(BoxCollider2D::Enabled(),
+                                [&](const BoxCollider2D* each) { return each->ChangedSince(_moment); });
+}
+
 } // namespace Velder

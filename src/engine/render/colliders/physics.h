@@ -39,4 +39,21 @@ std::vector<RaycastHit2D> RaycastAll(const Ray& ray, float maxDistance = Maths::
                                      LayerMask layers = DefaultRaycastLayers);
 
 } // namespace Physics2D
+
+/// The enabled colliders of both kinds as they stood at a moment: what a query found then, it finds again for as long
+/// as `Unchanged` answers true.
+class CollidersMoment {
+public:
+    /// Taken right before the query.
+    static CollidersMoment Now();
+    /// Whether no collider of either kind has been enabled or disabled since, and none has changed in what a query
+    /// finds of it.
+    bool Unchanged() const;
+
+private:
+    Transform::Moment _moment = 0;
+    std::uint64_t _enabled = 0;
+    std::uint64_t _enabledBoxes = 0;
+};
+
 } // namespace Velder

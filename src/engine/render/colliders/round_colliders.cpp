@@ -24,8 +24,8 @@ float FirstAtRadius(Vector3 offset, Vector3 direction, float radius) {
 } // namespace
 
 void RoundCollider::Describe(TypeBuilder<RoundCollider>& type) {
-    type.Field("center", &RoundCollider::center);
-    type.Field("radius", &RoundCollider::radius);
+    type.Property("center", &RoundCollider::Center, &RoundCollider::SetCenter);
+    type.Property("radius", &RoundCollider::Radius, &RoundCollider::SetRadius);
 }
 VELDER_REGISTER(RoundCollider);
 
@@ -72,24 +72,24 @@ VELDER_REGISTER(SphereCollider);
 
 RoundCollider::Shape SphereCollider::WorldShape() const {
     const Vector3 scale = AbsoluteScale();
-    const Vector3 middle = GetTransform()->TransformPoint(center);
-    return {middle, middle, radius * std::max({scale.x, scale.y, scale.z})};
+    const Vector3 middle = GetTransform()->TransformPoint(Center());
+    return {middle, middle, Radius() * std::max({scale.x, scale.y, scale.z})};
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
-    type.Field("height", &CapsuleCollider::height);
-    type.Field("direction", &CapsuleCollider::direction);
+    type.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
+    type.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
 }
 VELDER_REGISTER(CapsuleCollider);
 
 RoundCollider::Shape CapsuleCollider::WorldShape() const {
-    const int axis = Maths::Clamp(direction, 0, 2);
+    const int axis = Maths::Clamp(_direction, 0, 2);
     const Vector3 scale = AbsoluteScale();
-    const float worldRadius = radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    const float worldRadius = Radius() * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     Vector3 toEnd;
-    toEnd[axis] = std::max(height * scale[axis] / 2 - worldRadius, 0.0f);
+    toEnd[axis] = std::max(_height * scale[axis] / 2 - worldRadius, 0.0f);
     toEnd = GetTransform()->TransformDirection(toEnd);
-    const Vector3 middle = GetTransform()->TransformPoint(center);
+    const Vector3 middle = GetTransform()->TransformPoint(Center());
     return {middle - toEnd, middle + toEnd, worldRadius};
 }
 

@@ -12,8 +12,10 @@ public:
     Bounds WorldBounds() const override;
     Vector3 ClosestPoint(Vector3 point) const override;
 
-    Vector3 center;
-    float radius = 0.5f;
+    Vector3 Center() const { return _center; }
+    void SetCenter(Vector3 center) { SetHitSetting(_center, center); }
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { SetHitSetting(_radius, radius); }
 
 protected:
     struct Shape {
@@ -27,6 +29,9 @@ protected:
 
 private:
     std::optional<Contact> Intersect(const Ray& ray) const override;
+
+    Vector3 _center;
+    float _radius = 0.5f;
 };
 
 class SphereCollider final : public RoundCollider {
@@ -39,12 +44,17 @@ public:
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 
     /// From end to end.
-    float height = 2;
+    float Height() const { return _height; }
+    void SetHeight(float height) { SetHitSetting(_height, height); }
     /// The axis it lies along: 0 for x, 1 for y, 2 for z.
-    int direction = 1;
+    int Direction() const { return _direction; }
+    void SetDirection(int direction) { SetHitSetting(_direction, direction); }
 
 private:
     Shape WorldShape() const override;
+
+    float _height = 2;
+    int _direction = 1;
 };
 
 } // namespace Velder

@@ -13,13 +13,7 @@ using namespace Velder;
 
 namespace {
 
-/// A hit of either kind of collider.
-struct Hit {
-    Ref<Component> collider;
-    Vector3 point;
-    Vector3 normal;
-    float distance = 0;
-};
+using Hit = PhysicsRaycaster::Hit;
 
 int PriorityOf(const Hit& hit) {
     // Only the collider's own entity says, not its ancestors.
@@ -50,14 +44,8 @@ void PhysicsRaycasterCustomSort::Raycast(const PointerEventData& pointer, std::v
         return;
     }
     const Ray ray = camera->ScreenPointToRay(pointer.position);
-    const float reach = camera->farClipPlane - camera->nearClipPlane;
-    std::vector<Hit> hits;
-    for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, FinalEventMask())) {
-        hits.push_back({hit.collider, hit.point, hit.normal, hit.distance});
-    }
-    for (const RaycastHit2D& hit : Physics2D::RaycastAll(ray, reach, FinalEventMask())) {
-        hits.push_back({hit.collider, hit.point, Vector3::Back, hit.distance});
-    }
+    // The best is chosen anew each time: a priority is the game's to answer, and may change unheard.
+    const std::vector<Hit>& hits = HitsAlong(*camera, ray);
     if (hits.empty()) {
         return;
     }

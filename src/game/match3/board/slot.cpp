@@ -93,7 +93,7 @@ void Slot::Initialize() {
     animator = GetComponent<ContentAnimator>();
     if (const Ref<Velder::BoxCollider2D> touchArea = GetComponent<Velder::BoxCollider2D>()) {
         const float side = Project::SlotOffset();
-        touchArea->size = {side, side};
+        touchArea->SetSize({side, side});
     }
 }
 

@@ -93,7 +93,7 @@ void GummyBearGoal::CollectionEffect(const Ref<GummyBear>& bear, const Ref<Sprit
     effect->SetTarget(_counter->nodeTarget);
     effect->Play(true);
     if (icon) {
-        effect->SetIcon(effect->icon, icon->sprite);
+        effect->SetIcon(effect->icon, icon->GetSprite());
         for (const Ref<SpriteRenderer>& picture : {effect->icon, effect->shadow}) {
             if (picture) {
                 picture->GetTransform()->SetRotation(icon->GetTransform()->Rotation());

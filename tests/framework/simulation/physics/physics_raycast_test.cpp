@@ -108,14 +108,14 @@ TEST_F(PhysicsModelExtensionsTest, CollidersBecomeShapesOfTheirKind) {
     const auto capsule = entity->GetComponent<Velder::CapsuleCollider>();
     EXPECT_TRUE(PhysicsModelExtensions::ToPhysics(capsule)->Equals(PhysicsCapsuleShape(1, 0.5f).Clone().Get()));
     const auto box = entity->AddComponent<Velder::BoxCollider>();
-    box->size = {1, 2, 3};
+    box->SetSize({1, 2, 3});
     EXPECT_TRUE(PhysicsModelExtensions::ToPhysics(box)->Equals(PhysicsBoxShape({1, 2, 3}).Clone().Get()));
 
     const auto mesh = Make<Velder::Mesh>();
     mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
     mesh->SetTriangles({0, 1, 2});
     const auto collider = entity->AddComponent<Velder::MeshCollider>();
-    collider->mesh = mesh;
+    collider->SetMesh(mesh);
     const auto shape = PhysicsModelExtensions::ToPhysics(collider).As<PhysicsMeshShape>();
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->Indices().front(), (Host::TriangleVertexIndices{2, 1, 0}));

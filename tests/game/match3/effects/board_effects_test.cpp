@@ -172,16 +172,16 @@ children:
         SetSpriteColor: { action: ChangeSprite, sprites: { Green: Pieces/chip_green } })");
     const Ref<CollectionEffect> icon = Instantiate(Resources::Load<VelderEntity>("Match3/Content/Effects/Collection"))
                                            ->GetComponent<CollectionEffect>();
-    const Ref<Sprite> shadow = icon->shadow->sprite;
+    const Ref<Sprite> shadow = icon->shadow->GetSprite();
 
     icon->SetItem(item->GetTransform(), ItemColor::Green);
-    EXPECT_EQ(icon->icon->sprite->Name(), "chip_green");
-    EXPECT_EQ(icon->shadow->sprite->Name(), "chip_green");
+    EXPECT_EQ(icon->icon->GetSprite()->Name(), "chip_green");
+    EXPECT_EQ(icon->shadow->GetSprite()->Name(), "chip_green");
 
-    icon->shadow->sprite = shadow;
+    icon->shadow->SetSprite(shadow);
     icon->SetItem(item->GetTransform(), ItemColor::Universal);
-    EXPECT_EQ(icon->icon->sprite->Name(), "chip_blue");
-    EXPECT_EQ(icon->shadow->sprite, shadow);
+    EXPECT_EQ(icon->icon->GetSprite()->Name(), "chip_blue");
+    EXPECT_EQ(icon->shadow->GetSprite(), shadow);
 }
 
 /// The turn about the view axis, from 0 up to 360 degrees.

@@ -192,15 +192,15 @@ SpriteRenderer: { sprite: Pieces/chip_red }
 SetSpriteColor: { action: ChangeSprite, sprites: { Blue: Pieces/chip_blue } })");
     const Ref<SetSpriteColor> painter = chip->GetComponent<SetSpriteColor>();
     const Ref<SpriteRenderer> renderer = chip->GetComponent<SpriteRenderer>();
-    const Ref<Sprite> red = renderer->sprite;
+    const Ref<Sprite> red = renderer->GetSprite();
 
     painter->SetColor(ItemColor::Green);
-    EXPECT_EQ(renderer->sprite, red);
+    EXPECT_EQ(renderer->GetSprite(), red);
     EXPECT_FALSE(painter->GetSprite(ItemColor::Green));
 
     SetSpriteColor::PaintAll(*chip, ItemColor::Blue);
-    EXPECT_NE(renderer->sprite, red);
-    EXPECT_EQ(renderer->sprite, painter->GetSprite(ItemColor::Blue));
+    EXPECT_NE(renderer->GetSprite(), red);
+    EXPECT_EQ(renderer->GetSprite(), painter->GetSprite(ItemColor::Blue));
 }
 
 TEST_F(ContentPlayersTest, ARandomSpriteComesFromTheListAndAnEmptyListKeepsTheOwn) {
@@ -208,13 +208,13 @@ TEST_F(ContentPlayersTest, ARandomSpriteComesFromTheListAndAnEmptyListKeepsTheOw
 SpriteRenderer: { sprite: Pieces/chip_red }
 SetRandomSprite: { sprites: [Pieces/stone] })");
     RunFrames(1);
-    EXPECT_EQ(one->GetComponent<SpriteRenderer>()->sprite->Name(), "stone");
+    EXPECT_EQ(one->GetComponent<SpriteRenderer>()->GetSprite()->Name(), "stone");
 
     const Ref<VelderEntity> none = Spawn(R"(
 SpriteRenderer: { sprite: Pieces/chip_red }
 SetRandomSprite: {})");
     RunFrames(1);
-    EXPECT_EQ(none->GetComponent<SpriteRenderer>()->sprite->Name(), "chip_red");
+    EXPECT_EQ(none->GetComponent<SpriteRenderer>()->GetSprite()->Name(), "chip_red");
     EXPECT_EQ(none->GetComponent<SetRandomSprite>()->Sprite()->Name(), "chip_red");
 
     const Ref<VelderEntity> image = Spawn(R"(

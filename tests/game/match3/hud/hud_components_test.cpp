@@ -498,18 +498,18 @@ TEST_F(HudComponentsTest, ASpriteSheetShowsEachFrameInTurnFromTheFirst) {
     entity->SetActive(true);
     animation->PlayAnimation(0, 10);
     RunSeconds(0.1f, 0.05f);
-    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+    EXPECT_EQ(renderer->GetSprite(), set.Anim_Sprites[0]);
     RunSeconds(0.3f, 0.05f);
-    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[3]);
+    EXPECT_EQ(renderer->GetSprite(), set.Anim_Sprites[3]);
     RunSeconds(0.1f, 0.05f);
-    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]);
+    EXPECT_EQ(renderer->GetSprite(), set.Anim_Sprites[0]);
 
     RunSeconds(0.2f, 0.05f);
     animation->PlayAnimation(0, 10);
     RunSeconds(0.1f, 0.05f);
-    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[0]) << "played again, it starts from the first";
+    EXPECT_EQ(renderer->GetSprite(), set.Anim_Sprites[0]) << "played again, it starts from the first";
     RunSeconds(0.1f, 0.05f);
-    EXPECT_EQ(renderer->sprite, set.Anim_Sprites[1]) << "and only one animation runs";
+    EXPECT_EQ(renderer->GetSprite(), set.Anim_Sprites[1]) << "and only one animation runs";
 }
 
 /// A camera whose world units are the screen's pixels, so that a height in the world is a height on the screen.
@@ -594,7 +594,7 @@ AnimationPlayer:
 TEST_F(HudComponentsTest, ASpriteHelperGivesItsMaterialTheTextureAndTheSpritesSize) {
     const Ref<VelderEntity> entity = VelderEntity::Create("Poster");
     const Ref<SpriteRenderer> renderer = entity->AddComponent<SpriteRenderer>();
-    renderer->sprite = Make<Sprite>(Texture::White());
+    renderer->SetSprite(Make<Sprite>(Texture::White()));
     entity->GetTransform()->SetLocalScale({2, 3, 1});
     const Ref<SpriteHelper> helper = entity->AddComponent<SpriteHelper>();
     helper->SetTeture(Texture::Placeholder());

@@ -107,7 +107,7 @@ protected:
 TEST_F(BlockersTest, HoneyBreaksWithBlastsBesideItAsTheyBeginAndWithOtherBlowsOnceTheChipIsGone) {
     DrawBoard({"RGB", "GBR"});
     const Ref<Honey> honey = Place<Honey>("Honey", {1, 0}, 3);
-    EXPECT_EQ(honey->renderer->sprite, Resources::Load<Sprite>("Blockers/honey_3"));
+    EXPECT_EQ(honey->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/honey_3"));
 
     ChipGoes({0, 0}, HitReason::BombExplosion);
     EXPECT_EQ(honey->layer, 2);
@@ -115,7 +115,7 @@ TEST_F(BlockersTest, HoneyBreaksWithBlastsBesideItAsTheyBeginAndWithOtherBlowsOn
     EXPECT_EQ(honey->layer, 2) << "a matched chip counts once it has gone";
     ChipGoes({2, 0}, HitReason::Matching, true);
     EXPECT_EQ(honey->layer, 1);
-    EXPECT_EQ(honey->renderer->sprite, Resources::Load<Sprite>("Blockers/honey_1"));
+    EXPECT_EQ(honey->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/honey_1"));
     ChipGoes({2, 1}, HitReason::Matching, true);
     EXPECT_EQ(honey->layer, 1) << "a diagonal chip is not beside it";
 
@@ -157,10 +157,10 @@ TEST_F(BlockersTest, TheDesignsLayersAreKeptToWhatABlockerCanShow) {
         SCOPED_TRACE(each.asked);
         const Ref<Honey> honey = Place<Honey>("Honey", {0, 0}, each.asked);
         EXPECT_EQ(honey->layer, each.kept);
-        EXPECT_TRUE(honey->renderer->sprite);
+        EXPECT_TRUE(honey->renderer->GetSprite());
         const Ref<Ice> ice = Place<Ice>("Ice", {1, 0}, each.asked);
         EXPECT_EQ(ice->layer, std::max(1, each.asked)) << "ice may have more layers than pictures";
-        EXPECT_EQ(ice->renderer->sprite, Resources::Load<Sprite>("Blockers/ice_" + std::to_string(each.kept)));
+        EXPECT_EQ(ice->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/ice_" + std::to_string(each.kept)));
         const Ref<Sandwich> sandwich = Place<Sandwich>("Sandwich", {0, 1}, each.asked);
         EXPECT_EQ(sandwich->layer, each.kept);
         const Ref<Apples> tree = Place<Apples>("Apples", {2, 0}, each.asked == 9 ? 12 : each.asked);

@@ -59,11 +59,11 @@ TEST_F(LayeredBlockersTest, IceLosesALayerAHitAndBreaksWithoutHurtingItsChip) {
     const Ref<ISlotContent> chip = At(1, 0)->Chip();
     const Ref<Ice> ice = Place<Ice>("Ice", {1, 0}, 2);
     EXPECT_FALSE(At(1, 0)->gravity) << "the chip under the ice stays in its cell";
-    EXPECT_EQ(ice->renderer->sprite, Resources::Load<Sprite>("Blockers/ice_2"));
+    EXPECT_EQ(ice->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/ice_2"));
 
     EXPECT_EQ(At(1, 0)->Hit(Make<HitContext>(At(1, 0))), 0);
     EXPECT_EQ(ice->layer, 1);
-    EXPECT_EQ(ice->renderer->sprite, Resources::Load<Sprite>("Blockers/ice_1"));
+    EXPECT_EQ(ice->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/ice_1"));
 
     EXPECT_EQ(At(1, 0)->Hit(Make<HitContext>(At(1, 0))), 1);
     ASSERT_TRUE(RunUntil([&] { return !At(1, 0)->block; }, 3));
@@ -120,7 +120,7 @@ TEST_F(LayeredBlockersTest, GroundIsDugByPlainChipsMatchedBesideItAndCountsForIt
     EXPECT_EQ(ground->layer, 2);
     MatchGoes({0, 1}, {{0, 1}, {1, 1}, {2, 1}});
     EXPECT_EQ(ground->layer, 2) << "a diagonal chip is not beside it";
-    EXPECT_EQ(ground->spriteRenderer->sprite, Resources::Load<Sprite>("Blockers/ground_2"));
+    EXPECT_EQ(ground->spriteRenderer->GetSprite(), Resources::Load<Sprite>("Blockers/ground_2"));
 
     const Ref<GoldBar> gold = Content::Emit<GoldBar>("GoldBar");
     const Ref<ILevelGoal> groundGoal = Spawn("{ GroundGoal: {} }")->GetComponent<GroundGoal>();
@@ -154,10 +154,10 @@ TEST_F(LayeredBlockersTest, TheGroundGoalIsWonOnlyOnceTheGoldBarsItCountsAreGone
 TEST_F(LayeredBlockersTest, GlassUnderAChipCracksWithItsCellAndCountsForACollectionOfItsOwnTemplate) {
     DrawBoard({"RG"});
     const Ref<Glass> glass = Place<Glass>("Glass", {0, 0}, 2);
-    EXPECT_EQ(glass->glass->sprite, Resources::Load<Sprite>("Blockers/glass_2"));
+    EXPECT_EQ(glass->glass->GetSprite(), Resources::Load<Sprite>("Blockers/glass_2"));
     EXPECT_EQ(At(0, 0)->Hit(Make<HitContext>(At(0, 0))), 1) << "the chip above is hit with it and pays its 1";
     EXPECT_EQ(glass->layer, 1);
-    EXPECT_EQ(glass->renderer->sprite, Resources::Load<Sprite>("Blockers/glass_back_1"));
+    EXPECT_EQ(glass->renderer->GetSprite(), Resources::Load<Sprite>("Blockers/glass_back_1"));
     EXPECT_EQ(glass->Hit(Make<HitContext>(At(0, 0))), 3);
 
     const Ref<CollectionGoal> ofGlass = Spawn("{ CollectionGoal: {} }")->GetComponent<CollectionGoal>();

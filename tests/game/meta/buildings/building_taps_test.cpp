@@ -1,10 +1,12 @@
 #include "engine/picture/atlas_index.h"
 #include "engine/picture/picture.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/events/raycasters/physics_raycaster.h"
 #include "engine/window/offscreen_context.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/picture_collider.h"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,7 +192,7 @@ TEST_F(BuildingTapsTest, PicturesOfOneSheetReadItOnceAndEachTakesTapsWhereItIsDr
     const auto sheet = Make<CountedTexture>(folder / "sheet.png", 200, 100);
     const auto place = [&](float x, const Rect& rect) {
         const Ref<VelderEntity> building = Spawn(fmt::format("position: [{}, 0, 0]\nSpriteRenderer: {{}}", x));
-        building->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(sheet, rect);
+        building->GetComponent<SpriteRenderer>()->SetSprite(Make<Sprite>(sheet, rect));
         building->AddComponent<PictureCollider>();
         return building->GetComponent<PictureCollider>();
     };
@@ -224,7 +227,7 @@ TEST_F(BuildingTapsTest, APictureFromAFileIsReadAsItsBuildingIsMadeAndNoneOutliv
     };
     const auto place = [&](const Ref<Texture>& texture) {
         const Ref<VelderEntity> building = Spawn("SpriteRenderer: {}");
-        building->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(texture, Rect{0, 0, 200, 100});
+        building->GetComponent<SpriteRenderer>()->SetSprite(Make<Sprite>(texture, Rect{0, 0, 200, 100}));
         building->AddComponent<PictureCollider>();
         return building;
     };
@@ -244,7 +247,8 @@ TEST_F(BuildingTapsTest, APictureFromAFileIsReadAsItsBuildingIsMadeAndNoneOutliv
 
     Picture solid(200, 100, {255, 255, 255, 255});
     const Ref<VelderEntity> other = place(texture);
-    other->GetComponent<SpriteRenderer>()->sprite = Make<Sprite>(Make<Texture>(std::move(solid)), Rect{0, 0, 200, 100});
+    other->GetComponent<SpriteRenderer>()->SetSprite(
+        Make<Sprite>(Make<Texture>(std::move(solid)), Rect{0, 0, 200, 100}));
     EXPECT_TRUE(hitsLeft(other));
 
     // A file gone before it is read is the texture's to report, and its placeholder takes the taps.
@@ -253,6 +257,57 @@ TEST_F(BuildingTapsTest, APictureFromAFileIsReadAsItsBuildingIsMadeAndNoneOutliv
     const auto lost = Make<CountedTexture>(file, 200, 100);
     EXPECT_TRUE(hitsLeft(place(lost)));
     EXPECT_EQ(lost->readings, 1);
+}
+
+// A pointer that stands still over the map is cast again in every frame, and what it hit is kept while nothing that it
+// could hit has changed: a picture swapped, flipped or hidden under it changes what it hits at once. Here the
+// pictures are drawn in their lower left quarter alone, and the pointer stands over that quarter of one, far from
+// the map.
+TEST_F(BuildingTapsTest, APointerStandingStillSeesAPictureSwappedFlippedOrHiddenUnderIt) {
+    Picture quarter(100, 100);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            quarter.At(x, y) = {255, 255, 255, 255};
+        }
+    }
+    const auto drawn = Make<Sprite>(Make<Texture>(std::move(quarter)), Rect{0, 0, 100, 100});
+    const auto clear = Make<Sprite>(Make<Texture>(Picture(100, 100)), Rect{0, 0, 100, 100});
+    const Ref<VelderEntity> eye = Spawn("position: [1000, 1000, -10]\nCamera: {}\nPhysicsRaycaster: {}");
+    const Ref<VelderEntity> building =
+        Spawn("position: [1000.25, 1000.25, 0]\nSpriteRenderer: {}\nPictureCollider: {}");
+    building->SetName("Farm");
+    const Ref<SpriteRenderer> picture = building->GetComponent<SpriteRenderer>();
+    picture->SetSprite(drawn);
+    const auto hit = [&] {
+        PointerEventData pointer(EventSystem::Current());
+        pointer.position = Screen::Size() / 2;
+        std::vector<RaycastResult> results;
+        eye->GetComponent<PhysicsRaycaster>()->Raycast(pointer, results);
+        return results.empty() ? std::string() : results.front().entity->Name();
+    };
+    EXPECT_EQ(hit(), "Farm");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* hit;
+    } cases[] = {
+        {"flipped across", [&] { picture->SetFlipX(true); }, ""},
+        {"flipped back", [&] { picture->SetFlipX(false); }, "Farm"},
+        {"flipped upside down", [&] { picture->SetFlipY(true); }, ""},
+        {"turned up again", [&] { picture->SetFlipY(false); }, "Farm"},
+        {"swapped for a clear one", [&] { picture->SetSprite(clear); }, ""},
+        {"given its picture back", [&] { picture->SetSprite(drawn); }, "Farm"},
+        {"hidden", [&] { picture->SetEnabled(false); }, ""},
+        {"shown", [&] { picture->SetEnabled(true); }, "Farm"},
+        {"moved half its width to the right",
+         [&] { building->GetTransform()->SetLocalPosition({1000.75f, 1000.25f, 0}); }, ""},
+    };
+    for (const auto& [change, make, expected] : cases) {
+        SCOPED_TRACE(change);
+        make();
+        RunFrames(1);
+        EXPECT_EQ(hit(), expected);
+    }
 }
 
 } // namespace

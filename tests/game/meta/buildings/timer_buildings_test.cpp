@@ -65,7 +65,7 @@ TEST_F(TimerBuildingsTest, TimersRunningAtTheStartShowTheEggAndTheirTooltips) {
     const Ref<VelderEntity> egg = Find("i01_Hatchery/Egg");
     ASSERT_TRUE(egg);
     EXPECT_TRUE(egg->IsActiveSelf());
-    EXPECT_TRUE(egg->GetComponent<SpriteRenderer>()->sprite);
+    EXPECT_TRUE(egg->GetComponent<SpriteRenderer>()->GetSprite());
     EXPECT_TRUE(hatchery->GetComponentInChildren<HatchingTooltipController>());
     EXPECT_TRUE(Find("i01_Breeding")->GetComponentInChildren<BreedingTooltipController>());
 

@@ -2,9 +2,18 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
-#include "engine/render/colliders/physics.h"
 
 namespace Velder {
+
+namespace {
+
+/// Exactly, since the vectors' own equality forgives the least moves.
+bool Same(const Ray& a, const Ray& b) {
+    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.origin.z == b.origin.z &&
+           a.direction.x == b.direction.x && a.direction.y == b.direction.y && a.direction.z == b.direction.z;
+}
+
+} // namespace
 
 void PhysicsRaycaster::Describe(TypeBuilder<PhysicsRaycaster>& type) {
     type.Field("eventMask", &PhysicsRaycaster::eventMask);
@@ -16,23 +25,33 @@ void PhysicsRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     if (!camera) {
         return;
     }
-    const auto append = [&](const auto& hit, Vector3 normal) {
+    for (const Hit& hit : HitsAlong(*camera, camera->ScreenPointToRay(pointer.position))) {
         results.push_back({.entity = hit.collider->Entity(),
                            .raycaster = this,
                            .distance = hit.distance,
                            .index = static_cast<int>(results.size()),
                            .worldPosition = hit.point,
-                           .worldNormal = normal,
+                           .worldNormal = hit.normal,
                            .screenPosition = pointer.position});
-    };
-    const Ray ray = camera->ScreenPointToRay(pointer.position);
-    const float reach = camera->farClipPlane - camera->nearClipPlane;
-    for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, FinalEventMask())) {
-        append(hit, hit.normal);
     }
-    for (const RaycastHit2D& hit : Physics2D::RaycastAll(ray, reach, FinalEventMask())) {
-        append(hit, Vector3::Back);
+}
+
+const std::vector<PhysicsRaycaster::Hit>& PhysicsRaycaster::HitsAlong(const Camera& camera, const Ray& ray) {
+    // The ray stands for the pointer and for the camera's placement, lens and screen, all compared exactly.
+    const float reach = camera.farClipPlane - camera.nearClipPlane;
+    const LayerMask layers = FinalEventMask();
+    if (_found && Same(_found->ray, ray) && _found->reach == reach && _found->layers == layers &&
+        _found->colliders.Unchanged()) {
+        return _found->hits;
     }
+    _found.emplace(Found{.ray = ray, .reach = reach, .layers = layers, .colliders = CollidersMoment::Now()});
+    for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, layers)) {
+        _found->hits.push_back({hit.collider, hit.point, hit.normal, hit.distance});
+    }
+    for (const RaycastHit2D& hit : Physics2D::RaycastAll(ray, reach, layers)) {
+        _found->hits.push_back({hit.collider, hit.point, Vector3::Back, hit.distance});
+    }
+    return _found->hits;
 }
 
 Ref<Camera> PhysicsRaycaster::EventCamera() const {

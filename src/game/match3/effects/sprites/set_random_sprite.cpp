@@ -18,7 +18,7 @@ void SetRandomSprite::Set() {
     const Velder::Ref<Velder::Sprite> sprite = Ondrel::GameCore::Utils::GetRandom(sprites);
     const Velder::Ref<Velder::Component> component = TargetComponent();
     if (const auto renderer = component.As<Velder::SpriteRenderer>()) {
-        renderer->sprite = sprite;
+        renderer->SetSprite(sprite);
     } else if (const auto image = component.As<Velder::Image>()) {
         image->SetSprite(sprite);
     }
@@ -27,7 +27,7 @@ void SetRandomSprite::Set() {
 Velder::Ref<Velder::Sprite> SetRandomSprite::Sprite() {
     const Velder::Ref<Velder::Component> component = TargetComponent();
     if (const auto renderer = component.As<Velder::SpriteRenderer>()) {
-        return renderer->sprite;
+        return renderer->GetSprite();
     }
     if (const auto image = component.As<Velder::Image>()) {
         return image->GetSprite();

@@ -104,7 +104,7 @@ void SetSpriteColor::SetColor(Velder::Color color) {
 Velder::Ref<Velder::Sprite> SetSpriteColor::GetSprite() const {
     if (target == Target::Sprite) {
         if (const auto renderer = GetComponent<Velder::SpriteRenderer>()) {
-            return renderer->sprite;
+            return renderer->GetSprite();
         }
     } else if (target == Target::Image) {
         if (const auto image = GetComponent<Velder::Image>()) {
@@ -117,7 +117,7 @@ Velder::Ref<Velder::Sprite> SetSpriteColor::GetSprite() const {
 void SetSpriteColor::SetSprite(const Velder::Ref<Velder::Sprite>& sprite) {
     if (target == Target::Sprite) {
         if (const auto renderer = GetComponent<Velder::SpriteRenderer>()) {
-            renderer->sprite = sprite;
+            renderer->SetSprite(sprite);
         }
     } else if (target == Target::Image) {
         if (const auto image = GetComponent<Velder::Image>()) {

@@ -37,14 +37,14 @@ void CollectionEffect::SetItem(const Velder::Ref<Velder::Component>& item, ItemC
         return;
     }
     if (const auto renderer = found->GetComponent<Velder::SpriteRenderer>()) {
-        SetIcon(icon, renderer->sprite);
+        SetIcon(icon, renderer->GetSprite());
     }
 }
 
 void CollectionEffect::SetIcon(const Velder::Ref<Velder::SpriteRenderer>& spriteRenderer,
                                const Velder::Ref<Velder::Sprite>& sprite) {
     if (spriteRenderer) {
-        spriteRenderer->sprite = sprite;
+        spriteRenderer->SetSprite(sprite);
     }
 }
 

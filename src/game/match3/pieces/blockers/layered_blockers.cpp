@@ -43,7 +43,7 @@ int ReadLayers(const Ref<SlotContent>& info, const ILayered& layers) {
 void ShowLayer(const Ref<SpriteRenderer>& renderer, const std::vector<Ref<Sprite>>& sprites, int layer) {
     if (renderer) {
         const int shown = std::min(layer, static_cast<int>(sprites.size()));
-        renderer->sprite = shown >= 1 ? sprites[shown - 1] : nullptr;
+        renderer->SetSprite(shown >= 1 ? sprites[shown - 1] : nullptr);
     }
 }
 

@@ -50,7 +50,7 @@ Routine SpriteSheetAnimation::Animate(int set) {
             continue;
         }
         const std::vector<Ref<Sprite>>& sprites = AnimationSets[set].Anim_Sprites;
-        _renderer->sprite = sprites[_frame % sprites.size()];
+        _renderer->SetSprite(sprites[_frame % sprites.size()]);
         _frame = (_frame + 1) % static_cast<int>(sprites.size());
     }
 }

@@ -28,7 +28,7 @@ void DummyPointsBreedingView::BlurImage() {
         return;
     }
     if (!_still) {
-        if (const Ref<Sprite>& current = _image->sprite; current && current->GetTexture()) {
+        if (const Ref<Sprite>& current = _image->GetSprite(); current && current->GetTexture()) {
             _pictureSize = {static_cast<float>(current->GetTexture()->Width()),
                             static_cast<float>(current->GetTexture()->Height())};
         }
@@ -38,5 +38,5 @@ void DummyPointsBreedingView::BlurImage() {
     if (!picture) {
         return;
     }
-    _image->sprite = Make<Sprite>(picture, Rect{0, 0, _pictureSize.x, _pictureSize.y}, Vector2{0.5f, 0.5f});
+    _image->SetSprite(Make<Sprite>(picture, Rect{0, 0, _pictureSize.x, _pictureSize.y}, Vector2{0.5f, 0.5f}));
 }

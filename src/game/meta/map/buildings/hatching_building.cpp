@@ -94,7 +94,7 @@ void HatchingBuilding::PutEggOnHatchery() {
         return;
     }
     const Ref<Sprite> egg = DragonUIUtils::CreateEggDragonPortrait(type);
-    _eggImage->sprite = egg;
+    _eggImage->SetSprite(egg);
     _eggImage->Entity()->SetActive(true);
     ShowTooltip(egg);
 }

@@ -261,8 +261,8 @@ VELDER_REGISTER(PictureCollider);
 
 void PictureCollider::Awake() {
     const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
-    if (renderer && renderer->sprite) {
-        TheCoverages().ReadAhead(renderer->sprite);
+    if (renderer && renderer->GetSprite()) {
+        TheCoverages().ReadAhead(renderer->GetSprite());
     }
 }
 
@@ -296,18 +296,18 @@ std::optional<Collider::Contact> PictureCollider::Intersect(const Ray& ray) cons
 
 bool PictureCollider::IsDrawnAt(Vector2 local) const {
     const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
-    if (!renderer || !renderer->IsEnabled() || !renderer->sprite) {
+    if (!renderer || !renderer->IsEnabled() || !renderer->GetSprite()) {
         return false;
     }
-    const Ref<Sprite>& sprite = renderer->sprite;
+    const Ref<Sprite>& sprite = renderer->GetSprite();
     const Rect area = sprite->LocalRect();
     float across = (local.x - area.x) / area.width;
     float up = (local.y - area.y) / area.height;
     if (across < 0 || across >= 1 || up < 0 || up >= 1) {
         return false;
     }
-    across = renderer->flipX ? 1 - across : across;
-    up = renderer->flipY ? 1 - up : up;
+    across = renderer->FlipX() ? 1 - across : across;
+    up = renderer->FlipY() ? 1 - up : up;
     const Coverage& coverage = TheCoverages().Read(sprite);
     return coverage.At(static_cast<int>(across * static_cast<float>(coverage.width)),
                        static_cast<int>(up * static_cast<float>(coverage.height)));
