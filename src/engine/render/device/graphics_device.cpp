@@ -401,8 +401,8 @@ void GraphicsDevice::ReclaimDeletedTextures() {
     // still being drawn are done, a run of flushes takes them all up if each is made while the ones before it are
     // still being drawn: the first is made slow, faint layers blended over a small target of its own, and the quick
     // ones after it wait behind it. Each flush leaves the rasteriser some 130 kB that it keeps for the rest of the run,
-    // so the run is not much longer than it needs to be: fewer than 8 flushes left frames idle with their holds, and 32
-    // left the map 3 MB larger after each level than 8 or 12 did.
+    // so the run is not much longer than it needs to be: fewer than 8 flushes leave frames idle with their holds, and
+    // 12 keeps a margin above that.
     constexpr int kLayers = 256;
     constexpr int kFramesInFlight = 12;
     constexpr int kSide = 64;
