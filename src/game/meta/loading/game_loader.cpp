@@ -7,6 +7,7 @@
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/sync_command.h"
 #include "framework/backend/sync/i_command_queue.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/attributes/attr_utils.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/files/paths_manager.h"
@@ -20,6 +21,7 @@
 #include "game/meta/news/news_model.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 using namespace Velder;
@@ -31,7 +33,8 @@ namespace {
 constexpr int NoLevel = -1;
 /// The device's own key for the reports of won levels' ends that have not reached the backend.
 constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
-/// The device's own key for a copy that holds changes which the backend has not taken yet.
+/// The device's own key for a copy that holds changes which the backend has not taken yet. It names the backend's state
+/// that those changes were made over (`StateMark`), or none where the device did not know it.
 constexpr const char* UnsyncedKey = "unsynced";
 /// The device's own key for the messages removed from the inbox, as a gift claimed, whose removal the backend has not
 /// confirmed.
@@ -39,6 +42,51 @@ constexpr const char* RemovedMessagesKey = "removed_messages";
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
+}
+
+/// The keys that only the device's copy holds, beside the player's state.
+constexpr std::array DeviceOwnKeys = {UnsyncedKey, UnsentLevelEndsKey, RemovedMessagesKey};
+
+void AppendCanonical(const Attr& node, std::string& text) {
+    if (node.IsDic()) {
+        const AttrDic& dic = static_cast<const AttrDic&>(node);
+        std::vector<std::string> keys = dic.Keys();
+        std::ranges::sort(keys);
+        text += '{';
+        for (const std::string& key : keys) {
+            text += key;
+            text += ':';
+            AppendCanonical(*dic.Get(key), text);
+            text += ',';
+        }
+        text += '}';
+    } else if (node.IsList()) {
+        const AttrList& list = static_cast<const AttrList&>(node);
+        text += '[';
+        for (int index = 0; index < list.Count(); ++index) {
+            AppendCanonical(*list.Get(index), text);
+            text += ',';
+        }
+        text += ']';
+    } else {
+        // The kinds of number that a leaf takes may change on its way through the backend; its text does not.
+        const bool isText = static_cast<const AttrValue&>(node).AttrValueType == AttrValueType::STRING;
+        text += isText ? "\"" + node.ToString() + "\"" : node.ToString();
+    }
+}
+
+/// Names a player's state by its content, whatever the order of its keys: the same state that the device sent and the
+/// backend gives back at the next login has the same mark.
+std::string StateMark(const Attr& state) {
+    Ref<Attr> player = state.Clone();
+    if (player->IsDic()) {
+        for (const char* key : DeviceOwnKeys) {
+            player->AsDic()->Remove(key);
+        }
+    }
+    std::string text;
+    AppendCanonical(*player, text);
+    return Tessaro::Utils::CryptographyUtils::GetHashSha256(text);
 }
 
 /// Empty for a file that is missing, blank or damaged.
@@ -151,6 +199,7 @@ Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     _wonLevel.reset();
     _unsentLevelEnds.clear();
     _acknowledgedSnapshot.reset();
+    _backendState.clear();
     _removedMessages.clear();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
@@ -182,11 +231,21 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     const Ref<Attr> local = ReadDocument(PlayerJsonPath());
     const int localLevel = local ? local->AsDic()->GetValue("level")->ToInt() : NoLevel;
     // What the device did at the server's level while the backend could not take it, such as coins collected or a
-    // life lost with the server away, would be lost to the server's older state.
-    const bool unsynced = local && local->AsDic()->GetValue(UnsyncedKey)->ToBool();
+    // life lost with the server away, would be lost to the server's older state. It wins only over the very state that
+    // it was made over: a server that has changed since, as by a purchase on another device, holds what it lacks.
+    const std::string unsyncedOver = local ? local->AsDic()->GetValue(UnsyncedKey)->ToString() : "";
+    const std::string serverState = serverPlayer ? StateMark(*serverPlayer) : "";
+    const bool unsynced = !serverState.empty() && unsyncedOver == serverState;
     const bool deviceWins =
         serverPlayer ? (localLevel > player.Level || (unsynced && localLevel == player.Level)) && !player.Forced
                      : localLevel > NoLevel;
+    if (serverPlayer) {
+        _backendState = serverState;
+    } else if (local) {
+        // Offline, the copy names what the backend holds: the state that its changes were made over, or the copy
+        // itself when it holds no change that the backend lacks.
+        _backendState = local->AsDic()->ContainsKey(UnsyncedKey) ? unsyncedOver : StateMark(*local);
+    }
     if (deviceWins && TryParse(_playerParser, local)) {
         for (const Ref<Attr>& report : local->AsDic()->Get(UnsentLevelEndsKey)->AsList()) {
             if (report->IsDic()) {
@@ -324,6 +383,7 @@ void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& comm
         return;
     }
     _acknowledgedSnapshot = arguments->Get("value")->GetHashCode();
+    _backendState = StateMark(*arguments->Get("value"));
     // The copy loses its mark once it holds no more than the backend has.
     SaveKeptPlayer();
 }
@@ -339,7 +399,7 @@ Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
     if (unsynced) {
-        kept->SetValue(UnsyncedKey, true);
+        kept->SetValue(UnsyncedKey, _backendState);
     }
     if (!_removedMessages.empty()) {
         const auto list = Make<AttrList>();

@@ -43,7 +43,7 @@ public:
 };
 
 /// Decides between the server's and the device's player state: the device wins with a higher level, or at the same
-/// level with changes that the backend never took.
+/// level with changes that the backend never took, made over the state that the backend still holds.
 class GameLoader final : public Velder::Object, public IGameLoader {
 public:
     template <class Model>
@@ -164,5 +164,7 @@ private:
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.
     std::optional<int> _acknowledgedSnapshot;
+    /// The mark of the player's state that the backend holds, as far as the device knows; empty for none known.
+    std::string _backendState;
     std::vector<std::string> _removedMessages;
 };

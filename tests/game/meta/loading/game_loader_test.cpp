@@ -109,11 +109,9 @@ TEST_F(GameLoaderTest, TheDevicesStateWinsWithAHigherLevelOrChangesTheServerLack
         {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 11},
         {R"({"level": 3, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
         {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "forced": true, "resources": {"c": 22}})", 22},
-        // Changes made at the server's level that never reached it.
-        {R"({"level": 3, "unsynced": true, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 11},
-        {R"({"level": 3, "unsynced": true, "resources": {"c": 11}})",
-         R"({"level": 3, "forced": true, "resources": {"c": 22}})", 22},
-        {R"({"level": 2, "unsynced": true, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
+        // Changes at the server's level that name no state of the server's they were made over.
+        {R"({"level": 3, "unsynced": true, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
+        {R"({"level": 3, "unsynced": "", "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 22}})", 22},
     };
     const Ref<GameLoader> loader = LoaderFor(false);
     for (const Case& each : cases) {
@@ -164,9 +162,41 @@ TEST_F(GameLoaderTest, TheDevicesCopyIsMarkedFromAChangeUntilTheBackendHasTakenT
     loader->OnAutoSync();
     answer(older, Make<AttrDic>());
     EXPECT_TRUE(marked());
-    // So the next start keeps it over the server's state at the same level.
-    loader->Load(Answer(R"({"level": 3, "resources": {"c": 322}})"));
+    // So the next start keeps it over the state that the server took, as the server gives it back.
+    loader->Load(Answer(JsonAttrSerializer().SerializeString(older)));
     EXPECT_EQ(Coins(), 323);
+}
+
+TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateThatTheyWereMadeOver) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const char* server = R"({"level": 3, "resources": {"c": 22, "g": 5}})";
+    // Starts online, or offline from the device's copy, and collects coins that do not reach the server.
+    const auto changedOffline = [&](const char* copy) {
+        WritePlayerFile(loader, copy ? copy : "");
+        loader->Load(copy ? nullptr : Answer(server));
+        Player()->Resources->Add("c", 5);
+        loader->OnAutoSync();
+    };
+    struct Case {
+        const char* before;
+        const char* server;
+        int coins;
+    };
+    const Case cases[] = {
+        // The state that the changes were made over, its keys in another order.
+        {nullptr, R"({"resources": {"g": 5, "c": 22}, "level": 3})", 27},
+        // An offline start from a copy with no mark, as an earlier version left it, that holds the server's state.
+        {server, server, 27},
+        // Another device's purchase, or a state the server forces, since the changes.
+        {nullptr, R"({"level": 3, "resources": {"c": 522, "g": 5}})", 522},
+        {nullptr, R"({"level": 3, "forced": true, "resources": {"c": 22, "g": 5}})", 22},
+        {R"({"level": 3, "resources": {"c": 10, "g": 5}})", server, 22},
+    };
+    for (const Case& each : cases) {
+        changedOffline(each.before);
+        loader->Load(Answer(each.server));
+        EXPECT_EQ(Coins(), each.coins) << (each.before ? each.before : "the server's state") << " then " << each.server;
+    }
 }
 
 TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
