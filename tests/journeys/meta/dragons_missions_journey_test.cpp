@@ -201,6 +201,40 @@ TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// In Spanish, a new mission's ribbon on the dragons map holds its word "NUEVA" within the thick middle of its oval, the
+// middle three quarters of its width, where the oval is two thirds as tall as at its centre or more: the word had
+// reached the oval's thin tips, past its wood, where "NEW" leaves room.
+TEST_F(MetaGameJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Wait("BattleButton");
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage("es");
+    game.Run(1);
+    game.Tap("MissionsButton");
+    game.Run(1.5f);
+    const std::string ribbon = "MissionsPopupCore(Clone)/Frame/Content/List/Viewport/Content/mission_101/Ribbon";
+    for (const Vector2 shape : {Vector2{1280, 720}, Vector2{720, 1280}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Ref<VelderEntity> oval = Testing::Only(ribbon);
+        const Ref<VelderEntity> word = Testing::Only(ribbon + "/Label");
+        ASSERT_TRUE(oval && word) << Testing::ShapeName(shape);
+        const Ref<Label> label = word->GetComponent<Label>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->Text(), "NUEVA");
+        const Ref<RectTransform> rect = word->GetComponent<RectTransform>();
+        const float pixelsPerUnit = OnScreen(word).height / rect->Size().y;
+        const float width = label->Layout().Size().x * pixelsPerUnit;
+        EXPECT_LE(width, 0.75f * OnScreen(oval).width)
+            << "the word " << width << " px wide on a ribbon " << OnScreen(oval).width << " px wide at "
+            << Testing::ShapeName(shape);
+    }
+    languages->SetCurrentLanguage("en");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // Upright, the map's resource bar takes two rows, and a mission's banner comes down below both: it had stopped with
 // its ribbon and title behind the stars and the food. It passes behind the counters on its way, and rests clear of
 // them while it shows.
