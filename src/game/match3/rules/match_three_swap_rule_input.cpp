@@ -297,7 +297,6 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side s
             a->SetChip(chipA);
             Place(chipA, posA);
             Place(chipB, posB);
-            StartRoutine(ShowHint());
         }
     }
 
@@ -305,6 +304,8 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Ref<Slot> a, Ref<Slot> b, Side s
     a->swapping = false;
     b->swapping = false;
     if (!success) {
+        // The wait for a hint starts again once the pieces are back at rest.
+        StartRoutine(ShowHint());
         co_return;
     }
     Project::onSwapSuccess.Raise();

@@ -122,9 +122,11 @@ Routine MatchThreeSwapRule::ShowHint() {
     if (Slot::interactive || !session || !session->settings.showHints) {
         co_return;
     }
+    // A swap is no idle time: one that fails starts the wait again, and one that succeeds leaves the wait.
+    const auto swapping = [](const auto& entry) { return entry.second && entry.second->swapping; };
     const float showTime = Time::Now() + hint_delay;
     while (Time::Now() < showTime) {
-        if (GetMode() != PlayingMode::Wait) {
+        if (GetMode() != PlayingMode::Wait || std::ranges::any_of(Slot::all, swapping)) {
             co_return;
         }
         co_yield NextFrame{};

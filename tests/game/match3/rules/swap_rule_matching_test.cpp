@@ -329,6 +329,31 @@ TEST_F(SwapRuleMatchingTest, AFailedSwapHintsAtOnceButWaitingWithoutADelayATutor
     EXPECT_TRUE(FlashingCells().empty());
 }
 
+TEST_F(SwapRuleMatchingTest, ASwapMadeJustBeforeTheHintIsDueStartsTheIdleTimeAgain) {
+    StartLevel(LevelDocument(oneMoveBoard, 10, 99, true));
+    ASSERT_TRUE(RunUntilMode(PlayingMode::Wait));
+    Project::main->hintSlotRenderer = Content::GetPrefab<SlotRenderer>();
+    Rule()->hint_delay = 10;
+    Rule()->StartRoutine(Rule()->ShowHint());
+    const auto hintShown = [] {
+        return !FlashingCells().empty() ||
+               (MatchThreeSwapRule::hintsRenderer && MatchThreeSwapRule::hintsRenderer->Entity()->IsActiveSelf());
+    };
+
+    // The player tries a swap that makes nothing a moment before the hint would have come up.
+    RunSeconds(9.9f);
+    ASSERT_FALSE(hintShown());
+    Rule()->SwapByPlayer(At(0, 0), Side::Right);
+    ASSERT_TRUE(RunUntil([&] { return !At(0, 0)->swapping; }, 2));
+    RunFrames(2);
+    EXPECT_FALSE(hintShown()) << "the hint counted from before the swap came up over the swapped pieces";
+
+    RunSeconds(9.3f);
+    EXPECT_FALSE(hintShown()) << "the idle time runs from the swap's end";
+    RunSeconds(1);
+    EXPECT_THAT(FlashingCells(), UnorderedElementsAre(int2{0, 1}, int2{1, 1}, int2{2, 2}));
+}
+
 TEST_F(SwapRuleMatchingTest, TwoPiecesThatMixAreAMoveWorthMostUnlessOneIsAPlainChip) {
     DrawBoard({"LLB", "RGY"});
     EXPECT_FALSE(rule->IsThereAnyMoves()) << "nothing on this board lines up";
