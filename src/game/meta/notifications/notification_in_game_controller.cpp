@@ -99,7 +99,6 @@ void NotificationInGameController::OnNotificationCompleted() {
         Destroy(finished->Entity());
     }
     _placedFor = nullptr;
-    _glide = 0;
     if (!_pending.empty()) {
         ShowNext();
     }
@@ -114,6 +113,8 @@ void NotificationInGameController::ShowNext() {
     _active->GetTransform()->SetLocalPosition(Vector3::Zero);
     _active->GetTransform()->SetLocalScale(Vector3::One);
     _active->Entity()->SetActive(true);
+    // A new toast starts in its own place, however the one before it went.
+    _glide = 0;
     KeepClearOfTitle();
 }
 

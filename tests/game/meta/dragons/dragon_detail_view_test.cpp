@@ -22,6 +22,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
+#include "game/meta/notifications/notification_in_game_manager.h"
 #include "support/screen_extent.h"
 
 using namespace Velder;
@@ -261,6 +262,37 @@ TEST_F(DragonDetailViewTest, TheEmptyNamesToastCoversNoTitle) {
         view->CloseScreen();
         RunSeconds(3);
     }
+}
+
+// A toast that goes in the middle of its glide, taken away by something other than its own end, leaves none of the
+// glide to the next one: that starts where a toast stands over the map.
+TEST_F(DragonDetailViewTest, TheToastAfterOneThatWentWhileGlidingStartsInItsOwnPlace) {
+    Player(50);
+    const Ref<NotificationInGameController> controller = FindObjectOfType<NotificationInGameController>(true);
+    const Ref<Transform> toasts = controller->GetTransform()->Find("Toasts");
+    hub->NotificationInGameManager->ShowNotification("Over the map");
+    RunFrames(2);
+    const float overTheMap = toasts->LocalPosition().y;
+    controller->ClearNotification();
+
+    const Ref<DragonDetailView> view = Open(1);
+    const Ref<DragonNamePopup> naming = OpenNaming(view);
+    ASSERT_TRUE(naming);
+    naming->GetComponentInChildren<InputField>()->SetText("");
+    naming->OnRename();
+    RunSeconds(0.5f);
+    ASSERT_EQ(toasts->ChildCount(), 1);
+    const float underTheTitle = toasts->LocalPosition().y;
+    naming->OnClose();
+    view->CloseScreen();
+    ASSERT_TRUE(RunUntil([&] { return toasts->LocalPosition().y != underTheTitle; }, 2)) << "the toast glides off";
+    Destroy(toasts->Child(0)->Entity());
+    RunSeconds(1);
+
+    hub->NotificationInGameManager->ShowNotification("The next one");
+    RunFrames(1);
+    ASSERT_EQ(toasts->ChildCount(), 1);
+    EXPECT_NEAR(toasts->LocalPosition().y, overTheMap, 0.5f);
 }
 
 TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASecond) {
