@@ -48,6 +48,10 @@ float Value() {
     return static_cast<float>(Bits() >> 8) / 0xFFFFFF;
 }
 
+float Fraction() {
+    return static_cast<float>(Bits() >> 8) / 0x1000000;
+}
+
 int SoundChoice(int count) {
     return Below(SoundGenerator(), 0, count);
 }

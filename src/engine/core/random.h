@@ -15,6 +15,8 @@ int Range(int min, int max);
 float Range(float min, float max);
 /// From 0 to 1, both included.
 float Value();
+/// The same draw as `Value`, from 0 up to but excluding 1: for a chance that must always come up at 1.
+float Fraction();
 std::uint32_t Bits();
 
 /// Which of a sound's `count` clips plays, from 0 up to but excluding `count`. It draws from a sequence of its own:

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -84,6 +85,22 @@ TEST(Random, RepeatsWithItsSeedAndExcludesTheTopOfIntegerRanges) {
     EXPECT_EQ(values, draw());
     EXPECT_EQ(std::set(values.begin(), values.end()), (std::set{-1, 0, 1}));
     EXPECT_EQ(Random::Range(0, 0), 0);
+}
+
+// The float draw includes 1; the fraction is the same draw kept below it, on the seed whose first draw is at the top
+// as on any other.
+TEST(Random, AFractionIsTheDrawOfAValueKeptBelowOne) {
+    constexpr std::uint64_t kSeedWhoseFirstDrawIsAtTheTop = 3138459;
+    for (const std::uint64_t seed : {kSeedWhoseFirstDrawIsAtTheTop, std::uint64_t{5}}) {
+        Random::Seed(seed);
+        const float value = Random::Value();
+        Random::Seed(seed);
+        const float fraction = Random::Fraction();
+        EXPECT_LT(fraction, 1.f) << seed;
+        EXPECT_NEAR(fraction, value, 1e-7f) << seed;
+    }
+    Random::Seed(kSeedWhoseFirstDrawIsAtTheTop);
+    EXPECT_EQ(Random::Value(), 1.f);
 }
 
 using Storage = Testing::EngineTest;

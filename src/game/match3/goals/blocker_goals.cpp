@@ -149,7 +149,8 @@ void WishCookieGoal::SetInfo(const Ref<LevelGoalInfo>& info, const Ref<SessionIn
 }
 
 void WishCookieGoal::OnSlotContentPrepareToDestroy(const Ref<ISlotContent>& content) {
-    const float draw = Random::Range(0.0f, 1.0f);
+    // Below 1, so that a stone counts for sure at 100 %.
+    const float draw = Random::Fraction();
     if (draw >= emptyPercentage || !target || !target->EqualContent(content)) {
         return;
     }

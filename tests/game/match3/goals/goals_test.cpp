@@ -3,6 +3,7 @@
 #include "../rules_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/layers.h"
@@ -31,6 +32,7 @@
 #include <fmt/core.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -455,6 +457,26 @@ TEST_F(GoalsTest, AWishCookieGoalCountsAStoneOnlyWhenItsChanceComesUpAndCountsOn
         Velder::Destroy(Ref<VelderEntity>(wishes->Entity()));
         RunFrames(1);
     }
+}
+
+// The engine's numbers from 0 to 1 include 1. A wish cookie goal at 100 % still counts a stone when the next of them
+// would be exactly 1, as it is on this seed.
+TEST_F(GoalsTest, AWishCookieGoalAtAHundredPerCentCountsAStoneEvenWhenTheDrawIsAtTheTopOfItsRange) {
+    constexpr std::uint64_t kSeedWhoseFirstNumberIsOne = 3138459;
+    Random::Seed(kSeedWhoseFirstNumberIsOne);
+    ASSERT_EQ(Random::Value(), 1.0f);
+
+    const Ref<SessionInfo> session =
+        Session({"RRRR"}, R"x(<goal type="ChipGoal"><param name="count" value="99"/></goal>)x");
+    const Ref<WishCookieGoal> wishes = Spawn("{ WishCookieGoal: {} }")->GetComponent<WishCookieGoal>();
+    wishes->target = Content::GetPrefab<ISlotContent>("SimpleChip");
+    const Ref<LevelGoalInfo> info = Make<LevelGoalInfo>();
+    info->Item("empty_percentage")->Float = 1;
+    info->Item("count")->SetInt(2);
+    wishes->SetInfo(info, session, false);
+    Random::Seed(kSeedWhoseFirstNumberIsOne);
+    Project::onSlotContentPrepareToDestroy.Raise(At(0, 0)->Chip());
+    EXPECT_EQ(wishes->count, 1);
 }
 
 TEST_F(GoalsTest, AClockThatRunsOutFailsTheLevel) {
