@@ -176,4 +176,6 @@ private:
     Velder::RoutineHandle _hintCoroutine;
     Velder::Ref<Velder::BoxCollider2D> hit;
     ChipMixMove _chipMixMove;
+    /// The press held now made a double tap: it may still drag, but its release is no tap of its own.
+    bool _pressMadeADoubleTap = false;
 };

@@ -17,6 +17,7 @@
 #include "game/match3/view/camera/game_camera.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Velder;
 using Ondrel::GameCore::Utils::MirrorSide;
@@ -116,10 +117,15 @@ void MatchThreeSwapRule::ClickControl(bool isClick, bool isDoubleClick, bool isB
             Project::onSwapSuccess.Raise();
             StartRoutine(Match(slot));
         }
+        // Its release is no tap: it would select again the colour bomb that the first tap selected and this one let go.
+        _pressMadeADoubleTap = true;
         return;
     }
     if (!isClick) {
         Control(isBegan, isPress, IsOverUI, point);
+        return;
+    }
+    if (std::exchange(_pressMadeADoubleTap, false)) {
         return;
     }
     const Ref<Slot> slot = GetSlotFromPoint(point);
@@ -162,6 +168,7 @@ void MatchThreeSwapRule::Control(bool isBegan, bool isPress, bool IsOverUI, Vect
     if (isBegan) {
         startPoint = point;
         pressedSlot = GetSlotFromPoint(point);
+        _pressMadeADoubleTap = false;
     }
     if (!isPress || !pressedSlot) {
         return;

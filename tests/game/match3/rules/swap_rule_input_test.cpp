@@ -1,5 +1,6 @@
 #include "../rules_fixture.h"
 #include "../shipped_board_fixture.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/chips/i_chip.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/node_bomb.h"
@@ -132,6 +133,33 @@ TEST_F(SwapIntoAnEmptyCellTest, APiecePairedWithAPlainChipStaysInTheEmptyCellAnd
     ASSERT_TRUE(RunUntil([&] { return !At(6, kTop)->swapping; }, 2));
     EXPECT_EQ(At(6, kTop)->Chip(), rocket);
     EXPECT_FALSE(At(7, kTop)->Chip());
+    EXPECT_EQ(SessionInfo::current->GetMovesCount(), 20);
+}
+
+/// A double tap on the colour bomb, which goes off only when swapped, leaves it as it found it: the release that ends
+/// the double tap is no tap of its own, so it does not select the bomb again.
+TEST_F(SwapIntoAnEmptyCellTest, ADoubleTapOnAColourBombLeavesItUnselected) {
+    rows[0] = "RGBYRGBYR";
+    rows[4] = "RGBYCGBYR";
+    ASSERT_TRUE(Start(rows));
+    const Ref<Slot> bomb = At(4, 4);
+    ASSERT_TRUE(bomb->Chip().Is<NodeBomb>());
+    const Vector3 centre = bomb->GetTransform()->Position();
+    const Vector2 point(centre.x, centre.y);
+    const auto frame = [&](bool isClick, bool isDoubleClick, bool isBegan, bool isPress) {
+        Rule()->ClickControl(isClick, isDoubleClick, isBegan, isPress, false, point);
+        RunFrames(1);
+    };
+
+    frame(false, false, true, true);
+    frame(true, false, false, false);
+    ASSERT_EQ(Rule()->slotSelected, bomb) << "the first tap selects it";
+    frame(false, true, true, true);
+    frame(true, false, false, false);
+    EXPECT_FALSE(Rule()->slotSelected);
+    ASSERT_TRUE(bomb->selected);
+    EXPECT_FALSE(bomb->selected->Entity()->IsActiveSelf()) << "the bomb stays framed";
+    EXPECT_TRUE(bomb->Chip().Is<NodeBomb>());
     EXPECT_EQ(SessionInfo::current->GetMovesCount(), 20);
 }
 
