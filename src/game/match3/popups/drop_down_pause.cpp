@@ -11,6 +11,7 @@
 #include "game/match3/hud/audio_assistant.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_pause.h"
+#include "game/match3/rules/control_assistant.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/hub/player_manager.h"
@@ -57,6 +58,8 @@ void DropDownPause::ShowToggles() {
 void DropDownPause::UpdateState(bool movesDone) {
     _movesDone = movesDone;
     _state = !_state;
+    // The press beside the open menu that folds it is the menu's alone: it reaches nothing on the board.
+    ControlAssistant::HoldPresses(this, _state);
     Entity()->SetActive(_state);
     if (_pausePanel) {
         _pausePanel->SetActive(!_state);
@@ -67,6 +70,18 @@ void DropDownPause::UpdateState(bool movesDone) {
             animation->Play();
         }
     }
+}
+
+void DropDownPause::OnEnable() {
+    ControlAssistant::HoldPresses(this, _state);
+}
+
+void DropDownPause::OnDisable() {
+    ControlAssistant::HoldPresses(this, false);
+}
+
+void DropDownPause::OnDestroy() {
+    ControlAssistant::HoldPresses(this, false);
 }
 
 void DropDownPause::Close() {

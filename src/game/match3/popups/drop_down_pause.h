@@ -40,6 +40,9 @@ public:
 
 private:
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void ShowToggles();
 
     Velder::Ref<Velder::VelderEntity> _pausePanel;

@@ -12,6 +12,8 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_info.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 void ControlAssistant::Describe(TypeBuilder<ControlAssistant>& type) {
@@ -104,7 +106,31 @@ Ref<Slot> ControlAssistant::GetSlotFromTouch() {
     return hit ? hit->GetComponent<Slot>() : nullptr;
 }
 
+void ControlAssistant::HoldPresses(const void* holder, bool hold) {
+    const auto found = std::ranges::find(holders, holder);
+    if (hold && found == holders.end()) {
+        holders.push_back(holder);
+    } else if (!hold && found != holders.end()) {
+        holders.erase(found);
+        lastReleaseFrame = Time::FrameCount();
+    }
+}
+
+bool ControlAssistant::PressHeld() {
+    return !holders.empty() || lastReleaseFrame == Time::FrameCount();
+}
+
 void ControlAssistant::Update() {
+    if (PressStarted() && PressHeld()) {
+        _pressHeld = true;
+    }
+    if (_pressHeld) {
+        // The press is held until its release; the frame after it the board reads the pointer again.
+        if (isPress() || IsClick()) {
+            return;
+        }
+        _pressHeld = false;
+    }
     const Ref<LevelRule> rule = _rule;
     if (!SessionInfo::current || !rule || !IsControl()) {
         return;

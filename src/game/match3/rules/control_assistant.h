@@ -5,6 +5,7 @@
 #include "game/match3/kit/content/velder_behaviour_assistant.h"
 
 #include <functional>
+#include <vector>
 
 namespace Velder {
 class BoxCollider2D;
@@ -33,6 +34,9 @@ public:
     /// Hands the cell under a new press to the aiming booster.
     void ClickControl();
     Velder::Ref<Slot> GetSlotFromTouch();
+    /// While something over the level that folds away at a press beside it is open, that press is its own: the
+    /// board does not take it, from its start to its release. The holder says when it opens and when it folds.
+    static void HoldPresses(const void* holder, bool hold);
 
     Velder::Ref<Velder::BoxCollider2D> hit;
     Velder::Ref<Velder::Camera> controlCamera;
@@ -52,6 +56,12 @@ private:
     void Awake() override;
     void Update() override;
     bool PressStarted() const;
+    /// Whether a press that began in this frame belongs to an open holder, or to one that this frame folded.
+    static bool PressHeld();
 
     Velder::Weak<LevelRule> _rule;
+    /// The press under way is held from the board until it is released.
+    bool _pressHeld = false;
+    static inline std::vector<const void*> holders;
+    static inline int lastReleaseFrame = -1;
 };

@@ -1,6 +1,8 @@
 #include "../../shipped_game.h"
 #include "../rules_fixture.h"
 #include "engine/assets/resources.h"
+#include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/scene/instantiate.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/board/hit_context.h"
@@ -16,6 +18,7 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/blockers/carpet.h"
 #include "game/match3/pieces/blockers/oil.h"
+#include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/rules/control_assistant.h"
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
@@ -134,6 +137,39 @@ TEST_F(HammerTest, ACancelAfterTheTargetIsTakenStillLandsTheBlowAndCountsIt) {
     ASSERT_TRUE(RunUntil([&] { return !assistant->currentLogic; }));
     EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
     EXPECT_EQ(SessionInfo::current->boostersCount, 1);
+}
+
+// A press beside the open pause menu folds the menu and is spent on that: it smashed the cell under it with the
+// chosen hammer. The next press, the menu gone, is the hammer's blow.
+TEST_F(HammerTest, APressThatFoldsThePauseMenuDoesNotReachTheBoard) {
+    InputQueue& input = Input::Queue();
+    const auto press = [&](const Ref<Slot>& slot) {
+        const Vector3 at = slot->GetTransform()->Position();
+        for (const bool held : {true, false}) {
+            input.MoveMouse({at.x, at.y});
+            input.SetMouseButton(0, held);
+            while (!input.IsDrained()) {
+                RunFrames(1);
+            }
+        }
+        RunFrames(1);
+    };
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    const Ref<DropDownPause> menu = Spawn("{ DropDownPause: {} }")->GetComponent<DropDownPause>();
+    menu->UpdateState(false);
+    ASSERT_TRUE(menu->IsOpen());
+    const Ref<IChip> centre = At(2, 2)->Chip();
+
+    press(At(2, 2));
+    RunSeconds(0.3f);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Running()) << "the hammer still waits for its cell";
+    EXPECT_FALSE(centre->destroying || centre->IsDestroyed());
+
+    press(At(2, 2));
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
 }
 
 TEST_F(HammerTest, ItsTextKeyIsNamedAfterItsItemAndTheAssistantAsksForTheKeysOfEveryBooster) {
