@@ -61,6 +61,31 @@ TEST_F(BoostersJourney, BoostersBoughtAndHeldOnTheStartPopupStandOnTheBoardAndAr
     }
 }
 
+// A double tap on the purchase popup's "Buy" buys once and starts nothing: its second tap fell on the start popup's
+// play button, which stands where "Buy" stood, and took the player into the level. A later tap on it plays.
+TEST_F(BoostersJourney, ADoubleTapOnBuyBuysOnceAndTheSecondTapDoesNotStartTheLevel) {
+    const std::string printed = Play(std::string(kToTheStartPopup) + "tap " + kCells + "BoosterCell2_container\n" +
+                                         "wait BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 1\n"
+                                         "tap BuyBoostersPopup(Clone)/Frame/Content/Buy\n"
+                                         "run 0.15\n"
+                                         "tap LevelStartPopup/Play\n"
+                                         "run 2\n"
+                                         "echo second\n"
+                                         "tree\n"
+                                         "echo later\n" +
+                                         kToTheBoard + "echo board\n",
+                                     Options());
+    const std::size_t second = printed.find("second\n");
+    const std::size_t later = printed.find("later\n");
+    ASSERT_NE(later, std::string::npos) << printed;
+    const std::string afterSecond = printed.substr(second, later - second);
+    EXPECT_NE(afterSecond.find("LevelStartPopup"), std::string::npos) << "still on the start popup: " << afterSecond;
+    EXPECT_EQ(afterSecond.find("PauseButton"), std::string::npos) << "no level: " << afterSecond;
+    EXPECT_NE(printed.find("board\n", later), std::string::npos) << printed;
+    EXPECT_NE(SavedPlayer().find(R"("c":380)"), std::string::npos) << "bought once: " << SavedPlayer();
+}
+
 // Without a booster chosen the board starts with plain pieces, and nothing is charged.
 TEST_F(BoostersJourney, ABoardWithoutAChosenBoosterHasNoSpecialPieceAndChargesNothing) {
     const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard +

@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
+#include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "framework/backend/tracking/i_event_tracker.h"
@@ -223,6 +224,7 @@ void PopupLevelStart::CloseTooltip() {
 }
 
 void PopupLevelStart::BoosterBought(const std::string& boosterId) {
+    _boughtAt = Time::UnscaledNow();
     for (const Ref<BoosterItemCell>& cell : _boosterItemList) {
         if (cell->BoosterId() == boosterId) {
             cell->UpdateBoosterState(_boostersManager->GetBoosterAmountByType(cell->BoosterItem()->BoosterType));
@@ -232,6 +234,9 @@ void PopupLevelStart::BoosterBought(const std::string& boosterId) {
 }
 
 void PopupLevelStart::onPlayLevel() {
+    if (_boughtAt && Time::UnscaledNow() - *_boughtAt < kPlayHeldAfterPurchase) {
+        return;
+    }
     if (_playerManager && _playerManager->AudioManager) {
         _playerManager->AudioManager->PlaySound("btn_play");
     }

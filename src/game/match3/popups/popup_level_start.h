@@ -5,6 +5,8 @@
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "game/meta/levels/match3_objective_type.h"
 
+#include <optional>
+
 namespace Velder {
 class TweenAnimation;
 }
@@ -46,6 +48,10 @@ public:
               const Velder::Ref<ZarnStoreManager>& storeManager, const Velder::Ref<CoinsManager>& coinsManager,
               const Velder::Ref<PuzzleLevelsTypeModel>& levels, const std::string& origin, int currentLevel,
               bool replayLevel);
+
+    /// A tap on the play button so soon after a booster was bought is the second of a double tap on the purchase
+    /// popup's buy button, which stood where the play button stands.
+    static constexpr float kPlayHeldAfterPurchase = 0.3f;
 
     void onPlayLevel();
     void OnClose();
@@ -102,4 +108,6 @@ private:
     Velder::Ref<Tessaro::Locale::Localization> _localization;
     std::vector<Velder::Ref<BoosterItemCell>> _boosterItemList;
     Velder::RoutineHandle _notificationCoroutine;
+    /// When the last booster bought here arrived, on the unscaled clock.
+    std::optional<float> _boughtAt;
 };
