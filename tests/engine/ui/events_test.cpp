@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/colliders/box_collider.h"
+#include "engine/render/colliders/mesh_collider.h"
 #include "engine/render/colliders/physics.h"
 #include "engine/render/colliders/round_colliders.h"
 #include "engine/ui/canvas/canvas.h"
@@ -442,6 +443,37 @@ TEST_F(Events, APointerStandingStillOnTheWorldSeesEveryChangeOfWhatItCouldHit) {
         RunFrames(1);
         EXPECT_EQ(Names(events->RaycastAll(Middle)), hit + std::string(*hit ? " " : ""));
         EXPECT_EQ(kept(), fresh());
+    }
+}
+
+// A mesh is shared and may be edited in place, with no setter of the collider's to hear of it: a pointer standing still
+// over the collider still sees the edit in the next frame.
+TEST_F(Events, APointerStandingStillSeesAnEditOfTheSharedMeshUnderIt) {
+    const Ref<VelderEntity> eye = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}");
+    const auto sheet = Make<Mesh>();
+    const auto placeAt = [&](float x) {
+        sheet->SetVertices({{x - 1, -1, 0}, {x - 1, 1, 0}, {x + 1, 1, 0}, {x + 1, -1, 0}});
+    };
+    placeAt(0);
+    // Both sides, so that the ray meets it whichever way it faces.
+    sheet->SetTriangles({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    const Ref<VelderEntity> wall = VelderEntity::Create("Wall");
+    wall->AddComponent<MeshCollider>()->SetMesh(sheet);
+    const auto hits = [&] {
+        PointerEventData pointer(EventSystem::Current());
+        pointer.position = Middle;
+        std::vector<RaycastResult> results;
+        eye->GetComponent<PhysicsRaycaster>()->Raycast(pointer, results);
+        return results.size();
+    };
+    input.MoveMouse(Middle);
+    RunFrames(1);
+    ASSERT_EQ(hits(), 1u);
+    for (const auto& [x, expected] : {std::pair{5.f, 0u}, std::pair{0.f, 1u}}) {
+        SCOPED_TRACE(x);
+        placeAt(x);
+        RunFrames(1);
+        EXPECT_EQ(hits(), expected);
     }
 }
 
