@@ -33,8 +33,9 @@ namespace {
 constexpr int NoLevel = -1;
 /// The device's own key for the reports of won levels' ends that have not reached the backend.
 constexpr const char* UnsentLevelEndsKey = "unsent_level_ends";
-/// The device's own key for a copy that holds changes which the backend has not taken yet. It names the backend's state
-/// that those changes were made over (`StateMark`), or none where the device did not know it.
+/// The device's own key for a copy that holds changes which the backend has not taken yet. It lists the marks
+/// (`StateMark`) of the states that the backend may hold: the one that those changes were made over, where the device
+/// knew it, then those sent since whose answer has not come.
 constexpr const char* UnsyncedKey = "unsynced";
 /// The device's own key for the messages removed from the inbox, as a gift claimed, whose removal the backend has not
 /// confirmed.
@@ -46,6 +47,8 @@ std::string PathOf(const std::string& name) {
 
 /// The keys that only the device's copy holds, beside the player's state.
 constexpr std::array DeviceOwnKeys = {UnsyncedKey, UnsentLevelEndsKey, RemovedMessagesKey};
+/// How many states sent without an answer the device's copy names, beside the one that the backend was known to hold.
+constexpr std::size_t MostUnansweredStates = 8;
 
 void AppendCanonical(const Attr& node, std::string& text) {
     if (node.IsDic()) {
@@ -199,7 +202,8 @@ Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     _wonLevel.reset();
     _unsentLevelEnds.clear();
     _acknowledgedSnapshot.reset();
-    _backendState.clear();
+    _backendStates.clear();
+    _lastSent.reset();
     _removedMessages.clear();
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
@@ -233,18 +237,24 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     // What the device did at the server's level while the backend could not take it, such as coins collected or a
     // life lost with the server away, would be lost to the server's older state. It wins only over the very state that
     // it was made over: a server that has changed since, as by a purchase on another device, holds what it lacks.
-    const std::string unsyncedOver = local ? local->AsDic()->GetValue(UnsyncedKey)->ToString() : "";
+    // A state that it sent, whose answer was lost, counts too: what it did after that state is still lacking.
+    const bool marked = local && local->AsDic()->ContainsKey(UnsyncedKey);
+    std::vector<std::string> unsyncedOver;
+    if (marked) {
+        for (const Ref<Attr>& mark : local->AsDic()->Get(UnsyncedKey)->AsList()) {
+            unsyncedOver.push_back(mark->ToString());
+        }
+    }
     const std::string serverState = serverPlayer ? StateMark(*serverPlayer) : "";
-    const bool unsynced = !serverState.empty() && unsyncedOver == serverState;
+    const bool unsynced = serverPlayer && std::ranges::find(unsyncedOver, serverState) != unsyncedOver.end();
     const bool deviceWins =
         serverPlayer ? (localLevel > player.Level || (unsynced && localLevel == player.Level)) && !player.Forced
                      : localLevel > NoLevel;
     if (serverPlayer) {
-        _backendState = serverState;
+        _backendStates = {serverState};
     } else if (local) {
-        // Offline, the copy names what the backend holds: the state that its changes were made over, or the copy
-        // itself when it holds no change that the backend lacks.
-        _backendState = local->AsDic()->ContainsKey(UnsyncedKey) ? unsyncedOver : StateMark(*local);
+        // Offline, the copy names what the backend may hold, or is itself what it holds when it has no mark.
+        _backendStates = marked ? unsyncedOver : std::vector{StateMark(*local)};
     }
     if (deviceWins && TryParse(_playerParser, local)) {
         for (const Ref<Attr>& report : local->AsDic()->Get(UnsentLevelEndsKey)->AsList()) {
@@ -258,6 +268,11 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     if (!serverPlayer) {
         _playerParser->Parse(ReadBuiltIn(_jsonPlayerResource));
         return;
+    }
+    // A copy with no mark holds what the backend took, gifts paid among it: their removals still hold over the
+    // server's state, unless the server forces one of its own.
+    if (local && !marked && !player.Forced) {
+        TakeRemovedMessages(*local->AsDic(), true);
     }
     if (deviceWins) {
         // The failed attempt has overwritten some of the server's state.
@@ -296,6 +311,13 @@ Ref<Attr> GameLoader::OnAutoSync() {
         return nullptr;
     }
     const Ref<Attr> snapshot = _playerSerializer->Serialize(_gameModel->Player);
+    // The queue sends a state only when it differs from the last one that it took.
+    if (const int hash = snapshot->GetHashCode(); hash != std::exchange(_lastSent, hash)) {
+        _backendStates.push_back(StateMark(*snapshot));
+        if (_backendStates.size() > MostUnansweredStates + 1) {
+            _backendStates.erase(_backendStates.begin() + 1);
+        }
+    }
     SaveLocalPlayer(DeviceCopy(snapshot));
     return snapshot;
 }
@@ -383,7 +405,13 @@ void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& comm
         return;
     }
     _acknowledgedSnapshot = arguments->Get("value")->GetHashCode();
-    _backendState = StateMark(*arguments->Get("value"));
+    // The states sent after it may have reached the backend too.
+    const std::string taken = StateMark(*arguments->Get("value"));
+    if (const auto at = std::ranges::find(_backendStates, taken); at != _backendStates.end()) {
+        _backendStates.erase(_backendStates.begin(), at);
+    } else {
+        _backendStates = {taken};
+    }
     // The copy loses its mark once it holds no more than the backend has.
     SaveKeptPlayer();
 }
@@ -399,7 +427,11 @@ Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
     }
     const Ref<AttrDic> kept = snapshot->Clone()->AsDic();
     if (unsynced) {
-        kept->SetValue(UnsyncedKey, _backendState);
+        const auto marks = Make<AttrList>();
+        for (const std::string& mark : _backendStates) {
+            marks->Add(Make<AttrString>(mark));
+        }
+        kept->Set(UnsyncedKey, marks);
     }
     if (!_removedMessages.empty()) {
         const auto list = Make<AttrList>();

@@ -164,7 +164,10 @@ private:
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.
     std::optional<int> _acknowledgedSnapshot;
-    /// The mark of the player's state that the backend holds, as far as the device knows; empty for none known.
-    std::string _backendState;
+    /// The marks of the player's states that the backend may hold: the one that it was known to hold, where the device
+    /// knows it, then those sent since without an answer.
+    std::vector<std::string> _backendStates;
+    /// The hash of the last player's state that went out to the queue since the load.
+    std::optional<int> _lastSent;
     std::vector<std::string> _removedMessages;
 };

@@ -197,6 +197,14 @@ TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateTha
         loader->Load(Answer(each.server));
         EXPECT_EQ(Coins(), each.coins) << (each.before ? each.before : "the server's state") << " then " << each.server;
     }
+
+    // Or over a state that went out since, which the server took while its answer was lost.
+    changedOffline(nullptr);
+    const Ref<Attr> sent = loader->OnAutoSync();
+    Player()->Resources->Add("c", 5);
+    loader->OnAutoSync();
+    loader->Load(Answer(JsonAttrSerializer().SerializeString(sent)));
+    EXPECT_EQ(Coins(), 32);
 }
 
 TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
@@ -239,6 +247,14 @@ TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBacke
     loader->Load(answer(R"({"level": 5})", both));
     EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
     EXPECT_TRUE(loader->RemovedMessages().empty());
+    // But one is where the backend took the state that paid the gift, and only its removal went unanswered.
+    loader->MessageRemoved("gift");
+    Player()->Resources->Add("c", 40);
+    const Ref<Attr> paid = loader->OnAutoSync();
+    loader->OnCommandResponse(Make<ServerSync::SyncCommand>(paid), Make<AttrDic>());
+    loader->Load(answer(R"({"level": 6})", both));
+    EXPECT_EQ(inbox(), Ids{"news"});
+    EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
 }
 
 TEST_F(GameLoaderTest, TheServersPatchesApplyUpToTheFirstThatFailsAndWhatTheyLeaveIsKeptOnTheDevice) {
