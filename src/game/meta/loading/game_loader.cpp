@@ -383,9 +383,10 @@ void GameLoader::TakeRemovedMessages(const AttrDic& local, bool fromLogin) {
 }
 
 void GameLoader::MessageRemoved(const std::string& id) {
+    // Kept with the next save of the player, which holds what the message paid too: a copy saved now, before the
+    // payment, would let a start from it take the message away unpaid.
     if (std::ranges::find(_removedMessages, id) == _removedMessages.end()) {
         _removedMessages.push_back(id);
-        SaveKeptPlayer();
     }
 }
 
@@ -412,8 +413,12 @@ void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& comm
     } else {
         _backendStates = {taken};
     }
-    // The copy loses its mark once it holds no more than the backend has.
-    SaveKeptPlayer();
+    // The copy loses its mark once the player is still as the backend has it. A player changed since keeps the copy
+    // as it is, marked, until the next save: meanwhile, as in a lesson, the device keeps no newer state.
+    if (_gameModel->Player->Resources &&
+        _playerSerializer->Serialize(_gameModel->Player)->GetHashCode() == *_acknowledgedSnapshot) {
+        SaveKeptPlayer();
+    }
 }
 
 Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {

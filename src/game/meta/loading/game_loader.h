@@ -114,9 +114,9 @@ public:
     void LevelEndSent(const std::string& attempt);
     /// Drops every such report, as when analytics are off.
     void ForgetUnsentLevelEnds();
-    /// A message taken out of the inbox on the device, as a gift that has been paid: the device's copy holds its id
-    /// until the backend has removed it too (`MessageRemovalSent`), so that a start from that copy, whose login may
-    /// still list the message, neither shows it nor pays it again.
+    /// A message taken out of the inbox on the device, as a gift that is paid: from the next save of the player on,
+    /// the device's copy holds its id until the backend has removed it too (`MessageRemovalSent`), so that a start
+    /// from that copy, whose login may still list the message, neither shows it nor pays it again.
     void MessageRemoved(const std::string& id);
     void MessageRemovalSent(const std::string& id);
     /// The messages that the device's copy held as removed at the last load, whose removal is to be sent again. A

@@ -156,15 +156,27 @@ TEST_F(GameLoaderTest, TheDevicesCopyIsMarkedFromAChangeUntilTheBackendHasTakenT
         JsonAttrParser().ParseString(PlayerFile(loader))->AsDic()->Get("resources")->AsDic()->GetValue("c")->ToInt(),
         322);
 
-    // A change after the state that went out is marked again, also when that state's answer comes only after it.
+    // A change after the state that went out stays marked, also when that state's answer comes only after it; the
+    // answer then leaves the copy as the last save made it.
+    const auto savedCoins = [&] {
+        return JsonAttrParser()
+            .ParseString(PlayerFile(loader))
+            ->AsDic()
+            ->Get("resources")
+            ->AsDic()
+            ->GetValue("c")
+            ->ToInt();
+    };
+    Player()->Resources->Add("c", 1);
     const Ref<Attr> older = loader->OnAutoSync();
     Player()->Resources->Add("c", 1);
-    loader->OnAutoSync();
     answer(older, Make<AttrDic>());
     EXPECT_TRUE(marked());
+    EXPECT_EQ(savedCoins(), 323);
+    loader->OnAutoSync();
     // So the next start keeps it over the state that the server took, as the server gives it back.
     loader->Load(Answer(JsonAttrSerializer().SerializeString(older)));
-    EXPECT_EQ(Coins(), 323);
+    EXPECT_EQ(Coins(), 324);
 }
 
 TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateThatTheyWereMadeOver) {
@@ -227,7 +239,12 @@ TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBacke
     // Stopped before the backend had the removal: the next login still lists the gift, which stays out.
     loader->Load(answer(R"({"level": 3})", both));
     loader->MessageRemoved("gift");
+    // Held from the save that holds the gift's payment.
+    EXPECT_EQ(PlayerFile(loader).find("gift"), std::string::npos);
+    Player()->Resources->Add("c", 200);
+    loader->OnAutoSync();
     loader->Load(answer(R"({"level": 3})", both));
+    EXPECT_EQ(Coins(), 200);
     EXPECT_EQ(inbox(), Ids{"news"});
     EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
     // An offline start, which has no inbox, keeps the removal to send.
@@ -244,6 +261,7 @@ TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBacke
     EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
     // Nor is one when the server's state wins, which never had the gift paid.
     loader->MessageRemoved("gift");
+    loader->OnAutoSync();
     loader->Load(answer(R"({"level": 5})", both));
     EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
     EXPECT_TRUE(loader->RemovedMessages().empty());
