@@ -188,8 +188,10 @@ public:
     }
 
     /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions
-    /// lesson, to the first mission's building lesson.
-    static void FromTheWelcomeToTheFirstBuildingLesson(GameDriver& game) {
+    /// lesson, to the first mission's building lesson; `atTheMissionsLine` looks at the lesson's line that points at
+    /// the missions button.
+    static void FromTheWelcomeToTheFirstBuildingLesson(GameDriver& game,
+                                                       const std::function<void()>& atTheMissionsLine = {}) {
         game.Tap("TapArea");
         game.Run(1);
         game.Tap("TapArea");
@@ -199,6 +201,9 @@ public:
         game.Run(1);
         game.Tap("TapArea");
         game.Run(1);
+        if (atTheMissionsLine) {
+            atTheMissionsLine();
+        }
         game.Tap("MissionsButton");
         game.Run(1.5f);
         game.Tap("mission_button_101");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -95,7 +96,18 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    FromTheWelcomeToTheFirstBuildingLesson(game);
+    // At the missions line his bubble stands by him, beside him or just above his head: on a tablet held upright it
+    // had risen some 400 pixels from his head, alone in the sky over the islands.
+    FromTheWelcomeToTheFirstBuildingLesson(game, [] {
+        ExpectTheMentorOnTheBottomEdge("the missions line");
+        const Rect standing = OnScreen(Only("Mentor/Character"));
+        const Rect speech = OnScreen(Only("Mentor/Bubble"));
+        const float gap =
+            std::max({speech.x - standing.XMax(), standing.x - speech.XMax(), speech.y - standing.YMax()});
+        EXPECT_LE(gap, 0.05f * std::min(Screen::Size().x, Screen::Size().y))
+            << "the bubble " << Describe(speech) << " from the mentor " << Describe(standing)
+            << " at the missions line";
+    });
     const bool across = GetParam().x > GetParam().y;
     const bool tablet = !across && GetParam().y <= 1.6f * GetParam().x;
     if (across || tablet) {

@@ -603,6 +603,11 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
     return parts;
 }
 
+bool TutorialScreenView::BubbleAboveMentorsHead() const {
+    const std::vector<Rect> parts = MentorParts();
+    return parts.size() == 2 && parts[1].y > parts[0].YMax();
+}
+
 void TutorialScreenView::SetMentorSize(float size) {
     if (_mentor) {
         _mentor->GetTransform()->SetLocalScale({size, size, 1});
@@ -638,15 +643,18 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     _mentorPlacedUnder = TopScreen();
     SetMentorSize(1);
     if (_mentorOnTheBottomEdge) {
-        if (StandMentorOnTheBottomEdge(viewport, Arrangement::Rising)) {
+        const Vector2 screen = Screen::Size();
+        const bool uprightTablet = screen.y > screen.x && screen.y <= kTallestTablet * screen.x;
+        const bool risen = StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
+        if (risen && !(uprightTablet && BubbleAboveMentorsHead())) {
             return;
         }
         // A tablet held upright, no taller than 16:10, keeps a gap on its bottom edge between the HUD's buttons, below
         // the building menu, too small for him at his full size with his bubble beside him: there he stands with the
         // bubble above him, or smaller, and a tablet's screen leaves his words easy to read. A phone's would make
-        // them too small.
-        const Vector2 screen = Screen::Size();
-        if (screen.y > screen.x && screen.y <= kTallestTablet * screen.x) {
+        // them too small. Where his bubble would rise clear of his head, alone in the sky, it stands by him this way
+        // too if it can.
+        if (uprightTablet) {
             for (const float size : kMentorSizesOnATablet) {
                 SetMentorSize(size);
                 if ((size < 1 && StandMentorOnTheBottomEdge(viewport, Arrangement::Beside)) ||
@@ -655,6 +663,10 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
                 }
             }
             SetMentorSize(1);
+        }
+        if (risen) {
+            StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
+            return;
         }
         // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
         // on a narrow upright screen, he stands at the lesson's own height instead.

@@ -129,6 +129,8 @@ private:
     /// Stands Orin on the bottom edge where he leaves clear what he must, and says whether he does. A bubble that
     /// does not rise keeps a little way from what he keeps clear.
     bool StandMentorOnTheBottomEdge(Velder::Vector2 viewport, Arrangement arrangement);
+    /// Whether his bubble stands wholly higher than his head.
+    bool BubbleAboveMentorsHead() const;
     /// Orin and his bubble at this share of their own size.
     void SetMentorSize(float size);
     std::vector<Velder::Rect> AreasToKeepClear() const;
