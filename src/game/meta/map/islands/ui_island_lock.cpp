@@ -89,15 +89,21 @@ void UIIslandLock::LateUpdate() {
 namespace {
 
 /// Where the HUD's buttons and counters lie on the screen, worked out once a frame for all the signs of the map. Only
-/// the areas are kept from one sign to the next: the marks themselves go with their HUD.
+/// the areas are kept from one sign to the next: the marks themselves go with their HUD. They are looked for in the
+/// HUD's own branch, not among every mark of the scenes, and the search is kept until the hierarchy changes; the HUD
+/// is on, so a mark below it is shown exactly when no entity between is switched off.
 const std::vector<Rect>& HudAreas(const Ref<HUDTileMap>& hud) {
     static int frame = -1;
     static Weak<HUDTileMap> of;
+    static KeptComponentsInChildren<TutorialKeepClear> marks;
     static std::vector<Rect> areas;
     if (frame != Time::FrameCount() || of != hud) {
         frame = Time::FrameCount();
         of = hud;
-        areas = TutorialKeepClear::MarkedAreas(hud->GetTransform());
+        areas.clear();
+        for (const Ref<TutorialKeepClear>& mark : marks.Of(*hud->Entity())) {
+            areas.push_back(mark->ScreenArea());
+        }
     }
     return areas;
 }
