@@ -506,3 +506,16 @@ TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTh
 }
 
 } // namespace
+
+TEST_F(StoryJourney, ATapOnTheLevelButtonAsTheMentorsHintAtTheMissionsComesInLeavesTheHintStanding) {
+    // Taps before the hint may be tapped away, from the cutscene's last line on, stop at the hint: no start popup
+    // opens under it and the hint stays until a tap after that.
+    for (const char* const seconds : {"1.8", "1.95", "2.1"}) {
+        const std::string printed = Play(kWatchFirstMission.substr(0, kWatchFirstMission.rfind("wait BattleButton")) +
+                                             "run " + seconds + "\ntap 1110 640\nrun 2\ntree\n",
+                                         Options());
+        std::filesystem::remove_all(FileNamed("game"));
+        EXPECT_EQ(printed.find("LevelStartPopup"), std::string::npos) << seconds << "\n" << printed;
+        EXPECT_NE(printed.find("The camp is clear!"), std::string::npos) << seconds << "\n" << printed;
+    }
+}

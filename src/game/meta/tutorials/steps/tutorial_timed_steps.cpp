@@ -145,6 +145,9 @@ void TutorialStepRequiredDragon::OnBegin() {
     }
     const GlobalPerSessionDataManager::TutorialSessionData* session = SessionData();
     const std::string mission = session ? session->NamePrefabMission : std::string();
+    // Until the mentor may be tapped away, taps stop at the overlay: the screen under it would open over the lesson,
+    // whose next tap would end it unread. The lifted element stands above the blocker.
+    _tutorialScreenView->ShowBlockerScreen();
     _tutorialScreenView->ShowHighlightElement(StepModel, mission);
     // The mentor speaks of the dragon that the mission needs: the hand shows it, not the middle of the mission's row.
     if (const Ref<VelderEntity> dragon = NeededDragonOf(mission)) {
