@@ -128,6 +128,17 @@ MissionsPopupSeen SeeTheMissionsPopup(GameDriver& game, Vector2 shape, const std
     return {OnScreen(Testing::Only(frame)), OnScreen(Testing::Only(cell + "Title")), OnScreen(Testing::Only(button))};
 }
 
+/// Past the terms and the news onto the map, in Spanish; the caller sets English back.
+auto PastTheNewsInSpanish(GameDriver& game) {
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Wait("BattleButton");
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage("es");
+    game.Run(1);
+    return languages;
+}
+
 } // namespace
 
 // Upright, the missions popup of the dragons map shows its missions' names and buttons nearly as large as across on a
@@ -163,12 +174,7 @@ TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader
     GameDriver& game = Start("narrative", PastTheTutorials(R"("missions": [
         {"id": 1, "current_step": 0, "pending_progress": false, "new": false},
         {"id": 3, "current_step": 0, "pending_progress": false, "new": false}],)"));
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Wait("BattleButton");
-    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
-    languages->SetCurrentLanguage("es");
-    game.Run(1);
+    const auto languages = PastTheNewsInSpanish(game);
     game.Tap("WyrmhallButton");
     game.Tap("Missions");
     game.Run(1.5f);
@@ -206,12 +212,7 @@ TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader
 // reached the oval's thin tips, past its wood, where "NEW" leaves room.
 TEST_F(MetaGameJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
     GameDriver& game = Start("dragons", PastTheTutorials());
-    game.Tap("Accept");
-    game.Tap("NewsPopup(Clone)/Frame/Close");
-    game.Wait("BattleButton");
-    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
-    languages->SetCurrentLanguage("es");
-    game.Run(1);
+    const auto languages = PastTheNewsInSpanish(game);
     game.Tap("MissionsButton");
     game.Run(1.5f);
     const std::string ribbon = "MissionsPopupCore(Clone)/Frame/Content/List/Viewport/Content/mission_101/Ribbon";

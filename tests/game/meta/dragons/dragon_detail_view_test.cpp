@@ -63,6 +63,17 @@ protected:
         return TopView().As<DragonNamePopup>();
     }
 
+    /// The naming popup after the player asked for an empty name, half a second into the toast that refuses it.
+    Ref<DragonNamePopup> RenameToNothing(const Ref<DragonDetailView>& view) {
+        const Ref<DragonNamePopup> naming = OpenNaming(view);
+        if (naming) {
+            naming->GetComponentInChildren<InputField>()->SetText("");
+            naming->OnRename();
+            RunSeconds(0.5f);
+        }
+        return naming;
+    }
+
     static Ref<VelderEntity> At(const Ref<DragonDetailView>& view, const std::string& path) {
         const Ref<Transform> found = view->GetTransform()->Find(path);
         return found ? found->Entity() : nullptr;
@@ -242,11 +253,8 @@ TEST_F(DragonDetailViewTest, TheEmptyNamesToastCoversNoTitle) {
         Screen::SetResolution(width, height);
         Player(50);
         const Ref<DragonDetailView> view = Open(1);
-        const Ref<DragonNamePopup> naming = OpenNaming(view);
+        const Ref<DragonNamePopup> naming = RenameToNothing(view);
         ASSERT_TRUE(naming);
-        naming->GetComponentInChildren<InputField>()->SetText("");
-        naming->OnRename();
-        RunSeconds(0.5f);
         const Ref<Transform> toasts =
             FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
         ASSERT_EQ(toasts->ChildCount(), 1);
@@ -276,11 +284,8 @@ TEST_F(DragonDetailViewTest, TheToastAfterOneThatWentWhileGlidingStartsInItsOwnP
     controller->ClearNotification();
 
     const Ref<DragonDetailView> view = Open(1);
-    const Ref<DragonNamePopup> naming = OpenNaming(view);
+    const Ref<DragonNamePopup> naming = RenameToNothing(view);
     ASSERT_TRUE(naming);
-    naming->GetComponentInChildren<InputField>()->SetText("");
-    naming->OnRename();
-    RunSeconds(0.5f);
     ASSERT_EQ(toasts->ChildCount(), 1);
     const float underTheTitle = toasts->LocalPosition().y;
     naming->OnClose();
