@@ -4,8 +4,8 @@
 
 namespace Tessaro::ServerEvents {
 
-/// Stands in for the tracker when tracking is off: it drops every event and never calls back.
-class EmptyEventTracker final : public Velder::Object, public IEventTracker {
+/// Drops every event and never calls back; a tracker that keeps some events derives from it and overrides those.
+class DroppingEventTracker : public Velder::Object, public IEventTracker {
 public:
     void Start() override {}
     void Stop() override {}
@@ -18,6 +18,11 @@ public:
     void TrackFunnel(const FunnelOperation&) override {}
     void TrackLevelUp(int, const EventData&) override {}
     void TrackResource(const ResourceOperation&) override {}
+};
+
+/// Stands in for the tracker when tracking is off.
+class EmptyEventTracker final : public DroppingEventTracker {
+public:
     void TrackGameLoaded() {}
 };
 

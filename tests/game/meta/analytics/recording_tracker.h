@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/backend/tracking/i_event_tracker.h"
+#include "framework/backend/tracking/empty_event_tracker.h"
 #include "framework/backend/tracking/operations.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/json/json_attr_serializer.h"
@@ -11,13 +11,8 @@
 namespace Testing {
 
 /// Writes down what the game hands to the backend's tracker, in order, with the game block that every event gets.
-class RecordingTracker final : public Velder::Object, public Tessaro::ServerEvents::IEventTracker {
+class RecordingTracker final : public Tessaro::ServerEvents::DroppingEventTracker {
 public:
-    void Start() override {}
-    void Stop() override {}
-    void Reset() override {}
-    bool Send() override { return true; }
-    void Dispose() override {}
     void TrackSystemEvent(const std::string& name, const EventData& data, Tessaro::Base::ErrorDelegate) override {
         TrackEvent(name, data);
     }
