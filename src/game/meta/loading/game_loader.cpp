@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 using namespace Velder;
@@ -40,13 +41,15 @@ constexpr const char* UnsyncedKey = "unsynced";
 /// The device's own key for the messages removed from the inbox, as a gift claimed, whose removal the backend has not
 /// confirmed.
 constexpr const char* RemovedMessagesKey = "removed_messages";
+/// The device's own key for those of the removed messages whose payment is in a state that the backend took.
+constexpr const char* PaidRemovalsKey = "paid_removed_messages";
 
 std::string PathOf(const std::string& name) {
     return Format("{0}/{1}.json", PathsManager::AppPersistentDataPath(), name);
 }
 
 /// The keys that only the device's copy holds, beside the player's state.
-constexpr std::array DeviceOwnKeys = {UnsyncedKey, UnsentLevelEndsKey, RemovedMessagesKey};
+constexpr std::array DeviceOwnKeys = {UnsyncedKey, UnsentLevelEndsKey, RemovedMessagesKey, PaidRemovalsKey};
 /// How many states sent without an answer the device's copy names, beside the one that the backend was known to hold.
 constexpr std::size_t MostUnansweredStates = 8;
 
@@ -205,6 +208,9 @@ Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     _backendStates.clear();
     _lastSent.reset();
     _removedMessages.clear();
+    _paidRemovals.clear();
+    _removalsSent.clear();
+    _savedSnapshot = nullptr;
     _holdsAnotherPlayer = data && _loginData && _loginData->IsReadOnly();
     if (data) {
         const Ref<AttrDic> game = data->AsDic();
@@ -270,15 +276,26 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
         return;
     }
     // A copy with no mark holds what the backend took, gifts paid among it: their removals still hold over the
-    // server's state, unless the server forces one of its own.
-    if (local && !marked && !player.Forced) {
-        TakeRemovedMessages(*local->AsDic(), true);
+    // server's state, unless the server forces one of its own. A marked copy holds such gifts too, among changes that
+    // the server's state lacks: another device's change since, which wins, was made over their payment.
+    if (local && !player.Forced) {
+        TakeRemovedMessages(*local->AsDic(), true, marked);
+        if (!marked) {
+            _paidRemovals.insert(_removedMessages.begin(), _removedMessages.end());
+        }
     }
     if (deviceWins) {
         // The failed attempt has overwritten some of the server's state.
         _playerParser->Parse(serverPlayer);
     }
-    SaveLocalPlayer(serverPlayer);
+    if (_removedMessages.empty()) {
+        SaveLocalPlayer(serverPlayer);
+        return;
+    }
+    // The server's state is what the backend holds; the removals stay with it until they are sent again.
+    _acknowledgedSnapshot = serverPlayer->GetHashCode();
+    _savedSnapshot = serverPlayer;
+    SaveLocalPlayer(DeviceCopy(serverPlayer));
 }
 
 void GameLoader::SaveLocalGame(const Ref<Attr>& data) {
@@ -317,14 +334,30 @@ Ref<Attr> GameLoader::OnAutoSync() {
         if (_backendStates.size() > MostUnansweredStates + 1) {
             _backendStates.erase(_backendStates.begin() + 1);
         }
+        // Every message removed by now has been paid into this state.
+        std::vector<std::string> unpaid;
+        std::ranges::copy_if(_removedMessages, std::back_inserter(unpaid),
+                             [&](const std::string& id) { return !_paidRemovals.contains(id); });
+        _removalsSent.emplace_back(hash, std::move(unpaid));
+        if (_removalsSent.size() > MostUnansweredStates) {
+            _removalsSent.erase(_removalsSent.begin());
+        }
     }
+    _savedSnapshot = snapshot;
     SaveLocalPlayer(DeviceCopy(snapshot));
     return snapshot;
 }
 
 void GameLoader::SaveKeptPlayer() {
     if (_gameModel->Player->Resources) {
-        SaveLocalPlayer(DeviceCopy(_playerSerializer->Serialize(_gameModel->Player)));
+        _savedSnapshot = _playerSerializer->Serialize(_gameModel->Player);
+        SaveLocalPlayer(DeviceCopy(_savedSnapshot));
+    }
+}
+
+void GameLoader::SaveLastSnapshotAgain() {
+    if (_savedSnapshot) {
+        SaveLocalPlayer(DeviceCopy(_savedSnapshot));
     }
 }
 
@@ -367,10 +400,17 @@ void GameLoader::ForgetWonLevel() {
     }
 }
 
-void GameLoader::TakeRemovedMessages(const AttrDic& local, bool fromLogin) {
+void GameLoader::TakeRemovedMessages(const AttrDic& local, bool fromLogin, bool paidOnly) {
     const Ref<NewsModel> news = _gameModel->News;
+    std::set<std::string> paid;
+    for (const Ref<Attr>& id : local.Get(PaidRemovalsKey)->AsList()) {
+        paid.insert(id->ToString());
+    }
     for (const Ref<Attr>& id : local.Get(RemovedMessagesKey)->AsList()) {
         const std::string message = id->ToString();
+        if (paidOnly && !paid.contains(message)) {
+            continue;
+        }
         // A login that no longer lists the message has had its removal already.
         if (fromLogin && !(news && news->GetItemModelById(message))) {
             continue;
@@ -379,6 +419,9 @@ void GameLoader::TakeRemovedMessages(const AttrDic& local, bool fromLogin) {
             news->RemoveItemById(message);
         }
         _removedMessages.push_back(message);
+        if (paid.contains(message)) {
+            _paidRemovals.insert(message);
+        }
     }
 }
 
@@ -391,13 +434,14 @@ void GameLoader::MessageRemoved(const std::string& id) {
 }
 
 void GameLoader::MessageRemovalSent(const std::string& id) {
+    _paidRemovals.erase(id);
     if (std::erase(_removedMessages, id) > 0) {
         SaveKeptPlayer();
     }
 }
 
 void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& command, const Ref<Attr>& response) {
-    if (command->Name != "sync" || AttrUtils::GetError(response)) {
+    if (command->Name != "sync") {
         return;
     }
     const Ref<AttrDic> arguments =
@@ -405,19 +449,45 @@ void GameLoader::OnCommandResponse(const Ref<Tessaro::ServerSync::Command>& comm
     if (!arguments || arguments->GetValue("key")->ToString() != Tessaro::ServerSync::SyncCommand::DefaultKey) {
         return;
     }
-    _acknowledgedSnapshot = arguments->Get("value")->GetHashCode();
+    const Ref<Attr> state = arguments->Get("value");
+    const std::string answered = StateMark(*state);
+    if (AttrUtils::GetError(response)) {
+        // The backend keeps what it had. Were the copy to name that as what its changes were made over, every next
+        // start would put them over it again and send them again, to be refused again.
+        if (const auto at = std::ranges::find(_backendStates, answered); at != _backendStates.end()) {
+            _backendStates.erase(_backendStates.begin(), at + 1);
+        } else {
+            _backendStates.clear();
+        }
+        SaveLastSnapshotAgain();
+        return;
+    }
+    _acknowledgedSnapshot = state->GetHashCode();
     // The states sent after it may have reached the backend too.
-    const std::string taken = StateMark(*arguments->Get("value"));
-    if (const auto at = std::ranges::find(_backendStates, taken); at != _backendStates.end()) {
+    if (const auto at = std::ranges::find(_backendStates, answered); at != _backendStates.end()) {
         _backendStates.erase(_backendStates.begin(), at);
     } else {
-        _backendStates = {taken};
+        _backendStates = {answered};
+    }
+    // The gifts paid by the time that it was sent are paid on the backend, whether or not their removal reached it.
+    bool newlyPaid = false;
+    if (const auto sent =
+            std::ranges::find(_removalsSent, *_acknowledgedSnapshot, &std::pair<int, std::vector<std::string>>::first);
+        sent != _removalsSent.end()) {
+        for (const std::string& id : sent->second) {
+            if (std::ranges::find(_removedMessages, id) != _removedMessages.end() && _paidRemovals.insert(id).second) {
+                newlyPaid = true;
+            }
+        }
+        _removalsSent.erase(_removalsSent.begin(), sent + 1);
     }
     // The copy loses its mark once the player is still as the backend has it. A player changed since keeps the copy
     // as it is, marked, until the next save: meanwhile, as in a lesson, the device keeps no newer state.
     if (_gameModel->Player->Resources &&
         _playerSerializer->Serialize(_gameModel->Player)->GetHashCode() == *_acknowledgedSnapshot) {
         SaveKeptPlayer();
+    } else if (newlyPaid) {
+        SaveLastSnapshotAgain();
     }
 }
 
@@ -440,10 +510,17 @@ Ref<Attr> GameLoader::DeviceCopy(const Ref<Attr>& snapshot) const {
     }
     if (!_removedMessages.empty()) {
         const auto list = Make<AttrList>();
+        const auto paid = Make<AttrList>();
         for (const std::string& id : _removedMessages) {
             list->Add(Make<AttrString>(id));
+            if (_paidRemovals.contains(id)) {
+                paid->Add(Make<AttrString>(id));
+            }
         }
         kept->Set(RemovedMessagesKey, list);
+        if (paid->Count() > 0) {
+            kept->Set(PaidRemovalsKey, paid);
+        }
     }
     if (!reports.empty()) {
         const auto list = Make<AttrList>();

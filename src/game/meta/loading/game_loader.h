@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ConfigModel;
@@ -123,7 +124,8 @@ public:
     /// load from the login leaves out those that it no longer lists, and takes the others out of the inbox.
     const std::vector<std::string>& RemovedMessages() const { return _removedMessages; }
     /// The backend's answer to a command of the queue: once it has taken the player's state, the device's copy of that
-    /// state is no longer marked as holding changes that the backend lacks.
+    /// state is no longer marked as holding changes that the backend lacks, and the gifts paid in that state stay out
+    /// of the inbox whichever state wins at the next start. A state that it refuses no longer wins over the backend's.
     void OnCommandResponse(const Velder::Ref<Tessaro::ServerSync::Command>& command,
                            const Velder::Ref<Tessaro::Attributes::Attr>& response);
 
@@ -140,12 +142,15 @@ private:
     /// Writes the won level that is not yet paid into the device's copy: the level, its rewards, and until its end is
     /// recorded the books that the end leaves.
     void AddWonLevel(Tessaro::Attributes::AttrDic& kept) const;
-    void TakeRemovedMessages(const Tessaro::Attributes::AttrDic& local, bool fromLogin);
+    /// `paidOnly` keeps only the messages whose payment the backend had taken.
+    void TakeRemovedMessages(const Tessaro::Attributes::AttrDic& local, bool fromLogin, bool paidOnly = false);
     std::string ResolutionsJsonPath() const;
     LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
     /// The running model's player, as the device keeps it.
     void SaveKeptPlayer();
+    /// Writes the device's copy again over the state that was saved last, for what only the device's own keys say.
+    void SaveLastSnapshotAgain();
 
     std::string _jsonGameResource;
     std::string _jsonPlayerResource;
@@ -170,4 +175,10 @@ private:
     /// The hash of the last player's state that went out to the queue since the load.
     std::optional<int> _lastSent;
     std::vector<std::string> _removedMessages;
+    /// Of those, the ones whose payment is in a state that the backend took.
+    std::set<std::string> _paidRemovals;
+    /// For each state sent without an answer yet, by its hash, the removed messages that it holds the payment of.
+    std::vector<std::pair<int, std::vector<std::string>>> _removalsSent;
+    /// The player's state that the device's copy was written over last since the load.
+    Velder::Ref<Tessaro::Attributes::Attr> _savedSnapshot;
 };

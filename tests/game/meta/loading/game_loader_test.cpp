@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/core/text/format.h"
 #include "framework/backend/login/i_login.h"
 #include "framework/backend/login/i_login_data.h"
 #include "framework/backend/sync/commands/sync_command.h"
@@ -73,6 +74,21 @@ protected:
         return game;
     }
 
+    /// The login's answer with these messages in the inbox.
+    static Ref<Attr> AnswerWithInbox(const char* user, const char* messages) {
+        const Ref<Attr> game = Answer(user);
+        game->AsDic()->Set("messages", JsonAttrParser().ParseString(messages));
+        return game;
+    }
+    static std::vector<std::string> Inbox() {
+        std::vector<std::string> ids;
+        for (const Ref<NewsItemModel>& item : *Services::Resolve<GameModel>()->News) {
+            ids.push_back(item->Id);
+        }
+        return ids;
+    }
+    static constexpr const char* GiftAndNews = R"([{"message_id": "gift"}, {"message_id": "news"}])";
+
     /// Notes in `refusals` each copy that the loader starts to fail to keep.
     void HearRefusals(const Ref<GameLoader>& loader) {
         loader->SavingFailed.Add(&_refusalListener, [this](LocalCopy copy) { refusals.push_back(copy); });
@@ -80,6 +96,11 @@ protected:
 
     static Ref<PlayerModel> Player() { return Services::Resolve<GameModel>()->Player; }
     static int Coins() { return Player()->Resources->Get("c"); }
+    /// Coins collected, and the player's state as the queue then takes it.
+    static Ref<Attr> Collect(const Ref<GameLoader>& loader, int coins) {
+        Player()->Resources->Add("c", coins);
+        return loader->OnAutoSync();
+    }
 
     static void WritePlayerFile(const Ref<GameLoader>& loader, const std::string& json) {
         IO::FileUtils::WriteAllText(loader->PlayerJsonPath(), json);
@@ -221,19 +242,9 @@ TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateTha
 
 TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
     const Ref<GameLoader> loader = LoaderFor(false);
-    const auto answer = [](const char* user, const char* messages) {
-        const Ref<Attr> game = Answer(user);
-        game->AsDic()->Set("messages", JsonAttrParser().ParseString(messages));
-        return game;
-    };
-    const char* both = R"([{"message_id": "gift"}, {"message_id": "news"}])";
-    const auto inbox = [] {
-        std::vector<std::string> ids;
-        for (const Ref<NewsItemModel>& item : *Services::Resolve<GameModel>()->News) {
-            ids.push_back(item->Id);
-        }
-        return ids;
-    };
+    const auto answer = &AnswerWithInbox;
+    const char* both = GiftAndNews;
+    const auto inbox = &Inbox;
     using Ids = std::vector<std::string>;
 
     // Stopped before the backend had the removal: the next login still lists the gift, which stays out.
@@ -273,6 +284,77 @@ TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBacke
     loader->Load(answer(R"({"level": 6})", both));
     EXPECT_EQ(inbox(), Ids{"news"});
     EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
+}
+
+TEST_F(GameLoaderTest, AGiftPaidInAStateThatTheBackendTookStaysOutWhenAnotherDevicesStateWinsOverLaterChanges) {
+    using Ids = std::vector<std::string>;
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const auto took = [&](const Ref<Attr>& state) {
+        loader->OnCommandResponse(Make<ServerSync::SyncCommand>(state), Make<AttrDic>());
+    };
+    const auto collectGift = [&] {
+        loader->MessageRemovalSent("gift");
+        loader->Load(AnswerWithInbox(R"({"level": 3})", GiftAndNews));
+        loader->MessageRemoved("gift");
+        return Collect(loader, 200);
+    };
+    // Another device's purchase, made over the state that paid the gift.
+    const auto purchaseElsewhere = [&](int coins) {
+        loader->Load(
+            AnswerWithInbox(Format(R"({{"level": 3, "resources": {{"c": {0}}}}})", coins).c_str(), GiftAndNews));
+    };
+
+    // Changes that the backend never takes after the state that paid the gift.
+    took(collectGift());
+    Collect(loader, 5);
+    purchaseElsewhere(700);
+    EXPECT_EQ(Coins(), 700);
+    EXPECT_EQ(Inbox(), Ids{"news"});
+    EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
+    // The copy that the server's state leaves holds the removal too, for a start before the next save, and so do the
+    // later copies.
+    purchaseElsewhere(700);
+    EXPECT_EQ(Inbox(), Ids{"news"});
+    Collect(loader, 5);
+    purchaseElsewhere(900);
+    EXPECT_EQ(Inbox(), Ids{"news"});
+
+    // The answer to the state that paid the gift counts also when it comes after a later change.
+    const Ref<Attr> paid = collectGift();
+    Player()->Resources->Add("c", 5);
+    took(paid);
+    purchaseElsewhere(700);
+    EXPECT_EQ(Inbox(), Ids{"news"});
+    // A gift collected since the last state that the backend took is shown again: the state that wins never paid it.
+    collectGift();
+    purchaseElsewhere(700);
+    EXPECT_EQ(Inbox(), (Ids{"gift", "news"}));
+    EXPECT_TRUE(loader->RemovedMessages().empty());
+}
+
+TEST_F(GameLoaderTest, AStateThatTheBackendRefusesNoLongerWinsOverTheStateThatItKept) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const char* server = R"({"level": 3, "resources": {"c": 22}})";
+    const auto refuse = [&](const Ref<Attr>& state) {
+        loader->OnCommandResponse(Make<ServerSync::SyncCommand>(state),
+                                  AttrDic::Of({{"error", AttrDic::Of({{"message", "refused"}})}}));
+    };
+    loader->Load(Answer(server));
+    refuse(Collect(loader, 5));
+    // At a start before the next save, and after it too.
+    loader->Load(Answer(server));
+    EXPECT_EQ(Coins(), 22);
+    refuse(Collect(loader, 5));
+    Collect(loader, 5);
+    loader->Load(Answer(server));
+    EXPECT_EQ(Coins(), 22);
+
+    // A state sent after the refused one, which the server took while its answer was lost, is still won over.
+    refuse(Collect(loader, 5));
+    const Ref<Attr> later = Collect(loader, 5);
+    Collect(loader, 5);
+    loader->Load(Answer(JsonAttrSerializer().SerializeString(later)));
+    EXPECT_EQ(Coins(), 37);
 }
 
 TEST_F(GameLoaderTest, TheServersPatchesApplyUpToTheFirstThatFailsAndWhatTheyLeaveIsKeptOnTheDevice) {
