@@ -15,7 +15,7 @@
 namespace Velder {
 namespace {
 
-bool Decode(const std::string& path, std::vector<std::int16_t>& samples) {
+bool Decode(const std::string& path, std::vector<std::int16_t>& samples, int& channels) {
     SDL_AudioSpec format;
     Uint8* bytes = nullptr;
     Uint32 size = 0;
@@ -23,8 +23,9 @@ bool Decode(const std::string& path, std::vector<std::int16_t>& samples) {
         return false;
     }
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> file(bytes, &SDL_FreeWAV);
+    channels = format.channels == 1 ? 1 : AudioClip::DeviceChannels;
     const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-        SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS, AudioClip::Channels,
+        SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
                            AudioClip::SampleRate),
         &SDL_FreeAudioStream);
     if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(size)) < 0 ||
@@ -135,13 +136,14 @@ float AudioClip::Length() {
         _length = LengthInHeader(_file);
     }
     if (!_length) {
-        _length = static_cast<float>(Samples().size()) / (SampleRate * Channels);
+        const std::size_t samples = Samples().size();
+        _length = static_cast<float>(samples) / static_cast<float>(SampleRate * _channels);
     }
     return *_length;
 }
 
 const std::vector<std::int16_t>& AudioClip::Samples() {
-    if (!std::exchange(_read, true) && !_file.empty() && !Decode(_file, _samples)) {
+    if (!std::exchange(_read, true) && !_file.empty() && !Decode(_file, _samples, _channels)) {
         _samples.clear();
         Debug::LogError("Cannot read the sound " + _file + ": " + SDL_GetError());
     }

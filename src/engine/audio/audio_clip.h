@@ -14,7 +14,8 @@ namespace Velder {
 class AudioClip final : public Asset {
 public:
     static constexpr int SampleRate = 44100;
-    static constexpr int Channels = 2;
+    /// The device's. A mono file stays mono in memory, at half the size, and the device hears it on both sides.
+    static constexpr int DeviceChannels = 2;
 
     /// Its file is read when the clip is first played: a game names far more sounds than one scene plays, and a
     /// piece of music takes megabytes. A damaged file is logged then and gives a silent clip.
@@ -27,8 +28,10 @@ public:
     /// In seconds. A clip not yet read takes it from its file's header, so that a voice that plays in silence,
     /// without a device, never holds the samples.
     float Length();
-    /// Left and right in turn.
+    /// Left and right in turn, or one a frame in a mono clip.
     const std::vector<std::int16_t>& Samples();
+    /// 1 or 2; known once the clip is read.
+    int Channels() const { return _channels; }
     bool IsRead() const { return _read; }
 
 private:
@@ -39,6 +42,7 @@ private:
     std::string _file;
     /// Kept once known: a voice asks for it every frame.
     std::optional<float> _length;
+    int _channels = DeviceChannels;
     bool _read = false;
 };
 

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <array>
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 namespace Velder::AudioOutput {
 namespace {
@@ -20,11 +21,49 @@ struct Channel {
     /// Keeps the samples that the mixing thread reads.
     Ref<AudioClip> clip;
     Mix_Chunk chunk{};
+    /// A mono clip's samples, and the next one that the mixing thread spreads to both sides.
+    const std::int16_t* mono = nullptr;
+    std::size_t monoFrames = 0;
+    std::size_t monoNext = 0;
     bool taken = false;
 };
 
 auto& channels = *new std::array<Channel, ChannelCount>;
 bool isOpen = false;
+
+/// What the mixer reads for a mono clip as long as its device copy would be: pages that were never written, which the
+/// system gives as zeros without holding memory for them. The mixer counts out the clip's length, its end and its
+/// loops on it as on real samples, and `SpreadMono` puts the clip's own samples in their place. A larger mapping
+/// replaces a smaller one, which stays for a channel that still plays from it.
+const Uint8* Silence(std::size_t bytes) {
+    static const Uint8* silence = nullptr;
+    static std::size_t silenceBytes = 0;
+    if (bytes > silenceBytes) {
+        constexpr std::size_t kMinute = std::size_t{60} * AudioClip::SampleRate * AudioClip::DeviceChannels * 2;
+        const std::size_t size = (bytes / kMinute + 1) * kMinute;
+        void* const pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (pages == MAP_FAILED) {
+            return nullptr;
+        }
+        silence = static_cast<const Uint8*>(pages);
+        silenceBytes = size;
+    }
+    return silence;
+}
+
+/// On the mixing thread, before the channel's volume and panning: the mono samples on both sides.
+void SpreadMono(int, void* stream, int bytes, void* data) {
+    auto& channel = *static_cast<Channel*>(data);
+    auto* frames = static_cast<std::int16_t*>(stream);
+    const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(std::int16_t));
+    for (std::size_t frame = 0; frame < count; ++frame) {
+        frames[2 * frame] = frames[2 * frame + 1] = channel.mono[channel.monoNext];
+        // The mixer hands a loop's end and its start over in separate calls, so the count turns with it.
+        if (++channel.monoNext == channel.monoFrames) {
+            channel.monoNext = 0;
+        }
+    }
+}
 
 void OnApplicationPaused(bool paused) {
     Mix_MasterVolume(paused ? 0 : MIX_MAX_VOLUME);
@@ -52,8 +91,8 @@ bool Open() {
     }
     SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, BufferFrames, nullptr,
-                                     0) == 0;
+        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::DeviceChannels, BufferFrames,
+                                     nullptr, 0) == 0;
         if (isOpen) {
             Mix_AllocateChannels(ChannelCount);
             Application::PauseChanged().Add(&OnApplicationPaused);
@@ -83,12 +122,27 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
         if (channel.taken || Mix_Playing(index)) {
             continue;
         }
+        const std::vector<std::int16_t>& samples = clip->Samples();
+        const std::size_t bytes = samples.size() * sizeof(std::int16_t) * AudioClip::DeviceChannels / clip->Channels();
+        const Uint8* source = reinterpret_cast<const Uint8*>(samples.data());
+        if (clip->Channels() == 1) {
+            source = Silence(bytes);
+            // The mixer forgets a channel's effects when its chunk ends, so each playing registers again, ahead of
+            // the panning that `Adjust` adds.
+            if (!source || !Mix_RegisterEffect(index, &SpreadMono, nullptr, &channel)) {
+                return NoChannel;
+            }
+            channel.mono = samples.data();
+            channel.monoFrames = samples.size();
+            channel.monoNext = 0;
+        } else {
+            channel.mono = nullptr;
+        }
         channel.clip = clip;
         channel.taken = true;
         // The mixer only reads the samples, whatever its type says.
-        channel.chunk = {.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data())),
-                         .alen = static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t)),
-                         .volume = MIX_MAX_VOLUME};
+        channel.chunk = {
+            .abuf = const_cast<Uint8*>(source), .alen = static_cast<Uint32>(bytes), .volume = MIX_MAX_VOLUME};
         Adjust(index, volume, pan, false);
         Mix_PlayChannel(index, &channel.chunk, loop ? -1 : 0);
         return index;

@@ -1,16 +1,19 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/manager/playlist_controller.h"
 #include "engine/audio/manager/sound_table.h"
+#include "engine/audio/voice.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "support/engine_test.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -83,7 +86,8 @@ TEST_F(AudioTest, AVoiceInSilenceTakesItsClipsLengthFromTheFileWithoutHoldingIts
     EXPECT_FALSE(voice->Clip()->IsRead());
     EXPECT_FALSE(music->IsRead());
     EXPECT_GT(seconds, 10);
-    EXPECT_EQ(seconds, static_cast<float>(music->Samples().size()) / (AudioClip::SampleRate * AudioClip::Channels));
+    const auto samples = static_cast<float>(music->Samples().size());
+    EXPECT_EQ(seconds, samples / static_cast<float>(AudioClip::SampleRate * music->Channels()));
 }
 
 TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeStays) {
@@ -127,6 +131,39 @@ TEST_F(AudioTest, ADeviceReceivesTheSoundOnThePannedSide) {
     AudioOutput::Close();
     for (std::size_t left = 0; left + 1 < bytes.size(); left += 4) {
         ASSERT_EQ(bytes[left] | bytes[left + 1], 0);
+    }
+}
+
+TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsLoop) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/btn_main");
+    const std::vector<std::int16_t>& samples = clip->Samples();
+    ASSERT_EQ(clip->Channels(), 1);
+    const auto first = static_cast<std::size_t>(std::ranges::find_if(samples, [](int sample) { return sample != 0; }) -
+                                                samples.begin());
+    Voice::Start(clip, {.loop = true});
+    // From the clip's first sound, to the end of its second time through.
+    const std::size_t wanted = 2 * samples.size() - first;
+    std::vector<std::int16_t> heard;
+    std::size_t start = 0;
+    EXPECT_TRUE(RunUntilReally([&] {
+        const std::string bytes = Files::Read(recording).value_or("");
+        heard.assign(bytes.size() / sizeof(std::int16_t), 0);
+        std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+        start = static_cast<std::size_t>(std::ranges::find_if(heard, [](int sample) { return sample != 0; }) -
+                                         heard.begin()) /
+                2 * 2;
+        return heard.size() >= start + 2 * wanted;
+    }));
+    AudioOutput::Close();
+    ASSERT_GE(heard.size(), start + 2 * wanted);
+    for (std::size_t frame = 0; frame < wanted; ++frame) {
+        const std::int16_t sample = samples[(first + frame) % samples.size()];
+        ASSERT_EQ(heard[start + 2 * frame], sample) << frame;
+        ASSERT_EQ(heard[start + 2 * frame + 1], sample) << frame;
     }
 }
 
