@@ -128,6 +128,8 @@ public:
 
     /// Whether a request has let go of pictures since the last time that this was asked.
     bool TakeReleased() { return std::exchange(_released, false); }
+    /// Pictures went otherwise, and the allocator's free pages are to go back as after a request.
+    void NoteReleased() { _released = true; }
 
 private:
     int _lastChange = -1;
@@ -239,7 +241,11 @@ void DrawFrameWarming(const Ref<RenderTexture>& target, bool warms) {
     }
     statistics = {};
     const bool leftBehind = picturesLeftBehind.LetGo();
-    if (Texture::CoarsenAfterShrinking() || leftBehind) {
+    const bool askedFor = Texture::LetGoOfTheUnusedAskedFor();
+    if (askedFor) {
+        picturesLeftBehind.NoteReleased();
+    }
+    if (Texture::CoarsenAfterShrinking() || leftBehind || askedFor) {
         device->ReclaimDeletedTextures();
     }
     ReturnFreePagesAfterAChange();

@@ -105,6 +105,29 @@ TEST_F(Drawing, AnImageOfALargePictureHoldsTheLevelsThatItShowsWhateverItsFit) {
     }
 }
 
+TEST_F(Drawing, AnImageHiddenWithItsPictureLetGoLeavesItOnTheDeviceForAFrameAndDrawsItTheSameWhenShownAgain) {
+    Show(R"(
+  Logo: { RectTransform: { size: [560, 260] }, Image: { sprite: Brand/logo, fit: Contain, letGoOfPictureWhenHidden: true } })");
+    const Ref<Image> logo = At<Image>("Logo");
+    const Ref<Texture> page = logo->GetSprite()->GetTexture();
+    RunFrames(1);
+    const Picture shown = Graphics::CaptureFrame();
+    ASSERT_GT(page->LevelsOnDevice(), 0);
+
+    logo->SetEnabled(false);
+    RunFrames(1);
+    Graphics::CaptureFrame();
+    EXPECT_GT(page->LevelsOnDevice(), 0) << "the frame after the hiding still decides";
+    RunFrames(1);
+    Graphics::CaptureFrame();
+    EXPECT_EQ(page->LevelsOnDevice(), 0);
+
+    logo->SetEnabled(true);
+    RunFrames(1);
+    const Picture again = Graphics::CaptureFrame();
+    EXPECT_TRUE(std::ranges::equal(again.Pixels(), shown.Pixels()));
+}
+
 TEST_F(Drawing, APressedButtonIsSquashedButKeepsItsHitArea) {
     Show(R"(
   Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }

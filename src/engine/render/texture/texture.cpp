@@ -40,6 +40,11 @@ std::unordered_set<Texture*>& FileTextures() {
 /// The frame of the last letting go at a scene change.
 int lastRelease = -1;
 
+std::vector<std::pair<Weak<Texture>, int>>& AskedToLetGo() {
+    static auto& asked = *new std::vector<std::pair<Weak<Texture>, int>>;
+    return asked;
+}
+
 /// Whether a picture may be on its way back to the device: set wherever one may start to be, cleared by a look over
 /// them all that finds none, so that the frames between scene changes do not look over every picture.
 bool mayBeComingBack = false;
@@ -187,9 +192,7 @@ int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
     for (Texture* texture : FileTextures()) {
         const bool arrived = texture->IsOnDevice() ? texture->_arrived >= arrivedFrom : bool(texture->_reading);
         if (texture->_lastUsed < frame && arrived) {
-            texture->_askedFor = texture->IsOnDevice() ? texture->_onDevice->FirstLevel() : kNoLevel;
-            texture->ReleaseFromDevice();
-            texture->_reading = {};
+            texture->LetGoOfDeviceCopy();
             ++released;
         }
     }
@@ -207,6 +210,34 @@ int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
     for (Texture* texture : shownAgain) {
         texture->ReadAhead();
     }
+    return released;
+}
+
+void Texture::LetGoOfDeviceCopy() {
+    _askedFor = IsOnDevice() ? _onDevice->FirstLevel() : kNoLevel;
+    ReleaseFromDevice();
+    _reading = {};
+}
+
+void Texture::LetGoOnceUnused() {
+    if (!_file.empty()) {
+        AskedToLetGo().emplace_back(this, Time::FrameCount());
+    }
+}
+
+bool Texture::LetGoOfTheUnusedAskedFor() {
+    bool released = false;
+    std::erase_if(AskedToLetGo(), [&](const std::pair<Weak<Texture>, int>& asked) {
+        const auto& [texture, frame] = asked;
+        if (Time::FrameCount() <= frame + 1) {
+            return false;
+        }
+        if (texture && texture->_lastUsed <= frame && (texture->IsOnDevice() || texture->_reading)) {
+            texture->LetGoOfDeviceCopy();
+            released = true;
+        }
+        return true;
+    });
     return released;
 }
 

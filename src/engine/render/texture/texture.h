@@ -82,6 +82,12 @@ public:
     /// drawing. Then those let go of earlier and marked in use since `frame` are read again in the background.
     /// Returns how many went.
     static int ReleaseUnusedSince(int frame, int arrivedFrom = 0);
+    /// Asks that the device's copy go once the frame after this one has been drawn without it, for a picture that
+    /// one screen alone shows and that would stay until the next scene change. It is read again at its next drawing.
+    void LetGoOnceUnused();
+    /// Before each frame is drawn: lets go of the pictures asked for by `LetGoOnceUnused` whose frame has come and
+    /// that it did not use. Returns whether any went.
+    static bool LetGoOfTheUnusedAskedFor();
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
     /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
@@ -131,6 +137,8 @@ private:
     void StartReading(int firstLevel);
     /// Keeps it on the device through the next scene change.
     void NoteUse();
+    /// Lets go of the device's copy, to be read again from the level that it held at its next drawing.
+    void LetGoOfDeviceCopy();
     /// Asks for finer levels than the device holds, or for the smaller ones that it lacks, and puts them there once
     /// they have been read.
     void Sharpen(int finestLevel);

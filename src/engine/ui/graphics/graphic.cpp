@@ -14,6 +14,7 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Property("alpha", &Graphic::Alpha, &Graphic::SetAlpha);
     type.Field("material", &Graphic::_material);
     type.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+    type.Field("letGoOfPictureWhenHidden", &Graphic::_letGoOfPictureWhenHidden);
 }
 VELDER_REGISTER(Graphic);
 
@@ -82,6 +83,9 @@ void Graphic::OnEnable() {
 
 void Graphic::OnDisable() {
     SetLayoutDirty();
+    if (const Ref<Texture> texture = MainTexture(); texture && _letGoOfPictureWhenHidden) {
+        texture->LetGoOnceUnused();
+    }
 }
 
 void Graphic::OnPopulateMesh(Geometry& mesh) {

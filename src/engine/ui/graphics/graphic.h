@@ -63,6 +63,9 @@ private:
     std::vector<Surface> _surfaces;
     bool _meshIsStale = true;
     bool _raycastTarget = true;
+    /// For a picture that this graphic alone shows, on a screen seen once or seldom: hidden, it leaves the device
+    /// unless the next frame draws it, where it would otherwise stay until the next scene change.
+    bool _letGoOfPictureWhenHidden = false;
 };
 
 } // namespace Velder
