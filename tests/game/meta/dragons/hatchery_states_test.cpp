@@ -198,6 +198,11 @@ children:
         if (height <= 720) {
             EXPECT_FLOAT_EQ(backdrop->LocalPosition().y, 800);
         }
+        // Turned upright while the dragon is presented, the risen sky does not come down over the taller screen.
+        holder->GetTransform().As<RectTransform>()->SetSizeDelta(Vector2{960, 2133});
+        RunFrames(1);
+        EXPECT_TRUE(!backdrop->Entity()->IsActiveInHierarchy() || backdrop->LocalPosition().y >= 2133)
+            << width << "x" << height << " turned to 960x2133";
         Destroy(holder);
         RunFrames(1);
     }

@@ -333,8 +333,11 @@ void AnimationHatchingStates::RaiseRevealScene() {
         const float height = rect ? rect->GetRect().height : 0;
         Vector3 end = kBackdropEnd;
         end.y = std::max(end.y, end.y * height / kCanvasHeightAcross);
+        // Once risen it is put away: a screen turned upright afterwards, while the dragon is presented, is taller
+        // than the rise, and the sky came down over the top of the map after "Claim".
         Eased(Tweens::LocalMove(_backdrop->GetTransform(), end, _backdropMoveTime), _backdropCurve)
-            ->SetDelay(2 * _backdropMoveTime);
+            ->SetDelay(2 * _backdropMoveTime)
+            ->OnComplete({this, [this] { _backdrop->Entity()->SetActive(false); }});
     }
 }
 
