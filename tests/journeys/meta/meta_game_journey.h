@@ -4,11 +4,13 @@
 #include "engine/core/text/strings.h"
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
+#include "server/options.h"
 #include "server/server.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,17 @@ public:
         game.Run(1.5f);
         game.Tap("mission_button_101");
         game.Run(2.5f);
+    }
+
+    /// A server over the game directory's database and clock, for earlier starts that the journey steers through it.
+    LocalServer::Options ServerOptionsOfTheGame(const std::string& variant) const {
+        LocalServer::Options options = LocalServer::ShippedOptions();
+        options.databasePath = (GameDirectory() / "server.sqlite").string();
+        options.variant = variant;
+        options.clock = [clock = GameDirectory() / "clock"] {
+            return static_cast<std::int64_t>(std::stod(Read(clock)));
+        };
+        return options;
     }
 
     static std::string Read(const fs::path& file) {

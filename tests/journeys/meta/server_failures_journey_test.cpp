@@ -6,7 +6,6 @@
 #include "framework/core/dependency/services.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "host/dialog/dialogs.h"
-#include "server/options.h"
 
 #include <gtest/gtest.h>
 
@@ -535,13 +534,7 @@ TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesThe
                "--variant dragons --player " + player);
     {
         // A server that lets the player log in and then takes no more packets.
-        LocalServer::Options options = LocalServer::ShippedOptions();
-        options.databasePath = (GameDirectory() / "server.sqlite").string();
-        options.variant = "dragons";
-        options.clock = [clock = GameDirectory() / "clock"] {
-            return static_cast<std::int64_t>(std::stod(Read(clock)));
-        };
-        LocalServer::Server server(options);
+        LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
         server.Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
         PlayBefore("wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\ntap BattleButton\n"
                    "wait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\nautoplay 3\ntap PauseButton\n"
