@@ -2,21 +2,30 @@
 
 #include "engine/core/maths/geometry.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/back_button_listener.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_contexts.h"
 #include "game/meta/hud/hud_camera.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/farm_building.h"
 #include "game/meta/map/buildings/habitat_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
+#include "game/meta/map/map_core_manager.h"
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::BackButtonListener;
+using Tessaro::GUIControl::StackNode;
 using Tessaro::GUIControl::UIStackController;
 
 void HUDBuildingActionsController::Describe(TypeBuilder<HUDBuildingActionsController>& type) {
@@ -173,6 +182,7 @@ Ref<HUDBaseBuildingContext> HUDBuildingActionsController::GetMenuFromContext(Bui
 }
 
 void HUDBuildingActionsController::Update() {
+    CloseOnBackKey();
     // The window may have turned since the panel opened.
     PlacePanels();
     if (_activePanel) {
@@ -185,6 +195,32 @@ void HUDBuildingActionsController::Update() {
         if (arrow && building) {
             arrow->GetTransform()->SetLocalPosition(ArrowPosition(building));
         }
+    }
+}
+
+void HUDBuildingActionsController::CloseOnBackKey() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) {
+        return;
+    }
+    // A view on the screen stack stands in front of the map and takes the key. On an empty stack the stack would ask
+    // whether to leave the game, with the menu still open behind the question.
+    const Ref<UIStackController> stack = _stackController;
+    if (stack && StackNode::IsValid(stack->Top())) {
+        return;
+    }
+    const auto listener = stack ? stack->Entity()->GetComponent<BackButtonListener>() : nullptr;
+    if (listener && !listener->Take()) {
+        return;
+    }
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
+    const Ref<MapCoreManager> map = hub ? hub->MapCoreManager : nullptr;
+    const Ref<BuildingsCoreManager> buildings = map ? map->BuildingsManager : nullptr;
+    if (!buildings) {
+        Hide();
+    } else if (_selectionArrows) {
+        buildings->ResetPlacementMode();
+    } else {
+        buildings->DeselectBuilding();
     }
 }
 

@@ -40,6 +40,8 @@ public:
 private:
     void Awake() override;
     void Update() override;
+    /// The menu, or the choice of a home, is what the player opened last on the map, and what the back key closes.
+    void CloseOnBackKey();
     /// Over the building on the canvas, measured from the canvas centre.
     Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
     /// Pans the camera up when the panel would cover the building it was opened for.

@@ -1,0 +1,74 @@
+#include "meta_game_journey.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Testing::MetaGameJourney;
+using Velder::KeyCode;
+
+namespace {
+
+constexpr const char* kLockedHome = "N004_(island:001,building:20) - Map/Buildings/HabitatWater";
+constexpr const char* kEmptyHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+
+/// A keeper of four dragons on the first two islands, with an empty nature habitat on the second and a Lotus, a
+/// nature dragon, ready in the hatchery.
+std::string ALotusKeeper(const MetaGameJourney& journey) {
+    return journey.ALotusKeeper(
+        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+            {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}])");
+}
+
+GameDriver& OnTheDragonsMap(MetaGameJourney& journey) {
+    GameDriver& game = journey.Start("dragons", ALotusKeeper(journey));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    return game;
+}
+
+} // namespace
+
+// A building's menu is what the player opened last on the dragons map: the back key closes it, and only on the map
+// with nothing open does it ask whether to leave the game.
+TEST_F(MetaGameJourney, TheBackKeyClosesABuildingsMenuBeforeItAsksToLeaveTheGame) {
+    GameDriver& game = OnTheDragonsMap(*this);
+    game.Tap(kLockedHome);
+    game.Run(1);
+    ASSERT_TRUE(Shows("GUI_BuildingsMenu_Core/HabitatBuild/Buy")) << game.Execute("tree");
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_FALSE(Shows("GUI_BuildingsMenu_Core")) << game.Execute("tree");
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_TRUE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// While the map waits for the new dragon's home, the back key ends the choice: the arrows go, the HUD comes back, the
+// question to leave is not asked, and the egg waits in the hatchery to be placed again.
+TEST_F(MetaGameJourney, TheBackKeyEndsTheChoiceOfAHomeAndTheEggWaitsInTheHatchery) {
+    GameDriver& game = OnTheDragonsMap(*this);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Run(2);
+    ASSERT_TRUE(Shows("SelectionArrow(Clone)")) << game.Execute("tree");
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_FALSE(Shows("SelectionArrow(Clone)")) << game.Execute("tree");
+    EXPECT_TRUE(Shows("HatchingButton")) << game.Execute("tree");
+
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Run(2);
+    game.Tap(kEmptyHome);
+    game.Wait("Unlocked/Content/Continue");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
