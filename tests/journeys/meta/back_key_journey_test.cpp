@@ -1,9 +1,13 @@
+#include "../journey.h"
 #include "meta_game_journey.h"
+
+#include "engine/core/text/strings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::MetaGameJourney;
 using Velder::KeyCode;
 
@@ -11,6 +15,7 @@ namespace {
 
 constexpr const char* kLockedHome = "N004_(island:001,building:20) - Map/Buildings/HabitatWater";
 constexpr const char* kEmptyHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+constexpr const char* kStay = "SystemDialog/Panel/ButtonRow/DialogButton1";
 
 /// A keeper of four dragons on the first two islands, with an empty nature habitat on the second and a Lotus, a
 /// nature dragon, ready in the hatchery.
@@ -27,6 +32,20 @@ GameDriver& OnTheDragonsMap(MetaGameJourney& journey) {
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
     return game;
+}
+
+std::string Line(GameDriver& game) {
+    return game.Execute("tree Dialogue/Bubble/Text");
+}
+
+/// From a new player's first start through the first level to the first line of the first mission's cutscene.
+void ToTheFirstMissionsCutscene(GameDriver& game) {
+    for (const std::string& step : Velder::Strings::Split(
+             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
+             '\n', true)) {
+        game.Execute(step);
+    }
+    game.WaitForLine();
 }
 
 } // namespace
@@ -70,5 +89,39 @@ TEST_F(MetaGameJourney, TheBackKeyEndsTheChoiceOfAHomeAndTheEggWaitsInTheHatcher
     game.Run(2);
     game.Tap(kEmptyHome);
     game.Wait("Unlocked/Content/Continue");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// In a cutscene the back key asks whether to leave the game, as everywhere with nothing open, and the story waits
+// behind the question; staying lets it go on from where it stood, and the tap on the answer does not also tap a line
+// away.
+TEST_F(MetaGameJourney, TheStoryWaitsBehindTheQuestionToCloseTheGame) {
+    GameDriver& game = Start("narrative");
+    ToTheFirstMissionsCutscene(game);
+    const std::string first = Line(game);
+    ASSERT_NE(first.find("welcome to Keeper's Rest"), std::string::npos) << first;
+
+    // Tapped away, the first line gives way to the next one a few seconds later, unless the question stands.
+    game.Tap(Velder::Vector2{640, 300});
+    game.Press(KeyCode::Escape);
+    game.Run(6);
+    ASSERT_TRUE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_EQ(Line(game).find("It's all weeds now"), std::string::npos) << Line(game);
+
+    game.Tap(kStay);
+    game.Run(6);
+    const std::string second = Line(game);
+    EXPECT_NE(second.find("It's all weeds now"), std::string::npos) << second;
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    game.Tap(kStay);
+    game.Run(6);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_EQ(Line(game), second) << "the line waits for a tap of its own";
+
+    game.Tap(Velder::Vector2{640, 300});
+    game.WaitForLine();
+    EXPECT_NE(Line(game).find("A lamp, a bench"), std::string::npos) << Line(game);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/strings.h"
+#include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
 #include "framework/core/dependency/binding_container.h"
@@ -81,6 +82,7 @@ Ref<Controller> GUIInstaller::BindFromRoot(IBindingContainer& container) const {
 void GUIInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IInitializable>().ToInstance(this);
     container.Bind<IDisposable>().ToInstance(this);
+    container.Bind<GUIInstaller>().ToInstance(this);
     UIViewController::Factory().Define(UIViewControllerFactory::DefaultPrefabDelegate(&GetControllerFactoryPrefabName));
     UIViewController::Factory().DefineDestructor(UIViewControllerFactory::DestructorDelegate(&DestroyController));
     container.Bind<float>("popup_animation_time").ToInstance(Settings.PopupAnimationTime);
@@ -133,6 +135,10 @@ void GUIInstaller::Dispose() {
     Destroy(_root);
 }
 
+bool GUIInstaller::IsAskingToClose() const {
+    return _isAskingToClose || _answeredInFrame == Time::FrameCount();
+}
+
 void GUIInstaller::ShowCloseAppAlertView() {
     // Backing out must never break the screen it was pressed on, so a question that cannot be asked is dropped.
     try {
@@ -150,6 +156,7 @@ void GUIInstaller::ShowCloseAppAlertView() {
         alert->SetButtons({"YES", "NO"});
         alert->Show({this, [this](int button) {
                          _isAskingToClose = false;
+                         _answeredInFrame = Time::FrameCount();
                          if (button == 0) {
                              Services::Resolve<IAppEvents>()->KillGame();
                          }

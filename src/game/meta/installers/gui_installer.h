@@ -47,6 +47,10 @@ public:
     void Initialize(Tessaro::Dependency::IResolutionContainer& container) override;
     void Dispose() override;
 
+    /// Whether the question to close the game stands in front of it. Also in the frame of its answer, so that the tap
+    /// on its button is not taken by the game behind it as well.
+    bool IsAskingToClose() const;
+
     SettingsData Settings;
 
 private:
@@ -57,4 +61,5 @@ private:
 
     Velder::Ref<Velder::VelderEntity> _root;
     bool _isAskingToClose = false;
+    int _answeredInFrame = -1;
 };

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -21,6 +22,7 @@
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/installers/gui_installer.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/camera_model.h"
@@ -47,6 +49,26 @@ namespace {
 /// How long the camera takes back to the map's own view after a cutscene.
 constexpr float kBackToTheMapSeconds = 0.8f;
 
+bool IsAskedToClose() {
+    const Ref<GUIInstaller> gui = Services::Resolve<GUIInstaller>({}, nullptr);
+    return gui && gui->IsAskingToClose();
+}
+
+bool PressWentDown() {
+    return Input::GetMouseButtonDown(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
+}
+
+/// Whether the press that the pointer holds, or lets go of in this frame, went down on the question to close the game.
+/// Settled by the first look in a frame, whoever looks first: a press and its release can fall in one frame.
+bool PressMeantForTheQuestion() {
+    static bool meant = false;
+    static int settledInFrame = -1;
+    if (std::exchange(settledInFrame, Time::FrameCount()) != Time::FrameCount() && PressWentDown()) {
+        meant = IsAskedToClose();
+    }
+    return meant;
+}
+
 void StartPuzzleLevel() {
     LevelAssistant::PlayLevel(Services::Resolve<PlayerModel>()->Level + 1, TrackStrings::kNormal);
 }
@@ -59,7 +81,9 @@ void TimelineController::Describe(TypeBuilder<TimelineController>& type) {
 VELDER_REGISTER(TimelineController);
 
 bool TimelineController::WasTapped() {
-    return Input::GetMouseButtonUp(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended);
+    const bool released =
+        Input::GetMouseButtonUp(0) || (Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended);
+    return released && !PressMeantForTheQuestion() && !IsAskedToClose();
 }
 
 void TimelineController::InitCamera() {
@@ -101,7 +125,21 @@ void TimelineController::Start() {
 }
 
 void TimelineController::Update() {
+    PressMeantForTheQuestion();
+    WaitBehindTheQuestion(IsAskedToClose());
     if (CutscenePlaying && !_awaitingInput && WasTapped()) {
+        ResumeDirector();
+    }
+}
+
+void TimelineController::WaitBehindTheQuestion(bool asked) {
+    if (asked) {
+        // Also a director that starts behind the question, at the end of the camera's flight.
+        if (CutscenePlaying && _playableDirector && !IsPaused()) {
+            PauseDirector();
+            _pausedForTheQuestion = true;
+        }
+    } else if (std::exchange(_pausedForTheQuestion, false) && CutscenePlaying) {
         ResumeDirector();
     }
 }

@@ -27,7 +27,8 @@ class TimelineController final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<TimelineController>& type);
 
-    /// Whether the player released the mouse button or lifted the first finger in this frame.
+    /// Whether the player released the mouse button or lifted the first finger in this frame. A press made while the
+    /// question to close the game stood in front was meant for it, and is no tap.
     static bool WasTapped();
 
     /// The map calls this once it has found the player.
@@ -68,6 +69,10 @@ private:
     void Start() override;
     void Update() override;
 
+    /// The story waits behind the question to close the game, and goes on, where it was playing, once the player
+    /// stays.
+    void WaitBehindTheQuestion(bool asked);
+
     void DisableNonActingCharacters(const std::vector<std::string>& names);
     void RestoreDisabledCharacters();
     void ActiveCutscenesCamera();
@@ -96,4 +101,6 @@ private:
     std::string _nameCutsene;
     bool _awaitingInput = false;
     bool _isSkipped = false;
+    /// The director was playing when the question to close the game came up, and paused for it.
+    bool _pausedForTheQuestion = false;
 };
