@@ -2,6 +2,7 @@
 
 #include "engine/core/text/format.h"
 #include "engine/input/key_code.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "game/match3/session/session_info.h"
 #include "launcher/driver/screen_reader.h"
@@ -97,6 +98,17 @@ bool ReachMap(GameDriver& driver) {
         if (std::getenv("SOAK_TRACE")) {
             std::cerr << "not yet on the map: " << DescribeTappables();
         }
+        // A lesson that points at an element lifted onto its screen waits for a tap on that element, and only there.
+        for (const Ref<VelderEntity>& tappable : ScreenReader::Tappables()) {
+            const std::optional<Vector2> point = ScreenReader::TapPoint(tappable);
+            if (point && !tapped && tappable->Path().find("/DummyPointer/") != std::string::npos) {
+                if (std::getenv("SOAK_TRACE")) {
+                    std::cerr << "back to the map: the lesson's " << tappable->Name() << '\n';
+                }
+                driver.Tap(*point);
+                tapped = true;
+            }
+        }
         for (const std::string_view way : Ways) {
             for (const Ref<VelderEntity>& button : ScreenReader::FindAll(way)) {
                 if (const std::optional<Vector2> point = ScreenReader::TapPoint(button); point && !tapped) {
@@ -133,6 +145,14 @@ bool ReachMap(GameDriver& driver) {
                 tapped = true;
             } catch (const GameDriver::Failure&) {
             }
+        }
+        if (!tapped && !ScreenReader::FindAll("Dialogue/Continue").empty()) {
+            // A cutscene that holds on a line goes on at a tap anywhere.
+            if (std::getenv("SOAK_TRACE")) {
+                std::cerr << "back to the map: the cutscene's line\n";
+            }
+            driver.Tap(Vector2{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2});
+            tapped = true;
         }
         if (!tapped) {
             driver.Press(KeyCode::Escape);
