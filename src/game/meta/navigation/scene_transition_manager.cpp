@@ -46,6 +46,9 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
     CoverScreen(true);
     const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
     co_yield load;
+    // What the old scene alone held goes with it, such as the designs of the levels played, which would otherwise
+    // stay one more with each new level.
+    FreeResources();
     // The new scene's objects read what the callback sets up in the frame after they wake (the board reads the
     // level to play), so it runs before any wait.
     Debug::Guard(callback);

@@ -1,4 +1,6 @@
 #include "../buildings/core_map_fixture.h"
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/scene/transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
@@ -59,6 +61,21 @@ TEST_F(SceneTransitionTest, AChangeBegunAsTheNewSceneWakesKeepsItsScreenUntilItI
     RunSeconds(5);
     EXPECT_FALSE(transitions->IsInTransition);
     EXPECT_FALSE(FindObjectOfType<TransitionHintsScreen>());
+}
+
+TEST_F(SceneTransitionTest, ASwitchLetsGoOfTheAssetsThatNothingHoldsAndKeepsThoseStillHeld) {
+    WriteAsset("resources/Levels/Played.xml", "<level/>");
+    WriteAsset("resources/Levels/Next.xml", "<level/>");
+    const Weak<TextAsset> played = Resources::Load<TextAsset>("Levels/Played");
+    const Ref<TextAsset> next = Resources::Load<TextAsset>("Levels/Next");
+    ASSERT_TRUE(played);
+    transitions->GoToMatch3("LoadingScene");
+    RunSeconds(1);
+    EXPECT_FALSE(played);
+    EXPECT_EQ(Resources::Load<TextAsset>("Levels/Next"), next);
+    const Ref<TextAsset> again = Resources::Load<TextAsset>("Levels/Played");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text, "<level/>");
 }
 
 TEST_F(SceneTransitionTest, TheHintIsOneOfTheLevelsOwnAndOneBeyondTheScreensIsItsLast) {
