@@ -204,8 +204,14 @@ bool FieldAssistant::SetUpFromDesign(const std::string& name, const Velder::Ref<
 }
 
 Velder::Routine FieldAssistant::AvoidInitialSolutions(Velder::Ref<LevelDesign> design, ContentMap contentMap) {
-    const Velder::Ref<LevelRule> rule = SessionInfo::current->rule;
+    const Velder::Ref<SessionInfo> session = SessionInfo::current;
+    const Velder::Ref<LevelRule> rule = session->rule;
     std::vector<Velder::Ref<Slot>> excludedSlots;
+    // The pass looks at every cell of the board. A deep level opens on one window of it, and a line left in the rest
+    // would go off by itself as the view scrolls onto it, taking goals without a move.
+    const area window = session->activeArea;
+    session->activeArea = design->Area();
+    Slot::CalculateActiveSlots();
     if (rule && rule->IsThereAnySolutions()) {
         int passes = 0;
         do {
@@ -230,6 +236,8 @@ Velder::Routine FieldAssistant::AvoidInitialSolutions(Velder::Ref<LevelDesign> d
             }
         } while (++passes < maxColorPasses && rule->IsThereAnySolutions(excludedSlots));
     }
+    session->activeArea = window;
+    Slot::CalculateActiveSlots();
     co_yield Velder::NextFrame{};
 }
 

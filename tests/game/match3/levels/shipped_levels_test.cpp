@@ -6,6 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/render/texture/sprite.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "game/match3/board/contents/item_color.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/generators/slot_generator.h"
 #include "game/match3/chips/i_chip.h"
 #include "game/match3/goals/color_collection_goal.h"
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 using namespace Velder;
 
@@ -235,6 +239,45 @@ TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksForInI
         Destroy(panel);
         ILiveContent::KillEverything();
         RunFrames(2);
+    }
+}
+
+// A board opens without a line of three, also in the rows of a deep level that come into view only later: a line
+// left there would go off by itself as the view scrolls onto it, and take goals without a move.
+TEST_F(ShippedLevelsTest, EveryLevelsBoardOpensWithoutALineOfThreeAlsoOutOfView) {
+    const auto colourAt = [](int x, int y) -> std::optional<ItemColor> {
+        const Ref<Slot> slot = Slot::all.GetOr({x, y});
+        const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
+        IColored* colored = content ? content->Colored() : nullptr;
+        return colored ? std::optional(colored->color) : std::nullopt;
+    };
+    for (int number = 1; number <= levelCount; ++number) {
+        // The colours are drawn at random, so a deep level is opened ten times.
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design) << "level " << number;
+        for (int seed = 1; seed <= (design->deep ? 10 : 1); ++seed) {
+            Random::Seed(static_cast<std::uint64_t>(number) * 31 + static_cast<std::uint64_t>(seed));
+            SessionInfo::current = Make<SessionInfo>(design);
+            const RoutineHandle build = FieldAssistant::main->StartRoutine(FieldAssistant::main->CreateField());
+            ASSERT_TRUE(RunUntil([&] { return !build.IsRunning(); }, 5)) << "level " << number;
+            for (const auto& [position, slot] : Slot::all) {
+                const std::optional<ItemColor> colour = colourAt(position.x, position.y);
+                if (!colour) {
+                    continue;
+                }
+                for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    const std::optional<ItemColor> second = colourAt(position.x + dx, position.y + dy);
+                    const std::optional<ItemColor> third = colourAt(position.x + 2 * dx, position.y + 2 * dy);
+                    EXPECT_FALSE(second && third && ItemColorUtils::IsMatchWith(*colour, *second) &&
+                                 ItemColorUtils::IsMatchWith(*colour, *third))
+                        << "level " << number << ": a line from (" << position.x << ", " << position.y << ")"
+                        << (dx ? " to the right" : " upwards");
+                }
+            }
+            ClearBoard();
+            ILiveContent::KillEverything();
+            RunFrames(2);
+        }
     }
 }
 
