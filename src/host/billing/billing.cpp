@@ -116,6 +116,8 @@ void ShowSheet(const Product& product) {
     Dialog sheet{product.Title,
                  description + product.FormattedPrice() + "\n\n" + Words::TestStore.In(language),
                  {Words::Buy.In(language), Words::Cancel.In(language)}};
+    // Like a phone's store sheet, the back key dismisses it, which cancels the purchase.
+    sheet.LastCloses = true;
     openSheet = Dialogs::Show(std::move(sheet),
                               [sku = product.Sku](int button, const std::string&) { OnSheetAnswered(sku, button); });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::MetaGameJourney;
@@ -123,5 +124,24 @@ TEST_F(MetaGameJourney, TheStoryWaitsBehindTheQuestionToCloseTheGame) {
     game.Tap(Velder::Vector2{640, 300});
     game.WaitForLine();
     EXPECT_NE(Line(game).find("A lamp, a bench"), std::string::npos) << Line(game);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The store's sheet over the shop stands for the phone's own, which the back key dismisses: the purchase is
+// cancelled, nothing is paid or granted, and the shop stays open for another try.
+TEST_F(MetaGameJourney, TheBackKeyDismissesTheStoresSheetAndCancelsThePurchase) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    ASSERT_TRUE(Shows("SystemDialog")) << game.Execute("tree");
+
+    game.Press(KeyCode::Escape);
+    EXPECT_TRUE(RunWatching([] { return !Shows("SystemDialog") && !Shows("BlockPurchaseScreen(Clone)"); }, 5))
+        << game.Execute("tree");
+    EXPECT_TRUE(Shows("StorePopup(Clone)")) << game.Execute("tree");
+    RunWatching([] { return false; }, 6);
+    EXPECT_EQ(ShownCoins(), 500);
+    // As the sheet's own Cancel does: asked, shown, cancelled.
+    EXPECT_EQ(PaymentSteps(), (std::vector<std::string>{"1000", "1001", "1002"}));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
