@@ -145,3 +145,29 @@ TEST_F(MetaGameJourney, TheBackKeyDismissesTheStoresSheetAndCancelsThePurchase) 
     EXPECT_EQ(PaymentSteps(), (std::vector<std::string>{"1000", "1001", "1002"}));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// While the player types a new dragon's name, the back key first only ends the typing, as it puts a phone's keyboard
+// away: the naming popup stays with what was typed, and the next press closes it.
+TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
+    GameDriver& game = OnTheDragonsMap(*this);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Run(2);
+    game.Tap(kEmptyHome);
+    game.Tap("Unlocked/Content/Continue");
+    game.Wait("RenameDragonPopup/Confirm");
+    game.Run(1);
+    game.Tap("RenameDragonPopup/Frame/Content/Name");
+    game.Type("Pip");
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree RenameDragonPopup/Frame/Content/Name").find("Pip"), std::string::npos)
+        << game.Execute("tree");
+
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("RenameDragonPopup")) << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

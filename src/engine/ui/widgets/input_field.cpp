@@ -18,6 +18,8 @@ namespace {
 
 constexpr float BlinkSeconds = 1;
 
+int endedOnEscapeInFrame = -1;
+
 /// Leaves out control characters.
 std::u32string Printable(std::string_view text) {
     std::u32string characters;
@@ -88,6 +90,10 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
     }
 }
 
+bool InputField::EndedEditOnEscapeThisFrame() {
+    return endedOnEscapeInFrame == Time::FrameCount();
+}
+
 void InputField::OnSelect(BaseEventData& eventData) {
     Selectable::OnSelect(eventData);
     _caretIndex = static_cast<int>(Printable(_text).size());
@@ -107,6 +113,9 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
     eventData.used = true;
     if (IsInteractable()) {
         Edit(input);
+    }
+    if (input.Key(KeyCode::Escape).wentDown) {
+        endedOnEscapeInFrame = Time::FrameCount();
     }
     if (input.Key(KeyCode::Return).wentDown || input.Key(KeyCode::Escape).wentDown) {
         eventData.SetSelectedObject(nullptr);

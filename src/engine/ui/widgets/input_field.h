@@ -20,6 +20,9 @@ public:
     void SetText(const std::string& text);
 
     bool IsFocused() const { return IsSelected(); }
+    /// Whether a field's edit ended on Escape in this frame. Escape is also the back button, and on a phone the back
+    /// button that puts the keyboard away does nothing else.
+    static bool EndedEditOnEscapeThisFrame();
     /// The selected characters, from `first` up to `last`; empty when only the caret shows.
     struct Selection {
         int first = 0;

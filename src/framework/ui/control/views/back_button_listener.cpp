@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/widgets/input_field.h"
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ bool BackButtonListener::IsHeld() {
 }
 
 bool BackButtonListener::Take() {
-    if (IsHeld() || _takenInFrame == Time::FrameCount()) {
+    // The press that ended a text field's edit has put the keyboard away, and does nothing else.
+    if (IsHeld() || _takenInFrame == Time::FrameCount() || InputField::EndedEditOnEscapeThisFrame()) {
         return false;
     }
     _takenInFrame = Time::FrameCount();

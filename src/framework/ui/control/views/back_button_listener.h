@@ -23,7 +23,7 @@ public:
     bool IsHeld();
 
     /// Claims this frame's press of the back button: true for the first caller of the frame, and only while nothing
-    /// holds the button.
+    /// holds the button and no text field took the press to end its edit.
     bool Take();
 
 private:
