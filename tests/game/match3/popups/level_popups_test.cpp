@@ -238,6 +238,49 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
 }
 
+// The win comes first: the ribbon, the dragons and the coins come in, and only then the question or the button that
+// ends the level and the hint to tap, so that no question stands over a reward not yet seen.
+TEST_F(LevelPopupsTest, TheWinPopupAsksItsQuestionOnlyOnceItsRibbonAndCoinsHaveComeIn) {
+    for (const bool asksRating : {false, true}) {
+        SCOPED_TRACE(asksRating);
+        const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+        popup->Init(nullptr, stack, {}, 240);
+        const Ref<Transform> question = popup->GetTransform()->Find(asksRating ? "Rating" : "Continue");
+        popup->GetTransform()->Find("Continue")->Entity()->SetActive(!asksRating);
+        question->Entity()->SetActive(true);
+        const Ref<Transform> hint = popup->GetTransform()->Find("TapAnywhere");
+        const Ref<Transform> ribbon = popup->GetTransform()->Find("Ribbon");
+        const Ref<Transform> gold = popup->GetTransform()->Find("Gold");
+        float ribbonIn = -1;
+        float goldIn = -1;
+        float questionSeen = -1;
+        float hintSeen = -1;
+        for (float seconds = 0; seconds < 2; seconds += 1 / 60.0f) {
+            RunFrames(1, 1 / 60.0f);
+            const auto mark = [&](float& when, const Ref<Transform>& part, float atLeast) {
+                if (when < 0 && part->LocalScale().x >= atLeast) {
+                    when = seconds;
+                }
+            };
+            mark(ribbonIn, ribbon, 0.99f);
+            mark(goldIn, gold, 0.99f);
+            mark(questionSeen, question, 0.01f);
+            mark(hintSeen, hint, 0.01f);
+        }
+        ASSERT_GE(ribbonIn, 0);
+        ASSERT_GE(goldIn, 0);
+        ASSERT_GE(questionSeen, 0) << "the question comes at last";
+        ASSERT_GE(hintSeen, 0) << "the hint comes at last";
+        EXPECT_GE(questionSeen, std::max(ribbonIn, goldIn));
+        EXPECT_GE(hintSeen, questionSeen);
+        EXPECT_NEAR(question->LocalScale().x, 1, 0.01f);
+        EXPECT_NEAR(hint->LocalScale().x, 1, 0.01f);
+        EXPECT_TRUE(hint->Find("Pulse")->Entity()->GetComponent<TweenAnimation>()->IsPlaying()) << "the hint beats";
+        popup->OnContinue();
+        ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
+    }
+}
+
 /// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
 class PopupsWithAHubTest : public Testing::EngineTest {
 protected:
