@@ -157,3 +157,37 @@ TEST_F(BoostersJourney, BelowItsLevelTheHammerSaysOnceAtWhichLevelItUnlocks) {
     EXPECT_NE(first, std::string::npos) << printed;
     EXPECT_EQ(printed.find(notice, first + 1), std::string::npos) << "told once: " << printed;
 }
+
+// With a locked booster's note open on the start popup, the next tap closes the note and is not lost: on another
+// locked booster it opens that one's note, and on one that may be bought it opens the purchase popup.
+TEST_F(BoostersJourney, WithABoostersNoteOpenTheNextTapOnAnotherBoosterIsAnsweredAtOnce) {
+    std::string player = kPlayer;
+    player.replace(player.find(R"("level": 10)"), 11, R"("level": 5)");
+    player.replace(player.find(R"(, "d": 1)"), 8, "");
+    // At 1280x720 the three cells stand at these points, and a tap by name would find the note's sheet over them.
+    const std::string printed = Play(std::string(kToTheStartPopup) + "tap " + kCells +
+                                         "BoosterCell2_container\n"
+                                         "run 0.5\n"
+                                         "echo bomb\n"
+                                         "tree LevelStartPopup\n"
+                                         "tap 755 454\n"
+                                         "run 0.5\n"
+                                         "echo airplanes\n"
+                                         "tree LevelStartPopup\n"
+                                         "tap 525 454\n"
+                                         "run 1\n"
+                                         "echo colour\n"
+                                         "tree Stack\n",
+                                     Options(player));
+    const std::size_t bomb = printed.find("bomb\n");
+    const std::size_t airplanes = printed.find("airplanes\n");
+    const std::size_t colour = printed.find("colour\n");
+    ASSERT_NE(colour, std::string::npos) << printed;
+    EXPECT_NE(printed.substr(bomb, airplanes - bomb).find("Unlocks at level 8"), std::string::npos) << printed;
+    const std::string second = printed.substr(airplanes, colour - airplanes);
+    EXPECT_NE(second.find("Unlocks at level 10"), std::string::npos) << "the second note: " << printed;
+    EXPECT_EQ(second.find("Unlocks at level 8"), std::string::npos) << "the first note went: " << printed;
+    const std::string third = printed.substr(colour);
+    EXPECT_NE(third.find("BuyBoostersPopup"), std::string::npos) << "the colour bomb is offered: " << printed;
+    EXPECT_EQ(third.find("Unlocks at level"), std::string::npos) << "no note left: " << printed;
+}
