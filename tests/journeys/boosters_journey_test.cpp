@@ -25,6 +25,40 @@ constexpr const char* kHammer = "UIAssistant/BoosterSide/BoosterPanel/Button_con
 class BoostersJourney : public Journey {
 protected:
     std::string Options(const std::string& player = kPlayer) const { return StoryMapPlayer(player); }
+
+    /// At a screen size where the start popup's close button, at `startClose`, lies under the purchase popup's.
+    void ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen(const std::string& size,
+                                                                          const std::string& startClose) {
+        std::string player = kPlayer;
+        player.replace(player.find(R"(, "d": 1)"), 8, "");
+        const std::string printed =
+            Play(std::string(kToTheStartPopup) + "tree LevelStartPopup/Frame/Close\n" + "tap " + kCells +
+                     "BoosterCell1_container\n"
+                     "wait BuyBoostersPopup(Clone)/Frame/Close\n"
+                     "run 1\n"
+                     "tap BuyBoostersPopup(Clone)/Frame/Close\n"
+                     "run 0.15\n"
+                     "tap " +
+                     startClose +
+                     "\n"
+                     "run 1\n"
+                     "echo second\n"
+                     "tree Stack\n"
+                     "tap LevelStartPopup/Frame/Close\n"
+                     "run 1\n"
+                     "echo later\n"
+                     "tree Stack\n",
+                 Options(player) + " --size " + size);
+        ASSERT_NE(printed.find("Close [tap " + startClose + "]"), std::string::npos)
+            << "the start popup's close stands there: " << printed;
+        const std::size_t second = printed.find("second\n");
+        const std::size_t later = printed.find("later\n");
+        ASSERT_NE(later, std::string::npos) << printed;
+        const std::string afterSecond = printed.substr(second, later - second);
+        EXPECT_NE(afterSecond.find("LevelStartPopup"), std::string::npos) << "still open: " << printed;
+        EXPECT_EQ(afterSecond.find("BuyBoostersPopup"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("LevelStartPopup", later), std::string::npos) << "closed later: " << printed;
+    }
 };
 
 } // namespace
@@ -190,4 +224,15 @@ TEST_F(BoostersJourney, WithABoostersNoteOpenTheNextTapOnAnotherBoosterIsAnswere
     const std::string third = printed.substr(colour);
     EXPECT_NE(third.find("BuyBoostersPopup"), std::string::npos) << "the colour bomb is offered: " << printed;
     EXPECT_EQ(third.find("Unlocks at level"), std::string::npos) << "no note left: " << printed;
+}
+
+// A double tap on the purchase popup's close button closes that popup alone: upright and on a tablet the start
+// popup's own close button stands under it, and the second tap took the player back to the map. A later tap on it
+// closes the start popup.
+TEST_F(BoostersJourney, ADoubleTapOnThePurchasePopupsCloseLeavesTheStartPopupOpenUpright) {
+    ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen("720x1280", "659 433");
+}
+
+TEST_F(BoostersJourney, ADoubleTapOnThePurchasePopupsCloseLeavesTheStartPopupOpenOnATablet) {
+    ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen("1536x2048", "1406 583");
 }

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -187,6 +188,7 @@ void PopupLevelStart::OnBoosterClicked(const std::string& boosterId) {
         if (_currentLevel < offer->LevelActivation) {
             ShowTooltip(static_cast<int>(found - _boosterItemList.begin()), offer->LevelActivation);
         } else if (_boostersManager->GetBoosterAmountByType(offer->BoosterType) < 1) {
+            _underPurchasePopup = true;
             Match3PopupUtils::CreatePopupBuyBoosters(_stackController.Get())
                 ->Init(_stackController.Get(), _playerManager, _boostersManager, _coinsManager, offer,
                        {this, &PopupLevelStart::BoosterBought});
@@ -223,8 +225,18 @@ void PopupLevelStart::CloseTooltip() {
     _tooltipVelderEntity->SetActive(false);
 }
 
+void PopupLevelStart::OnAppearing() {
+    UIViewController::OnAppearing();
+    if (std::exchange(_underPurchasePopup, false)) {
+        _uncoveredAt = Time::UnscaledNow();
+    }
+}
+
+bool PopupLevelStart::HeldAfterPurchasePopup() const {
+    return _uncoveredAt && Time::UnscaledNow() - *_uncoveredAt < kButtonsHeldAfterPurchasePopup;
+}
+
 void PopupLevelStart::BoosterBought(const std::string& boosterId) {
-    _boughtAt = Time::UnscaledNow();
     for (const Ref<BoosterItemCell>& cell : _boosterItemList) {
         if (cell->BoosterId() == boosterId) {
             cell->UpdateBoosterState(_boostersManager->GetBoosterAmountByType(cell->BoosterItem()->BoosterType));
@@ -234,7 +246,7 @@ void PopupLevelStart::BoosterBought(const std::string& boosterId) {
 }
 
 void PopupLevelStart::onPlayLevel() {
-    if (_boughtAt && Time::UnscaledNow() - *_boughtAt < kPlayHeldAfterPurchase) {
+    if (HeldAfterPurchasePopup()) {
         return;
     }
     if (_playerManager && _playerManager->AudioManager) {
@@ -282,6 +294,12 @@ void PopupLevelStart::SendFunnel() const {
 }
 
 void PopupLevelStart::OnClose() {
+    if (!HeldAfterPurchasePopup()) {
+        Leave();
+    }
+}
+
+void PopupLevelStart::Leave() {
     if (_playerManager && _playerManager->AudioManager) {
         _playerManager->AudioManager->PlaySound("btn_main");
     }

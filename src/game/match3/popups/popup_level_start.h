@@ -49,9 +49,9 @@ public:
               const Velder::Ref<PuzzleLevelsTypeModel>& levels, const std::string& origin, int currentLevel,
               bool replayLevel);
 
-    /// A tap on the play button so soon after a booster was bought is the second of a double tap on the purchase
-    /// popup's buy button, which stood where the play button stands.
-    static constexpr float kPlayHeldAfterPurchase = 0.3f;
+    /// A tap on the play or the close button so soon after the purchase popup over this one went is the second of a
+    /// double tap on that popup's buy or close button, which stood where these stand.
+    static constexpr float kButtonsHeldAfterPurchasePopup = 0.3f;
 
     void onPlayLevel();
     void OnClose();
@@ -61,12 +61,15 @@ public:
     void CloseTooltip();
     Velder::Routine ShowNotification(std::string text, int level);
 
-    /// The back button closes it as the close button does.
-    void Close() override { OnClose(); }
+    /// The back button closes it as the close button does, however soon after the purchase popup.
+    void Close() override { Leave(); }
 
     const std::vector<Velder::Ref<BoosterItemCell>>& BoosterCells() const { return _boosterItemList; }
 
 private:
+    void OnAppearing() override;
+    void Leave();
+    bool HeldAfterPurchasePopup() const;
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
     /// While every pre-booster is locked, the caption over them says from which level the first one can be taken,
@@ -108,6 +111,8 @@ private:
     Velder::Ref<Tessaro::Locale::Localization> _localization;
     std::vector<Velder::Ref<BoosterItemCell>> _boosterItemList;
     Velder::RoutineHandle _notificationCoroutine;
-    /// When the last booster bought here arrived, on the unscaled clock.
-    std::optional<float> _boughtAt;
+    /// The purchase popup opened from here covers this popup.
+    bool _underPurchasePopup = false;
+    /// When this popup showed again after the purchase popup, on the unscaled clock.
+    std::optional<float> _uncoveredAt;
 };
