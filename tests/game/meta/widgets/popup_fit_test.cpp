@@ -5,6 +5,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/popups/popup_win.h"
@@ -197,6 +198,10 @@ TEST_F(PopupFitTest, EveryWindowKeepsItsSizeAPixelEitherSideOfSquare) {
         ASSERT_TRUE(found) << path;
         found->Entity()->SetActive(true);
         found->Parent()->Entity()->SetActive(true);
+        // The won level's rating grows in after the win: it is measured as it stands once in.
+        for (const Ref<TweenAnimation>& entry : found->Entity()->GetComponents<TweenAnimation>()) {
+            entry->Complete();
+        }
         const auto frame = found.As<RectTransform>();
         const Ref<Canvas> canvas = found->Entity()->GetComponentInParent<Canvas>();
         const auto at = [&](int width, int height) {
