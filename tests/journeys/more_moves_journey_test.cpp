@@ -57,3 +57,38 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
     EXPECT_EQ(afterBuying.find("Count \"0\""), std::string::npos) << "the level goes on: " << printed;
     EXPECT_NE(printed.find("Label \"410\"", map), std::string::npos) << "five moves cost 90: " << printed;
 }
+
+// Out of moves, a double tap on the offer's close button loses the level and leaves its replay's start popup open:
+// that popup's close stands where the offer's stood, and the second tap took the player to the map past it. A later
+// tap on it goes to the map.
+TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait BattleButton\n"
+                                     "run 3\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Play\n"
+                                     "run 1\n"
+                                     "tap LevelStartPopup/Play\n"
+                                     "run 4\n"
+                                     "autoplay\n"
+                                     "run 1\n"
+                                     "echo offered\n"
+                                     "tree BuyMoreMovesPopup(Clone)/Frame/Close\n"
+                                     "tap BuyMoreMovesPopup(Clone)/Frame/Close\n"
+                                     "run 0.15\n"
+                                     "tap 978 126\n"
+                                     "run 1\n"
+                                     "echo second\n"
+                                     "tree LevelStartPopup/Frame/Close\n"
+                                     "tap LevelStartPopup/Frame/Close\n"
+                                     "wait BattleButton\n"
+                                     "echo map\n",
+                                     Options());
+    const std::size_t second = printed.find("second\n");
+    const std::size_t map = printed.find("map\n");
+    ASSERT_NE(map, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Close [tap 968 128]"), std::string::npos) << "the offer's close: " << printed;
+    EXPECT_NE(printed.substr(second, map - second).find("Close [tap 978 126]"), std::string::npos)
+        << "the replay is still offered, its close where the offer's was: " << printed;
+}

@@ -227,13 +227,12 @@ void PopupLevelStart::CloseTooltip() {
 
 void PopupLevelStart::OnAppearing() {
     UIViewController::OnAppearing();
-    if (std::exchange(_underPurchasePopup, false)) {
-        _uncoveredAt = Time::UnscaledNow();
-    }
+    _shownAt = Time::UnscaledNow();
+    _uncovered = std::exchange(_underPurchasePopup, false);
 }
 
-bool PopupLevelStart::HeldAfterPurchasePopup() const {
-    return _uncoveredAt && Time::UnscaledNow() - *_uncoveredAt < kButtonsHeldAfterPurchasePopup;
+bool PopupLevelStart::JustShown() const {
+    return _shownAt && Time::UnscaledNow() - *_shownAt < kButtonsHeldOnShow;
 }
 
 void PopupLevelStart::BoosterBought(const std::string& boosterId) {
@@ -246,7 +245,7 @@ void PopupLevelStart::BoosterBought(const std::string& boosterId) {
 }
 
 void PopupLevelStart::onPlayLevel() {
-    if (HeldAfterPurchasePopup()) {
+    if (_uncovered && JustShown()) {
         return;
     }
     if (_playerManager && _playerManager->AudioManager) {
@@ -294,7 +293,7 @@ void PopupLevelStart::SendFunnel() const {
 }
 
 void PopupLevelStart::OnClose() {
-    if (!HeldAfterPurchasePopup()) {
+    if (!JustShown()) {
         Leave();
     }
 }

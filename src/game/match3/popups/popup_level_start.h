@@ -49,9 +49,10 @@ public:
               const Velder::Ref<PuzzleLevelsTypeModel>& levels, const std::string& origin, int currentLevel,
               bool replayLevel);
 
-    /// A tap on the play or the close button so soon after the purchase popup over this one went is the second of a
-    /// double tap on that popup's buy or close button, which stood where these stand.
-    static constexpr float kButtonsHeldAfterPurchasePopup = 0.3f;
+    /// A tap so soon after this popup showed is the second of a double tap on what stood there before: the close
+    /// button on the close of the purchase popup over it, or of the out-of-moves offer that a replay follows; the
+    /// play button on the purchase popup's buy button, once the popup shows again after it.
+    static constexpr float kButtonsHeldOnShow = 0.3f;
 
     void onPlayLevel();
     void OnClose();
@@ -69,7 +70,7 @@ public:
 private:
     void OnAppearing() override;
     void Leave();
-    bool HeldAfterPurchasePopup() const;
+    bool JustShown() const;
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
     /// While every pre-booster is locked, the caption over them says from which level the first one can be taken,
@@ -113,6 +114,8 @@ private:
     Velder::RoutineHandle _notificationCoroutine;
     /// The purchase popup opened from here covers this popup.
     bool _underPurchasePopup = false;
-    /// When this popup showed again after the purchase popup, on the unscaled clock.
-    std::optional<float> _uncoveredAt;
+    /// This popup last showed again after the purchase popup, rather than opening.
+    bool _uncovered = false;
+    /// When this popup last showed, on the unscaled clock.
+    std::optional<float> _shownAt;
 };
