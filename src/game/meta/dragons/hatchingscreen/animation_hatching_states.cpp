@@ -327,14 +327,14 @@ void AnimationHatchingStates::RaiseRevealScene() {
         }
     }
     if (_backdrop) {
-        // A taller canvas, upright, is cleared by as much: the sky had stayed over the top half of an upright screen,
-        // cut straight across the map, until the hatchery closed.
+        // A taller canvas, upright, is cleared by as much, or the sky would stay over the top half of an upright
+        // screen, cut straight across the map, until the hatchery closed.
         const Ref<RectTransform> rect = _backdrop->GetTransform().As<RectTransform>();
         const float height = rect ? rect->GetRect().height : 0;
         Vector3 end = kBackdropEnd;
         end.y = std::max(end.y, end.y * height / kCanvasHeightAcross);
         // Once risen it is put away: a screen turned upright afterwards, while the dragon is presented, is taller
-        // than the rise, and the sky came down over the top of the map after "Claim".
+        // than the rise, and would show the sky over the top of the map after "Claim".
         Eased(Tweens::LocalMove(_backdrop->GetTransform(), end, _backdropMoveTime), _backdropCurve)
             ->SetDelay(2 * _backdropMoveTime)
             ->OnComplete({this, [this] { _backdrop->Entity()->SetActive(false); }});
