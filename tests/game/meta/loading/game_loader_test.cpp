@@ -242,47 +242,44 @@ TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateTha
 
 TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
     const Ref<GameLoader> loader = LoaderFor(false);
-    const auto answer = &AnswerWithInbox;
-    const char* both = GiftAndNews;
-    const auto inbox = &Inbox;
     using Ids = std::vector<std::string>;
 
     // Stopped before the backend had the removal: the next login still lists the gift, which stays out.
-    loader->Load(answer(R"({"level": 3})", both));
+    loader->Load(AnswerWithInbox(R"({"level": 3})", GiftAndNews));
     loader->MessageRemoved("gift");
     // Held from the save that holds the gift's payment.
     EXPECT_EQ(PlayerFile(loader).find("gift"), std::string::npos);
     Player()->Resources->Add("c", 200);
     loader->OnAutoSync();
-    loader->Load(answer(R"({"level": 3})", both));
+    loader->Load(AnswerWithInbox(R"({"level": 3})", GiftAndNews));
     EXPECT_EQ(Coins(), 200);
-    EXPECT_EQ(inbox(), Ids{"news"});
+    EXPECT_EQ(Inbox(), Ids{"news"});
     EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
     // An offline start, which has no inbox, keeps the removal to send.
     loader->Load(nullptr);
     EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
     // A login that no longer lists it has had the removal.
-    loader->Load(answer(R"({"level": 3})", R"([{"message_id": "news"}])"));
+    loader->Load(AnswerWithInbox(R"({"level": 3})", R"([{"message_id": "news"}])"));
     EXPECT_TRUE(loader->RemovedMessages().empty());
 
     // A removal that the backend has confirmed is not held.
     loader->MessageRemoved("news");
     loader->MessageRemovalSent("news");
-    loader->Load(answer(R"({"level": 3})", both));
-    EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
+    loader->Load(AnswerWithInbox(R"({"level": 3})", GiftAndNews));
+    EXPECT_EQ(Inbox(), (Ids{"gift", "news"}));
     // Nor is one when the server's state wins, which never had the gift paid.
     loader->MessageRemoved("gift");
     loader->OnAutoSync();
-    loader->Load(answer(R"({"level": 5})", both));
-    EXPECT_EQ(inbox(), (Ids{"gift", "news"}));
+    loader->Load(AnswerWithInbox(R"({"level": 5})", GiftAndNews));
+    EXPECT_EQ(Inbox(), (Ids{"gift", "news"}));
     EXPECT_TRUE(loader->RemovedMessages().empty());
     // But one is where the backend took the state that paid the gift, and only its removal went unanswered.
     loader->MessageRemoved("gift");
     Player()->Resources->Add("c", 40);
     const Ref<Attr> paid = loader->OnAutoSync();
     loader->OnCommandResponse(Make<ServerSync::SyncCommand>(paid), Make<AttrDic>());
-    loader->Load(answer(R"({"level": 6})", both));
-    EXPECT_EQ(inbox(), Ids{"news"});
+    loader->Load(AnswerWithInbox(R"({"level": 6})", GiftAndNews));
+    EXPECT_EQ(Inbox(), Ids{"news"});
     EXPECT_EQ(loader->RemovedMessages(), Ids{"gift"});
 }
 
