@@ -6,7 +6,8 @@ TEST_F(Journey, TheFirstLevelIsWonAndTheNextOneWaitsAfterARestart) {
     const std::string firstRun = Play("wait Accept\n"
                                       "tap Accept\n"
                                       "wait BattleButton\n"
-                                      "tree BattleButton\n"
+                                      "tree BattleButton\n" +
+                                      Testing::kThroughTheStoryMapsWelcome +
                                       "tap BattleButton\n"
                                       "wait LevelStartPopup/Play\n"
                                       "tap LevelStartPopup/Play\n"

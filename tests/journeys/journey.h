@@ -14,15 +14,16 @@ namespace Testing {
 
 namespace fs = std::filesystem;
 
-/// From the first start on the story map into the first level, until its mentor's first line waits for a tap.
-constexpr const char* kToTheFirstLevelsFirstLine = "wait Accept\n"
-                                                   "tap Accept\n"
-                                                   "wait BattleButton\n"
-                                                   "tap BattleButton\n"
-                                                   "wait LevelStartPopup/Play\n"
-                                                   "tap LevelStartPopup/Play\n"
-                                                   "wait SpeechBubble/Tap\n"
-                                                   "run 1\n";
+/// From the first start on the story map through the map's welcome into the first level, until its mentor's first line
+/// waits for a tap.
+inline const std::string kToTheFirstLevelsFirstLine = "wait Accept\n"
+                                                      "tap Accept\n" +
+                                                      kThroughTheStoryMapsWelcome +
+                                                      "tap BattleButton\n"
+                                                      "wait LevelStartPopup/Play\n"
+                                                      "tap LevelStartPopup/Play\n"
+                                                      "wait SpeechBubble/Tap\n"
+                                                      "run 1\n";
 
 /// From the first start on the story map through the mentor's welcome and the first level, which the automatic player
 /// wins, until the mentor speaks on the map again.
@@ -68,6 +69,20 @@ constexpr const char* kFromTheFirstLevelToTheFirstMissionsEgg = "tap TapArea\n"
                                                                 "tap Missions\n"
                                                                 "wait DragonEggObtainedPopup(Clone)/Frame\n"
                                                                 "run 2\n";
+
+/// On the story map with the first mission's egg in the hatchery: the egg ready a minute later, hatched, and its dragon
+/// named as offered.
+constexpr const char* kTheFirstEggHatchedAndNamed = "skip 60\n"
+                                                    "run 1\n"
+                                                    "tap HatchingButton\n"
+                                                    "wait HatchingScreen/Button\n"
+                                                    "run 1\n"
+                                                    "tap HatchingScreen/Button\n"
+                                                    "wait HatchingScreen/Continue\n"
+                                                    "tap HatchingScreen/Continue\n"
+                                                    "wait RenameDragonPopup/Confirm\n"
+                                                    "run 1\n"
+                                                    "tap RenameDragonPopup/Confirm\n";
 
 /// On a board after a move: the back key, the pause menu's Quit and the question's Quit, until the level's start popup
 /// offers it again.

@@ -2,6 +2,7 @@
 
 using Testing::Journey;
 using Testing::kFromTheFirstLevelToTheFirstMissionsEgg;
+using Testing::kTheFirstEggHatchedAndNamed;
 using Testing::kThroughTheStoryMapsFirstLevel;
 
 namespace {
@@ -149,18 +150,8 @@ TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
                  "tap TapArea\n"
                  "run 1\n"
                  "tree TutorialScreenView\n"
-                 "echo -- the egg opens\n"
-                 "skip 60\n"
-                 "run 1\n"
-                 "tap HatchingButton\n"
-                 "wait HatchingScreen/Button\n"
-                 "run 1\n"
-                 "tap HatchingScreen/Button\n"
-                 "wait HatchingScreen/Continue\n"
-                 "tap HatchingScreen/Continue\n"
-                 "wait RenameDragonPopup/Confirm\n"
-                 "run 1\n"
-                 "tap RenameDragonPopup/Confirm\n"
+                 "echo -- the egg opens\n" +
+                 kTheFirstEggHatchedAndNamed +
                  "wait MissionsPopup/Dragons\n"
                  "run 2\n"
                  "tree Mentor/Bubble\n"

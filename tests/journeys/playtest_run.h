@@ -33,6 +33,11 @@ inline std::string PlayScript(const std::filesystem::path& scratch, const std::f
     return printed.str();
 }
 
+/// On a new player's first start on the story map, after the terms: the mentor's three lines of welcome, each tapped
+/// away once it may be, until the lesson lifts the level button for its tap.
+inline const std::string kThroughTheStoryMapsWelcome =
+    "wait Mentor/Bubble/Text\nrun 1\ntap TapArea\nrun 1\ntap TapArea\nrun 1\ntap TapArea\nrun 1\n";
+
 /// A new keeper's first start on the dragons map, from the terms through the first level and its lessons to the Build
 /// of the farm that the first mission asks for.
 inline constexpr std::array kDragonsFirstStartToTheFarmBuilt = {"wait Accept",

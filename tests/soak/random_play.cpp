@@ -86,10 +86,11 @@ std::string DescribeTappables() {
 
 bool ReachMap(GameDriver& driver) {
     // Quit comes before Continue: a level's quit question offers both, and Continue would only go back to the board.
-    // A lesson's mentor that asks for a tap to continue takes it anywhere on its screen, last of all.
-    static constexpr std::string_view Ways[] = {"DialogButton1",     "DialogButton0", "Accept", "Quit", "Exit",
-                                                "Continue",          "Close",         "Skip",   "Tap",  "PauseButton",
-                                                "TutorialScreenView"};
+    // A lesson's mentor that asks for a tap to continue takes it anywhere on its screen, on the tap area that covers
+    // it, last of all.
+    static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept",  "Quit",
+                                                "Exit",          "Continue",      "Close",   "Skip",
+                                                "Tap",           "PauseButton",   "TapArea", "TutorialScreenView"};
     for (int attempt = 0; attempt < 40; ++attempt) {
         if (driver.RunUntil(ShowsMap, 3)) {
             return true;

@@ -57,6 +57,10 @@ protected:
 
 TEST_F(BotJourney, TheBotClicksFromTheMapIntoALevel) {
     Click("Accept");
+    // The map's welcome: each of the mentor's three lines, once it may be tapped away.
+    for (int line = 0; line < 3; ++line) {
+        Click("TapArea");
+    }
     Click("BattleButton");
     Click("LevelStartPopup/Play");
     EXPECT_TRUE(driver.RunUntil([] { return SceneManager::ActiveScene().name == "Game"; }));

@@ -70,7 +70,16 @@ std::pair<Vector2, Vector2> SpikeOnScreen(const Ref<VelderEntity>& spike) {
 void StartTheFirstLevel(GameDriver& game, Vector2 screen) {
     Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
     game.Tap("Accept");
-    game.Wait("BattleButton");
+    // The map's welcome, a line at a time as each may be tapped away, until the lesson lifts the level button.
+    const auto shown = [](std::string_view path) { return !ScreenReader::FindAll(path).empty(); };
+    while (!shown("DummyPointer/BattleButton")) {
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return shown("Mentor/Bubble/TapToContinue") || shown("DummyPointer/BattleButton"); }, 10));
+        if (shown("Mentor/Bubble/TapToContinue")) {
+            game.Tap("TapArea");
+            game.Run(0.5f);
+        }
+    }
     game.Tap("BattleButton");
     game.Wait("LevelStartPopup/Play");
     game.Tap("LevelStartPopup/Play");

@@ -19,6 +19,7 @@
 namespace {
 
 using Tessaro::Dependency::Services;
+using Testing::kThroughTheStoryMapsWelcome;
 using Testing::MetaGameJourney;
 
 /// How the server lets the game down.
@@ -243,7 +244,9 @@ void ServerFailures::PlayALogin() {
     }
     const bool down = GetParam().failure == Failure::Down;
     if (down) {
-        PlayBefore(terms + WinTheNextLevel, "--backend http://127.0.0.1:9");
+        // Offline a new player meets the map's welcome first.
+        PlayBefore(terms + (returning ? "" : kThroughTheStoryMapsWelcome) + WinTheNextLevel,
+                   "--backend http://127.0.0.1:9");
     }
     GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     const int won = (returning ? 1 : 0) + (down ? 1 : 0);

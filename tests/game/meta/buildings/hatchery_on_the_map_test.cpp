@@ -126,8 +126,12 @@ TEST_F(HatcheryOnTheMapTest, ANewDragonMovesIntoItsChosenHabitatWhenItsEggIsColl
 TEST_F(HatcheryOnTheMapTest, TheShopAndANewDragonsCinematicNeverRunTogether) {
     for (const bool shopFirst : {false, true}) {
         SCOPED_TRACE(shopFirst ? "the shop first" : "the egg first");
-        OpenNarrativeMap(Player(
-            "", fmt::format(R"(, "hatching": {{"dragonHatchingId": 7, "hatchingFinishTimestamp": {}}})", Now() - 1)));
+        std::string player = Player(
+            "", fmt::format(R"(, "hatching": {{"dragonHatchingId": 7, "hatchingFinishTimestamp": {}}})", Now() - 1));
+        // Past the story map's lessons too: its welcome would stand over the hatchery and take the taps on the coins.
+        const std::string done = "[20, 21, 22]";
+        player.replace(player.find(done), done.size(), "[1, 2, 3, 4, 5, 6, 20, 21, 22]");
+        OpenNarrativeMap(player);
         const Ref<ScreenControllerHatchingView> screen = OpenHatchery();
         const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
         const Ref<Button> plus = screen->Entity()

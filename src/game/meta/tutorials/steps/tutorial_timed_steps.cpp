@@ -74,12 +74,15 @@ void TutorialTimedStep::Reset() {
 
 void TutorialStepTextMentor::OnBegin() {
     if (_tutorialScreenView) {
+        // Until he may be tapped away, taps stop at the overlay: a button under it would open its screen under him.
+        _tutorialScreenView->ShowBlockerScreen();
         _tutorialScreenView->ShowMentor(StepModel, false);
     }
 }
 
 void TutorialStepCutsceneTextMentor::OnBegin() {
     if (_tutorialCutscenesScreenView) {
+        _tutorialCutscenesScreenView->ShowBlockerScreen();
         _tutorialCutscenesScreenView->ShowMentor(StepModel, true);
     }
 }
