@@ -446,6 +446,24 @@ TEST_F(Events, APointerStandingStillOnTheWorldSeesEveryChangeOfWhatItCouldHit) {
     }
 }
 
+// What a raycaster keeps of its last ray does not keep a collider alive: one destroyed after the cast is freed at the
+// end of that frame, though the raycaster, switched off, casts no ray again to let go of it.
+TEST_F(Events, AColliderDestroyedAfterACastIsFreedThoughTheRaycasterCastsNoMore) {
+    const Ref<PhysicsRaycaster> raycaster =
+        Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}")->GetComponent<PhysicsRaycaster>();
+    const Weak<BoxCollider> rock = Spawn("BoxCollider: { size: 2 }")->GetComponent<BoxCollider>();
+    PointerEventData pointer(EventSystem::Current());
+    pointer.position = Middle;
+    std::vector<RaycastResult> results;
+    raycaster->Raycast(pointer, results);
+    ASSERT_EQ(results.size(), 1u);
+    results.clear();
+    raycaster->SetEnabled(false);
+    Destroy(rock->Entity());
+    RunFrames(1);
+    EXPECT_EQ(rock.Get(), nullptr);
+}
+
 // A mesh is shared and may be edited in place, with no setter of the collider's to hear of it: a pointer standing still
 // over the collider still sees the edit in the next frame.
 TEST_F(Events, APointerStandingStillSeesAnEditOfTheSharedMeshUnderIt) {

@@ -25,9 +25,10 @@ public:
 
     LayerMask eventMask = LayerMask::All;
 
-    /// A hit of either kind of collider.
+    /// A hit of either kind of collider. Kept between casts, so it holds the collider weakly: a collider destroyed is
+    /// let go with its entity, not held until the pointer is cast again.
     struct Hit {
-        Ref<Component> collider;
+        Weak<Component> collider;
         Vector3 point;
         Vector3 normal;
         float distance = 0;
