@@ -98,6 +98,20 @@ bool Camera::IsLayerCovered(int layer) {
     return seen;
 }
 
+Camera::View Camera::ViewOf(const Camera* camera) {
+    const Vector2 screen = Screen::Size();
+    if (!camera) {
+        return {.numbers = {screen.x, screen.y}};
+    }
+    const Transform& eye = *camera->GetTransform();
+    const Vector3 position = eye.Position();
+    const Quaternion rotation = eye.Rotation();
+    const Vector2 pixels = camera->PixelSize();
+    return {.numbers = {screen.x, screen.y, position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
+                        rotation.w, pixels.x, pixels.y, camera->orthographic ? 1.f : 0.f, camera->orthographicSize,
+                        camera->fieldOfView, camera->nearClipPlane}};
+}
+
 Vector2 Camera::PixelSize() const {
     return targetTexture ? targetTexture->Size() : Screen::Size();
 }

@@ -5,6 +5,8 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
 
+#include <array>
+
 namespace Velder {
 
 class RenderTexture;
@@ -36,6 +38,18 @@ public:
 
     Camera();
     ~Camera() override;
+
+    /// What decides where a camera shows each point of the world, read exactly: the screen's size and, for a camera,
+    /// its placement, its lens and the size of what it draws on. Two equal readings show every point at the same
+    /// pixel, so what was worked out from one still holds at the other.
+    struct View {
+        std::array<float, 15> numbers{};
+
+        bool operator==(const View&) const = default;
+    };
+
+    /// The reading of the camera's view, or of the screen's size alone with none.
+    static View ViewOf(const Camera* camera);
 
     /// The size of the target texture, or else of the screen.
     Vector2 PixelSize() const;

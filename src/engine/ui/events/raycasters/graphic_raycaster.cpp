@@ -2,7 +2,6 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -40,32 +39,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
 }
 
 GraphicRaycaster::Viewpoint GraphicRaycaster::ViewpointOf(const Canvas& root, const Camera* camera) {
-    Viewpoint viewpoint{.root = &root, .camera = camera};
-    const Vector2 screen = Screen::Size();
-    viewpoint.view[0] = screen.x;
-    viewpoint.view[1] = screen.y;
-    if (camera) {
-        const Transform& eye = *camera->GetTransform();
-        const Vector3 position = eye.Position();
-        const Quaternion rotation = eye.Rotation();
-        const Vector2 pixels = camera->PixelSize();
-        viewpoint.view = {screen.x,
-                          screen.y,
-                          position.x,
-                          position.y,
-                          position.z,
-                          rotation.x,
-                          rotation.y,
-                          rotation.z,
-                          rotation.w,
-                          pixels.x,
-                          pixels.y,
-                          camera->orthographic ? 1.f : 0.f,
-                          camera->orthographicSize,
-                          camera->fieldOfView,
-                          camera->nearClipPlane};
-    }
-    return viewpoint;
+    return {.root = &root, .camera = camera, .view = Camera::ViewOf(camera)};
 }
 
 bool GraphicRaycaster::StillHolds(const Transform& branch, Answer& answer) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas_state.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -28,8 +28,7 @@ private:
     struct Viewpoint {
         const Canvas* root = nullptr;
         const Camera* camera = nullptr;
-        /// The camera's placement and lens, and the screen's size, compared exactly.
-        std::array<float, 15> view{};
+        Camera::View view;
 
         bool operator==(const Viewpoint&) const = default;
     };

@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/time.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/kept_search.h"
 #include "engine/ui/canvas/canvas.h"
@@ -77,7 +78,7 @@ void UIIslandLock::LateUpdate() {
     if (_hudFadedParts.empty()) {
         return;
     }
-    const float target = UnderTheHud() || PastTheScreensEdge() ? 0.f : 1.f;
+    const float target = Hidden() ? 0.f : 1.f;
     const float step = _hudFade > 0 ? Time::UnscaledDeltaTime() / _hudFade : 1.f;
     for (const Ref<CanvasGroup>& part : _hudFadedParts) {
         if (part) {
@@ -88,35 +89,118 @@ void UIIslandLock::LateUpdate() {
 
 namespace {
 
-/// Where the HUD's buttons and counters lie on the screen, worked out once a frame for all the signs of the map. Only
-/// the areas are kept from one sign to the next: the marks themselves go with their HUD. They are looked for in the
-/// HUD's own branch, not among every mark of the scenes, and the search is kept until the hierarchy changes; the HUD
-/// is on, so a mark below it is shown exactly when no entity between is switched off.
-const std::vector<Rect>& HudAreas(const Ref<HUDTileMap>& hud) {
-    static int frame = -1;
-    static Weak<HUDTileMap> of;
-    static KeptComponentsInChildren<TutorialKeepClear> marks;
-    static std::vector<Rect> areas;
-    if (frame != Time::FrameCount() || of != hud) {
-        frame = Time::FrameCount();
-        of = hud;
-        areas.clear();
-        for (const Ref<TutorialKeepClear>& mark : marks.Of(*hud->Entity())) {
+/// The view that an entity's widgets are seen through: its canvas's camera, or the screen alone for an overlay.
+Camera::View ViewOfCanvas(const VelderEntity& entity) {
+    const Ref<Canvas> canvas = entity.GetComponentInParent<Canvas>();
+    return Camera::ViewOf(canvas ? canvas->EventCamera().Get() : nullptr);
+}
+
+/// Whether where a mark lies on the screen can hang on the placement of this transform: it holds a mark, or draws in
+/// the world as a part of one.
+bool PlacesAMark(const Transform& node) {
+    return std::ranges::any_of(node.Entity()->Components(), [](const Component* component) {
+        return dynamic_cast<const TutorialKeepClear*>(component) || dynamic_cast<const Renderer*>(component);
+    });
+}
+
+/// Where the HUD's buttons and counters lie on the screen, looked at once a frame for all the signs of the map. Only
+/// the areas are kept from one sign and one frame to the next: the marks themselves go with their HUD. They are looked
+/// for in the HUD's own branch, not among every mark of the scenes, and the search is kept until the hierarchy changes;
+/// the HUD is on, so a mark below it is shown exactly when no entity between is switched off. The areas are worked out
+/// again once the HUD, the hierarchy's structure, a canvas's camera or a camera's view differs, or once something in
+/// the HUD's branch has changed other than the placement of what neither holds a mark nor lies below one, as the
+/// breeding button's heart beats.
+class HudAreas {
+public:
+    const std::vector<Rect>& Of(const Ref<HUDTileMap>& hud) {
+        if (_frame == Time::FrameCount() && _of == hud) {
+            return _areas;
+        }
+        _frame = Time::FrameCount();
+        const Camera::View main = Camera::ViewOf(Camera::Main().Get());
+        const Camera::View view = ViewOfCanvas(*hud->Entity());
+        if (_of == hud && _structure == Transform::StructureVersion() && _canvases == Canvas::CameraSettingsVersion() &&
+            _main == main && _view == view && hud->GetTransform()->OnlyPlacedSince(_moment, PlacesAMark)) {
+            // Brought up to now, so that the next frame asks only after what has changed since.
+            _moment = Transform::Now();
+            return _areas;
+        }
+        _of = hud;
+        _moment = Transform::Now();
+        _structure = Transform::StructureVersion();
+        _canvases = Canvas::CameraSettingsVersion();
+        _main = main;
+        _view = view;
+        std::vector<Rect> areas;
+        for (const Ref<TutorialKeepClear>& mark : _marks.Of(*hud->Entity())) {
             areas.push_back(mark->ScreenArea());
         }
+        if (_version == 0 || areas != _areas) {
+            _areas = std::move(areas);
+            ++_version;
+        }
+        return _areas;
     }
+
+    /// Differs from an earlier reading once the areas have come out otherwise; never 0 once they have been worked out.
+    std::uint64_t Version() const { return _version; }
+
+private:
+    int _frame = -1;
+    Weak<HUDTileMap> _of;
+    Transform::Moment _moment = 0;
+    std::uint64_t _structure = 0;
+    std::uint64_t _canvases = 0;
+    Camera::View _main;
+    Camera::View _view;
+    KeptComponentsInChildren<TutorialKeepClear> _marks;
+    std::vector<Rect> _areas;
+    std::uint64_t _version = 0;
+};
+
+HudAreas& MapHudAreas() {
+    static HudAreas areas;
     return areas;
+}
+
+Ref<HUDTileMap> ShownHud(const Weak<PlayerManager>& playerManager) {
+    const Ref<PlayerManager> hub = playerManager;
+    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
+    return hud && hud->Entity()->IsActiveInHierarchy() ? hud : nullptr;
 }
 
 } // namespace
 
+bool UIIslandLock::Hidden() {
+    // The HUD's areas are brought up to date first, so that a change of theirs shows in the version read.
+    std::uint64_t hudAreas = 0;
+    if (const Ref<HUDTileMap> hud = ShownHud(_playerManager)) {
+        MapHudAreas().Of(hud);
+        hudAreas = MapHudAreas().Version();
+    }
+    const Camera::View main = Camera::ViewOf(Camera::Main().Get());
+    const Camera::View view = ViewOfCanvas(*Entity());
+    if (_aim && _aim->hudAreas == hudAreas && _aim->structure == Transform::StructureVersion() &&
+        _aim->canvases == Canvas::CameraSettingsVersion() && _aim->main == main && _aim->view == view &&
+        !GetTransform()->BranchChangedSince(_aim->moment)) {
+        return _aim->hidden;
+    }
+    _aim.emplace(Aim{.moment = Transform::Now(),
+                     .structure = Transform::StructureVersion(),
+                     .canvases = Canvas::CameraSettingsVersion(),
+                     .hudAreas = hudAreas,
+                     .main = main,
+                     .view = view});
+    _aim->hidden = UnderTheHud() || PastTheScreensEdge();
+    return _aim->hidden;
+}
+
 bool UIIslandLock::UnderTheHud() const {
-    const Ref<PlayerManager> hub = _playerManager;
-    const Ref<HUDTileMap> hud = hub && hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
-    if (!hud || !hud->Entity()->IsActiveInHierarchy()) {
+    const Ref<HUDTileMap> hud = ShownHud(_playerManager);
+    if (!hud) {
         return false;
     }
-    const std::vector<Rect>& hudAreas = HudAreas(hud);
+    const std::vector<Rect>& hudAreas = MapHudAreas().Of(hud);
     return std::ranges::any_of(_parts.Of(*Entity()), [&](const auto& part) {
         const Rect area = part->ScreenArea();
         return std::ranges::any_of(hudAreas, [&](const Rect& mark) { return mark.Overlaps(area); });

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/render/camera.h"
 #include "engine/scene/kept_search.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/velder_behaviour.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class DragonsTypeModel;
@@ -36,7 +40,22 @@ public:
     void DoFadeOutAnimation(Velder::Callback<> callback = {});
 
 private:
+    /// What the panel's fade was last aimed by, and what that hung on.
+    struct Aim {
+        bool hidden = false;
+        Velder::Transform::Moment moment = 0;
+        std::uint64_t structure = 0;
+        std::uint64_t canvases = 0;
+        std::uint64_t hudAreas = 0;
+        Velder::Camera::View main;
+        Velder::Camera::View view;
+    };
+
     void LateUpdate() override;
+    /// Whether the HUD covers some of the panel, or some of it lies off the screen: worked out again only once the
+    /// panel, the HUD's buttons and counters or the camera may have moved, since a still map asks it of every panel in
+    /// every frame.
+    bool Hidden();
     /// Whether one of the HUD's buttons or counters covers some of the name, the padlock, the egg or the counter.
     bool UnderTheHud() const;
     /// Whether some of the panel lies off the screen.
@@ -53,6 +72,7 @@ private:
     Velder::Ref<ProgressBar> _dragonsCounter;
     Velder::Ref<IslandCoreTypeModel> _island;
     Velder::Weak<PlayerManager> _playerManager;
-    /// The panel's marked parts, looked at every frame.
+    /// The panel's marked parts.
     mutable Velder::KeptComponentsInChildren<TutorialKeepClear> _parts;
+    std::optional<Aim> _aim;
 };
