@@ -33,4 +33,6 @@ struct LaunchOptions {
     bool drawEachFrame = false;
     /// The state that the local server hands a new player; empty for the game's own.
     std::string playerFile;
+    /// Whether the local server keeps the latest requests, for a test to look at.
+    bool serverKeepsRequests = false;
 };

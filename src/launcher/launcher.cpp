@@ -84,6 +84,7 @@ void Launcher::StartServer(const LaunchOptions& options) {
     LocalServer::Options server = LocalServer::ShippedOptions();
     server.databasePath = Application::Settings().persistentDataPath + "/server.sqlite";
     server.variant = options.variant;
+    server.requestsKept = options.serverKeepsRequests ? server.requestsKept : 0;
     server.clock = [] { return static_cast<std::int64_t>(Time::WallClock()); };
     if (!options.playerFile.empty()) {
         server.newPlayerPath = options.playerFile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ struct Options {
     std::string supportToken;
     /// Whether a new player finds a gift in the inbox.
     bool welcomeGift = true;
+    /// How many of the latest requests the server keeps for a test to look at (`Server::Requests`); a game that
+    /// nobody drives keeps none, since they would fill its memory as it plays.
+    std::size_t requestsKept = 2000;
     /// Seconds since 1970, called from the server's threads. Unset means the system clock.
     std::function<std::int64_t()> clock;
 };

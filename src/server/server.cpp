@@ -14,6 +14,7 @@ namespace LocalServer {
 
 Server::Server(Options options)
     : _port(options.port),
+      _journal(options.requestsKept),
       _backend(std::make_unique<Backend>(options)),
       _webSocketPort(options.webSocketPort),
       _router(std::make_unique<Router>(*_backend)),

@@ -471,6 +471,17 @@ TEST_F(ServerTest, TheGameShipsThePagesOfItsLegalTerms) {
     }
 }
 
+TEST_F(ServerTest, AServerThatKeepsNoRequestsAnswersThemAndFindsNone) {
+    options.requestsKept = 0;
+    Reopen();
+    LogIn(Ana);
+    const std::string packet = R"({"pid":1,"commands":[{"cid":"a","cmd":"sync","args":{"key":"data","value":{}}}]})";
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+    EXPECT_EQ(server->PlayerState(Ana), "{}");
+    EXPECT_TRUE(server->Requests().All().empty());
+    EXPECT_TRUE(server->Requests().Commands("sync").empty());
+}
+
 TEST_F(ServerTest, ATestCanLoseStallAndRefuseRequests) {
     LogIn(Ana);
     server->Intervene().LoseAnswer("packet", 502);

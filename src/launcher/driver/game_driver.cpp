@@ -70,6 +70,7 @@ GameDriver::GameDriver(LaunchOptions options)
         options.dataDirectory = std::filesystem::temp_directory_path() / ("zarn-playtest-" + NewGuid());
     }
     _dataDirectory = options.dataDirectory;
+    options.serverKeepsRequests = true;
 
     // A folder or an unreadable file in its place would fail every keeping of the clock, at every start.
     Files::SetAsideUnreadable(ClockFile());

@@ -5,8 +5,6 @@
 namespace LocalServer {
 namespace {
 
-constexpr std::size_t Capacity = 2000;
-
 bool Has(const Json& object, const char* key, const std::string& text) {
     const auto found = object.find(key);
     return found != object.end() && *found == text;
@@ -75,7 +73,10 @@ void Journal::Clear() {
 
 std::uint64_t Journal::Add(const Request& request) {
     const std::scoped_lock lock(_mutex);
-    if (_exchanges.size() == Capacity) {
+    if (_capacity == 0) {
+        return _firstEntry++;
+    }
+    if (_exchanges.size() == _capacity) {
         _exchanges.pop_front();
         ++_firstEntry;
     }

@@ -16,6 +16,9 @@ struct Exchange : Request {
 /// Remembers the latest requests, in memory only, so that a test can see what the client sent.
 class Journal {
 public:
+    /// Keeps the latest `capacity` requests; with 0 it keeps none, and finds none.
+    explicit Journal(std::size_t capacity) : _capacity(capacity) {}
+
     std::vector<Exchange> All() const;
     /// The requests to one path, such as "packet", oldest first.
     std::vector<Exchange> To(const std::string& path) const;
@@ -31,6 +34,7 @@ public:
 
 private:
     mutable std::mutex _mutex;
+    std::size_t _capacity;
     std::deque<Exchange> _exchanges;
     std::uint64_t _firstEntry = 0;
 };
