@@ -286,6 +286,19 @@ TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     EXPECT_EQ(ShownPanel(), "HabitatSelected");
 }
 
+// The menu closed while the camera flies to the homes on offer, by the back key or a tap elsewhere, gives the move up:
+// no choice comes once the camera stands still, and the dragon stays where it lives.
+TEST_F(BuildingMenusTest, AMoveWhoseMenuClosesDuringTheFlightAsksForNoHome) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    Select(1);
+    Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+    RunFrames(5);
+    Map()->BuildingsManager->DeselectBuilding();
+    RunSeconds(2);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 1);
+}
+
 TEST_F(BuildingMenusTest, MovingADragonWithNoOtherHomeYetFliesToAHabitatThatCouldBeBuiltForIt) {
     OpenMap(Player(Record(1, 10, 1, Now())));
     const std::vector<int> unlockable = Map()->FindUnlockableBuildingsForDragon(1);

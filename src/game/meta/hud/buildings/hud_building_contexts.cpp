@@ -213,6 +213,11 @@ void HUDBuildingActiveHabitat::MoveDragon() {
     if (allocations.size() >= 2) {
         map->StartCenterOnBuildingsFocus(
             allocations, Callback<>(this, [this, map = Weak<MapCoreManager>(map), allocations] {
+                // A player who closed the menu while the camera flew, by the back key or a tap elsewhere on the map,
+                // has given the move up.
+                if (!Entity()->IsActiveInHierarchy()) {
+                    return;
+                }
                 if (const Ref<MapCoreManager> core = map) {
                     core->ShowBuildingPlacementCandidates(allocations,
                                                           {this, &HUDBuildingActiveHabitat::StartDragonRelocation});
