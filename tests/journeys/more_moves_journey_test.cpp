@@ -11,6 +11,20 @@ constexpr const char* kPlayer =
  "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
  "legal_version": 0, "core_islands": [1]})";
 
+/// From the first start to the offer of more moves on level 15, as it waits for a tap.
+constexpr const char* kToTheOffer = "wait Accept\n"
+                                    "tap Accept\n"
+                                    "wait BattleButton\n"
+                                    "run 3\n"
+                                    "tap BattleButton\n"
+                                    "wait LevelStartPopup/Play\n"
+                                    "run 1\n"
+                                    "tap LevelStartPopup/Play\n"
+                                    "run 4\n"
+                                    "autoplay\n"
+                                    "run 1\n"
+                                    "echo offered\n";
+
 class MoreMovesJourney : public Journey {
 protected:
     std::string Options() const { return StoryMapPlayer(kPlayer); }
@@ -20,25 +34,14 @@ protected:
 
 // Out of moves, the player buys five more for coins and the level goes on; left later, the map holds the coins paid.
 TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait BattleButton\n"
-                                     "run 3\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "run 1\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "run 4\n"
-                                     "autoplay\n"
-                                     "run 1\n"
-                                     "echo offered\n"
-                                     "tree BuyMoreMovesPopup/Buy/Price\n"
-                                     "tree UIAssistant/Top/Bar/Moves/Count\n"
-                                     "tap BuyMoreMovesPopup/Buy\n"
-                                     "run 1\n"
-                                     "echo bought\n"
-                                     "tree BuyMoreMovesPopup\n"
-                                     "tree UIAssistant/Top/Bar/Moves/Count\n" +
+    const std::string printed = Play(std::string(kToTheOffer) +
+                                         "tree BuyMoreMovesPopup/Buy/Price\n"
+                                         "tree UIAssistant/Top/Bar/Moves/Count\n"
+                                         "tap BuyMoreMovesPopup/Buy\n"
+                                         "run 1\n"
+                                         "echo bought\n"
+                                         "tree BuyMoreMovesPopup\n"
+                                         "tree UIAssistant/Top/Bar/Moves/Count\n" +
                                          std::string(Testing::kLeaveTheLevelThroughThePause) +
                                          "tap LevelStartPopup/Close\n"
                                          "wait BattleButton\n"
@@ -62,28 +65,16 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
 // that popup's close stands where the offer's stood, and the second tap took the player to the map past it. A later
 // tap on it goes to the map.
 TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait BattleButton\n"
-                                     "run 3\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "run 1\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "run 4\n"
-                                     "autoplay\n"
-                                     "run 1\n"
-                                     "echo offered\n"
-                                     "tree BuyMoreMovesPopup(Clone)/Frame/Close\n"
-                                     "tap BuyMoreMovesPopup(Clone)/Frame/Close\n"
-                                     "run 0.15\n"
-                                     "tap 978 126\n"
-                                     "run 1\n"
-                                     "echo second\n"
-                                     "tree LevelStartPopup/Frame/Close\n"
-                                     "tap LevelStartPopup/Frame/Close\n"
-                                     "wait BattleButton\n"
-                                     "echo map\n",
+    const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Close\n"
+                                                                "tap BuyMoreMovesPopup(Clone)/Frame/Close\n"
+                                                                "run 0.15\n"
+                                                                "tap 978 126\n"
+                                                                "run 1\n"
+                                                                "echo second\n"
+                                                                "tree LevelStartPopup/Frame/Close\n"
+                                                                "tap LevelStartPopup/Frame/Close\n"
+                                                                "wait BattleButton\n"
+                                                                "echo map\n",
                                      Options());
     const std::size_t second = printed.find("second\n");
     const std::size_t map = printed.find("map\n");
