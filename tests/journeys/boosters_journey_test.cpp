@@ -227,8 +227,8 @@ TEST_F(BoostersJourney, WithABoostersNoteOpenTheNextTapOnAnotherBoosterIsAnswere
 }
 
 // A double tap on the purchase popup's close button closes that popup alone: upright and on a tablet the start
-// popup's own close button stands under it, and the second tap took the player back to the map. A later tap on it
-// closes the start popup.
+// popup's own close button stands under it, and a second tap that reached it would take the player back to the map.
+// A later tap on it closes the start popup.
 TEST_F(BoostersJourney, ADoubleTapOnThePurchasePopupsCloseLeavesTheStartPopupOpenUpright) {
     ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen("720x1280", "659 433");
 }

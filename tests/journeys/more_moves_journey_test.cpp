@@ -62,8 +62,8 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
 }
 
 // Out of moves, a double tap on the offer's close button loses the level and leaves its replay's start popup open:
-// that popup's close stands where the offer's stood, and the second tap took the player to the map past it. A later
-// tap on it goes to the map.
+// that popup's close stands where the offer's stood, and a second tap that reached it would take the player to the
+// map past it. A later tap on it goes to the map.
 TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
     const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Close\n"
                                                                 "tap BuyMoreMovesPopup(Clone)/Frame/Close\n"
