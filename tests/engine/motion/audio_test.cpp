@@ -151,8 +151,10 @@ TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsL
     std::size_t start = 0;
     EXPECT_TRUE(RunUntilReally([&] {
         const std::string bytes = Files::Read(recording).value_or("");
-        heard.assign(bytes.size() / sizeof(std::int16_t), 0);
-        std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+        heard.resize(bytes.size() / sizeof(std::int16_t));
+        if (!heard.empty()) {
+            std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+        }
         start = static_cast<std::size_t>(std::ranges::find_if(heard, [](int sample) { return sample != 0; }) -
                                          heard.begin()) /
                 2 * 2;
