@@ -35,6 +35,13 @@ GameDriver& OnTheDragonsMap(MetaGameJourney& journey) {
     return game;
 }
 
+/// From the map, the egg taken out of the hatchery: the map waits for the new dragon's home.
+void ToTheChoiceOfAHome(GameDriver& game) {
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Run(2);
+}
+
 std::string Line(GameDriver& game) {
     return game.Execute("tree Dialogue/Bubble/Text");
 }
@@ -74,9 +81,7 @@ TEST_F(MetaGameJourney, TheBackKeyClosesABuildingsMenuBeforeItAsksToLeaveTheGame
 // question to leave is not asked, and the egg waits in the hatchery to be placed again.
 TEST_F(MetaGameJourney, TheBackKeyEndsTheChoiceOfAHomeAndTheEggWaitsInTheHatchery) {
     GameDriver& game = OnTheDragonsMap(*this);
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Run(2);
+    ToTheChoiceOfAHome(game);
     ASSERT_TRUE(Shows("SelectionArrow(Clone)")) << game.Execute("tree");
 
     game.Press(KeyCode::Escape);
@@ -85,9 +90,7 @@ TEST_F(MetaGameJourney, TheBackKeyEndsTheChoiceOfAHomeAndTheEggWaitsInTheHatcher
     EXPECT_FALSE(Shows("SelectionArrow(Clone)")) << game.Execute("tree");
     EXPECT_TRUE(Shows("HatchingButton")) << game.Execute("tree");
 
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Run(2);
+    ToTheChoiceOfAHome(game);
     game.Tap(kEmptyHome);
     game.Wait("Unlocked/Content/Continue");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
@@ -150,9 +153,7 @@ TEST_F(MetaGameJourney, TheBackKeyDismissesTheStoresSheetAndCancelsThePurchase) 
 // away: the naming popup stays with what was typed, and the next press closes it.
 TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
     GameDriver& game = OnTheDragonsMap(*this);
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Run(2);
+    ToTheChoiceOfAHome(game);
     game.Tap(kEmptyHome);
     game.Tap("Unlocked/Content/Continue");
     game.Wait("RenameDragonPopup/Confirm");
