@@ -6,6 +6,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_handlers.h"
+#include "engine/ui/events/modules/standalone_input_module.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/events/raycasters/physics_raycaster.h"
@@ -444,6 +445,19 @@ TEST_F(Events, APointerStandingStillOnTheWorldSeesEveryChangeOfWhatItCouldHit) {
         EXPECT_EQ(Names(events->RaycastAll(Middle)), hit + std::string(*hit ? " " : ""));
         EXPECT_EQ(kept(), fresh());
     }
+}
+
+// An input module keeps the event system beside it from one asking to the next, and answers with the one put there in
+// place of the last.
+TEST_F(Events, AnInputModuleAnswersWithTheEventSystemPutBesideItInPlaceOfTheLast) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Events");
+    const Ref<EventSystem> first = entity->AddComponent<EventSystem>();
+    const Ref<StandaloneInputModule> module = entity->AddComponent<StandaloneInputModule>();
+    EXPECT_EQ(module->GetEventSystem(), first);
+    DestroyImmediate(first);
+    EXPECT_FALSE(module->GetEventSystem());
+    const Ref<EventSystem> second = entity->AddComponent<EventSystem>();
+    EXPECT_EQ(module->GetEventSystem(), second);
 }
 
 // What a raycaster keeps of its last ray does not keep a collider alive: one destroyed after the cast is freed at the

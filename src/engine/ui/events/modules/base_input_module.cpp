@@ -10,7 +10,9 @@
 namespace Velder {
 
 Ref<EventSystem> BaseInputModule::GetEventSystem() const {
-    return GetComponent<EventSystem>();
+    // Asked many times a frame, at every cast of a pointer among them: the event system beside it is looked for again
+    // only once the hierarchy's structure has changed.
+    return _eventSystem.Get([&] { return Weak<EventSystem>(GetComponent<EventSystem>()); });
 }
 
 const InputSource& BaseInputModule::GetInput() const {

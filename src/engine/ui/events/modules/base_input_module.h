@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/input_source.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
@@ -31,6 +32,10 @@ protected:
     static MoveDirection DetermineMoveDirection(Vector2 move, float deadZone);
     /// Sends exit to the entities that the pointer has left and enter to those that it is newly over, ancestors too.
     static void HandlePointerExitAndEnter(PointerEventData& pointer, const Ref<VelderEntity>& newTarget);
+
+private:
+    /// The event system beside it, as of the hierarchy's structure then.
+    mutable KeptSearch<Weak<EventSystem>> _eventSystem;
 };
 
 } // namespace Velder
