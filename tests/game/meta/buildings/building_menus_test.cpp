@@ -299,6 +299,21 @@ TEST_F(BuildingMenusTest, AMoveWhoseMenuClosesDuringTheFlightAsksForNoHome) {
     EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 1);
 }
 
+// Another dragon's habitat tapped while the camera flies opens the same kind of menu, for that habitat: the move of
+// the first dragon is given up, and the homes on offer for it are never offered to the second.
+TEST_F(BuildingMenusTest, AMoveGivenUpForAnotherDragonsMenuDuringTheFlightAsksForNoHome) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()) + "," + Record(2, 20, 2, Now())));
+    Select(1);
+    Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+    RunFrames(5);
+    Select(2);
+    ASSERT_EQ(ShownPanel(), "HabitatSelected");
+    RunSeconds(2);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(1)->AssignedDragon, 1);
+    EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(2)->AssignedDragon, 2);
+}
+
 TEST_F(BuildingMenusTest, MovingADragonWithNoOtherHomeYetFliesToAHabitatThatCouldBeBuiltForIt) {
     OpenMap(Player(Record(1, 10, 1, Now())));
     const std::vector<int> unlockable = Map()->FindUnlockableBuildingsForDragon(1);

@@ -212,10 +212,12 @@ void HUDBuildingActiveHabitat::MoveDragon() {
     const std::vector<int> allocations = map->FindAllocationsForDragon(dragon->Id(), true);
     if (allocations.size() >= 2) {
         map->StartCenterOnBuildingsFocus(
-            allocations, Callback<>(this, [this, map = Weak<MapCoreManager>(map), allocations] {
+            allocations, Callback<>(this, [this, map = Weak<MapCoreManager>(map),
+                                           moving = Weak<HabitatBuilding>(_habitat), allocations] {
                 // A player who closed the menu while the camera flew, by the back key or a tap elsewhere on the map,
-                // has given the move up.
-                if (!Entity()->IsActiveInHierarchy()) {
+                // has given the move up; so has one who opened it for another habitat meanwhile, whose dragon the
+                // homes on offer were not found for.
+                if (!Entity()->IsActiveInHierarchy() || !moving || Ref<HabitatBuilding>(moving) != _habitat) {
                     return;
                 }
                 if (const Ref<MapCoreManager> core = map) {
