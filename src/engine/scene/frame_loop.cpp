@@ -60,6 +60,9 @@ void RunFrame(float step) {
     SceneLifecycle::RunStarts();
     Run(FramePhase::Animate);
     SceneLifecycle::RunLateUpdates();
+    // What a tween's end or a late update made is drawn in this frame too, so it starts first: a screen put up then
+    // would otherwise show its labels empty for one frame.
+    SceneLifecycle::RunStarts();
     Run(FramePhase::Layout);
     Run(FramePhase::Render);
     Detail::RoutineTask::ResumeAll(true);

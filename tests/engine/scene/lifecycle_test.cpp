@@ -56,6 +56,17 @@ private:
 };
 VELDER_REGISTER(Handover);
 
+/// Makes a witness in its late update, as a tween's end puts up a screen after the frame's updates.
+class LateMaker final : public VelderBehaviour {
+    void LateUpdate() override {
+        if (!made) {
+            made = true;
+            VelderEntity::Create("Made")->AddComponent<Witness>();
+        }
+    }
+    bool made = false;
+};
+
 class Thrower final : public VelderBehaviour {
     void Update() override { throw InvalidOperationException("broken update"); }
 };
@@ -74,6 +85,16 @@ TEST_F(Lifecycle, HooksRunInOrderAndAnInactiveEntityWakesWhenActivated) {
     DestroyImmediate(a);
     RunFrames(1);
     EXPECT_EQ(TakeJournal(), "A.disable B.disable A.destroy B.destroy ");
+}
+
+TEST_F(Lifecycle, WhatALateUpdateMakesStartsBeforeTheFrameIsLaidOutAndUpdatesFromTheNext) {
+    VelderEntity::Create("Maker")->AddComponent<LateMaker>();
+    Object owner;
+    FrameLoop::On(FramePhase::Layout).Add(&owner, [] { journal += "layout "; });
+    RunFrames(1);
+    EXPECT_EQ(TakeJournal(), "Made.wake Made.enable Made.start layout ");
+    RunFrames(1);
+    EXPECT_EQ(TakeJournal(), "Made.update Made.late layout ");
 }
 
 TEST_F(Lifecycle, AHookThatThrowsDoesNotStopTheOthers) {
