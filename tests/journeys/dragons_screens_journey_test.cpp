@@ -18,6 +18,14 @@ const char* const kLotusKeeper =
                {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
                {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}]})";
 
+/// From the start past the welcome news to the map.
+const char* const kToTheMap = "wait Accept\n"
+                              "tap Accept\n"
+                              "wait NewsPopup/Frame/Close\n"
+                              "tap NewsPopup/Frame/Close\n"
+                              "wait BattleButton\n"
+                              "run 1\n";
+
 class DragonsScreensJourney : public Journey {};
 
 /// What was printed from `from` up to the next `to` after it, or to the end.
@@ -36,31 +44,25 @@ TEST_F(DragonsScreensJourney,
     const std::string file = FileNamed("keeper.json").string();
     std::ofstream(file) << kLotusKeeper;
     // Drawn, so that pictures go to the device.
-    const std::string printed = Play("wait Accept\n"
-                                     "tap Accept\n"
-                                     "wait NewsPopup/Frame/Close\n"
-                                     "tap NewsPopup/Frame/Close\n"
-                                     "wait BattleButton\n"
-                                     "run 1\n"
-                                     "tap HatchingButton\n"
-                                     "run 1\n"
-                                     "echo in the hatchery\n"
-                                     "memory pictures\n"
-                                     "tap HatchingScreen/Back\n"
-                                     "wait BattleButton\n"
-                                     "run 1\n"
-                                     "echo after the hatchery\n"
-                                     "memory pictures\n"
-                                     "tap BreedingButton\n"
-                                     "wait ParentCell_0_LEFT/Button\n"
-                                     "run 1\n"
-                                     "echo in the breeding ground\n"
-                                     "memory pictures\n"
-                                     "tap BreedingFront/Top/Back\n"
-                                     "wait BattleButton\n"
-                                     "run 1\n"
-                                     "echo after the breeding ground\n"
-                                     "memory pictures\n",
+    const std::string printed = Play(std::string(kToTheMap) + "tap HatchingButton\n"
+                                                              "run 1\n"
+                                                              "echo in the hatchery\n"
+                                                              "memory pictures\n"
+                                                              "tap HatchingScreen/Back\n"
+                                                              "wait BattleButton\n"
+                                                              "run 1\n"
+                                                              "echo after the hatchery\n"
+                                                              "memory pictures\n"
+                                                              "tap BreedingButton\n"
+                                                              "wait ParentCell_0_LEFT/Button\n"
+                                                              "run 1\n"
+                                                              "echo in the breeding ground\n"
+                                                              "memory pictures\n"
+                                                              "tap BreedingFront/Top/Back\n"
+                                                              "wait BattleButton\n"
+                                                              "run 1\n"
+                                                              "echo after the breeding ground\n"
+                                                              "memory pictures\n",
                                      "--variant dragons --player " + file + " --draw --size 320x180");
     const std::string inTheHatchery = Between(printed, "in the hatchery", "after the hatchery");
     const std::string afterTheHatchery = Between(printed, "after the hatchery", "in the breeding ground");
@@ -76,6 +78,53 @@ TEST_F(DragonsScreensJourney,
             EXPECT_NE(onTheMap.find(mapPicture), std::string::npos) << mapPicture << "\n" << printed;
         }
     }
+}
+
+// The hatchery and the breeding ground go at once when their back button is tapped, and the map's settings button
+// stands under it: the second tap of a double tap on it opened the settings. A tap on the settings a moment later opens
+// them.
+TEST_F(DragonsScreensJourney, ADoubleTapOnAScreensBackButtonLeavesTheSettingsUnderItClosed) {
+    const std::string file = FileNamed("keeper.json").string();
+    std::ofstream(file) << kLotusKeeper;
+    const std::string printed = Play(std::string(kToTheMap) + "tree SettingsButton\n"
+                                                              "tap HatchingButton\n"
+                                                              "run 1\n"
+                                                              "tree HatchingScreen/Back\n"
+                                                              "tap HatchingScreen/Back\n"
+                                                              "run 0.05\n"
+                                                              "tap 70 60\n"
+                                                              "run 1\n"
+                                                              "echo after the hatchery\n"
+                                                              "tree GUI_Settings(Clone)\n"
+                                                              "tap BreedingButton\n"
+                                                              "wait ParentCell_0_LEFT/Button\n"
+                                                              "run 1\n"
+                                                              "tree BreedingFront/Top/Back\n"
+                                                              "tap BreedingFront/Top/Back\n"
+                                                              "run 0.05\n"
+                                                              "tap 70 60\n"
+                                                              "run 1\n"
+                                                              "echo after the breeding ground\n"
+                                                              "tree GUI_Settings(Clone)\n"
+                                                              "tap HatchingButton\n"
+                                                              "run 1\n"
+                                                              "tap HatchingScreen/Back\n"
+                                                              "run 0.35\n"
+                                                              "tap 66 62\n"
+                                                              "run 1\n"
+                                                              "echo a moment later\n"
+                                                              "tree GUI_Settings(Clone)/Frame/Title\n",
+                                     "--variant dragons --player " + file);
+    const std::string later = Between(printed, "a moment later");
+    ASSERT_FALSE(later.empty()) << printed;
+    EXPECT_NE(printed.find("SettingsButton [tap 66 62]"), std::string::npos) << printed;
+    const std::size_t firstBack = printed.find("Back [tap 70 60]");
+    EXPECT_NE(firstBack, printed.rfind("Back [tap 70 60]")) << "both back buttons stand over it: " << printed;
+    for (const std::string& shown : {Between(printed, "after the hatchery", "after the breeding ground"),
+                                     Between(printed, "after the breeding ground", "a moment later")}) {
+        EXPECT_EQ(shown.find("Settings"), std::string::npos) << printed;
+    }
+    EXPECT_NE(later.find("Title \"Settings\""), std::string::npos) << printed;
 }
 
 } // namespace

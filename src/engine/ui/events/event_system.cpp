@@ -4,6 +4,7 @@
 #include "engine/core/borrowed_room.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/sort_in_place.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
@@ -220,6 +221,14 @@ std::vector<RaycastResult> EventSystem::CastAt(Vector2 screenPosition, Cast cast
 
 bool EventSystem::IsPointerOverEntity(int pointerId) const {
     return _currentModule && _currentModule->IsPointerOverEntity(pointerId);
+}
+
+void EventSystem::HoldPresses(float seconds) {
+    _pressesHeldUntil = std::max(_pressesHeldUntil, Time::UnscaledNow() + seconds);
+}
+
+bool EventSystem::PressesHeld() const {
+    return Time::UnscaledNow() < _pressesHeldUntil;
 }
 
 void EventSystem::OnEnable() {

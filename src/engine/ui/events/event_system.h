@@ -40,6 +40,13 @@ public:
     /// As of the last input processed. The default is the left mouse button; a finger goes by its id.
     bool IsPointerOverEntity(int pointerId = -1) const;
 
+    /// Presses closer together than this make a double tap.
+    static constexpr float kDoubleTapSeconds = 0.3f;
+    /// Presses that begin in the next `seconds` of the unscaled clock reach no entity: they are the rest of a double
+    /// tap on something that went with the first tap, and would land on what stood under it.
+    void HoldPresses(float seconds = kDoubleTapSeconds);
+    bool PressesHeld() const;
+
     Ref<VelderEntity> firstSelected;
     bool sendNavigationEvents = true;
     int pixelDragThreshold = 10;
@@ -60,6 +67,7 @@ private:
     Weak<BaseInputModule> _currentModule;
     Weak<VelderEntity> _selected;
     bool _selecting = false;
+    float _pressesHeldUntil = 0;
     std::vector<Ref<BaseInputModule>> _modules;
 };
 

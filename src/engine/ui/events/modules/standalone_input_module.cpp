@@ -13,7 +13,7 @@ using ExecuteEvents::GetEventHandler;
 
 namespace {
 
-constexpr float MultiClickSeconds = 0.3f;
+constexpr float MultiClickSeconds = EventSystem::kDoubleTapSeconds;
 constexpr float MoveDeadZone = 0.6f;
 
 } // namespace
@@ -183,7 +183,8 @@ void StandaloneInputModule::ProcessMousePress(const MouseButtonEventData& button
 }
 
 void StandaloneInputModule::Press(PointerEventData& pointer) {
-    const Ref<VelderEntity> hit = pointer.pointerCurrentRaycast.entity;
+    const Ref<EventSystem> system = GetEventSystem();
+    const Ref<VelderEntity> hit = system && system->PressesHeld() ? nullptr : pointer.pointerCurrentRaycast.entity;
     pointer.eligibleForClick = true;
     pointer.delta = {};
     pointer.dragging = false;

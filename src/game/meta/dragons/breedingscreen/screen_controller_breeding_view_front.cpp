@@ -6,6 +6,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/time/time_utils.h"
@@ -152,6 +153,10 @@ void ScreenControllerBreedingViewFront::BreedDragons() {
 void ScreenControllerBreedingViewFront::CloseScreen() {
     if (const Ref<ScreenControllerBreedingView> screen = _screen) {
         screen->CloseScreen();
+    }
+    // The screen goes at once, and the rest of a double tap on the back button would open the settings under it.
+    if (const Ref<EventSystem> events = EventSystem::Current()) {
+        events->HoldPresses();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
 #include "engine/tween/tween_component.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
@@ -343,6 +344,14 @@ void ScreenControllerHatchingView::OnHatchingButtonClicked() {
 }
 
 void ScreenControllerHatchingView::OnClose() {
+    Leave();
+    // The screen goes at once, and the rest of a double tap on the back button would open the settings under it.
+    if (const Ref<EventSystem> events = EventSystem::Current()) {
+        events->HoldPresses();
+    }
+}
+
+void ScreenControllerHatchingView::Leave() {
     // The pop lets go of this screen: what follows it is taken first.
     const Ref<PlayerManager> playerManager = _playerManager;
     if (const Ref<UIStackController> stack = _stackController) {
@@ -398,7 +407,7 @@ void ScreenControllerHatchingView::ChooseHabitat() {
 
     const std::vector<int> candidates = map->FindAllocationsForDragon(dragonId, false);
     if (!candidates.empty()) {
-        OnClose();
+        Leave();
         map->StartBuildingFocus(candidates[Random::Range(0, static_cast<int>(candidates.size()))]);
         map->ShowPlacementsAndHatch(candidates);
         return;
@@ -409,13 +418,13 @@ void ScreenControllerHatchingView::ChooseHabitat() {
     // Either popup speaks of the habitats on the islands, which the map shows behind it. The camera may still look at
     // the hatchery's islet, where the breeding ground sent it, and the popup would cover all of that but sky.
     if (buildable.empty()) {
-        OnClose();
+        Leave();
         map->ReturnToOpeningView(0);
         PopupCreationUtils::CreateMoveDragonsInfoPopup()->Init(stack);
         return;
     }
     const bool explain = ShowBuildHabitatInfoPopup();
-    OnClose();
+    Leave();
     if (explain) {
         map->ReturnToOpeningView(0);
         const Weak<MapCoreManager> weakMap = map;

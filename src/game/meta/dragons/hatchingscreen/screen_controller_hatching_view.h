@@ -44,6 +44,7 @@ public:
     /// False while the first tutorial leads the player to a habitat itself.
     bool ShowBuildHabitatInfoPopup() const;
 
+    /// The back button. Presses are held for a double tap's time after it, as the screen goes at once.
     void OnClose();
     void OnCloseDragonUnlocked();
     void OnHatchingEmptyButtonClicked() { OnOpenBreedingScene(); }
@@ -77,6 +78,8 @@ private:
     void CollectEgg();
     /// No screen stands over it, nor is one on its way: a cinematic started under another screen would stop halfway.
     bool IsInFront() const;
+    /// Takes the screen off the stack, as the back button does.
+    void Leave();
     void OnOpenBreedingScene();
     void ChooseHabitat();
 
