@@ -38,12 +38,13 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
                                                        bool needToRemoveScreen) {
     const int change = ++_changes;
     ShowScreen();
+    // The screen draws over everything from its first frame: over what the old scene draws above its own screens
+    // until it goes, such as the coins of a won level on their way to the bar, and then over the new scene while the
+    // pictures that it shows again come back to the device behind the screen, a few a frame, so that its first
+    // frame finds them there instead of waiting for them all at once.
+    CoverScreen(true);
     // The empty scene in between lets the old scene go before the new one wakes.
     co_yield SceneManager::LoadSceneAsync("LoadingScene");
-    // The pictures that the new scene shows again come back to the device behind the screen, a few a frame, so
-    // that its first frame finds them there instead of waiting for them all at once. Until then the new scene is
-    // not drawn beneath the screen, which hides it whole.
-    CoverScreen(true);
     const Ref<SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
     co_yield load;
     // What the old scene alone held goes with it, such as the designs of the levels played, which would otherwise

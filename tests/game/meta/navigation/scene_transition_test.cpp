@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "game/meta/hub/player_manager.h"
@@ -10,6 +11,8 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/navigation/transition_screens.h"
+
+#include <limits>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -60,6 +63,17 @@ TEST_F(SceneTransitionTest, AChangeBegunAsTheNewSceneWakesKeepsItsScreenUntilItI
     transitions->RemoveTransitionScreen();
     RunSeconds(5);
     EXPECT_FALSE(transitions->IsInTransition);
+    EXPECT_FALSE(FindObjectOfType<TransitionHintsScreen>());
+}
+
+TEST_F(SceneTransitionTest, TheScreenDrawsOverEverythingFromItsFirstFrameUntilItGoes) {
+    // What the old scene draws above its screens, as the coins of a won level flying to the bar, would otherwise
+    // show over the screen until that scene has gone.
+    transitions->GoToMap(hub->CurrentCoreScene(), false);
+    const Ref<TransitionHintsScreen> screen = FindObjectOfType<TransitionHintsScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->GetComponent<Canvas>()->SortingLayerId(), std::numeric_limits<int>::max());
+    RunSeconds(1);
     EXPECT_FALSE(FindObjectOfType<TransitionHintsScreen>());
 }
 
