@@ -172,3 +172,39 @@ TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
     EXPECT_FALSE(Shows("RenameDragonPopup")) << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// The story map's lessons hold the back key while they speak, also where their hand points into the missions popup
+// that the lesson opened: the popup, the mentor and the hand stay, and the lesson goes on with the taps it names.
+// Afterwards "tap your dragons here, then Missions" waits for its tap in the same way.
+TEST_F(MetaGameJourney, OnTheStoryMapTheBackKeyWaitsWhileALessonPointsIntoTheMissionsPopup) {
+    GameDriver& game = Start("narrative");
+    for (const std::string& step :
+         Velder::Strings::Split(std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5", '\n', true)) {
+        game.Execute(step);
+    }
+    ASSERT_TRUE(Shows("TutorialScreenView/Arrow")) << game.Execute("tree");
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_TRUE(Shows("TutorialScreenView/Arrow")) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the mission"), std::string::npos)
+        << game.Execute("tree");
+
+    game.Tap("mission_button_1");
+    game.Wait("Dialogue");
+    for (int line = 0; line < 3; ++line) {
+        game.WaitForLine();
+        game.Tap(Velder::Vector2{640, 300});
+    }
+    game.Wait("BattleButton");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here"), std::string::npos)
+        << game.Execute("tree");
+    game.Press(KeyCode::Escape);
+    game.Run(1);
+    EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here"), std::string::npos)
+        << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
