@@ -81,8 +81,8 @@ TEST_F(DragonsScreensJourney,
 }
 
 // The hatchery and the breeding ground go at once when their back button is tapped, and the map's settings button
-// stands under it: the second tap of a double tap on it opened the settings. A tap on the settings a moment later opens
-// them.
+// stands under it: the second tap of a double tap on it, if it reached that button, would open the settings. A tap on
+// the settings a moment later opens them.
 TEST_F(DragonsScreensJourney, ADoubleTapOnAScreensBackButtonLeavesTheSettingsUnderItClosed) {
     const std::string file = FileNamed("keeper.json").string();
     std::ofstream(file) << kLotusKeeper;
