@@ -91,6 +91,7 @@ bool ReachMap(GameDriver& driver) {
     static constexpr std::string_view Ways[] = {"DialogButton1", "DialogButton0", "Accept",  "Quit",
                                                 "Exit",          "Continue",      "Close",   "Skip",
                                                 "Tap",           "PauseButton",   "TapArea", "TutorialScreenView"};
+    bool pointedLast = false;
     for (int attempt = 0; attempt < 40; ++attempt) {
         if (driver.RunUntil(ShowsMap, 3)) {
             return true;
@@ -100,9 +101,11 @@ bool ReachMap(GameDriver& driver) {
             std::cerr << "not yet on the map: " << DescribeTappables();
         }
         // A lesson that points at an element lifted onto its screen waits for a tap on that element, and only there.
+        // Its mentor may still be speaking over it, though: a line that waits to be tapped away takes no tap on the
+        // element, so when that tap changed nothing the next goes to the ways below, the mentor's tap area among them.
         for (const Ref<VelderEntity>& tappable : ScreenReader::Tappables()) {
             const std::optional<Vector2> point = ScreenReader::TapPoint(tappable);
-            if (point && !tapped && tappable->Path().find("/DummyPointer/") != std::string::npos) {
+            if (point && !tapped && !pointedLast && tappable->Path().find("/DummyPointer/") != std::string::npos) {
                 if (std::getenv("SOAK_TRACE")) {
                     std::cerr << "back to the map: the lesson's " << tappable->Name() << '\n';
                 }
@@ -110,6 +113,7 @@ bool ReachMap(GameDriver& driver) {
                 tapped = true;
             }
         }
+        pointedLast = tapped;
         for (const std::string_view way : Ways) {
             for (const Ref<VelderEntity>& button : ScreenReader::FindAll(way)) {
                 if (const std::optional<Vector2> point = ScreenReader::TapPoint(button); point && !tapped) {
