@@ -192,13 +192,7 @@ TEST_F(MetaGameJourney, OnTheStoryMapTheBackKeyWaitsWhileALessonPointsIntoTheMis
 
     game.Tap("mission_button_1");
     game.Wait("Dialogue");
-    for (int line = 0; line < 3; ++line) {
-        game.WaitForLine();
-        game.Tap(Velder::Vector2{640, 300});
-    }
-    game.Wait("BattleButton");
-    game.Wait("Mentor/Bubble/Text");
-    game.Run(1);
+    ThroughTheFirstMissionsCutscene(game);
     ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here"), std::string::npos)
         << game.Execute("tree");
     game.Press(KeyCode::Escape);

@@ -26,13 +26,7 @@ void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
              '\n', true)) {
         game.Execute(step);
     }
-    for (int line = 0; line < 3; ++line) {
-        game.WaitForLine();
-        game.Tap(Velder::Vector2{640, 300});
-    }
-    game.Wait("BattleButton");
-    game.Wait("Mentor/Bubble/Text");
-    game.Run(1);
+    MetaGameJourney::ThroughTheFirstMissionsCutscene(game);
 }
 
 } // namespace

@@ -189,6 +189,18 @@ public:
         game.Tap("WinPopup/Continue");
     }
 
+    /// On the story map, from the first mission's dialogue: taps its three lines away and waits for the mentor's line
+    /// of the lesson that follows it.
+    static void ThroughTheFirstMissionsCutscene(GameDriver& game) {
+        for (int line = 0; line < 3; ++line) {
+            game.WaitForLine();
+            game.Tap(Velder::Vector2{640, 300});
+        }
+        game.Wait("BattleButton");
+        game.Wait("Mentor/Bubble/Text");
+        game.Run(1);
+    }
+
     /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions
     /// lesson, to the first mission's building lesson; `atTheMissionsLine` looks at the lesson's line that points at
     /// the missions button.
