@@ -10,22 +10,30 @@ namespace {
 using Testing::MetaGameJourney;
 namespace fs = std::filesystem;
 
-using TwoDevicesOfOnePlayer = MetaGameJourney;
+class TwoDevicesOfOnePlayer : public MetaGameJourney {
+protected:
+    /// A keeper at level 6 past the tutorials, whose first start was online on this device.
+    const std::string player = PastTheTutorials(R"("level": 6, )");
+    /// The save folder of the other device.
+    const fs::path other = GameDirectory().parent_path() / "other_device";
+
+    /// The first start on this device; then the other device knows the player by the identity that it made.
+    void StartOnBothDevices() const {
+        PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
+                   "wait BattleButton\nrun 25\n",
+                   "--variant dragons --player " + player);
+        fs::create_directories(other / "keystore");
+        fs::copy(GameDirectory() / "keystore" / "attributes", other / "keystore" / "attributes",
+                 fs::copy_options::recursive);
+    }
+};
 
 /// A purchase whose coins never reached the server, since its packets failed until the game was stopped, is not lost
 /// when another device of the same player changes the server's state meanwhile: the next start takes the server's
 /// state, with the life that the other device lost, in which the store's transaction, still unconsumed, is paid once
 /// more. The gift that both devices collected is paid once, by the device whose state the server took.
 TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTheOtherDevicesStateWins) {
-    const std::string player = PastTheTutorials(R"("level": 6, )");
-    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
-               "wait BattleButton\nrun 25\n",
-               "--variant dragons --player " + player);
-    // The other device knows the player by the identity that the first one made.
-    const fs::path other = GameDirectory().parent_path() / "other_device";
-    fs::create_directories(other / "keystore");
-    fs::copy(GameDirectory() / "keystore" / "attributes", other / "keystore" / "attributes",
-             fs::copy_options::recursive);
+    StartOnBothDevices();
     {
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
         // The purchase is validated; the packets that would carry it and the coins fail.
@@ -59,6 +67,56 @@ TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTh
     game.Run(1);
     EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+/// Coins that one device bought and the backend took stay with the player when the other device's copy wins at its
+/// next start for its higher level: that copy lacks the purchase, so its goods are paid into it, once.
+TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHigherLevelWins) {
+    StartOnBothDevices();
+    // This device wins a level without the backend; its win screen asks how the level was.
+    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nautoplay\n"
+               "run 2\ntap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\nrun 2\n",
+               "--backend http://127.0.0.1:9");
+    const std::string copy = Read(GameDirectory() / "player.json");
+    const std::size_t coinsAt = copy.find(R"("c":)");
+    ASSERT_NE(coinsAt, std::string::npos) << copy;
+    const int wonOffline = std::stoi(copy.substr(coinsAt + 4));
+    ASSERT_NE(copy.find(R"("level":7)"), std::string::npos) << copy;
+    {
+        // The other device buys 300 coins, which the backend takes with its state.
+        LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+        Testing::PlayScript(GameDirectory().parent_path(), other,
+                            "wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\n"
+                            "tap SystemDialog/DialogButton0\nrun 25\n",
+                            "--backend " + server.BaseUrl());
+        EXPECT_NE(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":800)"), std::string::npos)
+            << server.PlayerState(server.LastUserId()).value_or("");
+        EXPECT_EQ(server.Requests().Commands("purchase").size(), 1U);
+    }
+    GameDriver& game = Start("dragons", player);
+    game.Wait("BattleButton");
+    game.Run(2);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    const int expected = wonOffline + 300;
+    EXPECT_TRUE(RunWatching([&] { return ShownCoins() == expected; }, 10)) << ShownCoins() << " for " << expected;
+    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
+    const std::string coins = R"("c":)" + std::to_string(expected);
+    EXPECT_TRUE(game.RunUntil([&] { return saved().find(coins) != std::string::npos; }, 60)) << saved();
+    EXPECT_NE(saved().find(R"("level":7)"), std::string::npos) << saved();
+    game.Run(30);
+    EXPECT_EQ(ShownCoins(), expected);
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+    const std::uint64_t user = Server().LastUserId();
+    driver.reset();
+
+    // Started again, neither copy pays it once more.
+    PlayBefore("wait BattleButton\nrun 25\n", "--variant dragons");
+    const LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+    EXPECT_NE(server.PlayerState(user).value_or("").find(coins), std::string::npos)
+        << server.PlayerState(user).value_or("");
+    EXPECT_NE(Read(GameDirectory() / "player.json").find(coins), std::string::npos)
+        << Read(GameDirectory() / "player.json");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/meta/economy/resources/resource_parsers.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/model/parsing/game_parser.h"
+#include "game/meta/model/parsing/player_parser.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/news/news_model.h"
 
@@ -269,6 +270,9 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
             }
         }
         TakeRemovedMessages(*local->AsDic(), serverPlayer != nullptr);
+        // A purchase on another device since, which the backend took, is not in the device's state: it is paid into
+        // it. The copy is left as it was; the next save holds the goods, and until then a start does the same again.
+        TakeOrdersOf(serverPlayer);
         return;
     }
     if (!serverPlayer) {
@@ -288,6 +292,14 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
         // The failed attempt has overwritten some of the server's state.
         _playerParser->Parse(serverPlayer);
     }
+    // A purchase that the device was granted, whose goods the backend's state lacks, as when another device's state
+    // overwrote the one that held them, is paid into the server's state. The device's copy holds that at once, marked
+    // as made over the server's state, so that a start before it is sent wins with it.
+    if (!player.Forced && TakeOrdersOf(local)) {
+        _acknowledgedSnapshot = serverPlayer->GetHashCode();
+        SaveKeptPlayer();
+        return;
+    }
     if (_removedMessages.empty()) {
         SaveLocalPlayer(serverPlayer);
         return;
@@ -296,6 +308,19 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     _acknowledgedSnapshot = serverPlayer->GetHashCode();
     _savedSnapshot = serverPlayer;
     SaveLocalPlayer(DeviceCopy(serverPlayer));
+}
+
+bool GameLoader::TakeOrdersOf(const Ref<Attr>& state) {
+    bool taken = false;
+    for (const PlayerModel::GrantedOrder& order : PlayerParser::ParseGrantedOrders(state)) {
+        if (_gameModel->Player->TakeOrder(order)) {
+            Debug::Log(Format("The goods of the order {0} ({1}), which another copy of the player was granted, are "
+                              "paid into this one.",
+                              order.OrderId, order.ProductId));
+            taken = true;
+        }
+    }
+    return taken;
 }
 
 void GameLoader::SaveLocalGame(const Ref<Attr>& data) {

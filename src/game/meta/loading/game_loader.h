@@ -144,6 +144,9 @@ private:
     void AddWonLevel(Tessaro::Attributes::AttrDic& kept) const;
     /// `paidOnly` keeps only the messages whose payment the backend had taken.
     void TakeRemovedMessages(const Tessaro::Attributes::AttrDic& local, bool fromLogin, bool paidOnly = false);
+    /// Pays into the player the orders that another copy of it, `state`, was granted and it lacks. Returns whether
+    /// there were any.
+    bool TakeOrdersOf(const Velder::Ref<Tessaro::Attributes::Attr>& state);
     std::string ResolutionsJsonPath() const;
     LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);

@@ -23,6 +23,8 @@
 #include "game/meta/tutorials/model/tutorials_trigger_type_model.h"
 #include "game/meta/unlocks/unlock_features_model.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 PlayerModel::PlayerModel()
@@ -70,6 +72,35 @@ void PlayerModel::LevelSucceed() {
 
 void PlayerModel::LevelFailed() {
     LevelStreak = LevelStreak >= 0 ? -1 : LevelStreak - 1;
+}
+
+bool PlayerModel::HoldsOrder(const std::string& orderId) const {
+    return std::ranges::any_of(GrantedOrders, [&](const GrantedOrder& order) { return order.OrderId == orderId; });
+}
+
+bool PlayerModel::TakeOrder(const GrantedOrder& order) {
+    if (!order.Goods || !Resources || HoldsOrder(order.OrderId)) {
+        return false;
+    }
+    std::vector<int> timedItems;
+    for (const auto& [key, amount] : *order.Goods) {
+        if (ResourcePool::IsSemidurable(key)) {
+            timedItems.push_back(amount);
+        } else {
+            Resources->ChangeBy(key, amount);
+        }
+    }
+    if (order.ExtraTimedItem >= 1) {
+        timedItems.push_back(order.ExtraTimedItem);
+    }
+    const Ref<SemidurableItemCollectionTypeModel> kinds = SemidurableItemCollection->SemidurableItemsConfig;
+    for (const int id : timedItems) {
+        if (const Ref<SemidurableItemTypeModel> kind = kinds ? kinds->GetSemidurableItemById(id) : nullptr) {
+            SemidurableItemCollection->ReceiveSemidurableItem(kind);
+        }
+    }
+    GrantedOrders.push_back(order);
+    return true;
 }
 
 std::string PlayerModel::ToString() const {

@@ -57,11 +57,20 @@ public:
     struct GrantedOrder {
         std::string OrderId;
         std::string ProductId;
+        /// What it brought: coins and boosters by their resource, and timed items by their id under "sd". Absent
+        /// where the offer was unknown, or the order was granted before the player kept its goods.
+        Velder::Ref<ResourcePool> Goods;
+        /// The id of a timed item that it brought besides, or 0.
+        int ExtraTimedItem = 0;
     };
-    /// Kept with the player until the store has consumed their transactions: a transaction that the store hands over
-    /// again after a restart is then not granted twice, whichever copy of the player, the device's or the backend's,
-    /// holds the goods.
+    /// Every order granted into this player: a transaction that the store hands over again after a restart is not
+    /// granted twice, whichever copy of the player, the device's or the backend's, holds the goods; and a copy of
+    /// the player that wins over another can take in the orders that only the other was granted.
     std::vector<GrantedOrder> GrantedOrders;
+    bool HoldsOrder(const std::string& orderId) const;
+    /// Takes in an order that another copy of the player was granted: its goods and its record, once. Returns
+    /// whether this player lacked it and it brought goods that are kept.
+    bool TakeOrder(const GrantedOrder& order);
 
     // These last for one run only.
     std::string LevelGUID;

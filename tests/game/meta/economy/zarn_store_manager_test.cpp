@@ -43,9 +43,11 @@ public:
 
     /// As the store does when the backend has validated a purchase.
     std::optional<PurchaseGameInfo> Complete(const std::string& productId,
-                                             PurchaseResponseType response = PurchaseResponseType::Complete) {
+                                             PurchaseResponseType response = PurchaseResponseType::Complete,
+                                             const std::string& orderId = "") {
         Receipt receipt;
         receipt.ProductId = productId;
+        receipt.OrderId = orderId;
         return _purchaseCompleted(receipt, response);
     }
     void Report(PurchaseState state, const std::string& productId) { _purchaseUpdated.Raise(state, productId); }
@@ -201,6 +203,24 @@ TEST_F(ZarnStoreManagerGrantTest, NoExtraTimedItemWithoutOneAndNothingForAnOrder
         EXPECT_EQ(info->ResourceAmount, 0);
         EXPECT_EQ(Held("c"), 600);
     }
+}
+
+TEST_F(ZarnStoreManagerGrantTest, AnOrderIsKeptWithItsGoodsAfterItsConsumptionAndIsNeverGrantedTwice) {
+    const Ref<ZarnStoreManager> manager = Selling({{"b", 2}, {"c", 500}}, 1);
+    store->Complete("zarn.bundle", PurchaseResponseType::Complete, "T1");
+    store->Report(PurchaseState::PurchaseConsumed, "zarn.bundle");
+    store->Complete("zarn.bundle", PurchaseResponseType::Complete, "T1");
+    EXPECT_EQ(Held("c"), 600);
+    EXPECT_EQ(Held("b"), 2);
+
+    const std::vector<PlayerModel::GrantedOrder>& granted = hub->PlayerModel->GrantedOrders;
+    ASSERT_EQ(granted.size(), 1U);
+    EXPECT_EQ(granted[0].OrderId, "T1");
+    EXPECT_EQ(granted[0].ProductId, "zarn.bundle");
+    ASSERT_TRUE(granted[0].Goods);
+    EXPECT_EQ(granted[0].Goods->Get("c"), 500);
+    EXPECT_EQ(granted[0].Goods->Get("b"), 2);
+    EXPECT_EQ(granted[0].ExtraTimedItem, 1);
 }
 
 } // namespace

@@ -240,6 +240,56 @@ TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateTha
     EXPECT_EQ(Coins(), 32);
 }
 
+TEST_F(GameLoaderTest, WhicheverStateWinsItIsPaidTheOrdersThatOnlyTheOtherWasGrantedOnce) {
+    const std::string bought =
+        R"("granted_orders": [{"order": "T1", "product": "zarn.coins.s", "goods": {"c": 300, "h": 2}}])";
+    const std::string held = R"("granted_orders": [{"order": "T1", "product": "zarn.coins.s"}])";
+    struct Case {
+        std::string device;
+        std::string server;
+        int coins;
+        int hammers;
+        std::size_t orders = 1;
+    };
+    const Case cases[] = {
+        // The device's higher level wins, and the other device's purchase that the backend took is paid into it.
+        {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 322, "h": 2}, )" + bought + "}",
+         311, 2},
+        // The server's state wins, and the device's purchase whose goods it lacks is paid into it.
+        {R"({"level": 3, "resources": {"c": 311, "h": 2}, )" + bought + "}", R"({"level": 4, "resources": {"c": 22}})",
+         322, 2},
+        // Both hold it, or the loser names it without its goods, as an earlier version kept it.
+        {R"({"level": 5, "resources": {"c": 311, "h": 2}, )" + bought + "}",
+         R"({"level": 3, "resources": {"c": 322, "h": 2}, )" + bought + "}", 311, 2},
+        {R"({"level": 5, "resources": {"c": 11}})", R"({"level": 3, "resources": {"c": 322}, )" + held + "}", 11, 0, 0},
+        // A state that the server forces takes nothing in.
+        {R"({"level": 3, "resources": {"c": 311}, )" + bought + "}",
+         R"({"level": 4, "forced": true, "resources": {"c": 22}})", 22, 0, 0},
+    };
+    const Ref<GameLoader> loader = LoaderFor(false);
+    for (const Case& each : cases) {
+        WritePlayerFile(loader, each.device);
+        // A start stopped before the state was sent starts from the same copies, or from the one that it wrote.
+        for (int start = 0; start < 2; ++start) {
+            loader->Load(Answer(each.server));
+            EXPECT_EQ(Coins(), each.coins) << each.device << " and " << each.server << ", start " << start;
+            EXPECT_EQ(Player()->Resources->Get("h"), each.hammers) << each.device << " and " << each.server;
+        }
+        EXPECT_EQ(Player()->GrantedOrders.size(), each.orders) << each.device << " and " << each.server;
+    }
+
+    // Once the state with the goods went out, the next start from either copy has them once.
+    WritePlayerFile(loader, R"({"level": 5, "resources": {"c": 11}})");
+    const std::string server = R"({"level": 3, "resources": {"c": 322}, )" + bought + "}";
+    loader->Load(Answer(server));
+    const std::string sent = JsonAttrSerializer().SerializeString(loader->OnAutoSync());
+    loader->Load(Answer(sent));
+    EXPECT_EQ(Coins(), 311);
+    WritePlayerFile(loader, sent);
+    loader->Load(Answer(server));
+    EXPECT_EQ(Coins(), 311);
+}
+
 TEST_F(GameLoaderTest, AMessageRemovedOnTheDeviceStaysOutOfTheInboxUntilTheBackendHasItsRemoval) {
     const Ref<GameLoader> loader = LoaderFor(false);
     using Ids = std::vector<std::string>;

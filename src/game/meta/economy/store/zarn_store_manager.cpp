@@ -166,15 +166,19 @@ std::optional<PurchaseGameInfo> ZarnStoreManager::OnPurchaseCompleted(const Rece
         return PurchaseGameInfo{};
     }
     const Ref<PlayerModel> player = _playerModel;
-    if (player && !receipt.OrderId.empty()) {
-        std::vector<PlayerModel::GrantedOrder>& granted = player->GrantedOrders;
-        if (std::ranges::any_of(granted, [&](const auto& order) { return order.OrderId == receipt.OrderId; })) {
-            // Handed over again after a restart, before the backend had seen the order: the player holds it already.
-            return PurchaseGameInfo{};
-        }
-        granted.push_back({receipt.OrderId, receipt.ProductId});
+    if (player && player->HoldsOrder(receipt.OrderId)) {
+        // Handed over again after a restart, before the backend had seen the order: the player holds it already.
+        return PurchaseGameInfo{};
     }
     const Ref<StoreItem> item = GetStoreItemByProductId(receipt.ProductId);
+    if (player && !receipt.OrderId.empty()) {
+        PlayerModel::GrantedOrder& granted = player->GrantedOrders.emplace_back(receipt.OrderId, receipt.ProductId);
+        // What it brings, so that a copy of the player that lacks the order can be paid it.
+        if (item && item->Rewards) {
+            granted.Goods = item->Rewards->ResourcePool->Clone();
+            granted.ExtraTimedItem = std::max(item->Rewards->ExtraSemidurableReward, 0);
+        }
+    }
     if (!item) {
         // The transaction is consumed all the same, but the player must not be told that it brought something.
         Debug::LogError("A paid product that no offer carries was consumed: " + receipt.ProductId);
@@ -226,9 +230,6 @@ void ZarnStoreManager::OnPurchaseUpdated(PurchaseState state, const std::string&
         FinishPurchaseWithError();
         break;
     case PurchaseState::PurchaseConsumed:
-        if (const Ref<PlayerModel> player = _playerModel) {
-            std::erase_if(player->GrantedOrders, [&](const auto& order) { return order.ProductId == productId; });
-        }
         if (const auto ungranted = std::ranges::find(_ungrantedProducts, productId);
             ungranted != _ungrantedProducts.end()) {
             _ungrantedProducts.erase(ungranted);

@@ -55,15 +55,7 @@ Ref<PlayerModel> PlayerParser::Parse(const AttrRef& data) {
     player.LevelStreak = user->GetValue("level_streak")->ToInt();
     player.LastFunnelStepSent = user->GetValue("last_funnel_step_sent")->ToString();
     player.BreedingAttempts = user->GetValue("breeding_attempts")->ToInt();
-    player.GrantedOrders.clear();
-    if (const AttrRef orders = user->Get("granted_orders"); orders && orders->IsList()) {
-        for (const AttrRef& order : orders->AsList()) {
-            if (order->IsDic()) {
-                player.GrantedOrders.push_back(
-                    {order->AsDic()->GetValue("order")->ToString(), order->AsDic()->GetValue("product")->ToString()});
-            }
-        }
-    }
+    player.GrantedOrders = ParseGrantedOrders(user);
 
     // Whoever took the pool earlier keeps it: a later load refills it.
     const Ref<ResourcePool> resources = ResourcePoolParser().Parse(user->Get("resources"));
@@ -93,6 +85,27 @@ Ref<PlayerModel> PlayerParser::Parse(const AttrRef& data) {
         eggsWaiting && eggsWaiting->IsList() ? ParseUtils::ParseIntAttrList(eggsWaiting->AsList()) : std::vector<int>();
     _semidurables->Parse(user->Get("semidurable_items"));
     return player.Init();
+}
+
+std::vector<PlayerModel::GrantedOrder> PlayerParser::ParseGrantedOrders(const AttrRef& data) {
+    std::vector<PlayerModel::GrantedOrder> granted;
+    const AttrRef orders = data && data->IsDic() ? data->AsDic()->Get("granted_orders") : nullptr;
+    if (!orders || !orders->IsList()) {
+        return granted;
+    }
+    for (const AttrRef& order : orders->AsList()) {
+        if (!order->IsDic()) {
+            continue;
+        }
+        const Ref<AttrDic> entry = order->AsDic();
+        PlayerModel::GrantedOrder& taken =
+            granted.emplace_back(entry->GetValue("order")->ToString(), entry->GetValue("product")->ToString());
+        if (const AttrRef goods = entry->Get("goods"); goods && goods->IsDic()) {
+            taken.Goods = ResourcePoolParser().Parse(goods);
+        }
+        taken.ExtraTimedItem = entry->GetValue("extra_timed_item")->ToInt();
+    }
+    return granted;
 }
 
 Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
@@ -127,7 +140,14 @@ Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
     if (!player->GrantedOrders.empty()) {
         const auto orders = Make<AttrList>();
         for (const PlayerModel::GrantedOrder& order : player->GrantedOrders) {
-            orders->Add(AttrDic::Of({{"order", order.OrderId}, {"product", order.ProductId}}));
+            const Ref<AttrDic> entry = AttrDic::Of({{"order", order.OrderId}, {"product", order.ProductId}});
+            if (order.Goods) {
+                entry->Set("goods", ResourcePoolParser().Serialize(order.Goods));
+            }
+            if (order.ExtraTimedItem >= 1) {
+                entry->SetValue("extra_timed_item", order.ExtraTimedItem);
+            }
+            orders->Add(entry);
         }
         user->Set("granted_orders", orders);
     }

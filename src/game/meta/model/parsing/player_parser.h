@@ -34,6 +34,9 @@ public:
     Velder::Ref<PlayerModel> Parse(const AttrRef& data) override;
     AttrRef Serialize(const Velder::Ref<PlayerModel>& player) override;
 
+    /// The orders granted into a player document, from its "granted_orders"; none where it has no such list.
+    static std::vector<PlayerModel::GrantedOrder> ParseGrantedOrders(const AttrRef& data);
+
 private:
     Velder::Ref<PlayerModel> _playerModel;
     Velder::Ref<GoalsModelParser> _goals;
