@@ -226,6 +226,25 @@ TEST_F(BoostersJourney, WithABoostersNoteOpenTheNextTapOnAnotherBoosterIsAnswere
     EXPECT_EQ(third.find("Unlocks at level"), std::string::npos) << "no note left: " << printed;
 }
 
+// Opened from the map, the start popup takes a tap on its close button at once: no double tap closed anything there,
+// so nothing is held.
+TEST_F(BoostersJourney, ATapOnTheStartPopupsCloseAsSoonAsItOpensTakesThePlayerBackToTheMap) {
+    const std::string printed = Play("wait Accept\n"
+                                     "tap Accept\n"
+                                     "wait BattleButton\n"
+                                     "run 3\n"
+                                     "tap BattleButton\n"
+                                     "wait LevelStartPopup/Frame/Close\n"
+                                     "tap LevelStartPopup/Frame/Close\n"
+                                     "run 1\n"
+                                     "echo closed\n"
+                                     "tree Stack\n",
+                                     Options());
+    const std::size_t closed = printed.find("closed\n");
+    ASSERT_NE(closed, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("LevelStartPopup", closed), std::string::npos) << printed;
+}
+
 // A double tap on the purchase popup's close button closes that popup alone: upright and on a tablet the start
 // popup's own close button stands under it, and a second tap that reached it would take the player back to the map.
 // A later tap on it closes the start popup.

@@ -11,6 +11,8 @@
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/events/modules/base_input_module.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 
 #include <algorithm>
 #include <functional>
@@ -223,12 +225,36 @@ bool EventSystem::IsPointerOverEntity(int pointerId) const {
     return _currentModule && _currentModule->IsPointerOverEntity(pointerId);
 }
 
-void EventSystem::HoldPresses(float seconds) {
-    _pressesHeldUntil = std::max(_pressesHeldUntil, Time::UnscaledNow() + seconds);
+void EventSystem::HoldPresses(Rect area, float seconds) {
+    const float now = Time::UnscaledNow();
+    std::erase_if(_holds, [now](const Hold& hold) { return hold.until <= now; });
+    _holds.push_back({area, now + seconds, BaseRaycaster::EnabledVersion()});
 }
 
-bool EventSystem::PressesHeld() const {
-    return Time::UnscaledNow() < _pressesHeldUntil;
+void EventSystem::HoldPresses(const RectTransform& closed, float seconds) {
+    Rect area = RectTransformUtility::ScreenRect(closed);
+    // A close button often stands out over its frame's corner.
+    for (const Ref<RectTransform>& part : closed.Entity()->GetComponentsInChildren<RectTransform>()) {
+        const Rect rect = RectTransformUtility::ScreenRect(*part);
+        area = Rect::MinMax(Vector2::Min(area.Min(), rect.Min()), Vector2::Max(area.Max(), rect.Max()));
+    }
+    HoldPresses(area, seconds);
+}
+
+void EventSystem::HoldPressesOver(const RectTransform& closed, float seconds) {
+    if (const Ref<EventSystem> system = Current()) {
+        system->HoldPresses(closed, seconds);
+    }
+}
+
+bool EventSystem::HoldsPress(const PointerEventData& pointer) const {
+    const float now = Time::UnscaledNow();
+    const Ref<BaseRaycaster> raycaster =
+        pointer.pointerCurrentRaycast.raycaster ? pointer.pointerCurrentRaycast.raycaster : nullptr;
+    return std::ranges::any_of(_holds, [&](const Hold& hold) {
+        return now < hold.until &&
+               (hold.area.Contains(pointer.position) || (raycaster && raycaster->EnabledAt() > hold.raycasters));
+    });
 }
 
 void EventSystem::OnEnable() {

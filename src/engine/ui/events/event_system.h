@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Velder {
 
 class BaseInputModule;
+class RectTransform;
 
 /// Lets one of the input modules on its entity turn input into events, and keeps the selection.
 /// Only the current event system does so; another can take a turn by making itself current around `Update`.
@@ -42,10 +45,17 @@ public:
 
     /// Presses closer together than this make a double tap.
     static constexpr float kDoubleTapSeconds = 0.3f;
-    /// Presses that begin in the next `seconds` of the unscaled clock reach no entity: they are the rest of a double
-    /// tap on something that went with the first tap, and would land on what stood under it.
-    void HoldPresses(float seconds = kDoubleTapSeconds);
-    bool PressesHeld() const;
+    /// A tap has just closed what stood over `area` of the screen, in pixels. For the next `seconds` of the unscaled
+    /// clock a press that lands there, or on what a raycaster enabled since finds, reaches no entity: it is the rest
+    /// of the double tap, and would land on what stood under the closed thing or came up in its place. A press
+    /// elsewhere goes where it lands.
+    void HoldPresses(Rect area, float seconds = kDoubleTapSeconds);
+    /// Over where `closed` and all that is active under it stand on the screen now.
+    void HoldPresses(const RectTransform& closed, float seconds = kDoubleTapSeconds);
+    /// The current event system's `HoldPresses` over `closed`, where there is one.
+    static void HoldPressesOver(const RectTransform& closed, float seconds = kDoubleTapSeconds);
+    /// Whether a press that `pointer` begins now is held, by where it is and what it is over.
+    bool HoldsPress(const PointerEventData& pointer) const;
 
     Ref<VelderEntity> firstSelected;
     bool sendNavigationEvents = true;
@@ -64,10 +74,17 @@ private:
     void ChooseModule(const std::vector<Ref<BaseInputModule>>& modules);
     void ChangeModule(const Ref<BaseInputModule>& module);
 
+    /// Where presses are held, until when on the unscaled clock, and the raycasters' enabled version when it began.
+    struct Hold {
+        Rect area;
+        float until = 0;
+        std::uint64_t raycasters = 0;
+    };
+
     Weak<BaseInputModule> _currentModule;
     Weak<VelderEntity> _selected;
     bool _selecting = false;
-    float _pressesHeldUntil = 0;
+    std::vector<Hold> _holds;
     std::vector<Ref<BaseInputModule>> _modules;
 };
 

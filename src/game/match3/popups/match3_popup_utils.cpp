@@ -3,7 +3,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/exception.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "framework/ui/control/views/ui_view_controller.h"
 #include "game/match3/hud/end_screen_coins_result.h"
 #include "game/match3/popups/drop_down_pause.h"
 #include "game/match3/popups/goals_screen.h"
@@ -82,6 +86,14 @@ Ref<GoalsScreen> CreateGoalsScreen() {
 
 Ref<OpenMatch3InfoPopup> CreateMatch3OpenPopup() {
     return Create<OpenMatch3InfoPopup>(kOpenMatch3Popup);
+}
+
+void HoldPressesOverFrame(const Tessaro::GUIControl::UIViewController& popup) {
+    const Ref<Transform> frame = popup.GetTransform()->Find("Frame");
+    const Ref<RectTransform> area = frame ? frame->GetComponent<RectTransform>() : popup.GetComponent<RectTransform>();
+    if (area) {
+        EventSystem::HoldPressesOver(*area);
+    }
 }
 
 } // namespace Match3PopupUtils

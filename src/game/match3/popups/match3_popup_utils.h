@@ -5,7 +5,8 @@
 
 namespace Tessaro::GUIControl {
 class UIStackController;
-}
+class UIViewController;
+} // namespace Tessaro::GUIControl
 
 class DropDownPause;
 class EndScreenCoinsResult;
@@ -44,5 +45,9 @@ Velder::Ref<EndScreenCoinsResult> CreateEndScreenCoinsResult(const Stack& stack)
 Velder::Ref<PopupBuyBoosters> CreatePopupBuyBoosters(const Stack& stack);
 Velder::Ref<GoalsScreen> CreateGoalsScreen();
 Velder::Ref<OpenMatch3InfoPopup> CreateMatch3OpenPopup();
+
+/// Called as a tap on one of its buttons closes `popup`: the rest of a double tap that lands on its frame is held, as
+/// what lay beneath or comes up in its place would take it.
+void HoldPressesOverFrame(const Tessaro::GUIControl::UIViewController& popup);
 
 } // namespace Match3PopupUtils

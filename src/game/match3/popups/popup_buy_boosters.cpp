@@ -10,6 +10,7 @@
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/match3_popup_utils.h"
 #include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/economy/store/store_items.h"
@@ -96,6 +97,12 @@ void PopupBuyBoosters::ShowTopBar(bool shown) const {
 }
 
 void PopupBuyBoosters::OnClose() {
+    // Its close button stands over the start popup's on an upright screen or a tablet, and "Buy" over "Play".
+    Match3PopupUtils::HoldPressesOverFrame(*this);
+    Leave();
+}
+
+void PopupBuyBoosters::Leave() {
     if (_resourceTopBarComponent) {
         Destroy(_resourceTopBarComponent->Entity());
         _resourceTopBarComponent = nullptr;

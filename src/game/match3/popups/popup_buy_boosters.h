@@ -34,8 +34,10 @@ public:
 
     void OnBoosterClicked();
     void OnBuyBooster();
+    /// The close button, and a purchase: the rest of a double tap is held over the popup's place.
     void OnClose();
-    void Close() override { OnClose(); }
+    /// The back button closes it, and holds no tap.
+    void Close() override { Leave(); }
 
 protected:
     void OnAppearing() override;
@@ -44,6 +46,7 @@ protected:
 private:
     /// The top bar shows only while the popup does: a shop over it shows the coins in its own bar.
     void ShowTopBar(bool shown) const;
+    void Leave();
 
     Velder::Ref<Velder::SpriteAtlas> _atlas;
     Velder::Ref<Velder::Image> _boosterImg;

@@ -9,6 +9,7 @@
 #include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
+#include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/audio/audio_manager.h"
 #include "game/meta/economy/currencies/coins_manager.h"
@@ -128,6 +129,13 @@ void PopupBuyMoreMoves::OnClose() {
 }
 
 void PopupBuyMoreMoves::OnQuit() {
+    if (!_closed) {
+        Match3PopupUtils::HoldPressesOverFrame(*this);
+    }
+    GiveUp();
+}
+
+void PopupBuyMoreMoves::GiveUp() {
     if (_closed) {
         return;
     }

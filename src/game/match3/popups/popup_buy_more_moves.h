@@ -39,14 +39,18 @@ public:
     void OnBuyMoreMovements();
     void OnBuySuccess();
     void OnClose();
+    /// The close button and "Give up": the level is lost, and the rest of a double tap is held over the popup's place,
+    /// where the replay's start popup comes up.
     void OnQuit();
-    /// The back button gives up the level: closing without buying loses it.
-    void Close() override { OnQuit(); }
+    /// The back button gives up the level too, since closing without buying loses it, and holds no tap.
+    void Close() override { GiveUp(); }
 
     int Price() const { return _amountsCoins; }
     int Moves() const { return _amountMovements; }
 
 private:
+    void GiveUp();
+
     Velder::Ref<GoalItemCell> _goalItem;
     Velder::Ref<BoosterItemCell> _boosterItem;
     Velder::Ref<Velder::Transform> _movesObj;

@@ -3,7 +3,6 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
-#include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "framework/backend/tracking/i_event_tracker.h"
@@ -188,7 +187,6 @@ void PopupLevelStart::OnBoosterClicked(const std::string& boosterId) {
         if (_currentLevel < offer->LevelActivation) {
             ShowTooltip(static_cast<int>(found - _boosterItemList.begin()), offer->LevelActivation);
         } else if (_boostersManager->GetBoosterAmountByType(offer->BoosterType) < 1) {
-            _underPurchasePopup = true;
             Match3PopupUtils::CreatePopupBuyBoosters(_stackController.Get())
                 ->Init(_stackController.Get(), _playerManager, _boostersManager, _coinsManager, offer,
                        {this, &PopupLevelStart::BoosterBought});
@@ -225,16 +223,6 @@ void PopupLevelStart::CloseTooltip() {
     _tooltipVelderEntity->SetActive(false);
 }
 
-void PopupLevelStart::OnAppearing() {
-    UIViewController::OnAppearing();
-    _shownAt = Time::UnscaledNow();
-    _uncovered = std::exchange(_underPurchasePopup, false);
-}
-
-bool PopupLevelStart::JustShown() const {
-    return _shownAt && Time::UnscaledNow() - *_shownAt < kButtonsHeldOnShow;
-}
-
 void PopupLevelStart::BoosterBought(const std::string& boosterId) {
     for (const Ref<BoosterItemCell>& cell : _boosterItemList) {
         if (cell->BoosterId() == boosterId) {
@@ -245,9 +233,6 @@ void PopupLevelStart::BoosterBought(const std::string& boosterId) {
 }
 
 void PopupLevelStart::onPlayLevel() {
-    if (_uncovered && JustShown()) {
-        return;
-    }
     if (_playerManager && _playerManager->AudioManager) {
         _playerManager->AudioManager->PlaySound("btn_play");
     }
@@ -293,12 +278,6 @@ void PopupLevelStart::SendFunnel() const {
 }
 
 void PopupLevelStart::OnClose() {
-    if (!JustShown()) {
-        Leave();
-    }
-}
-
-void PopupLevelStart::Leave() {
     if (_playerManager && _playerManager->AudioManager) {
         _playerManager->AudioManager->PlaySound("btn_main");
     }

@@ -5,8 +5,6 @@
 #include "framework/ui/control/views/ui_view_controller.h"
 #include "game/meta/levels/match3_objective_type.h"
 
-#include <optional>
-
 namespace Velder {
 class TweenAnimation;
 }
@@ -49,11 +47,6 @@ public:
               const Velder::Ref<PuzzleLevelsTypeModel>& levels, const std::string& origin, int currentLevel,
               bool replayLevel);
 
-    /// A tap so soon after this popup showed is the second of a double tap on what stood there before: the close
-    /// button on the close of the purchase popup over it, or of the out-of-moves offer that a replay follows; the
-    /// play button on the purchase popup's buy button, once the popup shows again after it.
-    static constexpr float kButtonsHeldOnShow = 0.3f;
-
     void onPlayLevel();
     void OnClose();
     void OnQuit();
@@ -62,15 +55,12 @@ public:
     void CloseTooltip();
     Velder::Routine ShowNotification(std::string text, int level);
 
-    /// The back button closes it as the close button does, however soon after the purchase popup.
-    void Close() override { Leave(); }
+    /// The back button closes it as the close button does.
+    void Close() override { OnClose(); }
 
     const std::vector<Velder::Ref<BoosterItemCell>>& BoosterCells() const { return _boosterItemList; }
 
 private:
-    void OnAppearing() override;
-    void Leave();
-    bool JustShown() const;
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
     /// While every pre-booster is locked, the caption over them says from which level the first one can be taken,
@@ -112,10 +102,4 @@ private:
     Velder::Ref<Tessaro::Locale::Localization> _localization;
     std::vector<Velder::Ref<BoosterItemCell>> _boosterItemList;
     Velder::RoutineHandle _notificationCoroutine;
-    /// The purchase popup opened from here covers this popup.
-    bool _underPurchasePopup = false;
-    /// This popup last showed again after the purchase popup, rather than opening.
-    bool _uncovered = false;
-    /// When this popup last showed, on the unscaled clock.
-    std::optional<float> _shownAt;
 };

@@ -7,6 +7,7 @@
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/popups/goal_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
+#include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/session/session_info.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
@@ -60,6 +61,8 @@ void PopupPause::OnQuit() {
         return;
     }
     _closed = true;
+    // The replay's start popup comes up in its place.
+    Match3PopupUtils::HoldPressesOverFrame(*this);
     Time::SetTimeScale(1);
     const Ref<UIStackController> stack = _stackController;
     if (stack) {

@@ -184,7 +184,8 @@ void StandaloneInputModule::ProcessMousePress(const MouseButtonEventData& button
 
 void StandaloneInputModule::Press(PointerEventData& pointer) {
     const Ref<EventSystem> system = GetEventSystem();
-    const Ref<VelderEntity> hit = system && system->PressesHeld() ? nullptr : pointer.pointerCurrentRaycast.entity;
+    const Ref<VelderEntity> hit =
+        system && system->HoldsPress(pointer) ? nullptr : pointer.pointerCurrentRaycast.entity;
     pointer.eligibleForClick = true;
     pointer.delta = {};
     pointer.dragging = false;

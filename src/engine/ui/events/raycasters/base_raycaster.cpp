@@ -31,7 +31,7 @@ float BaseRaycaster::Depth() const {
 
 void BaseRaycaster::OnEnable() {
     EnabledRaycasters().push_back(this);
-    ++enabledVersion;
+    _enabledAt = ++enabledVersion;
 }
 
 void BaseRaycaster::OnDisable() {

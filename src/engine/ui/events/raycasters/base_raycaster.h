@@ -15,6 +15,8 @@ public:
     static const std::vector<BaseRaycaster*>& Enabled();
     /// Differs from an earlier reading once a raycaster has been enabled or disabled since.
     static std::uint64_t EnabledVersion();
+    /// `EnabledVersion` as this raycaster's last enabling left it: above an earlier reading, it has come up since.
+    std::uint64_t EnabledAt() const { return _enabledAt; }
 
     /// Appends what it finds.
     virtual void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) = 0;
@@ -31,6 +33,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::uint64_t _enabledAt = 0;
 };
 
 } // namespace Velder

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
@@ -151,12 +152,12 @@ void ScreenControllerBreedingViewFront::BreedDragons() {
 }
 
 void ScreenControllerBreedingViewFront::CloseScreen() {
+    // The screen goes at once, and the rest of a double tap on the back button would open the settings under it.
+    if (const Ref<RectTransform> front = Entity()->GetComponent<RectTransform>()) {
+        EventSystem::HoldPressesOver(*front);
+    }
     if (const Ref<ScreenControllerBreedingView> screen = _screen) {
         screen->CloseScreen();
-    }
-    // The screen goes at once, and the rest of a double tap on the back button would open the settings under it.
-    if (const Ref<EventSystem> events = EventSystem::Current()) {
-        events->HoldPresses();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/time/time_utils.h"
@@ -344,11 +345,11 @@ void ScreenControllerHatchingView::OnHatchingButtonClicked() {
 }
 
 void ScreenControllerHatchingView::OnClose() {
-    Leave();
     // The screen goes at once, and the rest of a double tap on the back button would open the settings under it.
-    if (const Ref<EventSystem> events = EventSystem::Current()) {
-        events->HoldPresses();
+    if (const Ref<RectTransform> screen = Entity()->GetComponent<RectTransform>()) {
+        EventSystem::HoldPressesOver(*screen);
     }
+    Leave();
 }
 
 void ScreenControllerHatchingView::Leave() {
