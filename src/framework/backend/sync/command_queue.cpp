@@ -407,6 +407,9 @@ void CommandQueue::ReadPacketEntry(const Ref<Packet>& packet, const Ref<AttrDic>
         packet->Finish(*error, ExceptionReporter());
         ReportError(CommandQueueErrorType::ResponseJson, *error);
         for (const PackedCommand& packed : packet->Commands) {
+            // The refusal is each command's answer: who follows the answers, as the player's copy follows its states,
+            // must not wait for one that will never come.
+            Guarded([&] { CommandResponse.Raise(packed.Command, entry); });
             packed.Finish(entry, *error, ExceptionReporter());
         }
         std::erase(_sentPackets, packet);

@@ -30,6 +30,7 @@ public:
 
     Velder::Event<CommandQueueErrorType, const Base::Error&> GeneralError;
     Velder::Event<const Velder::Ref<Command>&, const Base::Error&, const Velder::Ref<Attributes::Attr>&> CommandError;
+    /// Each command's answer: its own response, or the entry of its packet that refuses the whole packet.
     Velder::Event<const Velder::Ref<Command>&, const Velder::Ref<Attributes::Attr>&> CommandResponse;
     Velder::Event<> SyncChange;
 

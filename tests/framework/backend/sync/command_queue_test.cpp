@@ -10,6 +10,7 @@
 #include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/core/time/time_utils.h"
+#include "framework/data/attributes/attr_utils.h"
 #include "framework/data/json/json_attr_serializer.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/device/appevents/tessaro_app_events.h"
@@ -268,6 +269,12 @@ TEST_F(CommandQueueTest, APacketWaitsForEachCommandsAnswerAndAnErrorForThePacket
     queue->CommandErrorEvent.Add(&owner, [&](const Ref<Command>& command, const Base::Error& error, const auto&) {
         commandErrors.push_back(command->Name + " " + std::to_string(error.Code));
     });
+    // Those that follow the answers hear of each command once, also of those that its packet's error answers.
+    std::vector<std::string> responses;
+    queue->CommandResponse.Add(&owner, [&](const Ref<Command>& command, const Ref<Attr>& response) {
+        const std::optional<Base::Error> error = AttrUtils::GetError(response);
+        responses.push_back(command->Name + ": " + (error ? error->Msg : "answered"));
+    });
     const auto first = Make<Command>("first");
     const auto second = Make<Command>("second");
     queue->Add(first, note("first"));
@@ -292,6 +299,7 @@ TEST_F(CommandQueueTest, APacketWaitsForEachCommandsAnswerAndAnErrorForThePacket
     queue->Send();
     Settle();
     EXPECT_THAT(calls, ElementsAre("first: refused", "second: answered", "packet: done", "third: not now"));
+    EXPECT_THAT(responses, ElementsAre("first: refused", "second: answered", "third: not now"));
     EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::ResponseJson));
 
     queue->Update();
