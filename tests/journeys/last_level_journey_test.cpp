@@ -29,7 +29,8 @@ protected:
                                "tree Toasts\n"
                                "tree LevelStartPopup\n"
                                "run 25\n",
-                    "--variant " + variant + " --player " + player.string());
+                    "--variant " + variant + " --player " + player.string() + " --seed " +
+                        std::to_string(kWinningSeed));
     }
 
     /// Beside the toast, what the map shows must be the map itself: no start popup of a level that does not exist.
@@ -42,6 +43,9 @@ protected:
     }
 
     static constexpr int kLastLevel = 65;
+    /// The last level is the hardest, and the automatic player loses it on most seeds; on this one it wins, on both
+    /// maps.
+    static constexpr int kWinningSeed = 5;
 };
 
 TEST_F(LastLevelJourney, OnTheStoryMapTheLastLevelWonLeavesAMapWhoseButtonSaysEveryLevelIsPlayed) {

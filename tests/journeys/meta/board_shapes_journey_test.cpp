@@ -209,19 +209,15 @@ Framing FramingNow() {
 
 class TallPhoneJourney : public MetaGameJourney, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-/// Against the screen's width, how far below the dragon's charge a 16:9 phone hangs the rows in play of the level that
-/// scrolls down, and how tall it draws the moves.
-constexpr float kGapBelowTheCharge = 0.1727f;
+/// Against the screen's width, how tall a 16:9 phone draws the moves.
 constexpr float kMovesHeight = 0.1375f;
 
 } // namespace
 
-// On a phone taller than 16:9 the level that scrolls down hangs its rows in play as far below the dragon's charge as a
-// 16:9 phone does, against the screen's width, and the rows still to come fill the room below them down to the
-// screen's foot: centred in the taller room, they had stood some 240 pixels lower at 1080x2400, over 400 below the
-// charge, while the board ran off the screen's foot under its fade. The moves and goals are drawn as large against
-// the width as on a 16:9 phone, whose width they already span.
-TEST_P(TallPhoneJourney, AScrollingBoardHangsBelowTheChargeAsOnA16By9Phone) {
+// On a phone taller than 16:9 the level that scrolls up stands its rows in play low on the screen, clear of the
+// dragon's charge, and the rows still to come fill the room above them up to the charge, with no bare sky between. The
+// moves and goals are drawn as large against the width as on a 16:9 phone, whose width they already span.
+TEST_P(TallPhoneJourney, AScrollingBoardFillsTheRoomUpToTheChargeWithTheRowsToCome) {
     windowSize = GetParam();
     GameDriver& game = Start("dragons", PastTheTutorials(R"("level": 64,)"));
     PlayTheNextLevel(game);
@@ -232,7 +228,13 @@ TEST_P(TallPhoneJourney, AScrollingBoardHangsBelowTheChargeAsOnA16By9Phone) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     EXPECT_EQ(screen.Intersection(framing.cellsInPlay), framing.cellsInPlay)
         << "the cells in play at " << Describe(framing.cellsInPlay) << " at " << shape;
-    EXPECT_NEAR(framing.gapBelowTheCharge, kGapBelowTheCharge, 0.004f) << "below the charge at " << shape;
+    EXPECT_GT(framing.gapBelowTheCharge, 0) << "below the charge at " << shape;
+    float boardTop = 0;
+    for (const auto& [position, slot] : Slot::all) {
+        boardTop = std::max(boardTop, CellOnScreen(slot).YMax());
+    }
+    EXPECT_GE(boardTop, Testing::DrawnUiArea(Only("UIAssistant/Top/Bar/DragonBooster")).y)
+        << "the rows to come end at " << boardTop << " at " << shape;
     EXPECT_NEAR(framing.movesHeight, kMovesHeight, 0.001f) << shape;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -122,12 +122,13 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
         EXPECT_TRUE(wind->GetComponent<Wind>());
     }
     EXPECT_TRUE(Resources::Load<VelderEntity>("WindEffect"));
-    // The last is deep: a window of eight rows over sixteen, which goes down as the stones in sight are broken.
+    // The last is deep: a window of eight rows over sixteen, which climbs as the stones and the dirt in sight are
+    // cleared.
     const Ref<LevelDesign> deep = LoadShipped(65);
     ASSERT_TRUE(deep);
     EXPECT_TRUE(deep->deep);
     EXPECT_EQ(deep->deepHeight, 16);
-    EXPECT_EQ(deep->LevelDirection(), DeepLevelDirection::Down);
+    EXPECT_EQ(deep->LevelDirection(), DeepLevelDirection::Up);
     const Ref<LevelDesign> upwards = LoadShipped(64);
     for (const Ref<SlotSettings>& cell : upwards->slots) {
         EXPECT_EQ(cell->HasContent("Generator"), cell->position.y == 0) << cell->position.ToString();
