@@ -419,9 +419,11 @@ TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineA
 }
 
 TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
-    // Every mission is done, the portal's last step waits for the list to play its completion.
+    // Every mission is done, the statue's last step waits for the list to play its completion.
+    std::vector<std::pair<int, int>> done = kStoryUpToThePortal;
+    done.insert(done.end(), {{9, 3}, {10, 2}, {11, 2}, {12, 2}});
     const std::string missions =
-        SavedMissions(kStoryUpToThePortal, R"({"id": 9, "current_step": 3, "pending_progress": true, "new": false})");
+        SavedMissions(done, R"({"id": 13, "current_step": 3, "pending_progress": true, "new": false})");
     const std::string ended = Play(kPastTheWelcomeAndTheNews + "wait DragonButton\n"
                                                                "tap DragonButton\n"
                                                                "wait IslandCompletePopup/Continue\n"
@@ -432,12 +434,12 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
                                                                "run 25\n",
                                    Options(missions));
 
-    // The portal's cell has gone for good: it does not come back over the label that says that nothing is left.
+    // The statue's cell has gone for good: it does not come back over the label that says that nothing is left.
     const std::size_t list = ended.rfind("MissionsPopup");
     ASSERT_NE(list, std::string::npos) << ended;
     EXPECT_NE(ended.find("You have done every mission for now!", list), std::string::npos) << ended;
-    EXPECT_EQ(ended.find("mission_9", list), std::string::npos) << ended;
-    EXPECT_EQ(ended.find("mission_button_9", list), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("mission_13", list), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("mission_button_13", list), std::string::npos) << ended;
     // Frostpeak's reward is paid once: 800 coins, 90 food and a colour bomb on top of what the player had.
     const std::string saved = SavedPlayer();
     EXPECT_NE(saved.find(R"("resources":{"c":1300,"l":5,"s":6,"f":140,"h":1,"d":2,)"), std::string::npos) << saved;

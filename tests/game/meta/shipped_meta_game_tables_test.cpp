@@ -22,6 +22,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/scene/velder_entity.h"
 #include "game/meta/economy/rewards/reward_parsers.h"
 
 #include "support/json.h"
@@ -307,6 +308,24 @@ TEST_F(ShippedMetaGameTablesTest, TheFirstMissionsGiveTwoDragonsAndOpenTheHatche
         EXPECT_TRUE(missions->GetMissionById(row->LevelMission));
     }
     EXPECT_LE(unlocks->GetUnlockFeatureByType(FeatureUnlockType::BREEDING)->LevelMission, 2);
+}
+
+// A level won gives one star, and the story's missions are there to spend them: they cost the stars of every level
+// together, so that the last one is paid as the last level is won, and each step plays a cutscene of its own.
+TEST_F(ShippedMetaGameTablesTest, TheStorysMissionsCostOneStarForEachLevelAndPlayACutsceneAtEachStep) {
+    const int levels = Tab("match3_levels", "match3_levels")->AsList()->Count();
+    const auto missions = Missions("missions");
+    int stars = 0;
+    std::set<std::string> cutscenes;
+    for (const auto& [id, mission] : *missions) {
+        stars += mission->Cost * mission->Steps;
+        ASSERT_EQ(static_cast<int>(mission->Cutscenes.size()), mission->Steps) << id;
+        for (const std::string& cutscene : mission->Cutscenes) {
+            EXPECT_TRUE(Resources::Load<VelderEntity>(cutscene)) << id << ": " << cutscene;
+            EXPECT_TRUE(cutscenes.insert(cutscene).second) << id << " plays " << cutscene << " once more";
+        }
+    }
+    EXPECT_EQ(stars, levels);
 }
 
 TEST_F(ShippedMetaGameTablesTest, TutorialsHaveStepsThatCanFinish) {

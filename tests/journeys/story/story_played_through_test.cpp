@@ -388,21 +388,52 @@ TEST_F(StoryPlayedThrough, FromBloomvaleToTheLastIslandWithABundleOfCoinsFromThe
     EndLeg("on_frostpeak.json");
 }
 
-TEST_F(StoryPlayedThrough, TheLastIslandIsRestoredWithADragonOfThreeElements) {
+TEST_F(StoryPlayedThrough, ThePortalWakesWithADragonOfThreeElementsAndPointsToTheSnowShrine) {
     StartLeg("on_frostpeak.json");
     PlayMission(9);
-    // Nothing is left to do but play on.
+    // Frostpeak still has its shrine, windmill, cottage and statue to mend.
+    EXPECT_EQ(islands, 0);
+    OpenMissions();
+    EXPECT_TRUE(Shows("mission_button_10"));
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Title \"Raise the snow shrine\""), std::string::npos)
+        << ScreenReader::Tree("MissionsPopup");
+    EndLeg("after_the_portal.json");
+}
+
+TEST_F(StoryPlayedThrough, FromThePortalThroughTheSnowShrineToTheWindmill) {
+    StartLeg("after_the_portal.json");
+    PlayMission(10);
+    // The windmill needs a dragon of three elements, bred from those of two.
+    PlayMission(11);
+    EXPECT_EQ(eggs, 1);
+    EXPECT_EQ(islands, 0);
+    EndLeg("after_the_windmill.json");
+}
+
+TEST_F(StoryPlayedThrough, TheCottageAndTheStatueRestoreTheLastIslandAsTheLastLevelIsWon) {
+    StartLeg("after_the_windmill.json");
+    PlayMission(12);
+    PlayMission(13);
+    // Frostpeak.
+    EXPECT_EQ(islands, 1);
+    EXPECT_EQ(eggs, 1);
+    // The statue took the stars of the last levels: none is left over, and no level is left to play.
+    EXPECT_EQ(Stars(), 0);
+    // The statue's last line, caught as it starts to type, says that the story has come to its end.
+    EXPECT_TRUE(
+        std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("There they stand"); }));
     OpenMissions();
     EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("You have done every mission for now!"), std::string::npos)
         << ScreenReader::Tree("MissionsPopup");
     EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Label \"100% restored\""), std::string::npos);
-    EXPECT_EQ(islands, 1);
     EndLeg("at_the_end.json");
+    EXPECT_NE(Read(FileNamed("game/player.json")).find(R"({"level":65,)"), std::string::npos);
 }
 
 /// What the missions after the nest restore, one of each island's structures to a line.
 const std::vector<std::string> kStructures = {"i01_lighthouse", "i02_bridge",      "i02_garden", "i02_fountain",
-                                              "i03_tower",      "i03_observatory", "i03_portal"};
+                                              "i03_tower",      "i03_observatory", "i03_portal", "i03_shrine",
+                                              "i03_windmill",   "i03_cottage",     "i03_statue"};
 
 TEST_F(StoryPlayedThrough, AfterTheNestEveryStructureStillStandsInRuins) {
     StartLeg("after_the_nest.json");
