@@ -4,6 +4,7 @@
 #include "engine/scene/scene_lifecycle.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Velder {
 
@@ -60,6 +61,12 @@ bool Same(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+/// The same bits: a zero that changes its sign still changes the matrix worked out from it.
+template <typename Value>
+bool Identical(const Value& a, const Value& b) {
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
 } // namespace
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -67,22 +74,37 @@ void Transform::SetLocalPosition(Vector3 position) {
     OnLocalPositionSet();
 }
 
+// A placement set to what it holds already leaves the matrices as they are: many components set theirs in every
+// frame, as a billboard turning to a camera that stands still does, and marking the matrices of the whole branch below
+// for working out again has everything that follows their versions do its own work again.
 void Transform::DriveLocalPosition(Vector3 position) {
-    if (!Same(std::exchange(_localPosition, position), position)) {
+    const Vector3 before = std::exchange(_localPosition, position);
+    if (Identical(before, position)) {
+        return;
+    }
+    if (!Same(before, position)) {
         NotePlacementChange();
     }
     Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    if (!Same(std::exchange(_localRotation, rotation), rotation)) {
+    const Quaternion before = std::exchange(_localRotation, rotation);
+    if (Identical(before, rotation)) {
+        return;
+    }
+    if (!Same(before, rotation)) {
         NotePlacementChange();
     }
     Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    if (!Same(std::exchange(_localScale, scale), scale)) {
+    const Vector3 before = std::exchange(_localScale, scale);
+    if (Identical(before, scale)) {
+        return;
+    }
+    if (!Same(before, scale)) {
         NotePlacementChange();
     }
     Invalidate();

@@ -154,6 +154,35 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldOrTheLocalPlacement) {
     EXPECT_THROW(child->SetParent(parent), ArgumentException);
 }
 
+TEST_F(Lifecycle, APlacementSetToWhatItHoldsLeavesTheWorldPlacementsBelowAsTheyWere) {
+    const Ref<Transform> parent = Spawn("{ position: [0.1, 2.3, 0], rotation: 33, scale: 1.7 }")->GetTransform();
+    const Ref<Transform> child = VelderEntity::Create("Child", parent)->GetTransform();
+    child->SetLocalPosition({1, 2, 3});
+    const std::uint32_t parentVersion = parent->WorldVersion();
+    const std::uint32_t childVersion = child->WorldVersion();
+
+    parent->SetLocalPosition(parent->LocalPosition());
+    parent->SetLocalRotation(parent->LocalRotation());
+    parent->SetLocalScale(parent->LocalScale());
+    parent->SetRotation(parent->Rotation());
+    EXPECT_EQ(parent->WorldVersion(), parentVersion);
+    EXPECT_EQ(child->WorldVersion(), childVersion);
+
+    // Whatever else moves a transform marks its matrices by itself: a new parent under the same local placement,
+    // a changed value, and a zero that only changes its sign.
+    const Ref<Transform> other = Spawn("{ position: [4, 5, 6], rotation: 10 }")->GetTransform();
+    child->SetParent(other, false);
+    EXPECT_EQ(child->Position(), other->TransformPoint({1, 2, 3}));
+    const std::uint32_t moved = other->WorldVersion();
+    other->SetLocalPosition({4, 5, 7});
+    EXPECT_NE(other->WorldVersion(), moved);
+    EXPECT_EQ(child->Position(), other->TransformPoint({1, 2, 3}));
+    const Ref<Transform> flat = VelderEntity::Create("Flat")->GetTransform();
+    const std::uint32_t zero = flat->WorldVersion();
+    flat->SetLocalPosition({-0.f, 0, 0});
+    EXPECT_NE(flat->WorldVersion(), zero);
+}
+
 TEST_F(Lifecycle, SearchesGoInPreOrderAndSkipInactiveBranches) {
     const Ref<VelderEntity> top = Spawn(R"(
 name: Top
