@@ -502,6 +502,14 @@ TEST_F(ServerTest, ATestCanLoseStallAndRefuseRequests) {
     server->Intervene().Resume();
     EXPECT_EQ(stalled.get(), 200);
 
+    // A packet refused whole is answered under its id, and none of its commands is carried out.
+    server->Intervene().RefusePackets();
+    const httplib::Response refused = PostJson(Ana, "packet", R"({"pid":7,"commands":[{"cid":"a","cmd":"sync",
+                                                          "args":{"key":"data","value":{"level":2}}}]})");
+    EXPECT_EQ(refused.status, 200);
+    EXPECT_EQ(Parse(refused.body)["packets"]["7"]["error"]["code"], 400) << refused.body;
+    EXPECT_EQ(server->PlayerState(Ana), "{}");
+
     server->Stop();
     EXPECT_FALSE(Client().Get("/"));
     server->Start();

@@ -1,5 +1,7 @@
 #include "server/control/interventions.h"
 
+#include "server/http/json.h"
+
 #include <algorithm>
 
 namespace LocalServer {
@@ -12,7 +14,7 @@ bool Matches(const std::string& path, const Request& request) {
 } // namespace
 
 void Interventions::Answer(const std::string& path, Response response, int times) {
-    Add({path, times, [response = std::move(response)](const auto&) { return response; }});
+    Add({path, times, [response = std::move(response)](const auto&, const auto&) { return response; }});
 }
 
 void Interventions::Fail(const std::string& path, int status, int times) {
@@ -24,17 +26,31 @@ void Interventions::Garble(const std::string& path, int times) {
 }
 
 void Interventions::LoseAnswer(const std::string& path, int status, int times) {
-    Add({path, times, [status](const auto& serve) {
+    Add({path, times, [status](const auto&, const auto& serve) {
              serve();
              return Response{.status = status};
          }});
 }
 
 void Interventions::CutOff(const std::string& path, int times) {
-    Add({path, times, [](const auto& serve) {
+    Add({path, times, [](const auto&, const auto& serve) {
              Response response = serve();
              response.cutOff = true;
              return response;
+         }});
+}
+
+void Interventions::RefusePackets(int times) {
+    Add({"packet", times, [](const Request& request, const auto&) {
+             std::string packetId = "0";
+             try {
+                 packetId = Member(ParseObject(request.body), "pid").dump();
+             } catch (const std::exception&) {
+                 // A packet without its id is refused under none that the client sent.
+             }
+             Json answer;
+             answer["packets"][packetId] = ErrorDocument(Status::BadRequest, "The packet is refused.");
+             return JsonResponse(answer);
          }});
 }
 
@@ -83,7 +99,7 @@ Response Interventions::Apply(const Request& request, const std::function<Respon
         _changed.notify_all();
     }
     const std::optional<Rule> rule = TakeRule(request);
-    Response response = rule ? rule->answer(serve) : serve();
+    Response response = rule ? rule->answer(request, serve) : serve();
     Encode(response, _encoding, request);
     return response;
 }

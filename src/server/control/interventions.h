@@ -26,6 +26,9 @@ public:
     void LoseAnswer(const std::string& path, int status, int times = 1);
     /// Carries the request out and closes the connection half-way through the answer.
     void CutOff(const std::string& path, int times = 1);
+    /// Refuses packets whole without carrying them out: the answer holds an error under the packet's id, as a
+    /// backend answers one that it takes none of.
+    void RefusePackets(int times = 1);
     /// Forgets the answers that are not used up.
     void Clear();
 
@@ -44,7 +47,7 @@ private:
     struct Rule {
         std::string path;
         int times = 1;
-        std::function<Response(const std::function<Response()>& serve)> answer;
+        std::function<Response(const Request& request, const std::function<Response()>& serve)> answer;
     };
 
     void Add(Rule rule);

@@ -565,4 +565,39 @@ TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesThe
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
+/// A packet that the backend refuses whole, which carries the gift taken from the inbox, leaves the backend's state as
+/// it was, and the next start takes that state: the gift is offered again. Were the device's copy to win, it would put
+/// the refused state over the backend's at every start.
+TEST_F(MetaGameJourney, AStateInAPacketThatTheBackendRefusesWholeGivesWayToTheBackendsAtTheNextStart) {
+    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
+               "wait BattleButton\nrun 25\n",
+               "--variant dragons --player " + PastTheTutorials(R"("level": 6, )"));
+    GameDriver& game = Start("dragons");
+    game.Wait("BattleButton");
+    game.Run(25);
+    Server().Intervene().RefusePackets(LocalServer::Interventions::Always);
+    game.Tap("NewsButton");
+    game.Tap("NewsRow(Clone)/Button");
+    EXPECT_TRUE(RunWatching(
+        [] {
+            const Host::Dialog* dialog = Host::Dialogs::Top();
+            return dialog && dialog->Title == SyncError;
+        },
+        60));
+    EXPECT_EQ(ShownCoins(), 700);
+    const std::uint64_t user = Server().LastUserId();
+    EXPECT_NE(Server().PlayerState(user).value_or("").find(R"("c":500)"), std::string::npos)
+        << Server().PlayerState(user).value_or("");
+    driver.reset();
+
+    const std::string printed =
+        PlayBefore("wait BattleButton\nrun 3\ntree ResourceBar\ntap NewsButton\nrun 1\ntree NewsPopup(Clone)\n",
+                   "--variant dragons");
+    const std::size_t coins = printed.find("Coins");
+    const std::size_t label = coins == std::string::npos ? coins : printed.find("Label \"", coins);
+    ASSERT_NE(label, std::string::npos) << printed;
+    EXPECT_EQ(std::stoi(printed.substr(label + 7)), 500) << printed;
+    EXPECT_NE(printed.find("NewsRow(Clone)"), std::string::npos) << printed;
+}
+
 } // namespace
