@@ -149,7 +149,7 @@ void ExpectEveryCellInPlayClearOfTheFades(const std::string& shape) {
             }
         }
     }
-    // The rows below the first window of a level that scrolls down lie under a fade.
+    // The rows beyond the window in play of a level that scrolls lie under a fade.
     EXPECT_EQ(shown > 0, SessionInfo::current->design->deep) << shape;
 }
 

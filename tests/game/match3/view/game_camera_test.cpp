@@ -16,6 +16,9 @@
 #include "game/match3/view/camera/game_camera.h"
 #include "support/engine_test.h"
 
+#include <optional>
+#include <tuple>
+
 using namespace Velder;
 
 namespace {
@@ -125,6 +128,37 @@ TEST_F(ConfiguredCameraTest, ALevelThatScrollsUpOrDownIsShownCloserOnPhonesAndIn
             const bool vertical = direction == "Down" || direction == "Up";
             EXPECT_FLOAT_EQ(camera->OrtoSize(), device.configured - (vertical && device.closer ? 0.4f : 0))
                 << device.name << ", scrolling " << (direction.empty() ? "nowhere" : direction);
+        }
+    }
+}
+
+// On a phone taller than 16:9 a level that scrolls down frames its board in a 16:9 field at the top of the room, below
+// the bar, and one that scrolls up in one at its foot, as far the other way from where a 16:9 phone puts it. On a 16:9
+// phone both stand in the middle.
+TEST_F(ConfiguredCameraTest, ATallPhoneFramesALevelThatScrollsDownHighAndOneThatScrollsUpLow) {
+    std::optional<float> middle;
+    for (const auto [width, height, taller] : {std::tuple{1080, 1920, false}, {1080, 2400, true}}) {
+        Resize(width, height, 400);
+        FieldArea::position = {0, 0};
+        FieldArea::size = {static_cast<float>(width), static_cast<float>(height)};
+        FieldArea::screen_size = FieldArea::size;
+        camera->offsetX = 0;
+        const auto placed = [&](const std::string& direction) {
+            Play(direction);
+            camera->SetField();
+            return camera->targetPosition.y;
+        };
+        const float down = placed("Down");
+        const float up = placed("Up");
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        if (!middle) {
+            middle = down;
+        }
+        EXPECT_NEAR((down + up) / 2, *middle, 1e-4f) << shape;
+        if (taller) {
+            EXPECT_LT(down, up - 0.5f) << shape << ": the camera stands lower, so the board stands higher";
+        } else {
+            EXPECT_FLOAT_EQ(down, up) << shape;
         }
     }
 }
