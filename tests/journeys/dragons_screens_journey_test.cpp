@@ -109,7 +109,7 @@ TEST_F(DragonsScreensJourney, ADoubleTapOnAScreensBackButtonLeavesTheSettingsUnd
                                                               "tap HatchingButton\n"
                                                               "run 1\n"
                                                               "tap HatchingScreen/Back\n"
-                                                              "run 0.35\n"
+                                                              "run 0.5\n"
                                                               "tap 66 62\n"
                                                               "run 1\n"
                                                               "echo a moment later\n"

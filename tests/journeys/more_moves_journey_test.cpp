@@ -83,3 +83,29 @@ TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
     EXPECT_NE(printed.substr(second, map - second).find("Close [tap 978 126]"), std::string::npos)
         << "the replay is still offered, its close where the offer's was: " << printed;
 }
+
+// "Give up" stands partly over the play button of the replay's start popup that comes up in the offer's place. A slow
+// double tap there, its second tap 0.3 s after the first, leaves the replay offered rather than starting the level
+// again; a later tap on the play button starts it.
+TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
+    const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Content/Quit\n"
+                                                                "tap 590 570\n"
+                                                                "run 0.3\n"
+                                                                "tap 590 570\n"
+                                                                "run 1\n"
+                                                                "echo second\n"
+                                                                "tree LevelStartPopup/Play\n"
+                                                                "tree PauseButton\n"
+                                                                "echo later\n"
+                                                                "tap LevelStartPopup/Play\n"
+                                                                "wait PauseButton\n"
+                                                                "echo level\n",
+                                     Options());
+    const std::size_t second = printed.find("second\n");
+    const std::size_t later = printed.find("later\n");
+    ASSERT_NE(printed.find("level\n", later), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Quit [tap 500 570]"), std::string::npos) << "the spot is on Give up: " << printed;
+    const std::string afterSecond = printed.substr(second, later - second);
+    EXPECT_NE(afterSecond.find("Play [tap 640 588]"), std::string::npos) << "and on Play: " << printed;
+    EXPECT_EQ(afterSecond.find("PauseButton"), std::string::npos) << "no level started: " << printed;
+}

@@ -558,7 +558,7 @@ TEST_F(Events, AHoldTakesTheRestOfADoubleTapWhereTheClosedThingStoodOrOnWhatCame
     EXPECT_EQ(popup->Take(), "");
     EXPECT_EQ(elsewhere->Take(), "down up click1 ");
 
-    RunSeconds(EventSystem::kDoubleTapSeconds);
+    RunSeconds(EventSystem::kDoubleTapHoldSeconds);
     Tap(itsPlace);
     Tap(onThePopup);
     EXPECT_EQ(beneath->Take(), "down up click1 ");

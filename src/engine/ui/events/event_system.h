@@ -45,15 +45,18 @@ public:
 
     /// Presses closer together than this make a double tap.
     static constexpr float kDoubleTapSeconds = 0.3f;
+    /// How long `HoldPresses` holds unless told: from the first tap's release, the second press of a double tap that
+    /// a slow finger makes, with a frame of a slow device to spare.
+    static constexpr float kDoubleTapHoldSeconds = 0.4f;
     /// A tap has just closed what stood over `area` of the screen, in pixels. For the next `seconds` of the unscaled
     /// clock a press that lands there, or on what a raycaster enabled since finds, reaches no entity: it is the rest
     /// of the double tap, and would land on what stood under the closed thing or came up in its place. A press
     /// elsewhere goes where it lands.
-    void HoldPresses(Rect area, float seconds = kDoubleTapSeconds);
+    void HoldPresses(Rect area, float seconds = kDoubleTapHoldSeconds);
     /// Over where `closed` and all that is active under it stand on the screen now.
-    void HoldPresses(const RectTransform& closed, float seconds = kDoubleTapSeconds);
+    void HoldPresses(const RectTransform& closed, float seconds = kDoubleTapHoldSeconds);
     /// The current event system's `HoldPresses` over `closed`, where there is one.
-    static void HoldPressesOver(const RectTransform& closed, float seconds = kDoubleTapSeconds);
+    static void HoldPressesOver(const RectTransform& closed, float seconds = kDoubleTapHoldSeconds);
     /// Whether a press that `pointer` begins now is held, by where it is and what it is over.
     bool HoldsPress(const PointerEventData& pointer) const;
 
