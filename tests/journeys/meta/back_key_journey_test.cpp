@@ -150,7 +150,8 @@ TEST_F(MetaGameJourney, TheBackKeyDismissesTheStoresSheetAndCancelsThePurchase) 
 }
 
 // While the player types a new dragon's name, the back key first only ends the typing, as it puts a phone's keyboard
-// away: the naming popup stays with what was typed, and the next press closes it.
+// away: the naming popup stays with what was typed, and the next press closes it as its close button does, keeping
+// the name offered and going on to the dragons' missions.
 TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
     GameDriver& game = OnTheDragonsMap(*this);
     ToTheChoiceOfAHome(game);
@@ -170,6 +171,8 @@ TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
     game.Press(KeyCode::Escape);
     game.Run(1);
     EXPECT_FALSE(Shows("RenameDragonPopup")) << game.Execute("tree");
+    EXPECT_TRUE(Shows("MissionsPopupCore")) << game.Execute("tree");
+    EXPECT_EQ(game.Execute("tree").find("Pip"), std::string::npos) << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -26,6 +26,9 @@ public:
 
     void OnRename();
     void OnClose() override;
+    /// The back button closes it as the close button does: the name it offered stays, and what follows the naming
+    /// (the dragons' missions, the lesson after a hatching, the story) follows.
+    void Close() override { OnClose(); }
 
     Velder::Callback<> DisableMapHUD;
     Velder::Callback<> ShowMissionsPopup;
