@@ -83,4 +83,21 @@ TEST_F(MissionEggWaitsTest, AFinishedMissionsEggWaitsForABusyHatcheryAndLosesNei
     EXPECT_EQ(hatching->HatchingState(), HatchState::HATCHING);
 }
 
+// The story's first mission, played to its end, waits for its completion: from the moment the bar has climbed, its
+// row, whose button stays away until it slides out, shows its tick.
+TEST_F(MissionEggWaitsTest, AWaitingMissionsRowShowsItsTickOnceTheBarHasClimbed) {
+    OpenNarrativeMap(
+        Player("", R"(, "missions": [{"id": 1, "current_step": 1, "pending_progress": true, "new": false}])"));
+    const Ref<MissionsPopup> popup = OpenMissions();
+    for (int frame = 0; frame < 120 && popup->State() != Tessaro::GUIControl::UIViewController::ViewState::Shown;
+         ++frame) {
+        RunFrames(1);
+    }
+    RunSeconds(0.6f);
+    const Ref<VelderEntity> row = VelderEntity::Find("mission_1");
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(VelderEntity::Find("mission_button_1"));
+    EXPECT_TRUE(row->GetTransform()->Find("Check")->Entity()->IsActiveInHierarchy());
+}
+
 } // namespace
