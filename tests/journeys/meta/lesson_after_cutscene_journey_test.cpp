@@ -119,3 +119,55 @@ TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeave
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// The lesson after the first mission's cutscene sends the player through the dragons button to the missions, where
+// the mission is finished. A player who opens the dragons and closes them again without going on to the missions is
+// told again at once, and again after each such close, until the mission is finished; after that, closing the
+// missions says nothing more.
+TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneComesBackUntilItsMissionIsFinished) {
+    GameDriver& game = Start("narrative");
+    ToTheLessonAfterTheFirstMissionsCutscene(game);
+    const auto saysTheLesson = [&game] {
+        return game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions") !=
+               std::string::npos;
+    };
+    ASSERT_TRUE(saysTheLesson()) << game.Execute("tree");
+    for (const bool backKey : {false, true}) {
+        game.Tap("TapArea");
+        game.Run(1);
+        EXPECT_FALSE(MetaGameJourney::Shows("Mentor/Bubble/Text"));
+        game.Tap("WyrmhallButton");
+        game.Wait("MissionsPopup/Frame/Close");
+        game.Run(1);
+        if (backKey) {
+            game.Press(Velder::KeyCode::Escape);
+        } else {
+            game.Tap("MissionsPopup/Frame/Close");
+        }
+        game.Wait("Mentor/Bubble/Text");
+        game.Run(1);
+        EXPECT_TRUE(saysTheLesson()) << (backKey ? "the back key" : "the close button") << "\n" << game.Execute("tree");
+    }
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Wait("Missions");
+    game.Tap("Missions");
+    game.Run(3);
+    ASSERT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
+    // The egg's own lesson, of two lines.
+    game.Tap("Take");
+    game.Run(2);
+    for (int line = 0; line < 2; ++line) {
+        game.Tap("TapArea");
+        game.Run(1);
+    }
+    ASSERT_FALSE(MetaGameJourney::Shows("Mentor/Bubble/Text")) << game.Execute("tree");
+    game.Tap("WyrmhallButton");
+    game.Wait("MissionsPopup/Frame/Close");
+    game.Run(1);
+    game.Tap("MissionsPopup/Frame/Close");
+    game.Run(2);
+    EXPECT_FALSE(MetaGameJourney::Shows("Mentor/Bubble/Text")) << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

@@ -157,10 +157,8 @@ bool TutorialManager::ResumeLessonAfterPlayedCutscene() {
         }
         const std::string played = mission->TypeModel->CutsceneNameByIdx(mission->CurrentStep - 1);
         for (const auto& [name, trigger] : *_tutorialsConfig) {
-            // A lesson that comes back after each time it is done waits for its cutscene to play again.
             if (!played.empty() && trigger->Trigger == TriggerType::TRIGGER_AFTER_CUTSCENE && trigger->Enabled &&
-                trigger->TriggerAfterCutscene == played && trigger->PersistId < TutorialModel::kFirstRepeatingId &&
-                !IsTutorialCompleted(trigger->PersistId)) {
+                trigger->TriggerAfterCutscene == played && !IsTutorialCompleted(trigger->PersistId)) {
                 _cutSceneExecuted = played;
                 InitTutorial(trigger->TutorialStepTab);
                 return true;

@@ -72,7 +72,8 @@ public:
     /// At the map's start: a lesson that a mission's cutscene leads to starts as that cutscene ends, and is saved as
     /// done only at its own end. After a quit in between, the cutscene, counted, never plays again; while its mission
     /// is not finished, the lesson that follows the cutscene that the mission played last starts now, as it would
-    /// have then. Says whether it started one.
+    /// have then. A lesson that is never saved as done comes back so at every start, and each time the player closes
+    /// the missions without finishing that mission. Says whether it started one.
     bool ResumeLessonAfterPlayedCutscene();
     /// These say whether a trigger passed. Its tutorial replaces the running one. The first also counts the lives
     /// popup, which it opens when no tutorial starts and the player has just run out of lives.

@@ -27,6 +27,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/unlocks/unlock_features_manager.h"
 #include "game/meta/widgets/tab_bar.h"
 
@@ -107,6 +108,21 @@ void BaseMissionsPopup::OnDestroy() {
     EnsureActiveMissionCompletion();
     PlayButtonSound();
     UIViewController::OnDestroy();
+    // Closed with the mission that a lesson sent the player here to finish still unfinished: the lesson says it again.
+    const Ref<PlayerManager> hub = _playerManager;
+    if (_closedByPlayer && hub && hub->TutorialManager && !hub->TutorialManager->IsTutorialStarted()) {
+        hub->TutorialManager->ResumeLessonAfterPlayedCutscene();
+    }
+}
+
+void BaseMissionsPopup::OnCloseButtonPressed() {
+    _closedByPlayer = true;
+    OnClose();
+}
+
+void BaseMissionsPopup::Close() {
+    _closedByPlayer = true;
+    UIViewController::Close();
 }
 
 void BaseMissionsPopup::OnMissionsButtonPressed() {

@@ -39,7 +39,7 @@ public:
 
     static void Describe(Velder::TypeBuilder<BaseMissionsPopup>& type);
 
-    void OnCloseButtonPressed() { OnClose(); }
+    void OnCloseButtonPressed();
     void OnMissionsButtonPressed();
     void OnDragonsPressed();
     /// Leaves the stack, then applies a completion whose show has not finished.
@@ -82,6 +82,8 @@ protected:
 private:
     void OnAppeared() override;
     void OnDestroy() override;
+    /// The back key.
+    void Close() override;
 
     void OnCompleteMission(bool triggerCutscene);
     void OnMissionCompleteAnimationFinished();
@@ -111,5 +113,7 @@ private:
     /// From the start of a completion's show until the mission is progressed.
     bool _progressPending = false;
     bool _hasLeftStack = false;
+    /// Through the close button or the back key, rather than on the way to what a mission asks for.
+    bool _closedByPlayer = false;
     int _dragonShown = 0;
 };
