@@ -125,22 +125,14 @@ TEST_F(TutorialStepsTest, ABuildingIsPointedAtWithoutTheShade) {
     EXPECT_EQ(Arrow()->GetTransform()->LocalPosition(), (Vector3{10, 20, 0}));
 }
 
-// In a level the mentor either waits for a tap anywhere, which it answers, or lets touches through to the board.
+// In a level the mentor either waits for a tap anywhere, which it answers, or lets touches through to the board: also
+// when the mentor before it in the same lesson waited for a tap, whose tap area would otherwise stay over the board.
 TEST_F(TutorialStepsTest, TheLevelsMentorTakesATapOnlyWhenItWaitsForOne) {
     const auto shown = [&](const char* path) { return view->GetTransform()->Find(path)->Entity()->IsActiveSelf(); };
     const auto raycaster = view->GetComponent<GraphicRaycaster>();
     int clicks = 0;
     const Callback<> clicked = Callback<>::Unowned([&] { ++clicks; });
 
-    view->InitMatch3D({}, nullptr, MentorWaitType::WaitForMove, "idle", clicked);
-    EXPECT_TRUE(view->Entity()->IsActiveSelf());
-    EXPECT_FALSE(shown("Mentor/Bubble/TapToContinue"));
-    EXPECT_FALSE(raycaster->IsEnabled());
-    view->TapSkip();
-    EXPECT_FALSE(view->TouchedAnyWhere);
-    EXPECT_EQ(clicks, 0);
-
-    view->InitScreenTutorialStep();
     view->InitMatch3D({}, nullptr, MentorWaitType::TapOnScreen, "idle", clicked);
     EXPECT_TRUE(shown("Mentor/Bubble/TapToContinue"));
     EXPECT_TRUE(raycaster->IsEnabled());
@@ -148,6 +140,16 @@ TEST_F(TutorialStepsTest, TheLevelsMentorTakesATapOnlyWhenItWaitsForOne) {
     EXPECT_FALSE(shown("Arrow"));
     view->TapSkip();
     EXPECT_TRUE(view->TouchedAnyWhere);
+    EXPECT_EQ(clicks, 1);
+
+    view->TouchedAnyWhere = false;
+    view->InitMatch3D({}, nullptr, MentorWaitType::WaitForMove, "idle", clicked);
+    EXPECT_TRUE(view->Entity()->IsActiveSelf());
+    EXPECT_FALSE(shown("Mentor/Bubble/TapToContinue"));
+    EXPECT_FALSE(raycaster->IsEnabled());
+    EXPECT_FALSE(view->TapToContinueButton()->IsEnabled());
+    view->TapSkip();
+    EXPECT_FALSE(view->TouchedAnyWhere);
     EXPECT_EQ(clicks, 1);
 }
 

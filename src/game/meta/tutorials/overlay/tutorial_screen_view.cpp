@@ -168,6 +168,10 @@ void TutorialScreenView::InitMatch3D(Weak<Tessaro::Locale::Localization> localiz
         _canvas->SetWorldCamera(camera);
     }
     Entity()->SetActive(true);
+    // The tap area takes touches only while a tap anywhere is awaited: over the board it would keep the awaited move
+    // from it, and a mentor earlier in the same lesson may have left it on.
+    _canTouchAnyWhere = false;
+    Enable(_tapToContinueButton, false);
     if (waitType == MentorWaitType::TapOnScreen) {
         AllowTouchesAnyWhere();
     }
