@@ -29,6 +29,17 @@ void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
     MetaGameJourney::ThroughTheFirstMissionsCutscene(game);
 }
 
+/// From the lesson's line after the first mission's cutscene: taps it away and finishes the mission the way it tells,
+/// through the dragons button and the missions, up to the mission's egg.
+void FinishTheFirstMissionAsTheLessonTells(GameDriver& game) {
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Wait("Missions");
+    game.Tap("Missions");
+    game.Run(3);
+}
+
 } // namespace
 
 // The game closed just after the first mission's cutscene, as the lesson that follows it begins: at the next start
@@ -49,12 +60,7 @@ TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNe
     EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << game.Execute("tree");
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("WyrmhallButton");
-    game.Wait("Missions");
-    game.Tap("Missions");
-    game.Run(3);
+    FinishTheFirstMissionAsTheLessonTells(game);
     EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
@@ -148,12 +154,7 @@ TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneComesBackUntilItsM
         game.Run(1);
         EXPECT_TRUE(saysTheLesson()) << (backKey ? "the back key" : "the close button") << "\n" << game.Execute("tree");
     }
-    game.Tap("TapArea");
-    game.Run(1);
-    game.Tap("WyrmhallButton");
-    game.Wait("Missions");
-    game.Tap("Missions");
-    game.Run(3);
+    FinishTheFirstMissionAsTheLessonTells(game);
     ASSERT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
     // The egg's own lesson, of two lines.
     game.Tap("Take");
