@@ -95,26 +95,32 @@ constexpr const char* kLeaveTheLevelThroughThePause = "key Escape\n"
                                                       "wait LevelStartPopup/Play\n"
                                                       "run 1\n";
 
-/// On the first level, from the mentor's first line to its last one: the lines tapped on and the swap its hand
-/// points at.
-constexpr const char* kToTheFirstLevelsLastLine = "tap SpeechBubble/Tap\n"
-                                                  "wait SpeechBubble/Tap\n"
-                                                  "run 1\n"
-                                                  "tap SpeechBubble/Tap\n"
-                                                  "wait Hand\n"
-                                                  "run 0.5\n"
-                                                  "drag 668 432 668 488\n"
-                                                  "wait SpeechBubble/Tap\n"
-                                                  "run 1\n"
-                                                  "tap SpeechBubble/Tap\n"
-                                                  "wait SpeechBubble/Tap\n"
-                                                  "run 1\n"
-                                                  "tap SpeechBubble/Tap\n"
-                                                  "wait SpeechBubble/Tap\n"
-                                                  "run 1\n"
-                                                  "tap SpeechBubble/Tap\n"
-                                                  "wait SpeechBubble/Tap\n"
-                                                  "run 1\n";
+/// On the first level, from the mentor's first line to the rocket's: the lines tapped on and the swap its hand points
+/// at.
+inline const std::string kToTheFirstLevelsRocketLine = "tap SpeechBubble/Tap\n"
+                                                       "wait SpeechBubble/Tap\n"
+                                                       "run 1\n"
+                                                       "tap SpeechBubble/Tap\n"
+                                                       "wait Hand\n"
+                                                       "run 0.5\n"
+                                                       "drag 668 432 668 488\n"
+                                                       "wait SpeechBubble/Tap\n"
+                                                       "run 1\n"
+                                                       "tap SpeechBubble/Tap\n"
+                                                       "wait SpeechBubble/Tap\n"
+                                                       "run 1\n"
+                                                       "tap SpeechBubble/Tap\n"
+                                                       "wait SpeechBubble/Tap\n"
+                                                       "run 1\n"
+                                                       "tap SpeechBubble/Tap\n"
+                                                       "wait SpeechBubble/Tap\n"
+                                                       "run 1\n";
+
+/// On the first level, from the mentor's first line to its last one, which says the rocket's line again as his hand
+/// shows the rocket.
+inline const std::string kToTheFirstLevelsLastLine = kToTheFirstLevelsRocketLine + "tap SpeechBubble/Tap\n"
+                                                                                   "wait SpeechBubble/Tap\n"
+                                                                                   "run 1\n";
 
 /// A player past the lessons of the first levels, before level `next` with all of its lives, with the sound effects
 /// on or off.

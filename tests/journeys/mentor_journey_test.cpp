@@ -40,17 +40,27 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("WinPopup")), std::string::npos) << printed;
 }
 
-// The rocket's lesson asks for two taps on the rocket, so it is the dialogue's last line: the two taps that follow it
-// set the rocket off and spend a move.
+// The rocket's lesson asks for two taps on the rocket, which set it off only once the mentor is done. A player who
+// taps its line away at once is told again while the hand shows the rocket, in the dialogue's last line; the two taps
+// that follow that line set the rocket off and spend a move.
 TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
     const std::string printed =
-        Play(AtTheFirstLine(std::string(Testing::kToTheFirstLevelsLastLine) + "tree SpeechBubble/Frame/Text\n"
-                                                                              "tap SpeechBubble/Tap\n"
-                                                                              "run 1.5\n"
-                                                                              "tree Moves/Count\n"
-                                                                              "tap 612 320\n"
-                                                                              "tap 612 320\n"
-                                                                              "run 2\n"
-                                                                              "tree Moves/Count\n"));
-    ExpectInOrder(printed, {"Tap it twice", "Count \"19\"", "Count \"18\""});
+        Play(AtTheFirstLine(Testing::kToTheFirstLevelsRocketLine + "tree SpeechBubble/Frame/Text\n"
+                                                                   "tap SpeechBubble/Tap\n"
+                                                                   "wait SpeechBubble/Tap\n"
+                                                                   "run 1\n"
+                                                                   "echo again\n"
+                                                                   "tree SpeechBubble/Frame/Text\n"
+                                                                   "tree Hand\n"
+                                                                   "tap SpeechBubble/Tap\n"
+                                                                   "run 1.5\n"
+                                                                   "tree SpeechBubble\n"
+                                                                   "tree Moves/Count\n"
+                                                                   "tap 612 320\n"
+                                                                   "tap 612 320\n"
+                                                                   "run 2\n"
+                                                                   "tree Moves/Count\n"));
+    ExpectInOrder(printed, {"Tap it twice", "again", "That is your rocket: tap it twice!", "Hand", "Count \"19\"",
+                            "Count \"18\""});
+    EXPECT_EQ(printed.find("SpeechBubble", printed.find("Hand")), std::string::npos) << printed;
 }

@@ -143,7 +143,8 @@ TEST_P(BoardMentorJourney, EveryLineOfTheFirstLevelLeavesInSightWhatThePlayerMus
     GameDriver& game = Start(variant);
     StartTheFirstLevel(game, screen);
     const std::string shape = variant + " " + ShapeName(screen);
-    const char* lines[] = {"the welcome", "the swap", "well done", "the hammer", "the goals", "the rocket"};
+    const char* lines[] = {"the welcome", "the swap",   "well done",       "the hammer",
+                           "the goals",   "the rocket", "the rocket again"};
     for (int line = 0; line < std::ssize(lines); ++line) {
         ExpectTheBubbleClear(shape + ", " + lines[line]);
         if (const char* folder = std::getenv("ZARN_SHOTS")) {
