@@ -344,7 +344,11 @@ TEST_F(ShippedMetaGameTablesTest, TutorialsHaveStepsThatCanFinish) {
         const auto tutorials = TutorialsTypeModelParser(conditions).Parse(Tab("tutorials_v3", stepTab));
         std::set<int> ids;
         for (const auto& [name, trigger] : *triggers) {
-            EXPECT_LT(trigger->PersistId, 1000) << name;
+            // Kept as done, but for a lesson after a mission's cutscene, which may come back until its mission is
+            // finished.
+            EXPECT_TRUE(trigger->PersistId < 1000 ||
+                        trigger->Trigger == TutorialTriggerTypeModel::TriggerType::TRIGGER_AFTER_CUTSCENE)
+                << name;
             EXPECT_TRUE(ids.insert(trigger->PersistId).second) << name;
             EXPECT_TRUE(trigger->Sync) << name;
             const auto steps = tutorials->GetTutorialSteps(name);
