@@ -61,6 +61,8 @@ void PopupWin::Describe(TypeBuilder<PopupWin>& type) {
     type.Field("_animationRightDragonOUT", &PopupWin::_animationRightDragonOUT);
     type.Field("_animationCoinsOUT", &PopupWin::_animationCoinsOUT);
     type.Field("_animationTapAnyWhereOUT", &PopupWin::_animationTapAnyWhereOUT);
+    type.Field("_rays", &PopupWin::_rays);
+    type.Field("_animationRaysOUT", &PopupWin::_animationRaysOUT);
     type.Method("OnContinue", &PopupWin::OnContinue);
     type.Method("OnGoodRate", &PopupWin::OnGoodRate);
     type.Method("OnMiddleRate", &PopupWin::OnMiddleRate);
@@ -273,6 +275,10 @@ void PopupWin::StartEndAnimations() {
     Configured(_animationTapAnyWhereOUT,
                Tweens::Scale(_tapAnyWhereContainer, Vector3::One * _animationTapAnyWhereOUT->endValue.x,
                              _animationTapAnyWhereOUT->duration));
+    if (_rays && _animationRaysOUT) {
+        Configured(_animationRaysOUT,
+                   Tweens::Scale(_rays, Vector3::One * _animationRaysOUT->endValue.x, _animationRaysOUT->duration));
+    }
 }
 
 void PopupWin::OnFinishAnimation() {

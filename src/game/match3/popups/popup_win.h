@@ -92,6 +92,9 @@ private:
     Velder::Ref<Velder::TweenAnimation> _animationRightDragonOUT;
     Velder::Ref<Velder::TweenAnimation> _animationCoinsOUT;
     Velder::Ref<Velder::TweenAnimation> _animationTapAnyWhereOUT;
+    /// The light behind the star, which goes as the star flies off rather than stay alone on the shade.
+    Velder::Ref<Velder::Transform> _rays;
+    Velder::Ref<Velder::TweenAnimation> _animationRaysOUT;
 
     Velder::Ref<Velder::VelderEntity> _instanceStar;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;

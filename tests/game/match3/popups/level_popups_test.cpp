@@ -52,6 +52,7 @@
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -279,6 +280,47 @@ TEST_F(LevelPopupsTest, TheWinPopupAsksItsQuestionOnlyOnceItsRibbonAndCoinsHaveC
         popup->OnContinue();
         ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
     }
+}
+
+// Once continued, the popup's parts go together: the rays behind the star close in with the ribbon, the coins and the
+// hint, and are gone well before the popup leaves. They had turned on alone over the shade for more than half a
+// second while the star and the coins flew to the bar.
+TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinued) {
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 240);
+    RunSeconds(1.5f);
+    const Ref<Transform> rays = popup->GetTransform()->Find("Rays");
+    ASSERT_TRUE(rays);
+    ASSERT_NEAR(rays->LocalScale().x, 1, 0.01f);
+    popup->OnContinue();
+    const auto goneAt = [&](std::vector<Ref<Transform>> parts) {
+        return [parts = std::move(parts)] {
+            return std::ranges::all_of(parts, [](const Ref<Transform>& part) { return part->LocalScale().x < 0.01f; });
+        };
+    };
+    const auto raysGone = goneAt({rays});
+    const auto othersGone = goneAt({popup->GetTransform()->Find("Ribbon"), popup->GetTransform()->Find("Gold"),
+                                    popup->GetTransform()->Find("TapAnywhere")});
+    float raysGoneAt = -1;
+    float othersGoneAt = -1;
+    float leftAt = -1;
+    for (float seconds = 0; seconds < 5 && leftAt < 0; seconds += 1 / 60.0f) {
+        RunFrames(1, 1 / 60.0f);
+        if (raysGoneAt < 0 && raysGone()) {
+            raysGoneAt = seconds;
+        }
+        if (othersGoneAt < 0 && othersGone()) {
+            othersGoneAt = seconds;
+        }
+        if (stack->Count() == 0) {
+            leftAt = seconds;
+        }
+    }
+    ASSERT_GE(othersGoneAt, 0);
+    ASSERT_GE(leftAt, 0) << "the popup leaves";
+    ASSERT_GE(raysGoneAt, 0) << "the rays go";
+    EXPECT_LE(raysGoneAt, othersGoneAt + 0.1f);
+    EXPECT_LE(raysGoneAt, leftAt - 0.5f);
 }
 
 /// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
