@@ -208,6 +208,8 @@ void PopupLevelStart::ShowTooltip(int index, int level) {
     const Ref<BoosterItemCell>& anchor = _boosterItemList[index];
     _tooltipHideVelderEntity->SetActive(true);
     _tooltipVelderEntity->SetActive(true);
+    // The note stands on the line of the boosters' caption, which would show around it, cut at its ends.
+    ShowBoostersCaptionLine(false);
     const Ref<Transform>& tooltip = _tooltipVelderEntity->GetTransform();
     tooltip->SetParent(anchor->GetTransform());
     Tessaro::Base::TransformExtension::ResetLocalTransform(tooltip);
@@ -221,6 +223,13 @@ void PopupLevelStart::ShowTooltip(int index, int level) {
 void PopupLevelStart::CloseTooltip() {
     _tooltipHideVelderEntity->SetActive(false);
     _tooltipVelderEntity->SetActive(false);
+    ShowBoostersCaptionLine(true);
+}
+
+void PopupLevelStart::ShowBoostersCaptionLine(bool shown) const {
+    if (_boostersCaption) {
+        _boostersCaption->Entity()->SetActive(shown);
+    }
 }
 
 void PopupLevelStart::BoosterBought(const std::string& boosterId) {

@@ -63,6 +63,7 @@ public:
 private:
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
+    void ShowBoostersCaptionLine(bool shown) const;
     /// While every pre-booster is locked, the caption over them says from which level the first one can be taken,
     /// rather than asking the player to take one.
     void ShowBoostersCaption();
