@@ -475,14 +475,15 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
     ASSERT_TRUE(lives);
     const auto drop = [&](int width, int height) {
         const float down = DropBanner(width, height);
-        // The lowest of the lives counter: its heart, or the time to the next life, or "Full", below it.
+        // The lowest of the bar: the lives' heart, or the time to the next life, or "Full", below it, and the
+        // counters of the lower row where there is one.
         float foot = Screen::Height();
-        for (const char* part : {"Icon", "Countdown"}) {
-            foot = std::min(foot, RectTransformUtility::ScreenRect(*lives->Find(part).As<RectTransform>()).y);
+        for (const char* part : {"Lives/Icon", "Lives/Countdown", "Stars", "Food"}) {
+            foot = std::min(foot, RectTransformUtility::ScreenRect(*lives->Parent()->Find(part).As<RectTransform>()).y);
         }
         for (const char* part : {"Mission", "Mission/Ribbon", "Mission/Heading"}) {
             const Rect drawn = RectTransformUtility::ScreenRect(*ui->GetTransform()->Find(part).As<RectTransform>());
-            EXPECT_LE(drawn.YMax(), foot) << part << " over the lives counter on " << width << "x" << height;
+            EXPECT_LE(drawn.YMax(), foot) << part << " over the resource bar on " << width << "x" << height;
         }
         RunSeconds(2);
         return down;
@@ -493,7 +494,7 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
         EXPECT_NEAR(drop(width, height), square, 1) << width << "x" << height;
     }
     for (const auto& [width, height] : {std::pair{900, 1000}, {1536, 2048}, {720, 1280}}) {
-        EXPECT_FLOAT_EQ(drop(width, height), 540) << width << "x" << height;
+        EXPECT_FLOAT_EQ(drop(width, height), 560) << width << "x" << height;
     }
     EXPECT_FLOAT_EQ(drop(1280, 720), 464);
 }
@@ -506,7 +507,7 @@ TEST_F(CoreMissionBannerTest, ABannerAfterTheResourceBarIsGoneComesDownAsTheScre
     RunSeconds(2);
     Destroy(hub->MapCoreManager->HUDTileMap->GetTransform()->Find("ResourceBar")->Entity());
     RunFrames(1);
-    EXPECT_FLOAT_EQ(DropBanner(1000, 1001), 540);
+    EXPECT_FLOAT_EQ(DropBanner(1000, 1001), 560);
 }
 
 } // namespace

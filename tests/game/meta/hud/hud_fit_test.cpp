@@ -80,16 +80,22 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
             }
             // The lives' "Full" under their counter reads as large as the counters' figures do, and stays clear of the
             // row below: on a 540x960 phone it had stood at three quarters of the windows' body texts, some 9 pixels
-            // high.
+            // high. Where the counters take two rows it stands well above the lower one, by a third of a counter's
+            // height at least, so that it reads as the lives' line: it had stood a few pixels over the stars.
             const Ref<Transform> full = bar->Find("Lives/Countdown");
             ASSERT_TRUE(full);
             full->Entity()->GetComponent<Label>()->SetText("Full");
             full->Entity()->SetActive(true);
             RunFrames(1);
             EXPECT_EQ(Testing::TextsSmallerThan(full->Entity(), shorter / 36), std::vector<std::string>{}) << shape;
+            const Rect fullArea = ScreenArea(full, false);
             for (const char* below : {"Stars", "Food"}) {
-                EXPECT_FALSE(ScreenArea(full, false).Overlaps(ScreenArea(bar->Find(below), true)))
-                    << below << " " << shape;
+                const Rect counter = ScreenArea(bar->Find(below), true);
+                EXPECT_FALSE(fullArea.Overlaps(counter)) << below << " " << shape;
+                if (counter.YMax() <= fullArea.y) {
+                    EXPECT_GE(fullArea.y - counter.YMax(), counter.height / 3)
+                        << "\"Full\" over " << below << " " << shape;
+                }
             }
             for (std::size_t one = 0; one < parts.size(); ++one) {
                 EXPECT_TRUE(Inside(parts[one].second, width, height)) << parts[one].first << " " << shape;
