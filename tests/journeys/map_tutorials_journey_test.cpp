@@ -52,9 +52,7 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "tap mission_button_101\n"
                                      "run 2.5\n"
                                      "tap Buy\n"
-                                     "run 0.8\n"
-                                     "tree GUI_Timeline/Mission\n"
-                                     "run 3.2\n"
+                                     "run 4\n"
                                      "tree Mentor/Bubble\n"
                                      "tap TapArea\n"
                                      "run 1\n"
@@ -75,11 +73,13 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "run 1\n"
                                      "tap MissionsPopupCore(Clone)/Frame/Close\n"
                                      "run 1\n"
+                                     // The farm built in the lesson completes the first goal, which is told once the
+                                     // lesson is over.
+                                     "tree GUI_Timeline/Mission\n"
                                      "tree GUI_HUDCore\n",
                                      options);
-    ExpectInOrder(printed,
-                  {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission",
-                   "Text \"Goal complete\"", "Text \"Build a farm\"", "Collect it!", "Feed Ember", "HatchingButton"});
+    ExpectInOrder(printed, {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission", "Collect it!",
+                            "Feed Ember", "Text \"Goal complete\"", "Text \"Build a farm\"", "HatchingButton"});
     EXPECT_EQ(printed.find("TutorialScreenView_Core", printed.find("HatchingButton")), std::string::npos);
 
     // The inbox opens over the map at a later start, and no tutorial comes back.

@@ -238,7 +238,8 @@ TEST_F(MetaGameJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
 
 // Upright, the map's resource bar takes two rows, and a mission's banner comes down below both: it had stopped with
 // its ribbon and title behind the stars and the food. It passes behind the counters on its way, and rests clear of
-// them while it shows.
+// them while it shows. The farm that the feeding lesson has the player build completes the first goal, which is told
+// once that lesson is over: not while the stars fly, nor between the lesson's lines.
 TEST_F(MetaGameJourney, UprightAMissionsBannerComesDownBelowBothRowsOfTheResourceBar) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons");
@@ -247,8 +248,18 @@ TEST_F(MetaGameJourney, UprightAMissionsBannerComesDownBelowBothRowsOfTheResourc
     }
     const Ref<VelderEntity> banner = Testing::Only("GUI_Timeline/Mission");
     ASSERT_TRUE(banner);
+    for (const char* step :
+         {"run 4", "tap TapArea", "run 1", "tap Collect", "run 1.5", "tap DragonButton", "run 1.5", "tap dragon_view_1",
+          "run 1.5", "tap Feed", "run 1", "tap DragonDetailView/Close", "run 1", "tap MissionsPopupCore/Frame/Close"}) {
+        EXPECT_FALSE(OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size())))
+            << "the banner " << Testing::Describe(OnScreen(banner)) << " in the lesson, before " << step;
+        game.Execute(step);
+    }
     ASSERT_TRUE(RunWatching([&] { return OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size())); }, 5))
         << "the banner of the farm built comes down";
+    const Ref<VelderEntity> heading = Testing::Only("GUI_Timeline/Mission/Heading/Text");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->GetComponent<Label>()->Text(), "Goal complete");
     // Down, it holds for a second.
     game.Run(0.7f);
     const Rect shown = Testing::DrawnUiArea(banner);

@@ -20,9 +20,12 @@
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
+#include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
@@ -497,6 +500,47 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
         EXPECT_FLOAT_EQ(drop(width, height), 560) << width << "x" << height;
     }
     EXPECT_FLOAT_EQ(drop(1280, 720), 464);
+}
+
+// The goal that a building's purchase completes is told once the purchase has shown itself: the stars thrown to the
+// building and the building standing. "Goal complete: Build a farm" had come down as Build was tapped, before a star
+// had left the bar. Meanwhile the banner waits; it is not dropped.
+TEST_F(CoreMissionBannerTest, TheGoalThatAPurchaseCompletesIsToldOnceTheStarsHaveFlownAndTheBuildingStands) {
+    OpenMap(Player(""));
+    const Ref<VelderEntity> timeline = VelderEntity::Find("GUI_Timeline");
+    ASSERT_TRUE(timeline) << "the mission manager's banners";
+    const Ref<RectTransform> shownBanner = timeline->GetTransform()->Find("Mission").As<RectTransform>();
+    const Ref<Label> heading = shownBanner->Find("Heading/Text")->Entity()->GetComponent<Label>();
+    const float resting = shownBanner->AnchoredPosition().y;
+    // The new goal of the first farm goes by first.
+    RunSeconds(4);
+    ASSERT_FLOAT_EQ(shownBanner->AnchoredPosition().y, resting);
+
+    const auto owned = [&] { return static_cast<bool>(hub->PlayerModel->Buildings->GetBuildingByNodeId(5)); };
+    const int stars = hub->PlayerModel->Resources->Get("s");
+    Map()->BuildingsManager->Build(5);
+    float starsPaid = -1;
+    float standing = -1;
+    float toldAt = -1;
+    constexpr float kFrame = 1 / 60.0f;
+    for (float seconds = kFrame; seconds < 8 && (toldAt < 0 || standing < 0); seconds += kFrame) {
+        RunFrames(1, kFrame);
+        if (starsPaid < 0 && hub->PlayerModel->Resources->Get("s") < stars) {
+            starsPaid = seconds;
+        }
+        if (standing < 0 && owned()) {
+            standing = seconds;
+        }
+        if (toldAt < 0 && shownBanner->AnchoredPosition().y < resting) {
+            toldAt = seconds;
+        }
+    }
+    ASSERT_GE(starsPaid, 0) << "the stars are paid";
+    ASSERT_GE(standing, 0) << "the farm stands";
+    ASSERT_GE(toldAt, 0) << "the goal is told";
+    EXPECT_EQ(heading->Text(), ZarnTextUtils::GetText("LID_GOAL_COMPLETE_TITLE"));
+    EXPECT_GT(toldAt, std::max(starsPaid, standing) + 1)
+        << "told at " << toldAt << " s, the farm stood at " << standing;
 }
 
 TEST_F(CoreMissionBannerTest, ABannerAfterTheResourceBarIsGoneComesDownAsTheScreensShapeSays) {

@@ -18,6 +18,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/text/zarn_text_utils.h"
@@ -39,13 +40,18 @@ void PlayBannerSound() {
 
 /// On the dragons map the banner comes down over the map itself, where it would cover the mentor and his bubble, what
 /// a lesson's step shows the player under its shade, or a popup's title and close button. There a banner waits while
-/// a lesson shows anything on the screen or a popup is open.
+/// a lesson shows anything on the screen or a popup is open. It waits as well while a building's purchase shows
+/// itself: the goal that the purchase completes is told once the stars have flown to the building and it stands.
 bool MapIsBusy() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
     if (!hub || !hub->IsCoreDragons()) {
         return false;
     }
     if (hub->TutorialManager && hub->TutorialManager->IsLessonShown()) {
+        return true;
+    }
+    const Ref<MapCoreManager> map = hub->MapCoreManager;
+    if (map && map->BuildingsManager && map->BuildingsManager->IsShowingAPurchase()) {
         return true;
     }
     const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);

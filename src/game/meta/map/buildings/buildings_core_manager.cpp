@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -299,6 +300,7 @@ void BuildingsCoreManager::Build(int nodeId) {
     _selectionFlownTo = false;
     building->DestroyTooltip(0);
     const Ref<VelderEntity> blockScreen = PopupCreationUtils::CreateBlockScreen();
+    ++_purchasesUnderWay;
 
     const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
     Vector3 target;
@@ -327,6 +329,14 @@ void BuildingsCoreManager::Build(int nodeId) {
     if (_dispatcher) {
         _dispatcher->Raise(BuildingBought{row->Id});
     }
+}
+
+bool BuildingsCoreManager::IsShowingAPurchase() const {
+    if (_boughtInALesson) {
+        const Ref<PlayerManager> hub = _playerManager;
+        _boughtInALesson = hub && hub->TutorialManager && hub->TutorialManager->IsTutorialStarted();
+    }
+    return _purchasesUnderWay > 0 || _boughtInALesson || Time::Now() < _newBuildingShownUntil;
 }
 
 void BuildingsCoreManager::ReturnFromPurchaseFocus() {
@@ -426,6 +436,11 @@ void BuildingsCoreManager::OnUnlockAnimationFinished(const Ref<BuildingPlacement
     _playerResources->Substract(ResourcePool{{building->BuyResourceType, building->BuyResourceAmount}});
     if (blockScreen) {
         Destroy(blockScreen);
+    }
+    _purchasesUnderWay = std::max(0, _purchasesUnderWay - 1);
+    _newBuildingShownUntil = Time::Now() + kNewBuildingShownFor;
+    if (const Ref<PlayerManager> hub = _playerManager; hub && hub->TutorialManager) {
+        _boughtInALesson = hub->TutorialManager->IsTutorialStarted();
     }
     ReturnFromPurchaseFocus();
     _buildingsModel->AddNewBuilding(placement->NodeId, building->Id);

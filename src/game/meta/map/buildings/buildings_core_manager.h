@@ -94,6 +94,9 @@ public:
     int GetUnlockCostForNode(int nodeId) const;
     /// Blocks input while the camera and then the stars fly to the node.
     void Build(int nodeId);
+    /// From the tap on a building's purchase until the new building has shown itself: the camera's flight, the stars
+    /// thrown to it and its first moments, or, for a purchase that a lesson asked for, the rest of that lesson.
+    bool IsShowingAPurchase() const;
     /// Takes the payment and puts the building up.
     void OnUnlockAnimationFinished(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
                                    const Velder::Ref<BuildingCoreTypeModel>& building,
@@ -148,6 +151,11 @@ private:
     Velder::Ref<BaseBuilding> _selectedBuilding;
     /// The camera came close for the selection, and goes back once the player leaves it.
     bool _selectionFlownTo = false;
+    int _purchasesUnderWay = 0;
+    /// The game's time until which the building last bought shows itself.
+    float _newBuildingShownUntil = 0;
+    /// The building last bought was bought in a lesson, which goes on with it; forgotten once that lesson is over.
+    mutable bool _boughtInALesson = false;
     Velder::Callback<int> _selectedCallback;
     Velder::Ref<HatchingBuilding> _hatchingBuilding;
     Velder::Ref<BreedingBuilding> _breedingBuilding;
