@@ -397,7 +397,7 @@ void GraphicsDevice::ReclaimDeletedTextures() {
     // A software rasteriser keeps a hold on the textures that each of its frames in flight drew until it takes that
     // frame up again for new work, and it takes up the first one that is idle. Frames that a busy stretch made
     // (the start of a scene, with its pictures arriving) may then stay idle for the rest of the run, holding what
-    // they drew, so that deleting a texture gave its memory back for only some of the pictures. Once the frames
+    // they drew, so that deleting a texture would give its memory back for only some of the pictures. Once the frames
     // still being drawn are done, a run of flushes takes them all up if each is made while the ones before it are
     // still being drawn: the first is made slow, faint layers blended over a small target of its own, and the quick
     // ones after it wait behind it. Each flush leaves the rasteriser some 130 kB that it keeps for the rest of the run,

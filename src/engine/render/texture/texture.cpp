@@ -82,8 +82,8 @@ Ref<Texture> Texture::FromBytes(std::string_view bytes) {
 
 const Ref<Texture>& Texture::White() {
     // Not a power of two wide or high, as the pictures are not: a software rasteriser builds its drawing anew for
-    // each kind of texture it samples, and a colour alone made the first screen that showed one, the breeding
-    // ground's meadow, wait 28 ms for it.
+    // each kind of texture it samples, and a plain colour in a texture of another kind would make the first screen
+    // that shows one wait while it builds that drawing.
     static const Ref<Texture> white = Make<Texture>(Picture(3, 3, {255, 255, 255, 255}));
     return white;
 }

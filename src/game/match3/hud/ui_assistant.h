@@ -68,8 +68,8 @@ public:
     /// Swaps the goals panel for the gold counter.
     void EnableGoldCounter();
     /// A popup's resource bar stands at the top of the screen where the moves and the goals (or the gold) stand, and
-    /// their figures showed through its counters: while one is shown they give way. Each bar calls the first when it
-    /// shows and the second when it goes.
+    /// their figures would show through its counters: while one is shown they give way. Each bar calls the first when
+    /// it shows and the second when it goes.
     void MakeWayForResourceBar();
     void ResourceBarGone();
     /// Fades the board out, then opens the win popup.

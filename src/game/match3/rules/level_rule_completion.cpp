@@ -221,7 +221,7 @@ void LevelRule::AddMovements() {
 Routine LevelRule::AddMovementsRoutine() {
     const Ref<SessionInfo> session = SessionInfo::current;
     const Ref<ExtraMoveItem> item = ExtraMoveItemOf(session->buyMovesCounter);
-    // Without an item the offer showed its default, and the player paid for it.
+    // Without an item the offer shows its default, and that is what the player has paid for.
     const int moves = item ? item->Moves : kDefaultExtraMoves;
     for (int i = 0; i < moves; ++i) {
         session->AddMove();

@@ -79,7 +79,7 @@ VELDER_REGISTER(NotificationInGameController);
 
 void NotificationInGameController::ShowNotification(const std::string& message) {
     // A text that is on screen or waiting already is not said twice: a button pressed again and again, each press
-    // a second after the last, kept the same toast coming long after its screen had closed.
+    // a second after the last, would keep the same toast coming long after its screen has closed.
     if ((_active && _shown == message) || std::ranges::find(_pending, message) != _pending.end()) {
         return;
     }

@@ -321,11 +321,11 @@ void TimelineController::RestoreMap() {
     }
     Cameras()->SetSquareUpright(false);
     ActiveMainCamera();
-    // From the view that the cutscene ended on, on its last subject, a square or 4:3 screen showed the second island
-    // cut at the right edge, where the map's own framing shows it whole, and a tablet held upright the islands at
-    // both sides: the camera glides back to the map's own view, which the next start opens on, taken along its row
-    // to the island that the cutscene ended on where the own view leaves that island out, as it leaves out Frostpeak.
-    // The shape that the cutscene was composed for, and phones held upright, keep the view that it ended on.
+    // A cutscene's last view is composed for one shape of screen: on a square or 4:3 screen it would cut the second
+    // island at the right edge, which the map's own framing shows whole, and on a tablet held upright the islands at
+    // both sides. So on those the camera glides back to the map's own view, which the next start opens on, taken
+    // along its row to the island that the cutscene ended on where the own view leaves that island out, as it leaves
+    // out Frostpeak. The shape that the cutscene was composed for, and phones held upright, keep its last view.
     if (Cameras()->FramesOtherwiseThanACutscenesEnd()) {
         std::vector<Bounds> islands;
         if (const Ref<IslandController> builder = Islands()) {

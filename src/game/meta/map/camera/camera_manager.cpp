@@ -333,7 +333,7 @@ void CameraManager::Reframe(bool staysPut) {
 void CameraManager::SetSquareUpright(bool square) {
     _squareUpright = square;
     // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
-    // aside by the upright picture's shift, a view that ended on the nest showed the first island cut at its side.
+    // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side.
     Reframe(true);
 }
 

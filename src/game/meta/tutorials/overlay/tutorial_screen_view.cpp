@@ -475,8 +475,8 @@ void TutorialScreenView::LateUpdate() {
         FollowTheScreensShape();
     } else if (_mentor && _mentorViewportPoint && _mentor->IsActiveSelf() && !_mentorAwaitsTheView &&
                TopScreen().Get() != _mentorPlacedUnder.Get()) {
-        // He stood clear of what the screen on top showed: back from a level, the loading screen that leaves after
-        // the lesson has begun hid the map's buttons, which he then stood over.
+        // He keeps clear of what the screen on top shows, and another screen is on top now: back from a level, the
+        // loading screen leaves after the lesson has begun, and the map's buttons that it hid would be under him.
         KeepMentorClear(*_mentorViewportPoint);
     }
 }
