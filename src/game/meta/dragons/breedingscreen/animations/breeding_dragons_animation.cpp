@@ -19,14 +19,14 @@ Ref<Transform> TransformOf(const Ref<Component>& component) {
     return component ? component->GetTransform() : nullptr;
 }
 
-void CopyPose(const Ref<Transform>& from, const Ref<Transform>& to) {
+} // namespace
+
+void BreedingDragonsAnimation::CopyPose(const Ref<Transform>& from, const Ref<Transform>& to) {
     if (from && to) {
         to->SetPosition(from->Position());
         to->SetRotation(from->Rotation());
     }
 }
-
-} // namespace
 
 void BreedingDragonsAnimation::Describe(TypeBuilder<BreedingDragonsAnimation>& type) {
     type.Field("_dummyPointCamera", &BreedingDragonsAnimation::_dummyPointCamera);

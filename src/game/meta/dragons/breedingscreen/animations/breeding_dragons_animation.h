@@ -25,6 +25,8 @@ public:
     void ForceBreedingPositions(const Velder::Ref<Velder::Animator>& left, const Velder::Ref<Velder::Animator>& right,
                                 const Velder::Ref<Velder::Camera>& camera);
     void FinishAnimation();
+    /// Stands `to` where `from` stands, turned as it is; either may be missing, and then nothing moves.
+    static void CopyPose(const Velder::Ref<Velder::Transform>& from, const Velder::Ref<Velder::Transform>& to);
 
     Velder::Callback<> OnFinishAnimation;
 

@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/tween/tween_component.h"
+#include "game/meta/dragons/breedingscreen/animations/breeding_dragons_animation.h"
 #include "game/meta/dragons/widgets/flash_animation.h"
 
 using namespace Velder;
@@ -11,13 +12,6 @@ using namespace Velder;
 VELDER_REGISTER(FinishBreedingDragonsAnimation);
 
 namespace {
-
-void CopyPose(const Ref<Transform>& from, const Ref<Transform>& to) {
-    if (from && to) {
-        to->SetPosition(from->Position());
-        to->SetRotation(from->Rotation());
-    }
-}
 
 Ref<Animator> AnimatorUnder(const Ref<Transform>& model) {
     return model ? model->Entity()->GetComponentInChildren<Animator>(true) : nullptr;
@@ -51,9 +45,9 @@ void FinishBreedingDragonsAnimation::ForceBreedingPosition(const Ref<Transform>&
 }
 
 void FinishBreedingDragonsAnimation::FinishAnimation(bool triggerAnimation) {
-    CopyPose(_dummyPointLeftDragon, _dragonLeft);
-    CopyPose(_dummyPointRightDragon, _dragonRight);
-    CopyPose(_dummyCamera, _camera);
+    BreedingDragonsAnimation::CopyPose(_dummyPointLeftDragon, _dragonLeft);
+    BreedingDragonsAnimation::CopyPose(_dummyPointRightDragon, _dragonRight);
+    BreedingDragonsAnimation::CopyPose(_dummyCamera, _camera);
     if (triggerAnimation) {
         for (const Ref<Transform>& model : {_dragonLeft, _dragonRight}) {
             if (const Ref<Animator> animator = AnimatorUnder(model)) {
