@@ -29,7 +29,7 @@ bool Raycast(const Ray& ray, PhysicsWorld& physicsWorld, Result& rayResult);
 bool Raycast(const Ray& ray, float maxDistance, PhysicsWorld& physicsWorld, Result& rayResult);
 /// The end point lies `maxDistance` along the ray, at most `maxRayDistance`.
 void RaycastPointsFromRay(const Ray& ray, float maxDistance, Host::JVector& startPoint, Host::JVector& endPoint);
-/// Casts from the start point to the end point.
+/// Hits only bodies in the layers of `rayLayerMask`. `rayResult` is emptied first, so a miss leaves nothing in it.
 bool Raycast(const Host::JVector& startPoint, const Host::JVector& endPoint, PhysicsWorld& physicsWorld,
              Result& rayResult, std::int32_t rayLayerMask);
 
