@@ -23,8 +23,8 @@ namespace {
 // Flights bulge this far to the left of their straight line, in world units.
 constexpr float kFlightBulge = 6;
 // Collected resources fly from somewhere on the screen, often below and right of their counter at the top left; with
-// the wider bulge they swept past the counter and off the screen before turning back to it. The screen is 7.2 units
-// high.
+// the wider bulge they would sweep past the counter and off the screen before turning back to it. The screen is 7.2
+// units high.
 constexpr float kCollectedFlightBulge = 1.5f;
 // Boosters rise this far above their straight line, in canvas units.
 constexpr float kBoosterBulge = 100;
