@@ -1,5 +1,6 @@
 #include "framework/purchase/platform/mock_purchase_store.h"
 
+#include "engine/core/random.h"
 #include "framework/core/scheduling/action_delayer.h"
 
 #include <algorithm>
@@ -41,11 +42,11 @@ void MockPurchaseStore::ProduceOutcome() {
     if (MakeTransationsFail) {
         PurchaseStateChanged(PurchaseState::PurchaseFailed, productId);
     } else {
-        static int nextOrderId = 1;
         PurchaseStateChanged(PurchaseState::PurchaseFinished, productId);
         PurchaseStateChanged(PurchaseState::PurchaseConsumed, productId);
-        _validatePurchased.Raise(
-            {.OrderId = std::to_string(nextOrderId++), .ProductId = productId, .Store = "MockPurchase"}, {});
+        // Like a real store's, an order id is never handed out again, in a later run or on another device: the player
+        // keeps the orders it was granted and takes none twice, so a repeated id would be paid and bring nothing.
+        _validatePurchased.Raise({.OrderId = Velder::NewGuid(), .ProductId = productId, .Store = "MockPurchase"}, {});
     }
     _pendingProductId.reset();
 }

@@ -4,7 +4,8 @@
 
 namespace Tessaro::Purchase {
 
-/// A simulated billing store, which sells the catalogue that it is given, one purchase at a time.
+/// A simulated billing store, which sells the catalogue that it is given, one purchase at a time. Its order ids are
+/// random, so that no two runs or devices share one.
 class MockPurchaseStore final : public Velder::Object, public IPurchaseStore {
 public:
     void SetProductMockList(std::vector<Product> list) { _allProducts = std::move(list); }

@@ -6,6 +6,8 @@
 #include "framework/backend/tracking/operations.h"
 #include "framework/data/json/json_attr_parser.h"
 #include "framework/purchase/i_game_purchase_store.h"
+#include "framework/purchase/platform/mock_purchase_store.h"
+#include "framework/purchase/tessaro_purchase_store.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/economy/store/store_parser.h"
 #include "game/meta/model/config_model.h"
@@ -136,22 +138,28 @@ TEST_F(ZarnStoreManagerTest, AProductThatNoOfferCarriesGrantsNothingAndIsNoSucce
     EXPECT_EQ(finished, 1);
 }
 
+/// A shop of one offer, "zarn.bundle", of `rewards` in this order, and `extra` as its timed item on top.
+Ref<ConfigModel> ConfigSellingABundle(ResourcePool rewards, int extra) {
+    const auto item = Make<StoreItem>();
+    item->Id = "bundle";
+    item->StoreId = "zarn.bundle";
+    item->Category = "Bundles";
+    item->FakePrice = 4.99f;
+    item->Rewards = Make<BundleItem>();
+    *item->Rewards->ResourcePool = std::move(rewards);
+    item->Rewards->ExtraSemidurableReward = extra;
+    const auto config = Make<ConfigModel>();
+    config->Store = Make<StoreModel>();
+    config->Store->Items.Set(item->Id, item);
+    return config;
+}
+
 /// The shop manager over the game's own coins, boosters and timed items, with what they report written down.
 class ZarnStoreManagerGrantTest : public Testing::RecordedHubTest {
 protected:
-    /// An offer of `rewards` in this order, and `extra` as its timed item on top.
     Ref<ZarnStoreManager> Selling(ResourcePool rewards, int extra) {
-        const auto item = Make<StoreItem>();
-        item->Id = "bundle";
-        item->StoreId = "zarn.bundle";
-        item->Category = "Bundles";
-        item->Rewards = Make<BundleItem>();
-        *item->Rewards->ResourcePool = std::move(rewards);
-        item->Rewards->ExtraSemidurableReward = extra;
-        const auto config = Make<ConfigModel>();
-        config->Store = Make<StoreModel>();
-        config->Store->Items.Set(item->Id, item);
-        return Make<ZarnStoreManager>(Weak<IGamePurchaseStore>(store), nullptr, nullptr, config, hub, nullptr);
+        return Make<ZarnStoreManager>(Weak<IGamePurchaseStore>(store), nullptr, nullptr,
+                                      ConfigSellingABundle(std::move(rewards), extra), hub, nullptr);
     }
     /// The resource records of that category, as "amount subcategory item".
     std::vector<std::string> Records(const std::string& category) const {
@@ -221,6 +229,35 @@ TEST_F(ZarnStoreManagerGrantTest, AnOrderIsKeptWithItsGoodsAfterItsConsumptionAn
     EXPECT_EQ(granted[0].Goods->Get("c"), 500);
     EXPECT_EQ(granted[0].Goods->Get("b"), 2);
     EXPECT_EQ(granted[0].ExtraTimedItem, 1);
+}
+
+/// A player saved by an earlier run, or on another device, holds the orders that the simulated store handed over
+/// there. The store's orders are new at every start, so each purchase of this run is paid, once.
+class SimulatedStoreGrantTest : public Testing::RecordedHubTest {
+protected:
+    const Ref<PlayerManager> hub = RecordedHub(R"({"level": 7, "resources": {"c": 100}, "granted_orders": [
+          {"order": "1", "product": "zarn.bundle", "goods": {"c": 500}},
+          {"order": "2", "product": "zarn.bundle", "goods": {"c": 500}}]})");
+    const Ref<TessaroPurchaseStore> purchases = Make<TessaroPurchaseStore>(Make<MockPurchaseStore>());
+    const Ref<ZarnStoreManager> manager = Make<ZarnStoreManager>(Weak<IGamePurchaseStore>(purchases), nullptr, nullptr,
+                                                                 ConfigSellingABundle({{"c", 500}}, 0), hub, nullptr);
+};
+
+TEST_F(SimulatedStoreGrantTest, EveryPurchaseAfterARestartIsPaidOnceUnderAnOrderOfItsOwn) {
+    manager->SetUpMockProducts();
+    manager->LoadProducts();
+    manager->Purchase("zarn.bundle", "BuyCoins", "bundle");
+    manager->Purchase("zarn.bundle", "BuyCoins", "bundle");
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 1100);
+
+    const std::vector<PlayerModel::GrantedOrder>& granted = hub->PlayerModel->GrantedOrders;
+    ASSERT_EQ(granted.size(), 4U);
+    EXPECT_NE(granted[2].OrderId, granted[3].OrderId);
+    for (const PlayerModel::GrantedOrder& order : {granted[2], granted[3]}) {
+        EXPECT_FALSE(order.OrderId.empty());
+        EXPECT_NE(order.OrderId, "1");
+        EXPECT_NE(order.OrderId, "2");
+    }
 }
 
 } // namespace
