@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -117,6 +118,46 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
         << server.PlayerState(user).value_or("");
     EXPECT_NE(Read(GameDirectory() / "player.json").find(coins), std::string::npos)
         << Read(GameDirectory() / "player.json");
+}
+
+/// Every purchase is paid once, under an order of its own: one before a restart and one after it on this device, one
+/// on the other device between them, and one more here once the other device's has come in through the backend.
+TEST_F(TwoDevicesOfOnePlayer, EveryPurchaseIsPaidOnceAcrossRestartsAndOnBothDevices) {
+    StartOnBothDevices();
+    const std::string buy = "wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\n"
+                            "tap SystemDialog/DialogButton0\nrun 25\n";
+    {
+        LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+        const auto saved = [&] { return server.PlayerState(server.LastUserId()).value_or(""); };
+        PlayBefore(buy, "--backend " + server.BaseUrl());
+        EXPECT_NE(saved().find(R"("c":800)"), std::string::npos) << saved();
+        PlayBefore(buy, "--backend " + server.BaseUrl());
+        EXPECT_NE(saved().find(R"("c":1100)"), std::string::npos) << saved();
+        Testing::PlayScript(GameDirectory().parent_path(), other, buy, "--backend " + server.BaseUrl());
+        EXPECT_NE(saved().find(R"("c":1400)"), std::string::npos) << saved();
+        EXPECT_EQ(server.Requests().Commands("purchase").size(), 3U);
+    }
+    GameDriver& game = Start("dragons", player);
+    game.Wait("BattleButton");
+    EXPECT_TRUE(RunWatching([] { return ShownCoins() == 1400; }, 10)) << ShownCoins();
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    game.Tap("SystemDialog/DialogButton0");
+    EXPECT_TRUE(RunWatching([] { return ShownCoins() == 1700; }, 30)) << ShownCoins();
+    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
+    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("c":1700)") != std::string::npos; }, 60)) << saved();
+    game.Run(10);
+    EXPECT_EQ(ShownCoins(), 1700);
+    EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1U);
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+
+    // The player keeps the four orders, each once.
+    const std::string copy = Read(GameDirectory() / "player.json");
+    std::set<std::string> orders;
+    for (std::size_t at = copy.find(R"("order":")"); at != std::string::npos; at = copy.find(R"("order":")", at + 1)) {
+        orders.insert(copy.substr(at + 9, copy.find('"', at + 9) - at - 9));
+    }
+    EXPECT_EQ(orders.size(), 4U) << copy;
 }
 
 } // namespace
