@@ -1,16 +1,20 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/core/dependency/services.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/model/building_parsers.h"
 #include "game/meta/map/buildings/model/building_placements_core_type_model.h"
 #include "game/meta/map/buildings/model/buildings_core_model.h"
 #include "game/meta/map/buildings/model/buildings_core_type_model.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/islands/islands_core_model.h"
 #include "game/meta/map/map_core_manager.h"
@@ -21,6 +25,8 @@
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace Velder;
 using Testing::JsonValue;
@@ -217,4 +223,36 @@ TEST_F(BuildingPurchaseTest, APurchaseIsAnnouncedFirstKeepsTheSelectionAndShortO
     EXPECT_TRUE(RunUntil([] { return VelderEntity::Find("NotEnoughStars(Clone)") != nullptr; }, 2));
     EXPECT_FALSE(Owned(2));
     events->RemoveListener<BuildingBought>(listener);
+}
+
+// The stars of a purchase leave the stars counter for the building: each lands, on the screen, where the building stood
+// when it was bought, rather than at the top left, where its point of the screen would lie taken as a place in the HUD.
+TEST_F(BuildingPurchaseTest, TheStarsOfAPurchaseLandWhereTheBuildingStandsOnTheScreen) {
+    OpenMap(Player(Record(5, 1, 0, 0)));
+    const Ref<MapCoreManager> map = Map();
+    const Ref<Camera> mapCamera = map->CameraManager->CurrentCamera()->Camera();
+    const Vector3 building = mapCamera->WorldToViewportPoint(map->BuildingsManager->GetBuildingWorldPosition(6));
+    const Ref<Camera> hudCamera = map->HUDTileMap->Camera();
+    ASSERT_TRUE(hudCamera);
+    const Ref<Transform> counter = map->HUDTileMap->GetTransform()->Find("ResourceBar/Stars");
+    ASSERT_TRUE(counter);
+
+    // The second farm costs 3: three stars, each followed to the last place where it flew.
+    map->BuildingsManager->Build(6);
+    std::map<VelderEntity*, std::pair<Ref<VelderEntity>, Vector3>> flights;
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < counter->ChildCount(); ++i) {
+            const Ref<VelderEntity> star = counter->Child(i)->Entity();
+            if (star->Name() == "Icon(Clone)" && !star->IsDestroyed()) {
+                flights[star.Get()] = {star, star->GetTransform()->Position()};
+            }
+        }
+        return Owned(6);
+    }));
+    ASSERT_EQ(flights.size(), 3u);
+    for (const auto& [_, flight] : flights) {
+        const Vector3 landed = hudCamera->WorldToViewportPoint(flight.second);
+        EXPECT_NEAR(landed.x, building.x, 0.02f);
+        EXPECT_NEAR(landed.y, building.y, 0.02f);
+    }
 }

@@ -34,6 +34,17 @@ using namespace Velder;
 
 namespace {
 
+/// The stars of a purchase fly inside the HUD, towards the point of its plane that lies over the building's point
+/// of the screen (0 to 1 across and up).
+Vector3 HUDPointOverViewportPoint(const Ref<HUDTileMap>& hud, Vector3 viewport) {
+    const Ref<Camera> camera = hud->Camera();
+    if (!camera) {
+        return viewport;
+    }
+    const float depth = camera->WorldToViewportPoint(hud->GetTransform()->Position()).z;
+    return camera->ViewportToWorldPoint({viewport.x, viewport.y, depth});
+}
+
 /// How long a new building is seen up close before the camera leaves it.
 constexpr float kNewBuildingShownFor = 1.2f;
 /// How soon the camera leaves a building offered and left.
@@ -303,20 +314,20 @@ void BuildingsCoreManager::Build(int nodeId) {
     ++_purchasesUnderWay;
 
     const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
-    Vector3 target;
+    Vector3 viewportPoint;
     if (map && map->CameraManager && map->CameraManager->CurrentCamera()) {
         const Vector3 viewport =
             map->CameraManager->CurrentCamera()->Camera()->WorldToViewportPoint(GetBuildingWorldPosition(nodeId));
-        target = Vector3(viewport.x, viewport.y, 0);
+        viewportPoint = Vector3(viewport.x, viewport.y, 0);
     }
     // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the
     // purchase must end either way, or the blocking screen would stay up.
     const Velder::Callback<> spendStars{
-        this, [this, placement, row, blockScreen, target] {
+        this, [this, placement, row, blockScreen, viewportPoint] {
             const Velder::Callback<> complete{
                 this, [this, placement, row, blockScreen] { OnUnlockAnimationFinished(placement, row, blockScreen); }};
             if (_hudRef) {
-                _hudRef->SpendStar(complete, target, row->BuyResourceAmount);
+                _hudRef->SpendStar(complete, HUDPointOverViewportPoint(_hudRef, viewportPoint), row->BuyResourceAmount);
             } else {
                 complete();
             }
