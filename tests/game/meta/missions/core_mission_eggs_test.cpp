@@ -153,6 +153,25 @@ TEST_F(CoreMissionEggsTest, CoralsMissionKeepsItsFrostEggUntilTheHatcheryIsFreeA
     EXPECT_FALSE(next->GetTransform()->Find("RewardEgg")->Entity()->IsActiveSelf()) << "it gives no egg";
 }
 
+// A mission played to its end waits for its completion: soon after the missions open, its row, whose button stays away
+// until it slides out, shows its tick, well before it slides.
+TEST_F(CoreMissionEggsTest, AWaitingMissionsRowShowsItsTickSoonAfterTheMissionsOpen) {
+    OpenMap(Keeper("",
+                   Done(101) + ", " + Done(102) + ", " + Done(103) +
+                       R"(, {"id": 104, "current_step": 1, "pending_progress": true, "new": false})",
+                   0));
+    const Ref<MissionsCorePopup> popup = OpenMissions();
+    ASSERT_TRUE(RunUntil([&] { return popup->State() == Tessaro::GUIControl::UIViewController::ViewState::Shown; }));
+    const Ref<VelderEntity> row = VelderEntity::Find("mission_104");
+    ASSERT_TRUE(row);
+    const float x = row->GetTransform()->LocalPosition().x;
+    RunSeconds(0.6f);
+    EXPECT_FALSE(VelderEntity::Find("mission_button_104"));
+    EXPECT_TRUE(row->GetTransform()->Find("Check")->Entity()->IsActiveInHierarchy());
+    EXPECT_EQ(row->GetTransform()->LocalPosition().x, x) << "it has not begun to slide out";
+    EXPECT_TRUE(Mission(104)->ProgressPending);
+}
+
 TEST_F(CoreMissionEggsTest, ATapOnAMissionForADragonWhoseParentsAreAtHandLeadsToTheBreeding) {
     // Coral's mission, with Ember and Ripple, its parents, at home and nothing in the hatchery.
     OpenMap(Keeper("",
