@@ -1,5 +1,6 @@
 #include "engine/core/time.h"
 
+#include "engine/core/application.h"
 #include "engine/core/maths/maths.h"
 
 #include <algorithm>
@@ -112,7 +113,9 @@ void SkipWallClock(double seconds) {
 void BeginFrame(float step) {
     clocks.unscaledDelta = step;
     clocks.unscaledNow += step;
-    clocks.delta = std::min(step, clocks.maximumDelta) * clocks.scale;
+    // A phone gives the game no frames in the background, so what plays on the game's own time (tweens, timed
+    // waits, animations, a level's clock) stands there until it comes back; what counts real time goes on.
+    clocks.delta = Application::IsPaused() ? 0 : std::min(step, clocks.maximumDelta) * clocks.scale;
     clocks.now += clocks.delta;
     clocks.smoothDelta = Maths::Lerp(clocks.smoothDelta, clocks.delta, clocks.frameCount == 0 ? 1 : 0.2f);
     ++clocks.frameCount;

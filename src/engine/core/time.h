@@ -3,7 +3,8 @@
 /// The clocks of the frame loop, in seconds.
 namespace Velder::Time {
 
-/// Scaled time since the start.
+/// Scaled time since the start. It stands still while the application is paused, as the game's own time stands on
+/// a phone in the background; unscaled and real time go on.
 float Now();
 float DeltaTime();
 float SmoothDeltaTime();

@@ -148,11 +148,25 @@ void Window::OnWindowEvent(const SDL_WindowEvent& event) {
         AdoptSize();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        Application::SetPaused(true);
+        _minimised = true;
+        FollowVisibility();
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        Application::SetPaused(false);
+        _minimised = false;
+        FollowVisibility();
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        _hidden = true;
+        FollowVisibility();
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        _hidden = false;
+        FollowVisibility();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // What the window showed may have been wiped meanwhile.
+        _shownAtThisSize = false;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Application::SetFocused(true);
@@ -164,6 +178,16 @@ void Window::OnWindowEvent(const SDL_WindowEvent& event) {
     default:
         break;
     }
+}
+
+void Window::FollowVisibility() {
+    // A window that the desktop has unmapped is as far away as a minimised one, and each comes back on its own event;
+    // the game is in the background while either holds.
+    const bool away = _hidden || _minimised;
+    if (!away) {
+        _shownAtThisSize = false;
+    }
+    Application::SetPaused(away);
 }
 
 void Window::FollowSleepTimeout() {
@@ -204,7 +228,7 @@ void Window::AdoptSize() {
 }
 
 void Window::Present() {
-    if ((SDL_GetWindowFlags(_context.Handle()) & SDL_WINDOW_MINIMIZED) != 0) {
+    if (_hidden || _minimised || (SDL_GetWindowFlags(_context.Handle()) & SDL_WINDOW_MINIMIZED) != 0) {
         return;
     }
     if (const int wanted = QualitySettings::Current().vSyncCount; _vSyncCount != wanted) {

@@ -11,7 +11,7 @@ struct SDL_WindowEvent;
 namespace Velder {
 
 /// The game's resizable window. While it exists every frame is drawn into it, and `Screen` has its size.
-/// Minimising it pauses the application, and closing it asks the application to quit.
+/// Minimising or hiding it pauses the application until it is back, and closing it asks the application to quit.
 class Window final : public Object {
 public:
     /// Below this the screens cannot be laid out.
@@ -38,6 +38,7 @@ public:
 private:
     void PollEvents();
     void OnWindowEvent(const SDL_WindowEvent& event);
+    void FollowVisibility();
     void FollowRequestedResolution();
     void FollowSleepTimeout();
     void AdoptSize();
@@ -55,6 +56,9 @@ private:
     std::optional<double> _lastFrameStart;
     /// Whether the window shows a whole picture, which a held frame leaves there.
     bool _shownAtThisSize = false;
+    /// Unmapped by the desktop, and minimised: either sends the game to the background.
+    bool _hidden = false;
+    bool _minimised = false;
 };
 
 } // namespace Velder

@@ -1,4 +1,5 @@
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -115,6 +116,35 @@ TEST_F(WindowTest, AHeldFrameLeavesThePictureShownAndOnlyThreeInARowAreHeld) {
     window.RunFrame();
     EXPECT_FALSE(Graphics::IsPictureHeld());
     EXPECT_EQ(Graphics::Statistics().triangles, 32);
+}
+
+// A window that the desktop unmaps is as far away as a minimised one, and each comes back only on its own return.
+// Meanwhile the game's own time stands and real time goes on.
+TEST_F(WindowTest, HiddenOrMinimisedTheGameIsInTheBackgroundAndItsOwnTimeStands) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    window.RunFrame();
+    const struct {
+        SDL_WindowEventID event;
+        bool away;
+    } steps[] = {
+        {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_SHOWN, false},       {SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_RESTORED, true},     {SDL_WINDOWEVENT_SHOWN, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_SHOWN, true},        {SDL_WINDOWEVENT_MAXIMIZED, false},
+        {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_SHOWN, false},
+    };
+    for (const auto& step : steps) {
+        SDL_Event event{};
+        event.window = {.type = SDL_WINDOWEVENT, .event = static_cast<Uint8>(step.event)};
+        SDL_PushEvent(&event);
+        window.RunFrame();
+        const float gameTime = Time::Now();
+        const float realTime = Time::UnscaledNow();
+        window.RunFrame();
+        EXPECT_EQ(Application::IsPaused(), step.away) << step.event;
+        EXPECT_EQ(Time::Now() == gameTime, step.away) << step.event;
+        EXPECT_GT(Time::UnscaledNow(), realTime) << step.event;
+    }
 }
 
 } // namespace

@@ -29,6 +29,9 @@ std::size_t Logins(MetaGameJourney& journey) {
     return journey.Server().Requests().To("user/login").size();
 }
 
+constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+constexpr const char* kClaim = "Unlocked/Content/Continue";
+
 bool ShowsLevel(const std::string& number) {
     return ScreenReader::Tree("BattleButton").find("Label \"" + number + "\"") != std::string::npos;
 }
@@ -130,5 +133,38 @@ TEST_F(MetaGameJourney, AfterALongAbsenceTheNewsOpenForAMessageThatCameMeanwhile
     Away(game, 2 * 60 * 60);
     ASSERT_TRUE(game.RunUntil([&] { return Logins(*this) > logins + 1 && Shows("MapInput"); }, 30));
     EXPECT_TRUE(game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 5));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The hatching cinematic plays on the game's own time, which stands while the game is away: the player who leaves it
+// two seconds in finds no claim waiting half a minute later, and on coming back sees the rest of it before the claim.
+TEST_F(MetaGameJourney, AHatchingLeftTwoSecondsInStandsWhileTheGameIsAwayAndGoesOnWhenItComesBack) {
+    GameDriver& game = Start("dragons", ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1},
+        {"node_id": 2, "building_id": 21, "dragon": 2}, {"node_id": 3, "building_id": 10, "dragon": 7},
+        {"node_id": 6, "building_id": 1}, {"node_id": 7, "building_id": 30},
+        {"node_id": 9, "building_id": 31, "dragon": 3}])"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap(kEmptyNatureHome);
+    game.Run(2);
+    ASSERT_FALSE(Shows(kClaim)) << "the cinematic is over within two seconds";
+    const std::string twoSecondsIn = ScreenReader::Tree();
+
+    Application::SetPaused(true);
+    game.Run(30);
+    EXPECT_FALSE(Shows(kClaim));
+    EXPECT_EQ(ScreenReader::Tree(), twoSecondsIn) << "the cinematic moved on while the game was away";
+
+    Application::SetPaused(false);
+    game.Run(0.5f);
+    EXPECT_NE(ScreenReader::Tree(), twoSecondsIn) << "the cinematic does not go on";
+    EXPECT_FALSE(Shows(kClaim));
+    game.Wait(kClaim);
+    game.Tap(kClaim);
+    game.Tap("RenameDragonPopup/Confirm");
+    game.Run(3);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
