@@ -63,6 +63,8 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
             options.seed = ParseBetween(option, value(), 0, INT32_MAX);
         } else if (driven && option == "--fps") {
             options.framesPerSecond = ParseBetween(option, value(), 1, 1000);
+        } else if (driven && option == "--uneven") {
+            options.unevenFrames = true;
         } else if (driven && option == "--draw") {
             options.drawEachFrame = true;
         } else if (driven && option == "--player") {

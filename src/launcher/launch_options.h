@@ -29,6 +29,9 @@ struct LaunchOptions {
     /// 1 when none is given; a given one also reaches what the game seeds from the clock.
     std::optional<std::uint32_t> seed;
     int framesPerSecond = 60;
+    /// Frames of uneven lengths, as a busy desktop gives a window: most as the frame rate says, some a few times
+    /// longer, and now and then a stall of up to two seconds.
+    bool unevenFrames = false;
     /// Draws each frame off screen, so that frame times count the drawing.
     bool drawEachFrame = false;
     /// The state that the local server hands a new player; empty for the game's own.

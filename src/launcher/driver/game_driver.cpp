@@ -63,6 +63,8 @@ double ProcessorSeconds() {
 
 GameDriver::GameDriver(LaunchOptions options)
     : _step(1.f / options.framesPerSecond),
+      _unevenFrames(options.unevenFrames),
+      _frameLengths(options.seed.value_or(1)),
       _ownsDataDirectory(options.dataDirectory.empty()),
       _drawsEachFrame(options.drawEachFrame) {
     ApplyAllocatorSettings();
@@ -117,13 +119,42 @@ LocalServer::Server& GameDriver::Server() const {
     return *_launcher->Server();
 }
 
-void GameDriver::RunFrame() {
+float GameDriver::RunFrame() {
+    return RunFrame(NextStep());
+}
+
+float GameDriver::NextStep() {
+    if (!_unevenFrames) {
+        return _step;
+    }
+    // Drawn from a generator of the driver's own, so that the game's random numbers stay those of the seed.
+    const float chance = std::uniform_real_distribution<float>(0, 1)(_frameLengths);
+    if (chance < 0.7f) {
+        return _step;
+    }
+    if (chance < 0.9f) {
+        return _step * std::uniform_real_distribution<float>(1.5f, 4)(_frameLengths);
+    }
+    if (chance < 0.98f) {
+        return std::uniform_real_distribution<float>(0.05f, 0.2f)(_frameLengths);
+    }
+    return std::uniform_real_distribution<float>(0.2f, 2)(_frameLengths);
+}
+
+void GameDriver::Stall(float seconds) {
+    if (seconds <= 0) {
+        throw Failure("stall takes a time above nought");
+    }
+    RunFrame(seconds);
+}
+
+float GameDriver::RunFrame(float step) {
     if (!_launcher || Application::IsQuitRequested()) {
         throw Failure("the game has quit");
     }
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = ProcessorSeconds();
-    FrameLoop::RunFrame(_step);
+    FrameLoop::RunFrame(step);
     _heldPicture = false;
     if (_drawsEachFrame) {
         OffscreenContext::Ensure();
@@ -147,21 +178,23 @@ void GameDriver::RunFrame() {
     _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
     const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
     Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
+    return step;
 }
 
+// Both count the game's seconds, which uneven frames reach in fewer frames than the frame rate says.
 void GameDriver::Run(float seconds) {
-    for (int frames = std::max(Maths::RoundToInt(seconds / _step), 1); frames > 0 && !Application::IsQuitRequested();
-         --frames) {
-        RunFrame();
+    const double wanted = std::max(Maths::RoundToInt(seconds / _step), 1) * static_cast<double>(_step);
+    for (double ran = 0; ran < wanted - _step / 2 && !Application::IsQuitRequested();) {
+        ran += RunFrame();
     }
 }
 
 bool GameDriver::RunUntil(const std::function<bool()>& condition, float timeoutSeconds) {
-    for (int frames = Maths::CeilToInt(timeoutSeconds / _step); !condition(); --frames) {
-        if (frames <= 0) {
+    for (double left = Maths::CeilToInt(timeoutSeconds / _step) * static_cast<double>(_step); !condition();) {
+        if (left <= _step / 2) {
             return false;
         }
-        RunFrame();
+        left -= RunFrame();
     }
     return true;
 }
@@ -238,6 +271,28 @@ void GameDriver::Drag(Vector2 from, Vector2 to) {
         RunFrame();
     }
     Input::Queue().SetMouseButton(0, false);
+    DrainInput();
+}
+
+void GameDriver::Hold(Vector2 position) {
+    Input::Queue().MoveMouse(ScreenReader::Flip(position));
+    Input::Queue().SetMouseButton(0, true);
+    DrainInput();
+}
+
+void GameDriver::Release(std::optional<Vector2> position) {
+    if (position) {
+        Input::Queue().MoveMouse(ScreenReader::Flip(*position));
+    }
+    Input::Queue().SetMouseButton(0, false);
+    DrainInput();
+}
+
+void GameDriver::SetFocused(bool focused) {
+    if (!focused) {
+        Input::Queue().ReleaseAll();
+    }
+    Application::SetFocused(focused);
     DrainInput();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace Velder {
 class RenderTexture;
@@ -35,7 +36,10 @@ public:
     /// Quits as closing the window would. The destructor does so too.
     void Close();
 
-    void RunFrame();
+    /// Returns the frame's length in seconds.
+    float RunFrame();
+    /// One frame of that many seconds, as a window that the desktop held up has.
+    void Stall(float seconds);
     void Run(float seconds);
     /// Says whether the condition came true in time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float timeoutSeconds = PatienceSeconds);
@@ -50,6 +54,11 @@ public:
     void Tap(std::string_view path);
     void Tap(Velder::Vector2 position);
     void Drag(Velder::Vector2 from, Velder::Vector2 to);
+    /// Presses and holds, until `Release`, which lets go where the pointer is or at the given point.
+    void Hold(Velder::Vector2 position);
+    void Release(std::optional<Velder::Vector2> position);
+    /// As the window's keyboard focus goes to another window and comes back: losing it lets go of what is held.
+    void SetFocused(bool focused);
     void Press(Velder::KeyCode key);
     void Type(const std::string& text);
     /// Lets the automatic player play the running level until a popup or a dialogue waits for a tap, or, given a time,
@@ -79,9 +88,13 @@ public:
 
 private:
     void DrainInput();
+    float RunFrame(float step);
+    float NextStep();
     std::string ClockFile() const;
 
     float _step;
+    bool _unevenFrames;
+    std::mt19937 _frameLengths;
     std::string _dataDirectory;
     bool _ownsDataDirectory;
     std::unique_ptr<Launcher> _launcher;

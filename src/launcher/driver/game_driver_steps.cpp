@@ -1,3 +1,4 @@
+#include "engine/core/application.h"
 #include "engine/core/reflection/enum_names.h"
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
@@ -59,6 +60,14 @@ std::string GameDriver::Execute(std::string_view step) {
         Tap(Vector2{numbers(2)[0], numbers(2)[1]});
     } else if (verb == "tap" && !rest.empty()) {
         Tap(std::string_view(rest));
+    } else if (verb == "press") {
+        const std::vector<float> point = numbers(2);
+        Hold({point[0], point[1]});
+    } else if (verb == "release" && rest.empty()) {
+        Release(std::nullopt);
+    } else if (verb == "release") {
+        const std::vector<float> point = numbers(2);
+        Release(Vector2{point[0], point[1]});
     } else if (verb == "drag") {
         const std::vector<float> ends = numbers(4);
         Drag({ends[0], ends[1]}, {ends[2], ends[3]});
@@ -70,6 +79,16 @@ std::string GameDriver::Execute(std::string_view step) {
         Run(numbers(1)[0]);
     } else if (verb == "skip") {
         Skip(numbers(1)[0]);
+    } else if (verb == "stall") {
+        Stall(numbers(1)[0]);
+    } else if (verb == "focus" && (rest == "off" || rest == "on")) {
+        SetFocused(rest == "on");
+    } else if (verb == "minimise" && rest.empty()) {
+        Application::SetPaused(true);
+        Run(_step);
+    } else if (verb == "restore" && rest.empty()) {
+        Application::SetPaused(false);
+        Run(_step);
     } else if (verb == "autoplay" && rest.empty()) {
         Autoplay();
     } else if (verb == "autoplay") {
