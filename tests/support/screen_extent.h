@@ -79,4 +79,14 @@ inline std::vector<std::string> TextsSmallerThan(const Velder::Ref<Velder::Velde
     return small;
 }
 
+/// How wide the screen draws a label's lines, in pixels, after any shrinking to fit.
+inline float TextWidthOnScreen(const Velder::Ref<Velder::Label>& label) {
+    const Velder::Ref<Velder::RectTransform> rect = label->GetComponent<Velder::RectTransform>();
+    if (rect->Size().x <= 0) {
+        return 0;
+    }
+    const float pixelsPerUnit = Velder::RectTransformUtility::ScreenRect(*rect).width / rect->Size().x;
+    return label->Layout().Size().x * pixelsPerUnit;
+}
+
 } // namespace Testing

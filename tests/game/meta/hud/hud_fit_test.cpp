@@ -189,6 +189,27 @@ TEST_F(HudFitTest, TheBoardsBarReadsAtSixteenPixelsOnASmallPhoneInEveryLanguage)
     Screen::SetResolution(1280, 720);
 }
 
+// The word over the moves' count keeps clear of its wooden panel's sides, by a tenth of the panel's height at least,
+// in every language and at every shape: upright, where it stands larger, Spanish "Movimientos" had touched them.
+TEST_F(HudFitTest, TheMovesWordKeepsClearOfItsPanelsSidesInEveryLanguage) {
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+        const Ref<Transform> bar = ShowTheBoardsBar(hud);
+        ASSERT_TRUE(bar);
+        const Ref<Label> caption = bar->Find("Moves/Caption")->Entity()->GetComponent<Label>();
+        for (const auto& [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const Rect panel = ScreenArea(bar->Find("Moves"), false);
+            EXPECT_LE(Testing::TextWidthOnScreen(caption) + 2 * 0.1f * panel.height, panel.width)
+                << language << ": " << caption->Text() << " at " << width << "x" << height;
+        }
+        Destroy(hud);
+        RunFrames(1);
+    });
+    Screen::SetResolution(1280, 720);
+}
+
 // The missions' and the news' count badges widen into a pill for a long count, as a booster's does, rather than squeeze
 // two digits and run three over their round edge; a single digit keeps the round badge as it was. The count is shown
 // whole at its own size, on both maps.

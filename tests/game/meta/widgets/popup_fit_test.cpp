@@ -7,6 +7,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
@@ -319,6 +320,39 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
     EXPECT_NEAR(ScreenArea(root->Find("Terms/Panel"), false).width, 680, 0.5f);
     Destroy(screen);
     RunFrames(1);
+}
+
+// The words on the welcome terms' links stand clear of the links' round ends, two fifths of a link's height from
+// either side at least, in every language and at every shape: upright, where the words stand larger, Spanish
+// "Condiciones" had filled its link from end to end.
+TEST_F(PopupFitTest, TheTermsLinksKeepTheirWordsClearOfTheirRoundEndsInEveryLanguage) {
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
+        screen->GetComponent<GameLoadingController>()->SetEnabled(false);
+        screen->GetTransform()->Find("Terms")->Entity()->SetActive(true);
+        const Ref<Transform> links = screen->GetTransform()->Find("Terms/Panel/Content/Links");
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, {1024, 768}, {720, 1280}, {540, 960}, {1080, 1920}, {1536, 2048}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            for (const Ref<Transform>& link : links->Children()) {
+                const Rect area = ScreenArea(link, false);
+                const Ref<Label> label = link->Find("Label")->Entity()->GetComponent<Label>();
+                EXPECT_LE(Testing::TextWidthOnScreen(label) + 2 * 0.4f * area.height, area.width)
+                    << language << ": " << label->Text() << " at " << width << "x" << height;
+            }
+            // The row stays inside the frame's border, some 20 of its units wide.
+            const Ref<RectTransform> panel = links->Parent()->Parent().As<RectTransform>();
+            const Rect frame = ScreenArea(panel, false);
+            const float border = 20 * frame.width / panel->GetRect().width;
+            const Rect row = ScreenArea(links, true);
+            EXPECT_GE(row.x, frame.x + border) << width << "x" << height;
+            EXPECT_LE(row.XMax(), frame.XMax() - border) << width << "x" << height;
+        }
+        Destroy(screen);
+        RunFrames(1);
+    });
+    Screen::SetResolution(1280, 720);
 }
 
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
