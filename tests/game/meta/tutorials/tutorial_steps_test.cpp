@@ -3,6 +3,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/match3/popups/open_match3_info_popup.h"
@@ -151,6 +152,27 @@ TEST_F(TutorialStepsTest, TheLevelsMentorTakesATapOnlyWhenItWaitsForOne) {
     view->TapSkip();
     EXPECT_FALSE(view->TouchedAnyWhere);
     EXPECT_EQ(clicks, 1);
+}
+
+// Orin's line stands over the tap hint at the foot of his bubble while a tap anywhere is awaited, and takes the foot
+// itself while the lesson waits for another tap: the room kept for a hint that was not there had left the bubble of
+// the missions popup's lesson empty below its words. It stands above the hint again once one is awaited.
+TEST_F(TutorialStepsTest, OrinsLineTakesTheFootOfHisBubbleWhereNoTapHintStandsThere) {
+    const auto rect = [&](const char* path) {
+        return view->GetTransform()->Find(path)->Entity()->GetComponent<RectTransform>();
+    };
+    const Ref<RectTransform> text = rect("Mentor/Bubble/Text");
+    const Ref<RectTransform> hint = rect("Mentor/Bubble/TapToContinue");
+    const Callback<> clicked = Callback<>::Unowned([] {});
+    for (int round = 0; round < 2; ++round) {
+        view->InitMatch3D({}, nullptr, MentorWaitType::TapOnScreen, "idle", clicked);
+        // Both stand on the bubble's foot: the hint's top, and the line's bottom, from it.
+        const float hintTop = hint->AnchoredPosition().y + hint->SizeDelta().y / 2;
+        EXPECT_GE(text->OffsetMin().y, hintTop) << "round " << round;
+        view->InitMatch3D({}, nullptr, MentorWaitType::WaitForMove, "idle", clicked);
+        EXPECT_FALSE(hint->Entity()->IsActiveSelf());
+        EXPECT_FLOAT_EQ(text->OffsetMin().y, -text->OffsetMax().y) << "round " << round;
+    }
 }
 
 // A lifted element that is not active is found and lifted all the same, and nothing is lifted for a name that finds

@@ -69,12 +69,6 @@ void SetShown(const Ref<VelderEntity>& entity, bool shown) {
     }
 }
 
-void SetShown(const Ref<Tessaro::GUIControl::TQText>& label, bool shown) {
-    if (label) {
-        label->Entity()->SetActive(shown);
-    }
-}
-
 template <class T>
 void Enable(const Ref<T>& component, bool enabled) {
     if (component) {
@@ -123,7 +117,7 @@ void TutorialScreenView::InitScreenTutorialStep() {
     _arrowPart = nullptr;
     _mentorViewportPoint.reset();
     _mentorAwaitsTheView = false;
-    SetShown(_tapContinueLabel, false);
+    ShowTapToContinue(false);
     _canTouchAnyWhere = false;
     Enable(_blocker, false);
     SetShown(_arrow, false);
@@ -139,7 +133,7 @@ void TutorialScreenView::FinishScreenTutorialStep() {
     if (!Entity()) {
         return;
     }
-    SetShown(_tapContinueLabel, false);
+    ShowTapToContinue(false);
     SetShown(_arrow, false);
     SetShown(_blackScreen, false);
     SetShown(_mentor, false);
@@ -185,7 +179,7 @@ void TutorialScreenView::InitMatch3D(Weak<Tessaro::Locale::Localization> localiz
         const Vector3 at = _mentor->GetTransform()->LocalPosition();
         _mentor->GetTransform()->SetLocalPosition({at.x, at.y, 0});
     }
-    SetShown(_tapContinueLabel, waitType == MentorWaitType::TapOnScreen);
+    ShowTapToContinue(waitType == MentorWaitType::TapOnScreen);
     if (_2dCharacter) {
         _2dCharacter->SetPose(pose);
     }
@@ -399,7 +393,25 @@ void TutorialScreenView::AllowTouchesAnyWhere() {
     }
     _canTouchAnyWhere = true;
     Enable(_tapToContinueButton, true);
-    SetShown(_tapContinueLabel, true);
+    ShowTapToContinue(true);
+}
+
+void TutorialScreenView::ShowTapToContinue(bool shown) {
+    if (!_tapContinueLabel) {
+        return;
+    }
+    _tapContinueLabel->Entity()->SetActive(shown);
+    const Ref<RectTransform> text = _textMentor ? _textMentor->GetComponent<RectTransform>() : nullptr;
+    if (!text) {
+        return;
+    }
+    // The line takes the bubble's foot where no hint stands there, with the margin that it keeps at the top, so that
+    // a lesson that waits for another tap leaves no empty room below its words.
+    if (!_textFootWithHint) {
+        _textFootWithHint = text->OffsetMin().y;
+    }
+    const Vector2 foot = text->OffsetMin();
+    text->SetOffsetMin({foot.x, shown ? *_textFootWithHint : -text->OffsetMax().y});
 }
 
 bool TutorialScreenView::IsMentorShown() const {

@@ -141,6 +141,8 @@ private:
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
     /// not fit there side by side, or asks for it, the bubble stands above him instead.
     void ArrangeMentor(bool stacked = false);
+    /// Shows or hides the tap hint at the foot of the bubble, and lets the line take its room while it is hidden.
+    void ShowTapToContinue(bool shown);
 
     Velder::Ref<Velder::VelderEntity> _arrow;
     Velder::Ref<Velder::Graphic> _blocker;
@@ -154,6 +156,8 @@ private:
     Velder::Ref<Character> _2dCharacter;
     Velder::Ref<Velder::VelderEntity> _containerInsideMentor;
     Velder::Ref<Velder::Image> _tapToContinueButton;
+    /// The line's bottom offset in the bubble that the template gives it, over the tap hint; unknown until first shown.
+    std::optional<float> _textFootWithHint;
     /// Whether Orin's picture, a bust cut flat below his hands, stands on the screen's bottom edge wherever a lesson
     /// puts him across, rather than at the lesson's height (template).
     bool _mentorOnTheBottomEdge = false;
