@@ -160,4 +160,86 @@ TEST_F(TwoDevicesOfOnePlayer, EveryPurchaseIsPaidOnceAcrossRestartsAndOnBothDevi
     EXPECT_EQ(orders.size(), 4U) << copy;
 }
 
+/// The welcome gift, taken on this device while the backend took none of its packets, along with a level won there,
+/// and then taken on the other device: this device's copy wins at its next start for its higher level, and holds the
+/// gift once; the other device's payment goes with the state that lost.
+TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnBothDevicesIsPaidOnceWhenTheCopyThatTookItFirstWins) {
+    StartOnBothDevices();
+    const std::string takeTheGift = "wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\n";
+    {
+        LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+        server.Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
+        PlayBefore(takeTheGift +
+                       "tap BattleButton\n"
+                       "wait LevelStartPopup/Play\ntap LevelStartPopup/Play\nautoplay\nrun 2\n"
+                       "tap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\nrun 25\n",
+                   "--backend " + server.BaseUrl());
+        server.Intervene().Clear();
+        Testing::PlayScript(GameDirectory().parent_path(), other, takeTheGift + "run 25\n",
+                            "--backend " + server.BaseUrl());
+        EXPECT_NE(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":700)"), std::string::npos)
+            << server.PlayerState(server.LastUserId()).value_or("");
+    }
+    const std::string copy = Read(GameDirectory() / "player.json");
+    ASSERT_NE(copy.find(R"("level":7)"), std::string::npos) << copy;
+    const std::size_t coinsAt = copy.find(R"("c":)");
+    ASSERT_NE(coinsAt, std::string::npos) << copy;
+    const int held = std::stoi(copy.substr(coinsAt + 4));
+    // The gift's 200 and the level's coins over the 500 of before.
+    EXPECT_GT(held, 700);
+
+    GameDriver& game = Start("dragons", player);
+    game.Wait("BattleButton");
+    game.Run(3);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    EXPECT_EQ(ShownCoins(), held);
+    game.Tap("NewsButton");
+    game.Run(1);
+    EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
+    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
+    const std::string coins = R"("c":)" + std::to_string(held);
+    EXPECT_TRUE(game.RunUntil([&] { return saved().find(coins) != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
+/// The welcome gift, taken on the other device while this one, started before, still lists it, and then taken here
+/// as well: each device pays it into its own state, so the state that the backend keeps, and every later start of
+/// either device, holds it once.
+TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceWhileThisOneStillListsItIsPaidOnce) {
+    StartOnBothDevices();
+    GameDriver& game = Start("dragons", player);
+    game.Wait("BattleButton");
+    game.Run(3);
+    Testing::PlayScript(GameDirectory().parent_path(), other,
+                        "wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 25\n",
+                        "--backend " + Server().BaseUrl());
+    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
+    EXPECT_NE(saved().find(R"("c":700)"), std::string::npos) << saved();
+
+    const std::size_t syncsBefore = Server().Requests().Commands("sync").size();
+    game.Tap("NewsButton");
+    game.Tap("NewsRow(Clone)/Button");
+    EXPECT_TRUE(RunWatching([] { return ShownCoins() == 700; })) << ShownCoins();
+    EXPECT_TRUE(game.RunUntil([&] { return Server().Requests().Commands("sync").size() > syncsBefore; }, 60));
+    game.Run(10);
+    EXPECT_EQ(ShownCoins(), 700);
+    EXPECT_NE(saved().find(R"("c":700)"), std::string::npos) << saved();
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+    driver.reset();
+
+    const LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+    const std::string look =
+        "wait BattleButton\nrun 3\ntree ResourceBar\ntap NewsButton\nrun 1\ntree NewsPopup(Clone)\n";
+    for (const std::string& printed :
+         {PlayBefore(look, "--backend " + server.BaseUrl()),
+          Testing::PlayScript(GameDirectory().parent_path(), other, look, "--backend " + server.BaseUrl())}) {
+        const std::size_t coins = printed.find("Coins");
+        const std::size_t label = coins == std::string::npos ? coins : printed.find("Label \"", coins);
+        ASSERT_NE(label, std::string::npos) << printed;
+        EXPECT_EQ(std::stoi(printed.substr(label + 7)), 700) << printed;
+        EXPECT_EQ(printed.find("NewsRow(Clone)"), std::string::npos) << printed;
+    }
+}
+
 } // namespace
