@@ -65,7 +65,9 @@ public:
     };
     /// Every order granted into this player: a transaction that the store hands over again after a restart is not
     /// granted twice, whichever copy of the player, the device's or the backend's, holds the goods; and a copy of
-    /// the player that wins over another can take in the orders that only the other was granted.
+    /// the player that wins over another can take in the orders that only the other was granted. It is never
+    /// trimmed: a copy left behind on a device unused for months may still hold an order, and a state that had dropped
+    /// it would be paid it again when that copy loses to it.
     std::vector<GrantedOrder> GrantedOrders;
     bool HoldsOrder(const std::string& orderId) const;
     /// Takes in an order that another copy of the player was granted: its goods and its record, once. Returns
