@@ -38,6 +38,14 @@ public:
         return PlayScript(_directory.Path(), GameDirectory(), script, options);
     }
 
+    /// An earlier start, the first of `newPlayer`, on the dragons map with the server: the terms accepted, and the news
+    /// that open over the map closed with the welcome gift left in them.
+    void FirstStartOnTheDragonsMap(const std::string& newPlayer) const {
+        PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
+                   "wait BattleButton\nrun 25\n",
+                   "--variant dragons --player " + newPlayer);
+    }
+
     /// The steps of an earlier start on the dragons map that hatch the egg in the hatchery into the habitat named,
     /// up to the claim of the new dragon.
     static std::string HatchIntoHabitat(const std::string& habitat) {

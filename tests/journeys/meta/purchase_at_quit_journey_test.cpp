@@ -25,9 +25,7 @@ class APurchaseUnsettledAtQuit : public MetaGameJourney, public testing::WithPar
 /// lost.
 TEST_P(APurchaseUnsettledAtQuit, IsPaidOnceAtTheNextStart) {
     const std::string player = PastTheTutorials(R"("level": 6, )");
-    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
-               "wait BattleButton\nrun 25\n",
-               "--variant dragons --player " + player);
+    FirstStartOnTheDragonsMap(player);
     {
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
         GetParam().hold(server.Intervene());

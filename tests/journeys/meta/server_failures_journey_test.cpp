@@ -532,9 +532,7 @@ using TheServerAwayAtTheSameLevel = Testing::MetaGameJourney;
 /// takes it; the gift, which that start's login still lists, is neither shown nor paid again.
 TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesTheServerOnce) {
     const std::string player = PastTheTutorials(R"("level": 6, )");
-    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
-               "wait BattleButton\nrun 25\n",
-               "--variant dragons --player " + player);
+    FirstStartOnTheDragonsMap(player);
     {
         // A server that lets the player log in and then takes no more packets.
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
@@ -569,9 +567,7 @@ TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesThe
 /// it was, and the next start takes that state: the gift is offered again. Were the device's copy to win, it would put
 /// the refused state over the backend's at every start.
 TEST_F(MetaGameJourney, AStateInAPacketThatTheBackendRefusesWholeGivesWayToTheBackendsAtTheNextStart) {
-    PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
-               "wait BattleButton\nrun 25\n",
-               "--variant dragons --player " + PastTheTutorials(R"("level": 6, )"));
+    FirstStartOnTheDragonsMap(PastTheTutorials(R"("level": 6, )"));
     GameDriver& game = Start("dragons");
     game.Wait("BattleButton");
     game.Run(25);

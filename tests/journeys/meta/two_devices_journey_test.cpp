@@ -20,9 +20,7 @@ protected:
 
     /// The first start on this device; then the other device knows the player by the identity that it made.
     void StartOnBothDevices() const {
-        PlayBefore("wait Accept\ntap Accept\nwait NewsPopup(Clone)/Frame/Close\ntap NewsPopup(Clone)/Frame/Close\n"
-                   "wait BattleButton\nrun 25\n",
-                   "--variant dragons --player " + player);
+        FirstStartOnTheDragonsMap(player);
         fs::create_directories(other / "keystore");
         fs::copy(GameDirectory() / "keystore" / "attributes", other / "keystore" / "attributes",
                  fs::copy_options::recursive);
