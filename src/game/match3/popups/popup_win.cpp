@@ -17,6 +17,7 @@
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
+#include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/particles/resource_particle_animation.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
@@ -25,6 +26,8 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
+
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -202,6 +205,7 @@ void PopupWin::OnContinue() {
         _playerManager->AudioManager->PlaySound("btn_main");
     }
     SendFunnel();
+    const int starsBefore = Stars();
     if (_onLevelSuccess) {
         _onLevelSuccess();
     }
@@ -239,12 +243,33 @@ void PopupWin::OnContinue() {
         ->OnComplete({this, &PopupWin::CompleteAnimation});
     ResourceParticleAnimation::CreateTrailParticle(_instanceStar->GetTransform(), kTimeStarMoving * 2, kTimeStarMoving,
                                                    start, path);
+    HoldBackTheFlyingStars(Stars() - starsBefore);
     StartEndAnimations();
+}
+
+int PopupWin::Stars() const {
+    return _playerManager && _playerManager->PlayerModel && _playerManager->PlayerModel->Resources
+               ? _playerManager->PlayerModel->Resources->Get(ResourcePool::kStarResource)
+               : 0;
+}
+
+void PopupWin::HoldBackTheFlyingStars(int stars) {
+    // The reward is paid as the player continues; the counter counts the star once it has flown there.
+    const Ref<HUDPlayerResources> bar = _resourceTopBarComponent->HUDPlayerResources;
+    _starsCounter = bar ? bar->GetParticlesReceiverByResource(ResourcePool::kStarResource) : nullptr;
+    if (!_starsCounter || stars < 1) {
+        return;
+    }
+    _starsInFlight = stars;
+    _starsCounter->AddVisualDebt(stars);
 }
 
 void PopupWin::CompleteAnimation() {
     if (_instanceStar) {
         _instanceStar->SetActive(false);
+    }
+    if (_starsCounter && _starsInFlight > 0) {
+        _starsCounter->SubstractVisualDebt(std::exchange(_starsInFlight, 0));
     }
 }
 

@@ -14,6 +14,7 @@ class UIStackController;
 class ZarnTextPro;
 } // namespace Tessaro::GUIControl
 
+class IParticlesReceiver;
 class PlayerManager;
 class ResourceTopBarComponent;
 class TrackManager;
@@ -60,6 +61,8 @@ private:
     void ChangeDragonRightAnimation();
     void StartEndAnimations();
     void CompleteAnimation();
+    int Stars() const;
+    void HoldBackTheFlyingStars(int stars);
     void OnFinishAnimation();
     void SendFunnel() const;
 
@@ -101,6 +104,9 @@ private:
     Velder::Ref<PlayerManager> _playerManager;
     Velder::Callback<> _onLevelSuccess;
     Velder::Ref<ResourceTopBarComponent> _resourceTopBarComponent;
+    /// The top bar's stars counter, which holds back the stars still flying to it.
+    Velder::Ref<IParticlesReceiver> _starsCounter;
+    int _starsInFlight = 0;
     Velder::Ref<TrackManager> _trackManager;
     bool _finish = false;
     Velder::Vector3 _startPositionBar;

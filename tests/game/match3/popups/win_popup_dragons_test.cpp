@@ -1,5 +1,6 @@
 #include "../../meta/dragons/dragon_hub_test.h"
 #include "engine/animation/animator.h"
+#include "engine/core/time.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
@@ -9,6 +10,12 @@
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/hud/resources/player_resource_view.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
+#include "game/meta/model/player_model.h"
 #include "support/screen_extent.h"
 
 #include <algorithm>
@@ -161,6 +168,49 @@ TEST_P(WinPopupDragonsTest, TheCheeringDragonsLandWhereTheirPathsEndAtEveryShape
             EXPECT_NEAR(size, *firstSize, 0.01f * *firstSize) << side << " dragon's size at " << shape;
         }
     }
+}
+
+// Continuing pays the star at once, and the top bar's stars counter holds it back until the flying star lands there;
+// it had counted it at once, before the star had set off. The star flies in over the counters, which stand still:
+// taken into the bar's grid, it had pushed the food to a second row until it landed.
+TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    Object owner;
+    popup->Init(hub, stack,
+                {&owner, [&hub] { hub->PlayerModel->Resources->Add(ResourcePool{{ResourcePool::kStarResource, 1}}); }},
+                120);
+    RunSeconds(1.2f);
+    const Ref<ResourceTopBarComponent> bar = FindObjectOfType<ResourceTopBarComponent>();
+    ASSERT_TRUE(bar);
+    const Ref<PlayerResourceView> counter = bar->StarsResource->GetComponent<PlayerResourceView>();
+    ASSERT_TRUE(counter);
+    ASSERT_EQ(counter->ShownAmount(), 0);
+
+    const Ref<Transform> lives = bar->HUDPlayerResources->GetTransform()->Find("Lives");
+    const Vector3 livesAt = lives->LocalPosition();
+
+    popup->OnContinue();
+    const Ref<Transform> flying = bar->StarsResource->GetTransform()->Parent()->Find("Star(Clone)");
+    ASSERT_TRUE(flying);
+    float landedAt = -1;
+    float countedAt = -1;
+    for (float time = 0; time < 1.6f && countedAt < 0; time += Time::DeltaTime()) {
+        RunFrames(1);
+        if (landedAt < 0 && !flying->Entity()->IsActiveSelf()) {
+            landedAt = time;
+        }
+        if (landedAt < 0) {
+            ASSERT_EQ(counter->ShownAmount(), 0) << "the star still flies at " << time;
+            ASSERT_EQ(lives->LocalPosition(), livesAt) << "the counters stand still for the star at " << time;
+        } else if (counter->ShownAmount() == 1) {
+            countedAt = time;
+        }
+    }
+    ASSERT_GT(landedAt, 0.7f) << "the star flies for 0.8 s";
+    ASSERT_GE(countedAt, landedAt) << "counted at " << countedAt;
+    EXPECT_LT(countedAt, landedAt + 0.3f) << "landed at " << landedAt;
+    EXPECT_EQ(counter->Amount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WinPopupDragonsTest,
