@@ -174,8 +174,7 @@ void MatchThreeSwapRule::Control(bool isBegan, bool isPress, bool IsOverUI, Vect
         return;
     }
     const Vector2 drag = point - startPoint;
-    const Ref<Project> project = Project::main;
-    const float spacing = project ? project->slot_offset : 0.7f;
+    const float spacing = Project::SlotOffset();
     if (drag.Magnitude() <= spacing / 2) {
         return;
     }

@@ -53,6 +53,11 @@ float Project::SlotOffset() {
     return project ? project->slot_offset : defaultSlotOffset;
 }
 
+float Project::DrawnSlotOffset() {
+    const Velder::Ref<Project> project = main;
+    return project ? project->slot_offset : 1.f;
+}
+
 std::string Project::StoreAppLink() const {
     const Velder::ApplicationSettings& application = Velder::Application::Settings();
     if (application.platform == Velder::RuntimePlatform::Android) {

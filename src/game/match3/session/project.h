@@ -23,6 +23,8 @@ public:
 
     /// The scene's `slot_offset`, or its default while the board scene has no settings.
     static float SlotOffset();
+    /// The same, for what the board's meshes and camera draw: outside a board scene it stays in cells (1).
+    static float DrawnSlotOffset();
 
     std::string StoreAppLink() const;
     std::string InternalAppLink() const;

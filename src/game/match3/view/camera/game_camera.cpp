@@ -37,10 +37,6 @@ void GameCamera::Describe(TypeBuilder<GameCamera>& type) {
 
 namespace {
 
-float SlotOffset() {
-    return Project::main ? Project::main->slot_offset : 1.f;
-}
-
 Ref<LevelDesign> RunningDesign() {
     return SessionInfo::current ? SessionInfo::current->design : nullptr;
 }
@@ -137,7 +133,7 @@ float GameCamera::WidthFittingSize() const {
     if (_screenResolutionWidth <= 0 || field.size.x <= 0) {
         return 0;
     }
-    return _screenResolutionHeight * static_cast<float>(cells.size.x) * SlotOffset() *
+    return _screenResolutionHeight * static_cast<float>(cells.size.x) * Project::DrawnSlotOffset() *
            (FieldArea::screen_size.x / field.size.x) * 0.5f / _screenResolutionWidth;
 }
 
@@ -147,7 +143,8 @@ float GameCamera::HeightFittingSize() const {
     if (field.size.y <= 0) {
         return 0;
     }
-    return static_cast<float>(cells.size.y) * SlotOffset() * (FieldArea::screen_size.y / field.size.y) * 0.5f;
+    return static_cast<float>(cells.size.y) * Project::DrawnSlotOffset() * (FieldArea::screen_size.y / field.size.y) *
+           0.5f;
 }
 
 float GameCamera::GetTargetSize() const {
@@ -170,7 +167,7 @@ void GameCamera::BasePlacement() {
 
 void GameCamera::SetField() {
     _fieldHidden = false;
-    const float so = SlotOffset();
+    const float so = Project::DrawnSlotOffset();
     const area cells = SessionInfo::CurrentActiveArea();
     const Ref<LevelDesign> design = RunningDesign();
     RefreshFieldArea();
@@ -210,7 +207,7 @@ void GameCamera::SetField() {
 }
 
 void GameCamera::ShowField(bool force, float speed) {
-    const float so = SlotOffset();
+    const float so = Project::DrawnSlotOffset();
     const area cells = SessionInfo::CurrentActiveArea();
     ApplyBoardSize();
     BasePlacement();
@@ -241,7 +238,7 @@ Routine GameCamera::ShowFieldRoutine(float speed, float waitTime) {
     const Ref<Transform>& transform = GetTransform();
     while ((transform->Position() - targetPosition).SqrMagnitude() >= 1e-10f) {
         transform->SetPosition(Vector3::MoveTowards(transform->Position(), targetPosition,
-                                                    Time::UnscaledDeltaTime() * speed * SlotOffset()));
+                                                    Time::UnscaledDeltaTime() * speed * Project::DrawnSlotOffset()));
         co_yield NextFrame{};
     }
     animate = false;
@@ -342,7 +339,7 @@ void GameCamera::FitMasks() const {
     const area grid = design ? design->Area() : cells;
     for (const Ref<CameraMask>& mask : cameraMaskList) {
         if (mask) {
-            mask->Fit(CameraMask::Reach(mask->cameraCorner, cells, grid, SlotOffset(), targetPosition,
+            mask->Fit(CameraMask::Reach(mask->cameraCorner, cells, grid, Project::DrawnSlotOffset(), targetPosition,
                                         own->orthographicSize, own->Aspect()));
         }
     }

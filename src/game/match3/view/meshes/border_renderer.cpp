@@ -34,11 +34,6 @@ void BorderRenderer::Describe(TypeBuilder<BorderRenderer>& type) {
 
 namespace {
 
-/// Outside a board scene there is no project, and the mesh stays in cells.
-float SlotOffset() {
-    return Project::main ? Project::main->slot_offset : 1.f;
-}
-
 bool Contains(const std::vector<int2>& cells, int2 cell) {
     return std::ranges::find(cells, cell) != cells.end();
 }
@@ -82,7 +77,7 @@ void BorderRenderer::Rebuild(std::vector<int2> vertical, std::vector<int2> horiz
 
 void BorderRenderer::Rebuild() {
     ClearMesh();
-    const float so = SlotOffset();
+    const float so = Project::DrawnSlotOffset();
     Quads quads;
     if (vBorderScale.x != 0 && vBorderScale.y != 0) {
         for (const int2 cell : verticalBorders) {

@@ -457,11 +457,6 @@ private:
     std::vector<Point*> _extraPoints;
 };
 
-/// Outside a board scene there is no project, and the mesh stays in cells.
-float SlotOffset() {
-    return Project::main ? Project::main->slot_offset : 1.f;
-}
-
 } // namespace
 
 void SlotRenderer::OnAdded() {
@@ -481,7 +476,7 @@ void SlotRenderer::Rebuild(const std::vector<int2>& undeadSlost, std::vector<int
 
 void SlotRenderer::RebuildRenderer(const std::vector<int2>& slotsCoordinates) {
     ClearMesh();
-    MeshBuilder builder(*this, SlotOffset());
+    MeshBuilder builder(*this, Project::DrawnSlotOffset());
     builder.Build(slotsCoordinates);
     builder.WriteTo(*mesh);
     Entity()->GetComponent<MeshFilter>()->mesh = mesh;
