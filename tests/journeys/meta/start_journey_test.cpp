@@ -1,11 +1,13 @@
 #include "meta_game_journey.h"
 
+#include "engine/core/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
+#include "game/match3/hud/debug_panel.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/loading/game_loading_controller.h"
@@ -71,6 +73,38 @@ TEST_F(MetaGameJourney, TheMapsHUDStaysUnderTheLoadingScreenUntilTheScreenHides)
 bool LoadingScreenHasGone() {
     const Ref<GameLoadingController> loading = FindObjectOfType<GameLoadingController>();
     return !loading || !loading->Entity()->IsActiveInHierarchy();
+}
+
+bool DevelopersOverlayShows() {
+    const Ref<Canvas> canvas = DebugPanel::isActive() ? DebugPanel::main->GetComponent<Canvas>() : nullptr;
+    return canvas && canvas->IsEnabled();
+}
+
+// A development build's overlay of the board wakes with the board's scene, which the start loads under the loading
+// screen: it shows on no frame of the loading, and over the board of a level.
+TEST_F(MetaGameJourney, TheDevelopersOverlayShowsOnNoFrameOfTheLoadingAndOverTheBoard) {
+    Application::Settings().isDevelopmentBuild = true;
+    GameDriver& game = Start("narrative", PastTheTutorials());
+    int framesOverTheLoading = 0;
+    int framesWithTheBoardsScene = 0;
+    const auto watching = [&](const std::function<bool()>& until) {
+        return [&, until] {
+            framesWithTheBoardsScene += DebugPanel::isActive() ? 1 : 0;
+            framesOverTheLoading += !LoadingScreenHasGone() && DevelopersOverlayShows() ? 1 : 0;
+            return until();
+        };
+    };
+    ASSERT_TRUE(game.RunUntil(watching([] { return Shows("Accept"); })));
+    game.Tap("Accept");
+    ASSERT_TRUE(game.RunUntil(watching([] { return LoadingScreenHasGone() && Shows("BattleButton"); }), 30));
+    EXPECT_GT(framesWithTheBoardsScene, 0) << "the board's scene did not wake under the loading screen";
+    EXPECT_EQ(framesOverTheLoading, 0);
+
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Wait("UIAssistant/Top/Bar/Moves");
+    game.Run(2);
+    EXPECT_TRUE(DevelopersOverlayShows());
 }
 
 // The drawing routines are built ahead in frames whose length no one sees: while the terms wait for a tap and once

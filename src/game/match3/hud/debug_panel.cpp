@@ -3,14 +3,17 @@
 #include "engine/core/application.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
 #include "host/machine/machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -96,6 +99,17 @@ void DebugPanel::Awake() {
         HandleLog(message, stack, kind);
     });
     _fpsTime = Time::RealtimeSinceStartup();
+    StayUnderLoadingScreens();
+}
+
+void DebugPanel::StayUnderLoadingScreens() {
+    // The board's scene wakes under the game's loading screen and under the screen that leads into a level, which
+    // cover it whole; drawn on the top layer, the panel would show over them.
+    const bool covered = std::ranges::any_of(
+        Camera::All(), [](const Ref<Camera>& camera) { return camera->coversScreen && !camera->targetTexture; });
+    if (const Ref<Canvas> canvas = GetComponent<Canvas>(); canvas && canvas->IsEnabled() == covered) {
+        canvas->SetEnabled(!covered);
+    }
 }
 
 void DebugPanel::OnDestroy() {
@@ -172,6 +186,7 @@ bool DebugPanel::isActive() {
 }
 
 void DebugPanel::Update() {
+    StayUnderLoadingScreens();
     ++_fpsCounter;
     const double now = Time::RealtimeSinceStartup();
     const double passed = now - _fpsTime;

@@ -91,6 +91,7 @@ private:
     void Update() override;
     void OnDestroy() override;
 
+    void StayUnderLoadingScreens();
     void ToggleDefLog();
     void PaintDefLogButton();
     void HandleLog(const std::string& message, const std::string& stack, Velder::LogType kind);

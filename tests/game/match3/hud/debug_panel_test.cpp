@@ -3,7 +3,9 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/application.h"
+#include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/widgets/button.h"
@@ -142,6 +144,28 @@ TEST_F(DebugPanelTest, AFreshPanelAfterTheFirstIsDestroyedStartsWithNoRows) {
     panel = MakePanel();
     DebugPanel::Log("Session", "Mode", "Matching");
     EXPECT_EQ(RowTexts(panel), std::vector<std::string>{"Session: Matching"});
+}
+
+// The board's scene wakes under a loading screen, which covers the whole screen: the panel draws nothing over it from
+// its first frame, and shows once the screen has gone.
+TEST_F(DebugPanelTest, ThePanelStaysOutOfSightWhileALoadingScreenCoversTheScreen) {
+    const Ref<Camera> loadingScreen = Spawn("{ Camera: { coversScreen: true, depth: 5 } }")->GetComponent<Camera>();
+    const Ref<DebugPanel> panel = MakePanel();
+    const Ref<Canvas> canvas = panel->GetComponent<Canvas>();
+    EXPECT_FALSE(canvas->IsEnabled());
+    RunFrames(2);
+    EXPECT_FALSE(canvas->IsEnabled());
+    EXPECT_TRUE(DebugPanel::isActive());
+
+    loadingScreen->coversScreen = false;
+    RunFrames(1);
+    EXPECT_TRUE(canvas->IsEnabled());
+    loadingScreen->coversScreen = true;
+    RunFrames(1);
+    EXPECT_FALSE(canvas->IsEnabled());
+    loadingScreen->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_TRUE(canvas->IsEnabled());
 }
 
 } // namespace
