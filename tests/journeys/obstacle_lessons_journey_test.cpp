@@ -28,6 +28,9 @@ std::vector<int> MovesShown(const std::string& printed) {
     return moves;
 }
 
+/// The level whose lesson speaks of the whole board, and so shows no cell.
+constexpr int kWithoutAHand = 65;
+
 class ObstacleLessonJourney : public Testing::Journey, public ::testing::WithParamInterface<ObstacleLesson> {};
 
 // A player who meets an obstacle for the first time is told what it is and how it is cleared: the mentor says each line
@@ -62,7 +65,9 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
         const std::size_t next = printed.find("---", said + 14);
         const std::string shown = printed.substr(said, next - said);
         EXPECT_NE(shown.find("Text \"" + line + "\""), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Hand"), std::string::npos) << "the lesson's hand is on the board\n" << shown;
+        EXPECT_EQ(shown.find("Hand") != std::string::npos, lesson.level != kWithoutAHand)
+            << "the lesson's hand on the board\n"
+            << shown;
         previous = said + 1;
     }
     const std::string after = printed.substr(board);
@@ -73,7 +78,7 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LateObstacles, ObstacleLessonJourney,
+    Obstacles, ObstacleLessonJourney,
     ::testing::Values(
         ObstacleLesson{41,
                        {"A colour bomb! Swap it with any piece, and every piece of that colour on the board goes "
@@ -88,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Oil has spilled under these pieces. Match the pieces that stand on it, or blast them, to "
                         "wipe it away.",
                         "Ice holds its piece in place. Match pieces beside the ice to break it."}},
+        ObstacleLesson{45, {"Bombs! Swap one, or tap it twice, and it blasts the pieces all around it."}},
         ObstacleLesson{46,
                        {"Break the crates! Every piece you match beside one knocks a layer off it, and so does a "
                         "blast."}},
@@ -110,7 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         ObstacleLesson{60,
                        {"Each piece you match beside this box of lights, or a blast on it, puts one of its lights out.",
                         "When the last light goes out, it leaves targets on the board: match beside them to collect "
-                        "them!"}}),
+                        "them!"}},
+        ObstacleLesson{
+            63,
+            {"The lines between some cells are walls: nothing falls through a wall, and the pieces on its two "
+             "sides cannot be swapped."}},
+        ObstacleLesson{64, {"Upside down! Here pieces fall upwards, and new ones come in from the bottom."}},
+        ObstacleLesson{
+            65, {"This board is bigger than the screen. Clear what you see, and it moves on to show you more!"}}),
     [](const ::testing::TestParamInfo<ObstacleLesson>& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace

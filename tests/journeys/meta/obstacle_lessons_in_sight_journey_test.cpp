@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,10 +22,10 @@ using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
 
-/// The first level of an obstacle, and for each of the mentor's lines on it the cell that his hand shows.
+/// The first level of an obstacle, and for each of the mentor's lines on it the cell that his hand shows, if any.
 struct ObstacleLesson {
     int level;
-    std::vector<int2> pointedAt;
+    std::vector<std::optional<int2>> pointedAt;
 };
 
 void PrintTo(const ObstacleLesson& lesson, std::ostream* out) {
@@ -60,8 +61,13 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
                 << Describe(board);
         }
         const Ref<VelderEntity> hand = Only("Hand");
+        if (!lesson.pointedAt[line]) {
+            EXPECT_FALSE(hand) << which;
+            game.Tap("SpeechBubble/Tap");
+            continue;
+        }
         ASSERT_TRUE(hand) << which;
-        const Ref<Slot> pointed = Slot::all.GetOr(lesson.pointedAt[line]);
+        const Ref<Slot> pointed = Slot::all.GetOr(*lesson.pointedAt[line]);
         ASSERT_TRUE(pointed) << which;
         EXPECT_LT((hand->GetTransform()->Position() - pointed->GetTransform()->Position()).Magnitude(), 0.01f) << which;
         EXPECT_TRUE(hand->GetComponentInChildren<SpriteRenderer>()->IsEnabled()) << which;
@@ -71,15 +77,16 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(LateObstacles, ObstacleLessonInSightJourney,
-                         ::testing::Values(ObstacleLesson{41, {{4, 3}}}, ObstacleLesson{42, {{3, 0}}},
-                                           ObstacleLesson{43, {{3, 3}}}, ObstacleLesson{44, {{4, 4}, {3, 3}}},
-                                           ObstacleLesson{46, {{4, 3}}}, ObstacleLesson{48, {{2, 4}}},
-                                           ObstacleLesson{50, {{4, 2}}}, ObstacleLesson{52, {{1, 4}}},
-                                           ObstacleLesson{54, {{4, 4}}}, ObstacleLesson{56, {{2, 4}, {2, 4}}},
-                                           ObstacleLesson{58, {{2, 4}}}, ObstacleLesson{60, {{3, 5}, {3, 5}}}),
-                         [](const ::testing::TestParamInfo<ObstacleLesson>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, ObstacleLessonInSightJourney,
+    ::testing::Values(ObstacleLesson{41, {int2{4, 3}}}, ObstacleLesson{42, {int2{3, 0}}},
+                      ObstacleLesson{43, {int2{3, 3}}}, ObstacleLesson{44, {int2{4, 4}, int2{3, 3}}},
+                      ObstacleLesson{45, {int2{4, 2}}}, ObstacleLesson{46, {int2{4, 3}}},
+                      ObstacleLesson{48, {int2{2, 4}}}, ObstacleLesson{50, {int2{4, 2}}},
+                      ObstacleLesson{52, {int2{1, 4}}}, ObstacleLesson{54, {int2{4, 4}}},
+                      ObstacleLesson{56, {int2{2, 4}, int2{2, 4}}}, ObstacleLesson{58, {int2{2, 4}}},
+                      ObstacleLesson{60, {int2{3, 5}, int2{3, 5}}}, ObstacleLesson{63, {int2{4, 3}}},
+                      ObstacleLesson{64, {int2{3, 0}}}, ObstacleLesson{65, {std::nullopt}}),
+    [](const ::testing::TestParamInfo<ObstacleLesson>& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace

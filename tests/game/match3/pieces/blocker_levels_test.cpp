@@ -109,9 +109,13 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
         const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design);
         EXPECT_EQ(design->number, number);
-        ASSERT_EQ(design->extensions.size(), 1u);
-        ASSERT_TRUE(design->extensions[0]->prefab);
-        EXPECT_EQ(design->extensions[0]->prefab->Name(), extension);
+        // Beside the mentor's lesson on what the level changes.
+        std::vector<std::string> extensions;
+        for (const auto& info : design->extensions) {
+            ASSERT_TRUE(info->prefab);
+            extensions.push_back(info->prefab->Name());
+        }
+        EXPECT_EQ(extensions, (std::vector<std::string>{"Dialogue", extension}));
     }
     // Wind blows over both while the player waits.
     for (const int number : {63, 64}) {
