@@ -7,6 +7,7 @@
 #include "engine/scene/velder_entity.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/loading/game_loader.h"
@@ -153,6 +154,11 @@ bool TutorialManager::ResumeLessonAfterPlayedCutscene() {
     }
     for (const Ref<MissionModel>& mission : player->Missions->Missions()) {
         if (!mission || !mission->TypeModel || mission->Completed() || mission->CurrentStep == 0) {
+            continue;
+        }
+        // The missions cannot finish it until the hatchery is free: a player sent to them again and again, who has
+        // been there and found it waiting, would be told of nothing that can be done.
+        if (mission->WaitsForTheHatchery(hub->HatchingManager.Get())) {
             continue;
         }
         const std::string played = mission->TypeModel->CutsceneNameByIdx(mission->CurrentStep - 1);

@@ -1,4 +1,5 @@
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -13,6 +14,7 @@
 #include "game/meta/missions/popups/missions_popup.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 
 #include "../buildings/core_map_fixture.h"
 
@@ -98,6 +100,43 @@ TEST_F(MissionEggWaitsTest, AWaitingMissionsRowShowsItsTickOnceTheBarHasClimbed)
     ASSERT_TRUE(row);
     EXPECT_FALSE(VelderEntity::Find("mission_button_1"));
     EXPECT_TRUE(row->GetTransform()->Find("Check")->Entity()->IsActiveInHierarchy());
+}
+
+// The story's first mission, played to its end, gives an egg that waits while the hatchery is busy. The lesson that
+// sends the player through the dragons to the missions to finish it comes back neither at the start nor as the
+// missions close, since there the mission can only wait, and the player who has seen it so is told nothing more; with
+// the hatchery free, the lesson comes back, for the missions can finish the mission now.
+TEST_F(MissionEggWaitsTest, TheLessonToFinishAMissionWaitsWithItsEggForTheHatchery) {
+    OpenNarrativeMap(fmt::format(R"({{"level": 1, "resources": {{"c": 100, "s": 0}},
+        "dragons": [{{"id": 1, "level": 1}}, {{"id": 2, "level": 1}}], "tutorials": {{"tutorialsCompleted": [1, 3]}},
+        "missions": [{{"id": 1, "current_step": 1, "pending_progress": true, "new": false}}],
+        "hatching": {{"dragonHatchingId": 7, "hatchingFinishTimestamp": {}}}}})",
+                                 Now() + 600));
+    const Ref<TutorialManager> lessons = hub->TutorialManager;
+    RunSeconds(2);
+    EXPECT_FALSE(lessons->IsTutorialStarted()) << lessons->TutorialStepType();
+
+    const Ref<MissionsPopup> popup = OpenMissions();
+    RunSeconds(3);
+    EXPECT_TRUE(hub->PlayerModel->Missions->GetMissionById(1)->ProgressPending);
+    popup->OnCloseButtonPressed();
+    RunSeconds(2);
+    EXPECT_FALSE(lessons->IsTutorialStarted()) << lessons->TutorialStepType();
+
+    // As the mission's cutscene ends the lesson is given all the same, in its own words, not in those of a mission that
+    // needs a dragon.
+    ASSERT_TRUE(lessons->CheckTutorialsAfterCutscene("Cutscenes/M1_TheOldCamp"));
+    RunSeconds(3);
+    EXPECT_EQ(lessons->TutorialStepType(), "Missions_tab_tutorial");
+    const Ref<VelderEntity> said = VelderEntity::Find("Mentor/Bubble/Text");
+    ASSERT_TRUE(said);
+    EXPECT_NE(said->GetComponent<Label>()->Text().find("then Missions"), std::string::npos)
+        << said->GetComponent<Label>()->Text();
+
+    hub->PlayerModel->Hatching->HatchingDragonId = HatchingModel::kDragonIdInvalid;
+    hub->PlayerModel->Hatching->TimestampFinishHatching = HatchingModel::kTimestampInvalid;
+    ASSERT_TRUE(lessons->ResumeLessonAfterPlayedCutscene());
+    EXPECT_EQ(lessons->TutorialStepType(), "Missions_tab_tutorial");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "game/meta/missions/model/mission_type_model.h"
 
+class HatchingManager;
+
 /// A mission that the player has started.
 class MissionModel final : public Velder::Object {
 public:
@@ -16,6 +18,9 @@ public:
     float Progress() const { return TypeModel->Steps > 0 ? static_cast<float>(CurrentStep) / TypeModel->Steps : 1; }
     /// Of the step that is played next.
     std::string CurrentCutsceneName() const { return TypeModel->CutsceneNameByIdx(CurrentStep); }
+    /// Played to its end, it gives an egg, which goes into the hatchery in place of what that holds: so its completion
+    /// waits while the hatchery is busy.
+    bool WaitsForTheHatchery(const HatchingManager* hatching) const;
 
     /// Its last paid step has been played, and the missions popup has yet to apply the completion.
     bool ProgressPending;

@@ -198,18 +198,16 @@ void BaseMissionsPopup::OnMissionSelected(int missionId, Vector3 positionButton)
     const Ref<MissionTypeModel> row =
         config && config->Missions ? config->Missions->GetMissionById(missionId) : nullptr;
     const Ref<MissionModel> mission = _missions ? _missions->GetMissionById(missionId) : nullptr;
-    if (mission && mission->ProgressPending && EggWaitsForHatchery(*mission)) {
+    if (mission && mission->WaitsForTheHatchery(Hatchery())) {
         GoToHatchingScreen();
     } else if (row) {
         FollowMission(*row, positionButton);
     }
 }
 
-bool BaseMissionsPopup::EggWaitsForHatchery(const MissionModel& mission) const {
+const HatchingManager* BaseMissionsPopup::Hatchery() const {
     const Ref<PlayerManager> hub = _playerManager;
-    const Ref<HatchingManager> hatching = hub ? hub->HatchingManager : nullptr;
-    return mission.TypeModel && mission.TypeModel->ReceiveAnEgg > 0 && hatching &&
-           hatching->HatchingState() != HatchingModel::HatchingStateEnum::EMPTY;
+    return hub && hub->HatchingManager ? hub->HatchingManager.Get() : nullptr;
 }
 
 void BaseMissionsPopup::OnCompleteMission(bool triggerCutscene) {
@@ -230,7 +228,7 @@ void BaseMissionsPopup::ReloadMissionsPanel() {
     EnableMissionsPanel();
     RefreshMissions();
     const Ref<MissionModel> pending = _missions ? _missions->PendingMission() : nullptr;
-    if (!pending || !_missionsContainer || EggWaitsForHatchery(*pending)) {
+    if (!pending || !_missionsContainer || pending->WaitsForTheHatchery(Hatchery())) {
         return;
     }
     _progressPending = true;

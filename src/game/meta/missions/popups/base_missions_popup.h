@@ -5,6 +5,7 @@
 class BaseMissionManager;
 class BaseMissionScrollView;
 class DragonGridView;
+class HatchingManager;
 class MissionGroupTypeModel;
 class MissionModel;
 class MissionTypeModel;
@@ -89,9 +90,8 @@ private:
     void OnMissionCompleteAnimationFinished();
     void EnsureActiveMissionCompletion();
     void ReloadMissionsPanel();
-    /// A finished mission's egg goes into the hatchery in place of what it holds, so it waits while the hatchery is
-    /// busy: the mission stays pending, and a tap on it leads to the hatchery.
-    bool EggWaitsForHatchery(const MissionModel& mission) const;
+    /// A mission whose completion waits for it stays pending, and a tap on it leads to the hatchery.
+    const HatchingManager* Hatchery() const;
     void EnableMissionsPanel();
     void LeaveStack();
     void PlayButtonSound() const;

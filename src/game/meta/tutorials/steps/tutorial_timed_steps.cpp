@@ -165,10 +165,11 @@ void TutorialStepRequiredDragon::OnBegin() {
         return;
     }
     _tutorialScreenView->ShowMentor(StepModel, false);
-    // "Breed it first" would send the player away from the Hatch button that the row shows.
+    // "Breed it first" would send the player away from the Hatch button that the row shows. A lesson that shows no
+    // mission's row, as the one that sends the player to the missions through the dragons button, keeps its words.
     if (HatchesNeededDragon(mission)) {
         _tutorialScreenView->ShowMentorText(kNeededDragonHatchingText);
-    } else if (HatcheryHoldsAnEgg()) {
+    } else if (!mission.empty() && HatcheryHoldsAnEgg()) {
         _tutorialScreenView->ShowMentorText(kNeededDragonAfterTheEggText);
     }
 }
