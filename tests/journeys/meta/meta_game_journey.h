@@ -78,6 +78,17 @@ public:
 
     LocalServer::Server& Server() const { return driver->Server(); }
 
+    /// The copy of the player that the server holds for its last player, as it stores it; empty when it holds none.
+    static std::string ServerCopy(const LocalServer::Server& server) {
+        return server.PlayerState(server.LastUserId()).value_or("");
+    }
+    /// The same of the game's own server.
+    std::string ServerCopy() const { return ServerCopy(Server()); }
+
+    /// The steps of a start that buy the shop's small coins offer from the map and confirm it on the store's sheet.
+    static constexpr const char* kBuySmallCoins =
+        "wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\ntap SystemDialog/DialogButton0\n";
+
     /// The width and height that the next start's window opens with.
     std::pair<int, int> windowSize{1280, 720};
     /// Whether the next start draws every frame, as a device does, so that pictures arrive over frames as they do

@@ -29,16 +29,14 @@ TEST_P(APurchaseUnsettledAtQuit, IsPaidOnceAtTheNextStart) {
     {
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
         GetParam().hold(server.Intervene());
-        PlayBefore("wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\n"
-                   "tap SystemDialog/DialogButton0\nrun 3\n",
-                   "--backend " + server.BaseUrl());
+        PlayBefore(std::string(kBuySmallCoins) + "run 3\n", "--backend " + server.BaseUrl());
         server.Intervene().Clear();
     }
     GameDriver& game = Start("dragons", player);
     game.Wait("BattleButton");
     EXPECT_TRUE(RunWatching([] { return ShownCoins() == 800; }, 60)) << ShownCoins();
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("c":800)") != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(R"("c":800)") != std::string::npos; }, 60))
+        << ServerCopy();
     game.Run(30);
     EXPECT_EQ(ShownCoins(), 800);
     std::error_code none;

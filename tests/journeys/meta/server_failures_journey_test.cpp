@@ -551,13 +551,13 @@ TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesThe
     game.Tap("NewsButton");
     game.Run(1);
     EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
     EXPECT_TRUE(game.RunUntil(
         [&] {
-            return saved().find(R"("l":4)") != std::string::npos && saved().find(R"("c":700)") != std::string::npos;
+            return ServerCopy().find(R"("l":4)") != std::string::npos &&
+                   ServerCopy().find(R"("c":700)") != std::string::npos;
         },
         60))
-        << saved();
+        << ServerCopy();
     // The backend has the gift's removal, so the next login has it no more.
     EXPECT_FALSE(Server().Requests().Commands("inbox.message.remove").empty());
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();

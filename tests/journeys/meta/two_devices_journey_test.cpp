@@ -40,7 +40,7 @@ TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTh
         PlayBefore("wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\ntap Coins/Plus\n"
                    "tap Small2/StoreItemCell(Clone)/Buy\ntap SystemDialog/DialogButton0\nrun 25\n",
                    "--backend " + server.BaseUrl());
-        EXPECT_EQ(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":1000)"), std::string::npos);
+        EXPECT_EQ(ServerCopy(server).find(R"("c":1000)"), std::string::npos);
         server.Intervene().Clear();
         Testing::PlayScript(
             GameDirectory().parent_path(), other,
@@ -48,8 +48,7 @@ TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTh
             "wait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\nautoplay 3\ntap PauseButton\nrun 1\n"
             "tap Quit\nrun 1\ntap PausePopup(Clone)/Frame/Content/Quit\nwait LevelStartPopup/Play\nrun 25\n",
             "--backend " + server.BaseUrl());
-        EXPECT_NE(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":700)"), std::string::npos)
-            << server.PlayerState(server.LastUserId()).value_or("");
+        EXPECT_NE(ServerCopy(server).find(R"("c":700)"), std::string::npos) << ServerCopy(server);
     }
     GameDriver& game = Start("dragons", player);
     game.Wait("BattleButton");
@@ -57,8 +56,8 @@ TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTh
     game.Run(3);
     EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
     EXPECT_TRUE(RunWatching([] { return ShownCoins() == 1000; }, 60)) << ScreenReader::Tree("ResourceBar");
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("c":1000)") != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(R"("c":1000)") != std::string::npos; }, 60))
+        << ServerCopy();
     game.Run(30);
     EXPECT_EQ(ShownCoins(), 1000);
     EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1U);
@@ -84,12 +83,9 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
     {
         // The other device buys 300 coins, which the backend takes with its state.
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
-        Testing::PlayScript(GameDirectory().parent_path(), other,
-                            "wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\n"
-                            "tap SystemDialog/DialogButton0\nrun 25\n",
+        Testing::PlayScript(GameDirectory().parent_path(), other, std::string(kBuySmallCoins) + "run 25\n",
                             "--backend " + server.BaseUrl());
-        EXPECT_NE(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":800)"), std::string::npos)
-            << server.PlayerState(server.LastUserId()).value_or("");
+        EXPECT_NE(ServerCopy(server).find(R"("c":800)"), std::string::npos) << ServerCopy(server);
         EXPECT_EQ(server.Requests().Commands("purchase").size(), 1U);
     }
     GameDriver& game = Start("dragons", player);
@@ -99,10 +95,9 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
         << ScreenReader::Tree("BattleButton");
     const int expected = wonOffline + 300;
     EXPECT_TRUE(RunWatching([&] { return ShownCoins() == expected; }, 10)) << ShownCoins() << " for " << expected;
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
     const std::string coins = R"("c":)" + std::to_string(expected);
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(coins) != std::string::npos; }, 60)) << saved();
-    EXPECT_NE(saved().find(R"("level":7)"), std::string::npos) << saved();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(coins) != std::string::npos; }, 60)) << ServerCopy();
+    EXPECT_NE(ServerCopy().find(R"("level":7)"), std::string::npos) << ServerCopy();
     game.Run(30);
     EXPECT_EQ(ShownCoins(), expected);
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
@@ -122,17 +117,15 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
 /// on the other device between them, and one more here once the other device's has come in through the backend.
 TEST_F(TwoDevicesOfOnePlayer, EveryPurchaseIsPaidOnceAcrossRestartsAndOnBothDevices) {
     StartOnBothDevices();
-    const std::string buy = "wait BattleButton\ntap Coins/Plus\ntap Small2/StoreItemCell(Clone)/Buy\n"
-                            "tap SystemDialog/DialogButton0\nrun 25\n";
+    const std::string buy = std::string(kBuySmallCoins) + "run 25\n";
     {
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
-        const auto saved = [&] { return server.PlayerState(server.LastUserId()).value_or(""); };
         PlayBefore(buy, "--backend " + server.BaseUrl());
-        EXPECT_NE(saved().find(R"("c":800)"), std::string::npos) << saved();
+        EXPECT_NE(ServerCopy(server).find(R"("c":800)"), std::string::npos) << ServerCopy(server);
         PlayBefore(buy, "--backend " + server.BaseUrl());
-        EXPECT_NE(saved().find(R"("c":1100)"), std::string::npos) << saved();
+        EXPECT_NE(ServerCopy(server).find(R"("c":1100)"), std::string::npos) << ServerCopy(server);
         Testing::PlayScript(GameDirectory().parent_path(), other, buy, "--backend " + server.BaseUrl());
-        EXPECT_NE(saved().find(R"("c":1400)"), std::string::npos) << saved();
+        EXPECT_NE(ServerCopy(server).find(R"("c":1400)"), std::string::npos) << ServerCopy(server);
         EXPECT_EQ(server.Requests().Commands("purchase").size(), 3U);
     }
     GameDriver& game = Start("dragons", player);
@@ -142,8 +135,8 @@ TEST_F(TwoDevicesOfOnePlayer, EveryPurchaseIsPaidOnceAcrossRestartsAndOnBothDevi
     game.Tap("Small2/StoreItemCell(Clone)/Buy");
     game.Tap("SystemDialog/DialogButton0");
     EXPECT_TRUE(RunWatching([] { return ShownCoins() == 1700; }, 30)) << ShownCoins();
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(R"("c":1700)") != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(R"("c":1700)") != std::string::npos; }, 60))
+        << ServerCopy();
     game.Run(10);
     EXPECT_EQ(ShownCoins(), 1700);
     EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1U);
@@ -175,8 +168,7 @@ TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnBothDevicesIsPaidOnceWhenTheCopyThatTo
         server.Intervene().Clear();
         Testing::PlayScript(GameDirectory().parent_path(), other, takeTheGift + "run 25\n",
                             "--backend " + server.BaseUrl());
-        EXPECT_NE(server.PlayerState(server.LastUserId()).value_or("").find(R"("c":700)"), std::string::npos)
-            << server.PlayerState(server.LastUserId()).value_or("");
+        EXPECT_NE(ServerCopy(server).find(R"("c":700)"), std::string::npos) << ServerCopy(server);
     }
     const std::string copy = Read(GameDirectory() / "player.json");
     ASSERT_NE(copy.find(R"("level":7)"), std::string::npos) << copy;
@@ -195,9 +187,8 @@ TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnBothDevicesIsPaidOnceWhenTheCopyThatTo
     game.Tap("NewsButton");
     game.Run(1);
     EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
     const std::string coins = R"("c":)" + std::to_string(held);
-    EXPECT_TRUE(game.RunUntil([&] { return saved().find(coins) != std::string::npos; }, 60)) << saved();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(coins) != std::string::npos; }, 60)) << ServerCopy();
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
 
@@ -212,8 +203,7 @@ TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceWhileThisOneStillListsIt
     Testing::PlayScript(GameDirectory().parent_path(), other,
                         "wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 25\n",
                         "--backend " + Server().BaseUrl());
-    const auto saved = [&] { return Server().PlayerState(Server().LastUserId()).value_or(""); };
-    EXPECT_NE(saved().find(R"("c":700)"), std::string::npos) << saved();
+    EXPECT_NE(ServerCopy().find(R"("c":700)"), std::string::npos) << ServerCopy();
 
     const std::size_t syncsBefore = Server().Requests().Commands("sync").size();
     game.Tap("NewsButton");
@@ -222,7 +212,7 @@ TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceWhileThisOneStillListsIt
     EXPECT_TRUE(game.RunUntil([&] { return Server().Requests().Commands("sync").size() > syncsBefore; }, 60));
     game.Run(10);
     EXPECT_EQ(ShownCoins(), 700);
-    EXPECT_NE(saved().find(R"("c":700)"), std::string::npos) << saved();
+    EXPECT_NE(ServerCopy().find(R"("c":700)"), std::string::npos) << ServerCopy();
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
     driver.reset();
 
