@@ -7,6 +7,8 @@
 #include "engine/scene/routine_task.h"
 #include "engine/scene/scene_lifecycle.h"
 
+#include <algorithm>
+
 namespace Velder::FrameLoop {
 
 namespace {
@@ -69,6 +71,14 @@ void RunFrame(float step) {
     SceneLifecycle::FinishFrame();
     Run(FramePhase::End);
     Debug::Guard(Preferences::Save);
+}
+
+FrameWait WaitAfterFrame(double spent, double shortestFrame) {
+    FrameWait wait{.sleep = std::max(shortestFrame - spent, 0.0)};
+    if (Application::IsPaused()) {
+        wait.untilEvent = std::max(BackgroundFrame - std::max(spent, shortestFrame), 0.0);
+    }
+    return wait;
 }
 
 void Shutdown() {

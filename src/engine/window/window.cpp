@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -107,7 +108,12 @@ void Window::RunFrame() {
     FollowSleepTimeout();
     PollEvents();
     FrameLoop::RunFrame(static_cast<float>(step));
-    std::this_thread::sleep_for(std::chrono::duration<double>(start + ShortestFrame() - Seconds()));
+    const FrameLoop::FrameWait wait = FrameLoop::WaitAfterFrame(Seconds() - start, ShortestFrame());
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait.sleep));
+    if (wait.untilEvent > 0) {
+        // The event stays queued for the next frame to take in.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait.untilEvent * 1000)));
+    }
 }
 
 double Window::ShortestFrame() const {

@@ -24,7 +24,8 @@ public:
 
     /// Runs frames in real time until the application is asked to quit.
     void Run();
-    /// Takes in the system's events, runs one frame and waits for as long as the frame rate demands.
+    /// Takes in the system's events, runs one frame and waits for as long as the frame rate demands. In the background
+    /// it waits longer, until the system's next event or the end of a `FrameLoop::BackgroundFrame`.
     void RunFrame();
 
     /// Shows an asset's PNG as the window's icon, for the desktop's title bars and task lists. Returns false, and

@@ -1,0 +1,37 @@
+#include "engine/core/application.h"
+#include "engine/scene/frame_loop.h"
+#include "support/engine_test.h"
+
+using namespace Velder;
+
+namespace {
+
+using FrameWaitTest = Testing::EngineTest;
+
+// In the foreground only the frame rate holds frames back. In the background the host sleeps out the rest of a
+// longer frame as well, unless the system wakes it, and a frame that took longer than either waits for nothing.
+TEST_F(FrameWaitTest, InTheBackgroundTheHostWaitsOutALongerFrameThatAnEventCutsShort) {
+    const double rate = 1.0 / 60;
+    const struct {
+        bool away;
+        double spent;
+        double sleep;
+        double untilEvent;
+    } cases[] = {
+        {false, 0.004, rate - 0.004, 0},
+        {false, 0.5, 0, 0},
+        {true, 0.004, rate - 0.004, FrameLoop::BackgroundFrame - rate},
+        {true, 0.03, 0, FrameLoop::BackgroundFrame - 0.03},
+        {true, 0.25, 0, 0},
+    };
+    for (const auto& each : cases) {
+        Application::SetPaused(each.away);
+        const FrameLoop::FrameWait wait = FrameLoop::WaitAfterFrame(each.spent, rate);
+        EXPECT_NEAR(wait.sleep, each.sleep, 1e-9) << each.away << " " << each.spent;
+        EXPECT_NEAR(wait.untilEvent, each.untilEvent, 1e-9) << each.away << " " << each.spent;
+    }
+    Application::SetPaused(false);
+    EXPECT_EQ(FrameLoop::WaitAfterFrame(0, rate).untilEvent, 0);
+}
+
+} // namespace
