@@ -13,6 +13,8 @@
 #include "game/match3/hud/ui_assistant.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 
+#include <utility>
+
 using namespace Velder;
 
 VELDER_REGISTER(EndLevelSequenceParticleAnimation);
@@ -44,17 +46,22 @@ void EndLevelSequenceParticleAnimation::InitSequence(Callback<> callbackEnd, Vec
 }
 
 void EndLevelSequenceParticleAnimation::Update() {
-    if (!_initSequence || _seq >= _numPointsToSpawn) {
+    if (!_initSequence) {
         return;
     }
-    _deltaTime += Time::DeltaTime();
-    if (_deltaTime < _maxTimePerSpawn) {
-        return;
+    if (_seq < _numPointsToSpawn) {
+        _deltaTime += Time::DeltaTime();
+        if (_deltaTime < _maxTimePerSpawn) {
+            return;
+        }
+        _deltaTime = 0;
+        Release(_pointsToSpawn->Child(_seq));
+        ++_seq;
     }
-    _deltaTime = 0;
-    Release(_pointsToSpawn->Child(_seq));
-    ++_seq;
-    if (_seq == _numPointsToSpawn - 1 && _callbackEnd) {
+    // A template with one coin or none would otherwise never reach the last but one, and the level would wait for
+    // ever on its celebration.
+    const int endsWith = _numPointsToSpawn >= 2 ? _numPointsToSpawn - 1 : _numPointsToSpawn;
+    if (_seq >= endsWith && !std::exchange(_endRaised, true) && _callbackEnd) {
         _callbackEnd();
     }
 }

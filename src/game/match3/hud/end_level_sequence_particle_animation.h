@@ -18,7 +18,8 @@ class EndLevelSequenceParticleAnimation final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<EndLevelSequenceParticleAnimation>& type);
 
-    /// `callbackEnd` runs once, near the end of the releases.
+    /// `callbackEnd` runs once, as the last coin but one leaves; with fewer than two coins, once all have left, so
+    /// that the level that waits for it still comes to its end.
     void InitSequence(Velder::Callback<> callbackEnd, Velder::Vector3 endPosition);
 
     static constexpr float kMovementOffsetParticles = 3.0f;
@@ -44,6 +45,7 @@ private:
     int _numPointsToSpawn = 0;
     float _maxTimePerSpawn = 0;
     int _seq = 0;
+    bool _endRaised = false;
     Velder::Callback<> _callbackEnd;
     Velder::Vector3 _endPosition;
 };

@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
@@ -55,6 +56,26 @@ TEST_F(CoinShowerTest, CoinsLeaveOneByOneAndTheEndComesWithTheLastButOne) {
     RunSeconds(3);
     EXPECT_EQ(Released(), 0) << "every coin reached the counter and went out";
     EXPECT_EQ(lastCurve->Position(), lastCurveStart) << "the last curve is never drawn";
+}
+
+// A shower laid out with one coin or none still ends, once its coins are out, so that the level that waits for it
+// goes on to its win.
+TEST_F(CoinShowerTest, AShowerOfOneCoinOrNoneStillEndsOnce) {
+    for (const int kept : {0, 1}) {
+        const Ref<VelderEntity> few = Instantiate(Resources::Load<VelderEntity>("Match3/CoinShower"));
+        const Ref<Transform> laidOut = few->GetTransform()->Find("Particles/Coins");
+        while (laidOut->ChildCount() > kept) {
+            DestroyImmediate(laidOut->Child(laidOut->ChildCount() - 1)->Entity());
+        }
+        int ended = 0;
+        Object owner;
+        few->GetComponent<EndLevelSequenceParticleAnimation>()->InitSequence({&owner, [&] { ++ended; }},
+                                                                             Vector3(0, 300, 0));
+        RunSeconds(2);
+        EXPECT_EQ(ended, 1) << kept << " coin(s)";
+        RunSeconds(1);
+        EXPECT_EQ(ended, 1) << kept << " coin(s)";
+    }
 }
 
 TEST_F(CoinShowerTest, NothingIsReleasedWhileTheGameIsPaused) {
