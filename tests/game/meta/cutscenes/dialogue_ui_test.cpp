@@ -40,6 +40,9 @@
 #include "support/screen_extent.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -320,6 +323,48 @@ TEST_F(DialogueUITest, MissionBannersTakeTheirTurnsAndShowTheDragonThatEachMissi
     RunSeconds(2.4f);
     EXPECT_TRUE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
     EXPECT_EQ(At("Mission/Dragon/Required/Portrait")->Entity()->GetComponent<Image>()->GetMaterial(), nullptr);
+}
+
+// The new goal that the camp's last line announces leaves Orin's thought of the nest in view at every shape: the
+// banner steps aside from the bubble, inside the screen, where it had covered it for its second and a half across.
+// The same thought on Mira's side, at the right, sends it the other way; with none it hangs from the middle.
+TEST_F(DialogueUITest, ANewGoalsBannerLeavesTheSpeakersThoughtInViewAtEveryShape) {
+    const Ref<MissionTypeModel> nest = Services::Resolve<ConfigModel>()->Missions->GetMissionById(2);
+    const Ref<RectTransform> banner = At("Mission").As<RectTransform>();
+    const auto thinking = [&](const char* name, Corner corner, const char* other, Corner otherCorner) {
+        Dialogue2DCharacter entry = Entry(name, corner, "LID_CS_CAMP_3");
+        entry.pose = E2dLoopAnimation::Idea;
+        entry.iconID = "Buildings/nest";
+        ui->SetDialogue({entry, Entry(other, otherCorner)});
+    };
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {1024, 768}, {2560, 1080}, {720, 1280}, {1080, 1920}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        for (const auto& [name, corner, other, otherCorner] :
+             {std::tuple{"Orin", Corner::LeftLeft, "Mira", Corner::RightRight},
+              {"Mira", Corner::RightRight, "Orin", Corner::LeftLeft}}) {
+            thinking(name, corner, other, otherCorner);
+            ui->SetMission(nest);
+            // Down and still, and the speaker grown to the front.
+            RunSeconds(1);
+            const Ref<VelderEntity> portrait = Portrait(corner == Corner::LeftLeft ? "LeftLeft" : "RightRight", name);
+            ASSERT_TRUE(portrait) << name;
+            const Rect thought = RectTransformUtility::ScreenRect(
+                *portrait->GetTransform()->Find("Pivot/ThinkingBubble")->Entity()->GetComponent<RectTransform>());
+            const Rect shown = Testing::DrawnUiArea(banner->Entity());
+            EXPECT_FALSE(shown.Overlaps(thought)) << name << "'s thought at " << shape;
+            EXPECT_GE(shown.x, 0) << shape;
+            EXPECT_LE(shown.XMax(), static_cast<float>(width)) << shape;
+            RunSeconds(2);
+        }
+        ui->SetDialogue({Entry("Orin", Corner::LeftLeft, "LID_CS_CAMP_1"), Entry("Mira", Corner::RightRight)});
+        ui->SetMission(nest);
+        RunSeconds(1);
+        EXPECT_NEAR(RectTransformUtility::ScreenRect(*banner).Center().x, static_cast<float>(width) / 2, 0.5f) << shape;
+        RunSeconds(2);
+    }
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoalTheRibbonAgain) {

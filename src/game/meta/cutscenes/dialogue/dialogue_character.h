@@ -38,6 +38,8 @@ public:
     void SetCharacterCorner(Corner corner);
     void SetupCharacterView(bool showGrey, bool isInactive);
     void SetThinkingBubble(const std::string& imageStr);
+    /// The bubble of what the character thinks of, shown only while a line asks for it.
+    const Velder::Ref<Velder::VelderEntity>& ThinkingBubble() const { return _thinkingBubbleObj; }
 
     /// These play the clips of their names through the content animator beside it.
     Velder::Routine Show();

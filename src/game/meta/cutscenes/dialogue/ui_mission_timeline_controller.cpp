@@ -13,6 +13,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/audio/audio_manager.h"
+#include "game/meta/cutscenes/dialogue/dialogue_character.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
 #include "game/meta/hub/player_manager.h"
@@ -24,6 +25,8 @@
 #include "game/meta/text/zarn_text_utils.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::UIStackController;
@@ -32,6 +35,8 @@ using ZarnTextUtils::GetText;
 namespace {
 
 constexpr float ShownSeconds = 1.5f;
+/// The room that the banner keeps from a thought bubble beside it, and from the screen's sides, in its units.
+constexpr float ThoughtGap = 16;
 constexpr std::size_t MostWaitingOnTheCoreMap = 2;
 
 void PlayBannerSound() {
@@ -177,10 +182,14 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
         DrawUnderTheResourceBar(Entity()->GetComponentInParent<Canvas>());
     }
     float shownY = ShownY(overMapHud);
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    rect->SetAnchoredPosition({_localPositionNotification.x + ShownX(), rect->AnchoredPosition().y});
     SlideTo(shownY);
     bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
+        // The speaker's portrait, and its thought with it, grows as it comes to the front.
+        rect->SetAnchoredPosition({_localPositionNotification.x + ShownX(), rect->AnchoredPosition().y});
         // A screen turned while the banner shows can bring the bar's other row: the banner moves to stand clear of it.
         if (const float turned = ShownY(overMapHud); turned != shownY) {
             shownY = turned;
@@ -224,6 +233,37 @@ float UIMissionTimelineController::ShownY(bool overMapHud) {
     }
     return _localPositionNotification.y -
            (HUDPlayerResources::TakesTwoRows(_resourceBar) ? _offsetMovementCoreUpright : _offsetMovementCore);
+}
+
+float UIMissionTimelineController::ShownX() const {
+    const Ref<RectTransform> canvas = GetTransform()->Parent().As<RectTransform>();
+    if (!canvas) {
+        return 0;
+    }
+    // The banner hangs from the middle of the screen's top; its rest position is off that middle.
+    const Rect screen = canvas->GetRect();
+    const float half = GetComponent<RectTransform>()->GetRect().width / 2;
+    const float home = screen.Center().x + _localPositionNotification.x;
+    // As far as it may step either way and stay inside the screen's sides.
+    const float room = std::max(0.f, screen.width / 2 - half - ThoughtGap - std::abs(_localPositionNotification.x));
+    float offset = 0;
+    for (const Ref<DialogueCharacter>& speaker : canvas->GetComponentsInChildren<DialogueCharacter>()) {
+        const Ref<VelderEntity> thought = speaker->ThinkingBubble();
+        if (!thought || !thought->IsActiveInHierarchy()) {
+            continue;
+        }
+        float left = 1e9f;
+        float right = -1e9f;
+        for (const Vector3& corner : thought->GetComponent<RectTransform>()->WorldCorners()) {
+            const float x = canvas->GetTransform()->InverseTransformPoint(corner).x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        // A bubble left of the banner's middle sends it right, and one right of it left.
+        offset = (left + right) / 2 < home ? std::max(offset, right + ThoughtGap + half - home)
+                                           : std::min(offset, left - ThoughtGap - half - home);
+    }
+    return std::clamp(offset, -room, room);
 }
 
 void UIMissionTimelineController::SlideTo(float y) {

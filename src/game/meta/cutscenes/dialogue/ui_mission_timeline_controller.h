@@ -45,6 +45,9 @@ private:
     Velder::Routine ShowMission(MissionInfo info);
     /// Where the banner stands while it shows: over the dragons map's HUD, below the resource bar's rows.
     float ShownY(bool overMapHud);
+    /// How far to the side of its place the banner stands while it shows, so that it leaves a speaker's thought
+    /// bubble in view: it steps away from the side that the bubble stands on, as far as the screen has room.
+    float ShownX() const;
     void SlideTo(float y);
     /// Back at its rest position at once, above the screen.
     void PutBack();
