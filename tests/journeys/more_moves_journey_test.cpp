@@ -79,19 +79,19 @@ TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
     const std::size_t second = printed.find("second\n");
     const std::size_t map = printed.find("map\n");
     ASSERT_NE(map, std::string::npos) << printed;
-    EXPECT_NE(printed.find("Close [tap 968 128]"), std::string::npos) << "the offer's close: " << printed;
+    EXPECT_NE(printed.find("Close [tap 978 128]"), std::string::npos) << "the offer's close: " << printed;
     EXPECT_NE(printed.substr(second, map - second).find("Close [tap 978 126]"), std::string::npos)
         << "the replay is still offered, its close where the offer's was: " << printed;
 }
 
-// "Give up" stands partly over the play button of the replay's start popup that comes up in the offer's place. A slow
-// double tap there, its second tap 0.3 s after the first, leaves the replay offered rather than starting the level
-// again; a later tap on the play button starts it.
+// "Give up" stands in the offer's corner, clear of the play button of the replay's start popup that comes up in the
+// offer's place, where it had stood partly over that button. A slow double tap there, its second tap 0.3 s after the
+// first, leaves the replay offered rather than starting the level again; a later tap on the play button starts it.
 TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
     const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Content/Quit\n"
-                                                                "tap 590 570\n"
+                                                                "tap 408 570\n"
                                                                 "run 0.3\n"
-                                                                "tap 590 570\n"
+                                                                "tap 408 570\n"
                                                                 "run 1\n"
                                                                 "echo second\n"
                                                                 "tree LevelStartPopup/Play\n"
@@ -104,7 +104,7 @@ TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
     const std::size_t second = printed.find("second\n");
     const std::size_t later = printed.find("later\n");
     ASSERT_NE(printed.find("level\n", later), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Quit [tap 500 570]"), std::string::npos) << "the spot is on Give up: " << printed;
+    EXPECT_NE(printed.find("Quit [tap 408 570]"), std::string::npos) << "the spot is on Give up: " << printed;
     const std::string afterSecond = printed.substr(second, later - second);
     EXPECT_NE(afterSecond.find("Play [tap 640 588]"), std::string::npos) << "and on Play: " << printed;
     EXPECT_EQ(afterSecond.find("PauseButton"), std::string::npos) << "no level started: " << printed;

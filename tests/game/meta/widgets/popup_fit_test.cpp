@@ -355,6 +355,35 @@ TEST_F(PopupFitTest, TheTermsLinksKeepTheirWordsClearOfTheirRoundEndsInEveryLang
     Screen::SetResolution(1280, 720);
 }
 
+// Out of moves, "Give up" loses the level and the replay's start popup comes up in the offer's place: at every shape
+// its play button stands clear of where "Give up" stood, by a seventieth of the screen's shorter side at least, so
+// that a finger that taps twice, or taps again to be sure, does not start the level again. "Give up" had stood over
+// the play button's left part.
+TEST_F(PopupFitTest, TheOffersGiveUpStandsClearOfTheReplaysPlayButtonAtEveryShape) {
+    const Ref<VelderEntity> offer = Instantiate(Resources::Load<VelderEntity>("Match3/BuyMoreMovesPopup"));
+    const Ref<VelderEntity> replay = Instantiate(Resources::Load<VelderEntity>("Match3/LevelStartPopup"));
+    for (const auto& [width, height] : {std::pair{1280, 720},
+                                        {1024, 768},
+                                        {2560, 1080},
+                                        {720, 1280},
+                                        {540, 960},
+                                        {1080, 1920},
+                                        {1536, 2048},
+                                        {800, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Rect giveUp = ScreenArea(offer->GetTransform()->Find("Frame/Content/Quit"), false);
+        const Rect play = ScreenArea(replay->GetTransform()->Find("Frame/Content/Play"), false);
+        const float gap =
+            std::max({play.x - giveUp.XMax(), giveUp.x - play.XMax(), play.y - giveUp.YMax(), giveUp.y - play.YMax()});
+        EXPECT_GE(gap, static_cast<float>(std::min(width, height)) / 70) << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+    Destroy(offer);
+    Destroy(replay);
+    RunFrames(1);
+}
+
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
 // either layout, across and upright: on an upright phone too, and with lives left and the offer in the middle. In each
 // language it stands clear of the counter, its lives and "Full" included, and of the refill beside the offer.
