@@ -104,6 +104,10 @@ void PopupBuyMoreMoves::OnBuyMoreMovements() {
 void PopupBuyMoreMoves::OnBuySuccess() {
     const Callback<> giveMoves = _callbackBuyMovements;
     const Ref<PlayerManager> playerManager = _playerManager;
+    // The board comes back under the offer: the rest of a double tap on the purchase picks no piece.
+    if (!_closed) {
+        Match3PopupUtils::HoldPressesOverFrame(*this);
+    }
     OnClose();
     if (playerManager->AudioManager) {
         playerManager->AudioManager->PlaySound("ui_gold");

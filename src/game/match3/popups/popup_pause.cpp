@@ -50,6 +50,8 @@ void PopupPause::OnContinue() {
         return;
     }
     _closed = true;
+    // The board comes back under the question: the rest of a double tap on going on picks no piece.
+    Match3PopupUtils::HoldPressesOverFrame(*this);
     Time::SetTimeScale(1);
     if (_stackController) {
         _stackController->PopImmediate();

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/colliders/physics.h"
 #include "engine/render/screen.h"
+#include "engine/ui/events/event_data.h"
 #include "engine/ui/events/event_system.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/rules/level_rule.h"
@@ -120,8 +121,19 @@ bool ControlAssistant::PressHeld() {
     return !holders.empty() || lastReleaseFrame == Time::FrameCount();
 }
 
+bool ControlAssistant::PressHeldByTheUI() const {
+    const Ref<EventSystem> events = EventSystem::Current();
+    if (!events) {
+        return false;
+    }
+    PointerEventData pointer(events);
+    pointer.position =
+        isMobilePlatform && Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
+    return events->HoldsPress(pointer);
+}
+
 void ControlAssistant::Update() {
-    if (PressStarted() && PressHeld()) {
+    if (PressStarted() && (PressHeld() || PressHeldByTheUI())) {
         _pressHeld = true;
     }
     if (_pressHeld) {

@@ -58,6 +58,9 @@ private:
     bool PressStarted() const;
     /// Whether a press that began in this frame belongs to an open holder, or to one that this frame folded.
     static bool PressHeld();
+    /// Whether the UI holds a press that begins now where it lands: the rest of a double tap on a window that has
+    /// just closed over the board.
+    bool PressHeldByTheUI() const;
 
     Velder::Weak<LevelRule> _rule;
     /// The press under way is held from the board until it is released.

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/events/event_system.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/chips/destroyable_chip.h"
@@ -59,6 +60,20 @@ library:
     Ref<GloveBooster> Running() const { return assistant->currentLogic.As<GloveBooster>(); }
 
     void Tap(int x, int y) { control->onClick.Raise(x < 0 ? nullptr : At(x, y)); }
+
+    /// A press and its release on the cell, through the input queue, as a mouse makes them.
+    void PressOn(const Ref<Slot>& slot) {
+        InputQueue& input = Input::Queue();
+        const Vector3 at = slot->GetTransform()->Position();
+        for (const bool held : {true, false}) {
+            input.MoveMouse({at.x, at.y});
+            input.SetMouseButton(0, held);
+            while (!input.IsDrained()) {
+                RunFrames(1);
+            }
+        }
+        RunFrames(1);
+    }
 
     Ref<GloveBooster> prefab;
     Ref<ControlAssistant> control;
@@ -142,18 +157,6 @@ TEST_F(HammerTest, ACancelAfterTheTargetIsTakenStillLandsTheBlowAndCountsIt) {
 // A press beside the open pause menu folds the menu and is spent on that: it smashed the cell under it with the
 // chosen hammer. The next press, the menu gone, is the hammer's blow.
 TEST_F(HammerTest, APressThatFoldsThePauseMenuDoesNotReachTheBoard) {
-    InputQueue& input = Input::Queue();
-    const auto press = [&](const Ref<Slot>& slot) {
-        const Vector3 at = slot->GetTransform()->Position();
-        for (const bool held : {true, false}) {
-            input.MoveMouse({at.x, at.y});
-            input.SetMouseButton(0, held);
-            while (!input.IsDrained()) {
-                RunFrames(1);
-            }
-        }
-        RunFrames(1);
-    };
     assistant->ActiveBooster(prefab);
     ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
     const Ref<DropDownPause> menu = Spawn("{ DropDownPause: {} }")->GetComponent<DropDownPause>();
@@ -161,13 +164,38 @@ TEST_F(HammerTest, APressThatFoldsThePauseMenuDoesNotReachTheBoard) {
     ASSERT_TRUE(menu->IsOpen());
     const Ref<IChip> centre = At(2, 2)->Chip();
 
-    press(At(2, 2));
+    PressOn(At(2, 2));
     RunSeconds(0.3f);
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(Running()) << "the hammer still waits for its cell";
     EXPECT_FALSE(centre->destroying || centre->IsDestroyed());
 
-    press(At(2, 2));
+    PressOn(At(2, 2));
+    ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
+    EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
+}
+
+// A window that has just closed over the board, as the offer of moves does once they are bought or the pause question
+// once the player goes on, holds the rest of a double tap where it stood from the board too, as it does from the UI:
+// that press had reached the cell below, here with the chosen hammer. A press there once the hold is over is the
+// hammer's blow.
+TEST_F(HammerTest, APressWhereAWindowHasJustClosedDoesNotReachTheBoard) {
+    if (!EventSystem::Current()) {
+        Spawn("{ EventSystem: {}, StandaloneInputModule: {} }");
+    }
+    assistant->ActiveBooster(prefab);
+    ASSERT_TRUE(RunUntil([&] { return Running() != nullptr; }));
+    const Ref<IChip> centre = At(2, 2)->Chip();
+    const Vector3 at = At(2, 2)->GetTransform()->Position();
+    EventSystem::Current()->HoldPresses(Rect{at.x - 100, at.y - 100, 200, 200});
+
+    PressOn(At(2, 2));
+    RunSeconds(0.1f);
+    EXPECT_TRUE(Running()) << "the hammer still waits for its cell";
+    EXPECT_FALSE(centre->destroying || centre->IsDestroyed());
+
+    RunSeconds(EventSystem::kDoubleTapHoldSeconds);
+    PressOn(At(2, 2));
     ASSERT_TRUE(RunUntil([&] { return !SessionInfo::current->boosterSelected; }));
     EXPECT_TRUE(centre->destroying || centre->IsDestroyed());
 }

@@ -16,6 +16,8 @@
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_data.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -463,6 +465,48 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
     EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "quitting loses the level";
     ASSERT_TRUE(stack->Top());
     EXPECT_TRUE(stack->Top()->Controller.Is<PopupLevelStart>()) << "and offers it again";
+    CloseAll(stack);
+}
+
+// Going on from the pause question, and buying the moves that the offer sells, each close a window over the board: the
+// rest of a double tap where its frame stood is held for a moment, as giving up holds it, and a press beside the
+// frame is not. Both had let that press through to the board below.
+TEST_F(PopupsWithAHubTest, GoingOnFromThePauseAndBuyingMovesHoldTheRestOfADoubleTapWhereTheWindowStood) {
+    Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 2000, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    if (!EventSystem::Current()) {
+        Spawn("{ EventSystem: {}, StandaloneInputModule: {} }");
+    }
+    const auto heldAt = [](Vector2 point) {
+        PointerEventData pointer(EventSystem::Current());
+        pointer.position = point;
+        return EventSystem::Current()->HoldsPress(pointer);
+    };
+    const auto frameOf = [](const Ref<UIViewController>& popup) {
+        return RectTransformUtility::ScreenRect(
+            *popup->GetTransform()->Find("Frame")->Entity()->GetComponent<RectTransform>());
+    };
+    const Ref<PopupPause> pause = Match3PopupUtils::CreatePopupPause(stack);
+    pause->Init(stack, hub, nullptr, 15);
+    RunFrames(2);
+    const Rect question = frameOf(pause);
+    pause->OnContinue();
+    EXPECT_TRUE(heldAt(question.Center())) << "the pause question";
+    EXPECT_FALSE(heldAt({question.x - 10, question.Center().y}));
+    RunSeconds(EventSystem::kDoubleTapHoldSeconds + 0.05f);
+    EXPECT_FALSE(heldAt(question.Center()));
+    CloseAll(stack);
+
+    const Ref<PopupBuyMoreMoves> offer = Match3PopupUtils::CreatePopupBuyMoreMoves(stack);
+    bool given = false;
+    offer->Init(stack, hub, nullptr, Callback<>::Unowned([&] { given = true; }), 15, nullptr);
+    RunFrames(2);
+    const Rect frame = frameOf(offer);
+    offer->OnBuyMoreMovements();
+    ASSERT_TRUE(given) << "the moves are bought";
+    EXPECT_TRUE(heldAt(frame.Center())) << "the offer";
+    EXPECT_FALSE(heldAt({frame.XMax() + 10, frame.Center().y}));
     CloseAll(stack);
 }
 
