@@ -257,6 +257,12 @@ bool EventSystem::HoldsPress(const PointerEventData& pointer) const {
     });
 }
 
+bool EventSystem::HoldsPressAt(Vector2 position) const {
+    const float now = Time::UnscaledNow();
+    return std::ranges::any_of(_holds,
+                               [&](const Hold& hold) { return now < hold.until && hold.area.Contains(position); });
+}
+
 void EventSystem::OnEnable() {
     EnabledSystems().emplace_back(this);
 }

@@ -59,6 +59,9 @@ public:
     static void HoldPressesOver(const RectTransform& closed, float seconds = kDoubleTapHoldSeconds);
     /// Whether a press that `pointer` begins now is held, by where it is and what it is over.
     bool HoldsPress(const PointerEventData& pointer) const;
+    /// Whether a press that begins now at that point of the screen, in pixels, is held by where it lands: for what
+    /// reads the pointer itself rather than through the event system.
+    bool HoldsPressAt(Vector2 position) const;
 
     Ref<VelderEntity> firstSelected;
     bool sendNavigationEvents = true;

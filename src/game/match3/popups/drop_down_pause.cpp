@@ -6,6 +6,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/hud/audio_assistant.h"
@@ -65,6 +66,10 @@ void DropDownPause::UpdateState(bool movesDone) {
         _pausePanel->SetActive(!_state);
     }
     if (_state) {
+        // The pause button hides under the finger that opened the menu: the rest of a double tap there folds nothing.
+        if (const Ref<RectTransform> button = _pausePanel ? _pausePanel->GetComponent<RectTransform>() : nullptr) {
+            EventSystem::HoldPressesOver(*button);
+        }
         for (const Ref<TweenAnimation>& animation : _tweenAnimations) {
             animation->Rewind();
             animation->Play();
@@ -97,9 +102,15 @@ void DropDownPause::Update() {
     const bool pressed = Application::Settings().isMobilePlatform
                              ? Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began
                              : Input::GetMouseButtonDown(0);
-    if (pressed && !IsOverUI()) {
+    if (pressed && !IsOverUI() && !IsHeld()) {
         UpdateState(_movesDone);
     }
+}
+
+bool DropDownPause::IsHeld() const {
+    const Ref<EventSystem> events = EventSystem::Current();
+    const bool touch = Application::Settings().isMobilePlatform && Input::TouchCount() > 0;
+    return events && events->HoldsPressAt(touch ? Input::GetTouch(0).position : Input::MousePosition());
 }
 
 bool DropDownPause::IsOverUI() const {

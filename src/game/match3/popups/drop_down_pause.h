@@ -37,6 +37,8 @@ public:
     void Close();
     /// Whether the pointer is over the menu or its button.
     bool IsOverUI() const;
+    /// Whether the UI holds the press under the pointer: the rest of the double tap that opened the menu.
+    bool IsHeld() const;
 
 private:
     void Update() override;

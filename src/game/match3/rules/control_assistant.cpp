@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/colliders/physics.h"
 #include "engine/render/screen.h"
-#include "engine/ui/events/event_data.h"
 #include "engine/ui/events/event_system.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/rules/level_rule.h"
@@ -123,13 +122,8 @@ bool ControlAssistant::PressHeld() {
 
 bool ControlAssistant::PressHeldByTheUI() const {
     const Ref<EventSystem> events = EventSystem::Current();
-    if (!events) {
-        return false;
-    }
-    PointerEventData pointer(events);
-    pointer.position =
-        isMobilePlatform && Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
-    return events->HoldsPress(pointer);
+    return events && events->HoldsPressAt(isMobilePlatform && Input::TouchCount() > 0 ? Input::GetTouch(0).position
+                                                                                      : Input::MousePosition());
 }
 
 void ControlAssistant::Update() {

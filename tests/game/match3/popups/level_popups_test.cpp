@@ -43,6 +43,7 @@
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
 #include "game/match3/view/camera/game_camera.h"
+#include "game/match3/view/dina_label.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/economy/store/extra_moves_manager.h"
@@ -205,6 +206,37 @@ TEST_F(LevelPopupsTest, APressOnThePauseMenuKeepsItOpenForItsButtonsAndAPressEls
     EXPECT_TRUE(menu->IsOpen()) << "a press on the menu itself";
     press({panel.Max().x + 200, panel.Center().y});
     EXPECT_FALSE(menu->IsOpen()) << "a press beside it";
+}
+
+// The pause button hides under the finger that opens the menu. The rest of a double tap there leaves the menu open:
+// it had folded the menu again at once. A press there a moment later, beside the open menu, folds it.
+TEST_F(LevelPopupsTest, TheRestOfADoubleTapOnThePauseButtonLeavesTheMenuOpen) {
+    const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+    // The moves' counter reads a running level, which there is none of here.
+    hud->GetTransform()->Find("Top/Bar/Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
+    hud->GetTransform()->Find("Top")->Entity()->SetActive(true);
+    RunFrames(2);
+    const Ref<DropDownPause> menu = hud->GetComponentInChildren<DropDownPause>(true);
+    ASSERT_TRUE(menu);
+    menu->Init(stack, nullptr, nullptr, 3);
+    const Rect button = RectTransformUtility::ScreenRect(
+        *RectTransform::Of(hud->GetTransform()->Find("Top/Bar/PauseButton")->Entity()));
+    InputQueue& input = Input::Queue();
+    const auto press = [&](Vector2 point) {
+        input.MoveMouse(point);
+        input.SetMouseButton(0, true);
+        input.SetMouseButton(0, false);
+        while (!input.IsDrained()) {
+            RunFrames(1);
+        }
+    };
+    menu->UpdateState(false);
+    RunSeconds(0.15f);
+    press(button.Center());
+    EXPECT_TRUE(menu->IsOpen()) << "the rest of the double tap";
+    RunSeconds(0.5f);
+    press(button.Center());
+    EXPECT_FALSE(menu->IsOpen()) << "a later press where the button was";
 }
 
 TEST_F(LevelPopupsTest, TheWinPopupContinuesOnceHoweverOftenItIsTapped) {
