@@ -2,11 +2,13 @@
 
 #include "engine/core/application.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/hud/audio_assistant.h"
@@ -67,9 +69,10 @@ void DropDownPause::UpdateState(bool movesDone) {
     }
     if (_state) {
         // The pause button hides under the finger that opened the menu: the rest of a double tap there folds nothing.
-        if (const Ref<RectTransform> button = _pausePanel ? _pausePanel->GetComponent<RectTransform>() : nullptr) {
-            EventSystem::HoldPressesOver(*button);
-        }
+        // Only that place is kept, not the menu's own buttons, which a quick finger may want at once.
+        const Ref<RectTransform> button = _pausePanel ? _pausePanel->GetComponent<RectTransform>() : nullptr;
+        _buttonPlace = button ? RectTransformUtility::ScreenRect(*button) : Rect{};
+        _openedAt = Time::UnscaledNow();
         for (const Ref<TweenAnimation>& animation : _tweenAnimations) {
             animation->Rewind();
             animation->Play();
@@ -108,9 +111,9 @@ void DropDownPause::Update() {
 }
 
 bool DropDownPause::IsHeld() const {
-    const Ref<EventSystem> events = EventSystem::Current();
     const bool touch = Application::Settings().isMobilePlatform && Input::TouchCount() > 0;
-    return events && events->HoldsPressAt(touch ? Input::GetTouch(0).position : Input::MousePosition());
+    return Time::UnscaledNow() - _openedAt < EventSystem::kDoubleTapHoldSeconds &&
+           _buttonPlace.Contains(touch ? Input::GetTouch(0).position : Input::MousePosition());
 }
 
 bool DropDownPause::IsOverUI() const {

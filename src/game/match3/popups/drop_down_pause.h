@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/scene/velder_behaviour.h"
 
 namespace Velder {
@@ -37,7 +38,7 @@ public:
     void Close();
     /// Whether the pointer is over the menu or its button.
     bool IsOverUI() const;
-    /// Whether the UI holds the press under the pointer: the rest of the double tap that opened the menu.
+    /// Whether the press under the pointer is the rest of the double tap that opened the menu, where its button stood.
     bool IsHeld() const;
 
 private:
@@ -60,4 +61,7 @@ private:
     int _level = 0;
     bool _movesDone = false;
     bool _state = false;
+    /// Where the pause button stood on the screen as the menu opened, and when, by the unscaled clock.
+    Velder::Rect _buttonPlace;
+    float _openedAt = -1e9f;
 };
