@@ -68,6 +68,17 @@ using ViewState = UIViewController::ViewState;
 
 class LevelPopupsTest : public Testing::GuiTest {
 protected:
+    /// A press and its release at one point, run until the frames have taken both.
+    void Press(Vector2 point) {
+        InputQueue& input = Input::Queue();
+        input.MoveMouse(point);
+        input.SetMouseButton(0, true);
+        input.SetMouseButton(0, false);
+        while (!input.IsDrained()) {
+            RunFrames(1);
+        }
+    }
+
     /// With `ZARN_SHOTS` set, pictures of the screen at three sizes go there.
     void Shoot(const std::string& name) { GuiTest::Shoot(name, {{1280, 720}, {1024, 768}, {2436, 1125}}); }
 
@@ -191,20 +202,11 @@ TEST_F(LevelPopupsTest, APressOnThePauseMenuKeepsItOpenForItsButtonsAndAPressEls
     menu->Init(stack, nullptr, nullptr, 3);
     menu->UpdateState(false);
     RunSeconds(0.5f);
-    InputQueue& input = Input::Queue();
-    const auto press = [&](Vector2 point) {
-        input.MoveMouse(point);
-        input.SetMouseButton(0, true);
-        input.SetMouseButton(0, false);
-        while (!input.IsDrained()) {
-            RunFrames(1);
-        }
-    };
     const Rect panel =
         RectTransformUtility::ScreenRect(*RectTransform::Of(menu->GetTransform()->Find("Panel")->Entity()));
-    press({panel.Center().x, panel.Min().y + 4});
+    Press({panel.Center().x, panel.Min().y + 4});
     EXPECT_TRUE(menu->IsOpen()) << "a press on the menu itself";
-    press({panel.Max().x + 200, panel.Center().y});
+    Press({panel.Max().x + 200, panel.Center().y});
     EXPECT_FALSE(menu->IsOpen()) << "a press beside it";
 }
 
@@ -221,21 +223,12 @@ TEST_F(LevelPopupsTest, TheRestOfADoubleTapOnThePauseButtonLeavesTheMenuOpen) {
     menu->Init(stack, nullptr, nullptr, 3);
     const Rect button = RectTransformUtility::ScreenRect(
         *RectTransform::Of(hud->GetTransform()->Find("Top/Bar/PauseButton")->Entity()));
-    InputQueue& input = Input::Queue();
-    const auto press = [&](Vector2 point) {
-        input.MoveMouse(point);
-        input.SetMouseButton(0, true);
-        input.SetMouseButton(0, false);
-        while (!input.IsDrained()) {
-            RunFrames(1);
-        }
-    };
     menu->UpdateState(false);
     RunSeconds(0.15f);
-    press(button.Center());
+    Press(button.Center());
     EXPECT_TRUE(menu->IsOpen()) << "the rest of the double tap";
     RunSeconds(0.5f);
-    press(button.Center());
+    Press(button.Center());
     EXPECT_FALSE(menu->IsOpen()) << "a later press where the button was";
 }
 
