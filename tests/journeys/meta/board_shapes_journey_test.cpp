@@ -2,6 +2,8 @@
 #include "screen_areas.h"
 #include "support/screen_extent.h"
 
+#include "engine/assets/resources.h"
+#include "engine/core/asset.h"
 #include "engine/core/maths/geometry.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -294,3 +297,99 @@ TEST_F(MetaGameJourney, TheLevelsBackdropCoversTheWholeWindowInEveryShape) {
     EXPECT_EQ(backdrop->GetTransform()->LocalScale(), ownScale) << "back across, the backdrop has its own size again";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+/// A shipped level whose board is the largest one way, and a shape of window.
+struct LargestBoard {
+    std::string name;
+    bool acrossTheRows = false;
+    std::pair<int, int> shape;
+};
+
+/// The shipped level with the most rows, counting those out of play, or with the most columns.
+int LargestLevel(bool acrossTheRows) {
+    int largest = 0;
+    int cells = 0;
+    for (int number = 1;; ++number) {
+        const Ref<TextAsset> document = Resources::Load<TextAsset>("Levels/level_" + std::to_string(number));
+        if (!document) {
+            return largest;
+        }
+        const area grid = LevelDesign::FromText(document->text)->Area();
+        const int across = acrossTheRows ? grid.size.x : grid.size.y;
+        if (across > cells) {
+            cells = across;
+            largest = number;
+        }
+    }
+}
+
+/// What of a board's cells shows under the moves and goals or under the dragon's charge: a cell there must lie under
+/// the cover of an edge's fade.
+std::vector<std::string> CellsShownUnderTheCounters() {
+    std::vector<Rect> covers;
+    for (const Ref<CameraMask>& mask : GameCamera::main->cameraMaskList) {
+        if (const Ref<Transform> cover = mask->GetTransform()->Find("Cover");
+            cover && mask->Entity()->IsActiveInHierarchy()) {
+            Testing::Extent drawn{GameCamera::camera};
+            drawn.AddDrawn(cover->Entity());
+            covers.push_back(drawn.Area());
+        }
+    }
+    std::vector<std::string> shown;
+    const Ref<VelderEntity> bar = Only("UIAssistant/Top/Bar");
+    const Ref<VelderEntity> charge = Only("UIAssistant/Top/Bar/DragonBooster");
+    if (!bar || !charge) {
+        return {"no moves and goals, or no charge"};
+    }
+    // The charge hangs from the bar at the left, its count under it.
+    for (const auto& [counters, under] :
+         {std::pair{"the moves and goals", OnScreen(bar)}, std::pair{"the charge", Testing::DrawnUiArea(charge)}}) {
+        for (const auto& [position, slot] : Slot::all) {
+            const Rect shared = under.Intersection(CellOnScreen(slot));
+            if (shared.width < 1 || shared.height < 1 ||
+                std::ranges::any_of(covers, [&](const Rect& cover) { return cover.Intersection(shared) == shared; })) {
+                continue;
+            }
+            shown.push_back(std::to_string(position.x) + "," + std::to_string(position.y) + " under " + counters +
+                            " at " + Describe(shared));
+        }
+    }
+    return shown;
+}
+
+class LargestBoardJourney : public MetaGameJourney, public ::testing::WithParamInterface<LargestBoard> {};
+
+} // namespace
+
+// The tallest and the widest boards of the shipped levels show no cell under the moves and goals or the dragon's
+// charge, across and upright, from the level's first view through its glide to the rows in play and after: the tall
+// board's rows out of play had shown through the fade up to the top of the screen, behind the counters. Over the field
+// that the board is fitted in, the fade's cover hides them whole.
+TEST_P(LargestBoardJourney, NoCellShowsUnderTheCountersFromTheStartOn) {
+    const int level = LargestLevel(GetParam().acrossTheRows);
+    ASSERT_GT(level, 0);
+    windowSize = GetParam().shape;
+    GameDriver& game = Start("narrative", PastTheTutorials("\"level\": " + std::to_string(level - 1) + ","));
+    game.Tap("Accept");
+    game.Run(1);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    // From the board's first view: the camera has framed it and the transition's screen goes.
+    ASSERT_TRUE(game.RunUntil([] { return SessionInfo::current && SessionInfo::current->isPlaying; }));
+    ASSERT_EQ(SessionInfo::current->design->number, level);
+    for (float time = 0; time < 8; time += 0.25f) {
+        game.Run(0.25f);
+        EXPECT_EQ(CellsShownUnderTheCounters(), std::vector<std::string>{})
+            << "level " << level << " at " << time << " s at " << ShapeName(Screen::Size());
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, LargestBoardJourney,
+                         ::testing::Values(LargestBoard{"TallestAcross", false, {1280, 720}},
+                                           LargestBoard{"TallestUpright", false, {720, 1280}},
+                                           LargestBoard{"WidestAcross", true, {1280, 720}},
+                                           LargestBoard{"WidestUpright", true, {720, 1280}}),
+                         [](const ::testing::TestParamInfo<LargestBoard>& board) { return board.param.name; });

@@ -202,8 +202,27 @@ TEST_F(GameCameraTest, EachEdgeMaskReachesFromItsEdgeToTheCellsInPlay) {
     const Ref<VelderEntity> maskEntity = VelderEntity::Create("TopMask");
     const Ref<SpriteRenderer> renderer = maskEntity->AddComponent<SpriteRenderer>();
     renderer->size = {3, 40};
-    maskEntity->AddComponent<CameraMask>()->Fit(1.25f);
+    maskEntity->AddComponent<CameraMask>()->Fit(1.25f, 0.5f);
     EXPECT_EQ(renderer->size, (Vector2{2.5f, 40}));
+}
+
+TEST_F(GameCameraTest, EachEdgeMaskFindsHowFarInFromItsEdgeTheBoardsFieldBegins) {
+    // A field 600 by 400 units whose middle stands 50 right of and 100 below the middle of a layout of 1000 by 800, in
+    // a view 4 units high each way and twice as wide: its top lies 300 units below the layout's top, its foot 100
+    // above the bottom, and its sides 150 and 250 in from the left and right.
+    using enum CameraMask::CameraCorner;
+    struct Case {
+        CameraMask::CameraCorner corner;
+        float margin;
+    };
+    for (const Case& test : {Case{TOP, 300.f / 400 * 4}, Case{BOTTOM, 100.f / 400 * 4}, Case{LEFT, 250.f / 500 * 8},
+                             Case{RIGHT, 150.f / 500 * 8}}) {
+        EXPECT_NEAR(CameraMask::FieldMargin(test.corner, {50, -100}, {600, 400}, {1000, 800}, 4, 2), test.margin, 1e-5f)
+            << static_cast<int>(test.corner);
+    }
+    // A field beyond the layout's edge, or a layout not yet laid out, leaves nothing to cover.
+    EXPECT_EQ(CameraMask::FieldMargin(TOP, {0, 0}, {1000, 900}, {1000, 800}, 4, 2), 0);
+    EXPECT_EQ(CameraMask::FieldMargin(TOP, {0, 0}, {0, 0}, {0, 0}, 4, 2), 0);
 }
 
 TEST_F(GameCameraTest, ASetFieldPlacesTheBoardInTheFieldAreaAndAShowFieldKeepsAboveTheFloor) {

@@ -16,6 +16,7 @@ void CameraMask::Describe(TypeBuilder<CameraMask>& type) {
     type.Field("cameraCorner", &CameraMask::cameraCorner);
     type.Field("cam", &CameraMask::cam);
     type.Field("iphoneXMultiplier", &CameraMask::iphoneXMultiplier);
+    type.Field("_cover", &CameraMask::_cover);
 }
 
 void CameraMask::UpdatePosition(bool iphoneX) {
@@ -74,8 +75,27 @@ float CameraMask::Reach(CameraCorner corner, const area& cells, const area& grid
     return std::max(lowEdge ? first - (middle - half) : middle + half - last, 0.f);
 }
 
-void CameraMask::Fit(float reach) {
+float CameraMask::FieldMargin(CameraCorner corner, Vector2 position, Vector2 size, Vector2 layout, float halfHeight,
+                              float aspect) {
+    const bool across = corner == CameraCorner::BOTTOM || corner == CameraCorner::TOP;
+    const float halfLayout = (across ? layout.y : layout.x) / 2;
+    if (halfLayout <= 0) {
+        return 0;
+    }
+    // The field's edge on the mask's side, from the layout's middle, as a share of half the layout.
+    const float middle = across ? position.y : position.x;
+    const float half = (across ? size.y : size.x) / 2;
+    const bool lowEdge = corner == CameraCorner::LEFT || corner == CameraCorner::BOTTOM;
+    const float edge = (lowEdge ? -(middle - half) : middle + half) / halfLayout;
+    return std::max((1 - edge) * (across ? halfHeight : halfHeight * aspect), 0.f);
+}
+
+void CameraMask::Fit(float reach, float cover) {
     if (const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>()) {
         renderer->size.x = 2 * reach;
+    }
+    // The cover never reaches past the fade, which ends where the cells in play begin.
+    if (_cover) {
+        _cover->size.x = 2 * std::min(cover, reach);
     }
 }

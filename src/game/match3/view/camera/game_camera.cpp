@@ -340,7 +340,9 @@ void GameCamera::FitMasks() const {
     for (const Ref<CameraMask>& mask : cameraMaskList) {
         if (mask) {
             mask->Fit(CameraMask::Reach(mask->cameraCorner, cells, grid, Project::DrawnSlotOffset(), targetPosition,
-                                        own->orthographicSize, own->Aspect()));
+                                        own->orthographicSize, own->Aspect()),
+                      CameraMask::FieldMargin(mask->cameraCorner, FieldArea::position, FieldArea::size,
+                                              FieldArea::screen_size, own->orthographicSize, own->Aspect()));
         }
     }
 }
