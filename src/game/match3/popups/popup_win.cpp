@@ -20,6 +20,7 @@
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/particles/resource_particle_animation.h"
+#include "game/meta/hud/resources/flying_reward.h"
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
@@ -205,7 +206,8 @@ void PopupWin::OnContinue() {
         _playerManager->AudioManager->PlaySound("btn_main");
     }
     SendFunnel();
-    const int starsBefore = Stars();
+    const int starsBefore = Held(ResourcePool::kStarResource);
+    const int coinsBefore = Held(ResourcePool::kCoinsResource);
     if (_onLevelSuccess) {
         _onLevelSuccess();
     }
@@ -235,6 +237,10 @@ void PopupWin::OnContinue() {
     const Ref<ResourceParticleAnimation> coins = Entity()->AddComponent<ResourceParticleAnimation>();
     coins->Init(topBar->CoinsResource, _startPointCoins->GetTransform()->Position(), topBar->CoinRotating,
                 kNumberParticles, kTimeCoinsMoving, true);
+    // The reward is paid as the player continues; the counters count it as it lands there.
+    if (const int coinsWon = Held(ResourcePool::kCoinsResource) - coinsBefore; coinsWon > 0) {
+        coins->RepayOnLanding(CounterOf(ResourcePool::kCoinsResource), coinsWon);
+    }
 
     const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
         start, starsCounter->Position(), Vector3::Right * kMovementOffsetParticles, false);
@@ -243,33 +249,29 @@ void PopupWin::OnContinue() {
         ->OnComplete({this, &PopupWin::CompleteAnimation});
     ResourceParticleAnimation::CreateTrailParticle(_instanceStar->GetTransform(), kTimeStarMoving * 2, kTimeStarMoving,
                                                    start, path);
-    HoldBackTheFlyingStars(Stars() - starsBefore);
+    if (const int starsWon = Held(ResourcePool::kStarResource) - starsBefore; starsWon > 0) {
+        _flyingStar = Make<FlyingReward>(CounterOf(ResourcePool::kStarResource), starsWon, 1);
+    }
     StartEndAnimations();
 }
 
-int PopupWin::Stars() const {
+int PopupWin::Held(const std::string& resource) const {
     return _playerManager && _playerManager->PlayerModel && _playerManager->PlayerModel->Resources
-               ? _playerManager->PlayerModel->Resources->Get(ResourcePool::kStarResource)
+               ? _playerManager->PlayerModel->Resources->Get(resource)
                : 0;
 }
 
-void PopupWin::HoldBackTheFlyingStars(int stars) {
-    // The reward is paid as the player continues; the counter counts the star once it has flown there.
+Ref<IParticlesReceiver> PopupWin::CounterOf(const std::string& resource) const {
     const Ref<HUDPlayerResources> bar = _resourceTopBarComponent->HUDPlayerResources;
-    _starsCounter = bar ? bar->GetParticlesReceiverByResource(ResourcePool::kStarResource) : nullptr;
-    if (!_starsCounter || stars < 1) {
-        return;
-    }
-    _starsInFlight = stars;
-    _starsCounter->AddVisualDebt(stars);
+    return bar ? bar->GetParticlesReceiverByResource(resource) : nullptr;
 }
 
 void PopupWin::CompleteAnimation() {
     if (_instanceStar) {
         _instanceStar->SetActive(false);
     }
-    if (_starsCounter && _starsInFlight > 0) {
-        _starsCounter->SubstractVisualDebt(std::exchange(_starsInFlight, 0));
+    if (_flyingStar) {
+        _flyingStar->Land();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/maths/vector.h"
 #include "framework/ui/control/views/ui_view_controller.h"
 
+#include <string>
+
 namespace Velder {
 class Animator;
 class RectTransform;
@@ -14,6 +16,7 @@ class UIStackController;
 class ZarnTextPro;
 } // namespace Tessaro::GUIControl
 
+class FlyingReward;
 class IParticlesReceiver;
 class PlayerManager;
 class ResourceTopBarComponent;
@@ -61,8 +64,10 @@ private:
     void ChangeDragonRightAnimation();
     void StartEndAnimations();
     void CompleteAnimation();
-    int Stars() const;
-    void HoldBackTheFlyingStars(int stars);
+    /// How much of a resource the player holds.
+    int Held(const std::string& resource) const;
+    /// The top bar's counter of a resource, which holds back what still flies to it.
+    Velder::Ref<IParticlesReceiver> CounterOf(const std::string& resource) const;
     void OnFinishAnimation();
     void SendFunnel() const;
 
@@ -104,9 +109,8 @@ private:
     Velder::Ref<PlayerManager> _playerManager;
     Velder::Callback<> _onLevelSuccess;
     Velder::Ref<ResourceTopBarComponent> _resourceTopBarComponent;
-    /// The top bar's stars counter, which holds back the stars still flying to it.
-    Velder::Ref<IParticlesReceiver> _starsCounter;
-    int _starsInFlight = 0;
+    /// The won star on its way to the top bar's stars counter.
+    Velder::Ref<FlyingReward> _flyingStar;
     Velder::Ref<TrackManager> _trackManager;
     bool _finish = false;
     Velder::Vector3 _startPositionBar;

@@ -213,6 +213,50 @@ TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) 
     EXPECT_EQ(counter->Amount(), 1);
 }
 
+// The coins won are paid as the player continues, and the top bar's coins counter counts them as the five coins thrown
+// to it land, a share each: it had counted them up at once, while the coins still flew. The bar leaves as the last
+// land.
+TEST_P(WinPopupDragonsTest, TheCoinsCounterCountsTheWonCoinsAsTheyLand) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    Object owner;
+    popup->Init(
+        hub, stack,
+        {&owner, [&hub] { hub->PlayerModel->Resources->Add(ResourcePool{{ResourcePool::kCoinsResource, 120}}); }}, 120);
+    RunSeconds(1.2f);
+    const Ref<ResourceTopBarComponent> bar = FindObjectOfType<ResourceTopBarComponent>();
+    ASSERT_TRUE(bar);
+    const Ref<PlayerResourceView> counter = bar->CoinsResource->GetComponent<PlayerResourceView>();
+    ASSERT_TRUE(counter);
+    const std::int64_t before = counter->ShownAmount();
+
+    popup->OnContinue();
+    EXPECT_EQ(counter->Amount(), before + 120) << "paid at once";
+    const Ref<Transform> flights = bar->CoinRotating->GetTransform()->Parent();
+    const auto flying = [&] {
+        return std::ranges::count_if(flights->Children(), [](const Ref<Transform>& child) {
+            return child && child->Entity()->Name().ends_with("(Clone)") && child->Entity()->IsActiveSelf();
+        });
+    };
+    // What the counter shows a frame after each coin has landed.
+    std::vector<std::int64_t> shownAsTheyLand;
+    std::int64_t flew = 0;
+    for (float time = 0; time < 1.6f && counter; time += Time::DeltaTime()) {
+        RunFrames(1);
+        const std::int64_t now = flights ? flying() : 0;
+        if (now < flew) {
+            shownAsTheyLand.push_back(counter->ShownAmount());
+        } else if (shownAsTheyLand.empty()) {
+            ASSERT_EQ(counter->ShownAmount(), before) << "no coin has landed at " << time;
+        }
+        flew = now;
+    }
+    ASSERT_GE(shownAsTheyLand.size(), 3u) << "the coins land one after another";
+    EXPECT_TRUE(std::ranges::is_sorted(shownAsTheyLand));
+    EXPECT_GT(shownAsTheyLand.back(), before) << "the coins that landed first have been counted";
+    EXPECT_LT(shownAsTheyLand.front(), before + 120 / 5 + 1) << "the first brings its share";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMaps, WinPopupDragonsTest,
                          testing::Values(MapCase{"narrative", 2, "ripple"}, MapCase{"dragons", 6, "zap"}),
                          [](const testing::TestParamInfo<MapCase>& info) { return std::string(info.param.core); });

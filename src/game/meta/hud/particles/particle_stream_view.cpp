@@ -7,6 +7,7 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/ui/canvas/canvas.h"
 #include "game/meta/hud/particles/move_particles_towards_target.h"
+#include "game/meta/hud/resources/flying_reward.h"
 #include "game/meta/hud/resources/particles_receiver.h"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ VELDER_REGISTER(ParticleStreamView);
 
 void ParticleStreamView::ShowStream(const std::string& spriteName, int particleQuantity, Vector2 screenPosition,
                                     const Ref<IParticlesReceiver>& receiver, std::int64_t resourceAmount, float size) {
-    _particlesReceiver = receiver;
-    receiver->AddVisualDebt(resourceAmount);
-    _remainingVisualDebt = resourceAmount;
+    _reward = Make<FlyingReward>(receiver, resourceAmount, particleQuantity);
     const Ref<Transform> target = receiver->ParticlesTarget();
     const Ref<Canvas> canvas = target->GetComponentInParent<Canvas>();
     const Ref<Camera> camera = canvas ? canvas->WorldCamera() : nullptr;
@@ -36,7 +35,6 @@ void ParticleStreamView::ShowStream(const std::string& spriteName, int particleQ
     GetTransform()->SetParent(target, false);
     GetTransform()->SetLocalPosition({local.x, local.y, 0});
     GetTransform()->SetLocalScale(Vector3::One);
-    _remainingParticles = particleQuantity;
     if (_moveParticlesTowardsTarget) {
         _moveParticlesTowardsTarget->Target = target;
         _moveParticlesTowardsTarget->ParticleArrived.Add(this, &ParticleStreamView::OnParticleArrived);
@@ -52,23 +50,14 @@ void ParticleStreamView::ShowStream(const std::string& spriteName, int particleQ
 }
 
 void ParticleStreamView::OnParticleArrived() {
-    if (_remainingParticles <= 0) {
+    if (!_reward || _reward->RemainingPictures() <= 0) {
         return;
     }
-    // The last particle takes what is left, so that the shares add up to the whole amount.
-    const std::int64_t share = _remainingParticles == 1
-                                   ? _remainingVisualDebt
-                                   : static_cast<std::int64_t>(static_cast<float>(_remainingVisualDebt) /
-                                                               static_cast<float>(_remainingParticles));
-    if (const Ref<IParticlesReceiver> receiver = _particlesReceiver) {
-        receiver->SubstractVisualDebt(share);
-    }
-    _remainingVisualDebt -= share;
-    --_remainingParticles;
+    _reward->Land();
     if (_particleSystem) {
         _particleSystem->maxParticles = std::max(0, _particleSystem->maxParticles - 1);
     }
-    if (_remainingParticles == 0) {
+    if (_reward->RemainingPictures() == 0) {
         Destroy(Entity());
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class FlyingReward;
 class IParticlesReceiver;
 class MoveParticlesTowardsTarget;
 
@@ -27,7 +28,6 @@ private:
 
     Velder::Ref<MoveParticlesTowardsTarget> _moveParticlesTowardsTarget;
     Velder::Ref<Velder::ParticleSystem> _particleSystem;
-    Velder::Weak<IParticlesReceiver> _particlesReceiver;
-    int _remainingParticles = 0;
-    std::int64_t _remainingVisualDebt = 0;
+    /// What the particles still owe the receiver.
+    Velder::Ref<FlyingReward> _reward;
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/scheduling/coroutine_runner.h"
+#include "game/meta/hud/resources/flying_reward.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 
 using namespace Velder;
@@ -146,6 +147,12 @@ void ResourceParticleAnimation::Init(const Ref<VelderEntity>& target, Vector3 st
     }
 }
 
+void ResourceParticleAnimation::RepayOnLanding(const Ref<IParticlesReceiver>& counter, std::int64_t amount) {
+    if (counter && _numInstancesMax > 0 && !IsDestroyed()) {
+        _reward = Make<FlyingReward>(counter, amount, _numInstancesMax);
+    }
+}
+
 Routine ResourceParticleAnimation::LaunchFirstInstance() {
     co_yield NextFrame{};
     co_yield WaitEndOfFrame{};
@@ -186,7 +193,10 @@ void ResourceParticleAnimation::LaunchInstance() {
     const Weak<ResourceParticleAnimation> self = this;
     const Weak<VelderEntity> flying = copy;
     Tweens::Path(copy->GetTransform(), path, _maxTime, CurvedPath())
-        ->OnComplete({copy, [self, flying] {
+        ->OnComplete({copy, [self, flying, reward = _reward] {
+                          if (reward) {
+                              reward->Land();
+                          }
                           if (const Ref<ResourceParticleAnimation> animation = self) {
                               animation->Finish(flying);
                           } else if (const Ref<VelderEntity> landed = flying) {

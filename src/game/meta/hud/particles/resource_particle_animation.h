@@ -3,7 +3,11 @@
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 
+#include <cstdint>
 #include <vector>
+
+class FlyingReward;
+class IParticlesReceiver;
 
 namespace Velder {
 class Transform;
@@ -28,6 +32,9 @@ public:
     void Init(const Velder::Ref<Velder::VelderEntity>& target, Velder::Vector3 startPoint,
               const Velder::Ref<Velder::VelderEntity>& templateToInstantiate, int numInstances, float maxTime,
               bool showTrail);
+    /// Has the counter that the copies of `Init` fly to hold `amount` back until they land, each counting its share
+    /// as it does. Nothing is held back without copies to fly.
+    void RepayOnLanding(const Velder::Ref<IParticlesReceiver>& counter, std::int64_t amount);
     /// The pictures may belong to another canvas than `parent`, at whose origin their copies end.
     void InitParticlesBoosters(const std::vector<Velder::Ref<Velder::VelderEntity>>& instances,
                                const Velder::Ref<Velder::Transform>& parent, float maxTime);
@@ -66,4 +73,6 @@ private:
     bool _showTrail = false;
     bool _isThrowing = false;
     Velder::Callback<> _callbackEnd;
+    /// What the copies of a resource flight repay their counter as they land; they keep it after this has ended.
+    Velder::Ref<FlyingReward> _reward;
 };
