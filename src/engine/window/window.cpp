@@ -111,8 +111,11 @@ void Window::RunFrame() {
     const FrameLoop::FrameWait wait = FrameLoop::WaitAfterFrame(Seconds() - start, ShortestFrame());
     std::this_thread::sleep_for(std::chrono::duration<double>(wait.sleep));
     if (wait.untilEvent > 0) {
-        // The event stays queued for the next frame to take in.
+        // The event stays queued for the next frame to take in. The wait leaves behind the mark with which SDL ends a
+        // round of polling, ahead of the event that woke it: the next frame's poll would stop at it and leave the
+        // event, a window shown again among them, for the frame after, a whole background frame later.
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait.untilEvent * 1000)));
+        SDL_FlushEvent(SDL_POLLSENTINEL);
     }
 }
 
@@ -192,6 +195,11 @@ void Window::FollowVisibility() {
     const bool away = _hidden || _minimised;
     if (!away) {
         _shownAtThisSize = false;
+    }
+    if (!away && Application::IsPaused()) {
+        // The desktop kept no copy of the window while it was away, so until a frame is drawn it shows nothing: the
+        // picture goes up at once, before the game's own return and the next frame's updates.
+        Present();
     }
     Application::SetPaused(away);
 }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace Velder;
 
@@ -145,6 +146,38 @@ TEST_F(WindowTest, HiddenOrMinimisedTheGameIsInTheBackgroundAndItsOwnTimeStands)
         EXPECT_EQ(Time::Now() == gameTime, step.away) << step.event;
         EXPECT_GT(Time::UnscaledNow(), realTime) << step.event;
     }
+}
+
+// The desktop keeps no picture of a window while it is away, so the window draws the moment it is back, before the
+// game hears of its return and before the frame that took the event in runs.
+TEST_F(WindowTest, AWindowBackFromAwayIsDrawnAtOnceBeforeTheGameHearsOfIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    Spawn("{ Camera: {}, MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+    window.RunFrame();
+    Object owner;
+    std::vector<int> drawnAtReturn;
+    Application::PauseChanged().Add(&owner, [&](bool paused) {
+        if (!paused) {
+            drawnAtReturn.push_back(Graphics::Statistics().triangles);
+        }
+    });
+    for (const SDL_WindowEventID away : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+        SDL_Event event{};
+        event.window = {.type = SDL_WINDOWEVENT, .event = static_cast<Uint8>(away)};
+        SDL_PushEvent(&event);
+        window.RunFrame();
+        const int before = Graphics::Statistics().triangles;
+        Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+        window.RunFrame();
+        EXPECT_EQ(Graphics::Statistics().triangles, before) << "nothing is drawn while away";
+        event.window.event = away == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&event);
+        window.RunFrame();
+        ASSERT_FALSE(drawnAtReturn.empty());
+        EXPECT_EQ(drawnAtReturn.back(), before + 16) << away;
+    }
+    EXPECT_EQ(drawnAtReturn.size(), 2U);
 }
 
 } // namespace
