@@ -44,6 +44,22 @@ std::string DisplayDriver() {
     throw IOException("There is no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
+/// Only a window that the player can see takes a press, so one proves it seen even when the desktop never said that
+/// it came back. A release proves nothing: the system makes releases up for a window that loses the keyboard, which
+/// it may do as the window goes. A pointer that only passes over asks nothing of the game, and is left out too.
+bool IsPlayersPress(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -146,9 +162,21 @@ void Window::PollEvents() {
         } else if (event.type == SDL_WINDOWEVENT) {
             OnWindowEvent(event.window);
         } else {
+            if (IsPlayersPress(event)) {
+                TakeAsSeen();
+            }
             QueueInputEvent(event, _windowSize, Input::Queue());
         }
     }
+}
+
+void Window::TakeAsSeen() {
+    if (!_hidden && !_minimised) {
+        return;
+    }
+    _hidden = false;
+    _minimised = false;
+    FollowVisibility();
 }
 
 void Window::OnWindowEvent(const SDL_WindowEvent& event) {
@@ -242,7 +270,8 @@ void Window::AdoptSize() {
 }
 
 void Window::Present() {
-    if (_hidden || _minimised || (SDL_GetWindowFlags(_context.Handle()) & SDL_WINDOW_MINIMIZED) != 0) {
+    // Not the desktop's flags: a press may have shown the window to be seen where the desktop never said so.
+    if (_hidden || _minimised) {
         return;
     }
     if (const int wanted = QualitySettings::Current().vSyncCount; _vSyncCount != wanted) {

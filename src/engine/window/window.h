@@ -11,7 +11,8 @@ struct SDL_WindowEvent;
 namespace Velder {
 
 /// The game's resizable window. While it exists every frame is drawn into it, and `Screen` has its size.
-/// Minimising or hiding it pauses the application until it is back, and closing it asks the application to quit.
+/// Minimising or hiding it pauses the application until it is back, or until the player presses on it, and closing it
+/// asks the application to quit.
 class Window final : public Object {
 public:
     /// Below this the screens cannot be laid out.
@@ -40,6 +41,8 @@ private:
     void PollEvents();
     void OnWindowEvent(const SDL_WindowEvent& event);
     void FollowVisibility();
+    /// A press has reached the window, which the desktop may still hold to be away.
+    void TakeAsSeen();
     void FollowRequestedResolution();
     void FollowSleepTimeout();
     void AdoptSize();

@@ -180,4 +180,65 @@ TEST_F(WindowTest, AWindowBackFromAwayIsDrawnAtOnceBeforeTheGameHearsOfIt) {
     EXPECT_EQ(drawnAtReturn.size(), 2U);
 }
 
+// A desktop may drop the event that shows the window again. A press can only reach a window that the player sees, so
+// it brings the game back and is taken as usual; a release, which the system makes up for a window that loses the
+// keyboard, does not.
+TEST_F(WindowTest, APressOnAWindowThatTheDesktopHoldsAwayBringsTheGameBack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window("Test", 640, 360);
+    Spawn("{ Camera: {}, MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+    window.RunFrame();
+    SDL_Event press{};
+    SDL_Event key{};
+    key.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_SPACE}};
+    SDL_Event wheel{};
+    wheel.wheel = {.type = SDL_MOUSEWHEEL, .preciseX = 0, .preciseY = 1};
+    press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 10, .y = 20};
+    SDL_Event release = press;
+    release.button.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    SDL_Event keyUp = key;
+    keyUp.key.type = SDL_KEYUP;
+    SDL_Event motion{};
+    motion.motion = {.type = SDL_MOUSEMOTION, .x = 30, .y = 40};
+    const struct {
+        SDL_WindowEventID away;
+        SDL_Event input;
+        bool seen;
+    } cases[] = {
+        {SDL_WINDOWEVENT_HIDDEN, press, true},    {SDL_WINDOWEVENT_MINIMIZED, press, true},
+        {SDL_WINDOWEVENT_HIDDEN, key, true},      {SDL_WINDOWEVENT_HIDDEN, wheel, true},
+        {SDL_WINDOWEVENT_HIDDEN, release, false}, {SDL_WINDOWEVENT_MINIMIZED, keyUp, false},
+        {SDL_WINDOWEVENT_HIDDEN, motion, false},
+    };
+    for (const auto& each : cases) {
+        SDL_Event event{};
+        event.window = {.type = SDL_WINDOWEVENT, .event = static_cast<Uint8>(each.away)};
+        SDL_PushEvent(&event);
+        window.RunFrame();
+        ASSERT_TRUE(Application::IsPaused());
+        const int before = Graphics::Statistics().triangles;
+        Spawn("{ MeshFilter: { mesh: Meshes/Cube }, MeshRenderer: {} }");
+        SDL_Event input = each.input;
+        SDL_PushEvent(&input);
+        window.RunFrame();
+        if (input.type == SDL_MOUSEBUTTONDOWN) {
+            EXPECT_TRUE(Input::Source().MouseButton(0).wentDown)
+                << "the press that brings the game back is the player's";
+        }
+        const float gameTime = Time::Now();
+        window.RunFrame();
+        EXPECT_EQ(Application::IsPaused(), !each.seen) << input.type;
+        EXPECT_EQ(Time::Now() > gameTime, each.seen) << input.type;
+        EXPECT_EQ(Graphics::Statistics().triangles, each.seen ? before + 16 : before) << input.type;
+        // Whatever the case, the desktop's word brings the window back.
+        event.window.event = each.away == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&event);
+        SDL_Event lift = release;
+        SDL_PushEvent(&lift);
+        window.RunFrame();
+        EXPECT_FALSE(Application::IsPaused());
+    }
+}
+
 } // namespace
