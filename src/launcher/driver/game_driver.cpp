@@ -154,6 +154,8 @@ float GameDriver::RunFrame(float step) {
     }
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = ProcessorSeconds();
+    // A frame in the background advances no game time, and a window draws none there.
+    const bool timed = !Application::IsPaused();
     FrameLoop::RunFrame(step);
     _heldPicture = false;
     if (_drawsEachFrame) {
@@ -171,11 +173,15 @@ float GameDriver::RunFrame(float step) {
         if (!_heldPicture) {
             Graphics::DrawFrame(_drawTarget);
             GraphicsDevice::Current()->Finish();
-            _frameDrawCalls.push_back(Graphics::Statistics().drawCalls);
+            if (timed) {
+                _frameDrawCalls.push_back(Graphics::Statistics().drawCalls);
+            }
         }
     }
-    _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
+    if (timed) {
+        _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
+    }
     const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
     Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
     return step;

@@ -72,7 +72,8 @@ public:
     /// it, each counted from the start of its update to the end of its drawing (when drawing each frame), the median
     /// and 99th percentile of the processor time that the game's thread spent on each of those frames (the drawing's
     /// own threads left out; on a shared machine it varies far less than the real time), the median of the frames'
-    /// draw calls when each is drawn, and the memory that the process holds now.
+    /// draw calls when each is drawn, and the memory that the process holds now. Frames in the background are left
+    /// out.
     std::string Times();
     /// Where the process's memory lies now: the program's and the libraries' files, the heap (what of it is in use,
     /// free, and free at its top), the blocks mapped on their own, and what the textures on the graphics device come

@@ -180,6 +180,11 @@ void TessaroQualityStats::AddQualityStatsHttpClient(const Ref<QualityStatsHttpCl
 }
 
 void TessaroQualityStats::Update() {
+    // In the background the game's own time stands and nothing is drawn: its frames, a step of nought each, would only
+    // pull the mean down.
+    if (Application::IsPaused()) {
+        return;
+    }
     const float step = Time::DeltaTime();
     _frameTimeSum += step;
     const float mean = _frameTimeSum / static_cast<float>(_sampleCounter);

@@ -1,4 +1,5 @@
 #include "backend_support/backend_test.h"
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "framework/backend/quality/quality_stats.h"
 #include "framework/core/dependency/dependency_container.h"
@@ -101,6 +102,25 @@ TEST_F(QualityStatsTest, AReportWithoutRequestsIsTheSnapshotAloneAndTheTimeToMap
     ASSERT_TRUE(loaded->ContainsKey("time_to_map"));
     EXPECT_GE(loaded->GetValue("time_to_map")->ToDouble(), 2);
     EXPECT_FALSE(Client(2)->Get("performance")->AsDic()->ContainsKey("time_to_map"));
+    stats->Dispose();
+}
+
+// The background's frames advance no game time: counted, they would pull the mean and the variance towards nought.
+TEST_F(QualityStatsTest, FramesInTheBackgroundStayOutOfTheFrameFigures) {
+    RunFrames(1);
+    stats->Update();
+    const float step = Time::DeltaTime();
+    ASSERT_GT(step, 0);
+    Application::SetPaused(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        stats->Update();
+    }
+    Application::SetPaused(false);
+    RunFrames(1);
+    stats->Update();
+    EXPECT_FLOAT_EQ(stats->GetAverageFrameTime(), (step + Time::DeltaTime()) / 3);
+    EXPECT_EQ(stats->GetVarianceFrameTime(), 0);
     stats->Dispose();
 }
 
