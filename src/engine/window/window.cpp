@@ -10,6 +10,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/window/desktop_picture.h"
 #include "engine/window/input_events.h"
 
 #include <SDL.h>
@@ -224,10 +225,13 @@ void Window::FollowVisibility() {
     if (!away) {
         _shownAtThisSize = false;
     }
-    if (!away && Application::IsPaused()) {
-        // The desktop kept no copy of the window while it was away, so until a frame is drawn it shows nothing: the
-        // picture goes up at once, before the game's own return and the next frame's updates.
+    if (away && !Application::IsPaused()) {
+        DesktopPicture::Leave(_context.Handle());
+    } else if (!away && Application::IsPaused()) {
+        // Until a frame is drawn the desktop shows no more of the window than what was left with it: the picture goes
+        // up at once, before the game's own return and the next frame's updates.
         Present();
+        DesktopPicture::TakeBack(_context.Handle());
     }
     Application::SetPaused(away);
 }

@@ -1,11 +1,15 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/picture/picture.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
+#include "support/program_output.h"
+#include "support/virtual_display.h"
 
 #include <SDL.h>
 
@@ -239,6 +243,39 @@ TEST_F(WindowTest, APressOnAWindowThatTheDesktopHoldsAwayBringsTheGameBack) {
         window.RunFrame();
         EXPECT_FALSE(Application::IsPaused());
     }
+}
+
+// An X server keeps no picture of an unmapped window. Mapped again, the window shows what it left with the server on
+// its way, before the game has run a single frame, and from the next frame on its own.
+TEST_F(WindowTest, AWindowMappedAgainShowsItsLastPictureBeforeTheGameRunsAFrame) {
+    const Testing::VirtualDisplay display;
+    display.Use();
+    Window window("Mapped again", 320, 180);
+    const Ref<Camera> camera = Spawn("{ Camera: {} }")->GetComponent<Camera>();
+    camera->backgroundColor = Color::Blue;
+    window.RunFrame();
+    const auto centre = [&] {
+        const Picture shot = display.Screenshot("Mapped again");
+        return shot.Width() > 0 ? shot.At(shot.Width() / 2, shot.Height() / 2) : Pixel{};
+    };
+    const Pixel blue{0, 0, 255, 255};
+    ASSERT_EQ(centre(), blue);
+    const std::string xdotool = "DISPLAY=" + display.Name() + " xdotool search --sync --name '^Mapped again$' ";
+
+    Testing::RunCommand(xdotool + "windowunmap --sync");
+    for (int frame = 0; frame < 100 && !Application::IsPaused(); ++frame) {
+        window.RunFrame();
+    }
+    ASSERT_TRUE(Application::IsPaused());
+    Testing::RunCommand(xdotool + "windowmap --sync");
+    EXPECT_EQ(centre(), blue) << "shown empty";
+
+    camera->backgroundColor = Color::Red;
+    for (int frame = 0; frame < 100 && Application::IsPaused(); ++frame) {
+        window.RunFrame();
+    }
+    window.RunFrame();
+    EXPECT_EQ(centre(), (Pixel{255, 0, 0, 255})) << "the window's own frames show over what it left";
 }
 
 } // namespace
