@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 
@@ -211,6 +212,48 @@ TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) 
     ASSERT_GE(countedAt, landedAt) << "counted at " << countedAt;
     EXPECT_LT(countedAt, landedAt + 0.3f) << "landed at " << landedAt;
     EXPECT_EQ(counter->Amount(), 1);
+}
+
+// The coins of the goals' shower burst from above the title and fly up to the gold counter clear of it, across and
+// upright, while it stands; they had burst from its middle and crossed it on their way. As it leaves upwards through
+// the last of them, they pass beneath it.
+TEST_P(WinPopupDragonsTest, TheCoinShowerKeepsClearOfTheTitle) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}}) {
+        Screen::SetResolution(width, height);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+        popup->Init(stack, hub, nullptr, 7);
+        const Ref<Transform> title = popup->GetTransform()->Find("Title");
+        const Ref<Transform> background = popup->GetTransform()->Find("Background");
+        const Ref<Transform> shower = popup->GetTransform()->Find("Coins");
+        const Ref<Transform> coins = shower->Find("Particles/Coins");
+        EXPECT_LT(shower->SiblingIndex(), title->SiblingIndex()) << "the coins are drawn beneath the title";
+        int seen = 0;
+        // At 60 frames a second, as the tests run.
+        for (int frame = 1; frame < 240 && background->Entity()->IsActiveSelf(); ++frame) {
+            RunFrames(1);
+            const float time = static_cast<float>(frame) / 60;
+            const Rect ribbon = Testing::DrawnUiArea(title->Entity());
+            for (const Ref<Transform>& coin : coins->Children()) {
+                if (!coin->Entity()->IsActiveInHierarchy()) {
+                    continue;
+                }
+                ++seen;
+                const Rect drawn = Testing::DrawnUiArea(coin->Entity());
+                EXPECT_FALSE(drawn.Overlaps(ribbon)) << coin->Entity()->Name() << " at " << drawn.x << ", " << drawn.y
+                                                     << " over the title at " << time << " s at " << shape;
+            }
+            if (frame == 132) {
+                Shoot(std::string("coin_shower_") + GetParam().core, {{width, height}});
+                Screen::SetResolution(width, height);
+                RunFrames(1, 0);
+            }
+        }
+        EXPECT_GT(seen, 0) << "the shower had begun before the title left at " << shape;
+        popup->Finish();
+        RunFrames(2);
+    }
 }
 
 // The coins won are paid as the player continues, and the top bar's coins counter counts them as the five coins thrown
