@@ -460,6 +460,35 @@ TEST_F(Events, AnInputModuleAnswersWithTheEventSystemPutBesideItInPlaceOfTheLast
     EXPECT_EQ(module->GetEventSystem(), second);
 }
 
+// A physics raycaster keeps the camera beside it from one cast to the next, and casts through the one put there in
+// place of the last, or through the first one given to it.
+TEST_F(Events, APhysicsRaycasterCastsThroughTheCameraPutBesideItInPlaceOfTheLast) {
+    const Ref<VelderEntity> eye = Spawn("position: [0, 0, -10]\nPhysicsRaycaster: {}");
+    const Ref<PhysicsRaycaster> raycaster = eye->GetComponent<PhysicsRaycaster>();
+    const Ref<VelderEntity> rock = Spawn("BoxCollider: { size: 2 }");
+    rock->SetName("Rock");
+    rock->SetLayer(Layers::UI);
+    const auto hit = [&] {
+        PointerEventData pointer(EventSystem::Current());
+        pointer.position = Middle;
+        std::vector<RaycastResult> results;
+        raycaster->Raycast(pointer, results);
+        return Names(results);
+    };
+    EXPECT_EQ(hit(), "");
+    EXPECT_FALSE(raycaster->EventCamera());
+    const Ref<Camera> first = eye->AddComponent<Camera>();
+    EXPECT_EQ(raycaster->EventCamera(), first);
+    EXPECT_EQ(hit(), "Rock ");
+    first->cullingMask = LayerMask(~(1 << Layers::UI));
+    EXPECT_EQ(hit(), "");
+    DestroyImmediate(first);
+    EXPECT_FALSE(raycaster->EventCamera());
+    const Ref<Camera> second = eye->AddComponent<Camera>();
+    EXPECT_EQ(raycaster->EventCamera(), second);
+    EXPECT_EQ(hit(), "Rock ");
+}
+
 // What a raycaster keeps of its last ray does not keep a collider alive: one destroyed after the cast is freed at the
 // end of that frame, though the raycaster, switched off, casts no ray again to let go of it.
 TEST_F(Events, AColliderDestroyedAfterACastIsFreedThoughTheRaycasterCastsNoMore) {

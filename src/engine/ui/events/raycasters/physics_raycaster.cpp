@@ -55,7 +55,7 @@ const std::vector<PhysicsRaycaster::Hit>& PhysicsRaycaster::HitsAlong(const Came
 }
 
 Ref<Camera> PhysicsRaycaster::EventCamera() const {
-    return GetComponent<Camera>();
+    return _camera.Get([&] { return Weak<Camera>(GetComponent<Camera>()); });
 }
 
 LayerMask PhysicsRaycaster::FinalEventMask() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/geometry.h"
 #include "engine/render/colliders/physics.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
 
@@ -49,6 +50,8 @@ private:
     };
 
     std::optional<Found> _found;
+    /// The camera beside it, as of the hierarchy's structure then, which counts every component added or taken away.
+    mutable KeptSearch<Weak<Camera>> _camera;
 };
 
 } // namespace Velder
