@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Velder {
 
@@ -19,6 +21,18 @@ public:
 class ArgumentException : public Exception {
 public:
     using Exception::Exception;
+};
+
+/// A required argument was missing; it names the parameter.
+class ArgumentNullException : public ArgumentException {
+public:
+    ArgumentNullException(std::string paramName, const std::string& message)
+        : ArgumentException(message), _paramName(std::move(paramName)) {}
+
+    const std::string& ParamName() const { return _paramName; }
+
+private:
+    std::string _paramName;
 };
 
 class OutOfRangeException : public ArgumentException {

@@ -1,6 +1,6 @@
 #include "game/meta/map/camera/base_camera_controller.h"
 
-#include "engine/core/argument_null_exception.h"
+#include "engine/core/exception.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"

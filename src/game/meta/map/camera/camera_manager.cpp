@@ -1,7 +1,6 @@
 #include "game/meta/map/camera/camera_manager.h"
 
 #include "engine/assets/resources.h"
-#include "engine/core/argument_null_exception.h"
 #include "engine/core/debug.h"
 #include "engine/core/exception.h"
 #include "engine/core/maths/maths.h"
