@@ -51,6 +51,7 @@ namespace {
 constexpr double FirstStart = 1'800'000'000;
 constexpr double AnswerTimeoutSeconds = 30;
 constexpr float UncoverSeconds = 10;
+constexpr std::chrono::microseconds ProcessorReadingKept{2};
 
 /// The processor time that the calling thread has used so far.
 double ProcessorSeconds() {
@@ -153,9 +154,17 @@ float GameDriver::RunFrame(float step) {
         throw Failure("the game has quit");
     }
     const auto start = std::chrono::steady_clock::now();
-    const double processorStart = ProcessorSeconds();
     // A frame in the background advances no game time, and a window draws none there.
     const bool timed = !Application::IsPaused();
+    // The processor clock is a call into the kernel, where the real-time one is not. The thread cannot have spent
+    // more of its time between two frames than the real time between them, so a frame that follows the last within a
+    // few microseconds counts on from the last frame's reading, which moves its figure by less than that.
+    double processorStart = 0;
+    if (timed) {
+        processorStart = _lastProcessorReading && start - _lastProcessorReading->at < ProcessorReadingKept
+                             ? _lastProcessorReading->seconds
+                             : ProcessorSeconds();
+    }
     FrameLoop::RunFrame(step);
     _heldPicture = false;
     if (_drawsEachFrame) {
@@ -180,7 +189,11 @@ float GameDriver::RunFrame(float step) {
     }
     if (timed) {
         _frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        _frameProcessorSeconds.push_back(ProcessorSeconds() - processorStart);
+        const double processorEnd = ProcessorSeconds();
+        _lastProcessorReading = {std::chrono::steady_clock::now(), processorEnd};
+        _frameProcessorSeconds.push_back(processorEnd - processorStart);
+    } else {
+        _lastProcessorReading.reset();
     }
     const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
     Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);

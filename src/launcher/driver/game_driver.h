@@ -108,5 +108,11 @@ private:
     std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
     std::vector<double> _frameSeconds;
     std::vector<double> _frameProcessorSeconds;
+    /// The game thread's processor clock as read at the end of the last frame, and the real time just after.
+    struct ProcessorReading {
+        std::chrono::steady_clock::time_point at;
+        double seconds = 0;
+    };
+    std::optional<ProcessorReading> _lastProcessorReading;
     std::vector<int> _frameDrawCalls;
 };
