@@ -40,6 +40,35 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("WinPopup")), std::string::npos) << printed;
 }
 
+// A player who taps quickly through the first lines reads the swap's line all the same: taps made as it comes up, the
+// rest of a double tap among them, and a tap just after it stands whole are lost, so that the hand never shows
+// without its words; a tap once the line has stood a moment goes on to the hand.
+TEST_F(Journey, TheSwapsLineStandsThroughQuickTapsMadeAsItComesUp) {
+    const std::string printed = Play(AtTheFirstLine("tap 640 360\n"
+                                                    "run 0.25\n"
+                                                    "tap 640 360\n"
+                                                    "run 0.35\n"
+                                                    "tap 640 360\n"
+                                                    "run 1\n"
+                                                    "echo --- tapped quickly ---\n"
+                                                    "tree SpeechBubble/Frame/Text\n"
+                                                    "tree Hand\n"
+                                                    "tap 640 360\n"
+                                                    "run 1.5\n"
+                                                    "echo --- tapped after reading ---\n"
+                                                    "tree SpeechBubble\n"
+                                                    "tree Hand\n"));
+    const std::size_t quickly = printed.find("--- tapped quickly ---");
+    const std::size_t read = printed.find("--- tapped after reading ---");
+    ASSERT_NE(read, std::string::npos) << printed;
+    const std::string whileQuick = printed.substr(quickly, read - quickly);
+    EXPECT_NE(whileQuick.find("Swap the piece that my hand shows"), std::string::npos) << whileQuick;
+    EXPECT_EQ(whileQuick.find("Hand"), std::string::npos) << whileQuick;
+    const std::string afterReading = printed.substr(read);
+    EXPECT_NE(afterReading.find("Hand"), std::string::npos) << afterReading;
+    EXPECT_EQ(afterReading.find("Swap the piece"), std::string::npos) << afterReading;
+}
+
 // The rocket's lesson asks for two taps on the rocket, which set it off only once the mentor is done. A player who
 // taps its line away at once is told again while the hand shows the rocket, in the dialogue's last line; the two taps
 // that follow that line set the rocket off and spend a move.

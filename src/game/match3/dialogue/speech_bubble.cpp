@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
@@ -104,6 +105,9 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     Place();
     KeepClear();
     clicked = false;
+    _wholeSince = Entity()->IsActiveSelf() && !(animator && animator->IsPlaying())
+                      ? std::optional<float>(Velder::Time::UnscaledNow())
+                      : std::nullopt;
     if (clickHandler) {
         clickHandler->Entity()->SetActive(true);
     }
@@ -352,6 +356,9 @@ void SpeechBubble::Place() {
 }
 
 void SpeechBubble::OnClick() {
+    if (!_wholeSince || Velder::Time::UnscaledNow() - *_wholeSince < kSecondsBeforeATap) {
+        return;
+    }
     clicked = true;
     if (clickHandler) {
         clickHandler->Entity()->SetActive(false);
@@ -359,10 +366,12 @@ void SpeechBubble::OnClick() {
 }
 
 Routine SpeechBubble::Show() {
+    _wholeSince.reset();
     Entity()->SetActive(true);
     if (animator) {
         co_yield animator->PlayAndWait("Show");
     }
+    _wholeSince = Velder::Time::UnscaledNow();
 }
 
 Routine SpeechBubble::Hide() {

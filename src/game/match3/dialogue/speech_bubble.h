@@ -5,6 +5,7 @@
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/mentor/character_actions.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     /// nearest one where it, and its spike's line of sight to the speaker, leave in sight the speaker and what is
     /// marked to keep clear on the board; wider and lower where its own shape finds no such place.
     void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
+    /// A tap on the bubble: it goes on once the line has stood whole for a moment, and is lost before, as the rest of
+    /// a double tap or a quick tap meant for the line before would close this one unread.
     void OnClick();
     Velder::Routine Show();
     Velder::Routine Hide();
@@ -42,6 +45,9 @@ public:
     Velder::Ref<Velder::Label> label;
     Velder::Ref<Velder::Button> clickHandler;
     bool clicked = false;
+
+    /// How long a line stands whole, once its bubble has come up, before a tap closes it.
+    static constexpr float kSecondsBeforeATap = 0.4f;
 
 private:
     void LateUpdate() override;
@@ -76,6 +82,8 @@ private:
     /// The text's authored offsets from the frame's corners, lower left and upper right.
     std::pair<Velder::Vector2, Velder::Vector2> _textMargins;
     Velder::Weak<Character> _speaker;
+    /// When the line last stood whole, on the unscaled clock; none while it is coming up.
+    std::optional<float> _wholeSince;
     bool _right = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
     float _placedWidth = 0;

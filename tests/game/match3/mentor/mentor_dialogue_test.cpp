@@ -543,11 +543,22 @@ TEST_F(MentorTest, TheBubbleWaitsForATapAndPointsAtTheSpeakersCorner) {
     EXPECT_EQ(bubble->label->Text(), "From the right");
     ASSERT_TRUE(RunUntil([&] { return bubble->label->Text() == "Again"; }));
     EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, -authored.x);
+    // A tap as the line comes up, and one just after it stands whole, are lost: the rest of a double tap, or a quick
+    // tap meant for the line before, would close it unread.
+    bubble->OnClick();
+    RunSeconds(0.35f);
+    ASSERT_FALSE(bubble->animator->IsPlaying());
+    bubble->OnClick();
+    RunSeconds(0.3f);
+    EXPECT_EQ(bubble->label->Text(), "Again");
+    EXPECT_TRUE(bubble->clickHandler->Entity()->IsActiveSelf());
+    RunSeconds(0.2f);
     bubble->OnClick();
     ASSERT_TRUE(RunUntil([&] { return bubble->label->Text() == "From the left"; }));
     EXPECT_FLOAT_EQ(bubble->spike->LocalScale().x, authored.x);
     EXPECT_FLOAT_EQ(bubble->spike->AnchoredPosition().x, authoredPosition.x);
     EXPECT_FLOAT_EQ(bubble->frame->AnchoredPosition().x, authoredFrame.x);
+    RunSeconds(1);
     bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
     EXPECT_FALSE(bubble->Entity());
