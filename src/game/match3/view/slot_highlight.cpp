@@ -5,8 +5,11 @@
 #include "engine/render/sorting_layer.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/kit/content/content.h"
 #include "game/match3/session/session_info.h"
 #include "game/match3/view/meshes/slot_renderer.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
@@ -15,12 +18,15 @@ VELDER_REGISTER(SlotHighlight);
 void SlotHighlight::Describe(TypeBuilder<SlotHighlight>& type) {
     type.Field("autohide", &SlotHighlight::autohide);
     type.Field("Background", &SlotHighlight::Background);
+    type.Field("regions", &SlotHighlight::regions);
 }
 
 namespace {
 
 /// How far lifted pieces rise within their new layer.
 constexpr int kLift = 20;
+/// How far below the frame, in the foreground, the regions are drawn in it, each keeping its place among the others.
+constexpr int kRegionsBelowTheFrame = 100;
 
 } // namespace
 
@@ -30,6 +36,11 @@ void SlotHighlight::Initialize() {
     _animator = Entity()->GetComponent<ContentAnimator>();
 }
 
+void SlotHighlight::OnKill() {
+    HideRegions();
+    ILiveContent::OnKill();
+}
+
 std::vector<std::string> SlotHighlight::GetAnimationNames() const {
     return {"Show", "Hide"};
 }
@@ -37,8 +48,10 @@ std::vector<std::string> SlotHighlight::GetAnimationNames() const {
 Routine SlotHighlight::Show(std::vector<int2> slots) {
     Background->SetActive(true);
     Lift(slots);
+    ShowRegions(slots);
     _renderer->Rebuild(std::move(slots));
     _hidden = false;
+    StartRoutine(FollowRegions(++_showing));
     if (_animator) {
         co_yield _animator->PlayAndWait("Show");
     }
@@ -61,6 +74,7 @@ Routine SlotHighlight::Hide(bool kill) {
     _renderer->Rebuild(std::vector<int2>{});
     _hidden = true;
     Restore();
+    HideRegions();
     if (kill) {
         Kill();
     }
@@ -112,4 +126,63 @@ void SlotHighlight::Restore() {
         }
     }
     _lifted.clear();
+}
+
+void SlotHighlight::ShowRegions(const std::vector<int2>& slots) {
+    HideRegions();
+    _framed = slots;
+    const int foreground = SortingLayer::Require("Foreground");
+    for (const Ref<SlotRenderer>& region : ILiveContent::GetAll<SlotRenderer>()) {
+        const bool listed = region && region->original && std::ranges::any_of(regions, [&](const auto& prefab) {
+                                return prefab && prefab->Entity() == region->original;
+                            });
+        if (!listed) {
+            continue;
+        }
+        RegionInFrame shown{region, Content::Emit<SlotRenderer>(region), {}};
+        const Ref<Transform> drawn = shown.copy->GetTransform();
+        const Ref<Transform> from = region->GetTransform();
+        drawn->SetParent(GetTransform(), false);
+        drawn->SetPosition(from->Position());
+        drawn->SetRotation(from->Rotation());
+        drawn->SetLocalScale(from->LocalScale());
+        shown.copy->sorting = {foreground, region->sorting.order - kRegionsBelowTheFrame};
+        DrawInFrame(shown);
+        _regions.push_back(std::move(shown));
+    }
+}
+
+Routine SlotHighlight::FollowRegions(int showing) {
+    while (showing == _showing && !_hidden) {
+        co_yield NextFrame{};
+        for (RegionInFrame& shown : _regions) {
+            DrawInFrame(shown);
+        }
+    }
+}
+
+void SlotHighlight::DrawInFrame(RegionInFrame& shown) const {
+    std::vector<int2> cells;
+    if (const Ref<SlotRenderer> region = shown.region) {
+        for (const int2 cell : region->slots) {
+            if (std::ranges::find(_framed, cell) != _framed.end() && std::ranges::find(cells, cell) == cells.end()) {
+                cells.push_back(cell);
+            }
+        }
+    }
+    if (cells != shown.cells || !shown.copy->mesh) {
+        shown.cells = cells;
+        shown.copy->Rebuild(std::move(cells));
+    }
+}
+
+void SlotHighlight::HideRegions() {
+    for (const RegionInFrame& shown : _regions) {
+        // The board's end may have killed it first, with every other live content.
+        if (shown.copy && std::ranges::find(ILiveContent::all, shown.copy) != ILiveContent::all.end()) {
+            shown.copy->Kill();
+        }
+    }
+    _regions.clear();
+    _framed.clear();
 }

@@ -8,12 +8,14 @@
 class ContentAnimator;
 class SlotRenderer;
 
-/// Darkens the board but for a few framed cells, whose pieces it lifts into the foreground.
+/// Darkens the board but for a few framed cells, whose pieces it lifts into the foreground. What the board draws across
+/// its cells as one region, such as grass, oil or carpet, it draws again in the framed cells, above the shade.
 class SlotHighlight final : public ILiveContent, public IAnimated {
 public:
     static void Describe(Velder::TypeBuilder<SlotHighlight>& type);
 
     void Initialize() override;
+    void OnKill() override;
     std::vector<std::string> GetAnimationNames() const override;
 
     Velder::Routine Show(std::vector<int2> slots);
@@ -24,19 +26,38 @@ public:
     /// Hides it as soon as the player moves or uses a booster.
     bool autohide = true;
     Velder::Ref<Velder::VelderEntity> Background;
+    /// The templates of the regions that show in the framed cells.
+    std::vector<Velder::Ref<SlotRenderer>> regions;
 
 private:
     struct Lifted {
         Velder::Weak<Velder::Renderer> renderer;
         SortingLayerAndOrder sorting;
     };
+    /// A region of the board, and its copy that draws it in the framed cells.
+    struct RegionInFrame {
+        Velder::Weak<SlotRenderer> region;
+        Velder::Ref<SlotRenderer> copy;
+        std::vector<int2> cells;
+    };
 
     Velder::Routine Autohide();
     void Lift(const std::vector<int2>& slots);
     void Restore();
+    /// Copies each live region of `regions` that covers a framed cell into the frame.
+    void ShowRegions(const std::vector<int2>& slots);
+    /// Keeps the copies in step with their regions, which lose cells as the player clears them, while it is shown.
+    Velder::Routine FollowRegions(int showing);
+    /// Draws `shown` over the framed cells that its region covers now.
+    void DrawInFrame(RegionInFrame& shown) const;
+    void HideRegions();
 
     Velder::Ref<SlotRenderer> _renderer;
     Velder::Ref<ContentAnimator> _animator;
     std::vector<Lifted> _lifted;
+    std::vector<int2> _framed;
+    std::vector<RegionInFrame> _regions;
+    /// Counts the showings, so that a routine left from one before stops.
+    int _showing = 0;
     bool _hidden = true;
 };

@@ -1,3 +1,4 @@
+#include "engine/assets/resources.h"
 #include "game/match3/board/contents/dirt.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/board/slot.h"
@@ -7,6 +8,7 @@
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
 #include "game/match3/view/meshes/slot_renderer.h"
+#include "game/match3/view/slot_highlight.h"
 #include "support/engine_test.h"
 
 #include <algorithm>
@@ -95,6 +97,49 @@ TEST_F(DirtAndStoneTest, EachLayerOfDirtHasItsOwnRegion) {
     EXPECT_EQ(thick->layer, 1);
     EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
     EXPECT_TRUE(Drawn(2).empty());
+}
+
+// A lesson's frame shows the grass of the cells it frames above its shade, in the grass's own order below the frame's
+// light, and follows the grass as it is cleared; the frame's other cells and the grass outside it show none.
+TEST_F(DirtAndStoneTest, ALessonsFrameShowsTheGrassOfItsCellsAboveItsShade) {
+    Content::main->cItems.push_back(
+        {Resources::Load<VelderEntity>("Match3/Dialogue/SlotHighlight"), "Match3/Dialogue/SlotHighlight"});
+    Content::main->Initialize();
+    PutDirt({0, 0}, 1);
+    PutDirt({1, 0}, 2);
+    const Ref<Dirt> framed = PutDirt({3, 0}, 1);
+    RunFrames(2);
+    const Ref<SlotHighlight> highlight = Content::Emit<SlotHighlight>(Content::GetPrefab<SlotHighlight>());
+    highlight->autohide = false;
+    highlight->StartRoutine(highlight->Show({{1, 0}, {3, 0}, {5, 5}}));
+    const auto inFrame = [&](int layer) -> Ref<SlotRenderer> {
+        for (const Ref<SlotRenderer>& drawn : highlight->Entity()->GetComponentsInChildren<SlotRenderer>()) {
+            if (drawn->Entity() != highlight->Entity() && drawn->original == Dirt::renderers.At(layer)->original) {
+                return drawn;
+            }
+        }
+        return nullptr;
+    };
+    for (const int layer : {1, 2}) {
+        const Ref<SlotRenderer> drawn = inFrame(layer);
+        ASSERT_TRUE(drawn) << "layer " << layer;
+        EXPECT_EQ(drawn->sorting.LayerName(), "Foreground");
+        EXPECT_LT(drawn->sorting.order, highlight->Entity()->GetComponent<SlotRenderer>()->sorting.order);
+        EXPECT_EQ(drawn->GetTransform()->Position(), Dirt::renderers.At(layer)->GetTransform()->Position());
+    }
+    EXPECT_GT(inFrame(2)->sorting.order, inFrame(1)->sorting.order);
+    EXPECT_EQ(inFrame(1)->slots, (std::vector<int2>{{1, 0}, {3, 0}}));
+    EXPECT_EQ(inFrame(2)->slots, (std::vector<int2>{{1, 0}}));
+
+    framed->Hit(Blow({framed->slot}));
+    RunFrames(2);
+    EXPECT_EQ(inFrame(1)->slots, (std::vector<int2>{{1, 0}}));
+
+    highlight->StartRoutine(highlight->Hide(false));
+    RunFrames(20);
+    EXPECT_FALSE(inFrame(1));
+    EXPECT_FALSE(inFrame(2));
+    EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
 }
 
 TEST_F(DirtAndStoneTest, OnlyABlowAimedAtItsCellCleansDirt) {
