@@ -14,9 +14,17 @@ constexpr const char* kPlayer =
 /// From the first start to level 11's start popup, which offers the boosters taken along.
 constexpr const char* kToTheStartPopup = Testing::kToTheStartPopupFromTheMap;
 
-/// From the start popup to the board of level 11, settled.
+/// From the start popup to the board of a level that opens with no lesson, settled.
+constexpr const char* kToABoardWithoutALesson = "tap LevelStartPopup/Play\n"
+                                                "wait UIAssistant/Top/Bar/Moves\n"
+                                                "run 5\n";
+
+/// From the start popup to the board of level 11, settled, past the mentor's line on its rocks.
 constexpr const char* kToTheBoard = "tap LevelStartPopup/Play\n"
                                     "wait UIAssistant/Top/Bar/Moves\n"
+                                    "wait SpeechBubble/Tap\n"
+                                    "run 1\n"
+                                    "tap SpeechBubble/Tap\n"
                                     "run 5\n";
 
 constexpr const char* kCells = "LevelStartPopup/Frame/Content/Boosters/";
@@ -174,7 +182,7 @@ TEST_F(BoostersJourney, ATapOnTheHammerWithNoneHeldOffersItAndTheButtonCountsTho
 TEST_F(BoostersJourney, BelowItsLevelTheHammerSaysOnceAtWhichLevelItUnlocks) {
     std::string player = kPlayer;
     player.replace(player.find(R"("level": 10)"), 11, R"("level": 2)");
-    const std::string printed = Play(std::string(kToTheStartPopup) + kToTheBoard + "tap " + kHammer +
+    const std::string printed = Play(std::string(kToTheStartPopup) + kToABoardWithoutALesson + "tap " + kHammer +
                                          "\n"
                                          "run 0.3\n"
                                          "tap " +

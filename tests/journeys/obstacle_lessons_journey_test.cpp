@@ -28,8 +28,10 @@ std::vector<int> MovesShown(const std::string& printed) {
     return moves;
 }
 
-/// The level whose lesson speaks of the whole board, and so shows no cell.
-constexpr int kWithoutAHand = 65;
+/// Whether the level's lesson speaks of something that no cell holds, the clock or the whole board, and so shows none.
+bool WithoutAHand(int level) {
+    return level == 21 || level == 65;
+}
 
 class ObstacleLessonJourney : public Testing::Journey, public ::testing::WithParamInterface<ObstacleLesson> {};
 
@@ -65,7 +67,7 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
         const std::size_t next = printed.find("---", said + 14);
         const std::string shown = printed.substr(said, next - said);
         EXPECT_NE(shown.find("Text \"" + line + "\""), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Hand") != std::string::npos, lesson.level != kWithoutAHand)
+        EXPECT_EQ(shown.find("Hand") != std::string::npos, !WithoutAHand(lesson.level))
             << "the lesson's hand on the board\n"
             << shown;
         previous = said + 1;
@@ -80,6 +82,16 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, ObstacleLessonJourney,
     ::testing::Values(
+        ObstacleLesson{11,
+                       {"Rocks! They fall like pieces, but they never match. Match pieces right beside a rock to "
+                        "break it."}},
+        ObstacleLesson{15,
+                       {"Cookies! Match pieces right beside one to break it. Only about four broken cookies in five "
+                        "count for your goal, so break a few more!"}},
+        ObstacleLesson{17,
+                       {"Grass has grown over these cells. Match pieces on the grass, or blast them, to clear it "
+                        "all!"}},
+        ObstacleLesson{21, {"Beat the clock! Reach your goals before the time shown up top runs out."}},
         ObstacleLesson{41,
                        {"A colour bomb! Swap it with any piece, and every piece of that colour on the board goes "
                         "with it."}},

@@ -24,6 +24,11 @@ std::vector<std::string> ClockReadings(const std::string& printed) {
     return readings;
 }
 
+/// The mentor's line on the clock, which level 21 opens with, tapped away.
+constexpr const char* kPastTheClocksLesson = "wait SpeechBubble/Tap\n"
+                                             "run 1\n"
+                                             "tap SpeechBubble/Tap\n";
+
 class TimedLevelJourney : public Journey {
 protected:
     /// What level 21's clock reads at each printed tree of the steps, played from the board as it first comes up.
@@ -35,16 +40,20 @@ protected:
 
 } // namespace
 
-// Level 21 gives two minutes. The goals shown over the board as it comes up take none of them; once they are gone
-// and a move can be made, the clock runs.
-TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheGoalsShownOverTheBoard) {
-    const std::vector<std::string> readings = ClockReadingsOnLevel21("tree UIAssistant/Top/Bar/Goals\n"
+// Level 21 gives two minutes. The goals shown over the board as it comes up take none of them, nor does the mentor's
+// line on the clock; once he is done and a move can be made, the clock runs.
+TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheGoalsShownOverTheBoardAndTheMentor) {
+    const std::vector<std::string> readings = ClockReadingsOnLevel21(std::string("tree UIAssistant/Top/Bar/Goals\n"
+                                                                                 "run 6\n"
+                                                                                 "tree UIAssistant/Top/Bar/Goals\n") +
+                                                                     kPastTheClocksLesson +
                                                                      "run 6\n"
                                                                      "tree UIAssistant/Top/Bar/Goals\n");
-    ASSERT_EQ(readings.size(), 2u);
+    ASSERT_EQ(readings.size(), 3u);
     EXPECT_EQ(readings[0], "2:00") << "no second goes while the goals are shown";
-    EXPECT_LT(readings[1], "2:00") << "the clock runs once the board is the player's";
-    EXPECT_GE(readings[1], "1:55");
+    EXPECT_EQ(readings[1], "2:00") << "no second goes while the mentor speaks";
+    EXPECT_LT(readings[2], "2:00") << "the clock runs once the board is the player's";
+    EXPECT_GE(readings[2], "1:55");
 }
 
 // A bomb and a rocket taken along drop in one after the other, the second as the board opens to the player: the clock
@@ -56,7 +65,8 @@ TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand)
                         "tap LevelStartPopup/Frame/Content/Boosters/BoosterCell2_container\n"
                         "run 1\n"
                         "tap LevelStartPopup/Play\n"
-                        "wait UIAssistant/Top/Bar/Moves\n";
+                        "wait UIAssistant/Top/Bar/Moves\n" +
+                        kPastTheClocksLesson;
     constexpr int kSamples = 90;
     constexpr float kStep = 0.1f;
     for (int sample = 0; sample < kSamples; ++sample) {
@@ -89,15 +99,15 @@ TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand)
 
 // A popup over the board, here the hammer's shop, hides the board; the clock stands until the player is back.
 TEST_F(TimedLevelJourney, ATimedLevelsClockStandsWhileAPopupIsOverTheBoard) {
-    const std::vector<std::string> readings =
-        ClockReadingsOnLevel21("run 8\n"
-                               "tree UIAssistant/Top/Bar/Goals\n"
-                               "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
-                               "wait BuyBoostersPopup(Clone)/Frame/Close\n"
-                               "run 6\n"
-                               "tap BuyBoostersPopup(Clone)/Frame/Close\n"
-                               "run 0.5\n"
-                               "tree UIAssistant/Top/Bar/Goals\n");
+    const std::vector<std::string> readings = ClockReadingsOnLevel21(
+        std::string(kPastTheClocksLesson) + "run 8\n"
+                                            "tree UIAssistant/Top/Bar/Goals\n"
+                                            "tap UIAssistant/BoosterSide/BoosterPanel/Button_container\n"
+                                            "wait BuyBoostersPopup(Clone)/Frame/Close\n"
+                                            "run 6\n"
+                                            "tap BuyBoostersPopup(Clone)/Frame/Close\n"
+                                            "run 0.5\n"
+                                            "tree UIAssistant/Top/Bar/Goals\n");
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_LT(readings[0], "2:00") << "the clock ran before";
     // One second may have been under way as the popup opened.

@@ -60,6 +60,10 @@ TEST_P(LastLifeJourney, ALevelLostToTheClockWithTheLastLifeLeadsBackToThePlayers
     }
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");
+    // The clock stands while the mentor speaks of it.
+    game.Wait("SpeechBubble/Tap");
+    game.Run(1);
+    game.Tap("SpeechBubble/Tap");
     game.Run(5);
     MakeAMove(game);
     ASSERT_TRUE(game.RunUntil([] { return Shows("NotEnoughLives"); }, 180)) << "no offer of lives after the loss";

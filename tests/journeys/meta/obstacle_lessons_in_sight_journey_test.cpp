@@ -79,13 +79,16 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, ObstacleLessonInSightJourney,
-    ::testing::Values(ObstacleLesson{41, {int2{4, 3}}}, ObstacleLesson{42, {int2{3, 0}}},
+    ::testing::Values(ObstacleLesson{11, {int2{3, 3}}}, ObstacleLesson{15, {int2{3, 0}}},
+                      ObstacleLesson{17, {int2{3, 3}}}, ObstacleLesson{21, {std::nullopt}},
+                      ObstacleLesson{41, {int2{4, 3}}}, ObstacleLesson{42, {int2{3, 0}}},
                       ObstacleLesson{43, {int2{3, 3}}}, ObstacleLesson{44, {int2{4, 4}, int2{3, 3}}},
                       ObstacleLesson{45, {int2{4, 2}}}, ObstacleLesson{46, {int2{4, 3}}},
                       ObstacleLesson{48, {int2{2, 4}}}, ObstacleLesson{50, {int2{4, 2}}},
                       ObstacleLesson{52, {int2{1, 4}}}, ObstacleLesson{54, {int2{4, 4}}},
                       ObstacleLesson{56, {int2{2, 4}, int2{2, 4}}}, ObstacleLesson{58, {int2{2, 4}}},
-                      ObstacleLesson{60, {int2{3, 5}, int2{3, 5}}}, ObstacleLesson{63, {int2{4, 3}}},
+                      ObstacleLesson{60, {int2{3, 5}, int2{3, 5}}}, ObstacleLesson{61, {int2{2, 6}, int2{6, 6}}},
+                      ObstacleLesson{62, {int2{4, 4}}}, ObstacleLesson{63, {int2{4, 3}}},
                       ObstacleLesson{64, {int2{3, 0}}}, ObstacleLesson{65, {std::nullopt}}),
     [](const ::testing::TestParamInfo<ObstacleLesson>& info) { return "Level" + std::to_string(info.param.level); });
 

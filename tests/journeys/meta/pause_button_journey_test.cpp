@@ -88,10 +88,11 @@ TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) {
 // beside the level's start popup once the player gave up, out of reach under their shade. Bought, the moves bring the
 // level back with its pause button, whose menu opens again.
 TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
-    // Level 15, on which the automatic player runs out of moves.
+    // Level 15, on which the automatic player runs out of moves, past the mentor's line on its cookies.
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
-              "wait UIAssistant/Top/Bar/Moves", "run 5", "key Escape", "run 1"});
+              "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
+              "key Escape", "run 1"});
     ASSERT_TRUE(Shows("DropDownPause/Panel/Quit"));
     game.Autoplay(300);
     ASSERT_TRUE(game.RunUntil([] { return Shows("BuyMoreMovesPopup"); }, 30));
@@ -170,7 +171,7 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
 // Left from the pause question while the last move still falls, the level costs one life and offers only its replay:
 // the level went on under the replay's popup, offered more moves over it, and giving those up took a second life.
 TEST_F(MetaGameJourney, LeavingAsTheLastMoveFallsCostsOneLifeAndOffersOnlyTheReplay) {
-    // Level 15, on which the automatic player runs out of moves.
+    // Level 15, on which the automatic player runs out of moves; it taps the mentor's line on the cookies away too.
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "run 5"});
