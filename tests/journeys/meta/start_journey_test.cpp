@@ -1,11 +1,15 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/core/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/image.h"
 #include "framework/core/dependency/services.h"
 #include "game/match3/hud/debug_panel.h"
 #include "game/meta/hub/player_manager.h"
@@ -13,7 +17,9 @@
 #include "game/meta/loading/game_loading_controller.h"
 #include "game/meta/model/player_model.h"
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +28,10 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
+using Testing::Describe;
 using Testing::MetaGameJourney;
+using Testing::Only;
+using Testing::OnScreen;
 
 TEST_F(MetaGameJourney, TheBoardSceneThatTheStartLoadsIsCoveredByTheLoadingScreenAndTheMapIsNot) {
     GameDriver& game = Start();
@@ -117,6 +126,48 @@ TEST_F(MetaGameJourney, DrawingStatesAreBuiltAheadWhileTheTermsWaitAndOnceTheMap
     EXPECT_EQ(Graphics::StatesToWarm(), 0u);
     ASSERT_TRUE(game.RunUntil(LoadingScreenHasGone));
     EXPECT_GT(Graphics::StatesToWarm(), 0u);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The first start's welcome window stands under the game's name at every shape: on an upright tablet the name had
+// shown by half behind the window's ribbon, and across the window had covered it whole. The name shows once, whole on
+// the screen and clear of the window, as large as half the window's width at least, and the window is whole too.
+TEST_F(MetaGameJourney, TheGamesNameShowsWholeAboveTheWelcomeWindowAtEveryShape) {
+    GameDriver& game = Start();
+    game.Wait("Accept");
+    const Ref<VelderEntity> screen = Only("LoadingScreen(Clone)");
+    ASSERT_TRUE(screen);
+    for (const auto [width, height] : {std::pair{1280, 720},
+                                       {320, 180},
+                                       {2048, 1536},
+                                       {2340, 1080},
+                                       {1536, 2048},
+                                       {720, 1280},
+                                       {1080, 2340},
+                                       {1000, 1000}}) {
+        Screen::SetResolution(width, height);
+        game.Run(0.5f);
+        const std::string shape = Testing::ShapeName(Screen::Size());
+        const Rect whole = Rect::MinMax({}, Screen::Size());
+        const Rect window = OnScreen(Only("LoadingScreen(Clone)/Terms/Panel"));
+        const Rect ribbon = OnScreen(Only("LoadingScreen(Clone)/Terms/Panel/Ribbon"));
+        EXPECT_EQ(whole.Intersection(window), window) << shape << ": the window at " << Describe(window);
+        EXPECT_EQ(whole.Intersection(ribbon), ribbon) << shape << ": the ribbon at " << Describe(ribbon);
+        std::vector<Rect> names;
+        for (const Ref<Image>& image : screen->GetComponentsInChildren<Image>()) {
+            if (image->IsActiveAndEnabled() && image->GetSprite() && image->GetSprite()->Name() == "logo") {
+                names.push_back(OnScreen(image->Entity()));
+            }
+        }
+        ASSERT_EQ(names.size(), 1u) << shape;
+        const Rect name = names.front();
+        EXPECT_EQ(whole.Intersection(name), name) << shape << ": the name at " << Describe(name);
+        EXPECT_FALSE(name.Overlaps(window))
+            << shape << ": the name at " << Describe(name) << ", the window at " << Describe(window);
+        EXPECT_FALSE(name.Overlaps(ribbon))
+            << shape << ": the name at " << Describe(name) << ", the ribbon at " << Describe(ribbon);
+        EXPECT_GE(name.width, window.width / 2) << shape;
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
