@@ -78,8 +78,9 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "tree GUI_Timeline/Mission\n"
                                      "tree GUI_HUDCore\n",
                                      options);
-    ExpectInOrder(printed, {"These islands need homes", "Tap Play and win", "A star!", "Tap the mission", "Collect it!",
-                            "Feed Ember", "Text \"Goal complete\"", "Text \"Build a farm\"", "HatchingButton"});
+    ExpectInOrder(printed,
+                  {"These islands need homes", "Tap the level button, then Play, and win", "A star!", "Tap the mission",
+                   "Collect it!", "Feed Ember", "Text \"Goal complete\"", "Text \"Build a farm\"", "HatchingButton"});
     EXPECT_EQ(printed.find("TutorialScreenView_Core", printed.find("HatchingButton")), std::string::npos);
 
     // The inbox opens over the map at a later start, and no tutorial comes back.

@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "../dragons/dragon_hub_test.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -30,6 +31,8 @@
 
 #include "engine/core/application.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 using namespace Velder;
@@ -349,6 +352,48 @@ TEST_F(TutorialStepsTest, EveryShippedStepThatNamesATargetPointsTheHandAtIt) {
         }
     }
     EXPECT_GE(pointed, 10);
+}
+
+// The lessons that lead a new player to the map's level button, which shows only the level's number, name that button
+// in every language before the start popup's Play, which comes only once it is tapped: the mentor had said "Tap Play"
+// over a button that shows no such word. The line is the pointing step's own, or the mentor's just before it.
+TEST_F(TutorialStepsTest, TheLessonsThatLeadToTheLevelButtonNameItBeforeTheStartPopupsPlay) {
+    std::ifstream file(Application::InstallDirectory() + "/assets/resources/game.json");
+    ASSERT_TRUE(file);
+    const auto sheet = JsonValue(std::string(std::istreambuf_iterator<char>(file), {}))->AsDic()->Get("tutorials_v3");
+    std::vector<std::string> keys;
+    for (const char* tab : {"tutorials", "tutorials_core"}) {
+        const auto rows = sheet->AsDic()->Get(tab)->AsList();
+        for (int index = 0; index < rows->Count(); ++index) {
+            const Ref<TutorialStepTypeModel> model = Row(rows->Get(index));
+            if (model->ElementNameToPoint != "BattleButton") {
+                continue;
+            }
+            const Ref<TutorialStepTypeModel> before = index > 0 ? Row(rows->Get(index - 1)) : nullptr;
+            if (!model->TextMentor.empty()) {
+                keys.push_back(model->TextMentor);
+            } else if (before && before->TutorialType == model->TutorialType && !before->TextMentor.empty()) {
+                keys.push_back(before->TextMentor);
+            }
+        }
+    }
+    ASSERT_EQ(keys.size(), 2u) << "the story map's welcome and the dragons map's first play";
+    const auto lower = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    const auto texts = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>();
+    Testing::InEachLanguage([&](const std::string& language) {
+        const std::string play = lower(texts->Get("LID_MATCH3_PLAY"));
+        std::string level = lower(texts->Get("LID_MATCH3_LEVEL"));
+        level = level.substr(0, level.find(" {0}"));
+        for (const std::string& key : keys) {
+            const std::string line = lower(texts->Get(key));
+            const std::string where = language + " " + key + ": " + line;
+            EXPECT_NE(line.find(level), std::string::npos) << where;
+            EXPECT_LT(line.find(level), line.find(play)) << where;
+        }
+    });
 }
 
 constexpr const char* kSkipHatch = R"({"tutorial_type": "Hatch_tutorial", "step_type": "skip_hatch"})";
