@@ -1,3 +1,4 @@
+#include "../../languages.h"
 #include "../../meta/dragons/dragon_hub_test.h"
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
@@ -126,6 +127,35 @@ TEST_P(WinPopupDragonsTest, TheCheeringDragonsAreDrawnWholeBesideTheTitleAtEvery
             EXPECT_EQ(area.Center().x < ribbon.Center().x, left) << side << " at " << shape;
         }
     }
+}
+
+// The title's words stand whole between the two cheering dragons in every language: the Spanish one had run out to the
+// ribbon's ends, under the left dragon's snout and the right one's fins.
+TEST_P(WinPopupDragonsTest, TheTitleReadsWholeBetweenTheCheeringDragonsInEachLanguage) {
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+        popup->Init(stack, hub, nullptr, 7);
+        RunSeconds(1.55f);
+        Shoot("target_reached_" + language + "_" + GetParam().core, {{1280, 720}, {720, 1280}});
+        const Ref<Label> words = popup->GetTransform()->Find("Title/Title")->Entity()->GetComponent<Label>();
+        ASSERT_TRUE(words);
+        for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}, Size{1024, 768}, Size{2436, 1125}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const std::string shape = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const Ref<RectTransform> box = words->GetComponent<RectTransform>();
+            const Rect area = RectTransformUtility::ScreenRect(*box);
+            const float shown = words->Layout().Size().x * area.width / box->Size().x;
+            const Rect ribbon = Testing::DrawnUiArea(popup->GetTransform()->Find("Title")->Entity());
+            // Each dragon stands on an end of the ribbon, and its snout or fins reach nearly a quarter of the way in.
+            EXPECT_GE(area.Center().x - shown / 2, ribbon.x + 0.23f * ribbon.width) << words->Text() << ", " << shape;
+            EXPECT_LE(area.Center().x + shown / 2, ribbon.XMax() - 0.23f * ribbon.width)
+                << words->Text() << ", " << shape;
+        }
+        popup->Finish();
+        RunFrames(2);
+    });
 }
 
 // The dragons land where their paths end on the canvas, and so at the same place against the title's ribbon, and as
