@@ -367,14 +367,26 @@ TEST_F(DialogueUITest, ANewGoalsBannerLeavesTheSpeakersThoughtInViewAtEveryShape
     Screen::SetResolution(1280, 720);
 }
 
+// A done goal's banner is ticked and green, its title on a green ribbon where a new goal's stands on the blue one: the
+// title of a done goal had stood alone across the panel's top edge, over the map behind it.
 TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoalTheRibbonAgain) {
+    const auto expectTitleOnTheRibbon = [&](const std::string& ribbonPath, const char* look) {
+        const Ref<Transform> ribbon = At(ribbonPath);
+        ASSERT_TRUE(ribbon->Entity()->IsActiveInHierarchy()) << look;
+        const Rect backing = RectTransformUtility::ScreenRect(*ribbon.As<RectTransform>());
+        const Rect title = Testing::DrawnUiArea(At("Mission/Heading/Text")->Entity());
+        EXPECT_TRUE(backing.Contains(title.Center())) << look;
+        EXPECT_GE(title.x, backing.x) << look;
+        EXPECT_LE(title.XMax(), backing.XMax()) << look;
+    };
     const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
     ui->SetCoreMission(missions->GetMissionById(2), true);
     ui->SetMission(missions->GetMissionById(4));
     RunFrames(1);
     EXPECT_EQ(LabelAt("Mission/Heading/Text"), ZarnTextUtils::GetText("LID_GOAL_COMPLETE_TITLE"));
-    EXPECT_TRUE(At("Mission/Tick")->Entity()->IsActiveSelf());
+    EXPECT_TRUE(At("Mission/Done")->Entity()->IsActiveSelf());
     EXPECT_FALSE(At("Mission/Ribbon")->Entity()->IsActiveSelf());
+    expectTitleOnTheRibbon("Mission/Done/Ribbon", "done");
     EXPECT_FALSE(At("Mission/Dragon/Reward")->Entity()->IsActiveSelf());
     EXPECT_FALSE(At("Mission/Dragon/Required")->Entity()->IsActiveSelf());
     const Ref<Image> background = At("Mission")->Entity()->GetComponent<Image>();
@@ -383,8 +395,9 @@ TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoal
     RunSeconds(2.6f);
     EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_4_NAME"));
     EXPECT_EQ(LabelAt("Mission/Heading/Text"), ZarnTextUtils::GetText("LID_NEW_GOAL"));
-    EXPECT_FALSE(At("Mission/Tick")->Entity()->IsActiveSelf());
+    EXPECT_FALSE(At("Mission/Done")->Entity()->IsActiveSelf());
     EXPECT_TRUE(At("Mission/Ribbon")->Entity()->IsActiveSelf());
+    expectTitleOnTheRibbon("Mission/Ribbon", "new");
     EXPECT_EQ(background->GetColor(), Color::FromBytes(255, 252, 236));
 }
 
