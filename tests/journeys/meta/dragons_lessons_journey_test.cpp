@@ -27,11 +27,17 @@ using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
 
-/// The mentor, picture and bubble, stands clear of each of these areas.
+/// The mentor, picture and bubble, stands clear of each of these areas, and a little way in from the screen's sides
+/// and top, where a bubble pressed against the edge reads as cut off.
 void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& areas, const std::string& lesson) {
+    const Vector2 screen = Screen::Size();
+    const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y)) - 0.5f;
     for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
         const Ref<VelderEntity> mentor = Only(part);
         ASSERT_TRUE(mentor) << part << " in " << lesson;
+        const Rect drawn = OnScreen(mentor);
+        EXPECT_GE(std::min({drawn.x, screen.x - drawn.XMax(), screen.y - drawn.YMax()}), margin)
+            << part << " " << Describe(drawn) << " against the screen's edge in " << lesson;
         for (const auto& [name, area] : areas) {
             EXPECT_FALSE(OnScreen(mentor).Overlaps(area)) << part << " " << Describe(OnScreen(mentor)) << " covers "
                                                           << name << " " << Describe(area) << " in " << lesson;
@@ -137,8 +143,9 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 // held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
 // dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food, the Feed button, the
 // dragon's story and coins, and the level and its bar that the feeding fills (held upright his bubble had stood over
-// them), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the
-// camera that it flew to the farm comes back to the view that the map opened with.
+// them), a little way in from the screen's sides and top (held upright, the building's bubble had ended 3 pixels from
+// the right edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is
+// over, the camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {

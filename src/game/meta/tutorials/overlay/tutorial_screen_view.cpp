@@ -63,6 +63,19 @@ constexpr float kTallestTablet = 1.61f;
 /// The sizes that the mentor takes in turn where he finds no clear place on a tablet's bottom edge.
 constexpr float kMentorSizesOnATablet[] = {1, 0.9f, 0.8f, 0.75f};
 
+/// How far Orin and his bubble keep in from the screen's sides and top, so that the bubble does not stand pressed
+/// against them.
+float EdgeMargin(Vector2 screen) {
+    return std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
+}
+
+/// The strips along the screen's sides and top that are that far in, as areas for him to keep clear of.
+std::vector<Rect> EdgeStrips(Vector2 screen) {
+    const float margin = EdgeMargin(screen);
+    return {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
+            Rect{0, screen.y - margin, screen.x, margin}};
+}
+
 void SetShown(const Ref<VelderEntity>& entity, bool shown) {
     if (entity) {
         entity->SetActive(shown);
@@ -643,14 +656,13 @@ bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangemen
     // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them, and
     // where he stands in the edge's one gap between the HUD's buttons and menus, a little way from them too.
     std::vector<Rect> areas = AreasToKeepClear();
-    const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
     if (!rising) {
+        const float margin = EdgeMargin(screen);
         for (Rect& area : areas) {
             area = Rect{area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
         }
     }
-    areas.insert(areas.end(), {Rect{0, 0, margin, screen.y}, Rect{screen.x - margin, 0, margin, screen.y},
-                               Rect{0, screen.y - margin, screen.x, margin}});
+    std::ranges::copy(EdgeStrips(screen), std::back_inserter(areas));
     standAt(NearestClearPlace(viewport, areas, standAt));
     return AreaCovered(MentorParts(), AreasToKeepClear()) < 1;
 }
@@ -711,7 +723,9 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     }
     // Where he covers something with his bubble beside him, it may stand above him instead: a narrow gap, as beside
     // the dragons map's hatchery islet on a tablet held upright, holds the two stacked where it cannot side by side.
-    const std::vector<Rect> areas = AreasToKeepClear();
+    // He keeps in from the screen's sides and top as he does on the bottom edge.
+    std::vector<Rect> areas = AreasToKeepClear();
+    std::ranges::copy(EdgeStrips(Screen::Size()), std::back_inserter(areas));
     const auto standAt = [this, &areas](Vector2 place) {
         StandMentorAt(place);
         const std::vector<Rect> besides = MentorParts();
