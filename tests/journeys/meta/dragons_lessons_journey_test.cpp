@@ -141,11 +141,12 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
 // held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
-// dragons button), of the list of dragons where Ember is picked, and on Ember's page of the food, the Feed button, the
-// dragon's story and coins, and the level and its bar that the feeding fills (held upright his bubble had stood over
-// them), a little way in from the screen's sides and top (held upright, the building's bubble had ended 3 pixels from
-// the right edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is
-// over, the camera that it flew to the farm comes back to the view that the map opened with.
+// dragons button), of the first mission's name and NEW ribbon in the list of missions (across, his bubble had covered
+// them), of the list of dragons where Ember is picked, and on Ember's page of the food, the Feed button, the dragon's
+// story and coins, and the level and its bar that the feeding fills (held upright his bubble had stood over them), a
+// little way in from the screen's sides and top (held upright, the building's bubble had ended 3 pixels from the right
+// edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the
+// camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -156,7 +157,11 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Run(1);
     const CameraView usual = CameraView::Now();
     ExpectTheTapHintInTheBubble("the welcome");
-    FromTheWelcomeToTheFirstBuildingLesson(game);
+    FromTheWelcomeToTheFirstBuildingLesson(game, {}, [] {
+        ExpectTheMentorClearOf({{"the mission's name", OnScreen(Only("mission_101/Title"))},
+                                {"the mission's NEW", OnScreen(Only("mission_101/Ribbon"))}},
+                               "the missions");
+    });
 
     ExpectTheMentorClearOfTheIslandAnd({{"Build", "Buy"}, {"the farm's menu", "GUI_BuildingsMenu_Core/FarmBuild"}},
                                        "the building");

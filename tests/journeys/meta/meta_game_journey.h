@@ -222,9 +222,10 @@ public:
 
     /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions
     /// lesson, to the first mission's building lesson; `atTheMissionsLine` looks at the lesson's line that points at
-    /// the missions button.
+    /// the missions button, and `atTheMissionsList` at its line over the list of missions.
     static void FromTheWelcomeToTheFirstBuildingLesson(GameDriver& game,
-                                                       const std::function<void()>& atTheMissionsLine = {}) {
+                                                       const std::function<void()>& atTheMissionsLine = {},
+                                                       const std::function<void()>& atTheMissionsList = {}) {
         game.Tap("TapArea");
         game.Run(1);
         game.Tap("TapArea");
@@ -239,6 +240,9 @@ public:
         }
         game.Tap("MissionsButton");
         game.Run(1.5f);
+        if (atTheMissionsList) {
+            atTheMissionsList();
+        }
         game.Tap("mission_button_101");
         game.Run(2.5f);
     }
