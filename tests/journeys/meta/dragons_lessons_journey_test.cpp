@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +143,12 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
 // of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
 // held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
 // dragons button), of the first mission's name and NEW ribbon in the list of missions (across, his bubble had covered
-// them), of the list of dragons where Ember is picked, and on Ember's page of the food, the Feed button, the dragon's
-// story and coins, and the level and its bar that the feeding fills (held upright his bubble had stood over them), a
-// little way in from the screen's sides and top (held upright, the building's bubble had ended 3 pixels from the right
-// edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step; once it is over, the
-// camera that it flew to the farm comes back to the view that the map opened with.
+// them), of the list of dragons where Ember is picked, and on Ember's page of Ember itself (which he had stood over at
+// every shape) and its name, the food, the Feed button, the dragon's story and coins, and the level and its bar that
+// the feeding fills (held upright his bubble had stood over them), a little way in from the screen's sides and top
+// (held upright, the building's bubble had ended 3 pixels from the right edge), with "Tap to continue" in its bubble,
+// and no mission's banner over the Collect step; once it is over, the camera that it flew to the farm comes back to the
+// view that the map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -198,7 +200,15 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     }
     game.Tap("dragon_view_1");
     game.Run(1.5f);
-    ExpectTheMentorClearOf({{"Feed", OnScreen(Only("Feed"))},
+    // The figure is drawn by the screen's camera for 3D content, over the stage's place.
+    const Ref<VelderEntity> ember = Only("DragonDetailViewBackground(Clone)/Dragon");
+    ASSERT_TRUE(ember);
+    Extent figure{.camera = UI3DPlacement::DrawingCamera(ember->Layer())};
+    ASSERT_TRUE(figure.camera);
+    figure.AddDrawn(ember);
+    ExpectTheMentorClearOf({{"Ember", figure.Area()},
+                            {"the name", OnScreen(Only("DragonDetailView(Clone)/Panel/Ribbon"))},
+                            {"Feed", OnScreen(Only("Feed"))},
                             {"the food", OnScreen(Only("DragonDetailView(Clone)/Food/Counter"))},
                             {"the story", OnScreen(Only("DragonDetailView(Clone)/Panel/Description"))},
                             {"the coins", OnScreen(Only("DragonDetailView(Clone)/Panel/Production"))},

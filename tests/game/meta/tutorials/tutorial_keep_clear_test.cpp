@@ -123,4 +123,25 @@ children:
     EXPECT_EQ(widgetMark->ScreenArea(), onTheOverlay);
 }
 
+// A screen's 3D figure stands on a small place of the canvas and draws far beyond it: its mark counts what it draws,
+// as the camera for the screen's 3D content shows it, where the main camera shows the same parts elsewhere.
+TEST_F(TutorialKeepClearTest, ADrawnMarkCountsWhatTheScreensCameraForItsFigureShows) {
+    Screen::SetResolution(1280, 720);
+    Spawn("{ tag: MainCamera, position: [0, 0, -10], Camera: { orthographic: true, orthographicSize: 5 } }");
+    Spawn("{ position: [3, 0, -10], Camera: { orthographic: true, orthographicSize: 2.5, cullingMask: [GUILevel2] }, "
+          "UI3DCamera: {} }");
+    const Ref<VelderEntity> figure = Spawn(R"(
+layer: GUILevel2
+RectTransform: { size: 10 }
+TutorialKeepClear: { drawn: true }
+children:
+  Wing: { layer: GUILevel2, position: [-1, 0, 0], MeshRenderer: {} }
+  Tail: { layer: GUILevel2, position: [1, 0, 0], MeshRenderer: {} }
+)");
+    // That camera shows 144 pixels to a unit, and looks 3 units to the right of the figure.
+    const Rect drawn = figure->GetComponent<TutorialKeepClear>()->ScreenArea();
+    EXPECT_NEAR(drawn.width, 2 * 144, 0.5f);
+    EXPECT_NEAR(drawn.Center().x, 640 - 3 * 144, 0.5f);
+}
+
 } // namespace

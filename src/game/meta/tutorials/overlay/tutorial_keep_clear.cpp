@@ -10,11 +10,15 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "game/meta/widgets/ui_3d_placement.h"
 
 #include <algorithm>
 
 using namespace Velder;
 
+void TutorialKeepClear::Describe(TypeBuilder<TutorialKeepClear>& type) {
+    type.Field("drawn", &TutorialKeepClear::_drawn);
+}
 VELDER_REGISTER(TutorialKeepClear);
 
 namespace {
@@ -33,8 +37,7 @@ constexpr int kStepsAtEachFineness = 4;
 
 namespace {
 
-Rect AreaOfParts(const std::vector<Ref<Renderer>>& parts, bool closely) {
-    const Ref<Camera> camera = Camera::Main();
+Rect AreaOfParts(const Ref<Camera>& camera, const std::vector<Ref<Renderer>>& parts, bool closely) {
     if (!camera) {
         return {};
     }
@@ -68,15 +71,17 @@ Rect TutorialKeepClear::ScreenArea() const {
         const Ref<RectTransform> rect = GetComponent<RectTransform>();
         return Widget{.rect = rect, .canvas = rect ? rect->GetComponentInParent<Canvas>() : nullptr};
     });
-    if (const Ref<RectTransform> rect = widget.rect) {
+    if (const Ref<RectTransform> rect = widget.rect; rect && !_drawn) {
         const Ref<Canvas> canvas = widget.canvas;
         return RectTransformUtility::ScreenRect(*rect, canvas ? canvas->EventCamera() : nullptr);
     }
-    return AreaOfParts(_renderers.Of(*Entity()), false);
+    // A screen's 3D figure is drawn by its own camera, a thing in the world by the main one.
+    const Ref<Camera> onAScreen = _drawn ? UI3DPlacement::DrawingCamera(Entity()->Layer()) : nullptr;
+    return AreaOfParts(onAScreen ? onAScreen : Camera::Main(), _renderers.Of(*Entity()), _drawn);
 }
 
 Rect WorldScreenArea(const Ref<VelderEntity>& thing, bool closely) {
-    return thing ? AreaOfParts(thing->GetComponentsInChildren<Renderer>(), closely) : Rect{};
+    return thing ? AreaOfParts(Camera::Main(), thing->GetComponentsInChildren<Renderer>(), closely) : Rect{};
 }
 
 std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {

@@ -18,8 +18,11 @@ class RectTransform;
 /// the player reads or looks for on the screen behind him.
 class TutorialKeepClear final : public Velder::VelderBehaviour {
 public:
+    static void Describe(Velder::TypeBuilder<TutorialKeepClear>& type);
+
     /// Where the marked thing lies on the screen, in pixels from the bottom left: a widget's rectangle, or what a
-    /// thing in the world draws with its children, as the main camera shows it. Empty when it draws nothing.
+    /// thing in the world draws with its children, as the main camera shows it, or what a screen's 3D figure draws, as
+    /// the camera for the screen's 3D content shows it. Empty when it draws nothing.
     Velder::Rect ScreenArea() const;
 
     /// The areas of every mark on the screen, or only of those under `within` when it is given.
@@ -33,6 +36,9 @@ private:
     };
     mutable Velder::KeptSearch<Widget> _widget;
     mutable Velder::KeptComponentsInChildren<Velder::Renderer> _renderers;
+    /// Whether what it draws counts rather than its rectangle: a screen's 3D figure stands on a small place of the
+    /// canvas and draws far beyond it (template).
+    bool _drawn = false;
 };
 
 /// What a thing in the world draws with its children, as the main camera shows it, in pixels from the bottom left of

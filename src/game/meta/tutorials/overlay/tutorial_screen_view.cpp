@@ -62,6 +62,15 @@ constexpr const char* kKeepClearKey = "keep_clear";
 constexpr float kTallestTablet = 1.61f;
 /// The sizes that the mentor takes in turn where he finds no clear place on a tablet's bottom edge.
 constexpr float kMentorSizesOnATablet[] = {1, 0.9f, 0.8f, 0.75f};
+/// The sizes that he takes in turn, on any screen but a phone's held upright, where no place at his full size leaves
+/// clear what he must.
+constexpr float kSmallerMentorSizes[] = {0.9f, 0.8f, 0.75f, 0.7f};
+
+/// Whether the screen is a phone's held upright, taller than a tablet's, where a smaller Orin's words would read too
+/// small.
+bool IsAPhoneHeldUpright(Vector2 screen) {
+    return screen.y > kTallestTablet * screen.x;
+}
 
 /// How far Orin and his bubble keep in from the screen's sides and top, so that the bubble does not stand pressed
 /// against them.
@@ -696,6 +705,17 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
             StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
             return;
         }
+        // A screen held across leaves his words easy to read when he stands a little smaller, as he must on a dragon's
+        // page, in the gap between the dragon's figure and the screen's foot.
+        if (screen.x > screen.y) {
+            for (const float size : kSmallerMentorSizes) {
+                SetMentorSize(size);
+                if (StandMentorOnTheBottomEdge(viewport, Arrangement::Rising)) {
+                    return;
+                }
+            }
+            SetMentorSize(1);
+        }
         // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
         // on a narrow upright screen, he stands at the lesson's own height instead.
         if (const Ref<RectTransform> bubble =
@@ -743,7 +763,23 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
         StandMentorAt(place);
         return besides;
     };
-    standAt(NearestClearPlace(viewport, areas, standAt));
+    const Vector2 least = NearestClearPlace(viewport, areas, standAt);
+    standAt(least);
+    // A tablet's screen, or one held across, leaves his words easy to read when he stands a little smaller, as he must
+    // on a tablet held upright beside a dragon's figure on its page, where he would stand over it or over the page's
+    // close button.
+    if (IsAPhoneHeldUpright(Screen::Size()) || AreaCovered(MentorParts(), areas) < 1) {
+        return;
+    }
+    for (const float size : kSmallerMentorSizes) {
+        SetMentorSize(size);
+        standAt(NearestClearPlace(viewport, areas, standAt));
+        if (AreaCovered(MentorParts(), areas) < 1) {
+            return;
+        }
+    }
+    SetMentorSize(1);
+    standAt(least);
 }
 
 void TutorialScreenView::ArrangeMentor(bool stacked) {
