@@ -199,11 +199,19 @@ TEST_F(GameCameraTest, EachEdgeMaskReachesFromItsEdgeToTheCellsInPlay) {
     // Cells that fill the view and more need no mask.
     EXPECT_EQ(CameraMask::Reach(TOP, {{0, 0}, {8, 30}}, {{0, 0}, {8, 40}}, 0.7f, camera, 4.6f, 2), 0);
 
-    const Ref<VelderEntity> maskEntity = VelderEntity::Create("TopMask");
-    const Ref<SpriteRenderer> renderer = maskEntity->AddComponent<SpriteRenderer>();
-    renderer->size = {3, 40};
-    maskEntity->AddComponent<CameraMask>()->Fit(1.25f, 0.5f);
+    // The cover under the counters reaches as far in as it is asked, but never past the fade.
+    const Ref<VelderEntity> maskEntity = Spawn("{ name: TopMask, SpriteRenderer: { size: [3, 40] }, CameraMask: { "
+                                               "_cover: Cover:SpriteRenderer }, children: { Cover: { "
+                                               "SpriteRenderer: { size: [0, 40] } } } }");
+    const Ref<SpriteRenderer> renderer = maskEntity->GetComponent<SpriteRenderer>();
+    const Ref<SpriteRenderer> cover =
+        maskEntity->GetTransform()->Find("Cover")->Entity()->GetComponent<SpriteRenderer>();
+    const Ref<CameraMask> mask = maskEntity->GetComponent<CameraMask>();
+    mask->Fit(1.25f, 0.5f);
     EXPECT_EQ(renderer->size, (Vector2{2.5f, 40}));
+    EXPECT_EQ(cover->size, (Vector2{1, 40}));
+    mask->Fit(1.25f, 2);
+    EXPECT_EQ(cover->size, (Vector2{2.5f, 40}));
 }
 
 TEST_F(GameCameraTest, EachEdgeMaskFindsHowFarInFromItsEdgeTheBoardsFieldBegins) {
