@@ -5,7 +5,7 @@
 using namespace Velder;
 
 FlyingReward::FlyingReward(const Ref<IParticlesReceiver>& receiver, std::int64_t amount, int pictures)
-    : _receiver(receiver), _remainingVisualDebt(amount), _remainingParticles(pictures) {
+    : _particlesReceiver(receiver), _remainingVisualDebt(amount), _remainingParticles(pictures) {
     if (receiver) {
         receiver->AddVisualDebt(amount);
     }
@@ -19,7 +19,7 @@ void FlyingReward::Land() {
                                    ? _remainingVisualDebt
                                    : static_cast<std::int64_t>(static_cast<float>(_remainingVisualDebt) /
                                                                static_cast<float>(_remainingParticles));
-    if (const Ref<IParticlesReceiver> receiver = _receiver) {
+    if (const Ref<IParticlesReceiver> receiver = _particlesReceiver) {
         receiver->SubstractVisualDebt(share);
     }
     _remainingVisualDebt -= share;

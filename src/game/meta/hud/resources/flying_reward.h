@@ -18,7 +18,7 @@ public:
     int RemainingPictures() const { return _remainingParticles; }
 
 private:
-    Velder::Weak<IParticlesReceiver> _receiver;
+    Velder::Weak<IParticlesReceiver> _particlesReceiver;
     std::int64_t _remainingVisualDebt = 0;
     int _remainingParticles = 0;
 };
