@@ -73,8 +73,13 @@ std::string Upper(std::string text) {
 }
 
 /// The path that rewards and trails fly along, bulging upwards.
-std::vector<Vector3> FlightPath(Vector3 start, Vector3 end) {
-    return ResourceBarComponentUtils::GetPointsResourceParticleAnimation(start, end, Vector3::Up * 2, false);
+/// An arc from `start` to `end`, drawn by `hud`, that rises two of the board's units above the straight line as the
+/// board shows them: the HUD's own units are larger, and upright a trail from the charge to the top rows arced off the
+/// top of the screen.
+std::vector<Vector3> FlightPath(Vector3 start, Vector3 end, const Ref<Camera>& hud) {
+    const Vector3 foot = ScreenSpace::Carry(Vector3::Zero, GameCamera::camera, hud, start.z);
+    const Vector3 top = ScreenSpace::Carry(Vector3::Up * 2, GameCamera::camera, hud, start.z);
+    return ResourceBarComponentUtils::GetPointsResourceParticleAnimation(start, end, top - foot, false);
 }
 
 constexpr PathOptions kFlight{.type = PathType::CatmullRom, .mode = PathMode::Full3D, .resolution = 10};
@@ -371,7 +376,8 @@ void UIAssistant::CollectCoin(Vector3 startPosition, Callback<> callbackEnd) {
     const Vector3 start = ScreenSpace::Carry(startPosition, GameCamera::camera, ScreenSpace::CameraOf(transform),
                                              transform->Position().z);
     transform->SetPosition(start);
-    const std::vector<Vector3> path = FlightPath(start, coinPrefab->GetTransform()->Position());
+    const std::vector<Vector3> path =
+        FlightPath(start, coinPrefab->GetTransform()->Position(), ScreenSpace::CameraOf(transform));
     Tweens::Path(transform, path, 1, kFlight)->OnComplete({this, [this, coin, callbackEnd] {
                                                                OnCoinArrived(coin, callbackEnd);
                                                            }});
@@ -412,7 +418,7 @@ void UIAssistant::ThrowTrail(const Ref<Transform>& originTransform, Vector3 endP
     // The trail is drawn with the HUD and lands where the board shows the end point.
     const Vector3 end = ScreenSpace::Carry({endPosition.x, endPosition.y, start.z}, GameCamera::camera,
                                            ScreenSpace::CameraOf(transform), start.z);
-    const std::vector<Vector3> path = FlightPath(start, end);
+    const std::vector<Vector3> path = FlightPath(start, end, ScreenSpace::CameraOf(transform));
     Tweens::Path(transform, path, 1, kFlight)->OnComplete({this, [this, trail, callback] {
                                                                OnFinishTrail(trail, callback);
                                                            }});

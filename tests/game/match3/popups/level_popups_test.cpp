@@ -58,6 +58,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <tuple>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -891,6 +892,49 @@ TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEver
             hud->gold->GetTransform()->Parent()->Child(hud->gold->GetTransform()->Parent()->ChildCount() - 1);
         expectSameSpot(coin->Position());
         RunSeconds(1.05f);
+    }
+    GameCamera::camera = nullptr;
+}
+
+// A trail that the dragon's charge throws to a cell of the board's top rows arcs two of the board's units above its
+// straight line and stays on the screen all the way, across and upright: two of the HUD's units, which are larger,
+// had taken it off the top of an upright screen.
+TEST_F(LevelPopupsTest, ATrailFromTheChargeToTheTopRowsStaysOnTheScreen) {
+    ExpectLoggedError("Followed an empty handle");
+    const Ref<VelderEntity> board = VelderEntity::Create("Board");
+    board->GetTransform()->SetPosition({3, 3.5f, -10});
+    const Ref<Camera> boardCamera = board->AddComponent<Camera>();
+    boardCamera->orthographic = true;
+    boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
+    GameCamera::camera = boardCamera;
+    const Ref<UIAssistant> hud =
+        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+    hud->ShowMainPanel(true);
+    hud->DisableUpdateLabel();
+    RunFrames(2);
+    const Ref<Camera> hudCamera = hud->GetComponent<Canvas>()->WorldCamera();
+    ASSERT_TRUE(hudCamera);
+    // The level's scene hangs the charge under the pause button, at the HUD's top left.
+    const Ref<Transform> charge = hud->GetTransform()->Find("Top/Bar/PauseButton");
+    ASSERT_TRUE(charge);
+    // The board's sizes in a level at those shapes: upright it is fitted to the screen's width.
+    for (const auto [width, height, boardSize] : {std::tuple{1280, 720, 5.f}, {720, 1280, 7.4f}}) {
+        Screen::SetResolution(width, height);
+        boardCamera->orthographicSize = boardSize;
+        RunFrames(2);
+        // A cell a third of the way down the screen, at its middle.
+        const Vector3 cell =
+            boardCamera->ScreenToWorldPoint({static_cast<float>(width) / 2, static_cast<float>(height) * 2 / 3, 10});
+        hud->ThrowTrail(charge, {cell.x, cell.y, 0}, {});
+        const Ref<Transform> trail = charge->Child(charge->ChildCount() - 1);
+        float highest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1);
+            highest = std::max(highest, hudCamera->WorldToScreenPoint(trail->Position()).y);
+        }
+        EXPECT_LT(highest, static_cast<float>(height))
+            << "the trail rose to " << highest << " at " << width << "x" << height;
+        EXPECT_GT(highest, hudCamera->WorldToScreenPoint(charge->Position()).y) << "it arcs over the straight line";
     }
     GameCamera::camera = nullptr;
 }
