@@ -7,6 +7,7 @@
 #include "framework/scriptevents/typed/event_dispatcher.h"
 
 #include "support/json.h"
+#include "support/missing_argument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST_F(DispatcherTest, AnEventGoesToDefaultListenersThenItsOwnThenTheChildren) {
     bus.Raise(Roar{"Ember"});
 
     EXPECT_EQ(listener.Take(), "Roar Hatched Ember child ");
-    EXPECT_THROW(bus.Raise(nullptr), ArgumentException);
+    EXPECT_EQ(Testing::MissingArgument([&] { bus.Raise(nullptr); }), "e");
 }
 
 TEST_F(DispatcherTest, AListenerRemovedDuringADeliveryStillHearsIt) {

@@ -2,6 +2,7 @@
 #include "framework/core/types/generic_factory.h"
 #include "framework/core/types/member_attribute_configuration.h"
 #include "framework/core/types/type_cache.h"
+#include "support/missing_argument.h"
 
 #include <gmock/gmock.h>
 
@@ -77,7 +78,7 @@ TEST(MemberAttributesTest, MarkedMembersOfTheOwnClassPassThroughOneObserverForEa
 
 TEST(MemberAttributesTest, AMarkMetAgainOnAnotherTypeOrNoObserverAtAllIsAnError) {
     MemberAttributeConfiguration<Suffix> configuration;
-    EXPECT_THAT([&] { configuration.AddObserver(nullptr); }, ThrowsMessage<ArgumentException>(HasSubstr("observer")));
+    EXPECT_EQ(Testing::MissingArgument([&] { configuration.AddObserver(nullptr); }), "observer");
     const auto observer = Make<SuffixObserver>();
     configuration.AddObserver(observer);
     configuration.AddObserver(observer);
@@ -103,7 +104,7 @@ TEST(GenericFactoryTest, TheFirstFactoryThatSupportsAModelMakesItsProduct) {
     EXPECT_FALSE(family.SupportsModel(nullptr));
     EXPECT_THAT([&] { family.Create(nullptr); },
                 ThrowsMessage<InvalidOperationException>("Could not find any factory that supports this model"));
-    EXPECT_THAT([&] { family.Add(nullptr); }, ThrowsMessage<ArgumentException>(HasSubstr("factory")));
+    EXPECT_EQ(Testing::MissingArgument([&] { family.Add(nullptr); }), "factory");
     EXPECT_TRUE(family.CreateMultiple({}).empty());
 }
 

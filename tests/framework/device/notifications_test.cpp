@@ -12,6 +12,7 @@
 #include "framework/device/notifications/notification_manager.h"
 #include "host/android/java_classes.h"
 #include "host/notifications/notifications.h"
+#include "support/missing_argument.h"
 
 using namespace Tessaro;
 using namespace Tessaro::Notifications;
@@ -151,6 +152,9 @@ TEST_F(NotificationsTest, AManagerNeedsServicesAndEventsAndWithoutNotificationsT
                 ThrowsMessage<ArgumentException>(HasSubstr("services cannot be null or empty!")));
     EXPECT_THAT([this] { Make<Reminders>(Make<EmptyNotificationServices>(), nullptr, queue); },
                 ThrowsMessage<ArgumentException>(HasSubstr("appEvents cannot be null or empty!")));
+    EXPECT_EQ(Testing::MissingArgument([this] { Make<Reminders>(nullptr, events, queue); }), "services");
+    EXPECT_EQ(Testing::MissingArgument([this] { Make<Reminders>(Make<EmptyNotificationServices>(), nullptr, queue); }),
+              "appEvents");
 
     const auto none = Make<EmptyNotificationServices>();
     none->RegisterForRemoteToken({&owner, [this](bool valid, const std::string& token) {

@@ -102,7 +102,7 @@ std::string QualityStatsHttpClient::Stats::ToString() const {
 
 QualityStatsHttpClient::QualityStatsHttpClient(const Ref<Network::IHttpClient>& client) : _client(client) {
     if (!client) {
-        throw ArgumentException("_client cannot be null or empty! (_client)");
+        throw ArgumentNullException("_client", "_client cannot be null or empty! (_client)");
     }
 }
 
@@ -142,10 +142,10 @@ TessaroQualityStats::TessaroQualityStats(const Ref<Hardware::IDeviceInfo>& devic
                                          const Ref<Utils::IUpdateScheduler>& scheduler)
     : _deviceInfo(deviceInfo), _loadingStart(NowSeconds()) {
     if (!deviceInfo) {
-        throw ArgumentException("deviceInfo cannot be null or empty! (deviceInfo)");
+        throw ArgumentNullException("deviceInfo", "deviceInfo cannot be null or empty! (deviceInfo)");
     }
     if (!appEvents) {
-        throw ArgumentException("_appEvents cannot be null or empty! (_appEvents)");
+        throw ArgumentNullException("_appEvents", "_appEvents cannot be null or empty! (_appEvents)");
     }
     SetAppEvents(appEvents);
     SetScheduler(scheduler);

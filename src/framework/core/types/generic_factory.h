@@ -45,7 +45,7 @@ public:
 
     void Add(const Factory& factory) {
         if (!factory) {
-            throw Velder::ArgumentException("Value cannot be null: factory");
+            throw Velder::ArgumentNullException("factory", "Value cannot be null: factory");
         }
         if (std::ranges::find(_factories, factory) == _factories.end()) {
             _factories.push_back(factory);

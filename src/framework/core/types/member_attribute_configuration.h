@@ -57,7 +57,7 @@ public:
     /// Adds a prototype, which is cloned once for each distinct mark that it is the first to support.
     void AddObserver(const Observer& observer) {
         if (!observer) {
-            throw Velder::ArgumentException("Value cannot be null: observer");
+            throw Velder::ArgumentNullException("observer", "Value cannot be null: observer");
         }
         if (std::ranges::find(_prototypes, observer) == _prototypes.end()) {
             _prototypes.push_back(observer);

@@ -19,7 +19,7 @@ constexpr int SchedulingPriority = -50;
 template <class T>
 const Ref<T>& Required(const Ref<T>& argument, const std::string& name) {
     if (!argument) {
-        throw ArgumentException(name + " cannot be null or empty!");
+        throw ArgumentNullException(name, name + " cannot be null or empty!");
     }
     return argument;
 }

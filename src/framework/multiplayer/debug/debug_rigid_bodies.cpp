@@ -52,7 +52,8 @@ Ref<VelderDebugNetworkClientRigidBody>
 VelderDebugNetworkClientRigidBody::Init(const Ref<NetworkServerSceneController>& server,
                                         const Ref<NetworkClientSceneController>& client) {
     if (!server || !client) {
-        throw Velder::ArgumentException(std::string("Argument is null: ") + (server ? "client" : "server"));
+        const std::string missing = server ? "client" : "server";
+        throw Velder::ArgumentNullException(missing, "Argument is null: " + missing);
     }
     Color = Velder::Color::Green;
     _server = server;

@@ -47,7 +47,7 @@ std::string ScriptModel::ToString() const {
 ScriptStep::ScriptStep(const Ref<IScriptEventProcessor>& processor, ScriptStepModel model)
     : _model(std::move(model)), _processor(processor) {
     if (!processor) {
-        throw ArgumentException("Value cannot be null: processor");
+        throw ArgumentNullException("processor", "Value cannot be null: processor");
     }
 }
 
@@ -105,7 +105,7 @@ Script::Script(const Ref<IScriptEventProcessor>& processor, const ScriptModel& m
 Script::Script(const Ref<IScriptEventProcessor>& processor, const std::vector<ScriptStepModel>& stepModels)
     : _processor(processor) {
     if (!processor) {
-        throw ArgumentException("Value cannot be null: dispatcher");
+        throw ArgumentNullException("dispatcher", "Value cannot be null: dispatcher");
     }
     for (const ScriptStepModel& model : stepModels) {
         _steps.push_back(Make<ScriptStep>(processor, model));

@@ -47,7 +47,7 @@ bool EventDispatcher::RemoveDispatcher(const Ref<IEventDispatcher>& child) {
 
 void EventDispatcher::Raise(const Any& e) {
     if (!e) {
-        throw ArgumentException("Value cannot be null: e");
+        throw ArgumentNullException("e", "Value cannot be null: e");
     }
     Deliver(_defaultListeners, e, false);
     Deliver(_listeners.GetOr(&e.GetType()), e, true);

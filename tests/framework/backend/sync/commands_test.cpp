@@ -5,6 +5,7 @@
 #include "framework/backend/sync/server/stc_command.h"
 #include "framework/data/attributes/attr.h"
 #include "support/json.h"
+#include "support/missing_argument.h"
 
 #include <gmock/gmock.h>
 
@@ -103,8 +104,9 @@ TEST_F(CommandReceiverTest, ANameTakesOneHandlerUntilItIsUnregistered) {
     const CommandReceiver::CommandCallback first(owner, [&](const Ref<STCCommand>&) { log.push_back("first"); });
     receiver->RegisterCommand("gift", first);
     EXPECT_THROW(receiver->RegisterCommand("gift", first), InvalidOperationException);
-    EXPECT_THROW(receiver->RegisterCommand("", first), ArgumentException);
-    EXPECT_THROW(receiver->RegisterCommand("other", Ref<ISTCCommandFactory>()), ArgumentException);
+    EXPECT_EQ(Testing::MissingArgument([&] { receiver->RegisterCommand("", first); }), "name");
+    EXPECT_EQ(Testing::MissingArgument([&] { receiver->RegisterCommand("other", Ref<ISTCCommandFactory>()); }),
+              "factory");
     receiver->UnregisterCommand("absent");
 
     receiver->UnregisterCommand("gift");

@@ -6,6 +6,7 @@
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/device/hardware/empty_device_info.h"
+#include "support/missing_argument.h"
 
 #include <gmock/gmock.h>
 
@@ -141,8 +142,10 @@ TEST_F(QualityStatsTest, TheInstallerTimesTheHttpClientAndMakesTheCollectorUnles
 }
 
 TEST_F(QualityStatsTest, TheDecoratorAndTheCollectorNeedWhatTheyMeasure) {
-    EXPECT_THROW(Make<QualityStatsHttpClient>(nullptr), ArgumentException);
-    EXPECT_THROW(Make<TessaroQualityStats>(nullptr, Ref<AppEvents::IAppEvents>(appEvents), nullptr), ArgumentException);
+    EXPECT_EQ(Testing::MissingArgument([] { Make<QualityStatsHttpClient>(nullptr); }), "_client");
+    EXPECT_EQ(Testing::MissingArgument(
+                  [&] { Make<TessaroQualityStats>(nullptr, Ref<AppEvents::IAppEvents>(appEvents), nullptr); }),
+              "deviceInfo");
 }
 
 } // namespace

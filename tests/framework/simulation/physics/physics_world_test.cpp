@@ -1,6 +1,7 @@
 #include "physics_test_support.h"
 
 #include "engine/core/exception.h"
+#include "support/missing_argument.h"
 #include "support/written.h"
 
 #include <gmock/gmock.h>
@@ -234,18 +235,9 @@ TEST(PhysicsRigidBody, ControlTypesBuildStaticAndKinematicEngineBodies) {
 TEST(PhysicsRigidBody, InitNamesTheShapeFirstAndStoresNothingOnFailure) {
     const auto world = Make<PhysicsWorld>(false);
     PhysicsRigidBody body;
-    try {
-        body.Init(nullptr, Type::Dynamic, nullptr, nullptr);
-        FAIL();
-    } catch (const Velder::ArgumentException& e) {
-        EXPECT_THAT(e.what(), testing::HasSubstr("shape"));
-    }
-    try {
-        body.Init(Make<PhysicsSphereShape>(), Type::Static, nullptr, nullptr);
-        FAIL();
-    } catch (const Velder::ArgumentException& e) {
-        EXPECT_THAT(e.what(), testing::HasSubstr("physicsWorld"));
-    }
+    EXPECT_EQ(Testing::MissingArgument([&] { body.Init(nullptr, Type::Dynamic, nullptr, nullptr); }), "shape");
+    EXPECT_EQ(Testing::MissingArgument([&] { body.Init(Make<PhysicsSphereShape>(), Type::Static, nullptr, nullptr); }),
+              "physicsWorld");
     EXPECT_FALSE(body.Shape());
 }
 

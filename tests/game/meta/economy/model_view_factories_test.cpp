@@ -14,6 +14,7 @@
 #include "game/meta/hud/resources/particles_receiver.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "support/engine_test.h"
+#include "support/missing_argument.h"
 
 #include <map>
 
@@ -128,6 +129,7 @@ TEST_F(ModelViewFactoriesTest, AMisuseOfAFactoryIsRefusedWithWhatWentWrong) {
     EXPECT_EQ(ErrorOf([&] { single.Setup(resources, Spawn("Label: {}")); }),
               "This prefab must contain a 'EconomyItemView' component.");
     EXPECT_EQ(ErrorOf([&] { costs.Add(nullptr); }), "Value cannot be null. (Parameter 'factory')");
+    EXPECT_EQ(Testing::MissingArgument([&] { costs.Add(nullptr); }), "factory");
 
     const Ref<VelderEntity> made = ModelViewFactoryExtensions::Create<ICost>(costs, resources, ItemView());
     EXPECT_EQ(made->GetComponent<EconomyItemView>()->Label(), "1");

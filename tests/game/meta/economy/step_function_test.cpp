@@ -4,6 +4,7 @@
 #include "game/meta/economy/exchange/step_function_parsers.h"
 
 #include "framework/data/attributes/attr.h"
+#include "support/missing_argument.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -57,7 +58,7 @@ TEST(CurrencyConverterTest, APriceTooLargeForAnIntHoldsAtTheLargest) {
 }
 
 TEST(CurrencyConverterTest, RefusesMissingOrBrokenFunctions) {
-    EXPECT_THROW(CurrencyConverter(nullptr), ArgumentException);
+    EXPECT_EQ(Testing::MissingArgument([] { CurrencyConverter(nullptr); }), "functions");
     EXPECT_THROW(CurrencyConverter(StepFunctionsTypeModelParser().Parse(AttrDic::Of({{"other", Rows({{1, 1}})}}))),
                  KeyNotFoundException);
     EXPECT_THROW(Functions(Rows({})), ArgumentException);

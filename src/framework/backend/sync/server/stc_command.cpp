@@ -52,10 +52,10 @@ void CommandReceiver::CallbackSTCCommand::Exec() {
 
 void CommandReceiver::RegisterCommand(const std::string& name, const Ref<ISTCCommandFactory>& factory) {
     if (!factory) {
-        throw ArgumentException("Invalid Command Factory (factory)");
+        throw ArgumentNullException("factory", "Invalid Command Factory (factory)");
     }
     if (name.empty()) {
-        throw ArgumentException("Invalid command name (name)");
+        throw ArgumentNullException("name", "Invalid command name (name)");
     }
     if (std::ranges::any_of(_factories, [&](const auto& entry) { return entry.first == name; })) {
         throw InvalidOperationException("Already registered STC Command");

@@ -12,10 +12,10 @@ using Velder::Ref;
 PhysicsRigidBody& PhysicsRigidBody::Init(const Ref<IPhysicsShape>& shape, ControlType type,
                                          const Ref<PhysicsWorld>& physicsWorld, const Ref<IPhysicsDebugger>& debugger) {
     if (!shape) {
-        throw Velder::ArgumentException("Missing argument: shape");
+        throw Velder::ArgumentNullException("shape", "Missing argument: shape");
     }
     if (!physicsWorld) {
-        throw Velder::ArgumentException("Missing argument: physicsWorld");
+        throw Velder::ArgumentNullException("physicsWorld", "Missing argument: physicsWorld");
     }
     _shape = shape;
     _controlType = type;

@@ -89,7 +89,7 @@ Ref<StepFunctionsTypeModel> StepFunctionsTypeModelParser::Parse(const AttrRef& d
 
 CurrencyConverter::CurrencyConverter(const Ref<StepFunctionsTypeModel>& stepFunctions) {
     if (!stepFunctions) {
-        throw ArgumentException("functions");
+        throw ArgumentNullException("functions", "functions");
     }
     _time2Gem = stepFunctions->GetStepFunctionByName("time_2_gems");
     if (!_time2Gem) {

@@ -88,7 +88,7 @@ public:
 
     void Add(const FactoryRef& factory) {
         if (!factory) {
-            throw Velder::ArgumentException("Value cannot be null. (Parameter 'factory')");
+            throw Velder::ArgumentNullException("factory", "Value cannot be null. (Parameter 'factory')");
         }
         if (std::find(_factories.begin(), _factories.end(), factory) == _factories.end()) {
             _factories.push_back(factory);
