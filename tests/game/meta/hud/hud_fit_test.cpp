@@ -9,6 +9,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/match3/view/dina_label.h"
+#include "game/meta/text/zarn_text_utils.h"
 #include "support/screen_extent.h"
 
 #include <algorithm>
@@ -243,6 +244,60 @@ TEST_F(HudFitTest, TheMissionsAndNewsBadgesWidenForALongCountAndKeepTheirRoundSi
             EXPECT_GE(inside.width, label->PreferredWidth());
             EXPECT_EQ(inside.height, 30);
         }
+        Destroy(hud);
+        RunFrames(1);
+    }
+}
+
+// Under the feature buttons of either map their state lines keep apart, in every language and at every shape, the
+// longest that each shows beside the others: upright in Spanish the breeding's "Esperando" and the hatchery's
+// "Recoger" had met and read as one word.
+TEST_F(HudFitTest, TheFeatureButtonsStateLinesKeepApartInEveryLanguage) {
+    const std::pair<const char*, const char*> maps[] = {{"GUI_HUD", "Buttons/WyrmhallButton/Count"},
+                                                        {"GUI_HUDCore", "Buttons/DragonButton/Info"}};
+    for (const auto& [path, dragons] : maps) {
+        const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>(path));
+        ASSERT_TRUE(hud) << path;
+        const Ref<Transform> root = hud->GetTransform();
+        for (const Ref<Transform>& button : root->Find("Buttons")->Children()) {
+            button->Entity()->SetActive(true);
+        }
+        // Without a player the buttons hide their lines as they start.
+        RunFrames(1);
+        const std::vector<Ref<Transform>> lines = {root->Find(dragons), root->Find("Buttons/BreedingButton/Info"),
+                                                   root->Find("Buttons/HatchingButton/Info")};
+        for (const Ref<Transform>& line : lines) {
+            ASSERT_TRUE(line) << path;
+            line->Entity()->SetActive(true);
+        }
+        Testing::InEachLanguage([&](const std::string& language) {
+            const std::string texts[] = {"18 / 18", ZarnTextUtils::GetText("LID_HUD_BREEDING_WAITING"),
+                                         ZarnTextUtils::GetText("LID_HUD_BREEDING_COLLECT")};
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                lines[i]->Entity()->GetComponent<Label>()->SetText(texts[i]);
+            }
+            for (const auto& [width, height] : kShapes) {
+                Screen::SetResolution(width, height);
+                RunFrames(1);
+                const std::string shape = std::string(path) + " in " + language + " at " + std::to_string(width) + "x" +
+                                          std::to_string(height);
+                // Where each line's letters reach across, around the middle of its place.
+                std::vector<std::pair<float, float>> reach;
+                for (const Ref<Transform>& line : lines) {
+                    const Ref<RectTransform> rect = line.As<RectTransform>();
+                    const Rect area = ScreenArea(line, false);
+                    const float half =
+                        line->Entity()->GetComponent<Label>()->Layout().Size().x * (area.height / rect->Size().y) / 2;
+                    reach.emplace_back(area.Center().x - half, area.Center().x + half);
+                }
+                const float gap = static_cast<float>(std::min(width, height)) / 100;
+                for (std::size_t i = 0; i + 1 < reach.size(); ++i) {
+                    EXPECT_GE(reach[i + 1].first - reach[i].second, gap)
+                        << texts[i] << " and " << texts[i + 1] << " " << shape;
+                }
+            }
+        });
+        Screen::SetResolution(1280, 720);
         Destroy(hud);
         RunFrames(1);
     }
