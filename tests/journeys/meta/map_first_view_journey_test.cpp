@@ -23,6 +23,7 @@
 #include "game/meta/map/camera/camera_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
 #include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/islands/ui_island_lock.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/config_model.h"
@@ -432,7 +433,7 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     Ref<VelderEntity> name;
     ASSERT_TRUE(RunWatching([&] {
         for (const Ref<VelderEntity>& sign : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
-            const Ref<CanvasGroup> fading = sign->GetTransform()->Parent()->Entity()->GetComponent<CanvasGroup>();
+            const Ref<CanvasGroup> fading = sign->GetComponentInParent<UIIslandLock>()->GetComponent<CanvasGroup>();
             if (fading && fading->alpha > 0 && fading->alpha < 0.8f) {
                 name = sign;
             }
@@ -442,7 +443,7 @@ TEST_F(MetaGameJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWho
     if (const char* folder = std::getenv("ZARN_SHOTS")) {
         game.Shoot(std::string(folder) + "/island_opening_name_over_bubbles.png");
     }
-    const int signOrder = name->GetTransform()->Parent()->Entity()->GetComponent<Canvas>()->SortingOrder();
+    const int signOrder = name->GetComponentInParent<UIIslandLock>()->GetComponent<Canvas>()->SortingOrder();
     // Each bubble shown stays behind the name, wherever the island's buildings put it.
     int shown = 0;
     for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
@@ -1136,8 +1137,8 @@ OpeningIslands OpeningIslandsOnScreen() {
 
 // Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
 // map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
-// 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
-// three show whole; from 16:9 wider they stand in the middle of the room too, the islet out of view above; at every
+// 4:3 to upright in the middle of that room with the hatchery's islet above them; at every shape all three show
+// whole; from 16:9 wider they stand in the middle of the room too, the islet out of view above; at every
 // shape the islet shows whole below the bar or not at all, never sliding out of view under it; and it turns through
 // square without a jump, a window a pixel wider and one a pixel taller than square showing the same view.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
@@ -1170,12 +1171,10 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
         for (const auto& [name, button] : FeatureButtons()) {
             EXPECT_FALSE(button.Overlaps(row) || button.Overlaps(seen.islet)) << name << " over the islands" << at;
         }
-        // Across and on a tablet upright all three islands show whole with their signs: from 3:4 upright the left one
-        // had shown cut at the left edge, its sign out of view.
-        if (shape.x >= shape.y * 0.65f) {
-            EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
-                << "the islands whole" << at << ": " << Testing::Describe(seen.row);
-        }
+        // At every shape all three islands show whole with their signs: from 3:4 upright the left one had shown cut at
+        // the left edge, its sign out of view, and on a phone held upright it had stood wholly out of view.
+        EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
+            << "the islands whole" << at << ": " << Testing::Describe(seen.row);
         // Whole below the bar, or wholly beyond the top edge.
         EXPECT_TRUE(seen.islet.y >= screen.YMax() || (screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y))
             << "the islet cut" << at << ": " << Testing::Describe(seen.islet);
