@@ -93,6 +93,21 @@ protected:
             cell->Init(type, amount, true);
         }
     }
+    /// The board's camera, standing and seeing apart from the HUD's as in a level, and the level's HUD on screen.
+    Ref<UIAssistant> BoardAndHud(Ref<Camera>& boardCamera) {
+        const Ref<VelderEntity> board = VelderEntity::Create("Board");
+        board->GetTransform()->SetPosition({3, 3.5f, -10});
+        boardCamera = board->AddComponent<Camera>();
+        boardCamera->orthographic = true;
+        boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
+        GameCamera::camera = boardCamera;
+        const Ref<UIAssistant> hud =
+            Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
+        hud->ShowMainPanel(true);
+        hud->DisableUpdateLabel();
+        RunFrames(2);
+        return hud;
+    }
 };
 
 TEST_F(LevelPopupsTest, ThePauseConfirmationFreezesTheLevelUntilItIsLeftAnyWay) {
@@ -853,19 +868,9 @@ TEST_F(LevelPopupsTest, CoinsFlyToTheGoldCounterAndTrailsKeepTheirDepth) {
 
 TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEveryScreen) {
     ExpectLoggedError("Followed an empty handle");
-    // The board's camera stands and sees apart from the HUD's, as in a level.
-    const Ref<VelderEntity> board = VelderEntity::Create("Board");
-    board->GetTransform()->SetPosition({3, 3.5f, -10});
-    const Ref<Camera> boardCamera = board->AddComponent<Camera>();
-    boardCamera->orthographic = true;
+    Ref<Camera> boardCamera;
+    const Ref<UIAssistant> hud = BoardAndHud(boardCamera);
     boardCamera->orthographicSize = 6.2f;
-    boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
-    GameCamera::camera = boardCamera;
-    const Ref<UIAssistant> hud =
-        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
-    hud->ShowMainPanel(true);
-    hud->DisableUpdateLabel();
-    RunFrames(2);
     const Ref<Camera> hudCamera = hud->GetComponent<Canvas>()->WorldCamera();
     ASSERT_TRUE(hudCamera);
     ASSERT_NE(hudCamera, boardCamera);
@@ -901,17 +906,8 @@ TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEver
 // had taken it off the top of an upright screen.
 TEST_F(LevelPopupsTest, ATrailFromTheChargeToTheTopRowsStaysOnTheScreen) {
     ExpectLoggedError("Followed an empty handle");
-    const Ref<VelderEntity> board = VelderEntity::Create("Board");
-    board->GetTransform()->SetPosition({3, 3.5f, -10});
-    const Ref<Camera> boardCamera = board->AddComponent<Camera>();
-    boardCamera->orthographic = true;
-    boardCamera->cullingMask = LayerMask(1 << Layers::NameToLayer("Default"));
-    GameCamera::camera = boardCamera;
-    const Ref<UIAssistant> hud =
-        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"))->GetComponent<UIAssistant>();
-    hud->ShowMainPanel(true);
-    hud->DisableUpdateLabel();
-    RunFrames(2);
+    Ref<Camera> boardCamera;
+    const Ref<UIAssistant> hud = BoardAndHud(boardCamera);
     const Ref<Camera> hudCamera = hud->GetComponent<Canvas>()->WorldCamera();
     ASSERT_TRUE(hudCamera);
     // The level's scene hangs the charge under the pause button, at the HUD's top left.
