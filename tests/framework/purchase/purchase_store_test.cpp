@@ -31,7 +31,7 @@ protected:
         _store->RegisterPurchaseCompletedDelegate(
             {_store, [this](const Receipt& receipt, PurchaseResponseType response) {
                  _journal += "hook:" + EnumName(response) + " ";
-                 return std::optional(PurchaseGameInfo{});
+                 return _gameHoldsTheOrder ? std::nullopt : std::optional(PurchaseGameInfo{});
              }});
         _store->Analytics.TrackEvent = {
             _store, [this](const std::string& name, const Ref<Tessaro::Attributes::AttrDic>& data) {
@@ -57,6 +57,8 @@ protected:
     Ref<TessaroPurchaseStore> _store;
     Ref<Tessaro::Utils::NativeCallsHandler> _bridge;
     std::string _journal;
+    /// The game has granted the order already, as one that the platform hands back after a restart.
+    bool _gameHoldsTheOrder = false;
 };
 
 TEST_F(PurchaseStore, ASimulatedPurchaseTakesItsDelayAndRefusesOthersMeanwhile) {
@@ -294,6 +296,12 @@ TEST_F(PurchaseValidation, TheTransactionStartCarriesTheOrderAndThePriceOnlyOfAL
     ASSERT_TRUE(order->ContainsKey("amount_gross"));
     EXPECT_EQ(order->Keys().back(), "amount_gross");
     EXPECT_FLOAT_EQ(order->GetValue("amount_gross")->ToFloat(), 4.99f);
+}
+
+TEST_F(PurchaseValidation, AnOrderThatTheGameHoldsAlreadyStartsNoTransactionAgain) {
+    _gameHoldsTheOrder = true;
+    Validate(264);
+    EXPECT_EQ(TakeJournal(), "state:ValidateSuccess purchase:GPA.1/google_play hook:Complete send ");
 }
 
 /// The platform store alone, driven by the billing bridge's messages.

@@ -213,11 +213,12 @@ TEST_F(ZarnStoreManagerGrantTest, NoExtraTimedItemWithoutOneAndNothingForAnOrder
     }
 }
 
-TEST_F(ZarnStoreManagerGrantTest, AnOrderIsKeptWithItsGoodsAfterItsConsumptionAndIsNeverGrantedTwice) {
+TEST_F(ZarnStoreManagerGrantTest, AnOrderIsKeptWithItsGoodsAfterItsConsumptionAndIsNeverGrantedOrReportedTwice) {
     const Ref<ZarnStoreManager> manager = Selling({{"b", 2}, {"c", 500}}, 1);
     store->Complete("zarn.bundle", PurchaseResponseType::Complete, "T1");
     store->Report(PurchaseState::PurchaseConsumed, "zarn.bundle");
-    store->Complete("zarn.bundle", PurchaseResponseType::Complete, "T1");
+    // Handed back, the order brings nothing, and nothing to report as a transaction's start.
+    EXPECT_FALSE(store->Complete("zarn.bundle", PurchaseResponseType::Complete, "T1"));
     EXPECT_EQ(Held("c"), 600);
     EXPECT_EQ(Held("b"), 2);
 

@@ -167,8 +167,9 @@ std::optional<PurchaseGameInfo> ZarnStoreManager::OnPurchaseCompleted(const Rece
     }
     const Ref<PlayerModel> player = _playerModel;
     if (player && player->HoldsOrder(receipt.OrderId)) {
-        // Handed over again after a restart, before the backend had seen the order: the player holds it already.
-        return PurchaseGameInfo{};
+        // Handed over again after a restart, before the backend had seen the order: the player holds it already, and
+        // the transaction's start was reported when it was granted.
+        return std::nullopt;
     }
     const Ref<StoreItem> item = GetStoreItemByProductId(receipt.ProductId);
     if (player && !receipt.OrderId.empty()) {
