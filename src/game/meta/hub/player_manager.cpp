@@ -404,6 +404,12 @@ void PlayerManager::KeepWonLevel(int level, const ResourcePool& rewards) {
     loader->KeepWonLevel(level, rewards, std::move(end));
 }
 
+void PlayerManager::SyncProgress() const {
+    if (const Ref<::GameLoader> loader = GameLoader) {
+        loader->Sync();
+    }
+}
+
 bool PlayerManager::KeepsLevelEnds() const {
     // The reports are analytics: while they cannot reach the backend, nothing would ever answer for one.
     const Ref<::TrackManager> tracking = TrackManager;

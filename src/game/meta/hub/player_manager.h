@@ -80,6 +80,9 @@ public:
     /// Has the device keep the running level as won before its rewards are paid (`GameLoader::KeepWonLevel`), and
     /// with it, until the level's end is recorded, what that end does to the attempts, the streak and the analytics.
     void KeepWonLevel(int level, const ResourcePool& rewards);
+    /// Saves the player and sends it now (`GameLoader::Sync`), for a change that the player would not expect to lose
+    /// if the game were stopped before the next automatic save, such as a breeding started or a dragon hatched.
+    void SyncProgress() const;
     static GoalStatus GetGoalStatus();
     /// Takes the dragons map's selection off its building; the story map has none.
     void DeselectMapBuilding() const;

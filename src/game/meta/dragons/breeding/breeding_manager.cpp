@@ -59,6 +59,7 @@ BreedingManager::DragonType BreedingManager::DoBreeding(int dragonId1, int drago
     _model->ResetBatch();
     _dispatcher->Raise(BreedingStartedEvent{child->Id});
     TrackBreedingStart(dragonId1, dragonId2, child);
+    _playerManager->SyncProgress();
     return child;
 }
 
@@ -67,6 +68,7 @@ void BreedingManager::DoForceBreeding(const DragonType& dragonTypeModel, int dra
     _dispatcher->Raise(BreedingStartedEvent{dragonTypeModel->Id});
     _player->BreedingGUID = NewGuid();
     TrackBreedingStart(0, 0, dragonTypeModel);
+    _playerManager->SyncProgress();
 }
 
 void BreedingManager::TrackBreedingStart(int dragon1, int dragon2, const DragonType& child) const {
@@ -81,6 +83,12 @@ void BreedingManager::CollectBreeding() {
     _model->FinishBreed();
     _model->ResetBatch();
     _dispatcher->Raise(BreedingCollectEvent{childId});
+    _playerManager->SyncProgress();
+}
+
+void BreedingManager::SpeedUpBreeding() {
+    _model->SpeedUp();
+    _playerManager->SyncProgress();
 }
 
 void BreedingManager::Update() {

@@ -45,7 +45,7 @@ public:
     /// Moves the ready egg into the hatchery, which must be empty.
     void CollectBreeding();
     /// The caller takes the price.
-    void SpeedUpBreeding() { _model->SpeedUp(); }
+    void SpeedUpBreeding();
     void FastForwardBreedingAdmin() { _model->FastForward(); }
     /// Also brings a breeding's finish within its child's breeding time of now.
     void Update();

@@ -105,7 +105,13 @@ bool HatchingManager::CollectEgg() {
         ReceiveSemidurable(dragon);
         map->ObtainDragonModel(dragon, ZarnTextUtils::GetDefaultDragonName(dragon));
     }
+    _playerManager->SyncProgress();
     return duplicate;
+}
+
+void HatchingManager::SpeedUpHatching() {
+    _model->SpeedUpHatching();
+    _playerManager->SyncProgress();
 }
 
 void HatchingManager::ReceiveSemidurable(const Ref<DragonTypeModel>& dragonType) {

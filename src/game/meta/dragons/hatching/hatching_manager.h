@@ -32,7 +32,7 @@ public:
     void StartHatch(int dragonId, bool refreshUI);
     void RefreshHatching();
     /// The caller takes the price.
-    void SpeedUpHatching() { _model->SpeedUpHatching(); }
+    void SpeedUpHatching();
     void FastForwardHatchingAdmin() { _model->FastForward(); }
     /// Does nothing unless an egg is ready. Says whether it was a duplicate.
     bool CollectEgg();

@@ -1,0 +1,82 @@
+#include "meta_game_journey.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+
+namespace {
+
+using Testing::MetaGameJourney;
+namespace fs = std::filesystem;
+
+constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+
+/// What a player does on the dragons map, seconds before the game is killed.
+struct Done {
+    const char* name;
+    std::function<void(GameDriver&)> play;
+    /// What the player's saved state must hold of it.
+    std::regex kept;
+};
+
+class AChangeKilledSecondsLater : public MetaGameJourney, public testing::WithParamInterface<Done> {
+protected:
+    /// The data directory as a kill would leave it now: its files are written whole, each in one step.
+    fs::path KilledNow() const {
+        const fs::path killed = GameDirectory().parent_path() / "killed";
+        fs::copy(GameDirectory(), killed, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return killed;
+    }
+};
+
+/// A breeding begun, or a dragon hatched, is kept on the device at once: a game killed a few seconds later, long
+/// before the next automatic save, with a backend that took nothing of it, finds it again at the next start.
+TEST_P(AChangeKilledSecondsLater, IsThereAtTheNextStart) {
+    GameDriver& game = Start("dragons", ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1},
+        {"node_id": 2, "building_id": 21, "dragon": 2}, {"node_id": 3, "building_id": 10, "dragon": 7},
+        {"node_id": 6, "building_id": 1}, {"node_id": 7, "building_id": 30},
+        {"node_id": 9, "building_id": 31, "dragon": 3}])"));
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    Server().Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
+    GetParam().play(game);
+    game.Run(2);
+    const fs::path killed = KilledNow();
+    EXPECT_TRUE(std::regex_search(Read(killed / "player.json"), GetParam().kept)) << Read(killed / "player.json");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+
+    // Offline, so that only the device's copy can bring it back.
+    Testing::PlayScript(killed.parent_path(), killed, "wait BattleButton\nrun 2\n",
+                        "--variant dragons --backend http://127.0.0.1:9/");
+    EXPECT_TRUE(std::regex_search(Read(killed / "player.json"), GetParam().kept)) << Read(killed / "player.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(, AChangeKilledSecondsLater,
+                         testing::Values(Done{"ABreedingBegun",
+                                              [](GameDriver& game) {
+                                                  game.Tap("BreedingButton");
+                                                  game.Wait("ParentCell_0_LEFT/Button");
+                                                  game.Tap("ParentCell_0_LEFT/Button");
+                                                  game.Run(1);
+                                                  game.Tap("ParentCell_1_RIGHT/Button");
+                                                  game.Run(1.5f);
+                                                  game.Tap("BreedingFront/Breed");
+                                              },
+                                              std::regex(R"("dragonBreedingId":[1-9])")},
+                                         Done{"ALotusHatched",
+                                              [](GameDriver& game) {
+                                                  game.Tap("HatchingButton");
+                                                  game.Tap("HatchingScreen/Button");
+                                                  game.Tap(kEmptyNatureHome);
+                                                  game.Wait("Unlocked/Content/Continue");
+                                                  game.Tap("Unlocked/Content/Continue");
+                                                  game.Tap("RenameDragonPopup/Confirm");
+                                              },
+                                              std::regex(R"("id":9,)")}),
+                         [](const testing::TestParamInfo<Done>& info) { return std::string(info.param.name); });
+
+} // namespace
