@@ -21,10 +21,7 @@ constexpr const char* kStay = "SystemDialog/Panel/ButtonRow/DialogButton1";
 /// A keeper of four dragons on the first two islands, with an empty nature habitat on the second and a Lotus, a
 /// nature dragon, ready in the hatchery.
 std::string ALotusKeeper(const MetaGameJourney& journey) {
-    return journey.ALotusKeeper(
-        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-            {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}])");
+    return journey.ALotusKeeper(MetaGameJourney::kLotusKeepersHomes);
 }
 
 GameDriver& OnTheDragonsMap(MetaGameJourney& journey) {

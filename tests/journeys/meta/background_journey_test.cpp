@@ -29,7 +29,6 @@ std::size_t Logins(MetaGameJourney& journey) {
     return journey.Server().Requests().To("user/login").size();
 }
 
-constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
 constexpr const char* kClaim = "Unlocked/Content/Continue";
 
 bool ShowsLevel(const std::string& number) {
@@ -139,10 +138,7 @@ TEST_F(MetaGameJourney, AfterALongAbsenceTheNewsOpenForAMessageThatCameMeanwhile
 // The hatching cinematic plays on the game's own time, which stands while the game is away: the player who leaves it
 // two seconds in finds no claim waiting half a minute later, and on coming back sees the rest of it before the claim.
 TEST_F(MetaGameJourney, AHatchingLeftTwoSecondsInStandsWhileTheGameIsAwayAndGoesOnWhenItComesBack) {
-    GameDriver& game = Start("dragons", ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1},
-        {"node_id": 2, "building_id": 21, "dragon": 2}, {"node_id": 3, "building_id": 10, "dragon": 7},
-        {"node_id": 6, "building_id": 1}, {"node_id": 7, "building_id": 30},
-        {"node_id": 9, "building_id": 31, "dragon": 3}])"));
+    GameDriver& game = Start("dragons", ALotusKeeper(kLotusKeepersHomes));
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);

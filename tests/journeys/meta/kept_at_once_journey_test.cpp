@@ -12,8 +12,6 @@ namespace {
 using Testing::MetaGameJourney;
 namespace fs = std::filesystem;
 
-constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
-
 /// What a player does on the dragons map, seconds before the game is killed.
 struct Done {
     const char* name;
@@ -35,10 +33,7 @@ protected:
 /// A breeding begun, or a dragon hatched, is kept on the device at once: a game killed a few seconds later, long
 /// before the next automatic save, with a backend that took nothing of it, finds it again at the next start.
 TEST_P(AChangeKilledSecondsLater, IsThereAtTheNextStart) {
-    GameDriver& game = Start("dragons", ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1},
-        {"node_id": 2, "building_id": 21, "dragon": 2}, {"node_id": 3, "building_id": 10, "dragon": 7},
-        {"node_id": 6, "building_id": 1}, {"node_id": 7, "building_id": 30},
-        {"node_id": 9, "building_id": 31, "dragon": 3}])"));
+    GameDriver& game = Start("dragons", ALotusKeeper(kLotusKeepersHomes));
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
@@ -71,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(, AChangeKilledSecondsLater,
                                               [](GameDriver& game) {
                                                   game.Tap("HatchingButton");
                                                   game.Tap("HatchingScreen/Button");
-                                                  game.Tap(kEmptyNatureHome);
+                                                  game.Tap(MetaGameJourney::kEmptyNatureHome);
                                                   game.Wait("Unlocked/Content/Continue");
                                                   game.Tap("Unlocked/Content/Continue");
                                                   game.Tap("RenameDragonPopup/Confirm");

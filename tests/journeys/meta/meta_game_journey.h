@@ -125,6 +125,14 @@ public:
         return keeper.string();
     }
 
+    /// The homes of `ALotusKeeper`'s four dragons, with an empty nature habitat on the second island
+    /// (`kEmptyNatureHome`) for the Lotus.
+    static constexpr const char* kLotusKeepersHomes =
+        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+            {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}])";
+    static constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+
     /// The texts of the toasts shown so far, in order.
     std::vector<std::string> toasts;
 
