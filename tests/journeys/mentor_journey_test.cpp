@@ -41,8 +41,8 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
 }
 
 // A player who taps quickly through the first lines reads the swap's line all the same: taps made as it comes up, the
-// rest of a double tap among them, and a tap just after it stands whole are lost, so that the hand never shows
-// without its words; a tap once the line has stood a moment goes on to the hand.
+// rest of a double tap among them, and a tap just after it stands whole are lost. The hand that the line speaks of
+// shows from the moment the line comes, and stays once a tap after a moment has closed the line.
 TEST_F(Journey, TheSwapsLineStandsThroughQuickTapsMadeAsItComesUp) {
     const std::string printed = Play(AtTheFirstLine("tap 640 360\n"
                                                     "run 0.25\n"
@@ -63,7 +63,7 @@ TEST_F(Journey, TheSwapsLineStandsThroughQuickTapsMadeAsItComesUp) {
     ASSERT_NE(read, std::string::npos) << printed;
     const std::string whileQuick = printed.substr(quickly, read - quickly);
     EXPECT_NE(whileQuick.find("Swap the piece that my hand shows"), std::string::npos) << whileQuick;
-    EXPECT_EQ(whileQuick.find("Hand"), std::string::npos) << whileQuick;
+    EXPECT_NE(whileQuick.find("Hand"), std::string::npos) << whileQuick;
     const std::string afterReading = printed.substr(read);
     EXPECT_NE(afterReading.find("Hand"), std::string::npos) << afterReading;
     EXPECT_EQ(afterReading.find("Swap the piece"), std::string::npos) << afterReading;
