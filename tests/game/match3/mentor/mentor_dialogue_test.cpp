@@ -36,6 +36,7 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_assistant.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/meshes/slot_renderer.h"
 #include "game/match3/view/slot_highlight.h"
 #include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/hub/player_manager.h"
@@ -295,6 +296,45 @@ TEST_F(MentorTest, EveryShippedLevelsLessonIsGivenByTheMentorOfBothMaps) {
     }
     EXPECT_GT(lessons, 0);
 }
+
+/// Each shipped level whose lesson speaks while the board stands open to play; the first level's, which holds the
+/// board for the guided swap, keeps its hints off by a settings step of its own.
+class ShippedLessonTest : public MentorTest, public testing::WithParamInterface<int> {
+protected:
+    ShippedLessonTest() {
+        Project::main->hintSlotRenderer =
+            Resources::Load<VelderEntity>("Match3/Content/HintRenderer")->GetComponent<SlotRenderer>();
+    }
+};
+
+// The player reads the mentor's lines with the board standing still, and takes longer than the idle time of the hint
+// over the longest of them: the hint's flashing pieces would then pull the eye away from the line and from the cells
+// that his hand shows. Once he is done the hints come back.
+TEST_P(ShippedLessonTest, TheIdleHintWaitsWhileTheMentorSpeaks) {
+    const Ref<TextAsset> shipped = Resources::Load<TextAsset>("Levels/level_" + std::to_string(GetParam()));
+    SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(shipped->text));
+    SessionInfo::current->rule->Run();
+    const Ref<SessionInfo> session = SessionInfo::current;
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }, 30));
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const float idle = session->SwapRule()->hint_delay;
+    ASSERT_GT(idle, 0);
+    RunSeconds(idle + 2);
+    ASSERT_TRUE(bubble->Entity()->IsActiveSelf());
+    const bool hintShown =
+        MatchThreeSwapRule::hintsRenderer && MatchThreeSwapRule::hintsRenderer->Entity()->IsActiveSelf();
+    EXPECT_FALSE(hintShown);
+    while (RunningDialogue() && bubble) {
+        bubble->OnClick();
+        RunSeconds(1);
+    }
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }, 30));
+    EXPECT_TRUE(session->settings.showHints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLessonTest,
+                         testing::Values(11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48, 50, 52, 54, 56, 58, 60, 61, 62, 63,
+                                         64, 65));
 
 TEST_F(MentorTest, EveryStepHearsOfEachStepAndOfTheEndOnce) {
     StartLevel("");
