@@ -110,10 +110,11 @@ TEST_F(StarsPopupTest, ThePopupsButtonOpensTheNextLevelAndAfterTheLastOneSaysThe
 // Before the first pre-booster unlocks, the caption over the padlocks says when the first can be taken, as the others
 // unlock later; from then on it asks the player to take one along.
 TEST_F(StarsPopupTest, TheStartPopupsBoosterCaptionSaysWhenTheFirstUnlocksWhileAllAreLocked) {
-    for (const auto& [level, caption] : {std::pair<int, std::string>{1, "The first booster unlocks at level 6"},
-                                         {5, "The first booster unlocks at level 6"},
-                                         {6, "Take a booster along"},
-                                         {12, "Take a booster along"}}) {
+    for (const auto& [level, caption] :
+         {std::pair<int, std::string>{1, "The first booster to take along unlocks at level 6"},
+          {5, "The first booster to take along unlocks at level 6"},
+          {6, "Take a booster along"},
+          {12, "Take a booster along"}}) {
         const Ref<PlayerManager> hub =
             Hub(R"({"resources": {"l": 5}, "level": )" + std::to_string(level) + "}", "story");
         ASSERT_TRUE(Match3MapUtils::OpenStartMatch3Popup(
