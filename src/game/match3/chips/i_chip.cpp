@@ -145,9 +145,13 @@ std::optional<float> IChip::GravityStep() {
 
     // The cell is asked between sub-steps, so that a fast chip cannot pass a free cell by.
     const float perStep = dt > 0 ? std::min(1.f, 1 / (dt * 40)) : 1.f;
+    // A chip that stops settles at the speed of a whole sub-step. What is left of the budget after the whole ones can
+    // be no more than a rounding error, at which the chip would creep towards the centre for ever, and the board,
+    // which waits for every chip to rest, would never go on.
+    const float settling = std::min(velocity * perStep, 20.f);
     float budget = velocity;
     while (budget > 0) {
-        const float v = std::min({velocity * perStep, budget, 20.f});
+        const float v = std::min(settling, budget);
         budget -= v;
         offset = transform->LocalPosition();
         // A fast chip moves further in one step than the width of the centre region: from just before it to just
@@ -155,7 +159,7 @@ std::optional<float> IChip::GravityStep() {
         const float reach = v * dt;
         const float squared = offset.SqrMagnitude();
         if (slot && (squared < dt || squared <= reach * reach) && !slot->GravityReaction()) {
-            return v;
+            return settling;
         }
         offset = transform->LocalPosition();
         Velder::Vector3 direction = -offset;

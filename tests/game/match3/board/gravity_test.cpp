@@ -4,6 +4,7 @@
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Velder;
@@ -89,4 +90,29 @@ TEST_F(GravityTest, AChipThatComesInFastFromTheSideComesToRestInsteadOfSwingingO
     chip->velocity = 17;
     chip->GetTransform()->SetLocalPosition({0.1424f, 0, 0});
     EXPECT_TRUE(RunUntil([&] { return !chip->falling && chip->GetTransform()->LocalPosition() == Vector3::Zero; }, 2));
+}
+
+TEST_F(GravityTest, AFallingChipComesToRestInItsCellAtAnyFrameLength) {
+    // A frame longer than 25 ms splits the fall into sub-steps. A loaded machine's frames come a hair over the lengths
+    // that divide the budget evenly, so that the whole sub-steps leave a rounding error of it over, and a chip that
+    // nears the centre there must still come to rest.
+    Play({1, 1}, {{0, 0}});
+    const Ref<IChip> chip = PutChip({0, 0});
+    RunFrames(2);
+    for (const float frame :
+         {1.f / 60, std::nextafter(0.05f, 1.f), std::nextafter(0.1f, 1.f), std::nextafter(0.2f, 1.f)}) {
+        for (const float speed : {1.f, 5.f, 9.f}) {
+            for (int height = 20; height <= 150; height += 2) {
+                chip->velocity = speed;
+                chip->GetTransform()->SetLocalPosition({0, static_cast<float>(height) / 100, 0});
+                bool rests = false;
+                for (float waited = 0; waited < 3 && !rests; waited += frame) {
+                    RunFrames(1, frame);
+                    rests = !chip->falling && chip->GetTransform()->LocalPosition() == Vector3::Zero;
+                }
+                ASSERT_TRUE(rests) << "frames of " << frame << " s, from " << height
+                                   << " hundredths above the centre at " << speed;
+            }
+        }
+    }
 }
