@@ -7,6 +7,7 @@
 // The short form plays each level once, acting for a few seconds; BOARD_SOAK_SEEDS, BOARD_SOAK_SECONDS and
 // BOARD_SOAK_MINUTES (a cap on each level's time) make the long form that docs/soak.md describes, and
 // BOARD_SOAK_FIRST_SEED replays a run of it alone.
+#include "../random_play.h"
 #include "../shipped_board_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/random.h"
@@ -28,14 +29,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace Velder;
+using Testing::EnvironmentNumber;
+using Testing::Where;
 
 namespace {
 
@@ -45,11 +46,6 @@ const std::vector<std::string> Specials{"HorizontalGrayBomb", "VerticalGrayBomb"
 
 /// The bonuses that a run gives its level: none (the level's own), then each of the kinds in turn.
 const std::vector<std::string> Bonuses{"", "AutoPlayBonus", "AirstrikeBonus", "SoakThrownPiecesBonus"};
-
-int EnvironmentNumber(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
 
 class BoardSoakTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
@@ -77,15 +73,14 @@ library:
     /// What went wrong on this level with this seed, or nothing.
     std::string PlayLevel(int level, std::uint64_t seed, float actingSeconds) {
         Random::Seed(seed * 977 + static_cast<std::uint64_t>(level));
-        _state = seed * 2654435761u + static_cast<std::uint64_t>(level);
-        _actions.clear();
+        _play.Restart(seed * 2654435761u + static_cast<std::uint64_t>(level));
         // Each run starts from its own place in the list of pairs, so that it plays the same when run alone.
         _pair = static_cast<std::size_t>(level) * 5 + static_cast<std::size_t>(seed) * 11;
         const Ref<LevelDesign> design = LoadShipped(level);
         if (!design) {
             return "does not read";
         }
-        const std::string& bonus = Bonuses[Next(static_cast<int>(Bonuses.size()))];
+        const std::string& bonus = Bonuses[_play.Next(static_cast<int>(Bonuses.size()))];
         if (!bonus.empty()) {
             design->bonus = Content::GetPrefab<CompleteBonus>(bonus);
         }
@@ -95,7 +90,7 @@ library:
             return "does not start";
         }
         const Ref<DragonBooster> dragon = _dragon = SpawnDragon();
-        const int every = 2 + Next(12);
+        const int every = 2 + _play.Next(12);
         std::map<const IChip*, int> astraySince;
         std::map<const IChip*, int> doubledSince;
         float acted = 0;
@@ -120,7 +115,7 @@ library:
             }
             if (acted < actingSeconds) {
                 acted += Step;
-                if (Next(every) == 0) {
+                if (_play.Next(every) == 0) {
                     Act(frame, dragon);
                 }
                 TapForTheHammer(frame);
@@ -155,13 +150,7 @@ library:
     }
 
     /// The recent actions, for a failure's message.
-    std::string Actions() const {
-        std::string text = ", bonus " + _bonus;
-        for (const std::string& action : _actions) {
-            text += "\n  " + action;
-        }
-        return text;
-    }
+    std::string Actions() const { return ", bonus " + _bonus + _play.Recent(); }
 
     Ref<ControlAssistant> control;
     Ref<BoosterAssistant> boosters;
@@ -171,29 +160,13 @@ library:
     std::set<std::pair<std::size_t, std::size_t>> pairs;
 
 private:
-    int Next(int bound) {
-        _state = _state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<int>((_state >> 33) % static_cast<std::uint64_t>(bound));
-    }
-
-    void Note(int frame, std::string action) {
-        _actions.push_back(std::to_string(frame) + ": " + std::move(action));
-        if (_actions.size() > 20) {
-            _actions.pop_front();
-        }
-    }
-
-    static std::string Where(const Ref<Slot>& cell) {
-        return cell ? "(" + std::to_string(cell->X()) + ", " + std::to_string(cell->Y()) + ")" : "(none)";
-    }
-
     Ref<Slot> RandomCell() {
         const auto& cells = Slot::allActive;
         if (cells.empty()) {
             return nullptr;
         }
         auto it = cells.begin();
-        std::advance(it, Next(static_cast<int>(cells.size())));
+        std::advance(it, _play.Next(static_cast<int>(cells.size())));
         return it->second;
     }
 
@@ -210,12 +183,12 @@ private:
     }
 
     void Act(int frame, const Ref<DragonBooster>& dragon) {
-        const int roll = Next(100);
+        const int roll = _play.Next(100);
         if (roll < 55) {
             const Ref<Slot> cell = RandomCell();
-            const Side side = Next(2) == 0 ? Side::Right : Side::Top;
+            const Side side = _play.Next(2) == 0 ? Side::Right : Side::Top;
             if (cell && cell->Chip()) {
-                Note(frame, "swap " + Where(cell) + (side == Side::Right ? " right" : " up"));
+                _play.Note(frame, "swap " + Where(cell) + (side == Side::Right ? " right" : " up"));
                 Rule()->SwapByPlayer(cell, side);
             }
         } else if (roll < 75) {
@@ -223,12 +196,12 @@ private:
         } else if (roll < 85) {
             if (!SessionInfo::current->boosterSelected && !SessionInfo::current->IsCompletedTarget() &&
                 !SessionInfo::current->OutOfLimit()) {
-                Note(frame, "hammer");
+                _play.Note(frame, "hammer");
                 boosters->ActiveBooster(hammer);
             }
         } else if (roll < 95 && !SessionInfo::current->IsCompletedTarget()) {
             // The dragon stops charging once the goals are met.
-            Note(frame, "dragon charged");
+            _play.Note(frame, "dragon charged");
             dragon->AddChip(Element::Fire);
         }
     }
@@ -236,7 +209,7 @@ private:
     /// Puts the next pair of special pieces on two neighbouring cells of plain chips and swaps them.
     void SwapAPair(int frame) {
         const Ref<Slot> cell = RandomCell();
-        const Side side = Next(2) == 0 ? Side::Right : Side::Top;
+        const Side side = _play.Next(2) == 0 ? Side::Right : Side::Top;
         const Ref<Slot> neighbour = cell ? cell->nearSlot.GetOr(side) : nullptr;
         if (!HoldsAPlainChip(cell) || !HoldsAPlainChip(neighbour) || !FieldAssistant::main) {
             return;
@@ -248,16 +221,16 @@ private:
         pairs.insert({first, second});
         FieldAssistant::main->Add(specials[first].As<ISlotContent>(), cell);
         FieldAssistant::main->Add(specials[second].As<ISlotContent>(), neighbour);
-        Note(frame,
-             Specials[first] + " at " + Where(cell) + " swapped with " + Specials[second] + " at " + Where(neighbour));
+        _play.Note(frame, Specials[first] + " at " + Where(cell) + " swapped with " + Specials[second] + " at " +
+                              Where(neighbour));
         Rule()->SwapByPlayer(cell, side);
     }
 
     /// While the hammer waits for its cell, the player taps now and then.
     void TapForTheHammer(int frame) {
-        if (boosters->currentLogic.Is<GloveBooster>() && Next(10) == 0) {
+        if (boosters->currentLogic.Is<GloveBooster>() && _play.Next(10) == 0) {
             const Ref<Slot> cell = RandomCell();
-            Note(frame, "hammer tap " + Where(cell));
+            _play.Note(frame, "hammer tap " + Where(cell));
             control->onClick.Raise(cell);
         }
     }
@@ -319,9 +292,8 @@ private:
         return {};
     }
 
-    std::uint64_t _state = 1;
     std::size_t _pair = 0;
-    std::deque<std::string> _actions;
+    Testing::RandomPlay _play;
     std::string _bonus;
     Ref<DragonBooster> _dragon;
 };
