@@ -111,11 +111,30 @@ TEST_P(ConnectionManagerTest, TheLoginNamesTheEndpointAndThePlayerJoinsCallsAndS
     ASSERT_TRUE(loop.StepUntil([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, std::vector<std::string>{"7"});
 
-    // A ping every 50 ms, each answered: a peer that never answered would have been dropped.
-    loop.StepFor(0.6);
+    // A ping every 200 ms, each answered: a peer that never answered would have been dropped after the fourth. The
+    // server has 600 ms to answer, which a loaded machine gives it.
+    ConnectionManagerConfig pinging;
+    pinging.ReconnectInterval = 0.1f;
+    pinging.PingInterval = 0.2f;
+    manager->SetConfig(pinging);
+    loop.StepFor(1.2);
     EXPECT_TRUE(manager->IsConnected());
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(loop.failures.empty()) << loop.failures.front();
+}
+
+// A frame held up for longer than many ping intervals, as on a loaded machine, is followed by one ping: the pings that
+// it missed are not sent one a frame in the frames after it, faster than any peer answers, which would drop the
+// connection as one whose peer had answered none of them.
+TEST_P(ConnectionManagerTest, AFrameHeldUpSendsOnePingAfterItAndTheConnectionStays) {
+    ASSERT_TRUE(Join());
+    loop.scheduler->Update(1, 1);
+    for (int frame = 0; frame < 8; ++frame) {
+        loop.scheduler->Update(0, 0);
+    }
+    loop.StepFor(0.1);
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_P(ConnectionManagerTest, NotificationsReachTheirListenersWithAnObjectEvenWhenTheyCarryNoFields) {

@@ -355,6 +355,9 @@ void ConnectionManager::OnPingTick() {
     if (IsSocketConnected()) {
         _socket->Ping();
     }
+    // The next ping waits a whole interval. After a frame held up for several, the timer would otherwise send the
+    // missed ones one a frame, faster than any peer answers, and the socket would give up on a peer that is there.
+    _pingTimer->Start(_config.PingInterval);
 }
 
 void ConnectionManager::OnReconnectTick() {
