@@ -78,8 +78,18 @@ bool PlayerModel::HoldsOrder(const std::string& orderId) const {
     return std::ranges::any_of(GrantedOrders, [&](const GrantedOrder& order) { return order.OrderId == orderId; });
 }
 
+void PlayerModel::KeepOrder(GrantedOrder order) {
+    GrantedOrders.push_back(std::move(order));
+    while (GrantedOrders.size() > kMostGrantedOrders) {
+        const std::int64_t grantedAt = GrantedOrders.front().GrantedAt;
+        OrdersForgottenUntil = std::max(OrdersForgottenUntil.value_or(grantedAt), grantedAt);
+        GrantedOrders.erase(GrantedOrders.begin());
+    }
+}
+
 bool PlayerModel::TakeOrder(const GrantedOrder& order) {
-    if (!order.Goods || !Resources || HoldsOrder(order.OrderId)) {
+    if (!order.Goods || !Resources || HoldsOrder(order.OrderId) ||
+        (OrdersForgottenUntil && order.GrantedAt <= *OrdersForgottenUntil)) {
         return false;
     }
     std::vector<int> timedItems;
@@ -99,7 +109,7 @@ bool PlayerModel::TakeOrder(const GrantedOrder& order) {
             SemidurableItemCollection->ReceiveSemidurableItem(kind);
         }
     }
-    GrantedOrders.push_back(order);
+    KeepOrder(order);
     return true;
 }
 

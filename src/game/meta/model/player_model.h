@@ -3,6 +3,9 @@
 #include "engine/core/event.h"
 #include "framework/core/disposable.h"
 
+#include <cstdint>
+#include <optional>
+
 class BoostersModel;
 class BreedingModel;
 class BuildingsCoreModel;
@@ -62,16 +65,26 @@ public:
         Velder::Ref<ResourcePool> Goods;
         /// The id of a timed item that it brought besides, or 0.
         int ExtraTimedItem = 0;
+        /// When it was granted, in seconds of the game's clock; 0 where the order was granted before its time was
+        /// kept.
+        std::int64_t GrantedAt = 0;
     };
-    /// Every order granted into this player: a transaction that the store hands over again after a restart is not
-    /// granted twice, whichever copy of the player, the device's or the backend's, holds the goods; and a copy of
-    /// the player that wins over another can take in the orders that only the other was granted. It is never
-    /// trimmed: a copy left behind on a device unused for months may still hold an order, and a state that had dropped
-    /// it would be paid it again when that copy loses to it.
+    /// The most recent orders granted into this player, at most `kMostGrantedOrders`: a transaction that the store
+    /// hands over again after a restart is not granted twice, whichever copy of the player, the device's or the
+    /// backend's, holds the goods; and a copy of the player that wins over another can take in the orders that only the
+    /// other was granted.
     std::vector<GrantedOrder> GrantedOrders;
+    /// The record keeps this many orders; one takes 100 to 200 bytes of the state.
+    static constexpr std::size_t kMostGrantedOrders = 100;
+    /// The latest grant time among the orders that the record let go of; absent while it let go of none. A copy left
+    /// behind on a device unused for months may still hold one of them: no order granted by then is taken in again.
+    std::optional<std::int64_t> OrdersForgottenUntil;
     bool HoldsOrder(const std::string& orderId) const;
+    /// Records an order granted into this player, letting go of the oldest beyond `kMostGrantedOrders`.
+    void KeepOrder(GrantedOrder order);
     /// Takes in an order that another copy of the player was granted: its goods and its record, once. Returns
-    /// whether this player lacked it and it brought goods that are kept.
+    /// whether this player lacked it and it brought goods that are kept. An order no later than those that the record
+    /// let go of is not taken: it may be one of them.
     bool TakeOrder(const GrantedOrder& order);
 
     // These last for one run only.

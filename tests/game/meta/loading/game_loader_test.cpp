@@ -244,6 +244,11 @@ TEST_F(GameLoaderTest, WhicheverStateWinsItIsPaidTheOrdersThatOnlyTheOtherWasGra
     const std::string bought =
         R"("granted_orders": [{"order": "T1", "product": "zarn.coins.s", "goods": {"c": 300, "h": 2}}])";
     const std::string held = R"("granted_orders": [{"order": "T1", "product": "zarn.coins.s"}])";
+    const auto timed = [](int grantedAt) {
+        return R"("granted_orders": [{"order": "T1", "product": "zarn.coins.s", "goods": {"c": 300, "h": 2}, )"
+               R"("granted_at": )" +
+               std::to_string(grantedAt) + "}]";
+    };
     struct Case {
         std::string device;
         std::string server;
@@ -265,6 +270,12 @@ TEST_F(GameLoaderTest, WhicheverStateWinsItIsPaidTheOrdersThatOnlyTheOtherWasGra
         // A state that the server forces takes nothing in.
         {R"({"level": 3, "resources": {"c": 311}, )" + bought + "}",
          R"({"level": 4, "forced": true, "resources": {"c": 22}})", 22, 0, 0},
+        // The winner's record let go of orders granted until 500: an order of then may be one of them, a later one
+        // is not.
+        {R"({"level": 5, "resources": {"c": 11}, "granted_orders_forgotten_until": 500})",
+         R"({"level": 3, "resources": {"c": 322}, )" + timed(400) + "}", 11, 0, 0},
+        {R"({"level": 5, "resources": {"c": 11}, "granted_orders_forgotten_until": 500})",
+         R"({"level": 3, "resources": {"c": 322}, )" + timed(600) + "}", 311, 2},
     };
     const Ref<GameLoader> loader = LoaderFor(false);
     for (const Case& each : cases) {

@@ -63,6 +63,47 @@ TEST_F(PlayerParserTest, WhatIsWrittenReadsBackAndTheBackendsFlagsDoNot) {
     EXPECT_EQ(other->Resources->ToString(), "[ResourcePool: c=120, l=3]");
 }
 
+// The record of granted orders keeps the latest ones, and remembers until when it let the others go: none of those
+// can be taken in again from another copy of the player, and the bound survives a save and a load.
+TEST_F(PlayerParserTest, TheGrantedOrdersKeepTheLatestAndNoOrderLetGoOfIsTakenInAgain) {
+    Parse(R"({"level": 7, "resources": {"c": 0}})");
+    const auto order = [](int number) {
+        PlayerModel::GrantedOrder granted{"T" + std::to_string(number), "zarn.coins.s"};
+        granted.Goods = Make<ResourcePool>();
+        granted.Goods->Set("c", 1);
+        granted.GrantedAt = 1000 + number;
+        return granted;
+    };
+    const std::size_t most = PlayerModel::kMostGrantedOrders;
+    for (std::size_t number = 1; number <= most + 2; ++number) {
+        player->KeepOrder(order(static_cast<int>(number)));
+    }
+    ASSERT_EQ(player->GrantedOrders.size(), most);
+    EXPECT_EQ(player->GrantedOrders.front().OrderId, "T3");
+    EXPECT_EQ(player->OrdersForgottenUntil, 1002);
+
+    const auto other = Make<PlayerModel>();
+    Make<PlayerParser>(other, config, nullptr)->Parse(parser->Serialize(player));
+    ASSERT_EQ(other->GrantedOrders.size(), most);
+    EXPECT_EQ(other->GrantedOrders.back().GrantedAt, static_cast<std::int64_t>(1000 + most + 2));
+    EXPECT_EQ(other->OrdersForgottenUntil, 1002);
+    // T1 and T2 were let go of and T3 is held; T500 is none of them, but as old as those let go of.
+    PlayerModel::GrantedOrder asOld = order(500);
+    asOld.GrantedAt = 1001;
+    for (const PlayerModel::GrantedOrder& offered : {order(1), order(2), order(3), asOld}) {
+        EXPECT_FALSE(other->TakeOrder(offered)) << offered.OrderId;
+    }
+    EXPECT_EQ(other->Resources->Get("c"), 0);
+    EXPECT_TRUE(other->TakeOrder(order(200)));
+    EXPECT_EQ(other->Resources->Get("c"), 1);
+
+    // A player whose record never let an order go says nothing of it.
+    EXPECT_FALSE(parser->Serialize(Parse(R"({"level": 7, "resources": {"c": 0}})"))
+                     ->AsDic()
+                     ->ContainsKey("granted_orders_forgotten_until"));
+    EXPECT_FALSE(player->OrdersForgottenUntil);
+}
+
 TEST_F(PlayerParserTest, ALaterLoadRefillsThePoolThatOthersHold) {
     Parse(R"({"resources": {"c": 10, "l": 1}})");
     const Ref<ResourcePool> held = player->Resources;

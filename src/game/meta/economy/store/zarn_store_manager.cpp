@@ -5,6 +5,7 @@
 #include "engine/core/text/format.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/core/time/time_utils.h"
 #include "framework/device/appevents/i_app_events.h"
 #include "framework/device/locale/localization.h"
 #include "framework/purchase/i_game_purchase_store.h"
@@ -173,12 +174,14 @@ std::optional<PurchaseGameInfo> ZarnStoreManager::OnPurchaseCompleted(const Rece
     }
     const Ref<StoreItem> item = GetStoreItemByProductId(receipt.ProductId);
     if (player && !receipt.OrderId.empty()) {
-        PlayerModel::GrantedOrder& granted = player->GrantedOrders.emplace_back(receipt.OrderId, receipt.ProductId);
+        PlayerModel::GrantedOrder granted{receipt.OrderId, receipt.ProductId};
+        granted.GrantedAt = Tessaro::Utils::TimeUtils::Timestamp();
         // What it brings, so that a copy of the player that lacks the order can be paid it.
         if (item && item->Rewards) {
             granted.Goods = item->Rewards->ResourcePool->Clone();
             granted.ExtraTimedItem = std::max(item->Rewards->ExtraSemidurableReward, 0);
         }
+        player->KeepOrder(std::move(granted));
     }
     if (!item) {
         // The transaction is consumed all the same, but the player must not be told that it brought something.

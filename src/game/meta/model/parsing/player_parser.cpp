@@ -22,6 +22,12 @@
 using namespace Velder;
 using namespace Tessaro::Attributes;
 
+namespace {
+
+constexpr const char* kOrdersForgottenUntilKey = "granted_orders_forgotten_until";
+
+} // namespace
+
 PlayerParser::PlayerParser(Ref<PlayerModel> playerModel, Weak<ConfigModel> configModel,
                            Weak<Tessaro::ScriptEvents::IScriptEventProcessor> scriptEvents)
     : _playerModel(std::move(playerModel)),
@@ -56,6 +62,9 @@ Ref<PlayerModel> PlayerParser::Parse(const AttrRef& data) {
     player.LastFunnelStepSent = user->GetValue("last_funnel_step_sent")->ToString();
     player.BreedingAttempts = user->GetValue("breeding_attempts")->ToInt();
     player.GrantedOrders = ParseGrantedOrders(user);
+    player.OrdersForgottenUntil = user->ContainsKey(kOrdersForgottenUntilKey)
+                                      ? std::optional(user->GetValue(kOrdersForgottenUntilKey)->ToLong())
+                                      : std::nullopt;
 
     // Whoever took the pool earlier keeps it: a later load refills it.
     const Ref<ResourcePool> resources = ResourcePoolParser().Parse(user->Get("resources"));
@@ -104,6 +113,7 @@ std::vector<PlayerModel::GrantedOrder> PlayerParser::ParseGrantedOrders(const At
             taken.Goods = ResourcePoolParser().Parse(goods);
         }
         taken.ExtraTimedItem = entry->GetValue("extra_timed_item")->ToInt();
+        taken.GrantedAt = entry->GetValue("granted_at")->ToLong();
     }
     return granted;
 }
@@ -147,9 +157,15 @@ Ref<Attr> PlayerParser::Serialize(const Ref<PlayerModel>& player) {
             if (order.ExtraTimedItem >= 1) {
                 entry->SetValue("extra_timed_item", order.ExtraTimedItem);
             }
+            if (order.GrantedAt != 0) {
+                entry->SetValue("granted_at", order.GrantedAt);
+            }
             orders->Add(entry);
         }
         user->Set("granted_orders", orders);
+    }
+    if (player->OrdersForgottenUntil) {
+        user->SetValue(kOrdersForgottenUntilKey, *player->OrdersForgottenUntil);
     }
     return user;
 }
