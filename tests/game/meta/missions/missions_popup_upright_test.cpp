@@ -118,8 +118,8 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     Screen::SetResolution(1280, 720);
 }
 
-// A dragon that the player named at the naming field's full length keeps a readable name in the dragon book: it takes
-// two lines before it shrinks, and stays within its own cell, upright and across.
+// A dragon that the player named at the naming field's full length keeps a readable name in the dragon book, on one
+// line within its own cell, upright and across: on two it had read as two names in the grid.
 TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
     const Ref<BaseMissionsPopup> popup = MissionsPopupTest::Open(
         R"({"dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": "Captain Sparkles"}]})", "dragons", Tab::DRAGONS);
@@ -137,11 +137,37 @@ TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
             name->Entity()->GetComponentInParent<MissionDragonCell>()->GetComponent<RectTransform>();
         const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
         EXPECT_GE(name->Layout().FontSize() * pixelsPerUnit, 14) << width;
+        EXPECT_EQ(name->Layout().LineCount(), 1) << width;
         EXPECT_LE(name->Layout().Size().x * pixelsPerUnit, RectTransformUtility::ScreenRect(*cell).width) << width;
     }
     Screen::SetResolution(1280, 720);
     popup->OnClose();
     RunFrames(5);
+}
+
+// The story map's popup names its island between the island's picture and its bar, clear of both, in each language,
+// upright and across: "Reposo del Guardián" had touched the picture's ring.
+TEST_F(MissionsPopupUprightTest, TheIslandsNameStandsClearOfItsPictureAndItsBar) {
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<BaseMissionsPopup> popup = Open("narrative", Tab::DRAGONS);
+        for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            const Ref<Label> name =
+                popup->GetTransform()->Find("Frame/Content/IslandName")->Entity()->GetComponent<Label>();
+            const Rect box = OnScreen(popup, "Frame/Content/IslandName");
+            const float half = Testing::TextWidthOnScreen(name) / 2;
+            // Twelve of the window's own units.
+            const float gap = OnScreen(popup, "Frame").width /
+                              popup->GetTransform()->Find("Frame").As<RectTransform>()->Size().x * 12;
+            const std::string at = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_GE(box.Center().x - half - OnScreen(popup, "Frame/Content/Thumbnail").XMax(), gap) << at;
+            EXPECT_GE(OnScreen(popup, "Frame/Content/Progress").x - (box.Center().x + half), gap) << at;
+        }
+        Screen::SetResolution(1280, 720);
+        popup->OnClose();
+        RunFrames(5);
+    });
 }
 
 // A dragon just named is looked for in the book that opens after its naming: across, where the grid shows a row and a
