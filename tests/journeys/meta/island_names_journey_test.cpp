@@ -99,12 +99,7 @@ TEST_F(MetaGameJourney, ALockedIslandsSignFadesWhereTheHudCoversAnyOfItAndShowsA
         game.Run(1);
         const std::string at = ShapeName(shape);
         hidden += ExpectNoSignUnderTheHud("as the map opens at " + at);
-        // Zoomed in a little, as a player looks closer, so that a pan can take the signs under the HUD on a phone held
-        // upright too, whose view of all three islands is wider than the map. Pans then take the names to each edge
-        // and back.
-        const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
-        ASSERT_TRUE(controller);
-        controller->DoZoom(0.7f / controller->AccumZoom(), shape * 0.5f, false);
+        // Pans that take the names to each edge and back.
         const Vector2 middle = shape * 0.5f;
         for (const Vector2 by : {Vector2{-0.3f, 0},
                                  {-0.3f, 0},

@@ -58,7 +58,7 @@ TEST_F(MapHelpersTest, AnIslandLockFadesOutInASecondAndThenCallsBack) {
 TEST_F(MapHelpersTest, TheLockSignsCounterShowsTheDragonsHead) {
     const Ref<VelderEntity> sign = Resources::Load<VelderEntity>("GUI_IslandLock_Core");
     ASSERT_TRUE(sign);
-    const Ref<Transform> head = sign->GetTransform()->Find("Sign/Progress/Dragons");
+    const Ref<Transform> head = sign->GetTransform()->Find("Progress/Dragons");
     ASSERT_TRUE(head);
     const Ref<Image> icon = head->Entity()->GetComponent<Image>();
     ASSERT_TRUE(icon && icon->GetSprite());

@@ -107,10 +107,8 @@ TEST_F(IslandLockTest, ASignOnAStillMapFadesAndShowsAgainAsWhatCoversItMoves) {
         const Rect screen = Rect::MinMax({}, Screen::Size());
         return underTheHud || screen.Intersection(panel) != panel;
     };
-    const auto name = [&] {
-        return sign->Find("Sign/Name")->Entity()->GetComponent<TutorialKeepClear>()->ScreenArea();
-    };
-    const auto alpha = [&] { return sign->Find("Sign/Name")->Entity()->GetComponent<CanvasGroup>()->alpha; };
+    const auto name = [&] { return sign->Find("Name")->Entity()->GetComponent<TutorialKeepClear>()->ScreenArea(); };
+    const auto alpha = [&] { return sign->Find("Name")->Entity()->GetComponent<CanvasGroup>()->alpha; };
     // The sign's own place, and a point in the world at its distance that the camera shows at a screen point.
     const Vector3 signAt = sign->Position();
     const float depth = camera->WorldToScreenPoint(signAt).z;

@@ -337,12 +337,9 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
                     << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
             }
             if (upright) {
-                // As many pixels to a unit of the world as the screen turned across shows, but for the dragons map on
-                // a phone, which stands farther back to show its three islands from side to side.
-                const float back = FindObjectOfType<CameraManager>()->StandsBack();
-                EXPECT_EQ(back > 1, scene == std::string("DragonCoreScene")) << scene << " " << width << "x" << height;
-                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize * back,
-                            static_cast<float>(width) / across, 1e-2f)
+                // As many pixels to a unit of the world as the screen turned across shows.
+                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize, static_cast<float>(width) / across,
+                            1e-2f)
                     << scene << " " << width << "x" << height;
             }
             fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());

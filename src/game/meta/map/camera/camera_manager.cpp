@@ -186,17 +186,8 @@ float Place(float low, float high, Vector2 room, float preferred) {
 /// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole: as
 /// far as a 4:3 screen needs. A wider screen leaves it out of view. While a lesson keeps the room below the islands for
 /// its mentor, a little only, that they keep the size that his places are chosen for.
-constexpr float kMostBackAcross = 1.2f;
+constexpr float kMostBackAcross = 1.25f;
 constexpr float kMostBackForMentor = 1.06f;
-/// How fast, for each step of the framed shape's width over the screen's beyond 1, the islands come down below the
-/// bar on a squarer screen than the framed one while a lesson keeps the room below them: all the way from a tenth
-/// narrower.
-constexpr float kLoweringRamp = 10;
-/// How much of the islands' width an upright view that shows them all leaves free at each side.
-constexpr float kUprightSideRoom = 0.02f;
-/// How much farther back again, for each step that the view stands back, it stands for the outer islands' signs,
-/// which grow with it.
-constexpr float kRoomForTheSigns = 0.4f;
 
 } // namespace
 
@@ -210,25 +201,12 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
     const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
     const bool behind = _openingBehindTop > islands.YMax();
     const float whole = std::max(_openingBehindTop, islands.YMax()) - islands.y;
-    // Upright, a view narrower than the islands stands back until they show whole from side to side, in its middle
-    // and above the column of buttons: a phone's shape, which shows the world at the framed shape's scale, had shown
-    // the first two, the third out of view, over a screen mostly empty above and below them. While a lesson keeps the
-    // room below them for its mentor, the view keeps the shape's scale, which his places are chosen for.
-    const float wholeWidth = islands.width * (1 + 2 * kUprightSideRoom);
-    const bool backForTheWidth =
-        !_roomForMentor && screen.y > screen.x && 2 * _framedSize * framing.widening * screen.x / screen.y < wholeWidth;
-    if (backForTheWidth) {
-        const float back = wholeWidth * screen.y / (2 * _framedSize * screen.x) / framing.widening;
-        framing.standsBack = back * (1 + kRoomForTheSigns * (back - 1));
-        framing.widening *= framing.standsBack;
-    }
     // Where the view has room for the islands, about its centre in world units.
     Vector2 up;
     const auto fit = [&] {
         const float size = _framedSize * framing.widening;
         const Vector2 across{-size * screen.x / screen.y + clearance.z * 2 * size, size * screen.x / screen.y};
-        framing.sideways =
-            backForTheWidth ? islands.Center().x : Place(islands.x, islands.XMax(), across, preferredSideways);
+        framing.sideways = Place(islands.x, islands.XMax(), across, preferredSideways);
         // Islands that reach past the room beside the column, as far as its width, stand above it.
         const float intoColumn = across.x - (islands.x - framing.sideways);
         const float overColumn = clearance.z > 0 ? std::clamp(intoColumn / (clearance.z * 2 * size), 0.f, 1.f) : 0;
@@ -256,7 +234,7 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         const float size = _framedSize * framing.widening;
         const float onIslands = std::min(_framedSize * (1 - framing.widening), islands.y - up.x);
         if (leavesBehind && _roomForMentor) {
-            return UnderTheBar(onIslands, up, size, screen);
+            return UnderTheBar(onIslands, up, size);
         }
         const float centre = Place(islands.y, showsBehind ? _openingBehindTop : islands.YMax(), up, onIslands);
         return leavesBehind ? std::min(centre, _openingBehindBottom - size) : centre;
@@ -277,18 +255,15 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
     return framing;
 }
 
-float CameraManager::UnderTheBar(float onIslands, Vector2 up, float size, Vector2 screen) const {
-    // The bar comes over their signs where the framed top edge stands too near them for the bar's share of a screen
-    // that shows more height than the framed one: lowered for that only as far as what stands behind them stays out
-    // of view above. The framed shape and wider ones keep the framed picture's place, and the lowering grows from
-    // nothing below it, that a resize moves the view smoothly.
+float CameraManager::UnderTheBar(float onIslands, Vector2 up, float size) const {
+    // The bar, with the lives' line under it, comes over their signs where the framed top edge stands too near them:
+    // lowered for that only as far as what stands behind them stays out of view above. The framed shape too, where
+    // the signs would otherwise stand just under the lives' "Full", which would read as a heading over their names.
     const Rect& islands = _openingIslands;
-    const float narrower = std::clamp((_framedAspect * screen.y / screen.x - 1) * kLoweringRamp, 0.f, 1.f);
-    if (narrower <= 0 || islands.height > up.y - up.x) {
+    if (islands.height > up.y - up.x) {
         return onIslands;
     }
-    const float lowest = std::min(islands.YMax() - up.y, std::max(onIslands, _openingBehindBottom - size));
-    return onIslands + (std::max(onIslands, lowest) - onIslands) * narrower;
+    return std::max(onIslands, std::min(islands.YMax() - up.y, _openingBehindBottom - size));
 }
 
 void CameraManager::Reframe(bool staysPut) {
@@ -738,11 +713,9 @@ float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& sub
         across = std::max(across, std::abs(Vector3::Dot(apart, view->Right())));
         up = std::max(up, std::abs(Vector3::Dot(apart, view->Up())));
     }
-    // Where the map's own view stands back upright to show all its islands, a close-up keeps to the shape's scale.
-    const float shapes = size / _framing.standsBack;
-    const float closest = std::max(shapes * aspect * aspect, size / _framing.widening);
+    const float closest = std::max(size * aspect * aspect, size / _framing.widening);
     const float whole = std::max(across / aspect, up) / kSubjectShare;
-    return std::min(shapes, std::max(closest, whole));
+    return std::min(size, std::max(closest, whole));
 }
 
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,

@@ -52,9 +52,6 @@ public:
         float drop = 0;
         /// How far the view's centre lies right of the framed picture's centre.
         float sideways = 0;
-        /// How many times farther the view stands than the screen's shape alone frames it, to show the islands that
-        /// the map opens on from side to side upright.
-        float standsBack = 1;
     };
     /// Where the active camera stood and how much it saw, with the framing of the screen then: a flight back to it
     /// lands on the same view refitted to the shape that the screen has by then.
@@ -64,9 +61,6 @@ public:
         Framing framing;
     };
     View CurrentView() const;
-    /// How many times farther the map's own view stands than the screen's shape frames it, upright, to show its
-    /// islands from side to side: a sign over an island grows as much, to read as large as that shape shows it.
-    float StandsBack() const { return _framing.standsBack; }
     /// While set, an upright screen frames the picture as a square screen of its height does, leaving the sides of
     /// the framed width out of view: a cutscene, composed for the framed picture, then shows its cast as large as a
     /// square screen shows them, where the whole framed width would lose them in sky. Across, nothing changes. The
@@ -153,7 +147,7 @@ private:
     Framing CentredOnIslands(Framing framing, Velder::Vector2 screen) const;
     /// Where the view's centre goes, from the framed picture's centre, to keep the islands as high as the bar leaves
     /// them room, starting from `onIslands`, for the room below them that a lesson's mentor takes.
-    float UnderTheBar(float onIslands, Velder::Vector2 up, float size, Velder::Vector2 screen) const;
+    float UnderTheBar(float onIslands, Velder::Vector2 up, float size) const;
     /// Takes the HUD's canvas scale from its template's scaler, so that the two never disagree on it.
     void ReadHudScaler();
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's

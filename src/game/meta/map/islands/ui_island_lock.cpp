@@ -212,16 +212,9 @@ bool UIIslandLock::PastTheScreensEdge() const {
     if (!panel) {
         return false;
     }
+    const Rect area = RectTransformUtility::ScreenRect(*panel);
     const Vector2 screen = Screen::Size();
-    const auto past = [&](const RectTransform& rect) {
-        const Rect area = RectTransformUtility::ScreenRect(rect);
-        return area.x < 0 || area.y < 0 || area.XMax() > screen.x || area.YMax() > screen.y;
-    };
-    // The sign within the panel grows where the map stands back upright, and reaches as far as it does.
-    return past(*panel) || std::ranges::any_of(panel->Children(), [&](const Ref<Transform>& child) {
-               const auto* rect = dynamic_cast<const RectTransform*>(child.Get());
-               return rect && child->Entity()->IsActiveSelf() && past(*rect);
-           });
+    return area.x < 0 || area.y < 0 || area.XMax() > screen.x || area.YMax() > screen.y;
 }
 
 void UIIslandLock::DoFadeOutAnimation(Callback<> callback) {
