@@ -20,6 +20,10 @@ struct Clocks {
     float unscaledDelta = 0;
     float scale = 1;
     float maximumDelta = 1.f / 3;
+    /// The step of the last frame that the application was not paused in, as a usual display's frame until there is
+    /// one.
+    float lastShownStep = 1.f / 60;
+    bool pausedLastFrame = false;
     float fixedDelta = 0.02f;
     int frameCount = 0;
     std::atomic<bool> simulated = false;
@@ -115,7 +119,14 @@ void BeginFrame(float step) {
     clocks.unscaledNow += step;
     // A phone gives the game no frames in the background, so what plays on the game's own time (tweens, timed
     // waits, animations, a level's clock) stands there until it comes back; what counts real time goes on.
-    clocks.delta = Application::IsPaused() ? 0 : std::min(step, clocks.maximumDelta) * clocks.scale;
+    // The first frame back began there too: its step holds the last stretch of the time away, which counts as no more
+    // than a frame like the last one shown.
+    const bool paused = Application::IsPaused();
+    if (!paused) {
+        clocks.lastShownStep = clocks.pausedLastFrame ? std::min(step, clocks.lastShownStep) : step;
+    }
+    clocks.pausedLastFrame = paused;
+    clocks.delta = paused ? 0 : std::min(clocks.lastShownStep, clocks.maximumDelta) * clocks.scale;
     clocks.now += clocks.delta;
     clocks.smoothDelta = Maths::Lerp(clocks.smoothDelta, clocks.delta, clocks.frameCount == 0 ? 1 : 0.2f);
     ++clocks.frameCount;

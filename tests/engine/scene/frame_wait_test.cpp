@@ -1,4 +1,5 @@
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "engine/scene/frame_loop.h"
 #include "support/engine_test.h"
 
@@ -32,6 +33,34 @@ TEST_F(FrameWaitTest, InTheBackgroundTheHostWaitsOutALongerFrameThatAnEventCutsS
     }
     Application::SetPaused(false);
     EXPECT_EQ(FrameLoop::WaitAfterFrame(0, rate).untilEvent, 0);
+}
+
+// A host that waits for the system's events in the background begins the first frame back with a step that holds the
+// last of that wait. Real time counts all of it, and the game's own time no more than a frame like the last one shown.
+TEST_F(FrameWaitTest, TheFirstFrameBackCountsNoneOfTheTimeAwayInTheGamesOwnTime) {
+    const float shown = 1.0f / 60;
+    FrameLoop::RunFrame(shown);
+    Application::SetPaused(true);
+    FrameLoop::RunFrame(0.1f);
+    const float gameTime = Time::Now();
+    const float realTime = Time::UnscaledNow();
+    Application::SetPaused(false);
+    FrameLoop::RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), shown);
+    EXPECT_FLOAT_EQ(Time::Now() - gameTime, shown);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::UnscaledNow() - realTime, 0.1f);
+
+    // A quick return counts its own step, and the frames after it theirs, up to the longest frame that time allows.
+    Application::SetPaused(true);
+    FrameLoop::RunFrame(0.1f);
+    Application::SetPaused(false);
+    FrameLoop::RunFrame(0.004f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.004f);
+    FrameLoop::RunFrame(0.05f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+    FrameLoop::RunFrame(1.0f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime());
 }
 
 } // namespace
