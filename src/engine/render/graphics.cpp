@@ -5,15 +5,19 @@
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/device/gpu_texture.h"
 #include "engine/render/device/graphics_device.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/drawn_frame.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/render_texture.h"
 #include "engine/scene/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -160,14 +164,22 @@ void ReturnFreePagesAfterAChange() {
     }
 }
 
-void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
-    DrawList list = std::exchange(spareList, {});
+void Collect(DrawList& list, const Ref<Camera>& camera) {
     list.Reset(camera);
     (camera ? Drawables() : OverlayDrawables()).SubmitAll(list);
     list.Finish();
-    statistics.drawCalls += device.Draw(target, list);
+}
+
+void Count(const DrawList& list) {
     statistics.triangles += static_cast<int>(list.Indices().size() / 3);
     statistics.vertices += static_cast<int>(list.Vertices().size());
+}
+
+void DrawDrawables(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& target) {
+    DrawList list = std::exchange(spareList, {});
+    Collect(list, camera);
+    statistics.drawCalls += device.Draw(target, list);
+    Count(list);
     list.Reset(nullptr);
     spareList = std::move(list);
 }
@@ -187,21 +199,179 @@ void ApplyImageEffects(GraphicsDevice& device, const Camera& camera, const Ref<R
     }
 }
 
+/// What a camera clears its target to before it draws, if it does.
+std::optional<Color> ClearOf(const Camera& camera) {
+    if (camera.clearFlags != CameraClearFlags::SolidColor) {
+        return std::nullopt;
+    }
+    return camera.targetTexture ? camera.backgroundColor : camera.backgroundColor.WithAlpha(1);
+}
+
+void BeginCamera(GraphicsDevice& device, const Camera& camera, const Ref<RenderTexture>& target) {
+    if (const std::optional<Color> clear = ClearOf(camera)) {
+        device.Clear(target, *clear);
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing || camera.targetTexture) {
+        device.ForgetDepth();
+    }
+}
+
+void EndCamera(GraphicsDevice& device, const Camera& camera) {
+    if (camera.targetTexture) {
+        device.ForgetDepth();
+    }
+}
+
 void DrawCameraInto(GraphicsDevice& device, const Ref<Camera>& camera, const Ref<RenderTexture>& screen) {
     FrameLoop::RaisePreRender(*camera->Entity());
     const Ref<RenderTexture> target = camera->targetTexture ? camera->targetTexture : screen;
-    if (camera->clearFlags == CameraClearFlags::SolidColor) {
-        device.Clear(target, camera->targetTexture ? camera->backgroundColor : camera->backgroundColor.WithAlpha(1));
-    }
-    if (camera->clearFlags != CameraClearFlags::Nothing || camera->targetTexture) {
-        device.ForgetDepth();
-    }
+    BeginCamera(device, *camera, target);
     DrawDrawables(device, camera, target);
-    if (camera->targetTexture) {
-        device.ForgetDepth();
-    }
+    EndCamera(device, *camera);
     FrameLoop::RaisePostRender(*camera->Entity());
     ApplyImageEffects(device, *camera, target);
+}
+
+bool IsDrawn(const Ref<Camera>& camera) {
+    return camera && camera->IsActiveAndEnabled() && !camera->IsCovered();
+}
+
+/// Whether what the camera draws goes anywhere but the frame's target, or is read back by an image effect.
+bool DrawsElsewhereOrIsReadBack(const Camera& camera) {
+    return camera.targetTexture || std::ranges::any_of(camera.GetComponents<ImageEffect>(),
+                                                       [](const auto& effect) { return effect->IsActiveAndEnabled(); });
+}
+
+/// Draws every enabled camera by depth, each with its hooks and effects, and then the overlay.
+void DrawWhole(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, const Ref<RenderTexture>& target) {
+    device.Clear(target, Color::Black);
+    device.ForgetDepth();
+    for (const Ref<Camera>& camera : cameras) {
+        // The hooks of one camera may switch off the next.
+        if (IsDrawn(camera)) {
+            DrawCameraInto(device, camera, target);
+        }
+    }
+    device.ForgetDepth();
+    DrawDrawables(device, nullptr, target);
+}
+
+/// A frame drawn into a target that keeps it, so that the next frame there need draw only where it differs. The
+/// lists of all the cameras are made before any is drawn, each between its camera's hooks.
+struct KeptFrame {
+    Weak<RenderTexture> target;
+    /// The version of the target's pixels once the frame was drawn, which anything else that draws into it, or a
+    /// new device, changes.
+    std::uint64_t targetVersion = 0;
+    DrawnFrame drawn;
+    FrameStatistics statistics;
+};
+
+KeptFrame kept;
+DrawnFrame nextDrawn;
+/// The cameras of the frame being drawn, and their lists with the overlay's last; kept for their memory.
+std::vector<Ref<Camera>> camerasDrawn;
+std::vector<DrawList> lists;
+
+/// Draws the lists made for the frame, with every clear and draw inside the limit, and the cameras' image effects.
+/// Returns the draw calls made.
+int DrawLists(GraphicsDevice& device, const Ref<RenderTexture>& target, const std::optional<Rect>& limit) {
+    device.SetLimit(limit);
+    device.Clear(target, Color::Black);
+    device.ForgetDepth();
+    int calls = 0;
+    for (std::size_t index = 0; index < camerasDrawn.size(); ++index) {
+        const Camera& camera = *camerasDrawn[index];
+        const Ref<RenderTexture> cameraTarget = camera.targetTexture ? camera.targetTexture : target;
+        BeginCamera(device, camera, cameraTarget);
+        calls += device.Draw(cameraTarget, lists[index]);
+        EndCamera(device, camera);
+        ApplyImageEffects(device, camera, cameraTarget);
+    }
+    device.ForgetDepth();
+    calls += device.Draw(target, lists[camerasDrawn.size()]);
+    device.SetLimit(std::nullopt);
+    return calls;
+}
+
+/// As before a draw: pictures that are not on the device yet are read from the finest level that any batch shows.
+void ExpectDraws(const DrawList& list) {
+    for (const DrawList::Batch& batch : list.Batches()) {
+        if (batch.texture) {
+            batch.texture->ExpectDraw(batch.finestLevel, batch.shrinksTexture);
+        }
+    }
+}
+
+DrawList& ListAt(std::size_t index) {
+    if (index == lists.size()) {
+        lists.emplace_back();
+    }
+    return lists[index];
+}
+
+/// Makes the lists of the cameras that draw and of the overlay, and notes what they show.
+void CollectFrame(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, Vector2 targetSize) {
+    camerasDrawn.clear();
+    nextDrawn.Begin(targetSize);
+    for (const Ref<Camera>& camera : cameras) {
+        if (!IsDrawn(camera)) {
+            continue;
+        }
+        FrameLoop::RaisePreRender(*camera->Entity());
+        DrawList& list = ListAt(camerasDrawn.size());
+        Collect(list, camera);
+        FrameLoop::RaisePostRender(*camera->Entity());
+        ExpectDraws(list);
+        nextDrawn.Add(camera.Get(), ClearOf(*camera), list, device);
+        camerasDrawn.push_back(camera);
+    }
+    DrawList& overlay = ListAt(camerasDrawn.size());
+    Collect(overlay, nullptr);
+    ExpectDraws(overlay);
+    nextDrawn.Add(nullptr, std::nullopt, overlay, device);
+}
+
+/// Draws the frame into a target that keeps what is drawn into it, and there again only where it differs from the
+/// frame drawn into it last. Returns whether it drew anything.
+bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, const Ref<RenderTexture>& target) {
+    if (std::ranges::any_of(cameras, [](const Ref<Camera>& camera) {
+            return IsDrawn(camera) && DrawsElsewhereOrIsReadBack(*camera);
+        })) {
+        DrawWhole(device, cameras, target);
+        kept.target = nullptr;
+        return true;
+    }
+    CollectFrame(device, cameras, target->Size());
+    // The hooks of a camera may have given another a target or an effect, which only a whole frame serves.
+    const bool whole = std::ranges::any_of(
+        camerasDrawn, [](const Ref<Camera>& camera) { return DrawsElsewhereOrIsReadBack(*camera); });
+    bool drew = true;
+    if (!whole && kept.target && kept.target.Get() == target.Get() &&
+        target->OnDevice().Version() == kept.targetVersion) {
+        const std::vector<Rect>& changed = nextDrawn.ChangedSince(kept.drawn);
+        statistics.drawCalls = kept.statistics.drawCalls;
+        for (std::size_t index = 0; index < changed.size(); ++index) {
+            const int calls = DrawLists(device, target, changed[index]);
+            // Each rectangle makes the frame's calls again.
+            if (index == 0) {
+                statistics.drawCalls = calls;
+            }
+        }
+        drew = !changed.empty();
+    } else {
+        statistics.drawCalls = DrawLists(device, target, std::nullopt);
+    }
+    for (std::size_t index = 0; index <= camerasDrawn.size(); ++index) {
+        Count(lists[index]);
+        // What the lists hold goes now, as it would with a list of one frame; their room stays.
+        lists[index].Reset(nullptr);
+    }
+    camerasDrawn.clear();
+    std::swap(kept.drawn, nextDrawn);
+    kept.target = whole ? nullptr : target;
+    kept.statistics = statistics;
+    return drew;
 }
 
 /// What `WarmUp` has still to do, in its order, and how far it has come.
@@ -233,11 +403,12 @@ constexpr int kMostFramesHeldInARow = 3;
 int heldFrame = -1;
 int framesHeldInARow = 0;
 
-/// Warms what `WarmUp` asks for after the frame, if `warms`.
-void DrawFrameWarming(const Ref<RenderTexture>& target, bool warms) {
+/// Warms what `WarmUp` asks for after the frame, if `warms`. Where the target `keeps` its frames, only what differs
+/// from the last is drawn again. Returns whether anything was drawn.
+bool DrawFrameWarming(const Ref<RenderTexture>& target, bool warms, bool keeps) {
     GraphicsDevice* device = GraphicsDevice::Current();
     if (!device) {
-        return;
+        return false;
     }
     statistics = {};
     const bool leftBehind = picturesLeftBehind.LetGo();
@@ -253,19 +424,15 @@ void DrawFrameWarming(const Ref<RenderTexture>& target, bool warms) {
     // a loading screen up for many frames.
     constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
     Texture::StoreReadBack(kReadBackBudget);
-    device->Clear(target, Color::Black);
-    device->ForgetDepth();
     static std::vector<Ref<Camera>> room;
     BorrowedRoom cameras(room);
     Camera::All(*cameras);
-    for (const Ref<Camera>& camera : *cameras) {
-        // The hooks of one camera may switch off the next.
-        if (camera && camera->IsActiveAndEnabled() && !camera->IsCovered()) {
-            DrawCameraInto(*device, camera, target);
-        }
+    bool drew = true;
+    if (keeps) {
+        drew = DrawKept(*device, *cameras, target);
+    } else {
+        DrawWhole(*device, *cameras, target);
     }
-    device->ForgetDepth();
-    DrawDrawables(*device, nullptr, target);
     // Not on a target of its own, as for a capture: the routines are built for the kind of target they are drawn on.
     if (warms) {
         WarmSome(*device, target);
@@ -274,7 +441,14 @@ void DrawFrameWarming(const Ref<RenderTexture>& target, bool warms) {
         effectSource->Release();
         effectSource = nullptr;
     }
+    if (keeps) {
+        kept.targetVersion = target->OnDevice().Version();
+    }
+    return drew;
 }
+
+/// The window's frames are drawn here and then copied into it, so that the next frame finds this one.
+Ref<RenderTexture> windowFrame;
 
 } // namespace
 
@@ -311,8 +485,25 @@ void LetGoOfPicturesLeftBehind() {
     picturesLeftBehind.Request();
 }
 
-void DrawFrame(const Ref<RenderTexture>& target) {
-    DrawFrameWarming(target, true);
+bool DrawFrame(const Ref<RenderTexture>& target, bool windowShowsLastFrame) {
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device) {
+        return false;
+    }
+    if (target) {
+        return DrawFrameWarming(target, true, true);
+    }
+    if (!windowFrame || windowFrame->Width() != Screen::Width() || windowFrame->Height() != Screen::Height()) {
+        windowFrame = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    }
+    // As the window's own: the rasteriser builds other routines for a target with one, even for draws that test no
+    // depth, so one that gained it later would build them all twice.
+    windowFrame->OnDevice().EnsureDepthBuffer();
+    if (!DrawFrameWarming(windowFrame, true, true) && windowShowsLastFrame) {
+        return false;
+    }
+    device->Copy(windowFrame, nullptr);
+    return true;
 }
 
 void DrawCamera(const Ref<Camera>& camera) {
@@ -327,7 +518,7 @@ Picture CaptureFrame() {
         return {};
     }
     const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
-    DrawFrameWarming(target, false);
+    DrawFrameWarming(target, false, false);
     Picture picture = device->ReadPixels(target);
     picture.MakeOpaque();
     return picture;

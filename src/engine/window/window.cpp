@@ -285,8 +285,10 @@ void Window::Present() {
     if (Graphics::IsPictureHeld() && _shownAtThisSize) {
         return;
     }
-    Graphics::DrawFrame();
-    SDL_GL_SwapWindow(_context.Handle());
+    // A frame that shows just what the window shows needs no swap, which would hand the desktop the whole picture.
+    if (Graphics::DrawFrame({}, _shownAtThisSize)) {
+        SDL_GL_SwapWindow(_context.Handle());
+    }
     _shownAtThisSize = true;
 }
 

@@ -20,6 +20,8 @@ void BindForUpload(GLuint texture) {
 
 /// What every texture holds on the device, by its sizes.
 std::size_t bytesHeld = 0;
+/// The last version given to any texture.
+std::uint64_t lastVersion = 0;
 
 /// The bytes of a chain of `levels` levels from `width` by `height` down, each half the size of the one before.
 std::size_t ChainBytes(int width, int height, int levels, std::size_t bytesAPixel) {
@@ -32,7 +34,7 @@ std::size_t ChainBytes(int width, int height, int levels, std::size_t bytesAPixe
 
 } // namespace
 
-GpuTexture::GpuTexture() : _contextNumber(GraphicsDevice::ContextNumber()) {
+GpuTexture::GpuTexture() : _contextNumber(GraphicsDevice::ContextNumber()), _version(++lastVersion) {
     glGenTextures(1, &_texture);
 }
 
@@ -47,6 +49,10 @@ GpuTexture::~GpuTexture() {
 
 std::size_t GpuTexture::BytesHeld() {
     return bytesHeld;
+}
+
+void GpuTexture::NoteChange() {
+    _version = ++lastVersion;
 }
 
 void GpuTexture::Hold(std::size_t bytes) {
@@ -84,6 +90,7 @@ void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
     _height = picture.Height();
     _firstLevel = firstLevel;
     _levelCount = static_cast<int>(levels.size());
+    NoteChange();
     BindForUpload(_texture);
     _isOpaque = std::ranges::all_of(picture.Pixels(), [](const Pixel& pixel) { return pixel.a == 255; });
     // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
@@ -107,12 +114,14 @@ void GpuTexture::AllocateGrey(int width, int height) {
     _isGrey = true;
     _width = width;
     _height = height;
+    NoteChange();
     BindForUpload(_texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, width, height);
     Hold(ChainBytes(width, height, 1, 1));
 }
 
 void GpuTexture::StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values) {
+    NoteChange();
     BindForUpload(_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, GL_RED, GL_UNSIGNED_BYTE, values);
@@ -121,6 +130,7 @@ void GpuTexture::StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* v
 void GpuTexture::AllocateTarget(int width, int height) {
     _width = width;
     _height = height;
+    NoteChange();
     BindForUpload(_texture);
     const Picture blank(width, height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.Pixels().data());

@@ -3,6 +3,7 @@
 #include "engine/picture/picture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Velder {
@@ -56,6 +57,12 @@ public:
     /// The bytes that the device holds for every texture now: their levels, targets and depth buffers.
     static std::size_t BytesHeld();
 
+    /// Differs from every earlier reading of any texture's once its pixels may have changed: it was filled or drawn
+    /// into.
+    std::uint64_t Version() const { return _version; }
+    /// Says that something may have drawn into it.
+    void NoteChange();
+
 private:
     /// Counts the room that the device holds for it as `bytes`, in place of what it counted before.
     void Hold(std::size_t bytes);
@@ -71,6 +78,7 @@ private:
     bool _isOpaque = false;
     bool _isGrey = false;
     std::size_t _bytesHeld = 0;
+    std::uint64_t _version = 0;
 };
 
 } // namespace Velder

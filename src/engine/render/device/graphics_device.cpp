@@ -85,16 +85,16 @@ bool HidesWhatIsBehind(const DrawList::Batch& batch) {
            texture.OnDevice(batch.finestLevel, batch.shrinksTexture).IsOpaque();
 }
 
-void ApplyClip(const std::optional<Rect>& clip) {
-    Switch(GL_SCISSOR_TEST, clip.has_value());
-    if (clip) {
-        const auto snap = [](float pixels) {
-            return static_cast<GLint>(std::lround(std::clamp(pixels, 0.0f, 32768.0f)));
-        };
-        const GLint left = snap(clip->x);
-        const GLint bottom = snap(clip->y);
-        glScissor(left, bottom, snap(clip->x + clip->width) - left, snap(clip->y + clip->height) - bottom);
-    }
+struct PixelBox {
+    GLint left = 0;
+    GLint bottom = 0;
+    GLint right = 0;
+    GLint top = 0;
+};
+
+PixelBox Snapped(const Rect& area) {
+    const auto snap = [](float pixels) { return static_cast<GLint>(std::lround(std::clamp(pixels, 0.0f, 32768.0f))); };
+    return {snap(area.x), snap(area.y), snap(area.x + area.width), snap(area.y + area.height)};
 }
 
 } // namespace
@@ -139,10 +139,27 @@ int GraphicsDevice::ContextNumber() {
     return currentDevice ? contextsMade : 0;
 }
 
-void GraphicsDevice::BindTarget(const Ref<RenderTexture>& target) {
+void GraphicsDevice::BindTarget(const Ref<RenderTexture>& target, bool drawsInto) {
+    if (target && drawsInto) {
+        target->OnDevice().NoteChange();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
     glViewport(0, 0, WidthOf(target), HeightOf(target));
-    glDisable(GL_SCISSOR_TEST);
+    ApplyScissor(std::nullopt);
+}
+
+void GraphicsDevice::ApplyScissor(const std::optional<Rect>& clip) {
+    Switch(GL_SCISSOR_TEST, clip || _limit);
+    if (!clip && !_limit) {
+        return;
+    }
+    PixelBox box = Snapped(clip ? *clip : *_limit);
+    if (clip && _limit) {
+        const PixelBox limit = Snapped(*_limit);
+        box = {std::max(box.left, limit.left), std::max(box.bottom, limit.bottom), std::min(box.right, limit.right),
+               std::min(box.top, limit.top)};
+    }
+    glScissor(box.left, box.bottom, std::max(box.right - box.left, 0), std::max(box.top - box.bottom, 0));
 }
 
 void GraphicsDevice::Clear(const Ref<RenderTexture>& target, const Color& color) {
@@ -177,7 +194,7 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
         const BlendMode blend = hides ? BlendMode::Opaque : batch.material->GetShader().blend;
         ApplyBlend(blend);
         ApplyDepth(target, batch);
-        ApplyClip(batch.clip);
+        ApplyScissor(batch.clip);
         NoteDraw(target, KeyOf(batch.material->GetShader(), batch.evenColors, blend, batch.depthTest && _depthIsInUse));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
@@ -194,7 +211,7 @@ void GraphicsDevice::ApplyDepth(const Ref<RenderTexture>& target, const DrawList
         if (target) {
             target->OnDevice().EnsureDepthBuffer();
         }
-        glDisable(GL_SCISSOR_TEST);
+        ApplyScissor(std::nullopt);
         glClear(GL_DEPTH_BUFFER_BIT);
         _depthIsInUse = true;
     }
@@ -225,18 +242,55 @@ bool GraphicsDevice::UseMaterial(const Material& material, const Ref<Texture>& m
     return true;
 }
 
-void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale) {
+std::pair<GpuTexture*, DrawState::TextureKind> GraphicsDevice::TextureFor(const Ref<Texture>& wanted, bool repeat,
+                                                                          TextureScale scale) {
     Texture& texture = wanted ? *wanted : *Texture::White();
     GpuTexture& onDevice = texture.OnDevice(scale.finestLevel, scale.shrinks);
-    onDevice.Bind(unit);
     const bool point = texture.filterMode == FilterMode::Point;
-    BindSampler(unit, {.grey = onDevice.IsGrey(),
-                       .widthIsPowerOfTwo = IsPowerOfTwo(onDevice.Width()),
-                       .heightIsPowerOfTwo = IsPowerOfTwo(onDevice.Height()),
-                       .hasMipLevels = onDevice.HasMipLevels(),
-                       .samplesMipLevels = !point && onDevice.HasMipLevels() && scale.shrinks,
-                       .point = point,
-                       .repeats = repeat || texture.wrapMode == TextureWrapMode::Repeat});
+    return {&onDevice,
+            {.grey = onDevice.IsGrey(),
+             .widthIsPowerOfTwo = IsPowerOfTwo(onDevice.Width()),
+             .heightIsPowerOfTwo = IsPowerOfTwo(onDevice.Height()),
+             .hasMipLevels = onDevice.HasMipLevels(),
+             .samplesMipLevels = !point && onDevice.HasMipLevels() && scale.shrinks,
+             .point = point,
+             .repeats = repeat || texture.wrapMode == TextureWrapMode::Repeat}};
+}
+
+void GraphicsDevice::BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale) {
+    const auto [onDevice, kind] = TextureFor(wanted, repeat, scale);
+    onDevice->Bind(unit);
+    BindSampler(unit, kind);
+}
+
+BatchLook::Sampled GraphicsDevice::SampledOf(const Ref<Texture>& wanted, bool repeat, TextureScale scale) {
+    const auto [onDevice, kind] = TextureFor(wanted, repeat, scale);
+    return {wanted ? wanted.Get() : Texture::White().Get(), onDevice->Version(), kind};
+}
+
+void GraphicsDevice::LookOf(const DrawList::Batch& batch, BatchLook& look) {
+    const Material& material = *batch.material;
+    const Shader& shader = material.GetShader();
+    look.shader = &shader;
+    look.evenColors = batch.evenColors;
+    look.blend = HidesWhatIsBehind(batch) ? BlendMode::Opaque : shader.blend;
+    look.depthTest = batch.depthTest;
+    look.clip = batch.clip;
+    look.textures.clear();
+    look.textures.push_back(
+        SampledOf(batch.texture, material.repeat || shader.tiles, {batch.shrinksTexture, batch.finestLevel}));
+    for (const std::string& name : shader.textures) {
+        const Ref<Texture> texture = material.GetTexture(name);
+        look.textures.push_back(SampledOf(texture ? texture : Texture::Unset(), false, {}));
+    }
+    look.values.clear();
+    for (const Shader::Property& property : shader.properties) {
+        look.values.push_back(material.GetVector(property.name));
+    }
+    look.keywords.clear();
+    for (const std::string& keyword : shader.keywords) {
+        look.keywords.push_back(material.IsKeywordEnabled(keyword));
+    }
 }
 
 void GraphicsDevice::BindSampler(int unit, const DrawState::TextureKind& kind) {
@@ -384,7 +438,7 @@ bool GraphicsDevice::WarmCopy(const Ref<RenderTexture>& source) {
 
 Picture GraphicsDevice::ReadPixels(const Ref<RenderTexture>& source) {
     Picture picture(WidthOf(source), HeightOf(source));
-    BindTarget(source);
+    BindTarget(source, false);
     glReadPixels(0, 0, picture.Width(), picture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
     return picture;
 }

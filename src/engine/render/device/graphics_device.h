@@ -7,9 +7,13 @@
 #include "engine/render/draw_list.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Velder {
 
@@ -33,6 +37,32 @@ struct TextureScale {
     int finestLevel = 0;
 };
 
+/// All that decides how a batch's triangles come out, apart from the triangles and the target: two batches that look
+/// alike colour every pixel that their triangles cover alike.
+struct BatchLook {
+    const Shader* shader = nullptr;
+    bool evenColors = true;
+    /// As drawn: an opaque picture under opaque colours is drawn without blending.
+    BlendMode blend = BlendMode::Alpha;
+    bool depthTest = true;
+    std::optional<Rect> clip;
+    struct Sampled {
+        const Texture* texture = nullptr;
+        /// Of the device's copy.
+        std::uint64_t version = 0;
+        DrawState::TextureKind kind;
+
+        bool operator==(const Sampled&) const = default;
+    };
+    /// The main texture first, then the shader's others in their order.
+    std::vector<Sampled> textures;
+    /// The shader's properties and keywords as the material gives them.
+    std::vector<Vector4> values;
+    std::vector<bool> keywords;
+
+    bool operator==(const BatchLook&) const = default;
+};
+
 /// Draws with OpenGL ES 3. Whoever makes a context current makes one of these, and destroys it before the context.
 /// A target of none is the window.
 class GraphicsDevice {
@@ -48,6 +78,12 @@ public:
     static int ContextNumber();
 
     const GraphicsDeviceInfo& Info() const { return _info; }
+
+    /// Keeps every clear and draw from here on inside the rectangle of the target's pixels, until it is set to none.
+    void SetLimit(const std::optional<Rect>& limit) { _limit = limit; }
+    /// How a batch of a list would be drawn now, into a look whose room it keeps. Like drawing it, this may bring the
+    /// device's copy of its pictures up to date.
+    void LookOf(const DrawList::Batch& batch, BatchLook& look);
 
     void Clear(const Ref<RenderTexture>& target, const Color& color);
     /// Makes the next depth-tested draws ignore all that was drawn before.
@@ -78,12 +114,19 @@ public:
     void EndWarming();
 
 private:
-    void BindTarget(const Ref<RenderTexture>& target);
+    /// Unless told that it only reads from the target, notes that its pixels may change.
+    void BindTarget(const Ref<RenderTexture>& target, bool drawsInto = true);
     void UploadGeometry(std::span<const DrawList::PackedVertex> vertices, std::span<const std::uint32_t> indices);
     /// `evenColors` says whether each triangle has one colour at all its corners.
     bool UseMaterial(const Material& material, const Ref<Texture>& mainTexture, const Matrix4& worldToClip,
                      TextureScale scale = {}, bool evenColors = false);
     void BindTexture(int unit, const Ref<Texture>& wanted, bool repeat, TextureScale scale = {});
+    /// What `BindTexture` would bind, and how it would sample it.
+    static std::pair<GpuTexture*, DrawState::TextureKind> TextureFor(const Ref<Texture>& wanted, bool repeat,
+                                                                     TextureScale scale);
+    static BatchLook::Sampled SampledOf(const Ref<Texture>& wanted, bool repeat, TextureScale scale);
+    /// The scissor for the limit and a clip of a batch, which only the limit bounds when there is none.
+    void ApplyScissor(const std::optional<Rect>& clip);
     /// Binds the sampler for a texture of the kind, and notes the kind for the state of the next draw.
     void BindSampler(int unit, const DrawState::TextureKind& kind);
     const ShaderProgram& ProgramFor(const Shader& shader, bool evenColors);
@@ -115,6 +158,7 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     bool _depthIsInUse = false;
+    std::optional<Rect> _limit;
     /// Drawn into by `ReclaimDeletedTextures`.
     Ref<RenderTexture> _scratch;
     /// The kinds of the textures bound for the next draw, the main one first.
