@@ -292,7 +292,7 @@ TEST_F(MapCameraTest, ARightDragTurnsTheViewAboutTheGroundPointWhereItBegan) {
     EXPECT_NEAR(lens->EulerAngles().y, 90, 1e-2);
 }
 
-TEST_F(MapCameraTest, APanStopsWhereTheMiddleOfTheViewWouldLeaveTheBounds) {
+TEST_F(MapCameraTest, APanStopsWhereTheMiddleOfTheViewWouldLeaveTheBoundsAndKeepsTheHeight) {
     const Ref<VelderEntity> map = Spawn(R"(
 children:
   Box: { BoxCollider: { size: [10, 2, 10] } }
@@ -309,6 +309,18 @@ children:
     boxed->MovePosition({100, 0, 0});
     EXPECT_NEAR(boxed->GetTransform()->Position().x, 5, 1e-3);
     EXPECT_NEAR(boxed->GetTransform()->Position().y, 20, 1e-3);
+    // Pushed against an edge and back, over and over, the camera keeps its height: one that rose or sank at each push
+    // would in the end stand below the islands, its near plane cutting them open.
+    for (const Vector3 push : {Vector3{0, 0, 100}, Vector3{0, 0, -100}, Vector3{100, 0, 100}}) {
+        for (int round = 0; round < 20; ++round) {
+            boxed->MovePosition(push);
+            boxed->MovePosition(push * -0.03f);
+        }
+        EXPECT_NEAR(boxed->GetTransform()->Position().y, 20, 1e-3) << "pushed along " << push.x << "," << push.z;
+        const Vector3 middle = Tessaro::Base::CameraExtension::WorldPosFromScreenPos(boxed->Camera(), {640, 360});
+        EXPECT_TRUE(std::abs(middle.x) <= 5.01f && std::abs(middle.z) <= 5.01f)
+            << "the middle of the view at " << middle.x << "," << middle.z;
+    }
 }
 
 // A pan stops at the box's edge; a zoom or a turn that follows, with no pan after it, must not leave the view past

@@ -116,7 +116,7 @@ Vector3 PanZoomRotateCameraController::ClampMiddleInsideBounds(Vector3 position)
     if (_bounds->Raycast(Ray{position, forward}, _maxMapDistanceToCamera)) {
         return position;
     }
-    // Cut the move back to the box's edge, at the depth the camera has now.
+    // Cut the move back to the box's edge.
     const Plane boundsPlane = Plane::Through(-forward, _bounds->GetTransform()->Position());
     const auto depth = boundsPlane.Raycast(Ray{transform->Position(), forward});
     if (!depth) {
@@ -124,9 +124,11 @@ Vector3 PanZoomRotateCameraController::ClampMiddleInsideBounds(Vector3 position)
     }
     const Vector3 wanted = Ray{position, forward}.GetPoint(*depth);
     const Vector3 inside = _bounds->WorldBounds().ClosestPoint(wanted);
-    const Plane cameraPlane = Plane::Through(forward, transform->Position());
+    // Back from the edge at the camera's own height, as every pan keeps it: any other step back would carry the
+    // camera up or down at each push against the edge, and drags to and fro would walk it through the islands.
+    const Plane heightPlane = Plane::Through(Vector3::Up, transform->Position());
     const Ray back{inside, -forward};
-    const auto distance = cameraPlane.Raycast(back);
+    const auto distance = heightPlane.Raycast(back);
     return distance ? back.GetPoint(*distance) : transform->Position();
 }
 
