@@ -1,11 +1,14 @@
 #include "dragon_hub_test.h"
 #include "framework/core/time/time_utils.h"
+#include "framework/data/files/file_utils.h"
+#include "framework/data/json/json_attr_parser.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/dragons/breeding/breeding_calculator.h"
 #include "game/meta/dragons/breeding/breeding_manager.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/hatching/hatching_events.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
+#include "game/meta/loading/game_loader.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 
@@ -163,6 +166,32 @@ TEST_F(BreedingManagerTest, PossibleChildrenListTheOwnedFirstEachGroupInTheCalcu
     ASSERT_EQ(ids(calculator->PossibleDragonOutputsNoLevels), (std::vector<int>{9, 8, 18}));
 
     EXPECT_EQ(ids(breeding->GetPotentialResults(7, 3)), (std::vector<int>{8, 9, 18}));
+}
+
+// A game stopped seconds after a step of the breeding or the hatchery finds that step again, long before the next
+// automatic save would have kept it.
+TEST_F(BreedingManagerTest, EveryStepOfTheSlotAndTheHatcheryIsOnTheDeviceAtOnce) {
+    const Ref<GameLoader> loader = hub->GameLoader;
+    ASSERT_TRUE(loader);
+    const auto saved = [&](const char* record, const char* key) {
+        using namespace Tessaro::Attributes;
+        const Ref<AttrDic> player =
+            JsonAttrParser().ParseString(Tessaro::IO::FileUtils::ReadAllText(loader->PlayerJsonPath()))->AsDic();
+        return player->Get(record)->AsDic()->GetValue(key)->ToInt();
+    };
+    const Ref<DragonTypeModel> wanted = hub->ConfigModel->Dragons->GetDragonTypeById(9);
+    breeding->DoForceBreeding(wanted, 3, 2);
+    EXPECT_EQ(saved("breeding", "dragonBreedingId"), 9);
+    RunFrames(1);
+    breeding->SpeedUpBreeding();
+    EXPECT_EQ(saved("breeding", "breedingFinishTimestamp"), Timestamp());
+    RunFrames(3);
+    breeding->CollectBreeding();
+    EXPECT_EQ(saved("breeding", "dragonBreedingId"), 0);
+    EXPECT_EQ(saved("hatching", "dragonHatchingId"), 9);
+    RunFrames(1);
+    hub->HatchingManager->SpeedUpHatching();
+    EXPECT_EQ(saved("hatching", "hatchingFinishTimestamp"), Timestamp());
 }
 
 class LoadedBreedingTest : public BreedingManagerTest {
