@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
 #include "engine/tween/tween_animation.h"
@@ -28,6 +29,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Velder;
@@ -238,9 +240,8 @@ void PopupWin::OnContinue() {
     coins->Init(topBar->CoinsResource, _startPointCoins->GetTransform()->Position(), topBar->CoinRotating,
                 kNumberParticles, kTimeCoinsMoving, true);
     // The reward is paid as the player continues; the counters count it as it lands there.
-    if (const int coinsWon = Held(ResourcePool::kCoinsResource) - coinsBefore; coinsWon > 0) {
-        coins->RepayOnLanding(CounterOf(ResourcePool::kCoinsResource), coinsWon);
-    }
+    _flyingCoins = coins->RepayOnLanding(CounterOf(ResourcePool::kCoinsResource),
+                                         std::max(Held(ResourcePool::kCoinsResource) - coinsBefore, 0));
 
     const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
         start, starsCounter->Position(), Vector3::Right * kMovementOffsetParticles, false);
@@ -275,11 +276,34 @@ void PopupWin::CompleteAnimation() {
     }
 }
 
+bool PopupWin::RewardStillFlying() const {
+    return (_flyingCoins && _flyingCoins->RemainingPictures() > 0) ||
+           (_flyingStar && _flyingStar->RemainingPictures() > 0);
+}
+
+Routine PopupWin::BarLeavesAfterLanding(float since) {
+    while (RewardStillFlying() && Time::Now() - since < kMostTimeBarWaits) {
+        co_yield NextFrame{};
+    }
+    const float waited = Time::Now() - since;
+    MoveBarAway(std::max(_animationTopBarOUT->delay - waited, kTimeBarAfterLanding));
+}
+
+void PopupWin::MoveBarAway(float delay) {
+    const Ref<Tween> move = Tweens::Move(_resourceTopBarComponent->HUDPlayerResources->GetTransform(),
+                                         _startPositionBar, _animationTopBarOUT->duration)
+                                ->OnComplete({this, &PopupWin::OnFinishAnimation});
+    Configured(_animationTopBarOUT, move);
+    move->SetDelay(delay);
+}
+
 void PopupWin::StartEndAnimations() {
     if (_resourceTopBarComponent && _resourceTopBarComponent->HUDPlayerResources) {
-        Configured(_animationTopBarOUT, Tweens::Move(_resourceTopBarComponent->HUDPlayerResources->GetTransform(),
-                                                     _startPositionBar, _animationTopBarOUT->duration)
-                                            ->OnComplete({this, &PopupWin::OnFinishAnimation}));
+        if (RewardStillFlying()) {
+            StartRoutine(BarLeavesAfterLanding(Time::Now()));
+        } else {
+            MoveBarAway(_animationTopBarOUT->delay);
+        }
     } else {
         Configured(_animationTopBarOUT,
                    Tweens::DelayedCall(_animationTopBarOUT->duration, {this, &PopupWin::OnFinishAnimation}));

@@ -31,6 +31,10 @@ public:
     static constexpr float kTimeCoinsMoving = 0.8f;
     static constexpr int kNumberParticles = 5;
     static constexpr float kMovementOffsetParticles = 6.0f;
+    /// The bar stays this long after the last of the reward has landed in it, so that its whole count is seen.
+    static constexpr float kTimeBarAfterLanding = 0.2f;
+    /// The longest the bar waits for a flight, so that one that never lands cannot hold the popup.
+    static constexpr float kMostTimeBarWaits = 3.0f;
 
     static void Describe(Velder::TypeBuilder<PopupWin>& type);
 
@@ -63,6 +67,10 @@ private:
     void ChangeDragonLeftAnimation();
     void ChangeDragonRightAnimation();
     void StartEndAnimations();
+    bool RewardStillFlying() const;
+    /// The bar leaves after its exit's own delay, and not before what flies to it has landed.
+    Velder::Routine BarLeavesAfterLanding(float since);
+    void MoveBarAway(float delay);
     void CompleteAnimation();
     /// How much of a resource the player holds.
     int Held(const std::string& resource) const;
@@ -111,6 +119,8 @@ private:
     Velder::Ref<ResourceTopBarComponent> _resourceTopBarComponent;
     /// The won star on its way to the top bar's stars counter.
     Velder::Ref<FlyingReward> _flyingStar;
+    /// The won coins on their way to the top bar's coins counter.
+    Velder::Ref<FlyingReward> _flyingCoins;
     Velder::Ref<TrackManager> _trackManager;
     bool _finish = false;
     Velder::Vector3 _startPositionBar;

@@ -19,6 +19,7 @@
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
@@ -430,6 +431,53 @@ TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFu
         ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
         RunFrames(2);
     }
+}
+
+// The won coins land on the bar's coin, clear of its number, and the bar stays until the last has landed, so that its
+// counter is seen to take the whole reward. It had left as the second of five landed, with three fifths still to count.
+TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoinClearOfItsNumber) {
+    Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    Object owner;
+    popup->Init(hub, stack,
+                {&owner, [&hub] { hub->AddResources(ResourcePool{{"c", 59}, {"s", 1}}, "level", "6", ""); }}, 59);
+    RunSeconds(1.5f);
+    const Ref<VelderEntity> bar = VelderEntity::Find("ResourceTopBarComponent(Clone)/Bar");
+    ASSERT_TRUE(bar);
+    const Ref<Label> number = bar->GetTransform()->Find("Coins/Label")->Entity()->GetComponent<Label>();
+    const Rect numberRect = RectTransformUtility::ScreenRect(*RectTransform::Of(number->Entity()));
+    const Vector3 shown = bar->GetTransform()->Position();
+    ASSERT_EQ(number->Text(), "500");
+    popup->OnContinue();
+
+    float countedAt = -1;
+    float barMovedAt = -1;
+    bool numberCovered = false;
+    for (float seconds = 0; seconds < 5; seconds += 1 / 60.0f) {
+        RunFrames(1, 1 / 60.0f);
+        if (stack->Count() == 0 || !bar) {
+            break;
+        }
+        if (countedAt < 0 && number->Text() == "559") {
+            countedAt = seconds;
+        }
+        if (barMovedAt < 0 && (bar->GetTransform()->Position() - shown).Magnitude() > 1e-3f) {
+            barMovedAt = seconds;
+        }
+        for (const Ref<Transform>& flying : bar->GetTransform()->Children()) {
+            if (flying->Entity()->Name() == "CoinSpin(Clone)" && flying->Entity()->IsActiveInHierarchy() &&
+                RectTransformUtility::ScreenRect(*RectTransform::Of(flying->Entity())).Overlaps(numberRect)) {
+                numberCovered = true;
+            }
+        }
+    }
+    EXPECT_TRUE(!bar || stack->Count() == 0) << "the popup leaves";
+    EXPECT_FALSE(numberCovered) << "the coins land on the counter's coin";
+    ASSERT_GT(countedAt, 1.2f) << "the last of the five coins lands about 1.5 s after the tap";
+    EXPECT_GT(barMovedAt, countedAt) << "the bar leaves after its counter has counted the whole reward";
+    EXPECT_LT(barMovedAt, countedAt + 0.5f) << "and not long after";
 }
 
 TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffersItAgainOnlyWhileLivesRemain) {

@@ -299,7 +299,8 @@ TEST_P(WinPopupDragonsTest, TheCoinsCounterCountsTheWonCoinsAsTheyLand) {
     RunSeconds(1.2f);
     const Ref<ResourceTopBarComponent> bar = FindObjectOfType<ResourceTopBarComponent>();
     ASSERT_TRUE(bar);
-    const Ref<PlayerResourceView> counter = bar->CoinsResource->GetComponent<PlayerResourceView>();
+    // The coins fly to the counter's own coin.
+    const Ref<PlayerResourceView> counter = bar->CoinsResource->GetComponentInParent<PlayerResourceView>();
     ASSERT_TRUE(counter);
     const std::int64_t before = counter->ShownAmount();
 

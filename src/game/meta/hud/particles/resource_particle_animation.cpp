@@ -147,10 +147,12 @@ void ResourceParticleAnimation::Init(const Ref<VelderEntity>& target, Vector3 st
     }
 }
 
-void ResourceParticleAnimation::RepayOnLanding(const Ref<IParticlesReceiver>& counter, std::int64_t amount) {
+Ref<FlyingReward> ResourceParticleAnimation::RepayOnLanding(const Ref<IParticlesReceiver>& counter,
+                                                            std::int64_t amount) {
     if (counter && _numInstancesMax > 0 && !IsDestroyed()) {
         _reward = Make<FlyingReward>(counter, amount, _numInstancesMax);
     }
+    return _reward;
 }
 
 Routine ResourceParticleAnimation::LaunchFirstInstance() {

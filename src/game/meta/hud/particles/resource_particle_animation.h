@@ -33,8 +33,9 @@ public:
               const Velder::Ref<Velder::VelderEntity>& templateToInstantiate, int numInstances, float maxTime,
               bool showTrail);
     /// Has the counter that the copies of `Init` fly to hold `amount` back until they land, each counting its share
-    /// as it does. Nothing is held back without copies to fly.
-    void RepayOnLanding(const Velder::Ref<IParticlesReceiver>& counter, std::int64_t amount);
+    /// as it does. Nothing is held back without copies to fly. The reward that it returns tells how many are still on
+    /// their way; it is empty when nothing is held back.
+    Velder::Ref<FlyingReward> RepayOnLanding(const Velder::Ref<IParticlesReceiver>& counter, std::int64_t amount);
     /// The pictures may belong to another canvas than `parent`, at whose origin their copies end.
     void InitParticlesBoosters(const std::vector<Velder::Ref<Velder::VelderEntity>>& instances,
                                const Velder::Ref<Velder::Transform>& parent, float maxTime);
