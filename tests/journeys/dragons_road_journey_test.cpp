@@ -181,9 +181,10 @@ public:
     int Lives() { return NumberAfter(_game.Tree("ResourceBar/Lives"), "Label").value_or(-1); }
 
     /// Plays the next level from the map until it is won, giving up and trying again when the moves run out, and
-    /// waiting for lives when none is left. Says whether it was won within ten tries.
+    /// waiting for lives when none is left. Says whether it was won within twenty tries: the automatic player loses
+    /// some levels many times over.
     bool WinNextLevel() {
-        for (int attempt = 0; attempt < 10 && _game.Running(); ++attempt) {
+        for (int attempt = 0; attempt < 20 && _game.Running(); ++attempt) {
             while (_game.Running() && Lives() == 0) {
                 _game.Do("skip 1800");
                 _game.Do("run 2");
@@ -223,7 +224,7 @@ public:
     /// Wins levels until the stars reach the number.
     void EarnStars(int stars) {
         while (_game.Running() && Stars() < stars) {
-            ASSERT_TRUE(WinNextLevel()) << "level not won in ten tries\n" << _game.Tree();
+            ASSERT_TRUE(WinNextLevel()) << "level not won in twenty tries\n" << _game.Tree();
         }
     }
 
