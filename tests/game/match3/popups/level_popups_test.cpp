@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <tuple>
 
 using namespace Velder;
@@ -433,8 +434,9 @@ TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFu
     }
 }
 
-// The won coins land on the bar's coin, clear of its number, and the bar stays until the last has landed, so that its
-// counter is seen to take the whole reward. It had left as the second of five landed, with three fifths still to count.
+// The won coins and star land on the bar's coin and star, clear of their numbers, and the bar stays until the last coin
+// has landed, so that its counter is seen to take the whole reward. It had left as the second of five landed, with
+// three fifths still to count.
 TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoinClearOfItsNumber) {
     Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
@@ -447,14 +449,18 @@ TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoi
     const Ref<VelderEntity> bar = VelderEntity::Find("ResourceTopBarComponent(Clone)/Bar");
     ASSERT_TRUE(bar);
     const Ref<Label> number = bar->GetTransform()->Find("Coins/Label")->Entity()->GetComponent<Label>();
-    const Rect numberRect = RectTransformUtility::ScreenRect(*RectTransform::Of(number->Entity()));
+    const auto rectOf = [](const Ref<Transform>& part) {
+        return RectTransformUtility::ScreenRect(*RectTransform::Of(part->Entity()));
+    };
+    const Rect coinsNumber = rectOf(number->GetTransform());
+    const Rect starsNumber = rectOf(bar->GetTransform()->Find("Stars/Label"));
     const Vector3 shown = bar->GetTransform()->Position();
     ASSERT_EQ(number->Text(), "500");
     popup->OnContinue();
 
     float countedAt = -1;
     float barMovedAt = -1;
-    bool numberCovered = false;
+    std::map<const Transform*, std::pair<std::string, bool>> landings;
     for (float seconds = 0; seconds < 5; seconds += 1 / 60.0f) {
         RunFrames(1, 1 / 60.0f);
         if (stack->Count() == 0 || !bar) {
@@ -466,15 +472,26 @@ TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoi
         if (barMovedAt < 0 && (bar->GetTransform()->Position() - shown).Magnitude() > 1e-3f) {
             barMovedAt = seconds;
         }
-        for (const Ref<Transform>& flying : bar->GetTransform()->Children()) {
-            if (flying->Entity()->Name() == "CoinSpin(Clone)" && flying->Entity()->IsActiveInHierarchy() &&
-                RectTransformUtility::ScreenRect(*RectTransform::Of(flying->Entity())).Overlaps(numberRect)) {
-                numberCovered = true;
+        for (const auto& [parent, name, numberRect] :
+             {std::tuple{bar->GetTransform(), "CoinSpin(Clone)", coinsNumber},
+              {bar->GetTransform(), "Star(Clone)", starsNumber},
+              {bar->GetTransform()->Find("Stars"), "Star(Clone)", starsNumber}}) {
+            for (const Ref<Transform>& flying : parent->Children()) {
+                if (flying->Entity()->Name() == name && flying->Entity()->IsActiveInHierarchy()) {
+                    landings[flying.Get()] = {name, rectOf(flying).Overlaps(numberRect)};
+                }
             }
         }
     }
+    // Where each was last seen, as it landed.
+    std::vector<std::string> covered;
+    for (const auto& [flying, landing] : landings) {
+        if (landing.second) {
+            covered.push_back(landing.first);
+        }
+    }
     EXPECT_TRUE(!bar || stack->Count() == 0) << "the popup leaves";
-    EXPECT_FALSE(numberCovered) << "the coins land on the counter's coin";
+    EXPECT_EQ(covered, std::vector<std::string>{}) << "the coins and the star land on the counters' own pictures";
     ASSERT_GT(countedAt, 1.2f) << "the last of the five coins lands about 1.5 s after the tap";
     EXPECT_GT(barMovedAt, countedAt) << "the bar leaves after its counter has counted the whole reward";
     EXPECT_LT(barMovedAt, countedAt + 0.5f) << "and not long after";

@@ -214,7 +214,8 @@ TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) 
     RunSeconds(1.2f);
     const Ref<ResourceTopBarComponent> bar = FindObjectOfType<ResourceTopBarComponent>();
     ASSERT_TRUE(bar);
-    const Ref<PlayerResourceView> counter = bar->StarsResource->GetComponent<PlayerResourceView>();
+    // The star flies to the counter's own star.
+    const Ref<PlayerResourceView> counter = bar->StarsResource->GetComponentInParent<PlayerResourceView>();
     ASSERT_TRUE(counter);
     ASSERT_EQ(counter->ShownAmount(), 0);
 
