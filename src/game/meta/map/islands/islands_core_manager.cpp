@@ -17,7 +17,6 @@
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
 #include "game/meta/hub/player_manager.h"
-#include "game/meta/loading/game_loader.h"
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
@@ -446,9 +445,7 @@ Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward r
     if (hub->HatchingManager) {
         hub->HatchingManager->RefreshHatching();
     }
-    if (const Ref<GameLoader> loader = hub->GameLoader) {
-        loader->Sync();
-    }
+    hub->SyncProgress();
     co_yield WaitEndOfFrame{};
     if (!self) {
         co_return;

@@ -88,9 +88,8 @@ bool BaseMissionManager::AreRequiredMissionsCompleted(const MissionTypeModel& mi
 }
 
 void BaseMissionManager::Sync() const {
-    const Ref<PlayerManager> hub = _playerManager;
-    if (const Ref<GameLoader> loader = hub ? Ref<GameLoader>(hub->GameLoader) : nullptr) {
-        loader->Sync();
+    if (const Ref<PlayerManager> hub = _playerManager) {
+        hub->SyncProgress();
     }
 }
 
