@@ -359,6 +359,10 @@ DrawList::Area DrawList::AreaOf(const Batch& draw) const {
     return {area.left - kMargin, area.bottom - kMargin, area.right + kMargin, area.top + kMargin};
 }
 
+bool DrawList::MayCover(std::size_t batch, const Rect& pixels) const {
+    return _batchAreas[batch].Overlaps({pixels.x, pixels.y, pixels.XMax(), pixels.YMax()});
+}
+
 bool DrawList::Area::Overlaps(const Area& other) const {
     return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
 }

@@ -105,6 +105,8 @@ public:
     std::span<const PackedVertex> Vertices() const { return _vertices; }
     std::span<const std::uint32_t> Indices() const { return _reordered ? _sortedIndices : _indices; }
     std::span<const Batch> Batches() const { return _batches; }
+    /// Whether the batch may colour a pixel of the rectangle of the target's pixels.
+    bool MayCover(std::size_t batch, const Rect& pixels) const;
 
 private:
     struct Group {

@@ -264,7 +264,6 @@ struct KeptFrame {
     /// new device, changes.
     std::uint64_t targetVersion = 0;
     DrawnFrame drawn;
-    FrameStatistics statistics;
 };
 
 KeptFrame kept;
@@ -274,7 +273,7 @@ std::vector<Ref<Camera>> camerasDrawn;
 std::vector<DrawList> lists;
 
 /// Draws the lists made for the frame, with every clear and draw inside the limit, and the cameras' image effects.
-/// Returns the draw calls made.
+/// Returns the draw calls made: inside a limit, only those of the batches that may cover some of it.
 int DrawLists(GraphicsDevice& device, const Ref<RenderTexture>& target, const std::optional<Rect>& limit) {
     device.SetLimit(limit);
     device.Clear(target, Color::Black);
@@ -350,13 +349,13 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
     if (!whole && kept.target && kept.target.Get() == target.Get() &&
         target->OnDevice().Version() == kept.targetVersion) {
         const std::vector<Rect>& changed = nextDrawn.ChangedSince(kept.drawn);
-        statistics.drawCalls = kept.statistics.drawCalls;
-        for (std::size_t index = 0; index < changed.size(); ++index) {
-            const int calls = DrawLists(device, target, changed[index]);
-            // Each rectangle makes the frame's calls again.
-            if (index == 0) {
-                statistics.drawCalls = calls;
-            }
+        for (const Rect& area : changed) {
+            DrawLists(device, target, area);
+        }
+        // The frame's figure is the calls that it would take drawn whole.
+        statistics.drawCalls = 0;
+        for (std::size_t index = 0; index <= camerasDrawn.size(); ++index) {
+            statistics.drawCalls += static_cast<int>(lists[index].Batches().size());
         }
         drew = !changed.empty();
     } else {
@@ -370,7 +369,6 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
     camerasDrawn.clear();
     std::swap(kept.drawn, nextDrawn);
     kept.target = whole ? nullptr : target;
-    kept.statistics = statistics;
     return drew;
 }
 

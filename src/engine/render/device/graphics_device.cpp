@@ -182,7 +182,12 @@ int GraphicsDevice::Draw(const Ref<RenderTexture>& target, const DrawList& list)
     BindTarget(target);
     UploadGeometry(list.Vertices(), list.Indices());
     int calls = 0;
-    for (const DrawList::Batch& batch : list.Batches()) {
+    for (std::size_t index = 0; index < list.Batches().size(); ++index) {
+        const DrawList::Batch& batch = list.Batches()[index];
+        // What lies outside the limit would be cut away whole.
+        if (_limit && !list.MayCover(index, *_limit)) {
+            continue;
+        }
         // A texture cannot be read while it is being drawn into.
         const bool readsTarget = target && batch.texture == target;
         // Asked before the texture is bound: asking may replace the device's copy with a sharper one.

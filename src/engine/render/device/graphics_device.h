@@ -80,6 +80,7 @@ public:
     const GraphicsDeviceInfo& Info() const { return _info; }
 
     /// Keeps every clear and draw from here on inside the rectangle of the target's pixels, until it is set to none.
+    /// Batches that lie outside it are not drawn at all.
     void SetLimit(const std::optional<Rect>& limit) { _limit = limit; }
     /// How a batch of a list would be drawn now, into a look whose room it keeps. Like drawing it, this may bring the
     /// device's copy of its pictures up to date.
