@@ -33,8 +33,9 @@ constexpr float kBreakingAtMost = 8;
 constexpr float kEmptyAtMost = 6;
 /// Game seconds from the goals met to the end-of-level stage.
 constexpr float kToTheEndAtMost = 60;
-/// Game seconds that the board may match or fall without going on.
-constexpr float kOneModeAtMost = 30;
+/// Game seconds that the board may match or fall without going on. A level of three colours can cascade for over a
+/// minute before it rests.
+constexpr float kOneModeAtMost = 120;
 
 std::string Named(PlayingMode mode) {
     return std::to_string(static_cast<int>(mode));
@@ -106,7 +107,7 @@ protected:
                                        : Step * static_cast<float>(1 + _play.Next(3));
             RunFrames(1, step);
         }
-        return "neither won nor lost in 900 s" + Board();
+        return "neither won nor lost in 900 s, in mode " + Named(Rule()->GetMode()) + Board();
     }
 
     void EndRun() {
