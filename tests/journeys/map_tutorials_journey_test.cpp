@@ -114,9 +114,8 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                          "wait Mentor/Bubble/Text\n"
                                          "run 1\n"
                                          "tree Mentor/Bubble\n"
-                                         "tap TapArea\n"
-                                         "run 1\n"
-                                         // In the missions, the finished mission is ticked off and gives its egg.
+                                         // The dragons button opens the missions, where the finished mission is ticked
+                                         // off and gives its egg.
                                          "tap WyrmhallButton\n"
                                          "wait Missions\n"
                                          "run 1\n"
@@ -129,8 +128,8 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                          "run 1.5\n"
                                          "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "then Missions", "Take [tap",
-                            "Look, an egg!"});
+    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Tap your dragons here",
+                            "Take [tap", "Look, an egg!"});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
 }

@@ -467,16 +467,17 @@ TEST_F(StoryJourney, ThePortalsMiddleStepLeavesHalfItsStonesStandingThroughARest
 }
 
 TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTheMissionsTabThenDoes) {
-    // The camp's mission is done and waits for the list to play its completion; the lesson that its cutscene leads
-    // to points the player at the dragons button.
+    // The camp's mission is done and waits for the list to play its completion. The player has had the lesson that
+    // its cutscene leads to, which would open the missions on their own tab, and goes to the dragons first.
     const std::string missions =
         SavedMissions({}, R"({"id": 1, "current_step": 1, "pending_progress": true, "new": false})");
+    std::string player = PlayerWithStars(missions, "");
+    const std::string lessons = "[1, 2, 3, 4, 5]";
+    player.replace(player.find(lessons), lessons.size(), "[1, 2, 3, 4, 5, 1006]");
     const std::string shown = Play("wait Accept\n"
                                    "tap Accept\n"
-                                   "wait Mentor/Bubble/Text\n"
-                                   "run 1\n"
-                                   "tap TapArea\n"
-                                   "run 1\n"
+                                   "wait WyrmhallButton\n"
+                                   "run 2\n"
                                    "tap WyrmhallButton\n"
                                    "wait Missions\n"
                                    "run 1\n"
@@ -489,7 +490,7 @@ TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTh
                                    "run 1.5\n"
                                    "echo the tick\n"
                                    "tree MissionsPopup/Frame/Content/Progress\n",
-                                   Options(missions));
+                                   StoryMapPlayer(player));
 
     const std::size_t dragons = shown.find("the dragons");
     const std::size_t list = shown.find("the missions");

@@ -29,11 +29,9 @@ void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
     MetaGameJourney::ThroughTheFirstMissionsCutscene(game);
 }
 
-/// From the lesson's line after the first mission's cutscene: taps it away and finishes the mission the way it tells,
-/// through the dragons button and the missions, up to the mission's egg.
+/// From the lesson's line after the first mission's cutscene: finishes the mission the way it tells, through the
+/// dragons button, which opens the missions, up to the mission's egg.
 void FinishTheFirstMissionAsTheLessonTells(GameDriver& game) {
-    game.Tap("TapArea");
-    game.Run(1);
     game.Tap("WyrmhallButton");
     game.Wait("Missions");
     game.Tap("Missions");
@@ -57,7 +55,7 @@ TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNe
     GameDriver& game = Start("narrative");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
@@ -99,7 +97,7 @@ TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnce
     const CameraView shown = CameraView::Now();
     game.Run(1);
     EXPECT_TRUE(shown.IsNow()) << "the camera moved " << shown.DistanceNow() << " after the mentor showed";
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos);
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -110,7 +108,7 @@ TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeave
     windowSize = {1024, 768};
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions"), std::string::npos);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos);
     const Velder::Rect island = WorldScreenArea(Velder::VelderEntity::Find("island_02"), true);
     const Velder::Rect screen = Velder::Rect::MinMax({}, Velder::Screen::Size());
     ASSERT_GT(island.width, 0);
@@ -126,34 +124,27 @@ TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeave
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The lesson after the first mission's cutscene sends the player through the dragons button to the missions, where
-// the mission is finished. A player who opens the dragons and closes them again without going on to the missions is
-// told again at once, and again after each such close, until the mission is finished; after that, closing the
-// missions says nothing more.
-TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneComesBackUntilItsMissionIsFinished) {
+// The lesson after the first mission's cutscene points at the dragons button and waits for it: a tap beside it, on
+// its line or on the map, and the back key leave the line and the arrow standing, and open nothing under them. The
+// button's tap opens the missions, where the mission is finished and gives its egg; after that, closing the missions
+// says nothing more. The lesson had gone with any tap, its arrow with it, leaving the player to find the button alone.
+TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragonsButtonItPointsAt) {
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
     const auto saysTheLesson = [&game] {
-        return game.Execute("tree Mentor/Bubble/Text").find("tap your dragons here, then Missions") !=
-               std::string::npos;
+        return game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here") != std::string::npos &&
+               MetaGameJourney::Shows("TutorialScreenView/Arrow");
     };
     ASSERT_TRUE(saysTheLesson()) << game.Execute("tree");
-    for (const bool backKey : {false, true}) {
-        game.Tap("TapArea");
+    for (const char* beside : {"tap 640 300", "tap 1100 640", "tap 84 400"}) {
+        game.Execute(beside);
         game.Run(1);
-        EXPECT_FALSE(MetaGameJourney::Shows("Mentor/Bubble/Text"));
-        game.Tap("WyrmhallButton");
-        game.Wait("MissionsPopup/Frame/Close");
-        game.Run(1);
-        if (backKey) {
-            game.Press(Velder::KeyCode::Escape);
-        } else {
-            game.Tap("MissionsPopup/Frame/Close");
-        }
-        game.Wait("Mentor/Bubble/Text");
-        game.Run(1);
-        EXPECT_TRUE(saysTheLesson()) << (backKey ? "the back key" : "the close button") << "\n" << game.Execute("tree");
+        EXPECT_TRUE(saysTheLesson()) << beside << "\n" << game.Execute("tree");
+        EXPECT_FALSE(MetaGameJourney::Shows("MissionsPopup")) << beside;
     }
+    game.Press(Velder::KeyCode::Escape);
+    game.Run(1);
+    EXPECT_TRUE(saysTheLesson()) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
     ASSERT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
     // The egg's own lesson, of two lines.

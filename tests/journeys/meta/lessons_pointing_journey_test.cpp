@@ -152,8 +152,6 @@ TEST_F(LessonsPointingJourney, TheStoryMapsLessonsPointAtWhatTheyName) {
                                        {"wait Mentor/Bubble/Text"},
                                        {"run 1"},
                                        On("WyrmhallButton"),
-                                       {"tap TapArea"},
-                                       {"run 1"},
                                        {"tap WyrmhallButton"},
                                        {"wait Missions"}}),
            "TutorialScreenView");
