@@ -98,6 +98,7 @@ Routine SlotHighlight::Autohide() {
 }
 
 void SlotHighlight::Lift(const std::vector<int2>& slots) {
+    const int board = SortingLayer::Require("Board");
     const int chips = SortingLayer::Require("Chips");
     const int slotFront = SortingLayer::Require("SlotFront");
     const int foreground = SortingLayer::Require("Foreground");
@@ -113,6 +114,10 @@ void SlotHighlight::Lift(const std::vector<int2>& slots) {
             _lifted.push_back({renderer, SortingLayerAndOrder::Of(*renderer)});
             if (renderer->sortingLayerId == chips || renderer->sortingLayerId == slotFront) {
                 renderer->sortingOrder += kLift;
+            } else if (renderer->sortingLayerId == board) {
+                // The board's own layer is the regions' layer: lifted as they are drawn again in the frame, what lies
+                // under the grass in play, as a gummy bear, stays hidden under it.
+                renderer->sortingOrder -= kRegionsBelowTheFrame;
             }
             renderer->sortingLayerId = foreground;
         }

@@ -1,4 +1,5 @@
 #include "engine/assets/resources.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/dirt.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/board/slot.h"
@@ -140,6 +141,51 @@ TEST_F(DirtAndStoneTest, ALessonsFrameShowsTheGrassOfItsCellsAboveItsShade) {
     EXPECT_FALSE(inFrame(1));
     EXPECT_FALSE(inFrame(2));
     EXPECT_EQ(Drawn(1), (std::vector<int2>{{0, 0}, {1, 0}}));
+}
+
+// What grass hides in play stays hidden under it in a lesson's frame: a gummy bear's picture, on the board's layer
+// beneath the grass, is lifted with it, not above it, while the cell's piece stands over both.
+TEST_F(DirtAndStoneTest, ALessonsFrameKeepsWhatTheGrassHidesUnderIt) {
+    Content::main->cItems.push_back(
+        {Resources::Load<VelderEntity>("Match3/Dialogue/SlotHighlight"), "Match3/Dialogue/SlotHighlight"});
+    Content::main->Initialize();
+    PutDirt({3, 0}, 1);
+    const Ref<Renderer> authored = Resources::Load<VelderEntity>("Match3/Content/GummyBear")
+                                       ->GetTransform()
+                                       ->Find("Icon")
+                                       ->Entity()
+                                       ->GetComponent<Renderer>();
+    const Ref<SpriteRenderer> bear =
+        VelderEntity::Create("Bear", Cell({3, 0})->GetTransform())->AddComponent<SpriteRenderer>();
+    bear->sortingLayerId = authored->sortingLayerId;
+    bear->sortingOrder = authored->sortingOrder;
+    const Ref<SpriteRenderer> piece =
+        VelderEntity::Create("Piece", Cell({3, 0})->GetTransform())->AddComponent<SpriteRenderer>();
+    piece->SetSortingLayerName("Chips");
+    RunFrames(2);
+    // In play the bear lies on the grass's layer, beneath it.
+    const SortingLayerAndOrder inPlay = Dirt::renderers.At(1)->sorting;
+    ASSERT_EQ(bear->sortingLayerId, inPlay.layerID);
+    ASSERT_LT(bear->sortingOrder, inPlay.order);
+
+    const Ref<SlotHighlight> highlight = Content::Emit<SlotHighlight>(Content::GetPrefab<SlotHighlight>());
+    highlight->autohide = false;
+    highlight->StartRoutine(highlight->Show({{3, 0}}));
+    Ref<SlotRenderer> grass;
+    for (const Ref<SlotRenderer>& drawn : highlight->Entity()->GetComponentsInChildren<SlotRenderer>()) {
+        if (drawn->Entity() != highlight->Entity()) {
+            grass = drawn;
+        }
+    }
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(bear->SortingLayerName(), "Foreground");
+    EXPECT_LT(bear->sortingOrder, grass->sorting.order);
+    EXPECT_GT(piece->sortingOrder, grass->sorting.order);
+
+    highlight->StartRoutine(highlight->Hide(false));
+    RunFrames(20);
+    EXPECT_EQ(bear->sortingLayerId, authored->sortingLayerId);
+    EXPECT_EQ(bear->sortingOrder, authored->sortingOrder);
 }
 
 TEST_F(DirtAndStoneTest, OnlyABlowAimedAtItsCellCleansDirt) {
