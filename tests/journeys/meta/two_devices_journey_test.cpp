@@ -113,6 +113,42 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
         << Read(GameDirectory() / "player.json");
 }
 
+/// The welcome gift that the other device took online, which the backend took with its state, stays with the player
+/// when this device's copy, played offline to a higher level, wins at its next start: that copy lacks the gift, so its
+/// coins are paid into it, once, and the inbox no longer lists it.
+TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceStaysWhenThisDevicesHigherLevelWins) {
+    StartOnBothDevices();
+    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nautoplay\n"
+               "run 2\ntap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\nrun 2\n",
+               "--backend http://127.0.0.1:9");
+    const std::string copy = Read(GameDirectory() / "player.json");
+    const std::size_t coinsAt = copy.find(R"("c":)");
+    ASSERT_NE(coinsAt, std::string::npos) << copy;
+    const int wonOffline = std::stoi(copy.substr(coinsAt + 4));
+    {
+        LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+        Testing::PlayScript(GameDirectory().parent_path(), other,
+                            "wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 25\n",
+                            "--backend " + server.BaseUrl());
+        EXPECT_NE(ServerCopy(server).find(R"("c":700)"), std::string::npos) << ServerCopy(server);
+    }
+    GameDriver& game = Start("dragons", player);
+    game.Wait("BattleButton");
+    game.Run(2);
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    const int expected = wonOffline + 200;
+    EXPECT_TRUE(RunWatching([&] { return ShownCoins() == expected; }, 10)) << ShownCoins() << " for " << expected;
+    const std::string coins = R"("c":)" + std::to_string(expected);
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(coins) != std::string::npos; }, 60)) << ServerCopy();
+    game.Run(10);
+    EXPECT_EQ(ShownCoins(), expected);
+    game.Tap("NewsButton");
+    game.Run(1);
+    EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
+    EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
+}
+
 /// Every purchase is paid once, under an order of its own: one before a restart and one after it on this device, one
 /// on the other device between them, and one more here once the other device's has come in through the backend.
 TEST_F(TwoDevicesOfOnePlayer, EveryPurchaseIsPaidOnceAcrossRestartsAndOnBothDevices) {

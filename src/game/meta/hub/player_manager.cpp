@@ -410,6 +410,24 @@ void PlayerManager::SyncProgress() const {
     }
 }
 
+bool PlayerManager::KeepGift(const std::string& messageId, const ResourcePool& reward) {
+    const Ref<::PlayerModel> player = PlayerModel;
+    ::PlayerModel::GrantedOrder gift{::PlayerModel::GiftOrderId(messageId), ""};
+    if (player->HoldsOrder(gift.OrderId)) {
+        return false;
+    }
+    // The inbox pays every entry of a gift in coins.
+    int coins = 0;
+    for (const auto& [key, amount] : reward) {
+        coins += amount;
+    }
+    gift.Goods = Make<ResourcePool>();
+    gift.Goods->Set(ResourcePool::kCoinsResource, coins);
+    gift.GrantedAt = Utils::TimeUtils::Timestamp();
+    player->KeepOrder(std::move(gift));
+    return true;
+}
+
 bool PlayerManager::KeepsLevelEnds() const {
     // The reports are analytics: while they cannot reach the backend, nothing would ever answer for one.
     const Ref<::TrackManager> tracking = TrackManager;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class AudioManager;
 class BoostersManager;
@@ -83,6 +84,10 @@ public:
     /// Saves the player and sends it now (`GameLoader::Sync`), for a change that the player would not expect to lose
     /// if the game were stopped before the next automatic save, such as a breeding started or a dragon hatched.
     void SyncProgress() const;
+    /// Records a gift taken from the news inbox into the player, as what it pays: a copy of the player that wins over
+    /// another, as one played offline to a higher level, takes it in when it lacks it. Returns false, and records
+    /// nothing, when the player holds it already, as one taken in so from another copy: it is not to be paid again.
+    bool KeepGift(const std::string& messageId, const ResourcePool& reward);
     static GoalStatus GetGoalStatus();
     /// Takes the dragons map's selection off its building; the story map has none.
     void DeselectMapBuilding() const;

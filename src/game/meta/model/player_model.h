@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class BoostersModel;
 class BreedingModel;
@@ -69,10 +70,10 @@ public:
         /// kept.
         std::int64_t GrantedAt = 0;
     };
-    /// The most recent orders granted into this player, at most `kMostGrantedOrders`: a transaction that the store
-    /// hands over again after a restart is not granted twice, whichever copy of the player, the device's or the
-    /// backend's, holds the goods; and a copy of the player that wins over another can take in the orders that only the
-    /// other was granted.
+    /// The most recent orders granted into this player, and gifts taken from its inbox, at most `kMostGrantedOrders`: a
+    /// transaction that the store hands over again after a restart is not granted twice, whichever copy of the player,
+    /// the device's or the backend's, holds the goods; and a copy of the player that wins over another can take in the
+    /// orders that only the other was granted.
     std::vector<GrantedOrder> GrantedOrders;
     /// The record keeps this many orders; one takes 100 to 200 bytes of the state.
     static constexpr std::size_t kMostGrantedOrders = 100;
@@ -80,6 +81,8 @@ public:
     /// behind on a device unused for months may still hold one of them: no order granted by then is taken in again.
     std::optional<std::int64_t> OrdersForgottenUntil;
     bool HoldsOrder(const std::string& orderId) const;
+    /// The record keeps gifts taken from the news inbox as orders of their own, under this id.
+    static std::string GiftOrderId(const std::string& messageId) { return "inbox:" + messageId; }
     /// Records an order granted into this player, letting go of the oldest beyond `kMostGrantedOrders`.
     void KeepOrder(GrantedOrder order);
     /// Takes in an order that another copy of the player was granted: its goods and its record, once. Returns

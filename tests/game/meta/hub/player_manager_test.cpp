@@ -50,6 +50,24 @@ TEST_F(RecordedHubTest, EachResourceAddedOrRemovedIsRecordedWithTheNewTotal) {
     EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 0);
 }
 
+// A gift taken from the inbox is recorded as the coins that it pays, so that another copy of the player can take it in;
+// the player who holds it already, as one taken in so, is not to be paid it again.
+TEST_F(RecordedHubTest, AGiftIsRecordedOnceAsTheCoinsThatItPays) {
+    const Ref<PlayerManager> hub = RecordedHub(R"({"resources": {"c": 10}, "granted_orders": [
+          {"order": "inbox:old", "product": "", "goods": {"c": 50}}]})");
+    EXPECT_TRUE(hub->KeepGift("welcome", ResourcePool{{"c", 200}, {"h", 1}}));
+    EXPECT_FALSE(hub->KeepGift("welcome", ResourcePool{{"c", 200}}));
+    EXPECT_FALSE(hub->KeepGift("old", ResourcePool{{"c", 50}}));
+    const std::vector<PlayerModel::GrantedOrder>& kept = hub->PlayerModel->GrantedOrders;
+    ASSERT_EQ(kept.size(), 2U);
+    EXPECT_EQ(kept[1].OrderId, "inbox:welcome");
+    ASSERT_TRUE(kept[1].Goods);
+    EXPECT_EQ(kept[1].Goods->ToString(), "[ResourcePool: c=201]");
+    EXPECT_GT(kept[1].GrantedAt, 0);
+    // Recording pays nothing: the inbox does.
+    EXPECT_EQ(hub->PlayerModel->Resources->Get("c"), 10);
+}
+
 TEST_F(RecordedHubTest, AFirstLoadSendsTheInitialDataOnceAfterTheOpenLevelIsClosed) {
     RecordedHub(R"({"is_first_loading": true, "level": 4, "resources": {"l": 5}, "lives": {"playingLevel": true}})");
     // The life lost with the open level, its end, and then what the player holds, once.

@@ -208,6 +208,9 @@ void ScrollViewNews::OnNewsButtonClicked(int newsIdx, const std::string& url) {
         if (_newsManager) {
             _newsManager->RemoveMessageSync(row.id);
         }
+        if (_playerManager && !_playerManager->KeepGift(row.id, *reward)) {
+            return;
+        }
         GiveReward(*reward);
     }
 }
