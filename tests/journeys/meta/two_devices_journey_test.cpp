@@ -25,6 +25,35 @@ protected:
         fs::copy(GameDirectory() / "keystore" / "attributes", other / "keystore" / "attributes",
                  fs::copy_options::recursive);
     }
+
+    /// This device wins a level without the backend, which its win screen asks how the level was; says the coins that
+    /// its copy holds then, at level 7.
+    int WinALevelHereOffline() const {
+        PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\n"
+                   "autoplay\nrun 2\ntap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\n"
+                   "run 2\n",
+                   "--backend http://127.0.0.1:9");
+        const std::string copy = Read(GameDirectory() / "player.json");
+        const std::size_t coinsAt = copy.find(R"("c":)");
+        EXPECT_NE(copy.find(R"("level":7)"), std::string::npos) << copy;
+        EXPECT_NE(coinsAt, std::string::npos) << copy;
+        return coinsAt == std::string::npos ? -1 : std::stoi(copy.substr(coinsAt + 4));
+    }
+
+    /// The next start here, whose copy wins for its higher level: it shows the coins expected, and the backend takes
+    /// them with that copy.
+    GameDriver& StartWinningWith(int coins) {
+        GameDriver& game = Start("dragons", player);
+        game.Wait("BattleButton");
+        game.Run(2);
+        EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
+            << ScreenReader::Tree("BattleButton");
+        EXPECT_TRUE(RunWatching([&] { return ShownCoins() == coins; }, 10)) << ShownCoins() << " for " << coins;
+        const std::string held = R"("c":)" + std::to_string(coins);
+        EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(held) != std::string::npos; }, 60)) << ServerCopy();
+        EXPECT_NE(ServerCopy().find(R"("level":7)"), std::string::npos) << ServerCopy();
+        return game;
+    }
 };
 
 /// A purchase whose coins never reached the server, since its packets failed until the game was stopped, is not lost
@@ -71,15 +100,7 @@ TEST_F(TwoDevicesOfOnePlayer, APurchaseThatNeverReachedTheServerIsPaidOnceWhenTh
 /// next start for its higher level: that copy lacks the purchase, so its goods are paid into it, once.
 TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHigherLevelWins) {
     StartOnBothDevices();
-    // This device wins a level without the backend; its win screen asks how the level was.
-    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nautoplay\n"
-               "run 2\ntap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\nrun 2\n",
-               "--backend http://127.0.0.1:9");
-    const std::string copy = Read(GameDirectory() / "player.json");
-    const std::size_t coinsAt = copy.find(R"("c":)");
-    ASSERT_NE(coinsAt, std::string::npos) << copy;
-    const int wonOffline = std::stoi(copy.substr(coinsAt + 4));
-    ASSERT_NE(copy.find(R"("level":7)"), std::string::npos) << copy;
+    const int wonOffline = WinALevelHereOffline();
     {
         // The other device buys 300 coins, which the backend takes with its state.
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
@@ -88,16 +109,8 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
         EXPECT_NE(ServerCopy(server).find(R"("c":800)"), std::string::npos) << ServerCopy(server);
         EXPECT_EQ(server.Requests().Commands("purchase").size(), 1U);
     }
-    GameDriver& game = Start("dragons", player);
-    game.Wait("BattleButton");
-    game.Run(2);
-    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
-        << ScreenReader::Tree("BattleButton");
     const int expected = wonOffline + 300;
-    EXPECT_TRUE(RunWatching([&] { return ShownCoins() == expected; }, 10)) << ShownCoins() << " for " << expected;
-    const std::string coins = R"("c":)" + std::to_string(expected);
-    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(coins) != std::string::npos; }, 60)) << ServerCopy();
-    EXPECT_NE(ServerCopy().find(R"("level":7)"), std::string::npos) << ServerCopy();
+    GameDriver& game = StartWinningWith(expected);
     game.Run(30);
     EXPECT_EQ(ShownCoins(), expected);
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
@@ -105,6 +118,7 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
     driver.reset();
 
     // Started again, neither copy pays it once more.
+    const std::string coins = R"("c":)" + std::to_string(expected);
     PlayBefore("wait BattleButton\nrun 25\n", "--variant dragons");
     const LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
     EXPECT_NE(server.PlayerState(user).value_or("").find(coins), std::string::npos)
@@ -118,13 +132,7 @@ TEST_F(TwoDevicesOfOnePlayer, CoinsBoughtOnOneDeviceStayWhenTheOtherDevicesHighe
 /// coins are paid into it, once, and the inbox no longer lists it.
 TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceStaysWhenThisDevicesHigherLevelWins) {
     StartOnBothDevices();
-    PlayBefore("wait BattleButton\ntap BattleButton\nwait LevelStartPopup/Play\ntap LevelStartPopup/Play\nautoplay\n"
-               "run 2\ntap WinPopup/Rating/Good\nrun 1\ntap WinPopup(Clone)/Shade\nwait BattleButton\nrun 2\n",
-               "--backend http://127.0.0.1:9");
-    const std::string copy = Read(GameDirectory() / "player.json");
-    const std::size_t coinsAt = copy.find(R"("c":)");
-    ASSERT_NE(coinsAt, std::string::npos) << copy;
-    const int wonOffline = std::stoi(copy.substr(coinsAt + 4));
+    const int wonOffline = WinALevelHereOffline();
     {
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
         Testing::PlayScript(GameDirectory().parent_path(), other,
@@ -132,15 +140,8 @@ TEST_F(TwoDevicesOfOnePlayer, AGiftTakenOnTheOtherDeviceStaysWhenThisDevicesHigh
                             "--backend " + server.BaseUrl());
         EXPECT_NE(ServerCopy(server).find(R"("c":700)"), std::string::npos) << ServerCopy(server);
     }
-    GameDriver& game = Start("dragons", player);
-    game.Wait("BattleButton");
-    game.Run(2);
-    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"8\""), std::string::npos)
-        << ScreenReader::Tree("BattleButton");
     const int expected = wonOffline + 200;
-    EXPECT_TRUE(RunWatching([&] { return ShownCoins() == expected; }, 10)) << ShownCoins() << " for " << expected;
-    const std::string coins = R"("c":)" + std::to_string(expected);
-    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find(coins) != std::string::npos; }, 60)) << ServerCopy();
+    GameDriver& game = StartWinningWith(expected);
     game.Run(10);
     EXPECT_EQ(ShownCoins(), expected);
     game.Tap("NewsButton");
