@@ -313,6 +313,11 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
 bool GameLoader::TakeOrdersOf(const Ref<Attr>& state) {
     bool taken = false;
     for (const PlayerModel::GrantedOrder& order : PlayerParser::ParseGrantedOrders(state)) {
+        // A gift whose message this login still lists is not taken as far as the backend knows, as when it refused the
+        // packet that carried it: the inbox offers it again, and pays it then.
+        if (IsGiftStillListed(order.OrderId)) {
+            continue;
+        }
         if (_gameModel->Player->TakeOrder(order)) {
             Debug::Log(Format("The goods of the order {0} ({1}), which another copy of the player was granted, are "
                               "paid into this one.",
@@ -321,6 +326,18 @@ bool GameLoader::TakeOrdersOf(const Ref<Attr>& state) {
         }
     }
     return taken;
+}
+
+bool GameLoader::IsGiftStillListed(const std::string& orderId) const {
+    const std::string gifts = PlayerModel::GiftOrderId("");
+    if (!orderId.starts_with(gifts)) {
+        return false;
+    }
+    const std::string message = orderId.substr(gifts.size());
+    const Ref<NewsModel> news = _gameModel->News;
+    // The removals that the device's copy still holds are of messages that this login lists.
+    return (news && news->GetItemModelById(message)) ||
+           std::ranges::find(_removedMessages, message) != _removedMessages.end();
 }
 
 void GameLoader::SaveLocalGame(const Ref<Attr>& data) {

@@ -147,6 +147,8 @@ private:
     /// Pays into the player the orders that another copy of it, `state`, was granted and it lacks. Returns whether
     /// there were any.
     bool TakeOrdersOf(const Velder::Ref<Tessaro::Attributes::Attr>& state);
+    /// Whether the order is a gift of the inbox whose message the login still lists.
+    bool IsGiftStillListed(const std::string& orderId) const;
     std::string ResolutionsJsonPath() const;
     LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
