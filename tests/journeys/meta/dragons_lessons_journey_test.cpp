@@ -28,11 +28,16 @@ using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
 
+/// How far the mentor keeps in from the screen's edges, and from what he keeps clear, give or take rounding.
+float MentorsMargin(Vector2 screen) {
+    return std::max(4.0f, 0.01f * std::min(screen.x, screen.y)) - 0.5f;
+}
+
 /// The mentor, picture and bubble, stands clear of each of these areas, and a little way in from the screen's sides
 /// and top, where a bubble pressed against the edge reads as cut off.
 void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& areas, const std::string& lesson) {
     const Vector2 screen = Screen::Size();
-    const float margin = std::max(4.0f, 0.01f * std::min(screen.x, screen.y)) - 0.5f;
+    const float margin = MentorsMargin(screen);
     for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
         const Ref<VelderEntity> mentor = Only(part);
         ASSERT_TRUE(mentor) << part << " in " << lesson;
@@ -101,6 +106,24 @@ std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
     return areas;
 }
 
+/// The mentor keeps a little way from the names of the islands still closed, as from the screen's edges: standing
+/// with his feet on "Mossy Glade" upright, he had read as standing on the sign.
+void ExpectTheMentorAWayFromTheLockedIslandsNames(const std::string& lesson) {
+    const Vector2 screen = Screen::Size();
+    const float margin = MentorsMargin(screen);
+    for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name")) {
+        const Rect sign = OnScreen(name);
+        const Rect around{sign.x - margin, sign.y - margin, sign.width + 2 * margin, sign.height + 2 * margin};
+        for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+            const Ref<VelderEntity> mentor = Only(part);
+            ASSERT_TRUE(mentor) << part << " in " << lesson;
+            EXPECT_FALSE(OnScreen(mentor).Overlaps(around))
+                << part << " " << Describe(OnScreen(mentor)) << " by a locked island's name " << Describe(sign)
+                << " in " << lesson;
+        }
+    }
+}
+
 /// Clear of the island's buildings, of the locked islands' signs, of the hatchery's islet and of the widgets named,
 /// each by its path.
 void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string, std::string>>& widgets,
@@ -167,11 +190,13 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 
     ExpectTheMentorClearOfTheIslandAnd({{"Build", "Buy"}, {"the farm's menu", "GUI_BuildingsMenu_Core/FarmBuild"}},
                                        "the building");
+    ExpectTheMentorAWayFromTheLockedIslandsNames("the building");
     ExpectTheIslandsTitlesInSight("the building");
 
     game.Tap("Buy");
     game.Run(4);
     ExpectTheMentorClearOfTheIslandAnd({{"Collect", "Collect"}}, "the farm");
+    ExpectTheMentorAWayFromTheLockedIslandsNames("the farm");
     ExpectTheIslandsTitlesInSight("the farm");
     ExpectTheTapHintInTheBubble("the farm");
     game.Tap("TapArea");

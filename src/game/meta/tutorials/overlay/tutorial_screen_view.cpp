@@ -78,6 +78,14 @@ float EdgeMargin(Vector2 screen) {
     return std::max(4.0f, 0.01f * std::min(screen.x, screen.y));
 }
 
+/// The areas grown by that much on every side.
+std::vector<Rect> Widened(std::vector<Rect> areas, float margin) {
+    for (Rect& area : areas) {
+        area = Rect{area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
+    }
+    return areas;
+}
+
 /// The strips along the screen's sides and top that are that far in, as areas for him to keep clear of.
 std::vector<Rect> EdgeStrips(Vector2 screen) {
     const float margin = EdgeMargin(screen);
@@ -664,13 +672,7 @@ bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangemen
     };
     // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them, and
     // where he stands in the edge's one gap between the HUD's buttons and menus, a little way from them too.
-    std::vector<Rect> areas = AreasToKeepClear();
-    if (!rising) {
-        const float margin = EdgeMargin(screen);
-        for (Rect& area : areas) {
-            area = Rect{area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
-        }
-    }
+    std::vector<Rect> areas = rising ? AreasToKeepClear() : Widened(AreasToKeepClear(), EdgeMargin(screen));
     std::ranges::copy(EdgeStrips(screen), std::back_inserter(areas));
     standAt(NearestClearPlace(viewport, areas, standAt));
     return AreaCovered(MentorParts(), AreasToKeepClear()) < 1;
@@ -743,9 +745,12 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     }
     // Where he covers something with his bubble beside him, it may stand above him instead: a narrow gap, as beside
     // the dragons map's hatchery islet on a tablet held upright, holds the two stacked where it cannot side by side.
-    // He keeps in from the screen's sides and top as he does on the bottom edge.
-    std::vector<Rect> areas = AreasToKeepClear();
+    // He keeps in from the screen's sides and top as he does on the bottom edge, and as far from what he keeps clear:
+    // with his feet on a locked island's name, upright, he read as standing on its sign.
+    std::vector<Rect> kept = AreasToKeepClear();
+    std::vector<Rect> areas = Widened(kept, EdgeMargin(Screen::Size()));
     std::ranges::copy(EdgeStrips(Screen::Size()), std::back_inserter(areas));
+    std::ranges::copy(EdgeStrips(Screen::Size()), std::back_inserter(kept));
     const auto standAt = [this, &areas](Vector2 place) {
         StandMentorAt(place);
         const std::vector<Rect> besides = MentorParts();
@@ -763,18 +768,24 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
         StandMentorAt(place);
         return besides;
     };
-    const Vector2 least = NearestClearPlace(viewport, areas, standAt);
+    Vector2 least = NearestClearPlace(viewport, areas, standAt);
     standAt(least);
+    // Where no place keeps that far from everything, he keeps clear of it as near as he must.
+    if (AreaCovered(MentorParts(), kept) >= 1) {
+        areas = kept;
+        least = NearestClearPlace(viewport, areas, standAt);
+        standAt(least);
+    }
     // A tablet's screen, or one held across, leaves his words easy to read when he stands a little smaller, as he must
     // on a tablet held upright beside a dragon's figure on its page, where he would stand over it or over the page's
     // close button.
-    if (IsAPhoneHeldUpright(Screen::Size()) || AreaCovered(MentorParts(), areas) < 1) {
+    if (IsAPhoneHeldUpright(Screen::Size()) || AreaCovered(MentorParts(), kept) < 1) {
         return;
     }
     for (const float size : kSmallerMentorSizes) {
         SetMentorSize(size);
         standAt(NearestClearPlace(viewport, areas, standAt));
-        if (AreaCovered(MentorParts(), areas) < 1) {
+        if (AreaCovered(MentorParts(), kept) < 1) {
             return;
         }
     }
