@@ -184,6 +184,28 @@ TEST_F(SlotTest, DestructionWaitsForTheDelayThenLocksGravityUntilItsAnimationEnd
     EXPECT_FALSE(slot->glowSprite->Entity()->IsActiveSelf());
 }
 
+TEST_F(SlotTest, AListenerThatFailsOnAPieceAboutToGoNeitherKeepsItInItsCellNorReachesTheListenersAfterIt) {
+    const Ref<Slot> slot = AddSlot({0, 0});
+    Slot::InitializeAll();
+    const Ref<Moss> moss = Put<Moss>(slot, "{ Moss: ~ }");
+    moss->released = true;
+    Object listener;
+    int later = 0;
+    Project::onSlotContentPrepareToDestroy.Add(
+        &listener, [](const Ref<ISlotContent>&) { throw InvalidOperationException("the goal's counter is gone"); });
+    Project::onSlotContentPrepareToDestroy.Add(&listener, [&](const Ref<ISlotContent>&) { ++later; });
+    int destroyed = 0;
+    Project::onSlotContentDestroyed.Add(&listener, [&](const Ref<ISlotContent>&) { ++destroyed; });
+    ExpectLoggedError("the goal's counter is gone");
+
+    EXPECT_EQ(slot->Hit(), 2);
+    EXPECT_TRUE(RunUntil([&] { return !moss; }, 1));
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(slot->Content().empty());
+    EXPECT_TRUE(ISlotContent::gravityLockers.empty());
+}
+
 TEST_F(SlotTest, LayersPeelOneByOneBeforeTheBreak) {
     const Ref<Slot> slot = AddSlot({0, 0});
     Slot::InitializeAll();

@@ -1,5 +1,6 @@
 #include "game/match3/board/contents/i_slot_content.h"
 
+#include "engine/core/debug.h"
 #include "engine/core/reflection/type_builder.h"
 #include "game/match3/board/hit_context.h"
 #include "game/match3/board/slot.h"
@@ -201,7 +202,9 @@ Velder::Routine ISlotContent::RunDestruction(Ref<HitContext> hit) {
     co_yield Velder::NextFrame{};
 
     const Ref<ISlotContent> self = this;
-    Project::onSlotContentPrepareToDestroy.Raise(self);
+    // A listener that fails is logged and the piece still goes: left marked as destroying, it would hold its cell,
+    // and the board would wait for it for ever. The listeners after the failing one miss it, as with any event.
+    Velder::Debug::Guard([&] { Project::onSlotContentPrepareToDestroy.Raise(self); });
     gravityLockers.push_back(self);
     PlayDestroyingEffect();
     co_yield Velder::WaitEndOfFrame{};
