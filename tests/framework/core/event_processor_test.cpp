@@ -182,3 +182,19 @@ TEST_F(EventProcessorTest, WithDerivedEventsTheFirstFailingTypeEndsTheValidation
 }
 
 } // namespace
+
+TEST_F(EventProcessorTest, ANullEventIsRefusedWithTheTypeOfEventsThatTheProcessorTakes) {
+    const auto failure = [](auto&& process) -> std::string {
+        try {
+            process();
+        } catch (const ArgumentException& error) {
+            return error.what();
+        }
+        return "nothing thrown";
+    };
+    EXPECT_EQ(failure([&] { processor.Process(3, Any()); }),
+              "An event processor of events of any type was given no event to process");
+    EventProcessor<IMove> moves;
+    EXPECT_EQ(failure([&] { moves.Process(Ref<IMove>()); }),
+              "An event processor of IMove events was given no event to process");
+}

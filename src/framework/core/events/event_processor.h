@@ -120,7 +120,7 @@ private:
 
     bool Run(const Any& state, const Any& ev, Held<R>* result = nullptr) {
         Any untypedResult;
-        const bool handled = ProcessAny(state, ev, untypedResult);
+        const bool handled = ProcessAny(state, ev, untypedResult, Velder::TypeOf<T>());
         if (result) {
             *result = untypedResult.To<R>();
         }

@@ -46,9 +46,10 @@ void UntypedEventProcessor::Dispose() {
     }
 }
 
-bool UntypedEventProcessor::ProcessAny(const Any& state, const Any& ev, Any& result) {
+bool UntypedEventProcessor::ProcessAny(const Any& state, const Any& ev, Any& result, const Type& eventBase) {
     if (!ev) {
-        throw ArgumentException("Value cannot be null: ev");
+        const std::string events = &eventBase == &TypeOf<Any>() ? "events of any type" : eventBase.Name() + " events";
+        throw ArgumentException("An event processor of " + events + " was given no event to process");
     }
     // A handler may drop the last handle to this processor.
     const Ref<Object> self = this;

@@ -45,7 +45,8 @@ protected:
     using Handler = Velder::Delegate<void(const Any& state, const Any& ev, bool success, const Any& result)>;
     using Validator = Velder::Delegate<bool(const Any& state, const Any& ev, Any& result)>;
 
-    bool ProcessAny(const Any& state, const Any& ev, Any& result);
+    /// `eventBase` is the type that every event of this processor has, which a failure names.
+    bool ProcessAny(const Any& state, const Any& ev, Any& result, const Velder::Type& eventBase);
     void AddHandler(const Velder::Type& type, HandlerKey key, Handler handler);
     void AddValidator(const Velder::Type& type, HandlerKey key, Validator validator);
 
