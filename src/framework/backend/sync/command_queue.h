@@ -40,6 +40,9 @@ public:
 
     CommandQueue(const Velder::Ref<Utils::IUpdateScheduler>& scheduler,
                  const Velder::Ref<Network::IHttpClient>& httpClient);
+    /// A copy's older event names would still name the events of the queue it was copied from.
+    CommandQueue(const CommandQueue&) = delete;
+    CommandQueue& operator=(const CommandQueue&) = delete;
 
     int SendInterval() const override { return _sendInterval; }
     void SetSendInterval(int seconds) override;
@@ -85,7 +88,8 @@ public:
     TrackSystemEventDelegate TrackSystemEvent;
     /// Every answer, before it is read.
     Velder::Event<const Velder::Ref<Network::HttpResponse>&> ResponseReceive;
-    /// The older names of `GeneralError`, `CommandError` and `SyncChange`, kept for callers that still use them.
+    /// The older names of `GeneralError`, `CommandError` and `SyncChange`, kept for callers that still use them. They
+    /// name this queue's own events, and so live exactly as long as those.
     decltype(GeneralError)& ErrorEvent = GeneralError;
     decltype(CommandError)& CommandErrorEvent = CommandError;
     decltype(SyncChange)& ConnectionEvent = SyncChange;

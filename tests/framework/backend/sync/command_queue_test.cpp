@@ -410,6 +410,23 @@ TEST_F(CommandQueueTest, IgnoredAnswersCallEveryoneBackAndFailuresPastTheLimitRe
     EXPECT_THAT(queueErrors, ElementsAre(CommandQueueErrorType::OutOfSync));
 }
 
+TEST(CommandQueueNamesTest, TheOlderEventNamesReachTheQueuesOwnEventsAndNoCopyCanNameAnotherQueues) {
+    // A copy would keep names bound to the events of the queue that it was copied from, after that one has gone.
+    static_assert(!std::is_copy_constructible_v<CommandQueue> && !std::is_copy_assignable_v<CommandQueue>);
+    struct Listener : Object {
+        void OnChange() { ++changes; }
+        int changes = 0;
+    } listener;
+    const Ref<CommandQueue> queue = Make<CommandQueue>(nullptr, nullptr);
+    queue->ConnectionEvent.Add(&listener, &Listener::OnChange);
+    queue->SyncChange.Raise();
+    queue->ConnectionEvent.Remove(&listener, &Listener::OnChange);
+    queue->SyncChange.Raise();
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(&queue->ErrorEvent, &queue->GeneralError);
+    EXPECT_EQ(&queue->CommandErrorEvent, &queue->CommandError);
+}
+
 TEST(PacketTest, TheStoredFormReadsBackWholeWhileThePostedFormLeavesOutWhatThereIsNot) {
     const auto packet = Make<Packet>();
     packet->Id = 7;
