@@ -11,4 +11,4 @@ for tool in cmake dpkg-query apt-get sudo; do
     chmod +x "$stubs/$tool"
 done
 help=$(PATH="$stubs:$PATH" "$root/play" --help) || { echo "./play --help failed"; exit 1; }
-diff <("$zarn" --help | tail -n +2) <(tail -n +3 <<< "$help") || { echo "./play --help differs from zarn --help"; exit 1; }
+diff <("$zarn" --help | tail -n +2) <(tail -n +5 <<< "$help") || { echo "./play --help differs from zarn --help"; exit 1; }
