@@ -28,54 +28,77 @@ void LockstepInstaller::Describe(TypeBuilder<LockstepInstaller>& type) {
 }
 VELDER_REGISTER(LockstepInstaller);
 
+template <class T, class Method>
+void LockstepInstaller::BindTo(IBindingContainer& container, Method method) {
+    container.Bind<T>().ToMethod([self = Ref<const LockstepInstaller>(this), method](IResolutionContainer& resolver) {
+        return ((*self).*method)(resolver);
+    });
+}
+
 void LockstepInstaller::InstallBindings(IBindingContainer& container) {
-    // The methods run on first resolution, perhaps after the installer has gone: they keep the settings themselves.
-    container.Bind<LockstepConfig>().ToMethod(
-        [config = Settings.Config](IResolutionContainer&) { return config ? config : Make<LockstepConfig>(); });
-    container.Bind<LockstepServerConfig>().ToMethod([config = Settings.ServerConfig](IResolutionContainer&) {
-        return config ? config : Make<LockstepServerConfig>();
-    });
-    container.Bind<LockstepClientConfig>().ToMethod([config = Settings.ClientConfig](IResolutionContainer&) {
-        return config ? config : Make<LockstepClientConfig>();
-    });
-    container.Bind<LockstepClient>().ToMethod([](IResolutionContainer& resolver) {
-        const auto client = Make<LockstepClient>(resolver.Resolve<Utils::IUpdateScheduler>());
-        client->Config = resolver.Resolve<LockstepConfig>();
-        return client;
-    });
+    BindTo<LockstepConfig>(container, &LockstepInstaller::CreateConfig);
+    BindTo<LockstepServerConfig>(container, &LockstepInstaller::CreateServerConfig);
+    BindTo<LockstepClientConfig>(container, &LockstepInstaller::CreateClientConfig);
+    BindTo<LockstepClient>(container, &LockstepInstaller::CreateClientController);
     container.Bind<IDisposable>().ToLookup<LockstepClient>();
-    container.Bind<LockstepCommandFactory>().ToMethod(
-        [](IResolutionContainer&) { return Make<LockstepCommandFactory>(); });
-    container.Bind<LockstepReplay>().ToMethod([](IResolutionContainer& resolver) {
-        return Make<LockstepReplay>(resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
-    });
-    container.Bind<LockstepNetworkClient>().ToMethod([](IResolutionContainer& resolver) {
-        const auto client =
-            Make<LockstepNetworkClient>(resolver.Resolve<Network::INetworkClientFactory>()->Create(),
-                                        resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
-        if (const Ref<ServerEvents::IEventTracker> tracker = resolver.Resolve<ServerEvents::IEventTracker>()) {
-            const Weak<ServerEvents::IEventTracker> weakTracker = tracker;
-            client->SendTrack = [weakTracker](const std::string& name, const Ref<Attributes::AttrDic>& data,
-                                              Base::ErrorDelegate callback) {
-                if (const Ref<ServerEvents::IEventTracker> target = weakTracker) {
-                    target->TrackSystemEvent(name, data, std::move(callback));
-                }
-            };
-        }
-        return client;
-    });
-    container.Bind<LockstepNetworkServer>().ToMethod([runLocal = Settings.RunLocalServerClient](
-                                                         IResolutionContainer& resolver) {
-        const auto server = Make<LockstepNetworkServer>(resolver.Resolve<Network::INetworkServerFactory>()->Create(),
-                                                        resolver.Resolve<Matchmaking::IMatchmakingServer>(),
-                                                        resolver.Resolve<Utils::IUpdateScheduler>());
-        server->SetConfig(resolver.Resolve<LockstepConfig>());
-        server->ServerConfig = resolver.Resolve<LockstepServerConfig>();
-        if (runLocal) {
-            server->RegisterLocalClient(resolver.Resolve<LockstepClient>(), resolver.Resolve<LockstepCommandFactory>());
-        }
-        return server;
-    });
+    BindTo<LockstepCommandFactory>(container, &LockstepInstaller::CreateCommandFactory);
+    BindTo<LockstepReplay>(container, &LockstepInstaller::CreateReplay);
+    BindTo<LockstepNetworkClient>(container, &LockstepInstaller::CreateClientNetworkController);
+    BindTo<LockstepNetworkServer>(container, &LockstepInstaller::CreateServerNetworkController);
+}
+
+Ref<LockstepConfig> LockstepInstaller::CreateConfig(Resolver&) const {
+    return Settings.Config ? Settings.Config : Make<LockstepConfig>();
+}
+
+Ref<LockstepServerConfig> LockstepInstaller::CreateServerConfig(Resolver&) const {
+    return Settings.ServerConfig ? Settings.ServerConfig : Make<LockstepServerConfig>();
+}
+
+Ref<LockstepClientConfig> LockstepInstaller::CreateClientConfig(Resolver&) const {
+    return Settings.ClientConfig ? Settings.ClientConfig : Make<LockstepClientConfig>();
+}
+
+Ref<LockstepClient> LockstepInstaller::CreateClientController(Resolver& container) const {
+    const auto client = Make<LockstepClient>(container.Resolve<Utils::IUpdateScheduler>());
+    client->Config = container.Resolve<LockstepConfig>();
+    return client;
+}
+
+Ref<LockstepCommandFactory> LockstepInstaller::CreateCommandFactory(Resolver&) const {
+    return Make<LockstepCommandFactory>();
+}
+
+Ref<LockstepReplay> LockstepInstaller::CreateReplay(Resolver& container) const {
+    return Make<LockstepReplay>(container.Resolve<LockstepClient>(), container.Resolve<LockstepCommandFactory>());
+}
+
+Ref<LockstepNetworkClient> LockstepInstaller::CreateClientNetworkController(Resolver& container) const {
+    const auto client =
+        Make<LockstepNetworkClient>(container.Resolve<Network::INetworkClientFactory>()->Create(),
+                                    container.Resolve<LockstepClient>(), container.Resolve<LockstepCommandFactory>());
+    if (const Ref<ServerEvents::IEventTracker> tracker = container.Resolve<ServerEvents::IEventTracker>()) {
+        const Weak<ServerEvents::IEventTracker> weakTracker = tracker;
+        client->SendTrack = [weakTracker](const std::string& name, const Ref<Attributes::AttrDic>& data,
+                                          Base::ErrorDelegate callback) {
+            if (const Ref<ServerEvents::IEventTracker> target = weakTracker) {
+                target->TrackSystemEvent(name, data, std::move(callback));
+            }
+        };
+    }
+    return client;
+}
+
+Ref<LockstepNetworkServer> LockstepInstaller::CreateServerNetworkController(Resolver& container) const {
+    const auto server = Make<LockstepNetworkServer>(container.Resolve<Network::INetworkServerFactory>()->Create(),
+                                                    container.Resolve<Matchmaking::IMatchmakingServer>(),
+                                                    container.Resolve<Utils::IUpdateScheduler>());
+    server->SetConfig(container.Resolve<LockstepConfig>());
+    server->ServerConfig = container.Resolve<LockstepServerConfig>();
+    if (Settings.RunLocalServerClient) {
+        server->RegisterLocalClient(container.Resolve<LockstepClient>(), container.Resolve<LockstepCommandFactory>());
+    }
+    return server;
 }
 
 Ref<LockstepServer> LockstepInstaller::CreateServerController(IResolutionContainer& container) {

@@ -19,9 +19,11 @@ namespace Tessaro::Lockstep {
 
 class LockstepClient;
 class LockstepClientConfig;
+class LockstepCommandFactory;
 class LockstepConfig;
 class LockstepNetworkClient;
 class LockstepNetworkServer;
+class LockstepReplay;
 class LockstepServer;
 class LockstepServerConfig;
 
@@ -50,6 +52,23 @@ public:
     static Velder::Ref<LockstepServer> CreateServerController(Dependency::IResolutionContainer& container);
 
     SettingsData Settings;
+
+private:
+    using Resolver = Dependency::IResolutionContainer;
+
+    /// Binds `T` to one of the methods below. The binding holds the installer, since it may be resolved long after
+    /// the installer's asset was let go.
+    template <class T, class Method>
+    void BindTo(Dependency::IBindingContainer& container, Method method);
+
+    Velder::Ref<LockstepConfig> CreateConfig(Resolver& container) const;
+    Velder::Ref<LockstepServerConfig> CreateServerConfig(Resolver& container) const;
+    Velder::Ref<LockstepClientConfig> CreateClientConfig(Resolver& container) const;
+    Velder::Ref<LockstepClient> CreateClientController(Resolver& container) const;
+    Velder::Ref<LockstepCommandFactory> CreateCommandFactory(Resolver& container) const;
+    Velder::Ref<LockstepReplay> CreateReplay(Resolver& container) const;
+    Velder::Ref<LockstepNetworkClient> CreateClientNetworkController(Resolver& container) const;
+    Velder::Ref<LockstepNetworkServer> CreateServerNetworkController(Resolver& container) const;
 };
 
 /// Made by a program that embeds a game on a lockstep client.

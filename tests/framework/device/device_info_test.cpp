@@ -1,5 +1,6 @@
 #include "device_test.h"
 
+#include "framework/collections/native/velder_native_utils.h"
 #include "framework/core/dependency/dependency_container.h"
 #include "framework/device/hardware/empty_device_info.h"
 #include "framework/device/hardware/hardware_installer.h"
@@ -122,6 +123,21 @@ TEST_F(DeviceTest, TheInstallerSharesTheDevicesPartsAndReplacesOnlyTheFactsItsSe
     EXPECT_EQ(app->ShortVersion(), "2.5");
     EXPECT_EQ(app->Language(), "fr");
     EXPECT_EQ(app->Country(), "");
+}
+
+TEST_F(DeviceTest, TheInstallerBindsTheNativeUtilitiesOfTheRunningHost) {
+    using namespace Tessaro::Utils;
+    const auto installer = Make<HardwareInstaller>();
+    for (const auto platform : {RuntimePlatform::Desktop, RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}) {
+        RunOn(platform);
+        const auto container = Make<Tessaro::Dependency::DependencyContainer>();
+        container->Install(installer);
+        const Ref<INativeUtils> utils = container->Resolve<INativeUtils>();
+        EXPECT_EQ(Ref<INativeUtils>(utils).As<AndroidNativeUtils>() != nullptr, platform == RuntimePlatform::Android);
+        EXPECT_EQ(Ref<INativeUtils>(utils).As<IosNativeUtils>() != nullptr, platform == RuntimePlatform::IPhonePlayer);
+        EXPECT_TRUE(Ref<INativeUtils>(utils).As<VelderNativeUtils>());
+    }
+    EXPECT_TRUE(installer->CreateEmptyNativeUtils().As<EmptyNativeUtils>());
 }
 
 TEST_F(DeviceTest, UsedStorageDoesNotWrapWhenTheTotalCannotBeRead) {

@@ -22,18 +22,6 @@ void Override(std::string& fact, const std::string& setting) {
     }
 }
 
-Ref<INativeUtils> CreateNativeUtils(IResolutionContainer& container) {
-    const Ref<IAppInfo> appInfo = container.Resolve<IAppInfo>();
-    switch (Application::Settings().platform) {
-    case RuntimePlatform::Android:
-        return Make<AndroidNativeUtils>(appInfo);
-    case RuntimePlatform::IPhonePlayer:
-        return Make<IosNativeUtils>(appInfo);
-    default:
-        return Make<VelderNativeUtils>(appInfo);
-    }
-}
-
 } // namespace
 
 VELDER_REGISTER(HardwareInstaller);
@@ -60,7 +48,35 @@ void HardwareInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IAppInfo>().ToGetter<IDeviceInfo>([](const auto& device) { return device->AppInfo(); });
     container.Bind<INetworkInfo>().ToGetter<IDeviceInfo>([](const auto& device) { return device->NetworkInfo(); });
     container.Bind<IStorageAnalyzer>().ToMethod(this, &HardwareInstaller::CreateStorageAnalyzer);
-    container.Bind<INativeUtils>().ToMethod(&CreateNativeUtils);
+    container.Bind<INativeUtils>().ToMethod(this, &HardwareInstaller::CreateNativeUtils);
+}
+
+Ref<INativeUtils> HardwareInstaller::CreateNativeUtils(IResolutionContainer& container) const {
+    // One build serves every host here, so the running platform picks what a build for it would bind.
+    switch (Application::Settings().platform) {
+    case RuntimePlatform::Android:
+        return CreateAndroidNativeUtils(container);
+    case RuntimePlatform::IPhonePlayer:
+        return CreateIosNativeUtils(container);
+    default:
+        return CreateVelderNativeUtils(container);
+    }
+}
+
+Ref<INativeUtils> HardwareInstaller::CreateAndroidNativeUtils(IResolutionContainer& container) const {
+    return Make<AndroidNativeUtils>(container.Resolve<IAppInfo>());
+}
+
+Ref<INativeUtils> HardwareInstaller::CreateIosNativeUtils(IResolutionContainer& container) const {
+    return Make<IosNativeUtils>(container.Resolve<IAppInfo>());
+}
+
+Ref<INativeUtils> HardwareInstaller::CreateVelderNativeUtils(IResolutionContainer& container) const {
+    return Make<VelderNativeUtils>(container.Resolve<IAppInfo>());
+}
+
+Ref<INativeUtils> HardwareInstaller::CreateEmptyNativeUtils() const {
+    return Make<EmptyNativeUtils>();
 }
 
 Ref<IDeviceInfo> HardwareInstaller::CreateDeviceInfo(IResolutionContainer&) const {

@@ -3,6 +3,10 @@
 #include "framework/core/dependency/installer.h"
 #include "framework/device/hardware/analyzer/i_storage_analyzer.h"
 
+namespace Tessaro::Utils {
+class INativeUtils;
+}
+
 namespace Tessaro::Hardware {
 
 class IDeviceInfo;
@@ -29,11 +33,18 @@ public:
     void InstallBindings(Dependency::IBindingContainer& container) override;
     void SetupDeviceInfo(Dependency::IResolutionContainer& container, const Velder::Ref<IDeviceInfo>& info) const;
 
+    /// The native utilities of each kind of host, over the application's facts; the empty ones need none.
+    Velder::Ref<Utils::INativeUtils> CreateAndroidNativeUtils(Dependency::IResolutionContainer& container) const;
+    Velder::Ref<Utils::INativeUtils> CreateIosNativeUtils(Dependency::IResolutionContainer& container) const;
+    Velder::Ref<Utils::INativeUtils> CreateVelderNativeUtils(Dependency::IResolutionContainer& container) const;
+    Velder::Ref<Utils::INativeUtils> CreateEmptyNativeUtils() const;
+
     SettingsData Settings;
 
 private:
     Velder::Ref<IDeviceInfo> CreateDeviceInfo(Dependency::IResolutionContainer& container) const;
     Velder::Ref<IStorageAnalyzer> CreateStorageAnalyzer(Dependency::IResolutionContainer& container) const;
+    Velder::Ref<Utils::INativeUtils> CreateNativeUtils(Dependency::IResolutionContainer& container) const;
 };
 
 } // namespace Tessaro::Hardware

@@ -47,15 +47,10 @@ void SocialFrameworkInstaller::Describe(TypeBuilder<SocialFrameworkInstaller>& t
 VELDER_REGISTER(SocialFrameworkInstaller);
 
 void SocialFrameworkInstaller::InstallBindings(IBindingContainer& container) {
-    container.Bind<SocialManager>().ToMethod([](IResolutionContainer&) { return Make<SocialManager>(); });
-    container.Bind<PlayersManager>().ToMethod(
-        [](IResolutionContainer& resolver) {
-            return Make<PlayersManager>(ConnectionOf(resolver), resolver.Resolve<SocialManager>());
-        },
-        [](IResolutionContainer& resolver, const Ref<PlayersManager>& manager) {
-            manager->SetFactory(resolver.Resolve<PlayersDataFactory>());
-        });
-    container.Bind<PlayersDataFactory>().ToMethod([](IResolutionContainer&) { return Make<PlayersDataFactory>(); });
+    using Self = SocialFrameworkInstaller;
+    container.Bind<SocialManager>().ToMethod(this, &Self::CreateSocialManager);
+    container.Bind<PlayersManager>().ToMethod(this, &Self::CreatePlayersManager, &Self::SetupPlayersManager);
+    container.Bind<PlayersDataFactory>().ToMethod(this, &Self::CreatePlayersDataFactory);
     if (Settings.EnableChat) {
         InstallChat(container);
     }
@@ -72,72 +67,118 @@ void SocialFrameworkInstaller::InstallBindings(IBindingContainer& container) {
 }
 
 void SocialFrameworkInstaller::InstallChat(IBindingContainer& container) {
-    container.Bind<ChatManager>().ToMethod(
-        [](IResolutionContainer& resolver) {
-            return Make<ChatManager>(ConnectionOf(resolver), resolver.Resolve<SocialManager>());
-        },
-        [](IResolutionContainer& resolver, const Ref<ChatManager>& manager) {
-            manager->Register(resolver.ResolveList<IChatRoom>());
-        });
+    using Self = SocialFrameworkInstaller;
+    container.Bind<ChatManager>().ToMethod(this, &Self::CreateChatManager, &Self::SetupChatManager);
     BindDisposal<ChatManager>(container);
-    container.Listen<IChatRoom>().Then([](IResolutionContainer& resolver, const Ref<IChatRoom>& room) {
-        room->SetChatManager(resolver.Resolve<ChatManager>());
-        room->SetLocalization(resolver.Resolve<Locale::Localization>({}, nullptr));
-        // Without the ranks a rank change in the chat has no words to be told in.
-        if (const auto ranks = resolver.Resolve<IRankManager>({}, nullptr)) {
-            if (const auto base = Ref<IChatRoom>(room).As<ChatRoomBase>()) {
-                base->SetRankManager(ranks);
-            }
-        }
-    });
+    container.Listen<IChatRoom>().Then({this, &Self::SetupChatRoom});
 }
 
 void SocialFrameworkInstaller::InstallAlliances(IBindingContainer& container) {
-    const bool chat = Settings.EnableChat;
-    const int maxPendingJoinRequests = Settings.MaxPendingJoinRequests;
-    container.Bind<AlliancesManager>().ToMethod(
-        [chat](IResolutionContainer& resolver) {
-            return Make<AlliancesManager>(ConnectionOf(resolver), resolver.Resolve<SocialManager>(),
-                                          chat ? resolver.Resolve<ChatManager>() : nullptr);
-        },
-        [maxPendingJoinRequests](IResolutionContainer& resolver, const Ref<AlliancesManager>& manager) {
-            manager->MaxPendingJoinRequests = maxPendingJoinRequests;
-            manager->SetFactory(resolver.Resolve<AllianceDataFactory>());
-            manager->LoginData = resolver.Resolve<Login::ILoginData>();
-            manager->Ranks = resolver.Resolve<IRankManager>();
-            manager->AccessTypes = resolver.Resolve<IAccessTypeManager>();
-        });
+    using Self = SocialFrameworkInstaller;
+    container.Bind<AlliancesManager>().ToMethod(this, &Self::CreateAlliancesManager, &Self::SetupAlliancesManager);
     BindDisposal<AlliancesManager>(container);
-    container.Bind<IRankManager>().ToMethod([](IResolutionContainer&) { return Make<DefaultRankManager>(); });
-    container.Bind<IAccessTypeManager>().ToMethod(
-        [](IResolutionContainer&) { return Make<DefaultAccessTypeManager>(); });
-    container.Bind<AllianceDataFactory>().ToMethod(
-        [](IResolutionContainer&) { return Make<AllianceDataFactory>(); },
-        [](IResolutionContainer& resolver, const Ref<AllianceDataFactory>& factory) {
-            factory->Ranks = resolver.Resolve<IRankManager>();
-        });
+    container.Bind<IRankManager>().ToMethod(this, &Self::CreateRankManager);
+    container.Bind<IAccessTypeManager>().ToMethod(this, &Self::CreateAccessTypeManager);
+    container.Bind<AllianceDataFactory>().ToMethod(this, &Self::CreateAlliancesDataFactory,
+                                                   &Self::SetupAlliancesDataFactory);
 }
 
 void SocialFrameworkInstaller::InstallMessageSystem(IBindingContainer& container) {
-    const bool alliances = Settings.EnableAlliances;
-    container.Bind<MessagingSystemManager>().ToMethod(
-        [](IResolutionContainer& resolver) { return Make<MessagingSystemManager>(ConnectionOf(resolver)); },
-        [alliances](IResolutionContainer& resolver, const Ref<MessagingSystemManager>& manager) {
-            manager->SetSocialManager(resolver.Resolve<SocialManager>());
-            if (alliances) {
-                manager->SetAlliancesManager(resolver.Resolve<AlliancesManager>());
-            }
-        });
+    using Self = SocialFrameworkInstaller;
+    container.Bind<MessagingSystemManager>().ToMethod(this, &Self::CreateMessagingSystemManager,
+                                                      &Self::SetupMessagingSystemManager);
     BindDisposal<MessagingSystemManager>(container);
 }
 
 void SocialFrameworkInstaller::InstallDonations(IBindingContainer& container) {
-    container.Bind<DonationsManager>().ToMethod(
-        [](IResolutionContainer&) { return Make<DonationsManager>(); },
-        [](IResolutionContainer& resolver, const Ref<DonationsManager>& manager) {
-            manager->Setup(ConnectionOf(resolver));
-        });
+    using Self = SocialFrameworkInstaller;
+    container.Bind<DonationsManager>().ToMethod(this, &Self::CreateDonationsManager, &Self::SetupDonationsManager);
     BindDisposal<DonationsManager>(container);
+}
+
+Ref<SocialManager> SocialFrameworkInstaller::CreateSocialManager(Resolver&) const {
+    return Make<SocialManager>();
+}
+
+Ref<PlayersManager> SocialFrameworkInstaller::CreatePlayersManager(Resolver& container) const {
+    return Make<PlayersManager>(ConnectionOf(container), container.Resolve<SocialManager>());
+}
+
+void SocialFrameworkInstaller::SetupPlayersManager(Resolver& container, const Ref<PlayersManager>& manager) const {
+    manager->SetFactory(container.Resolve<PlayersDataFactory>());
+}
+
+Ref<PlayersDataFactory> SocialFrameworkInstaller::CreatePlayersDataFactory(Resolver&) const {
+    return Make<PlayersDataFactory>();
+}
+
+Ref<ChatManager> SocialFrameworkInstaller::CreateChatManager(Resolver& container) const {
+    return Make<ChatManager>(ConnectionOf(container), container.Resolve<SocialManager>());
+}
+
+void SocialFrameworkInstaller::SetupChatManager(Resolver& container, const Ref<ChatManager>& manager) const {
+    manager->Register(container.ResolveList<IChatRoom>());
+}
+
+void SocialFrameworkInstaller::SetupChatRoom(Resolver& container, const Ref<IChatRoom>& room) const {
+    room->SetChatManager(container.Resolve<ChatManager>());
+    room->SetLocalization(container.Resolve<Locale::Localization>({}, nullptr));
+    // Without the ranks a rank change in the chat has no words to be told in.
+    if (const auto ranks = container.Resolve<IRankManager>({}, nullptr)) {
+        if (const auto base = Ref<IChatRoom>(room).As<ChatRoomBase>()) {
+            base->SetRankManager(ranks);
+        }
+    }
+}
+
+Ref<AlliancesManager> SocialFrameworkInstaller::CreateAlliancesManager(Resolver& container) const {
+    return Make<AlliancesManager>(ConnectionOf(container), container.Resolve<SocialManager>(),
+                                  Settings.EnableChat ? container.Resolve<ChatManager>() : nullptr);
+}
+
+void SocialFrameworkInstaller::SetupAlliancesManager(Resolver& container, const Ref<AlliancesManager>& manager) const {
+    manager->MaxPendingJoinRequests = Settings.MaxPendingJoinRequests;
+    manager->SetFactory(container.Resolve<AllianceDataFactory>());
+    manager->LoginData = container.Resolve<Login::ILoginData>();
+    manager->Ranks = container.Resolve<IRankManager>();
+    manager->AccessTypes = container.Resolve<IAccessTypeManager>();
+}
+
+Ref<DefaultRankManager> SocialFrameworkInstaller::CreateRankManager(Resolver&) const {
+    return Make<DefaultRankManager>();
+}
+
+Ref<DefaultAccessTypeManager> SocialFrameworkInstaller::CreateAccessTypeManager(Resolver&) const {
+    return Make<DefaultAccessTypeManager>();
+}
+
+Ref<AllianceDataFactory> SocialFrameworkInstaller::CreateAlliancesDataFactory(Resolver&) const {
+    return Make<AllianceDataFactory>();
+}
+
+void SocialFrameworkInstaller::SetupAlliancesDataFactory(Resolver& container,
+                                                         const Ref<AllianceDataFactory>& factory) const {
+    factory->Ranks = container.Resolve<IRankManager>();
+}
+
+Ref<MessagingSystemManager> SocialFrameworkInstaller::CreateMessagingSystemManager(Resolver& container) const {
+    return Make<MessagingSystemManager>(ConnectionOf(container));
+}
+
+void SocialFrameworkInstaller::SetupMessagingSystemManager(Resolver& container,
+                                                           const Ref<MessagingSystemManager>& manager) const {
+    manager->SetSocialManager(container.Resolve<SocialManager>());
+    if (Settings.EnableAlliances) {
+        manager->SetAlliancesManager(container.Resolve<AlliancesManager>());
+    }
+}
+
+Ref<DonationsManager> SocialFrameworkInstaller::CreateDonationsManager(Resolver&) const {
+    return Make<DonationsManager>();
+}
+
+void SocialFrameworkInstaller::SetupDonationsManager(Resolver& container, const Ref<DonationsManager>& manager) const {
+    manager->Setup(ConnectionOf(container));
 }
 
 void SocialFrameworkInstaller::Initialize(IResolutionContainer& container) {

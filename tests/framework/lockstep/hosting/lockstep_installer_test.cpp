@@ -88,4 +88,16 @@ TEST(LockstepInstaller, TheGameGetsTheClientSettingsAndTheEngineIsAmongTheDispos
     container->Dispose();
 }
 
+TEST(LockstepInstaller, ItsSettingsStillServeOnceTheInstallerHasBeenLetGo) {
+    const auto config = Make<LockstepServerConfig>();
+    Ref<Dependency::DependencyContainer> container;
+    {
+        const auto installer = Make<LockstepInstaller>();
+        installer->Settings.ServerConfig = config;
+        container = Container(installer);
+    }
+    EXPECT_EQ(container->Resolve<LockstepServerConfig>(), config);
+    container->Dispose();
+}
+
 } // namespace
