@@ -5,6 +5,8 @@
 #include "game/meta/model/parsing/enum_utils.h"
 #include "game/meta/model/type_table.h"
 
+#include <array>
+
 using namespace Velder;
 using namespace Tessaro::Attributes;
 using BoosterType = BoostersManager::BoosterType;
@@ -37,23 +39,37 @@ void StoreModel::Dispose() {
 
 namespace {
 
-/// The rows of a tab keyed again by one of their fields; the tab's own keys do not count.
-template <class Row, class Key, class Read>
-OrderedMap<Key, Ref<Row>> ReadTab(const Ref<Attr>& tab, Read read) {
-    OrderedMap<Key, Ref<Row>> rows;
-    for (const auto& [ignored, node] : tab->AsDic()) {
-        const auto [key, row] = read(node->AsDic());
-        rows.Add(key, row);
+constexpr std::array kRewardKeys{"reward_1", "reward_2", "reward_3", "reward_4", "reward_5"};
+
+/// The keys of one special-piece slot of an extra-moves row.
+struct SpecialPieceKeys {
+    const char* type;
+    const char* amount;
+};
+constexpr std::array kSpecialPieceKeys{SpecialPieceKeys{"special_piece_1", "quantity_1"},
+                                       SpecialPieceKeys{"special_piece_2", "quantity_2"},
+                                       SpecialPieceKeys{"special_piece_3", "quantity_3"}};
+
+/// An empty slot holds no piece.
+void ReadSpecialPiece(const Ref<AttrDic>& row, const SpecialPieceKeys& keys, BoosterType& type, int& amount,
+                      ExtraMoveItem& item) {
+    const std::string name = row->GetValue(keys.type)->ToString();
+    if (name.empty()) {
+        return;
     }
-    return rows;
+    type = EnumUtils::ParseEnum<BoosterType>(name);
+    amount = row->GetValue(keys.amount)->ToInt();
+    item.ExtraMovesSpecialPiece.Add(type, amount);
 }
 
-Ref<BundleItem> ReadBundle(const Ref<AttrDic>& row) {
+} // namespace
+
+Ref<BundleItem> BundleItemParser::Parse(const AttrRef& data) {
+    const Ref<AttrDic> row = data->AsDic();
     const auto bundle = Make<BundleItem>();
     bundle->BundleId = row->GetValue("bundle_id")->ToString();
     ResourcePoolParser pools;
-    for (int index = 1; index <= 5; ++index) {
-        const std::string key = "reward_" + std::to_string(index);
+    for (const char* key : kRewardKeys) {
         if (row->ContainsKey(key)) {
             bundle->ResourcePool->Add(*pools.Parse(row->Get(key)));
         }
@@ -62,7 +78,8 @@ Ref<BundleItem> ReadBundle(const Ref<AttrDic>& row) {
     return bundle;
 }
 
-Ref<StoreItem> ReadItem(const Ref<AttrDic>& row) {
+Ref<StoreItem> StoreItemParser::Parse(const AttrRef& data) {
+    const Ref<AttrDic> row = data->AsDic();
     const auto item = Make<StoreItem>();
     item->Id = row->GetValue("id")->ToString();
     item->StoreId = row->GetValue("store_id")->ToString();
@@ -75,7 +92,8 @@ Ref<StoreItem> ReadItem(const Ref<AttrDic>& row) {
     return item;
 }
 
-Ref<BoosterItem> ReadBooster(const Ref<AttrDic>& row) {
+Ref<BoosterItem> BoosterItemParser::Parse(const AttrRef& data) {
+    const Ref<AttrDic> row = data->AsDic();
     const auto booster = Make<BoosterItem>();
     booster->Id = row->GetValue("id")->ToString();
     booster->BoosterType = EnumUtils::ParseEnum<BoosterType>(row->GetValue("booster")->ToString());
@@ -89,60 +107,50 @@ Ref<BoosterItem> ReadBooster(const Ref<AttrDic>& row) {
     return booster;
 }
 
-/// An empty slot holds no piece.
-void ReadSpecialPiece(const Ref<AttrDic>& row, int slot, BoosterType& type, int& amount, ExtraMoveItem& item) {
-    const std::string name = row->GetValue("special_piece_" + std::to_string(slot))->ToString();
-    if (name.empty()) {
-        return;
-    }
-    type = EnumUtils::ParseEnum<BoosterType>(name);
-    amount = row->GetValue("quantity_" + std::to_string(slot))->ToInt();
-    item.ExtraMovesSpecialPiece.Add(type, amount);
-}
-
-Ref<ExtraMoveItem> ReadExtraMoves(const Ref<AttrDic>& row) {
+Ref<ExtraMoveItem> ExtraMoveItemParser::Parse(const AttrRef& data) {
+    const Ref<AttrDic> row = data->AsDic();
     const auto item = Make<ExtraMoveItem>();
     item->Id = row->GetValue("id")->ToString();
     item->Moves = row->GetValue("moves")->ToInt();
     item->Price = row->GetValue("price")->ToInt();
-    ReadSpecialPiece(row, 1, item->SpecialPiece1, item->SpecialPiece1Amount, *item);
-    ReadSpecialPiece(row, 2, item->SpecialPiece2, item->SpecialPiece2Amount, *item);
-    ReadSpecialPiece(row, 3, item->SpecialPiece3, item->SpecialPiece3Amount, *item);
+    const auto& [first, second, third] = kSpecialPieceKeys;
+    ReadSpecialPiece(row, first, item->SpecialPiece1, item->SpecialPiece1Amount, *item);
+    ReadSpecialPiece(row, second, item->SpecialPiece2, item->SpecialPiece2Amount, *item);
+    ReadSpecialPiece(row, third, item->SpecialPiece3, item->SpecialPiece3Amount, *item);
     return item;
 }
 
-} // namespace
+Ref<LayoutShopItem> LayoutShopItemParser::Parse(const AttrRef& data) {
+    const Ref<AttrDic> row = data->AsDic();
+    const auto layout = Make<LayoutShopItem>();
+    layout->OrderId = row->GetValue("order_id")->ToInt();
+    layout->ItemId = row->GetValue("item_id")->ToString();
+    return layout;
+}
+
+StoreModel::ItemTable StoreItemsParser::Parse(const Ref<Attr>& tab) {
+    StoreModel::ItemTable items;
+    StoreItemParser parser;
+    for (const auto& [ignored, node] : tab->AsDic()) {
+        const Ref<StoreItem> item = parser.Parse(node);
+        if (item->Enabled) {
+            if (const Ref<BundleItem> bundle = _bundles.GetOr(item->Id)) {
+                item->AddBundle(bundle);
+                items.Add(item->Id, item);
+            }
+        }
+    }
+    return items;
+}
 
 Ref<StoreModel> StoreParser::Parse(const AttrRef& data) {
     const Ref<AttrDic> sheet = data->AsDic();
     const auto store = Make<StoreModel>();
-    const auto bundles = ReadTab<BundleItem, std::string>(sheet->Get("bundles"), [](const Ref<AttrDic>& row) {
-        const Ref<BundleItem> bundle = ReadBundle(row);
-        return std::pair(bundle->BundleId, bundle);
-    });
-    for (const auto& [ignored, node] : sheet->Get("items")->AsDic()) {
-        const Ref<StoreItem> item = ReadItem(node->AsDic());
-        if (item->Enabled) {
-            if (const Ref<BundleItem> bundle = bundles.GetOr(item->Id)) {
-                item->AddBundle(bundle);
-                store->Items.Add(item->Id, item);
-            }
-        }
-    }
-    store->Boosters = ReadTab<BoosterItem, std::string>(sheet->Get("boosters"), [](const Ref<AttrDic>& row) {
-        const Ref<BoosterItem> booster = ReadBooster(row);
-        return std::pair(booster->Id, booster);
-    });
-    store->ExtraMoves = ReadTab<ExtraMoveItem, std::string>(sheet->Get("extra_moves"), [](const Ref<AttrDic>& row) {
-        const Ref<ExtraMoveItem> item = ReadExtraMoves(row);
-        return std::pair(item->Id, item);
-    });
-    store->LayoutShop = ReadTab<LayoutShopItem, int>(sheet->Get("layout_shop"), [](const Ref<AttrDic>& row) {
-        const auto layout = Make<LayoutShopItem>();
-        layout->OrderId = row->GetValue("order_id")->ToInt();
-        layout->ItemId = row->GetValue("item_id")->ToString();
-        return std::pair(layout->OrderId, layout);
-    });
+    const auto bundles = BundleCollectionParser().Parse(sheet->Get("bundles"));
+    store->Items = StoreItemsParser(bundles).Parse(sheet->Get("items"));
+    store->Boosters = BoosterItemsParser().Parse(sheet->Get("boosters"));
+    store->ExtraMoves = ExtraMoveItemsParser().Parse(sheet->Get("extra_moves"));
+    store->LayoutShop = LayoutShopParser().Parse(sheet->Get("layout_shop"));
     return store;
 }
 
