@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/core/ordered_map.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
 
-#include <array>
 #include <exception>
-#include <optional>
 
 namespace Tessaro::Utils {
 
@@ -32,9 +31,31 @@ public:
     void Update(float scaledDt, float unscaledDt);
 
 private:
+    /// Calls one element when its timer says so, with the elapsed time of its clock.
     class IUpdateableHandler;
-    template <class Element, class T>
+    template <class T>
     class UpdateableHandler;
+    template <class T>
+    class DeltaUpdateableHandler;
+
+    /// Says in each frame whether its element is due, and with what elapsed time.
+    template <class T>
+    class IUpdateableTimer;
+    template <class T>
+    class ContinuousTimer;
+    class FixedFloatTimer;
+    class FixedIntTimer;
+
+    /// This frame's elapsed time on one clock, shared by all of that clock's handlers.
+    template <class T>
+    class IDeltaTimeSource;
+    class ScaledDeltaTimeSource;
+    class UnscaledDeltaTimeSource;
+    class RealDeltaTimeSource;
+    class TicksDeltaTimeSource;
+    class ScaledMillisDeltaTimeSource;
+    class UnscaledMillisDeltaTimeSource;
+    class RealMillisDeltaTimeSource;
 
     /// Handlers in calling order. A new element takes the slot that was freed last.
     class Registry {
@@ -54,30 +75,26 @@ private:
         std::vector<std::size_t> _freeSlots;
     };
 
-    /// This frame's elapsed time on one clock, shared by all of that clock's handlers.
-    template <class T>
-    struct DeltaTimeSource {
-        bool isInUse = false;
-        T value = 0;
-        /// For a wall clock, its previous reading.
-        std::optional<std::int64_t> timestamp;
+    /// The clock of a mode, made on its first use and kept from then on.
+    Velder::Ref<IDeltaTimeSource<float>> GetSource(UpdateableTimeMode mode);
+    Velder::Ref<IDeltaTimeSource<int>> GetSource(UpdateableTimeIntMode mode);
+    static Velder::Ref<IDeltaTimeSource<float>> CreateSource(UpdateableTimeMode mode);
+    static Velder::Ref<IDeltaTimeSource<int>> CreateSource(UpdateableTimeIntMode mode);
+    /// Every frame for an interval of zero or less, else at that interval.
+    static Velder::Ref<IUpdateableTimer<float>> CreateTimer(float interval);
+    static Velder::Ref<IUpdateableTimer<int>> CreateTimer(int interval);
 
-        std::int64_t Advance(std::int64_t now);
-    };
-
-    template <class Element, class Sources, class Mode, class T>
-    void DoAdd(const Velder::Ref<Element>& elm, Sources& sources, Mode mode, T interval);
+    void DoAdd(const Velder::Weak<Velder::Object>& element, Velder::Ref<IUpdateableHandler> handler);
     void DoRemove(const Velder::Weak<Velder::Object>& element);
     bool DoContains(const Velder::Weak<Velder::Object>& element) const;
     void Synchronize();
-    void UpdateSources(float scaledDelta, float unscaledDelta);
 
     Registry _elements;
     Registry _elementsToAdd;
     std::vector<Velder::Weak<Velder::Object>> _elementsToRemove;
-    /// Indexed by mode.
-    std::array<DeltaTimeSource<float>, 3> _floatSources;
-    std::array<DeltaTimeSource<int>, 4> _intSources;
+    /// In the order in which they were made, which is the order in which they are updated.
+    Velder::OrderedMap<UpdateableTimeMode, Velder::Ref<IDeltaTimeSource<float>>> _floatSources;
+    Velder::OrderedMap<UpdateableTimeIntMode, Velder::Ref<IDeltaTimeSource<int>>> _intSources;
     bool _dirty = false;
     std::vector<std::exception_ptr> _exceptions;
 };
