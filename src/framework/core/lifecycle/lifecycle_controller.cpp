@@ -6,7 +6,10 @@ using namespace Tessaro::Utils;
 namespace Tessaro::Lifecycle {
 
 LifecycleController::LifecycleController(Weak<IUpdateScheduler> scheduler)
-    : _cancel(Make<CancelPhase>(this)), _scheduler(std::move(scheduler)) {}
+    : _cancel(Make<CancelPhase>(this)),
+      _cleanup({&_setup, _cancel.Get(), &_start, &_update, &_teardown}),
+      _errorDispatcher(this),
+      _scheduler(std::move(scheduler)) {}
 
 void LifecycleController::RegisterRoles(const Ref<Object>& component) {
     RegisterSetupComponent(component.As<ISetupComponent>());
@@ -20,13 +23,6 @@ void LifecycleController::RegisterRoles(const Ref<Object>& component) {
     RegisterErrorHandler(component.As<IErrorHandler>());
 }
 
-void LifecycleController::RegisterErrorDispatcher(const Ref<IErrorDispatcher>& dispatcher) {
-    if (dispatcher) {
-        dispatcher->Handler = this;
-        _errorDispatchers.Add(dispatcher);
-    }
-}
-
 void LifecycleController::Start() {
     RequirePhase(PhaseType::Stopped, "Controller can only be started while stopped");
     _phase = PhaseType::Setup;
@@ -34,6 +30,7 @@ void LifecycleController::Start() {
     _cancel->Reset();
     _update.Reset();
     _teardown.Reset();
+    _cleanup.Reset();
     if (_scheduler) {
         _scheduler->Add(this, UpdateableTimeMode::GameTimeScaled);
     }
@@ -58,11 +55,11 @@ void LifecycleController::Update(float dt) {
         }
         break;
     case PhaseType::Start:
-        _start.Run([](IStartComponent& component) { component.Start(); });
+        _start.Run();
         Advance(PhaseType::Start, PhaseType::Update);
         break;
     case PhaseType::Update:
-        _update.Run([dt](IUpdateComponent& component) { component.Update(dt); });
+        _update.Run(dt);
         break;
     case PhaseType::Teardown:
         if (_teardown.Step()) {
@@ -83,15 +80,8 @@ void LifecycleController::Dispose() {
         _scheduler->Remove(this);
     }
     _phase = PhaseType::Cleanup;
-    _cleanup.ForEach([this](const Ref<ICleanupComponent>& component) {
-        if (NeedsCleanup(component)) {
-            component->Cleanup();
-        }
-    });
-
-    _errorDispatchers.ForEach([](const Ref<IErrorDispatcher>& dispatcher) { dispatcher->Handler = nullptr; });
-    _errorDispatchers.Clear();
-    _errorHandlers.Clear();
+    _cleanup.Run();
+    _errorDispatcher.Dispose();
     _setup.Reset();
     _setup.Clear();
     _start.Clear();
@@ -112,7 +102,7 @@ void LifecycleController::OnCancelled(bool successful) {
 
 void LifecycleController::OnError(const Base::Error& error) {
     const Ref<LifecycleController> self = this;
-    _errorHandlers.ForEach([&](const Ref<IErrorHandler>& handler) { handler->OnError(error); });
+    _errorDispatcher.OnError(error);
     Dispose();
 }
 
@@ -127,12 +117,6 @@ void LifecycleController::Advance(PhaseType from, PhaseType to) {
     if (_phase == from) {
         _phase = to;
     }
-}
-
-bool LifecycleController::NeedsCleanup(const Ref<ICleanupComponent>& component) const {
-    return !component.Is<IExecutionCleanupComponent>() || _setup.HasExecuted(component) ||
-           _cancel->HasExecuted(component) || _start.HasExecuted(component) || _update.HasExecuted(component) ||
-           _teardown.HasExecuted(component);
 }
 
 } // namespace Tessaro::Lifecycle

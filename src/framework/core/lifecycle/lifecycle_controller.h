@@ -32,6 +32,7 @@ private:
 class LifecycleController : public Velder::Object, public ILifecycleController {
 public:
     enum class PhaseType { Stopped, Setup, Start, Update, Teardown, Cleanup, Cancel };
+    using PhaseComponentStateType = Lifecycle::PhaseComponentStateType;
 
     /// With a scheduler it updates itself on scaled game time; otherwise its owner calls `Update`.
     explicit LifecycleController(Velder::Weak<Utils::IUpdateScheduler> scheduler = nullptr);
@@ -45,8 +46,10 @@ public:
     void RegisterCleanupComponent(const Velder::Ref<ICleanupComponent>& component) { _cleanup.Add(component); }
     void RegisterCancelComponent(const Velder::Ref<ICancelComponent>& component) { _cancel->Components.Add(component); }
     void RegisterCancelListener(const Velder::Ref<ICancelListener>& listener) { _cancel->Listeners.Add(listener); }
-    void RegisterErrorDispatcher(const Velder::Ref<IErrorDispatcher>& dispatcher);
-    void RegisterErrorHandler(const Velder::Ref<IErrorHandler>& handler) { _errorHandlers.Add(handler); }
+    void RegisterErrorDispatcher(const Velder::Ref<IErrorDispatcher>& dispatcher) {
+        _errorDispatcher.RegisterDispatcher(dispatcher);
+    }
+    void RegisterErrorHandler(const Velder::Ref<IErrorHandler>& handler) { _errorDispatcher.RegisterHandler(handler); }
 
     void Start() override;
     void Cancel() override;
@@ -66,16 +69,15 @@ private:
     void RegisterRoles(const Velder::Ref<Velder::Object>& component) override;
     void RequirePhase(PhaseType phase, const char* problem) const;
     void Advance(PhaseType from, PhaseType to);
-    bool NeedsCleanup(const Velder::Ref<ICleanupComponent>& component) const;
 
-    CoroutinePhase<ISetupComponent, &ISetupComponent::Setup, false> _setup;
+    SetupPhase _setup;
     Velder::Ref<CancelPhase> _cancel;
-    InstantPhase<IStartComponent> _start;
-    InstantPhase<IUpdateComponent> _update;
-    CoroutinePhase<ITeardownComponent, &ITeardownComponent::Teardown, true> _teardown;
-    ComponentList<ICleanupComponent> _cleanup;
-    ComponentList<IErrorDispatcher> _errorDispatchers;
-    ComponentList<IErrorHandler> _errorHandlers;
+    StartPhase _start;
+    UpdatePhase _update;
+    TeardownPhase _teardown;
+    /// Asks the phases above whether they have executed a component.
+    CleanupPhase _cleanup;
+    ErrorHandlerDispatcher _errorDispatcher;
     Velder::Weak<Utils::IUpdateScheduler> _scheduler;
     PhaseType _phase = PhaseType::Stopped;
 };

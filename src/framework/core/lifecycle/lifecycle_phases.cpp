@@ -4,6 +4,23 @@ using namespace Velder;
 
 namespace Tessaro::Lifecycle {
 
+void UpdatePhase::Run(float dt) {
+    for (int index = 0; index < Count(); ++index) {
+        (*this)[index]->Update(dt);
+        _reached = std::max(_reached, index + 1);
+    }
+}
+
+void CleanupPhase::ExecuteComponent(const Ref<ICleanupComponent>& component) {
+    const bool needed = !component.Is<IExecutionCleanupComponent>() ||
+                        std::ranges::any_of(_providers, [&](const IComponentStateProvider* provider) {
+                            return provider->GetComponentState(component) == PhaseComponentStateType::Executed;
+                        });
+    if (needed) {
+        component->Cleanup();
+    }
+}
+
 void CancelPhase::Run() {
     if (std::exchange(_started, true)) {
         return;
@@ -21,8 +38,11 @@ void CancelPhase::OnCancelled(bool successful) {
     CheckEnd();
 }
 
-bool CancelPhase::HasExecuted(const Detail::HandleBase& component) const {
-    return _started && Components.IndexOf(component) >= 0;
+PhaseComponentStateType CancelPhase::GetComponentState(const Detail::HandleBase& component) const {
+    if (Components.IndexOf(component) < 0) {
+        return PhaseComponentStateType::Unregistered;
+    }
+    return _started ? PhaseComponentStateType::Executed : PhaseComponentStateType::Registered;
 }
 
 void CancelPhase::CheckEnd() {
@@ -36,6 +56,23 @@ void CancelPhase::CheckEnd() {
     if (lastListener) {
         lastListener->OnCancelled(successful);
     }
+}
+
+void ErrorHandlerDispatcher::RegisterDispatcher(const Ref<IErrorDispatcher>& dispatcher) {
+    if (dispatcher) {
+        dispatcher->Handler = _mainHandler;
+        _dispatchers.Add(dispatcher);
+    }
+}
+
+void ErrorHandlerDispatcher::OnError(const Base::Error& error) const {
+    _handlers.ForEach([&](const Ref<IErrorHandler>& handler) { handler->OnError(error); });
+}
+
+void ErrorHandlerDispatcher::Dispose() {
+    _dispatchers.ForEach([](const Ref<IErrorDispatcher>& dispatcher) { dispatcher->Handler = nullptr; });
+    _dispatchers.Clear();
+    _handlers.Clear();
 }
 
 } // namespace Tessaro::Lifecycle

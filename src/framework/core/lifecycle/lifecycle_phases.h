@@ -7,6 +7,16 @@
 
 namespace Tessaro::Lifecycle {
 
+/// How far a phase has come with a component.
+enum class PhaseComponentStateType { Unregistered, Registered, Executed };
+
+/// Answers, for one phase, how far it has come with a component.
+class IComponentStateProvider {
+public:
+    virtual ~IComponentStateProvider() = default;
+    virtual PhaseComponentStateType GetComponentState(const Velder::Detail::HandleBase& component) const = 0;
+};
+
 /// The components of one role, each once, in the order of their registration.
 template <class T>
 class ComponentList {
@@ -35,66 +45,86 @@ public:
         }
     }
 
+protected:
+    /// Executed for the components before `reached`, registered for the others.
+    PhaseComponentStateType StateBefore(const Velder::Detail::HandleBase& component, int reached) const {
+        const int index = IndexOf(component);
+        if (index < 0) {
+            return PhaseComponentStateType::Unregistered;
+        }
+        return index < reached ? PhaseComponentStateType::Executed : PhaseComponentStateType::Registered;
+    }
+
 private:
     std::vector<Velder::Ref<T>> _components;
 };
 
-/// A phase that calls all its components in one go.
+/// A phase that executes all its components in one go, including those added while it runs.
 template <class T>
-class InstantPhase : public ComponentList<T> {
+class InstantPhase : public ComponentList<T>, public IComponentStateProvider {
 public:
     void Reset() { _reached = 0; }
 
-    template <class Execute>
-    void Run(Execute execute) {
+    void Run() {
         for (int index = 0; index < this->Count(); ++index) {
             _reached = std::max(_reached, index + 1);
-            execute(*(*this)[index]);
+            ExecuteComponent((*this)[index]);
         }
     }
 
-    bool HasExecuted(const Velder::Detail::HandleBase& component) const {
-        const int index = this->IndexOf(component);
-        return index >= 0 && index < _reached;
+    PhaseComponentStateType GetComponentState(const Velder::Detail::HandleBase& component) const override {
+        return this->StateBefore(component, _reached);
     }
+
+protected:
+    virtual void ExecuteComponent(const Velder::Ref<T>& component) = 0;
 
 private:
     int _reached = 0;
 };
 
-/// A phase that runs its components' routines one after another, a step at a time.
-template <class T, Velder::Routine (T::*RunComponent)(), bool LastFirst>
-class CoroutinePhase : public ComponentList<T> {
+/// Runs its components' routines one after another, a step a frame. Every component takes one step at least.
+template <class T>
+class CoroutinePhase : public ComponentList<T>, public IComponentStateProvider {
 public:
     void Reset() {
         _begun = false;
         _current = {};
     }
 
-    /// Says whether the phase is over. Every component takes one step at least.
+    /// Says whether the phase is over.
     bool Step() {
         if (!std::exchange(_begun, true)) {
-            _position = LastFirst ? this->Count() - 1 : 0;
+            _position = LastFirst() ? this->Count() - 1 : 0;
             _first = _position;
         }
         if (Finished()) {
             return true;
         }
         if (!_current) {
-            _current = (*(*this)[_position].*RunComponent)();
+            _current = RunComponent(*(*this)[_position]);
         }
         if (const Velder::Routine routine = _current; !routine || !routine.MoveNext()) {
             _current = {};
-            _position += LastFirst ? -1 : 1;
+            _position += LastFirst() ? -1 : 1;
         }
         return Finished();
     }
 
-    /// Whether the component's routine has run, is running or is the next to run.
-    bool HasExecuted(const Velder::Detail::HandleBase& component) const {
+    /// A component counts as executed once its routine has run, is running or is the next to run.
+    PhaseComponentStateType GetComponentState(const Velder::Detail::HandleBase& component) const override {
         const int index = this->IndexOf(component);
-        return _begun && index >= 0 && index >= std::min(_first, _position) && index <= std::max(_first, _position);
+        if (index < 0) {
+            return PhaseComponentStateType::Unregistered;
+        }
+        const bool executed = _begun && index >= std::min(_first, _position) && index <= std::max(_first, _position);
+        return executed ? PhaseComponentStateType::Executed : PhaseComponentStateType::Registered;
     }
+
+protected:
+    virtual Velder::Routine RunComponent(T& component) = 0;
+    /// Whether the last component registered runs first.
+    virtual bool LastFirst() const { return false; }
 
 private:
     bool Finished() const { return _position < 0 || _position >= this->Count(); }
@@ -105,15 +135,59 @@ private:
     Velder::Routine _current;
 };
 
+class SetupPhase final : public CoroutinePhase<ISetupComponent> {
+protected:
+    Velder::Routine RunComponent(ISetupComponent& component) override { return component.Setup(); }
+};
+
+class StartPhase final : public InstantPhase<IStartComponent> {
+protected:
+    void ExecuteComponent(const Velder::Ref<IStartComponent>& component) override { component->Start(); }
+};
+
+/// Updates every component in each frame; a component added during a pass is updated in that pass.
+class UpdatePhase final : public ComponentList<IUpdateComponent>, public IComponentStateProvider {
+public:
+    void Reset() { _reached = 0; }
+    void Run(float dt);
+    PhaseComponentStateType GetComponentState(const Velder::Detail::HandleBase& component) const override {
+        return StateBefore(component, _reached);
+    }
+
+private:
+    int _reached = 0;
+};
+
+/// The last component registered is torn down first.
+class TeardownPhase final : public CoroutinePhase<ITeardownComponent> {
+protected:
+    Velder::Routine RunComponent(ITeardownComponent& component) override { return component.Teardown(); }
+    bool LastFirst() const override { return true; }
+};
+
+/// Cleans up every component, except one that asks to be cleaned up only once some phase has executed it.
+class CleanupPhase final : public InstantPhase<ICleanupComponent> {
+public:
+    /// The phases to ask, in this order; they live as long as this one.
+    explicit CleanupPhase(std::vector<const IComponentStateProvider*> providers) : _providers(std::move(providers)) {}
+
+protected:
+    void ExecuteComponent(const Velder::Ref<ICleanupComponent>& component) override;
+
+private:
+    std::vector<const IComponentStateProvider*> _providers;
+};
+
 /// Asks all its components to cancel, and tells the outcome once all have answered.
-class CancelPhase final : public Velder::Object, public ICancelListener {
+class CancelPhase final : public Velder::Object, public ICancelListener, public IComponentStateProvider {
 public:
     explicit CancelPhase(Velder::Weak<ICancelListener> lastListener) : _lastListener(std::move(lastListener)) {}
 
     void Reset() { _started = false; }
     void Run();
     void OnCancelled(bool successful) override;
-    bool HasExecuted(const Velder::Detail::HandleBase& component) const;
+    /// Every component counts as executed once the cancel has begun.
+    PhaseComponentStateType GetComponentState(const Velder::Detail::HandleBase& component) const override;
 
     ComponentList<ICancelComponent> Components;
     ComponentList<ICancelListener> Listeners;
@@ -126,6 +200,23 @@ private:
     bool _started = false;
     bool _awaitingAnswers = false;
     Velder::Weak<ICancelListener> _lastListener;
+};
+
+/// Has every error dispatcher report to the main handler, which passes each error on to every error handler.
+class ErrorHandlerDispatcher {
+public:
+    explicit ErrorHandlerDispatcher(Velder::Weak<IErrorHandler> mainHandler) : _mainHandler(std::move(mainHandler)) {}
+
+    void RegisterDispatcher(const Velder::Ref<IErrorDispatcher>& dispatcher);
+    void RegisterHandler(const Velder::Ref<IErrorHandler>& handler) { _handlers.Add(handler); }
+    void OnError(const Base::Error& error) const;
+    /// The dispatchers report to nobody from then on.
+    void Dispose();
+
+private:
+    ComponentList<IErrorDispatcher> _dispatchers;
+    ComponentList<IErrorHandler> _handlers;
+    Velder::Weak<IErrorHandler> _mainHandler;
 };
 
 } // namespace Tessaro::Lifecycle
