@@ -7,29 +7,68 @@
 
 namespace Tessaro::IO {
 
-/// One class's serializer seen through the base class `T`.
+/// The serializer of one registered class, seen through the base class `T`. It writes nothing, and answers false,
+/// for an object that is absent or of another class.
 template <class T>
-struct TypeSerializer {
-    const Velder::Type* Class = nullptr;
-    std::function<void(const Velder::Ref<T>&, IWriter&)> Full;
-    /// Set only for a differential serializer.
-    std::function<void(const Velder::Ref<T>& newObj, const Velder::Ref<T>& oldObj, IWriter&)> Differential;
+class ITypeSerializer : public Velder::Object {
+public:
+    virtual bool Accepts(const Velder::Ref<T>& obj) const = 0;
+    virtual bool Serialize(const Velder::Ref<T>& obj, IWriter& writer) = 0;
+};
 
-    template <class K>
-    static TypeSerializer Of(Velder::Ref<IWriteSerializer<Velder::Ref<K>>> serializer) {
-        const auto full = [serializer](const Velder::Ref<T>& obj, IWriter& writer) {
-            serializer->Serialize(obj.template As<K>(), writer);
-        };
-        return {&Velder::TypeOf<K>(), full, nullptr};
+/// `Interface` and `Serializer` are those of the differential form for the class that extends this one.
+template <class T, class K, class Interface = ITypeSerializer<T>, class Serializer = IWriteSerializer<Velder::Ref<K>>>
+class TypeSerializer : public Interface {
+public:
+    using Interface::Serialize;
+
+    explicit TypeSerializer(Velder::Ref<Serializer> serializer) : _serializer(std::move(serializer)) {}
+
+    bool Accepts(const Velder::Ref<T>& obj) const override { return obj.template As<K>() != nullptr; }
+
+    bool Serialize(const Velder::Ref<T>& obj, IWriter& writer) override {
+        if (!Accepts(obj)) {
+            return false;
+        }
+        _serializer->Serialize(obj.template As<K>(), writer);
+        return true;
     }
 
-    bool Accepts(const Velder::Ref<T>& obj) const { return obj && Class->IsInstance(obj.AsObject()); }
+protected:
+    Velder::Ref<Serializer> _serializer;
+};
+
+/// The same in both forms. A difference needs two objects of the registered class.
+template <class T>
+class ITypeDiffSerializer : public ITypeSerializer<T> {
+public:
+    using ITypeSerializer<T>::Serialize;
+    virtual bool Serialize(const Velder::Ref<T>& newObj, const Velder::Ref<T>& oldObj, IWriter& writer) = 0;
+};
+
+template <class T, class K>
+class TypeDiffSerializer final
+    : public TypeSerializer<T, K, ITypeDiffSerializer<T>, IDiffWriteSerializer<Velder::Ref<K>>> {
+    using Full = TypeSerializer<T, K, ITypeDiffSerializer<T>, IDiffWriteSerializer<Velder::Ref<K>>>;
+
+public:
+    using Full::Full;
+    using Full::Serialize;
+
+    bool Serialize(const Velder::Ref<T>& newObj, const Velder::Ref<T>& oldObj, IWriter& writer) override {
+        if (!this->Accepts(newObj) || !this->Accepts(oldObj)) {
+            return false;
+        }
+        DiffWriteSerializerExtensions::Serialize(*this->_serializer, newObj.template As<K>(), oldObj.template As<K>(),
+                                                 writer);
+        return true;
+    }
 };
 
 /// The full form that both typed serializers write. The `Try` forms answer false, and write nothing, for an object
 /// that no registered serializer takes; the others raise.
-template <class T>
-class TypedSerializerTable : public TypeCodeTable<TypeSerializer<T>> {
+template <class T, class Serializer>
+class TypedSerializerTable : public TypeCodeTable<Velder::Ref<Serializer>> {
 public:
     bool TrySerialize(const Velder::Ref<T>& obj, IWriter& writer, bool writeCode = true) {
         return TryWrite(this->FindCode(obj), obj, writer, writeCode);
@@ -42,14 +81,13 @@ public:
 protected:
     bool TryWrite(std::optional<std::uint8_t> code, const Velder::Ref<T>& obj, IWriter& writer, bool writeCode) {
         const auto* serializer = this->FindHandler(code);
-        if (serializer == nullptr || !serializer->Accepts(obj)) {
+        if (serializer == nullptr || !(*serializer)->Accepts(obj)) {
             return false;
         }
         if (writeCode) {
             writer.Write(*code);
         }
-        serializer->Full(obj, writer);
-        return true;
+        return (*serializer)->Serialize(obj, writer);
     }
 
     static void Require(bool written) {
@@ -61,14 +99,15 @@ protected:
 
 /// Writes records of several classes below `T`, each behind the code byte of its class.
 template <class T = Velder::Object>
-class TypedWriteSerializer : public TypedSerializerTable<T>, public IWriteSerializer<Velder::Ref<T>> {
+class TypedWriteSerializer : public TypedSerializerTable<T, ITypeSerializer<T>>,
+                             public IWriteSerializer<Velder::Ref<T>> {
 public:
     /// Without a serializer, `K` is a shareable and writes itself.
     template <class K>
     void
     Register(std::uint8_t code,
              Velder::Ref<IWriteSerializer<Velder::Ref<K>>> serializer = Velder::Make<NetworkShareableSerializer<K>>()) {
-        this->template Enter<K>(code, TypeSerializer<T>::template Of<K>(serializer));
+        this->template Enter<K>(code, Velder::Make<TypeSerializer<T, K>>(std::move(serializer)));
     }
 
     void Serialize(const Velder::Ref<T>& obj, IWriter& writer) override {
@@ -82,21 +121,19 @@ public:
 /// Writes full and differential records of several classes below `T`. It has no flags of its own, and a difference
 /// needs two objects of one class. The `Typed` forms take the code from the given class instead of the object's own.
 template <class T = Velder::Object>
-class TypedDiffWriteSerializer : public TypedSerializerTable<T>, public IDiffWriteSerializer<Velder::Ref<T>> {
+class TypedDiffWriteSerializer : public TypedSerializerTable<T, ITypeDiffSerializer<T>>,
+                                 public IDiffWriteSerializer<Velder::Ref<T>> {
+    using Table = TypedSerializerTable<T, ITypeDiffSerializer<T>>;
+
 public:
     using Item = Velder::Ref<T>;
-    using TypedSerializerTable<T>::TrySerialize;
-    using TypedSerializerTable<T>::TrySerializeRaw;
-    using TypedSerializerTable<T>::SerializeRaw;
+    using Table::SerializeRaw;
+    using Table::TrySerialize;
+    using Table::TrySerializeRaw;
 
     template <class K>
     void Register(std::uint8_t code, Velder::Ref<IDiffWriteSerializer<Velder::Ref<K>>> serializer) {
-        auto entry = TypeSerializer<T>::template Of<K>(serializer);
-        entry.Differential = [serializer](const Item& newObj, const Item& oldObj, IWriter& writer) {
-            DiffWriteSerializerExtensions::Serialize(*serializer, newObj.template As<K>(), oldObj.template As<K>(),
-                                                     writer);
-        };
-        this->template Enter<K>(code, std::move(entry));
+        this->template Enter<K>(code, Velder::Make<TypeDiffSerializer<T, K>>(std::move(serializer)));
     }
 
     bool TrySerialize(const Item& newObj, const Item& oldObj, IWriter& writer, bool writeCode = true) {
@@ -141,14 +178,14 @@ private:
     bool TryWriteDifference(std::optional<std::uint8_t> code, const Item& newObj, std::optional<std::uint8_t> oldCode,
                             const Item& oldObj, IWriter& writer, bool writeCode) {
         const auto* serializer = this->FindHandler(code);
-        if (serializer == nullptr || code != oldCode || !serializer->Accepts(newObj) || !serializer->Accepts(oldObj)) {
+        if (serializer == nullptr || code != oldCode || !(*serializer)->Accepts(newObj) ||
+            !(*serializer)->Accepts(oldObj)) {
             return false;
         }
         if (writeCode) {
             writer.Write(*code);
         }
-        serializer->Differential(newObj, oldObj, writer);
-        return true;
+        return (*serializer)->Serialize(newObj, oldObj, writer);
     }
 };
 
