@@ -343,7 +343,9 @@ Routine LevelRule::TargetCheckingPost() {
             break;
         }
         const Ref<Slot> cell = powerups.front();
-        content->birthDate = 0;
+        // Below any match date, so that the hit is not refused even on a board that never had a move, whose date is
+        // still 0: the piece would be taken off its cell unfired.
+        content->birthDate = -1;
         content->Hit(Make<HitContext>(HitContext::Cells(cell), HitContext::Cells(cell), HitReason::BombExplosion));
         cell->DetachContent(content);
         co_yield WaitSeconds{1};

@@ -278,6 +278,22 @@ TEST_F(ColourBombAndAirplaneTest, AWonLevelsPiecesGoOffAirplanesFirstThenRockets
     EXPECT_EQ(order[4], PieceAt(0, 6)->Name()) << "the colour bomb";
 }
 
+TEST_F(ColourBombAndAirplaneTest, APieceLeftOnABoardWonBeforeItsFirstMoveGoesOffAtTheLevelsEnd) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'H';
+    ASSERT_TRUE(Start(rows));
+    ASSERT_EQ(Rule()->matchDate, 0) << "no move has been played";
+    RecordBreaks();
+
+    SessionInfo::current->TestCompleteTarget();
+    Project::onCompletedLevel.Raise();
+    ASSERT_TRUE(
+        RunUntil([this] { return Rule()->GetMode() == PlayingMode::Bonus || !SessionInfo::current->isPlaying; }, 20));
+
+    EXPECT_GE(std::ranges::count_if(broken, [](const auto& cell) { return cell.second == 3; }), 6)
+        << "the rocket was taken off its cell unfired, its row left whole";
+}
+
 TEST_F(ColourBombAndAirplaneTest, APieceTakenAlongDropsOntoAPlainChipAndIsSkippedWhereNoneIsLeft) {
     ASSERT_TRUE(Build({"SSS", "SRS", "SSS"}));
     const Ref<IChip> plain = At(1, 1)->Chip();
