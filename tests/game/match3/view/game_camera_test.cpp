@@ -1,6 +1,7 @@
 #include "../../shipped_game.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
@@ -301,6 +302,19 @@ TEST_F(GameCameraTest, HidingSlidesTheBoardTwentyUnitsAwayAndThenLetsThePlayerBa
         EXPECT_EQ(RectTransform::Of(panel)->AnchoredPosition(), Vector2(40 - camera->OffsetPanelMovement, 5));
         EXPECT_FALSE(panel->IsActiveSelf()) << panel->Name();
     }
+}
+
+TEST_F(GameCameraTest, AFrameHeldUpAsTheBoardSlidesAwayMovesItNoFurtherThanTheLongestFrameOfTheGamesClock) {
+    const Vector3 start{1, 2, -10};
+    camera->GetTransform()->SetPosition(start);
+    camera->StartRoutine(camera->HideFieldRoutine());
+    RunFrames(1, 2);
+    const float longest = Time::MaximumDeltaTime();
+    // The slide's slowest pace, as it begins, is 0.3 of its way a second.
+    EXPECT_LT(start.x - camera->GetTransform()->Position().x, 20 * 0.4f * longest)
+        << "a two-second frame at its start has thrown the board a good way at once";
+    ASSERT_TRUE(RunUntil([&] { return !camera->IsMoving; }));
+    EXPECT_EQ(camera->GetTransform()->Position(), start - Vector3(20, 0, 0));
 }
 
 } // namespace

@@ -258,8 +258,10 @@ Routine GameCamera::HideFieldRoutine() {
     SlideAway(GoalsNMovesPanel);
     float t = 0;
     while (t < 1) {
-        // Slow at both ends, quick in the middle.
-        t += Time::UnscaledDeltaTime() * (0.5f - std::abs(0.5f - t) + 0.05f) * 6;
+        // Slow at both ends, quick in the middle. A frame held up, or the first one back from the background, counts
+        // no longer than the HUD's panels let it, which slide beside the board on the game's own clock.
+        const float step = std::min(Time::UnscaledDeltaTime(), Time::MaximumDeltaTime());
+        t += step * (0.5f - std::abs(0.5f - t) + 0.05f) * 6;
         transform->SetPosition(Vector3::Lerp(start, end, std::min(t, 1.f)));
         co_yield NextFrame{};
     }
