@@ -30,6 +30,9 @@
 #include "game/meta/navigation/scene_transition_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 using namespace Velder;
@@ -244,7 +247,7 @@ void PopupWin::OnContinue() {
                                          std::max(Held(ResourcePool::kCoinsResource) - coinsBefore, 0));
 
     const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
-        start, starsCounter->Position(), Vector3::Right * kMovementOffsetParticles, false);
+        start, starsCounter->Position(), Vector3::Right * StarBulge(start, starsCounter->Position()), false);
     Tweens::Path(_instanceStar->GetTransform(), path, kTimeStarMoving,
                  {.type = PathType::CatmullRom, .mode = PathMode::Full3D, .resolution = 10})
         ->OnComplete({this, &PopupWin::CompleteAnimation});
@@ -254,6 +257,23 @@ void PopupWin::OnContinue() {
         _flyingStar = Make<FlyingReward>(CounterOf(ResourcePool::kStarResource), starsWon, 1);
     }
     StartEndAnimations();
+}
+
+float PopupWin::StarBulge(Vector3 start, Vector3 end) const {
+    // The popup covers the screen. Its units are large enough that the full bulge takes a star from the middle of a
+    // wide screen past its right edge, and on a narrower one further.
+    const std::array<Vector3, 4> screen = RectTransform::Of(Entity())->WorldCorners();
+    const float halfStar = std::abs(RectTransform::Of(_star->Entity())->WorldCorners()[2].x -
+                                    RectTransform::Of(_star->Entity())->WorldCorners()[0].x) /
+                           2;
+    const float room = std::max(screen[2].x, screen[0].x) - halfStar;
+    float bulge = kMovementOffsetParticles;
+    for (int i = 1; i < 10; ++i) {
+        const float t = static_cast<float>(i) / 10;
+        const float x = start.x + (end.x - start.x) * t;
+        bulge = std::min(bulge, (room - x) / std::sin(t * std::numbers::pi_v<float>));
+    }
+    return std::max(bulge, 0.f);
 }
 
 int PopupWin::Held(const std::string& resource) const {

@@ -72,6 +72,9 @@ private:
     Velder::Routine BarLeavesAfterLanding(float since);
     void MoveBarAway(float delay);
     void CompleteAnimation();
+    /// How far right of its straight line the star may arc on its way to the bar without leaving the screen, at
+    /// most `kMovementOffsetParticles`.
+    float StarBulge(Velder::Vector3 start, Velder::Vector3 end) const;
     /// How much of a resource the player holds.
     int Held(const std::string& resource) const;
     /// The top bar's counter of a resource, which holds back what still flies to it.

@@ -329,8 +329,9 @@ TEST_F(LevelPopupsTest, TheWinPopupAsksItsQuestionOnlyOnceItsRibbonAndCoinsHaveC
 
 // Once continued, the popup's parts go together: the rays behind the star close in with the ribbon, the coins and the
 // hint, and are gone well before the popup leaves. They had turned on alone over the shade for more than half a
-// second while the star and the coins flew to the bar.
-TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinued) {
+// second while the star and the coins flew to the bar. The ribbon swells a little and shuts at once: shrunk evenly, a
+// ribbon six times as wide as it is high had shown as a dash for its last frames.
+TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinuedAndTheRibbonShutsWithoutLingering) {
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
     popup->Init(nullptr, stack, {}, 240);
     RunSeconds(1.5f);
@@ -346,11 +347,14 @@ TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinued) {
     const auto raysGone = goneAt({rays});
     const auto othersGone = goneAt({popup->GetTransform()->Find("Ribbon"), popup->GetTransform()->Find("Gold"),
                                     popup->GetTransform()->Find("TapAnywhere")});
+    const Ref<Transform> ribbon = popup->GetTransform()->Find("Ribbon");
+    int ribbonSliverFrames = 0;
     float raysGoneAt = -1;
     float othersGoneAt = -1;
     float leftAt = -1;
     for (float seconds = 0; seconds < 5 && leftAt < 0; seconds += 1 / 60.0f) {
         RunFrames(1, 1 / 60.0f);
+        ribbonSliverFrames += ribbon->LocalScale().x > 0.01f && ribbon->LocalScale().x < 0.3f ? 1 : 0;
         if (raysGoneAt < 0 && raysGone()) {
             raysGoneAt = seconds;
         }
@@ -366,6 +370,7 @@ TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinued) {
     ASSERT_GE(raysGoneAt, 0) << "the rays go";
     EXPECT_LE(raysGoneAt, othersGoneAt + 0.1f);
     EXPECT_LE(raysGoneAt, leftAt - 0.5f);
+    EXPECT_LE(ribbonSliverFrames, 2);
 }
 
 /// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
@@ -495,6 +500,40 @@ TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoi
     ASSERT_GT(countedAt, 1.2f) << "the last of the five coins lands about 1.5 s after the tap";
     EXPECT_GT(barMovedAt, countedAt) << "the bar leaves after its counter has counted the whole reward";
     EXPECT_LT(barMovedAt, countedAt + 0.5f) << "and not long after";
+}
+
+// The won star arcs to the right of its straight way to the bar, as far as the screen lets it: at the popup's units
+// the full arc had taken it from the middle of a wide screen to past its right edge, and back.
+TEST_F(PopupsWithAHubTest, TheWonStarArcsToTheBarWithoutLeavingTheScreen) {
+    Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const auto rectOf = [](const Ref<Transform>& part) {
+        return RectTransformUtility::ScreenRect(*RectTransform::Of(part->Entity()));
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+        Object owner;
+        popup->Init(hub, stack, {&owner, [&hub] { hub->AddResources(ResourcePool{{"s", 1}}, "level", "6", ""); }}, 20);
+        RunSeconds(1.5f);
+        const Rect shown = rectOf(popup->GetTransform()->Find("Star"));
+        popup->OnContinue();
+        float rightmost = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1, 1 / 60.0f);
+            for (const char* path : {"ResourceTopBarComponent(Clone)/Bar/Star(Clone)",
+                                     "ResourceTopBarComponent(Clone)/Bar/Stars/Star(Clone)"}) {
+                if (const Ref<VelderEntity> star = VelderEntity::Find(path); star && star->IsActiveInHierarchy()) {
+                    rightmost = std::max(rightmost, rectOf(star->GetTransform()).XMax());
+                }
+            }
+        }
+        EXPECT_LE(rightmost, static_cast<float>(width) + 0.5f)
+            << "the star left the screen at " << width << "x" << height;
+        EXPECT_GT(rightmost, shown.XMax() + 20) << "it arcs to the right at " << width << "x" << height;
+        CloseAll(stack);
+    }
 }
 
 TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffersItAgainOnlyWhileLivesRemain) {
