@@ -93,3 +93,30 @@ TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
                             "Count \"18\""});
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("Hand")), std::string::npos) << printed;
 }
+
+// A player who taps a line away and at once makes the move that it asked for, at a real pace, makes that move: the
+// cells that the hand shows open as the line goes, with the mentor still beside the board.
+TEST_F(Journey, TheSwapThatALineAsksForIsTakenAsSoonAsTheLineIsTappedAway) {
+    const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "run 0.15\n"
+                                                    "drag 668 432 668 488\n"
+                                                    "run 2\n"
+                                                    "tree Moves/Count\n"
+                                                    "tree SpeechBubble/Frame/Text\n"));
+    ExpectInOrder(printed, {"Count \"19\"", "Well done!"});
+}
+
+// The level is the player's again the moment the mentor's last line has gone: two taps on the rocket just after it
+// set the rocket off.
+TEST_F(Journey, TheRocketGoesOffAtTwoTapsMadeAsTheLastLineGoes) {
+    const std::string printed = Play(AtTheFirstLine(Testing::kToTheFirstLevelsLastLine + "tap SpeechBubble/Tap\n"
+                                                                                         "run 0.15\n"
+                                                                                         "tap 612 320\n"
+                                                                                         "tap 612 320\n"
+                                                                                         "run 2\n"
+                                                                                         "tree Moves/Count\n"));
+    EXPECT_NE(printed.find("Count \"18\""), std::string::npos) << printed;
+}
