@@ -125,6 +125,20 @@ TEST_F(DeviceTest, TheInstallerSharesTheDevicesPartsAndReplacesOnlyTheFactsItsSe
     EXPECT_EQ(app->Country(), "");
 }
 
+TEST_F(DeviceTest, ADevicesTextGivesItsFactsAndThenEachPartItHasUnderAHeading) {
+    const auto device = Make<EmptyDeviceInfo>();
+    device->Values.String = "Zarn Phone";
+    device->Values.Platform = "velder";
+    device->Values.StorageInfo = nullptr;
+    device->Values.MemoryInfo.As<EmptyMemoryInfo>()->Values.TotalMemory = 8;
+    const std::string text = device->ToString();
+    EXPECT_EQ(text, Tessaro::Hardware::InfoToStringExtension::ToString(*device));
+    EXPECT_EQ(text, "string: Zarn Phone\nuid: \nidfa:  False\nplatform: velder \narchitecture: "
+                    "\napp:\nseed id: \nid: \nversion: \nshort version: \nlanguage: \ncountry: "
+                    "\nmemory:\ntotal memory: 8\nfree memory: 0\nused memory: 0\nactive memory: 0"
+                    "\nnet:\nconectivity: Unknown\nproxy: \nip address: ");
+}
+
 TEST_F(DeviceTest, TheInstallerBindsTheNativeUtilitiesOfTheRunningHost) {
     using namespace Tessaro::Utils;
     const auto installer = Make<HardwareInstaller>();

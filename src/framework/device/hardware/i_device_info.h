@@ -53,4 +53,16 @@ public:
     std::string ToString() const;
 };
 
+/// The text forms of a device and of its parts, which their own `ToString` give as well. Each part that a device has
+/// follows its facts under a heading of its own.
+namespace InfoToStringExtension {
+
+std::string ToString(const IDeviceInfo& info);
+std::string ToString(const IAppInfo& info);
+std::string ToString(const IMemoryInfo& info);
+std::string ToString(const IStorageInfo& info);
+std::string ToString(const INetworkInfo& info);
+
+} // namespace InfoToStringExtension
+
 } // namespace Tessaro::Hardware
