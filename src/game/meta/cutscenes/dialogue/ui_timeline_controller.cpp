@@ -139,14 +139,14 @@ const Ref<Transform>& UITimelineController::AnchorOf(Corner corner) const {
     }
 }
 
-Ref<DialogueCharacter> UITimelineController::CreateCharacter(const Ref<DialogueCharacter>& prefab, Corner corner) {
-    const auto shown =
-        std::ranges::find(_currentCharacterList, prefab->Name(), [](const auto& portrait) { return portrait->Name(); });
+Ref<DialogueCharacter> UITimelineController::CreateCharacter(const Ref<DialogueCharacter>& hudPrefab, Corner corner) {
+    const auto shown = std::ranges::find(_currentCharacterList, hudPrefab->Name(),
+                                         [](const auto& portrait) { return portrait->Name(); });
     const Ref<DialogueCharacter> portrait =
         shown != _currentCharacterList.end()
             ? *shown
-            : _currentCharacterList.emplace_back(Instantiate(prefab, AnchorOf(corner)));
-    portrait->Entity()->SetName(prefab->Name());
+            : _currentCharacterList.emplace_back(Instantiate(hudPrefab, AnchorOf(corner)));
+    portrait->Entity()->SetName(hudPrefab->Name());
     portrait->Entity()->SetLayerRecursively(Entity()->Layer());
     portrait->GetTransform()->SetParent(AnchorOf(corner), false);
     portrait->GetTransform()->SetAsFirstSibling();

@@ -46,7 +46,7 @@ private:
 
     void ShowMission(const Velder::Ref<MissionTypeModel>& mission, bool completed);
     void Speak(const Dialogue2DCharacter& entry, DialogueCharacter& portrait);
-    Velder::Ref<DialogueCharacter> CreateCharacter(const Velder::Ref<DialogueCharacter>& prefab, Corner corner);
+    Velder::Ref<DialogueCharacter> CreateCharacter(const Velder::Ref<DialogueCharacter>& hudPrefab, Corner corner);
     void SetBubbleCorner(Corner corner);
     const Velder::Ref<Velder::Transform>& AnchorOf(Corner corner) const;
     static std::string GetCharacterName(const DialogueCharacter& dialogueCharacter);
