@@ -930,7 +930,7 @@ TEST_P(StoryCutsceneEndBackToTheMapJourney, GlidesBackToTheMapsOwnViewWithEachIs
     EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f);
     // The next start opens on it.
     const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
-    EXPECT_LT((saved->Position - CameraView::Now().position).Magnitude(), 0.01f);
+    EXPECT_LT((Vector3(saved->Position) - CameraView::Now().position).Magnitude(), 0.01f);
     if (const Vector2 shape = GetParam(); shape.x >= shape.y * 0.625f) {
         EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2);
     }
@@ -1104,7 +1104,7 @@ TEST_P(StoryCutsceneOnFrostpeakJourney, EndsWithFrostpeakInView) {
         EXPECT_GT(last.DistanceNow(), 0.01f) << "stayed on the last line's view" << at;
         EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2) << at;
         const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
-        EXPECT_LT((saved->Position - CameraView::Now().position).Magnitude(), 0.01f) << at;
+        EXPECT_LT((Vector3(saved->Position) - CameraView::Now().position).Magnitude(), 0.01f) << at;
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

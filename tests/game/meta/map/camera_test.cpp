@@ -534,8 +534,23 @@ TEST_F(MapCameraTest, ASavedPoseReadsBackAndAWrongLengthReadsAsZero) {
     EXPECT_EQ(model->Position, (Vector3{1, 2, 3}));
     EXPECT_TRUE(model->HasPosition());
     saved->AsDic()->Set("position", Tessaro::Attributes::AttrList::Of({1, 2}));
+    saved->AsDic()->Set("rotation", Tessaro::Attributes::AttrList::Of({1, 2, 3, 4, 5}));
     parser.Parse(saved);
     EXPECT_FALSE(model->HasPosition());
+    EXPECT_TRUE(model->Rotation.IsZero());
+}
+
+TEST_F(MapCameraTest, APoseCountsAsZeroOnlyWhileEveryComponentIsWithinItsEpsilon) {
+    EXPECT_TRUE(CameraModel::Vec3::Zero.IsZero() && CameraModel::Quat::Zero.IsZero());
+    EXPECT_FALSE(CameraModel::Vec3::One.IsZero() || CameraModel::Quat::One.IsZero());
+    CameraModel::Quat rotation = CameraModel::Quat::Zero;
+    rotation.Set(0, 0, 0, 9e-6f);
+    EXPECT_TRUE(rotation.IsZero());
+    rotation.Set(0, 0, 0, 2e-5f);
+    EXPECT_FALSE(rotation.IsZero());
+    const CameraModel pose({0, 9e-6f, 0}, rotation);
+    EXPECT_FALSE(pose.HasPosition());
+    EXPECT_EQ(Quaternion(pose.Rotation).w, 2e-5f);
 }
 
 } // namespace

@@ -6,14 +6,29 @@
 
 using namespace Velder;
 
-void CameraModel::Init(Vector3 position, Quaternion rotation) {
-    Position = position;
-    Rotation = rotation;
+bool CameraModel::Vec3::IsZero() const {
+    return std::abs(x) < kVec3Epsilon && std::abs(y) < kVec3Epsilon && std::abs(z) < kVec3Epsilon;
 }
 
-bool CameraModel::HasPosition() const {
-    return std::abs(Position.x) >= kVec3Epsilon || std::abs(Position.y) >= kVec3Epsilon ||
-           std::abs(Position.z) >= kVec3Epsilon;
+void CameraModel::Vec3::Set(float newX, float newY, float newZ) {
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+
+bool CameraModel::Quat::IsZero() const {
+    return std::abs(x) < kQuatEpsilon && std::abs(y) < kQuatEpsilon && std::abs(z) < kQuatEpsilon &&
+           std::abs(w) < kQuatEpsilon;
+}
+
+void CameraModel::Quat::Set(float newX, float newY, float newZ, float newW) {
+    Vec3::Set(newX, newY, newZ);
+    w = newW;
+}
+
+void CameraModel::Init(Vec3 position, Quat rotation) {
+    Position = position;
+    Rotation = rotation;
 }
 
 namespace CameraModelUtils {

@@ -24,12 +24,12 @@ std::vector<float> ReadFloats(const Ref<AttrDic>& data, std::string_view key, in
     return values;
 }
 
-Vector3 ParseVec3(const Ref<AttrDic>& data, std::string_view key) {
+CameraModel::Vec3 ParseVec3(const Ref<AttrDic>& data, std::string_view key) {
     const std::vector<float> xyz = ReadFloats(data, key, 3);
     return {xyz[0], xyz[1], xyz[2]};
 }
 
-Quaternion ParseQuaternion(const Ref<AttrDic>& data, std::string_view key) {
+CameraModel::Quat ParseQuaternion(const Ref<AttrDic>& data, std::string_view key) {
     const std::vector<float> xyzw = ReadFloats(data, key, 4);
     return {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
 }
@@ -43,7 +43,7 @@ Ref<CameraModel> CameraParser::Parse(const Ref<Attr>& data) {
 }
 
 Ref<Attr> CameraParser::Serialize(const Ref<CameraModel>& model) {
-    const Vector3 p = model->Position;
-    const Quaternion r = model->Rotation;
+    const CameraModel::Vec3 p = model->Position;
+    const CameraModel::Quat r = model->Rotation;
     return AttrDic::Of({{"position", AttrList::Of({p.x, p.y, p.z})}, {"rotation", AttrList::Of({r.x, r.y, r.z, r.w})}});
 }
