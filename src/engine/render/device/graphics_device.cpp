@@ -459,11 +459,11 @@ void GraphicsDevice::ReclaimDeletedTextures() {
     // they drew, so that deleting a texture would give its memory back for only some of the pictures. Once the frames
     // still being drawn are done, a run of flushes takes them all up if each is made while the ones before it are
     // still being drawn: the first is made slow, faint layers blended over a small target of its own, and the quick
-    // ones after it wait behind it. Each flush leaves the rasteriser some 130 kB that it keeps for the rest of the run,
-    // so the run is not much longer than it needs to be: fewer than 8 flushes leave frames idle with their holds, and
-    // 12 keeps a margin above that.
+    // ones after it wait behind it. Frames drawn again only inside a few rectangles leave the rasteriser many more
+    // frames idle than frames drawn whole: after a map gave way to a board, runs of 12 to 48 flushes left some 20 MB
+    // of the map's pictures held, and the longer ones made it keep more of its own; 64 and 100 took them all up.
     constexpr int kLayers = 256;
-    constexpr int kFramesInFlight = 12;
+    constexpr int kFramesInFlight = 64;
     constexpr int kSide = 64;
     if (!_scratch) {
         _scratch = Make<RenderTexture>(kSide, kSide);
