@@ -6,6 +6,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/widgets/ui_3d_placement.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 namespace {
 
@@ -162,21 +165,29 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     }
 }
 
+/// A screen's shape, and the language that the lesson speaks.
+struct LessonScreen {
+    Vector2 shape;
+    const char* language = "en";
+};
+
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
 // held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
-// dragons button), of the first mission's name and NEW ribbon in the list of missions (across, his bubble had covered
-// them), of the list of dragons where Ember is picked, and on Ember's page of Ember itself (which he had stood over at
-// every shape) and its name, the food, the Feed button, the dragon's story and coins, and the level and its bar that
-// the feeding fills (held upright his bubble had stood over them), a little way in from the screen's sides and top
-// (held upright, the building's bubble had ended 3 pixels from the right edge), with "Tap to continue" in its bubble,
-// and no mission's banner over the Collect step; once it is over, the camera that it flew to the farm comes back to the
-// view that the map opened with.
-class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<Vector2> {};
+// dragons button) and of the level's button beside them (on a tall phone, in Spanish too, his bubble stands just over
+// it), of the first mission's name and NEW ribbon in the list of missions (across, his bubble had covered them), of the
+// list of dragons where Ember is picked, and on Ember's page of Ember itself (which he had stood over at every shape)
+// and its name, the food, the Feed button, the dragon's story and coins, and the level and its bar that the feeding
+// fills (held upright his bubble had stood over them), a little way in from the screen's sides and top (held upright,
+// the building's bubble had ended 3 pixels from the right edge), with "Tap to continue" in its bubble, and no mission's
+// banner over the Collect step; once it is over, the camera that it flew to the farm comes back to the view that the
+// map opened with.
+class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<LessonScreen> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
     GameDriver& game = Start("dragons");
-    Screen::SetResolution(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage(GetParam().language);
+    Screen::SetResolution(static_cast<int>(GetParam().shape.x), static_cast<int>(GetParam().shape.y));
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
@@ -212,7 +223,8 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     }
     game.Tap("Collect");
     game.Run(1.5f);
-    ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}}, "the dragons button");
+    ExpectTheMentorClearOfTheIslandAnd({{"the dragons button", "DragonButton"}, {"the level's button", "BattleButton"}},
+                                       "the dragons button");
     ExpectTheIslandsTitlesInSight("the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
@@ -248,12 +260,19 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Tap("MissionsPopupCore(Clone)/Frame/Close");
     game.Run(2);
     EXPECT_TRUE(usual.IsNow()) << usual.DistanceNow();
+    Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
-                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2436, 1125},
-                                           Vector2{720, 1280}, Vector2{1200, 1920}, Vector2{1536, 2048}),
-                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
+                         ::testing::Values(LessonScreen{{1280, 720}}, LessonScreen{{1024, 768}},
+                                           LessonScreen{{2436, 1125}}, LessonScreen{{720, 1280}},
+                                           LessonScreen{{1080, 2340}}, LessonScreen{{1080, 2340}, "es"},
+                                           LessonScreen{{1200, 1920}}, LessonScreen{{1536, 2048}}),
+                         [](const ::testing::TestParamInfo<LessonScreen>& screen) {
+                             return ShapeName(screen.param.shape) + (screen.param.language == std::string("en")
+                                                                         ? ""
+                                                                         : std::string("_") + screen.param.language);
+                         });
 
 } // namespace

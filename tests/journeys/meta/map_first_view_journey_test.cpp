@@ -1150,9 +1150,10 @@ OpeningIslands OpeningIslandsOnScreen() {
 // Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
 // map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
 // 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
-// three show whole; from 16:9 wider they stand in the middle of the room too, the islet out of view above; at every
-// shape the islet shows whole below the bar or not at all, never sliding out of view under it; and it turns through
-// square without a jump, a window a pixel wider and one a pixel taller than square showing the same view.
+// three show whole, on a tablet's shape across its width; from 16:9 wider they stand in the middle of the room too, the
+// islet out of view above; at every shape the islet shows whole below the bar or not at all, never sliding out of view
+// under it; and it turns through square without a jump, a window a pixel wider and one a pixel taller than square
+// showing the same view.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, Testing::CameraView>> views;
@@ -1184,10 +1185,14 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
             EXPECT_FALSE(button.Overlaps(row) || button.Overlaps(seen.islet)) << name << " over the islands" << at;
         }
         // Across and on a tablet upright all three islands show whole with their signs: from 3:4 upright the left one
-        // had shown cut at the left edge, its sign out of view.
-        if (shape.x >= shape.y * 0.65f) {
+        // had shown cut at the left edge, its sign out of view. On a tablet's shape they fill its width, where the
+        // framed picture's whole width had shown them over four fifths of it with more than half of the screen sky.
+        if (shape.x >= shape.y * 0.62f) {
             EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
                 << "the islands whole" << at << ": " << Testing::Describe(seen.row);
+            if (shape.x <= shape.y * 0.8f) {
+                EXPECT_GT(seen.row.width, screen.width * 0.9f) << "the islands' row" << at;
+            }
         }
         // Whole below the bar, or wholly beyond the top edge.
         EXPECT_TRUE(seen.islet.y >= screen.YMax() || (screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y))
@@ -1247,8 +1252,9 @@ TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButton
 }
 
 // The hatchery's and the breeding cave's words over their bubbles, "Ready!" and "Egg ready!", read as large as the
-// HUD's counters, a fortieth of the screen's shorter side, in either language, on a phone held upright and across:
-// upright they had read at 10 to 11 pixels over an islet far off.
+// HUD's counters, a fortieth of the screen's shorter side, in either language, on a phone held upright and across, at
+// 4:3 and on a tablet held upright: upright they had read at 10 to 11 pixels over an islet far off, at 4:3, where the
+// view stands back to show the islet, at 13, and on a tablet at 27 of the 38 that its counters read at.
 TEST_F(MetaGameJourney, TheDragonsMapsReadyWordsReadAsLargeAsTheCountersUprightAndAcross) {
     windowSize = {720, 1280};
     GameDriver& game = OnTheDragonsMap(
@@ -1264,7 +1270,8 @@ TEST_F(MetaGameJourney, TheDragonsMapsReadyWordsReadAsLargeAsTheCountersUprightA
     const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     for (const char* language : {"en", "es"}) {
         languages->SetCurrentLanguage(language);
-        for (const auto& [width, height] : {std::pair{720, 1280}, {1080, 1920}, {1280, 720}}) {
+        for (const auto& [width, height] :
+             {std::pair{720, 1280}, {1080, 1920}, {1080, 2340}, {1280, 720}, {1024, 768}, {1536, 2048}, {2048, 1536}}) {
             Screen::SetResolution(width, height);
             for (const auto& [path, key] : words) {
                 const Ref<VelderEntity> word = Only(path);

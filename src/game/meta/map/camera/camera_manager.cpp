@@ -32,6 +32,8 @@ using Tessaro::Dependency::Services;
 namespace {
 
 constexpr const char* kMainCamera = "MainCamera";
+/// How much of the opening islands' width an upright view that shows their whole row leaves free at each side.
+constexpr float kUprightSideRoom = 0.02f;
 constexpr const char* kUntagged = "Untagged";
 constexpr const char* kTransitionCamera = "TransitionCameraTemp";
 /// How much of an upright screen's width and height a flight lets what it shows close up fill.
@@ -159,12 +161,18 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     // picture's middle as far as the hidden width leaves room, so that it neither shows beyond the picture's side nor
     // jumps aside as the screen turns square.
     // A map may show the whole width from a shape short of square on, as a tablet's is: its squarer shapes would
-    // otherwise show the islands cut at a side, neither whole nor out of view.
+    // otherwise show the islands cut at a side, neither whole nor out of view. Where the map says where the islands
+    // that it opens on lie, the whole width is their row with a little room at its sides, and more of the framed
+    // picture's width only as the screen turns square: the framed picture's whole width would show them small over a
+    // sky that fills most of a tablet's screen.
+    const float row = _openingIslands.width * (1 + 2 * kUprightSideRoom) / (2 * _framedSize);
+    const float whole =
+        _openingIslands.width > 0 && _framedSize > 0 ? std::clamp(row, 1.f, _framedAspect) : _framedAspect;
     float shown = std::max(1.f, _framedAspect * aspect);
     if (const float phone = 1 / _framedAspect;
         _framedAspect > 1 && _uprightWholeWidth > phone && _uprightWholeWidth < 1) {
         shown =
-            std::clamp(1 + (_framedAspect - 1) * (aspect - phone) / (_uprightWholeWidth - phone), 1.f, _framedAspect);
+            std::max(shown, std::clamp(1 + (whole - 1) * (aspect - phone) / (_uprightWholeWidth - phone), 1.f, whole));
     }
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
     return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
@@ -335,6 +343,11 @@ CameraManager::View CameraManager::CurrentView() const {
         return {};
     }
     return {cameraObject->GetTransform()->Position(), cameraObject->GetComponent<Camera>()->orthographicSize, _framing};
+}
+
+float CameraManager::StandsBack() const {
+    const float aspect = Screen::Aspect();
+    return aspect > 0 ? std::max(1.f, _framing.widening * std::min(1.f, aspect)) : 1;
 }
 
 bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {

@@ -61,6 +61,10 @@ public:
         Framing framing;
     };
     View CurrentView() const;
+    /// How many times farther back the map's own view stands than a view at the screen's own scale, which shows the
+    /// framed picture's height along the screen's shorter side: 1 on the framed shape, wider ones and a phone held
+    /// upright, more where the view stands back to show the islands with what stands behind them, or their whole row.
+    float StandsBack() const;
     /// While set, an upright screen frames the picture as a square screen of its height does, leaving the sides of
     /// the framed width out of view: a cutscene, composed for the framed picture, then shows its cast as large as a
     /// square screen shows them, where the whole framed width would lose them in sky. Across, nothing changes. The
@@ -218,8 +222,8 @@ private:
     /// more of the width.
     Velder::Vector2 _uprightShift;
     /// Width over height of the narrowest upright screen that shows the framed picture's whole width, as a square one
-    /// does; the view widens to it from a phone's shape, which shows as wide a view as the framed height. 1, square,
-    /// by default.
+    /// does, or, where the map says where its opening islands lie, their whole row; the view widens to it from a
+    /// phone's shape, which shows as wide a view as the framed height. 1, square, by default.
     float _uprightWholeWidth = 1;
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.

@@ -1,0 +1,28 @@
+#include "game/meta/map/elements/map_word_scale.h"
+
+#include "engine/core/maths/vector.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/velder_entity.h"
+#include "game/meta/map/camera/base_camera_controller.h"
+#include "game/meta/map/camera/camera_manager.h"
+
+#include <algorithm>
+
+using namespace Velder;
+
+VELDER_REGISTER(MapWordScale);
+
+void MapWordScale::LateUpdate() {
+    Ref<CameraManager> cameras = _cameras;
+    if (!cameras) {
+        cameras = FindObjectOfType<CameraManager>();
+        _cameras = cameras;
+    }
+    const Ref<BaseCameraController> camera = cameras ? cameras->CurrentCamera() : nullptr;
+    const float back = cameras ? cameras->StandsBack() : 1;
+    const float scale = camera ? std::clamp(back * camera->AccumZoom(), 1.f, back) : 1;
+    if (GetTransform()->LocalScale() != Vector3::One * scale) {
+        GetTransform()->SetLocalScale(Vector3::One * scale);
+    }
+}
