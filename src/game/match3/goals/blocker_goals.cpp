@@ -219,6 +219,7 @@ void ExplodingTargetGoal::SetInfo(const Ref<LevelGoalInfo>& info, const Ref<Sess
     Project::onSlotContentPrepareToDestroy.Add(this, &ExplodingTargetGoal::OnSlotContentPrepareToDestroy);
     Project::onTargetCountersUpdated.Add(this, &ExplodingTargetGoal::OnTargetCountersUpdated);
     count = 1;
+    _counted = false;
 }
 
 void ExplodingTargetGoal::OnTargetCountersUpdated() {
@@ -232,13 +233,20 @@ void ExplodingTargetGoal::OnTargetCountersUpdated() {
     if (!first) {
         return;
     }
-    int sum = 0;
-    for (const auto& [position, slot] : Slot::all) {
-        if (const Ref<ExplodingTarget> exploding = slot ? slot->GetCurrentContent().As<ExplodingTarget>() : nullptr) {
-            sum += exploding->hits;
+    // The panel is built again whenever a resource bar gives the goals their place back. Counting the blows again
+    // then would forget the pieces that the targets left and the player has already cleared: once the targets are
+    // gone the goal would read 0, and be met, with those pieces still on the board.
+    if (!first->_counted) {
+        int sum = 0;
+        for (const auto& [position, slot] : Slot::all) {
+            if (const Ref<ExplodingTarget> exploding =
+                    slot ? slot->GetCurrentContent().As<ExplodingTarget>() : nullptr) {
+                sum += exploding->hits;
+            }
         }
+        first->count = static_cast<int>(std::ceil(sum * (1.0f / kExplodingSlots)));
+        first->_counted = true;
     }
-    first->count = static_cast<int>(std::ceil(sum * (1.0f / kExplodingSlots)));
     if (first->_counter) {
         first->_counter->ShowValue(first->count);
     }

@@ -124,4 +124,7 @@ public:
 
 private:
     void OnTargetCountersUpdated();
+
+    /// The count has been taken from the targets' blows, on the panel's first build; a later build shows it as it is.
+    bool _counted = false;
 };

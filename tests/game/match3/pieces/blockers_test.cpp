@@ -464,6 +464,37 @@ TEST_F(BlockersTest, TheExplodingTargetGoalStartsAtOneAndCountsHalfTheBlowsLeftO
     SessionInfo::current = nullptr;
 }
 
+// The level's panel is built again whenever a resource bar has stood over it, as the out-of-moves offer's coins do.
+TEST_F(BlockersTest, TheExplodingTargetGoalKeepsThePiecesClearedWhenThePanelIsBuiltAgain) {
+    Slot::interactive.reset();
+    DrawBoard({"RGB", "GRG"});
+    const Ref<ExplodingTargetGoal> goal =
+        Spawn("{ ExplodingTargetGoal: { target: Match3/Content/ExplodingTargetChip } }")
+            ->GetComponent<ExplodingTargetGoal>();
+    goal->SetInfo(Make<LevelGoalInfo>(), nullptr, false);
+    const Ref<ExplodingTarget> target = Place<ExplodingTarget>("ExplodingTarget", {0, 0});
+    target->hits = 2;
+    const Ref<SessionInfo> session = Make<SessionInfo>(Make<LevelDesign>());
+    session->goals.push_back(goal);
+    SessionInfo::current = session;
+    Project::onTargetCountersUpdated.Raise();
+    ASSERT_EQ(goal->count, 2);
+
+    // The target has gone and left its pieces; the player clears one of them.
+    target->Hide();
+    RunFrames(1);
+    At(0, 0)->block = nullptr;
+    At(1, 0)->block = nullptr;
+    const Ref<ISlotContent> piece = Content::Emit<ISlotContent>("ExplodingTargetChip");
+    Project::onSlotContentPrepareToDestroy.Raise(piece);
+    ASSERT_EQ(goal->count, 1);
+
+    Project::onTargetCountersUpdated.Raise();
+    EXPECT_EQ(goal->count, 1) << "the piece still on the board is still asked for";
+    EXPECT_FALSE(goal->IsComplete());
+    SessionInfo::current = nullptr;
+}
+
 TEST_F(BlockersTest, ASnapshotKeepsTheLayersLeftAndTheTeleportsTargetCell) {
     DrawBoard({"RRR", "GBG", "BGB"});
     const Ref<Sandwich> sandwich = Place<Sandwich>("Sandwich", {1, 0}, 2);
