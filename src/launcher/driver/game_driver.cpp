@@ -195,8 +195,11 @@ float GameDriver::RunFrame(float step) {
     } else {
         _lastProcessorReading.reset();
     }
-    const bool stalled = _launcher->Server() && Server().Intervene().IsStalled();
-    Host::Transfers::Finish(stalled ? 0 : AnswerTimeoutSeconds);
+    // A request held unanswered times out by the game's clock, which moves only between these waits: frames go on
+    // without waiting until it has, or a backend that never answers would hold every frame for the whole wait.
+    const bool waits = !(_launcher->Server() && Server().Intervene().IsStalled()) && !_answerOverdue;
+    const bool answered = Host::Transfers::Finish(waits ? AnswerTimeoutSeconds : 0);
+    _answerOverdue = !answered && (waits || _answerOverdue);
     return step;
 }
 

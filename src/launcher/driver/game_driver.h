@@ -105,6 +105,8 @@ private:
     Velder::Ref<Velder::RenderTexture> _drawTarget;
     /// Whether the last frame left the picture of the one before it, which a shot then shows.
     bool _heldPicture = false;
+    /// Whether a request has outlasted the wait for answers between frames, as on a backend that holds it unanswered.
+    bool _answerOverdue = false;
     std::chrono::steady_clock::time_point _timedSince = std::chrono::steady_clock::now();
     std::vector<double> _frameSeconds;
     std::vector<double> _frameProcessorSeconds;

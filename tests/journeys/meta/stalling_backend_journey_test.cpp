@@ -1,0 +1,73 @@
+#include "meta_game_journey.h"
+
+#include "engine/core/time.h"
+#include "framework/backend/login/tessaro_login.h"
+#include "framework/core/dependency/services.h"
+#include "host/dialog/dialogs.h"
+#include "support/stalling_listener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using Tessaro::Dependency::Services;
+using Testing::StallingListener;
+
+/// A backend that takes the login and then hangs, silent or after the start of an answer, at the start of a player
+/// whose game is saved on the device.
+class AStallingBackend : public Testing::MetaGameJourney,
+                         public ::testing::WithParamInterface<StallingListener::Reply> {
+protected:
+    GameDriver& StartAgainst(const StallingListener& backend) {
+        LaunchOptions options;
+        options.dataDirectory = GameDirectory().string();
+        options.backend = backend.BaseUrl();
+        driver = std::make_unique<GameDriver>(options);
+        return *driver;
+    }
+
+    /// Runs until a system dialog shows; a driven game that waited between frames for answers that never come would
+    /// take hours, so a minute of real time ends it.
+    static bool RunUntilADialog(GameDriver& game, float seconds) {
+        const auto givenUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        return game.RunUntil(
+                   [&] { return Host::Dialogs::Top() != nullptr || std::chrono::steady_clock::now() > givenUp; },
+                   seconds) &&
+               Host::Dialogs::Top() != nullptr;
+    }
+};
+
+TEST_P(AStallingBackend, GivesTheConnectionErrorOnceTheLoginsInactivityTimeOutRunsOutAndRetryWaitsAsLong) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 25\n", "--player " + PastTheTutorials());
+    const std::string saved = Read(GameDirectory() / "player.json");
+    StallingListener backend(GetParam());
+    GameDriver& game = StartAgainst(backend);
+    const auto login = Services::Resolve<Tessaro::Login::ILogin>({}, nullptr).As<Tessaro::Login::TessaroLogin>();
+    ASSERT_TRUE(login);
+    const float patience = login->ActivityTimeout;
+
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        ASSERT_TRUE(game.RunUntil([&] { return backend.RequestsTo("user/login") == attempt; }, patience));
+        const double sent = Velder::Time::RealtimeSinceStartup();
+        ASSERT_TRUE(RunUntilADialog(game, patience * 2)) << "attempt " << attempt;
+        EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
+        // Seen by the first attempt alone: a retry's answer may wait behind a stalled report of the analytics.
+        if (attempt == 1) {
+            EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent, patience, 0.5);
+        }
+        Host::Dialogs::Answer(0);
+    }
+    EXPECT_EQ(Read(GameDirectory() / "player.json"), saved);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(SilentOrHalfwayThroughItsAnswer, AStallingBackend,
+                         ::testing::Values(StallingListener::Reply::None, StallingListener::Reply::Half),
+                         [](const ::testing::TestParamInfo<StallingListener::Reply>& info) {
+                             return info.param == StallingListener::Reply::None ? "Silent" : "HalfwayThroughItsAnswer";
+                         });
+
+} // namespace
