@@ -20,8 +20,6 @@ namespace Testing {
 
 namespace {
 
-constexpr double StartOfTheTest = 1'800'000'000;
-
 void PrependAssetRoot(const std::string& root) {
     std::vector<std::string>& roots = Application::Settings().assetRoots;
     roots.insert(roots.begin(), root);

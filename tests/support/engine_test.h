@@ -14,6 +14,8 @@ namespace Testing {
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr float Step = 1.f / 60;
+    /// The simulated wall clock at the start of each test, in seconds since 1970.
+    static constexpr double StartOfTheTest = 1'800'000'000;
 
     EngineTest();
     ~EngineTest() override;

@@ -3,6 +3,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/instantiate.h"
+#include "framework/backend/login/i_login.h"
+#include "framework/core/dependency/services.h"
 #include "game/match3/board/field_assistant.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
@@ -74,6 +79,25 @@ void ShippedBoardTest::ClearBoard() {
     Airplane::stack.clear();
     Airplane::airplaneHitGroup.clear();
     Project::ClearDelegates();
+}
+
+void ShippedBoardTest::BeginRun(std::uint64_t seed) {
+    if (const Ref<Tessaro::Login::ILogin> login =
+            Tessaro::Dependency::Services::Resolve<Tessaro::Login::ILogin>({}, nullptr)) {
+        login->UserId();
+    }
+    Time::UseSimulatedClock(StartOfTheTest);
+    Time::MarkSceneLoaded();
+    Random::Seed(seed);
+    _hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+}
+
+void ShippedBoardTest::EndRun() {
+    Destroy(_hud);
+    _hud = nullptr;
+    ILiveContent::KillEverything();
+    RunFrames(2);
+    ClearBoard();
 }
 
 std::size_t ShippedBoardTest::Astray() {

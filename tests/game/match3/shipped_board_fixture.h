@@ -5,6 +5,7 @@
 #include "game/match3/session/session_info.h"
 #include "support/engine_test.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,6 +56,16 @@ protected:
     /// Lets the automatic player take the level through the test entry to its end; says whether it was won. As in
     /// the game, the goals panel comes up once the board is built: some goals count only from then on.
     bool Autoplay(const Velder::Ref<LevelDesign>& design);
+    /// Starts a run of a level as the game starts each level, so that a process that plays many runs plays each one
+    /// as it plays alone: the wall clock where the test began (the end of a level seeds the engine's random source
+    /// from it), the time since the board scene loaded from zero (the dragon's ring fills by it), the engine's random
+    /// source at `seed`, a level HUD of its own (one kept from the run before has its panel up already, and the
+    /// board would not wait for its entrance) and the device's identity made, as the first start makes it before any
+    /// level (made during a run, it would take a number from the board's random source). The game's own clock runs
+    /// on, so what compares it with a moment of its own can still fall a frame apart.
+    void BeginRun(std::uint64_t seed);
+    /// Takes the run's level down with its HUD and whatever its pieces left behind, as leaving the level does.
+    void EndRun();
     /// Starts the level through the test entry, with the automatic player when asked, and waits until it plays;
     /// the session, or null when it did not come to play.
     Velder::Ref<SessionInfo> Play(const Velder::Ref<LevelDesign>& design, bool automatic = true);
@@ -74,6 +85,9 @@ protected:
     static std::size_t Astray();
     /// Owns the listeners that tests add to board events.
     Velder::Object listener;
+
+private:
+    Velder::Ref<Velder::VelderEntity> _hud;
 };
 
 } // namespace Testing

@@ -43,8 +43,6 @@ std::string Named(PlayingMode mode) {
 
 class BoardRestTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
-    BoardRestTest() { Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD")); }
-
     /// Starts the level as the map does, with the automatic player, and waits until it plays.
     Ref<SessionInfo> Start(const Ref<LevelDesign>& design) {
         Preferences::DeleteKey("LevelFromEditor");
@@ -57,7 +55,7 @@ protected:
 
     /// What went wrong on this level with this seed, or nothing.
     std::string PlayLevel(int level, std::uint64_t seed) {
-        Random::Seed(seed * 7919 + static_cast<std::uint64_t>(level));
+        BeginRun(seed * 7919 + static_cast<std::uint64_t>(level));
         _play.Restart(seed * 2862933555777941757ull + static_cast<std::uint64_t>(level));
         _breakingSince.clear();
         _emptySince.clear();
@@ -108,12 +106,6 @@ protected:
             RunFrames(1, step);
         }
         return "neither won nor lost in 900 s, in mode " + Named(Rule()->GetMode()) + Board();
-    }
-
-    void EndRun() {
-        ILiveContent::KillEverything();
-        RunFrames(2);
-        ClearBoard();
     }
 
     int Won() const { return _won; }

@@ -61,7 +61,6 @@ library:
         Content::main->cItems.push_back(
             {Resources::Load<VelderEntity>("BoardSoak/SoakThrownPiecesBonus"), "BoardSoak/SoakThrownPiecesBonus"});
         Content::main->Initialize();
-        Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
         control = Spawn("{ ControlAssistant: {} }")->GetComponent<ControlAssistant>();
         boosters = Spawn("{ BoosterAssistant: {} }")->GetComponent<BoosterAssistant>();
         hammer = Content::GetPrefab<GloveBooster>("Hammer");
@@ -72,7 +71,7 @@ library:
 
     /// What went wrong on this level with this seed, or nothing.
     std::string PlayLevel(int level, std::uint64_t seed, float actingSeconds) {
-        Random::Seed(seed * 977 + static_cast<std::uint64_t>(level));
+        BeginRun(seed * 977 + static_cast<std::uint64_t>(level));
         _play.Restart(seed * 2654435761u + static_cast<std::uint64_t>(level));
         // Each run starts from its own place in the list of pairs, so that it plays the same when run alone.
         _pair = static_cast<std::size_t>(level) * 5 + static_cast<std::size_t>(seed) * 11;
@@ -132,6 +131,9 @@ library:
                 }
             }
             RunFrames(1);
+            if (recording) {
+                frames.push_back(Layout());
+            }
         }
         return "neither ended nor came to rest, " + Stuck(Rule()->GetMode());
     }
@@ -144,13 +146,15 @@ library:
         if (_dragon) {
             Destroy(_dragon->Entity());
         }
-        ILiveContent::KillEverything();
-        RunFrames(2);
-        ClearBoard();
+        ShippedBoardTest::EndRun();
     }
 
     /// The recent actions, for a failure's message.
     std::string Actions() const { return ", bonus " + _bonus + _play.Recent(); }
+
+    /// While set, each frame's pieces go to `frames`.
+    bool recording = false;
+    std::vector<std::string> frames;
 
     Ref<ControlAssistant> control;
     Ref<BoosterAssistant> boosters;
@@ -233,6 +237,18 @@ private:
             _play.Note(frame, "hammer tap " + Where(cell));
             control->onClick.Raise(cell);
         }
+    }
+
+    /// Every piece on the board, and where it stands.
+    static std::string Layout() {
+        std::string layout;
+        for (const Ref<ILiveContent>& piece : ILiveContent::all) {
+            if (piece) {
+                const Vector3 at = piece->GetTransform()->Position();
+                layout += piece->Name() + " " + std::to_string(at.x) + " " + std::to_string(at.y) + ";";
+            }
+        }
+        return layout;
     }
 
     /// Whether a chip moves or a swap runs.
@@ -318,5 +334,32 @@ TEST_P(BoardSoakTest, PlayedAtRandomWithBoostersAndPairsOfSpecialPiecesTheLevelE
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoardSoakTest, testing::Range(1, 66));
+
+class BoardSoakReplayTest : public BoardSoakTest {};
+
+// A long run plays its seeds one after another in one process, and a failing one is replayed alone: the replay must be
+// the run that failed, frame for frame.
+TEST_P(BoardSoakReplayTest, ASeedPlaysAfterAnotherAsItPlaysAlone) {
+    const int level = GetParam();
+    const auto played = [&] {
+        frames.clear();
+        recording = true;
+        EXPECT_EQ(PlayLevel(level, 2, 6), "") << Actions();
+        recording = false;
+        EndRun();
+        return frames;
+    };
+    const std::vector<std::string> alone = played();
+    EXPECT_EQ(PlayLevel(level, 1, 6), "") << Actions();
+    EndRun();
+    const std::vector<std::string> afterAnother = played();
+    ASSERT_FALSE(alone.empty());
+    const auto differ = std::ranges::mismatch(alone, afterAnother);
+    EXPECT_TRUE(differ.in1 == alone.end() && differ.in2 == afterAnother.end())
+        << "the runs part at frame " << differ.in1 - alone.begin() << " of " << alone.size() << " and "
+        << afterAnother.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BoardSoakReplayTest, testing::Values(2, 10, 44));
 
 } // namespace
