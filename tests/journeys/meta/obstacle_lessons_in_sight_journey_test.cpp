@@ -4,6 +4,7 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,68 @@ using Testing::MetaGameJourney;
 using Testing::Only;
 using Testing::OnScreen;
 
-/// The first level of an obstacle, and for each of the mentor's lines on it the cell that his hand shows, if any.
+/// The first level of an obstacle, and for each of the mentor's lines on it the cell that his hand shows, if any; and
+/// the screen that it is played on.
 struct ObstacleLesson {
     int level;
     std::vector<std::optional<int2>> pointedAt;
+    Vector2 screen{1280, 720};
 };
 
 void PrintTo(const ObstacleLesson& lesson, std::ostream* out) {
-    *out << "level " << lesson.level;
+    *out << "level " << lesson.level << " at " << Testing::ShapeName(lesson.screen);
 }
+
+/// What the board shows a player on the screen: its cells, and the chutes where new pieces come in.
+std::vector<Rect> BoardOnScreen() {
+    std::vector<Rect> board{Testing::CellsOnScreen()};
+    for (const Ref<VelderEntity>& chute : ScreenReader::FindAll("Chute")) {
+        board.push_back(WorldScreenArea(chute));
+    }
+    return board;
+}
+
+/// The same lessons on another screen.
+std::vector<ObstacleLesson> At(std::vector<ObstacleLesson> lessons, Vector2 screen) {
+    for (ObstacleLesson& lesson : lessons) {
+        lesson.screen = screen;
+    }
+    return lessons;
+}
+
+const std::vector<ObstacleLesson> kLessons = {{11, {int2{3, 3}}},
+                                              {15, {int2{3, 0}}},
+                                              {17, {int2{3, 3}}},
+                                              {21, {std::nullopt}},
+                                              {41, {int2{4, 3}}},
+                                              {42, {int2{3, 0}}},
+                                              {43, {int2{3, 3}}},
+                                              {44, {int2{4, 4}, int2{3, 3}}},
+                                              {45, {int2{4, 2}}},
+                                              {46, {int2{4, 3}}},
+                                              {48, {int2{2, 4}}},
+                                              {50, {int2{4, 2}}},
+                                              {52, {int2{1, 4}}},
+                                              {54, {int2{4, 4}}},
+                                              {56, {int2{2, 4}, int2{2, 4}}},
+                                              {58, {int2{2, 4}}},
+                                              {60, {int2{3, 5}, int2{3, 5}}},
+                                              {61, {int2{2, 6}, int2{6, 6}}},
+                                              {62, {int2{4, 4}}},
+                                              {63, {int2{4, 3}}},
+                                              {64, {int2{3, 0}}},
+                                              {65, {std::nullopt}}};
 
 class ObstacleLessonInSightJourney : public MetaGameJourney, public ::testing::WithParamInterface<ObstacleLesson> {};
 
-// At 1280x720, each line of the mentor on an obstacle leaves the whole board in sight: neither his bubble nor his
-// figure stands over a cell, and his hand rests on the obstacle's cell that the line speaks of.
+// Across and upright, each line of the mentor on an obstacle leaves the whole board in sight: neither his bubble nor
+// his figure stands over a cell or a chute, and his hand rests on the obstacle's cell that the line speaks of. Upright
+// he stands below a board that takes the screen's width, shorter where the room under it is low, as under the
+// chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
     const ObstacleLesson& lesson = GetParam();
     GameDriver& game = OnTheStoryMap(PastTheTutorials(R"("level": )" + std::to_string(lesson.level - 1) + ","));
-    Screen::SetResolution(1280, 720);
+    Screen::SetResolution(static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y));
     game.Tap("BattleButton");
     game.Wait("LevelStartPopup/Play");
     game.Tap("LevelStartPopup/Play");
@@ -51,14 +96,16 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
             game.Shoot(std::string(folder) + "/level_" + std::to_string(lesson.level) + "_" + std::to_string(line + 1) +
                        ".png");
         }
-        const Rect board = Testing::CellsOnScreen();
-        ASSERT_GT(board.width, 0) << which;
+        const std::vector<Rect> board = BoardOnScreen();
+        ASSERT_GT(board.front().width, 0) << which;
         for (const char* covering : {"SpeechBubble/Frame", "Dialogue/Canvas/Orin"}) {
             const Ref<VelderEntity> found = Only(covering);
             ASSERT_TRUE(found) << which << ": " << covering;
-            EXPECT_FALSE(OnScreen(found).Overlaps(board))
-                << which << ": " << covering << " " << Describe(OnScreen(found)) << " covers the board "
-                << Describe(board);
+            for (const Rect& shown : board) {
+                EXPECT_FALSE(OnScreen(found).Overlaps(shown))
+                    << which << ": " << covering << " " << Describe(OnScreen(found)) << " covers " << Describe(shown)
+                    << " of the board";
+            }
         }
         const Ref<VelderEntity> hand = Only("Hand");
         if (!lesson.pointedAt[line]) {
@@ -77,19 +124,12 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, ObstacleLessonInSightJourney,
-    ::testing::Values(ObstacleLesson{11, {int2{3, 3}}}, ObstacleLesson{15, {int2{3, 0}}},
-                      ObstacleLesson{17, {int2{3, 3}}}, ObstacleLesson{21, {std::nullopt}},
-                      ObstacleLesson{41, {int2{4, 3}}}, ObstacleLesson{42, {int2{3, 0}}},
-                      ObstacleLesson{43, {int2{3, 3}}}, ObstacleLesson{44, {int2{4, 4}, int2{3, 3}}},
-                      ObstacleLesson{45, {int2{4, 2}}}, ObstacleLesson{46, {int2{4, 3}}},
-                      ObstacleLesson{48, {int2{2, 4}}}, ObstacleLesson{50, {int2{4, 2}}},
-                      ObstacleLesson{52, {int2{1, 4}}}, ObstacleLesson{54, {int2{4, 4}}},
-                      ObstacleLesson{56, {int2{2, 4}, int2{2, 4}}}, ObstacleLesson{58, {int2{2, 4}}},
-                      ObstacleLesson{60, {int2{3, 5}, int2{3, 5}}}, ObstacleLesson{61, {int2{2, 6}, int2{6, 6}}},
-                      ObstacleLesson{62, {int2{4, 4}}}, ObstacleLesson{63, {int2{4, 3}}},
-                      ObstacleLesson{64, {int2{3, 0}}}, ObstacleLesson{65, {std::nullopt}}),
-    [](const ::testing::TestParamInfo<ObstacleLesson>& info) { return "Level" + std::to_string(info.param.level); });
+std::string NameOf(const ::testing::TestParamInfo<ObstacleLesson>& info) {
+    return "Level" + std::to_string(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleLessonInSightJourney, ::testing::ValuesIn(kLessons), NameOf);
+INSTANTIATE_TEST_SUITE_P(ObstaclesUpright, ObstacleLessonInSightJourney, ::testing::ValuesIn(At(kLessons, {720, 1280})),
+                         NameOf);
 
 } // namespace

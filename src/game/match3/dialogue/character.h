@@ -3,6 +3,7 @@
 #include "game/match3/board/contents/capabilities.h"
 #include "game/match3/kit/content/i_live_content.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,26 @@ public:
     bool IsAnimating() const;
 
     Velder::Ref<ContentAnimator> animator;
+    /// Stands in a corner of a level's screen, where what is marked to keep clear above him, such as the board or the
+    /// chutes below an upright one, may leave him less than his full height.
+    bool standsUnderWhatIsKeptClear = false;
     /// Inactive ones included.
     std::vector<Velder::Ref<CharacterPose>> poses;
     Velder::Ref<CharacterPose> currentPose;
 
+    /// The smallest share of his full height that he shrinks to, standing on the screen's bottom edge; he does not
+    /// shrink for what no such share would clear.
+    static constexpr float kShortestShare = 0.5f;
+
 private:
     void Awake() override;
+    void LateUpdate() override;
     void CollectPoses();
+    /// Takes the most of his full height, his width in proportion, that keeps him a little way below what is marked
+    /// to keep clear over him.
+    void StandUnderWhatIsKeptClear();
 
     bool _posesCollected = false;
+    /// His size as the template has it; none before he was first fitted.
+    std::optional<Velder::Vector2> _fullSize;
 };

@@ -89,6 +89,7 @@ void ActionCharacter::OnDialogueStart() {
     rect->SetAnchorMax(GetAnchoredPosition(corner));
     rect->SetAnchoredPosition({0, 0});
     rect->SetLocalScale(corner == Corner::Right ? Vector3{-1, 1, 1} : Vector3{1, 1, 1});
+    character->standsUnderWhatIsKeptClear = true;
     character->Entity()->SetActive(false);
     table.Set(PrefabName(), character);
 }
