@@ -33,9 +33,8 @@ constexpr float kBreakingAtMost = 8;
 constexpr float kEmptyAtMost = 6;
 /// Game seconds from the goals met to the end-of-level stage.
 constexpr float kToTheEndAtMost = 60;
-/// Game seconds that the board may match or fall without going on. A level of three colours can cascade for over a
-/// minute before it rests.
-constexpr float kOneModeAtMost = 120;
+/// Game seconds that the board may match or fall without going on: a shipped level's cascades end within about 12.
+constexpr float kOneModeAtMost = 30;
 
 std::string Named(PlayingMode mode) {
     return std::to_string(static_cast<int>(mode));

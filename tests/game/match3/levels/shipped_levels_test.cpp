@@ -90,8 +90,10 @@ TEST_F(ShippedLevelsTest, EveryLevelReadsAndNamesOnlyTemplatesThatExist) {
             }
         }
         EXPECT_GE(generators, design->fieldSize.x - 2) << "level " << number << " refills";
-        EXPECT_GE(design->colorCount, 2);
-        EXPECT_LE(design->colorCount, 6);
+        // Refills of three colours on a full board keep matching by themselves: after a move the player could only
+        // watch the board play on for up to a minute.
+        EXPECT_GE(design->colorCount, 4) << "level " << number;
+        EXPECT_LE(design->colorCount, 6) << "level " << number;
     }
 }
 
