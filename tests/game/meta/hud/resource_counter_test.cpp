@@ -88,6 +88,11 @@ TEST_F(ResourceCounterTest, ADebtHoldsTheRewardBackUntilItsParticlesLandOrItLaps
     EXPECT_NE(Shown(), "100");
     RunSeconds(1);
     EXPECT_EQ(Shown(), "110");
+    // Its particles landing late add nothing to what is held.
+    view->SubstractVisualDebt(4);
+    view->SubstractVisualDebt(6);
+    RunSeconds(0.5f);
+    EXPECT_EQ(Shown(), "110");
 }
 
 TEST_F(ResourceCounterTest, EachLandingParticleStepsTheNumberUp) {

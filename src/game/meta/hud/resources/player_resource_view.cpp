@@ -68,7 +68,9 @@ void PlayerResourceView::AddVisualDebt(std::int64_t debt) {
 }
 
 void PlayerResourceView::SubstractVisualDebt(std::int64_t debt) {
-    _visualDebt -= debt;
+    // A particle that lands after its debt lapsed has been counted already: below nought the number would show more
+    // than is held, as the win popup's bar did when its coins landed late on slow frames.
+    _visualDebt = std::max<std::int64_t>(_visualDebt - debt, 0);
     _startingVisualAmount = _visualAmount;
     _remainingIncrementAnimationTime = kParticleStepTime;
 }
