@@ -28,23 +28,16 @@ void LockstepInstaller::Describe(TypeBuilder<LockstepInstaller>& type) {
 }
 VELDER_REGISTER(LockstepInstaller);
 
-template <class T, class Method>
-void LockstepInstaller::BindTo(IBindingContainer& container, Method method) {
-    container.Bind<T>().ToMethod([self = Ref<const LockstepInstaller>(this), method](IResolutionContainer& resolver) {
-        return ((*self).*method)(resolver);
-    });
-}
-
 void LockstepInstaller::InstallBindings(IBindingContainer& container) {
-    BindTo<LockstepConfig>(container, &LockstepInstaller::CreateConfig);
-    BindTo<LockstepServerConfig>(container, &LockstepInstaller::CreateServerConfig);
-    BindTo<LockstepClientConfig>(container, &LockstepInstaller::CreateClientConfig);
-    BindTo<LockstepClient>(container, &LockstepInstaller::CreateClientController);
+    container.Bind<LockstepConfig>().ToMethod(this, &LockstepInstaller::CreateConfig);
+    container.Bind<LockstepServerConfig>().ToMethod(this, &LockstepInstaller::CreateServerConfig);
+    container.Bind<LockstepClientConfig>().ToMethod(this, &LockstepInstaller::CreateClientConfig);
+    container.Bind<LockstepClient>().ToMethod(this, &LockstepInstaller::CreateClientController);
     container.Bind<IDisposable>().ToLookup<LockstepClient>();
-    BindTo<LockstepCommandFactory>(container, &LockstepInstaller::CreateCommandFactory);
-    BindTo<LockstepReplay>(container, &LockstepInstaller::CreateReplay);
-    BindTo<LockstepNetworkClient>(container, &LockstepInstaller::CreateClientNetworkController);
-    BindTo<LockstepNetworkServer>(container, &LockstepInstaller::CreateServerNetworkController);
+    container.Bind<LockstepCommandFactory>().ToMethod(this, &LockstepInstaller::CreateCommandFactory);
+    container.Bind<LockstepReplay>().ToMethod(this, &LockstepInstaller::CreateReplay);
+    container.Bind<LockstepNetworkClient>().ToMethod(this, &LockstepInstaller::CreateClientNetworkController);
+    container.Bind<LockstepNetworkServer>().ToMethod(this, &LockstepInstaller::CreateServerNetworkController);
 }
 
 Ref<LockstepConfig> LockstepInstaller::CreateConfig(Resolver&) const {

@@ -56,11 +56,8 @@ public:
 private:
     using Resolver = Dependency::IResolutionContainer;
 
-    /// Binds `T` to one of the methods below. The binding holds the installer, since it may be resolved long after
-    /// the installer's asset was let go.
-    template <class T, class Method>
-    void BindTo(Dependency::IBindingContainer& container, Method method);
-
+    // What the bindings call when they are first resolved; the container holds the installer until then, also once
+    // the installer's asset has been let go.
     Velder::Ref<LockstepConfig> CreateConfig(Resolver& container) const;
     Velder::Ref<LockstepServerConfig> CreateServerConfig(Resolver& container) const;
     Velder::Ref<LockstepClientConfig> CreateClientConfig(Resolver& container) const;
