@@ -3,8 +3,6 @@
 #include "game/meta/economy/store/store_model.h"
 #include "game/meta/model/parsing/model_parser.h"
 
-#include <type_traits>
-
 /// One row of the tab "bundles": up to five reward pools summed into one.
 class BundleItemParser final : public ModelParser<BundleItem> {
 public:
