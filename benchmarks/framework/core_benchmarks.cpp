@@ -1,9 +1,12 @@
 #include "../allocation_check.h"
 #include "framework/core/easing/easing.h"
+#include "framework/core/events/event_processor.h"
 #include "framework/core/scheduling/update_scheduler.h"
 
 using namespace Velder;
 using namespace Tessaro::Utils;
+using namespace Tessaro;
+using namespace Tessaro::Lifecycle;
 
 namespace {
 
@@ -36,5 +39,34 @@ void EasingAllCurves(benchmark::State& state) {
     });
 }
 BENCHMARK(EasingAllCurves);
+
+struct Tap : Object {};
+struct Drag : Object {};
+
+struct Listener : Object, IEventHandler<Tap> {
+    void Handle(const Ref<Tap>&) override { ++heard; }
+    void OnDrag(const Ref<Drag>&) { ++heard; }
+    int heard = 0;
+};
+
+/// One event through a validator and a handful of handlers of its type, among those of another type; with derived
+/// events every registered type is asked whether the event is one.
+void EventDispatch(benchmark::State& state) {
+    EventProcessor<> processor;
+    processor.DerivedEventSupport = state.range(0) != 0;
+    std::vector<Ref<Listener>> listeners;
+    for (int index = 0; index < 4; ++index) {
+        listeners.push_back(Make<Listener>());
+        processor.RegisterHandler<Tap>(listeners.back());
+        processor.RegisterHandler<Drag>(EventProcessor<>::Action<Drag>(listeners.back(), &Listener::OnDrag));
+    }
+    processor.RegisterValidator<Tap>(EventProcessor<>::Predicate<Tap>([](const Ref<Tap>&) { return true; }));
+    const Any tap = Make<Tap>();
+    processor.Process(tap);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(processor.Process(tap));
+    }
+}
+BENCHMARK(EventDispatch)->Arg(0)->Arg(1);
 
 } // namespace

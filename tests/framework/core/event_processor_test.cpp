@@ -169,6 +169,39 @@ TEST_F(EventProcessorTest, AValidatorAddedDuringAnEventCountsAtOnceOnlyForItsExa
     }
 }
 
+// A validator of the processor's own shape works on the result that the validators before it left.
+TEST_F(EventProcessorTest, AValidatorOfTheProcessorsOwnShapeTakesTheResultAlong) {
+    struct Surcharge : Object, IStateEventValidator<int, Buy, Any> {
+        bool Validate(const int&, const Buy&, Any& result) override {
+            const std::string before = result ? result.To<std::string>() : "nothing";
+            result = before + " plus fee";
+            return true;
+        }
+    };
+    struct Till : Object, IStateValidatedEventHandler<int, Buy, Any> {
+        void Handle(const int& coins, const Buy&, bool success, const Any& result) override {
+            log += std::to_string(coins) + (success ? " yes " : " no ") + result.To<std::string>() + ' ';
+        }
+        std::string log;
+    };
+    const Ref<Surcharge> surcharge = Make<Surcharge>();
+    const Ref<Till> till = Make<Till>();
+    processor.RegisterValidator<Buy, std::string>(shop);
+    processor.DoRegisterValidator<Buy>(surcharge, surcharge);
+    processor.DoRegisterHandler<Buy>(till, till);
+
+    Any result;
+    EXPECT_TRUE(processor.Process(9, Buy{5}, result));
+    EXPECT_EQ(result.To<std::string>(), "paid plus fee");
+    processor.Process(1, Buy{5});
+    // The first refusal ends the validation.
+    EXPECT_EQ(till->log, "9 yes paid plus fee 1 no short ");
+
+    EXPECT_TRUE(processor.DoUnregisterValidator<Buy>(shop));
+    processor.Process(9, Buy{5}, result);
+    EXPECT_EQ(result.To<std::string>(), "nothing plus fee");
+}
+
 TEST_F(EventProcessorTest, WithDerivedEventsTheFirstFailingTypeEndsTheValidation) {
     processor.DerivedEventSupport = true;
     processor.RegisterValidator<IMove>([](const Ref<IMove>&) { return false; });

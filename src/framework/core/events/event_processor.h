@@ -108,10 +108,16 @@ public:
         };
         AddHandler(Velder::TypeOf<K>(), std::move(key), Handler::Unowned(handle));
     }
+    /// The validator is handed the result that those before it left, and what it leaves is the result.
     template <class K>
     void DoRegisterValidator(HandlerKey key, Velder::Ref<IStateEventValidator<S, K, R>> validator) {
-        WrapValidator<K, R, Passes::State>(
-            std::move(key), [validator](auto&&... arguments) { return validator->Validate(arguments...); });
+        const auto validate = [validator](const Any& state, const Any& ev, Any& result) {
+            Held<R> passed = result.To<R>();
+            const bool valid = validator->Validate(state.To<S>(), ev.To<K>(), passed);
+            result = passed;
+            return valid;
+        };
+        AddValidator(Velder::TypeOf<K>(), std::move(key), Validator::Unowned(validate));
     }
 
 private:
@@ -275,5 +281,7 @@ using StateEventProcessor = BasicEventProcessor<S, Any, Any>;
 
 /// What those who only register with a processor, or feed it, are handed.
 using IEventProcessor = EventProcessor<>;
+template <class S>
+using IStateEventProcessor = StateEventProcessor<S>;
 
 } // namespace Tessaro::Lifecycle

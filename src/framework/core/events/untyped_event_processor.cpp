@@ -14,21 +14,12 @@ private:
     int& _depth;
 };
 
-template <class Validator>
-bool PassesAll(const HandlerList<Validator>& validators, const Any& state, const Any& ev, Any& result) {
-    result = {};
-    for (const auto& [key, validate] : validators.Entries()) {
-        if (key && !validate(state, ev, result)) {
-            return false;
-        }
-    }
-    return true;
-}
+} // namespace
 
-template <class Handler>
-bool CallAll(const HandlerList<Handler>& handlers, const Any& state, const Any& ev, bool success, const Any& result) {
+bool UntypedEventProcessor::TypeHandler::Handle(const Any& state, const Any& ev, bool success,
+                                                const Any& result) const {
     bool handled = false;
-    for (const auto& [key, handle] : handlers.Entries()) {
+    for (const auto& [key, handle] : _handlers.Entries()) {
         if (key) {
             handle(state, ev, success, result);
             handled = true;
@@ -37,12 +28,23 @@ bool CallAll(const HandlerList<Handler>& handlers, const Any& state, const Any& 
     return handled;
 }
 
-} // namespace
+bool UntypedEventProcessor::TypeValidator::Validate(const Any& state, const Any& ev, Any& result) const {
+    result = {};
+    for (const auto& [key, validate] : _validators.Entries()) {
+        if (key && !validate(state, ev, result)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void UntypedEventProcessor::Dispose() {
-    Edit() = {};
+    Changed();
+    _validators.Clear();
+    _handlers.Clear();
     if (_depth == 0) {
-        _iterated = {};
+        _iterValidators.Clear();
+        _iterHandlers.Clear();
     }
 }
 
@@ -53,22 +55,30 @@ bool UntypedEventProcessor::ProcessAny(const Any& state, const Any& ev, Any& res
     }
     // A handler may drop the last handle to this processor.
     const Ref<Object> self = this;
-    if (_depth == 0 && std::exchange(_changed, false)) {
-        _iterated = _registered;
+    if (_depth == 0) {
+        UpdateContainers();
     }
     const DepthScope scope(_depth);
     const bool success = Validate(state, ev, result);
     return DoProcess(state, ev, success, result);
 }
 
+void UntypedEventProcessor::UpdateContainers() {
+    if (std::exchange(_changed, false)) {
+        _iterValidators = _validators;
+        _iterHandlers = _handlers;
+    }
+}
+
 bool UntypedEventProcessor::Validate(const Any& state, const Any& ev, Any& result) const {
     result = {};
     if (!DerivedEventSupport) {
-        // Unlike handlers, the validators of an exact type count from the moment they are registered.
-        return PassesAll(_registered.validators.GetOr(&ev.GetType()), state, ev, result);
+        // Unlike handlers, the validators of an exact type count from the moment they are registered. They are asked
+        // from a copy, which a validator that registers others leaves whole.
+        return _validators.GetOr(&ev.GetType()).Validate(state, ev, result);
     }
-    for (const auto& [type, validators] : _iterated.validators) {
-        if (ev.IsA(*type) && !PassesAll(validators, state, ev, result)) {
+    for (const auto& [type, validators] : _iterValidators) {
+        if (ev.IsA(*type) && !validators.Validate(state, ev, result)) {
             return false;
         }
     }
@@ -77,12 +87,12 @@ bool UntypedEventProcessor::Validate(const Any& state, const Any& ev, Any& resul
 
 bool UntypedEventProcessor::DoProcess(const Any& state, const Any& ev, bool success, const Any& result) const {
     if (!DerivedEventSupport) {
-        const HandlerList<Handler>* handlers = _iterated.handlers.Find(&ev.GetType());
-        return handlers && CallAll(*handlers, state, ev, success, result);
+        const TypeHandler* handlers = _iterHandlers.Find(&ev.GetType());
+        return handlers && handlers->Handle(state, ev, success, result);
     }
     bool handled = false;
-    for (const auto& [type, handlers] : _iterated.handlers) {
-        if (ev.IsA(*type) && CallAll(handlers, state, ev, success, result)) {
+    for (const auto& [type, handlers] : _iterHandlers) {
+        if (ev.IsA(*type) && handlers.Handle(state, ev, success, result)) {
             handled = true;
         }
     }
@@ -91,29 +101,28 @@ bool UntypedEventProcessor::DoProcess(const Any& state, const Any& ev, bool succ
 
 void UntypedEventProcessor::AddHandler(const Type& type, HandlerKey key, Handler handler) {
     if (key) {
-        Edit().handlers[&type].Add(std::move(key), std::move(handler));
+        Changed();
+        _handlers[&type].Register(std::move(key), std::move(handler));
     }
 }
 
 void UntypedEventProcessor::AddValidator(const Type& type, HandlerKey key, Validator validator) {
     if (key) {
-        Edit().validators[&type].Add(std::move(key), std::move(validator));
+        Changed();
+        _validators[&type].Register(std::move(key), std::move(validator));
     }
 }
 
 bool UntypedEventProcessor::RemoveHandler(const Type& type, const HandlerKey& key) {
-    HandlerList<Handler>* handlers = Edit().handlers.Find(&type);
-    return handlers && handlers->Remove(key);
+    TypeHandler* handlers = _handlers.Find(&type);
+    Changed();
+    return handlers && handlers->Unregister(key);
 }
 
 bool UntypedEventProcessor::RemoveValidator(const Type& type, const HandlerKey& key) {
-    HandlerList<Validator>* validators = Edit().validators.Find(&type);
-    return validators && validators->Remove(key);
-}
-
-UntypedEventProcessor::Tables& UntypedEventProcessor::Edit() {
-    _changed = true;
-    return _registered;
+    TypeValidator* validators = _validators.Find(&type);
+    Changed();
+    return validators && validators->Unregister(key);
 }
 
 } // namespace Tessaro::Lifecycle

@@ -20,11 +20,13 @@ public:
     }
     template <class K>
     void UnregisterHandlers() {
-        Edit().handlers.Remove(&Velder::TypeOf<K>());
+        Changed();
+        _handlers.Remove(&Velder::TypeOf<K>());
     }
     template <class K>
     void UnregisterValidators() {
-        Edit().validators.Remove(&Velder::TypeOf<K>());
+        Changed();
+        _validators.Remove(&Velder::TypeOf<K>());
     }
     template <class K>
     bool DoUnregisterHandler(const HandlerKey& key) {
@@ -51,19 +53,46 @@ protected:
     void AddValidator(const Velder::Type& type, HandlerKey key, Validator validator);
 
 private:
-    struct Tables {
-        Velder::OrderedMap<const Velder::Type*, HandlerList<Validator>> validators;
-        Velder::OrderedMap<const Velder::Type*, HandlerList<Handler>> handlers;
+    /// The handlers of one event type, in the order of registering. A key counts once, the first time.
+    class TypeHandler {
+    public:
+        void Register(HandlerKey key, Handler handler) { _handlers.Add(std::move(key), std::move(handler)); }
+        bool Unregister(const HandlerKey& key) { return _handlers.Remove(key); }
+        /// Whether there was a handler, whether or not its filter let it run.
+        bool Handle(const Any& state, const Any& ev, bool success, const Any& result) const;
+
+    private:
+        HandlerList<Handler> _handlers;
     };
 
-    Tables& Edit();
+    /// The validators of one event type, asked in the order of registering until one refuses.
+    class TypeValidator {
+    public:
+        void Register(HandlerKey key, Validator validator) { _validators.Add(std::move(key), std::move(validator)); }
+        bool Unregister(const HandlerKey& key) { return _validators.Remove(key); }
+        /// Starts `result` from nothing; each validator then leaves its own in it.
+        bool Validate(const Any& state, const Any& ev, Any& result) const;
+
+    private:
+        HandlerList<Validator> _validators;
+    };
+
+    template <class Container>
+    using ByType = Velder::OrderedMap<const Velder::Type*, Container>;
+
+    void Changed() { _changed = true; }
+    /// Brings the copies that events are dispatched from level with the registrations.
+    void UpdateContainers();
     bool RemoveHandler(const Velder::Type& type, const HandlerKey& key);
     bool RemoveValidator(const Velder::Type& type, const HandlerKey& key);
     bool Validate(const Any& state, const Any& ev, Any& result) const;
     bool DoProcess(const Any& state, const Any& ev, bool success, const Any& result) const;
 
-    Tables _registered;
-    Tables _iterated;
+    ByType<TypeValidator> _validators;
+    ByType<TypeHandler> _handlers;
+    ByType<TypeValidator> _iterValidators;
+    ByType<TypeHandler> _iterHandlers;
+    /// Whether a registration has changed since the copies were last brought level; until then they are.
     bool _changed = false;
     int _depth = 0;
 };
