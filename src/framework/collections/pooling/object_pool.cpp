@@ -17,47 +17,59 @@ Ref<Object> PopFrom(Stacks& stacks, const Key& key) {
     return top;
 }
 
-template <class Stacks>
-void DisposeAll(Stacks& stacks) {
-    for (const auto& [key, stack] : std::exchange(stacks, {})) {
-        for (auto obj = stack.rbegin(); obj != stack.rend(); ++obj) {
-            if (const auto disposable = obj->template As<IDisposable>()) {
-                disposable->Dispose();
-            }
-        }
-    }
-}
-
 } // namespace
 
 void ObjectPool::Clear() {
     _typesGone = true;
-    DisposeAll(_types);
+    DisposeStacks(_types);
     _idsGone = true;
-    DisposeAll(_ids);
+    DisposeStacks(_ids);
 }
 
-Ref<Object> ObjectPool::Pop(const Type& type) {
+template <class Stacks>
+void ObjectPool::DisposeStacks(Stacks& stacks) {
+    for (const auto& [key, stack] : std::exchange(stacks, {})) {
+        OnStackDisposed(stack);
+    }
+}
+
+Ref<Object> ObjectPool::DoGet(const Type& type) {
     return PopFrom(_types, &type);
 }
 
-Ref<Object> ObjectPool::Pop(int id) {
+Ref<Object> ObjectPool::DoGet(int id) {
     return PopFrom(_ids, id);
 }
 
 void ObjectPool::Push(Stack& stack, Ref<Object> obj) {
-    if (const auto recyclable = obj.As<IRecyclable>()) {
-        recyclable->OnRecycle();
-    }
-    if (const auto collection = obj.As<IPooledCollection>()) {
-        collection->Clear();
-    }
+    OnRecycled(*obj);
     stack.push_back(std::move(obj));
 }
 
 void ObjectPool::OnSpawned(Object* obj) {
     if (auto* recyclable = dynamic_cast<IRecyclable*>(obj)) {
         recyclable->OnSpawn();
+    }
+}
+
+void ObjectPool::OnRecycled(Object& obj) {
+    if (auto* recyclable = dynamic_cast<IRecyclable*>(&obj)) {
+        recyclable->OnRecycle();
+    }
+    if (auto* collection = dynamic_cast<IPooledCollection*>(&obj)) {
+        collection->Clear();
+    }
+}
+
+void ObjectPool::OnStackDisposed(const Stack& stack) {
+    for (auto obj = stack.rbegin(); obj != stack.rend(); ++obj) {
+        OnDisposed(**obj);
+    }
+}
+
+void ObjectPool::OnDisposed(Object& obj) {
+    if (auto* disposable = dynamic_cast<IDisposable*>(&obj)) {
+        disposable->Dispose();
     }
 }
 

@@ -20,34 +20,34 @@ public:
     /// A held object, or else a new one.
     template <class T>
     Velder::Ref<T> Get() {
-        return Spawn<T>(Pop(Velder::TypeOf<T>()), [this] { return CreateInstance<T>(); });
+        return Spawn<T>(DoGet(Velder::TypeOf<T>()), [this] { return CreateInstance<T>(); });
     }
 
     template <class T>
     Velder::Ref<T> Get(int id) {
-        return Spawn<T>(Pop(id), [this] { return CreateInstance<T>(); });
+        return Spawn<T>(DoGet(id), [this] { return CreateInstance<T>(); });
     }
 
     /// A held object, or else what the fallback gives, if there is one.
     template <class T>
     Velder::Ref<T> Get(const std::function<Velder::Ref<T>()>& fallback) {
-        return Spawn<T>(Pop(Velder::TypeOf<T>()), fallback);
+        return Spawn<T>(DoGet(Velder::TypeOf<T>()), fallback);
     }
 
     template <class T>
     Velder::Ref<T> Get(int id, const std::function<Velder::Ref<T>()>& fallback) {
-        return Spawn<T>(Pop(id), fallback);
+        return Spawn<T>(DoGet(id), fallback);
     }
 
     /// A held object, or none.
     template <class T>
     Velder::Ref<T> TryGet() {
-        return Spawn<T>(Pop(Velder::TypeOf<T>()), nullptr);
+        return Spawn<T>(DoGet(Velder::TypeOf<T>()), nullptr);
     }
 
     template <class T>
     Velder::Ref<T> TryGet(int id) {
-        return Spawn<T>(Pop(id), nullptr);
+        return Spawn<T>(DoGet(id), nullptr);
     }
 
     template <class T>
@@ -93,10 +93,19 @@ private:
         return created ? created : Velder::Make<T>();
     }
 
-    Velder::Ref<Velder::Object> Pop(const Velder::Type& type);
-    Velder::Ref<Velder::Object> Pop(int id);
+    /// The top of the stack, taken off it; none when the stack is empty or missing.
+    Velder::Ref<Velder::Object> DoGet(const Velder::Type& type);
+    Velder::Ref<Velder::Object> DoGet(int id);
     static void Push(Stack& stack, Velder::Ref<Velder::Object> obj);
+    template <class Stacks>
+    static void DisposeStacks(Stacks& stacks);
+
     static void OnSpawned(Velder::Object* obj);
+    /// Resets an object that was given back: its own reset first, then a collection is emptied.
+    static void OnRecycled(Velder::Object& obj);
+    /// From the top of the stack down.
+    static void OnStackDisposed(const Stack& stack);
+    static void OnDisposed(Velder::Object& obj);
 
     /// In the order in which their stacks were made, which is the order of disposal.
     Velder::OrderedMap<const Velder::Type*, Stack> _types;

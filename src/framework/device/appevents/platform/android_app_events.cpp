@@ -23,7 +23,7 @@ void AndroidAppEvents::Awake() {
 }
 
 void AndroidAppEvents::Start() {
-    _dispatched.Post([this] { OnOpened(); });
+    DispatchMainThread([this] { OnOpened(); });
 }
 
 // The proxies hold a plain pointer, since handles belong to the main thread; they must not outlive the component.
@@ -33,10 +33,10 @@ void AndroidAppEvents::OnDestroy() {
 }
 
 JavaObject AndroidAppEvents::CreateApplicationLifecycleDelegate() {
-    const auto onPaused = [this] { _dispatched.Post([this] { TriggerWillGoBackground(); }); };
+    const auto onPaused = [this] { DispatchMainThread([this] { TriggerWillGoBackground(); }); };
     const auto onStopped = [this] { _wasStopped = true; };
     const auto onResumed = [this] {
-        _dispatched.Post([this, wasStopped = std::exchange(_wasStopped, false)] { OnResumed(wasStopped); });
+        DispatchMainThread([this, wasStopped = std::exchange(_wasStopped, false)] { OnResumed(wasStopped); });
     };
     const JavaObject proxy = JavaObject::Implement("android.app.Application$ActivityLifecycleCallbacks")
                                  .Define("onActivityPaused", Procedure(onPaused))
@@ -54,7 +54,7 @@ JavaObject AndroidAppEvents::CreateMemoryTrimListener() {
     const int levelMemoryComplete = JavaClass(Interface).GetStatic<int>("TRIM_MEMORY_COMPLETE");
     const auto onTrimMemory = [this, levelMemoryComplete](const JavaArguments& arguments) {
         if (Argument<int>(arguments, 0) == levelMemoryComplete) {
-            _dispatched.Post([this] { TriggerMemoryWarning(); });
+            DispatchMainThread([this] { TriggerMemoryWarning(); });
         }
     };
     return JavaObject::Implement(Interface)

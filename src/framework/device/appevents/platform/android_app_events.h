@@ -21,6 +21,8 @@ private:
 
     Host::JavaObject CreateApplicationLifecycleDelegate();
     Host::JavaObject CreateMemoryTrimListener();
+    /// Any thread may queue; the main thread runs the queue.
+    void DispatchMainThread(std::function<void()> callback) { _dispatched.Post(std::move(callback)); }
     void OnResumed(bool wasStopped);
     void OnOpened();
 

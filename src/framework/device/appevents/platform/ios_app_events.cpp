@@ -3,6 +3,8 @@
 #include "engine/core/reflection/type_builder.h"
 #include "host/ios/ios_entries.h"
 
+#include <algorithm>
+
 using namespace Velder;
 
 namespace Tessaro::AppEvents {
@@ -30,23 +32,28 @@ void IosAppEvents::NotifyStatus(const std::string& message) {
     if (!status) {
         throw FormatException("\"" + message + "\" is not an application status");
     }
-    // These two are events, not states.
-    if (status == Status::MEMORYWARNING) {
-        TriggerMemoryWarning();
-        return;
-    }
-    if (status == Status::UPDATEDSOURCE) {
-        SetSource(AppSource(TakeStoredLaunchText()));
-        return;
-    }
-
-    const Status previous = std::exchange(_previousStatus, *status);
-    if (status == Status::ACTIVE) {
-        OnBecameActive(previous);
-    } else if (status == Status::WILLGOBACKGROUND) {
+    switch (*status) {
+    case Status::ACTIVE:
+        OnBecameActive(_previousStatus);
+        break;
+    case Status::WILLGOBACKGROUND:
         TriggerWillGoBackground();
-    } else if (status == Status::WILLGOFOREGROUND) {
+        break;
+    case Status::WILLGOFOREGROUND:
         ClearAppSource();
+        break;
+    case Status::MEMORYWARNING:
+        TriggerMemoryWarning();
+        break;
+    case Status::UPDATEDSOURCE:
+        SetSource(AppSource(TakeStoredLaunchText()));
+        break;
+    case Status::FIRSTBOOT:
+    case Status::BACKGROUND:
+        break;
+    }
+    if (std::ranges::find(EventStatus, *status) == EventStatus.end()) {
+        _previousStatus = *status;
     }
 }
 

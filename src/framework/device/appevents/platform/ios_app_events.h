@@ -2,6 +2,8 @@
 
 #include "framework/device/appevents/platform/base_app_events.h"
 
+#include <array>
+
 namespace Tessaro::AppEvents {
 
 /// Follows the statuses that the application's iOS part sends.
@@ -25,6 +27,9 @@ public:
     void ClearAppSource() { SetSource({}); }
 
 private:
+    /// The statuses that are events and not states: they leave the previous status as it was.
+    static constexpr std::array EventStatus{Status::MEMORYWARNING, Status::UPDATEDSOURCE};
+
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnBecameActive(Status previous);
