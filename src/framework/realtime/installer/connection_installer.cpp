@@ -38,14 +38,41 @@ void SetupWebSocket(IResolutionContainer& container, const Ref<IWebSocketClient>
 }
 
 template <class Client>
-void BindClient(Dependency::IBindingContainer& container, const ConnectionInstaller::SettingsData& settings) {
+Ref<Client> CreateClient(IResolutionContainer& container, const ConnectionInstaller::SettingsData& settings) {
+    return Make<Client>(settings.Endpoints, settings.Protocols, container.Resolve<Utils::IUpdateScheduler>());
+}
+
+Ref<WebSocketClient> CreateWebSocket(IResolutionContainer& container,
+                                     const ConnectionInstaller::SettingsData& settings) {
+    return CreateClient<WebSocketClient>(container, settings);
+}
+
+Ref<CalliskClient> CreateCallisk(IResolutionContainer& container, const ConnectionInstaller::SettingsData& settings) {
+    return CreateClient<CalliskClient>(container, settings);
+}
+
+template <class Client, class Create>
+void BindClient(Dependency::IBindingContainer& container, const ConnectionInstaller::SettingsData& settings,
+                Create create) {
     container.Bind<Client>().ToMethod(
-        [settings](IResolutionContainer& resolver) {
-            return Make<Client>(settings.Endpoints, settings.Protocols, resolver.Resolve<Utils::IUpdateScheduler>());
-        },
+        [settings, create](IResolutionContainer& resolver) { return create(resolver, settings); },
         [](IResolutionContainer& resolver, const Ref<Client>& client) { SetupWebSocket(resolver, client); });
     container.Bind<IWebSocketClient>(ConnectionInstaller::ConnectionManagerTag).template ToLookup<Client>();
     container.Bind<IDisposable>().template ToLookup<Client>();
+}
+
+Ref<ConnectionManager> CreateConnectionManager(IResolutionContainer& container, const ConnectionManagerConfig& config) {
+    return Make<ConnectionManager>(container.Resolve<IWebSocketClient>(ConnectionInstaller::ConnectionManagerTag),
+                                   config);
+}
+
+void SetupConnectionManager(IResolutionContainer& container, const Ref<ConnectionManager>& manager) {
+    manager->SetAppEvents(container.Resolve<AppEvents::IAppEvents>({}, nullptr));
+    manager->SetScheduler(container.Resolve<Utils::IUpdateScheduler>());
+    manager->SetLoginData(container.Resolve<Login::ILoginData>({}, nullptr));
+    manager->SetPlayerData(container.Resolve<SocialFramework::IPlayerData>({}, nullptr));
+    manager->SetDeviceInfo(container.Resolve<Hardware::IDeviceInfo>({}, nullptr));
+    manager->SetLocalization(container.Resolve<Locale::Localization>({}, nullptr));
 }
 
 } // namespace
@@ -64,22 +91,15 @@ VELDER_REGISTER(ConnectionInstaller);
 
 void ConnectionInstaller::InstallBindings(Dependency::IBindingContainer& container) {
     if (Settings.UseNativeWebsocketIfSupported && WebSocket::IsSupported()) {
-        BindClient<WebSocketClient>(container, Settings);
+        BindClient<WebSocketClient>(container, Settings, CreateWebSocket);
     } else {
-        BindClient<CalliskClient>(container, Settings);
+        BindClient<CalliskClient>(container, Settings, CreateCallisk);
     }
     container.Bind<ConnectionManager>().ToMethod(
         [config = Settings.Config](IResolutionContainer& resolver) {
-            return Make<ConnectionManager>(resolver.Resolve<IWebSocketClient>(ConnectionManagerTag), config);
+            return CreateConnectionManager(resolver, config);
         },
-        [](IResolutionContainer& resolver, const Ref<ConnectionManager>& manager) {
-            manager->SetAppEvents(resolver.Resolve<AppEvents::IAppEvents>({}, nullptr));
-            manager->SetScheduler(resolver.Resolve<Utils::IUpdateScheduler>());
-            manager->SetLoginData(resolver.Resolve<Login::ILoginData>({}, nullptr));
-            manager->SetPlayerData(resolver.Resolve<SocialFramework::IPlayerData>({}, nullptr));
-            manager->SetDeviceInfo(resolver.Resolve<Hardware::IDeviceInfo>({}, nullptr));
-            manager->SetLocalization(resolver.Resolve<Locale::Localization>({}, nullptr));
-        });
+        SetupConnectionManager);
     container.Bind<IConnectionManager>().ToLookup<ConnectionManager>();
     container.Bind<IDisposable>().ToLookup<IConnectionManager>();
 }
