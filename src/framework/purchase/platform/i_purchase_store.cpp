@@ -22,7 +22,7 @@ void IPurchaseStore::PurchaseStateChanged(PurchaseState state, const std::string
 }
 
 void PlatformPuchaseSettings::SetBoolSetting(const Ref<AttrDic>& settings, const char* key,
-                                             const Callback<bool>& setter) {
+                                             const SetBoolSettingDelegate& setter) {
     if (settings->ContainsKey(key)) {
         setter(settings->GetValue(key)->ToBool());
     }

@@ -35,9 +35,12 @@ inline constexpr const char* IOSUseDetailedLogKey = "IOSUseDetailedLogKey";
 inline constexpr const char* IOSSendTransactionUpdateEventsKey = "IOSSendTransactionUpdateEventsKey";
 inline constexpr const char* AndroidUseDetailedLogKey = "AndroidUseDetailedLogKey";
 
+/// Applies one switch of the settings.
+using SetBoolSettingDelegate = Velder::Callback<bool>;
+
 /// Calls the setter only when the key is there.
 void SetBoolSetting(const Velder::Ref<Attributes::AttrDic>& settings, const char* key,
-                    const Velder::Callback<bool>& setter);
+                    const SetBoolSettingDelegate& setter);
 Velder::Ref<Attributes::AttrDic> GetDebugSettings();
 
 } // namespace PlatformPuchaseSettings
