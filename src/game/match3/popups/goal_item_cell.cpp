@@ -260,8 +260,14 @@ std::vector<GoalItemCell::OpenGoal> GoalItemCell::OpenGoals() {
         }
         if (std::ranges::find(status.Names, goal->GetType().Name()) != status.Names.end()) {
             entries += StatusEntries(goal);
+            // One kind of report can stand for several pieces, as the crates' for plain and chained crates alike:
+            // a goal of one entry shows the picture of its counter on the panel, as the level asks for it.
+            const Ref<Sprite> panelIcon = goal.Is<ColorCollectionGoal>() ? nullptr : CounterIcon(goal);
             for (; next != reported.end() && next->Entry < entries; ++next) {
                 goals.push_back(next->Goal);
+                if (!goals.back().icon) {
+                    goals.back().icon = panelIcon;
+                }
             }
         } else if (goal.Is<CollectionGoal>()) {
             if (const Ref<Sprite> icon = CounterIcon(goal)) {

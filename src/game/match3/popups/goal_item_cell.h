@@ -40,7 +40,8 @@ public:
     };
     /// The goals of the running level, with what is left of each. Every goal has an amount in the hub's status, but
     /// only those with a kind have a type there, so the lists are read together, goal by goal; `kindlessIcons` holds
-    /// the icons of the goals without a kind, in their order, and such a goal without an icon is left out.
+    /// the icons of the goals without a kind, in their order, and such a goal without an icon is left out. A goal
+    /// other than a colour collection carries the icon of its counter on the level's panel.
     static std::vector<OpenGoal> OpenGoals();
     static std::vector<OpenGoal> PairGoals(const std::vector<std::string>& names,
                                            const std::vector<std::string>& requirements,

@@ -213,7 +213,8 @@ TEST_F(ShippedLevelsTest, TheLevelsOfTheFirstWorldArePlainChipsAndColourGoals) {
 
 // The out-of-moves offer and the pause menu list what is left of every goal, also of those that the hub's reports
 // leave out: a level of targets and music would otherwise offer moves for nothing to be seen. They stand in the
-// level's order, as on its panel, wherever the goals that the reports leave out come.
+// level's order, as on its panel, wherever the goals that the reports leave out come, and each with the picture that
+// the panel shows: the chained crates of level 48 are reported as crates.
 TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksForInItsOrder) {
     struct Shown {
         const char* icon;
@@ -224,7 +225,8 @@ TEST_F(ShippedLevelsTest, ThePopupsListTheTargetsAndTheMusicThatALevelAsksForInI
         std::vector<Shown> goals;
     };
     for (const Case& test : {Case{61, {{"Pieces/target_chip", 4}, {"Blockers/note", 6}}},
-                             Case{51, {{"Blockers/note", 10}, {"Pieces/stone", 4}}}}) {
+                             Case{51, {{"Blockers/note", 10}, {"Pieces/stone", 4}}},
+                             Case{48, {{"Blockers/sandwich_linked_3", 6}}}, Case{46, {{"Blockers/sandwich_3", 5}}}}) {
         const Ref<LevelDesign> design = LoadShipped(test.level);
         ASSERT_TRUE(design);
         const Ref<SessionInfo> session = Play(design, false);
