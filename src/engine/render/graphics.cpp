@@ -259,6 +259,9 @@ void DrawWhole(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, 
 /// A frame drawn into a target that keeps it, so that the next frame there need draw only where it differs. The
 /// lists of all the cameras are made before any is drawn, each between its camera's hooks.
 struct KeptFrame {
+    /// Whether the frame is kept, and where: in the texture, or in the window when there is none.
+    bool held = false;
+    bool inWindow = false;
     Weak<RenderTexture> target;
     /// The version of the target's pixels once the frame was drawn, which anything else that draws into it, or a
     /// new device, changes.
@@ -271,6 +274,11 @@ DrawnFrame nextDrawn;
 /// The cameras of the frame being drawn, and their lists with the overlay's last; kept for their memory.
 std::vector<Ref<Camera>> camerasDrawn;
 std::vector<DrawList> lists;
+
+/// The version of the pixels of a target, or of the window when there is none.
+std::uint64_t VersionOf(const GraphicsDevice& device, const Ref<RenderTexture>& target) {
+    return target ? target->OnDevice().Version() : device.WindowVersion();
+}
 
 /// Draws the lists made for the frame, with every clear and draw inside the limit, and the cameras' image effects.
 /// Returns the draw calls made: inside a limit, only those of the batches that may cover some of it.
@@ -338,16 +346,16 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
             return IsDrawn(camera) && DrawsElsewhereOrIsReadBack(*camera);
         })) {
         DrawWhole(device, cameras, target);
-        kept.target = nullptr;
+        kept.held = false;
         return true;
     }
-    CollectFrame(device, cameras, target->Size());
+    CollectFrame(device, cameras, target ? target->Size() : Screen::Size());
     // The hooks of a camera may have given another a target or an effect, which only a whole frame serves.
     const bool whole = std::ranges::any_of(
         camerasDrawn, [](const Ref<Camera>& camera) { return DrawsElsewhereOrIsReadBack(*camera); });
     bool drew = true;
-    if (!whole && kept.target && kept.target.Get() == target.Get() &&
-        target->OnDevice().Version() == kept.targetVersion) {
+    const bool sameTarget = target ? kept.target && kept.target.Get() == target.Get() : kept.inWindow;
+    if (!whole && kept.held && sameTarget && VersionOf(device, target) == kept.targetVersion) {
         const std::vector<Rect>& changed = nextDrawn.ChangedSince(kept.drawn);
         for (const Rect& area : changed) {
             DrawLists(device, target, area);
@@ -368,7 +376,9 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
     }
     camerasDrawn.clear();
     std::swap(kept.drawn, nextDrawn);
-    kept.target = whole ? nullptr : target;
+    kept.held = !whole;
+    kept.inWindow = !target;
+    kept.target = target;
     return drew;
 }
 
@@ -440,12 +450,13 @@ bool DrawFrameWarming(const Ref<RenderTexture>& target, bool warms, bool keeps) 
         effectSource = nullptr;
     }
     if (keeps) {
-        kept.targetVersion = target->OnDevice().Version();
+        kept.targetVersion = VersionOf(*device, target);
     }
     return drew;
 }
 
-/// The window's frames are drawn here and then copied into it, so that the next frame finds this one.
+/// Where the window does not keep its picture from one swap to the next, its frames are drawn here and then copied into
+/// it, so that the next frame finds this one.
 Ref<RenderTexture> windowFrame;
 
 } // namespace
@@ -490,6 +501,11 @@ bool DrawFrame(const Ref<RenderTexture>& target, bool windowShowsLastFrame) {
     }
     if (target) {
         return DrawFrameWarming(target, true, true);
+    }
+    // A window that keeps its picture after a swap holds the last frame itself.
+    if (device->WindowKeepsItsFrames()) {
+        windowFrame = nullptr;
+        return DrawFrameWarming(nullptr, true, true) || !windowShowsLastFrame;
     }
     if (!windowFrame || windowFrame->Width() != Screen::Width() || windowFrame->Height() != Screen::Height()) {
         windowFrame = Make<RenderTexture>(Screen::Width(), Screen::Height());

@@ -31,9 +31,9 @@ void Remove(IDrawable& drawable);
 bool IsAvailable();
 
 /// Draws every enabled camera by depth and then the overlay, into the window or into a texture of the screen's size.
-/// A texture keeps what is drawn into it, as the window's frames are kept for it, so where the frame before was drawn
-/// into the same one, only where the two may differ is drawn again. Returns false when nothing was: the texture
-/// holds the last frame, and the window was given no picture if `windowShowsLastFrame`.
+/// A texture keeps what is drawn into it, as the window does or its frames are kept for it, so where the frame before
+/// was drawn into the same one, only where the two may differ is drawn again. Returns false when nothing was: the
+/// texture holds the last frame, and the window was given no picture if `windowShowsLastFrame`.
 bool DrawFrame(const Ref<RenderTexture>& target = {}, bool windowShowsLastFrame = false);
 /// Draws one camera into its target.
 void DrawCamera(const Ref<Camera>& camera);

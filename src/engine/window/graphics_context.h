@@ -30,11 +30,16 @@ public:
     SDL_Window* Handle() const { return _window; }
 
 private:
+    /// Opens the display, the window and its context as SDL's hints say.
+    void Open(const Options& options);
+    void KeepTheDriverLoaded();
     [[noreturn]] void Fail(const std::string& problem);
+    /// Closes whatever is open, so that it can be opened again.
     void Close();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    bool _videoStarted = false;
     std::unique_ptr<GraphicsDevice> _device;
 };
 

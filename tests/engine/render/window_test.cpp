@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/picture/picture.h"
 #include "engine/render/camera.h"
+#include "engine/render/device/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_loop.h"
@@ -13,14 +14,59 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace Velder;
 
 namespace {
 
-using WindowTest = Testing::EngineTest;
+class WindowTest : public Testing::EngineTest {
+protected:
+    /// Makes the window, says whether the driver keeps its picture after a swap, and checks that after each change the
+    /// window shows what a frame drawn whole would. A process makes its windows one way: SDL keeps the first way's
+    /// library.
+    void ExpectEachChangeShownAsAWholeFrameWouldShowIt(bool keeps) {
+        const Testing::VirtualDisplay display;
+        display.Use();
+        Window window("Kept", 320, 180);
+        EXPECT_EQ(GraphicsDevice::Current()->WindowKeepsItsFrames(), keeps);
+        const Ref<Camera> camera =
+            Spawn("{ position: [0, 0, -10], Camera: { orthographic: true, orthographicSize: 1 } }")
+                ->GetComponent<Camera>();
+        camera->backgroundColor = Color::Blue;
+        const auto quad = [&](const char* color, float x) {
+            const Ref<VelderEntity> entity =
+                Spawn(std::string("{ MeshFilter: { mesh: Meshes/Quad }, MeshRenderer: { color: ") + color + " } }");
+            entity->GetTransform()->SetPosition({x, 0.2f, 0});
+            entity->GetTransform()->SetLocalScale(Vector3::One * 0.3f);
+            return entity;
+        };
+        const Ref<VelderEntity> red = quad("red", -1);
+        const Ref<VelderEntity> green = quad("green", 1);
+        window.RunFrame();
+        const struct {
+            const char* change;
+            std::function<void()> make;
+        } steps[] = {
+            {"nothing", [] {}},
+            {"a small move", [&] { red->GetTransform()->SetPosition({-0.97f, 0.2f, 0}); }},
+            {"a move across", [&] { red->GetTransform()->SetPosition({0.5f, -0.5f, 0}); }},
+            {"hidden", [&] { green->SetActive(false); }},
+            {"the background", [&] { camera->backgroundColor = Color::White; }},
+        };
+        for (const auto& step : steps) {
+            step.make();
+            window.RunFrame();
+            const Picture shown = display.Screenshot("Kept");
+            const Picture whole = Graphics::CaptureFrame();
+            ASSERT_EQ(shown.Width(), whole.Width()) << step.change;
+            EXPECT_TRUE(std::ranges::equal(shown.Pixels(), whole.Pixels())) << step.change;
+        }
+    }
+};
 
 TEST_F(WindowTest, WithoutADisplayItFailsInsteadOfOpeningUnseen) {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -276,6 +322,18 @@ TEST_F(WindowTest, AWindowMappedAgainShowsItsLastPictureBeforeTheGameRunsAFrame)
     }
     window.RunFrame();
     EXPECT_EQ(centre(), (Pixel{255, 0, 0, 255})) << "the window's own frames show over what it left";
+}
+
+// The window is made through EGL and asked to keep its picture, so that a frame draws into it only what changed.
+TEST_F(WindowTest, AWindowMadeThroughEglKeepsItsPictureAndShowsEachChangeAsAWholeFrameWould) {
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    ExpectEachChangeShownAsAWholeFrameWouldShowIt(true);
+}
+
+// Where the environment forbids EGL, the window is made through GLX and each frame is copied into it from a texture.
+TEST_F(WindowTest, WithEglForbiddenTheWindowIsMadeThroughGlxAndShowsEachChangeAsAWholeFrameWould) {
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
+    ExpectEachChangeShownAsAWholeFrameWouldShowIt(false);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ namespace {
 using PackedVertex = DrawList::PackedVertex;
 
 GraphicsDevice* currentDevice = nullptr;
+/// The last version given to the pixels of any device's window.
+std::uint64_t lastWindowVersion = 0;
 int contextsMade = 0;
 
 std::string DriverText(GLenum name) {
@@ -99,7 +101,7 @@ PixelBox Snapped(const Rect& area) {
 
 } // namespace
 
-GraphicsDevice::GraphicsDevice() {
+GraphicsDevice::GraphicsDevice() : _windowVersion(++lastWindowVersion) {
     currentDevice = this;
     ++contextsMade;
     _info = {DriverText(GL_VENDOR), DriverText(GL_RENDERER), DriverText(GL_VERSION),
@@ -142,6 +144,8 @@ int GraphicsDevice::ContextNumber() {
 void GraphicsDevice::BindTarget(const Ref<RenderTexture>& target, bool drawsInto) {
     if (target && drawsInto) {
         target->OnDevice().NoteChange();
+    } else if (drawsInto) {
+        _windowVersion = ++lastWindowVersion;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
     glViewport(0, 0, WidthOf(target), HeightOf(target));

@@ -79,6 +79,12 @@ public:
 
     const GraphicsDeviceInfo& Info() const { return _info; }
 
+    /// Whether what is drawn into the window stays there after a swap, for the next frame to draw over.
+    bool WindowKeepsItsFrames() const { return _windowKeepsItsFrames; }
+    void SetWindowKeepsItsFrames(bool keeps) { _windowKeepsItsFrames = keeps; }
+    /// As `GpuTexture::Version`, for the window's pixels.
+    std::uint64_t WindowVersion() const { return _windowVersion; }
+
     /// Keeps every clear and draw from here on inside the rectangle of the target's pixels, until it is set to none.
     /// Batches that lie outside it are not drawn at all.
     void SetLimit(const std::optional<Rect>& limit) { _limit = limit; }
@@ -160,6 +166,8 @@ private:
     unsigned _indexBuffer = 0;
     bool _depthIsInUse = false;
     std::optional<Rect> _limit;
+    bool _windowKeepsItsFrames = false;
+    std::uint64_t _windowVersion = 0;
     /// Drawn into by `ReclaimDeletedTextures`.
     Ref<RenderTexture> _scratch;
     /// The kinds of the textures bound for the next draw, the main one first.
