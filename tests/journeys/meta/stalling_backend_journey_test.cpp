@@ -70,4 +70,31 @@ INSTANTIATE_TEST_SUITE_P(SilentOrHalfwayThroughItsAnswer, AStallingBackend,
                              return info.param == StallingListener::Reply::None ? "Silent" : "HalfwayThroughItsAnswer";
                          });
 
+using AStallingBackendInPlay = Testing::MetaGameJourney;
+
+/// The backend turns silent halfway through its answer to the packet that carries a win: the player goes on to the
+/// map with the win, the packet goes out again, and once the backend answers again it has the win.
+TEST_F(AStallingBackendInPlay, HalfwayThroughAnAnswerNeitherHoldsThePlayerNorLosesTheWin) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const Velder::Ref<Tessaro::Login::ILogin> login = Services::Resolve<Tessaro::Login::ILogin>();
+    const std::string answering = login->BaseUrl();
+    const StallingListener stalling(StallingListener::Reply::Half);
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Autoplay();
+    login->SetBaseUrl(stalling.BaseUrl());
+    game.Tap("WinPopup/Continue");
+    game.Wait("BattleButton");
+    EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
+        << ScreenReader::Tree("BattleButton");
+    ASSERT_TRUE(game.RunUntil([&] { return stalling.RequestsTo("packet") >= 2; }, 60));
+    EXPECT_NE(Read(GameDirectory() / "player.json").find("\"level\":1,"), std::string::npos);
+
+    login->SetBaseUrl(answering);
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy().find("\"level\":1,") != std::string::npos; }, 60))
+        << ServerCopy();
+    EXPECT_EQ(Host::Dialogs::Top(), nullptr);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 } // namespace
