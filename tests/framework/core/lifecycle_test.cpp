@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace Velder;
 using namespace Tessaro::Lifecycle;
 using Phase = LifecycleController::PhaseType;
@@ -45,6 +47,9 @@ struct Cancellable : Object, ICancelComponent {
     void Cancel(const Ref<ICancelListener>& given) override { listener = given; }
     Weak<ICancelListener> listener;
 };
+
+// A copy would share the phases' answers and the cancel of the controller that it was copied from.
+static_assert(!std::is_copy_constructible_v<LifecycleController> && !std::is_copy_assignable_v<LifecycleController>);
 
 class LifecycleTest : public testing::Test {
 protected:

@@ -36,6 +36,9 @@ public:
 
     /// With a scheduler it updates itself on scaled game time; otherwise its owner calls `Update`.
     explicit LifecycleController(Velder::Weak<Utils::IUpdateScheduler> scheduler = nullptr);
+    /// A copy's cleanup would ask this controller's phases, and its cancel and errors would end this one.
+    LifecycleController(const LifecycleController&) = delete;
+    LifecycleController& operator=(const LifecycleController&) = delete;
 
     PhaseType Phase() const { return _phase; }
 
