@@ -263,9 +263,8 @@ float PopupWin::StarBulge(Vector3 start, Vector3 end) const {
     // The popup covers the screen. Its units are large enough that the full bulge takes a star from the middle of a
     // wide screen past its right edge, and on a narrower one further.
     const std::array<Vector3, 4> screen = RectTransform::Of(Entity())->WorldCorners();
-    const float halfStar = std::abs(RectTransform::Of(_star->Entity())->WorldCorners()[2].x -
-                                    RectTransform::Of(_star->Entity())->WorldCorners()[0].x) /
-                           2;
+    const std::array<Vector3, 4> star = RectTransform::Of(_star->Entity())->WorldCorners();
+    const float halfStar = std::abs(star[2].x - star[0].x) / 2;
     const float room = std::max(screen[2].x, screen[0].x) - halfStar;
     float bulge = kMovementOffsetParticles;
     for (int i = 1; i < 10; ++i) {
