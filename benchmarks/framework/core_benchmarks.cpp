@@ -63,9 +63,7 @@ void EventDispatch(benchmark::State& state) {
     processor.RegisterValidator<Tap>(EventProcessor<>::Predicate<Tap>([](const Ref<Tap>&) { return true; }));
     const Any tap = Make<Tap>();
     processor.Process(tap);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(processor.Process(tap));
-    }
+    RunWithoutAllocating(state, [&] { benchmark::DoNotOptimize(processor.Process(tap)); });
 }
 BENCHMARK(EventDispatch)->Arg(0)->Arg(1);
 

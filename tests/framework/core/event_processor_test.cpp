@@ -202,6 +202,26 @@ TEST_F(EventProcessorTest, AValidatorOfTheProcessorsOwnShapeTakesTheResultAlong)
     EXPECT_EQ(result.To<std::string>(), "nothing plus fee");
 }
 
+// Registering moves the tables; the validation that was going on goes on with the validators after the one that did.
+TEST_F(EventProcessorTest, AValidatorThatRegistersOthersLeavesTheRestOfItsValidationWhole) {
+    using BuyCheck = StateEventProcessor<int>::Predicate<Buy>;
+    using SwapCheck = StateEventProcessor<int>::Predicate<Swap>;
+    processor.RegisterValidator<Buy>(BuyCheck(shop, [&](const Buy&) {
+        shop->log += "first ";
+        processor.RegisterValidator<Swap>(SwapCheck(shop, [](const Ref<Swap>&) { return true; }));
+        processor.RegisterValidator<IMove>([](const Ref<IMove>&) { return true; });
+        processor.RegisterValidator<Any>([](const Any&) { return true; });
+        return true;
+    }));
+    processor.RegisterValidator<Buy>(BuyCheck(shop, [&](const Buy&) {
+        shop->log += "second ";
+        return false;
+    }));
+    processor.RegisterFailureHandler<Buy>({shop, [&](const Buy&) { shop->log += "refused "; }});
+    EXPECT_TRUE(processor.Process(Buy{}));
+    EXPECT_EQ(Log(), "first second refused ");
+}
+
 TEST_F(EventProcessorTest, WithDerivedEventsTheFirstFailingTypeEndsTheValidation) {
     processor.DerivedEventSupport = true;
     processor.RegisterValidator<IMove>([](const Ref<IMove>&) { return false; });

@@ -73,9 +73,8 @@ void UntypedEventProcessor::UpdateContainers() {
 bool UntypedEventProcessor::Validate(const Any& state, const Any& ev, Any& result) const {
     result = {};
     if (!DerivedEventSupport) {
-        // Unlike handlers, the validators of an exact type count from the moment they are registered. They are asked
-        // from a copy, which a validator that registers others leaves whole.
-        return _validators.GetOr(&ev.GetType()).Validate(state, ev, result);
+        // Unlike handlers, the validators of an exact type count from the moment they are registered.
+        return ValidateRegistered(ev.GetType(), state, ev, result);
     }
     for (const auto& [type, validators] : _iterValidators) {
         if (ev.IsA(*type) && !validators.Validate(state, ev, result)) {
@@ -83,6 +82,20 @@ bool UntypedEventProcessor::Validate(const Any& state, const Any& ev, Any& resul
         }
     }
     return true;
+}
+
+// A validator may register others, which moves the containers, so each step finds its container afresh.
+bool UntypedEventProcessor::ValidateRegistered(const Type& type, const Any& state, const Any& ev, Any& result) const {
+    for (std::size_t index = 0;; ++index) {
+        const TypeValidator* validators = _validators.Find(&type);
+        if (!validators || index >= validators->Entries().size()) {
+            return true;
+        }
+        const auto& [key, validate] = validators->Entries()[index];
+        if (key && !Validator(validate)(state, ev, result)) {
+            return false;
+        }
+    }
 }
 
 bool UntypedEventProcessor::DoProcess(const Any& state, const Any& ev, bool success, const Any& result) const {

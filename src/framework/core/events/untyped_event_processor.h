@@ -72,6 +72,7 @@ private:
         bool Unregister(const HandlerKey& key) { return _validators.Remove(key); }
         /// Starts `result` from nothing; each validator then leaves its own in it.
         bool Validate(const Any& state, const Any& ev, Any& result) const;
+        const auto& Entries() const { return _validators.Entries(); }
 
     private:
         HandlerList<Validator> _validators;
@@ -86,6 +87,7 @@ private:
     bool RemoveHandler(const Velder::Type& type, const HandlerKey& key);
     bool RemoveValidator(const Velder::Type& type, const HandlerKey& key);
     bool Validate(const Any& state, const Any& ev, Any& result) const;
+    bool ValidateRegistered(const Velder::Type& type, const Any& state, const Any& ev, Any& result) const;
     bool DoProcess(const Any& state, const Any& ev, bool success, const Any& result) const;
 
     ByType<TypeValidator> _validators;
