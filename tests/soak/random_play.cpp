@@ -93,7 +93,10 @@ bool ReachMap(GameDriver& driver) {
                                                 "Tap",           "PauseButton",   "TapArea", "TutorialScreenView"};
     bool pointedLast = false;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        if (driver.RunUntil(ShowsMap, 3)) {
+        // What a tap let through may be covered again a moment later: a lesson's step that went on a button opens its
+        // next step's popup over the map a few frames after the button's own screen has gone. The map counts as
+        // reached after a tap once it still shows a second later.
+        if (driver.RunUntil(ShowsMap, 3) && (attempt == 0 || (driver.Run(1), ShowsMap()))) {
             return true;
         }
         bool tapped = false;
