@@ -112,7 +112,11 @@ const OrderedMap<std::string, GoalStatusRow>& GoalStatusTable() {
 std::string CounterText(const Ref<ILevelGoal>& goal) {
     const Ref<CollectionGoal> collection = goal.As<CollectionGoal>();
     const Ref<TargetCounter> counter = collection ? collection->TargetCounter() : nullptr;
-    return counter && counter->counter ? counter->counter->Text() : std::string();
+    if (!counter || !counter->counter) {
+        return {};
+    }
+    // A reached goal shows its tick and hides its number, which still holds the last amount it counted down to.
+    return counter->complete ? "0" : counter->counter->Text();
 }
 
 int GummyBearsOnTheBoard() {

@@ -3,6 +3,7 @@
 #include "game/match3/goals/collection_goal.h"
 #include "game/match3/goals/color_collection_goal.h"
 #include "game/match3/goals/ingredients_goal.h"
+#include "game/match3/goals/panel/target_counter.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/session_info.h"
 #include "support/engine_test.h"
@@ -51,4 +52,19 @@ TEST_F(GoalStatusTest, AColourGoalReportsEachColourAndGoalsWithoutATypeAddNone) 
     EXPECT_EQ(status.Types,
               (std::vector<Match3ObjectiveType>{Match3ObjectiveType::ORDER_RED, Match3ObjectiveType::ORDER_BLUE,
                                                 Match3ObjectiveType::ARTIFACT}));
+}
+
+TEST_F(GoalStatusTest, AGoalReachedOnItsCounterAsksForNothingMore) {
+    SessionInfo::current = session;
+    const auto goal = AddGoal<CollectionGoal>("CollectionGoal");
+    const Ref<TargetCounter> counter =
+        Spawn("{ TargetCounter: { counter: Amount }, children: { Amount: { Label: {}, ZarnTextPro: {} } } }")
+            ->GetComponent<TargetCounter>();
+    goal->SetTargetCounter(counter);
+
+    counter->ShowValue(1);
+    EXPECT_EQ(PlayerManager::GetGoalStatus().Requirements, (std::vector<std::string>{"1"}));
+    // The last piece lands: the counter ticks, and the number it hid is no amount still to collect.
+    counter->Complete();
+    EXPECT_EQ(PlayerManager::GetGoalStatus().Requirements, (std::vector<std::string>{"0"}));
 }
