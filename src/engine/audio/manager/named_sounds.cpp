@@ -13,12 +13,13 @@ struct Instance {
 
 auto& instances = *new std::vector<Instance>;
 bool isMuted = false;
+auto& muteWhile = *new Delegate<bool()>;
 
 } // namespace
 
 Ref<Voice> Play(const std::string& name, float volume, float delay) {
     const std::vector<Ref<AudioClip>> clips = SoundTable::Main()->sounds.GetOr(name);
-    if (isMuted || clips.empty()) {
+    if (IsMuted() || clips.empty()) {
         return nullptr;
     }
     const int choice = Random::SoundChoice(static_cast<int>(clips.size()));
@@ -37,7 +38,7 @@ void Stop(const std::string& name) {
 }
 
 bool IsMuted() {
-    return isMuted;
+    return muteWhile ? muteWhile() : isMuted;
 }
 
 void SetMuted(bool muted) {
@@ -47,6 +48,10 @@ void SetMuted(bool muted) {
             instance.voice->Stop();
         }
     }
+}
+
+void MuteWhile(Delegate<bool()> condition) {
+    muteWhile = std::move(condition);
 }
 
 } // namespace Velder::NamedSounds

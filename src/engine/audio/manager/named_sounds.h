@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/voice.h"
+#include "engine/core/delegate.h"
 
 #include <string>
 
@@ -14,5 +15,8 @@ void Stop(const std::string& name);
 bool IsMuted();
 /// Muting also stops those that play. It leaves the playlists alone.
 void SetMuted(bool muted);
+/// From then on the sounds are muted exactly while `condition` says so, whatever `SetMuted` said last: a switch that
+/// more than one screen flips holds for every sound at once. Those that play as it turns play out.
+void MuteWhile(Delegate<bool()> condition);
 
 } // namespace Velder::NamedSounds

@@ -18,9 +18,12 @@ Ref<PlayerModel> PlayerOf(const Weak<PlayerManager>& hub) {
 
 AudioManager::AudioManager(Weak<PlayerManager> playerManager) : _playerManager(std::move(playerManager)) {
     UpdateMusicVolume();
-    if (const Ref<PlayerModel> player = PlayerOf(_playerManager)) {
-        NamedSounds::SetMuted(!player->IsSoundEffectsActive);
-    }
+    // The map's settings and a level's pause menu both flip the player's effects switch; every named sound, the
+    // typing of a dialogue and the studio's intro among them, follows the switch itself.
+    NamedSounds::MuteWhile({this, [this] {
+                                const Ref<PlayerModel> player = PlayerOf(_playerManager);
+                                return player && !player->IsSoundEffectsActive;
+                            }});
 }
 
 Ref<Voice> AudioManager::PlaySound(const std::string& name) {

@@ -14,7 +14,7 @@ class Voice;
 class AudioManager final : public Velder::Object {
 public:
     /// Applies the player's switches at once, so that a map's music never starts out loud, nor a cutscene's or a
-    /// dialogue's sound plays, for a player who has switched them off.
+    /// dialogue's sound plays, for a player who has switched them off; the effects follow the switch from then on.
     explicit AudioManager(Velder::Weak<PlayerManager> playerManager);
 
     /// Empty when nothing plays.

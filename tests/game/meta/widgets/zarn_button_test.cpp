@@ -2,11 +2,13 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
+#include "engine/audio/manager/named_sounds.h"
 #include "engine/audio/manager/playlist_controller.h"
 #include "engine/audio/voice.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/ui/events/event_data.h"
 #include "game/meta/audio/audio_manager.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/widgets/zarn_button.h"
 #include "support/engine_test.h"
 
@@ -49,6 +51,25 @@ TEST(AudioManagerTest, WithoutAPlayerNothingSoundsAndTheMusicStaysAsItIs) {
     EXPECT_FALSE(audio.PlaySound("btn_main"));
     audio.UpdateMusicVolume();
     EXPECT_FALSE(PlaylistController::AreAllMuted());
+}
+
+// The map's settings mute the named sounds as they flip the effects switch; a level's pause menu flips the switch
+// alone. Either way every sound, those of the dialogues that ask the mute itself among them, goes with the switch.
+using AudioManagerSwitchTest = Testing::PlayerManagerTest;
+
+TEST_F(AudioManagerSwitchTest, TheEffectsSwitchHoldsForEverySoundWhicheverScreenFlipsIt) {
+    const Ref<PlayerManager> hub = Hub(R"({"level": 1, "sound_active": false})");
+    EXPECT_TRUE(NamedSounds::IsMuted());
+    NamedSounds::SetMuted(true);
+
+    hub->PlayerModel->IsSoundEffectsActive = true;
+    EXPECT_FALSE(NamedSounds::IsMuted());
+    EXPECT_TRUE(hub->AudioManager->PlaySound("btn_main"));
+    EXPECT_TRUE(NamedSounds::Play("typing"));
+
+    hub->PlayerModel->IsSoundEffectsActive = false;
+    EXPECT_TRUE(NamedSounds::IsMuted());
+    EXPECT_FALSE(NamedSounds::Play("typing"));
 }
 
 /// The game's sound service over a device that writes what it hears to a file.
