@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 using Testing::CameraView;
@@ -161,5 +164,44 @@ TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragons
     game.Tap("MissionsPopup/Frame/Close");
     game.Run(2);
     EXPECT_FALSE(MetaGameJourney::Shows("Mentor/Bubble/Text")) << game.Execute("tree");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// A player past the egg's lesson (as one who left the game in the middle of the first mission) finishes the first
+// mission through the lesson after its cutscene: the missions that the lesson opens finish it and leave for its egg.
+// In every frame between the two a tap on the level button finds it covered, and the egg comes alone, with no level's
+// start popup under it. The map had taken taps in the frame before the egg's popup came.
+TEST_F(MetaGameJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAndTheEggTheyGive) {
+    const std::filesystem::path player = GameDirectory().parent_path() / "player_at_the_first_mission.json";
+    std::ofstream(player) << R"({"level": 11, "level_attempts": 1, "resources": {"c": 500, "s": 5, "f": 50, "l": 5},
+        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true,
+        "sound_active": true, "legal_version": 0, "core_islands": [1]})";
+    GameDriver& game = OnTheStoryMap(player.string());
+    game.Tap("WyrmhallButton");
+    game.Wait("Missions");
+    game.Run(1);
+    game.Tap("Missions");
+    game.Run(1);
+    game.Tap("mission_button_1");
+    ThroughTheFirstMissionsCutscene(game);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
+        << game.Execute("tree");
+    game.Tap("WyrmhallButton");
+    game.Wait("MissionsPopup");
+    int frames = 0;
+    for (; frames < 600 && !Shows("DragonEggObtainedPopup"); ++frames) {
+        game.RunFrame();
+        for (const Velder::Ref<Velder::VelderEntity>& button : ScreenReader::FindAll("BattleButton")) {
+            if (const std::optional<Velder::Vector2> point = ScreenReader::TapPoint(button)) {
+                ADD_FAILURE() << "the level button takes a tap in frame " << frames;
+                game.Tap(*point);
+            }
+        }
+    }
+    ASSERT_LT(frames, 600) << game.Execute("tree");
+    game.Run(2);
+    EXPECT_FALSE(Shows("LevelStartPopup")) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

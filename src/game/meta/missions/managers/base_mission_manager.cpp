@@ -1,6 +1,7 @@
 #include "game/meta/missions/managers/base_mission_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/dependency/services.h"
 #include "framework/core/scheduling/coroutine_runner.h"
@@ -256,15 +257,33 @@ Ref<DragonTypeModel> BaseMissionManager::ReceiveAnEgg(const Ref<MissionModel>& m
 void BaseMissionManager::GiveEgg(const Ref<MissionModel>& mission) {
     const Ref<DragonTypeModel> dragon = ReceiveAnEgg(mission);
     if (const auto runner = Services::Resolve<Tessaro::Utils::ICoroutineRunner>({}, nullptr)) {
-        runner->StartCoroutine(ShowEggPopup(this, dragon));
+        // The missions popup has left for the egg already, and the egg's popup comes a frame later: a tap meanwhile
+        // would reach the map beneath, and its level button would open a start popup under the egg.
+        runner->StartCoroutine(ShowEggPopup(this, dragon, PopupCreationUtils::CreateBlockScreen()));
     }
 }
 
-Routine BaseMissionManager::ShowEggPopup(Weak<BaseMissionManager> manager, Ref<DragonTypeModel> dragon) {
+Routine BaseMissionManager::ShowEggPopup(Weak<BaseMissionManager> manager, Ref<DragonTypeModel> dragon,
+                                         Ref<VelderEntity> hold) {
+    struct Release {
+        Ref<VelderEntity> hold;
+        explicit Release(Ref<VelderEntity> held) : hold(std::move(held)) {}
+        Release(const Release&) = delete;
+        Release& operator=(const Release&) = delete;
+        ~Release() {
+            if (hold) {
+                Destroy(hold);
+            }
+        }
+    } release(std::move(hold));
     co_yield NextFrame{};
     const Ref<BaseMissionManager> self = manager;
     if (!self || !dragon) {
         co_return;
+    }
+    // The stack holds the taps from the push on, so the popup's first frame is its own.
+    if (const Ref<VelderEntity> held = std::exchange(release.hold, nullptr)) {
+        Destroy(held);
     }
     const Ref<DragonEggObtainedPopup> popup = PopupCreationUtils::CreateDragonEggObtainedPopup();
     popup->Init(Ref<UIStackController>(self->_stackController), self->_playerManager, dragon,

@@ -109,7 +109,9 @@ protected:
 private:
     Velder::Ref<MissionModel> ObtainMission(int missionId);
     void ShowIslandComplete(MissionModel& mission);
-    static Velder::Routine ShowEggPopup(Velder::Weak<BaseMissionManager> manager, Velder::Ref<DragonTypeModel> dragon);
+    /// `hold` keeps the map from taps until the popup is on the stack, and goes however the task ends.
+    static Velder::Routine ShowEggPopup(Velder::Weak<BaseMissionManager> manager, Velder::Ref<DragonTypeModel> dragon,
+                                        Velder::Ref<Velder::VelderEntity> hold);
     void FinishProgress();
     void InvokeProgressCompleted();
 
