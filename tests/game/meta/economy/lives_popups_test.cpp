@@ -211,6 +211,8 @@ TEST_F(LivesPopupHubTest, OutOfLivesTheRefillShowsAndTheCounterCountsDownToTheNe
     EXPECT_TRUE(Shown(popup, "Frame/Content/OutOfLives"));
     EXPECT_FALSE(Shown(popup, "Frame/Content/HasLives"));
     EXPECT_TRUE(Shown(popup, "Frame/Content/Refill"));
+    // The refill's heart says how many lives it gives: all five.
+    EXPECT_EQ(Text(popup, "Frame/Content/Refill/Heart/Count"), "5");
     EXPECT_EQ(CounterShows(popup), "NextLife");
     EXPECT_EQ(Text(popup, "Frame/Content/Counter/Heart/Count"), "0");
     // The expanded form keeps the zero seconds.

@@ -387,7 +387,7 @@ TEST_F(PopupFitTest, TheOffersGiveUpStandsClearOfTheReplaysPlayButtonAtEveryShap
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
 // either layout, across and upright: on an upright phone too, and with lives left and the offer in the middle. In each
 // language it stands clear of the counter, its lives and "Full" included, and of the refill beside the offer.
-TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherLayout) {
+TEST_F(PopupFitTest, TheLivesTooltipHangsFromTheInfoButtonOverTheOfferAndTheBlocksLeaveNoEmptyBand) {
     const Ref<NotEnoughLivesPopup> popup =
         Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
     const Ref<Transform> root = popup->Entity()->GetTransform();
@@ -410,22 +410,23 @@ TEST_F(PopupFitTest, TheLivesTooltipPointsAtTheInfoButtonInsideTheFrameInEitherL
                 const std::string shape = std::to_string(width) + "x" + std::to_string(height) +
                                           (livesLeft ? ", lives left" : ", out of lives") + " in " + language;
                 const Rect frame = ScreenArea(root->Find("Frame"), false);
+                const Rect offer = ScreenArea(root->Find("Frame/Content/Offer"), false);
                 const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
                 const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
                 const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
-                EXPECT_GE(bubble.x, frame.x) << shape;
-                EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
-                EXPECT_LE(bubble.YMax(), frame.YMax()) << shape;
+                EXPECT_GE(bubble.x, offer.x) << shape;
+                EXPECT_LE(bubble.XMax(), offer.XMax()) << shape;
+                EXPECT_GE(bubble.y, offer.y) << shape;
                 EXPECT_GT(arrow.Center().x, info.x) << shape;
                 EXPECT_LT(arrow.Center().x, info.XMax()) << shape;
-                EXPECT_NEAR(arrow.y, info.YMax(), info.height / 4) << shape;
-                // The bubble's own area holds its arrow beneath it, whose tip stands on the offer.
-                const Rect body = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Bubble"), false);
+                EXPECT_NEAR(arrow.YMax(), info.y, info.height / 4) << shape;
                 const Rect counter = ScreenArea(root->Find("Frame/Content/Counter"), true);
                 EXPECT_FALSE(bubble.Overlaps(counter))
                     << shape << ": the note's top at " << bubble.YMax() << ", the counter's foot at " << counter.y;
+                // Between the counter and the blocks under it no more room than under the blocks.
+                EXPECT_LE(counter.y - offer.YMax(), (offer.y - frame.y) * 1.25f) << shape;
                 if (!livesLeft) {
-                    EXPECT_FALSE(ScreenArea(root->Find("Frame/Content/Refill"), true).Overlaps(body)) << shape;
+                    EXPECT_FALSE(ScreenArea(root->Find("Frame/Content/Refill"), true).Overlaps(bubble)) << shape;
                 }
             }
         }

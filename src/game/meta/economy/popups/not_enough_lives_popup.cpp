@@ -15,11 +15,14 @@
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/hud/resources/resource_label_component.h"
 #include "game/meta/lives/lives_manager.h"
+#include "game/meta/lives/lives_model.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "game/meta/semidurables/semidurables_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::GUIControl::UIStackController;
@@ -174,6 +177,7 @@ VELDER_REGISTER(NotEnoughLivesPopup);
 
 void NotEnoughLivesPopup::Describe(TypeBuilder<NotEnoughLivesPopup>& type) {
     type.Field("_priceLives", &NotEnoughLivesPopup::_priceLives);
+    type.Field("_refillLivesText", &NotEnoughLivesPopup::_refillLivesText);
     type.Field("_titleInfiniteLives", &NotEnoughLivesPopup::_titleInfiniteLives);
     type.Field("_pricePurchaseInfiniteLives", &NotEnoughLivesPopup::_pricePurchaseInfiniteLives);
     type.Field("_cooldownInfiniteLives", &NotEnoughLivesPopup::_cooldownInfiniteLives);
@@ -305,6 +309,11 @@ void NotEnoughLivesPopup::RefreshLives() {
     }
     if (_counterGroup) {
         _counterGroup->Refresh();
+    }
+    if (_refillLivesText) {
+        const Ref<LivesTypeModel> rules = _configModel ? Ref<LivesTypeModel>(_configModel->LivesTypeModel) : nullptr;
+        const int full = rules ? rules->MaxLives : LivesManager::kMaxLives;
+        _refillLivesText->SetText(std::to_string(std::max(full - _livesManager->LivesAmount(), 0)));
     }
 }
 

@@ -138,6 +138,8 @@ private:
     void Unsubscribe();
 
     Velder::Ref<ResourceLabelComponent> _priceLives;
+    /// The lives that the refill gives.
+    Velder::Ref<Tessaro::GUIControl::TQText> _refillLivesText;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _titleInfiniteLives;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _pricePurchaseInfiniteLives;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _cooldownInfiniteLives;
