@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <dlfcn.h>
 #include <sys/mman.h>
 
@@ -17,23 +19,35 @@ namespace {
 constexpr int ChannelCount = 48;
 constexpr int BufferFrames = 1024;
 
+/// The mixer adds the channels up in floating point, which does not clip however many sound at once, and `Limit`
+/// brings the sum within the device's range.
+constexpr SDL_AudioFormat MixingFormat = AUDIO_F32SYS;
+/// Of the sum, the loudest that reaches the device: a little below full scale.
+constexpr float Ceiling = 0.9f;
+/// How far the limiter's hold on a loud moment lets go with each frame after it: about a fifth of a second to let go
+/// by nearly two thirds, short enough not to leave the next quiet sounds muffled, long enough not to shake a tone.
+const float LetGoPerFrame = std::exp(-1.f / (0.2f * AudioClip::SampleRate));
+
 struct Channel {
     /// Keeps the samples that the mixing thread reads.
     Ref<AudioClip> clip;
     Mix_Chunk chunk{};
-    /// A mono clip's samples, and the next one that the mixing thread spreads to both sides.
-    const std::int16_t* mono = nullptr;
-    std::size_t monoFrames = 0;
-    std::size_t monoNext = 0;
+    /// The clip's samples, and the next frame of them that the mixing thread puts in the device's form.
+    const std::int16_t* samples = nullptr;
+    int clipChannels = 1;
+    std::size_t frames = 0;
+    std::size_t next = 0;
     bool taken = false;
 };
 
 auto& channels = *new std::array<Channel, ChannelCount>;
 bool isOpen = false;
+/// The limiter's hold: the loudest of the sum lately, let go of by `LetGoPerFrame`. The mixing thread's alone.
+float held = 0;
 
-/// What the mixer reads for a mono clip as long as its device copy would be: pages that were never written, which the
+/// What the mixer reads for a clip as long as its device copy would be: pages that were never written, which the
 /// system gives as zeros without holding memory for them. The mixer counts out the clip's length, its end and its
-/// loops on it as on real samples, and `SpreadMono` puts the clip's own samples in their place. A larger mapping
+/// loops on it as on real samples, and `Convert` puts the clip's own samples in their place. A larger mapping
 /// replaces a smaller one, which stays for a channel that still plays from it.
 const Uint8* Silence(std::size_t bytes) {
     static const Uint8* silence = nullptr;
@@ -51,16 +65,38 @@ const Uint8* Silence(std::size_t bytes) {
     return silence;
 }
 
-/// On the mixing thread, before the channel's volume and panning: the mono samples on both sides.
-void SpreadMono(int, void* stream, int bytes, void* data) {
+/// On the mixing thread, before the channel's volume and panning: the clip's samples in the mixer's form, a mono
+/// clip's on both sides.
+void Convert(int, void* stream, int bytes, void* data) {
+    constexpr float Scale = 1.f / 32768;
     auto& channel = *static_cast<Channel*>(data);
-    auto* frames = static_cast<std::int16_t*>(stream);
-    const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(std::int16_t));
+    auto* frames = static_cast<float*>(stream);
+    const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
+    const int right = channel.clipChannels - 1;
     for (std::size_t frame = 0; frame < count; ++frame) {
-        frames[2 * frame] = frames[2 * frame + 1] = channel.mono[channel.monoNext];
+        const std::int16_t* from = channel.samples + channel.next * channel.clipChannels;
+        frames[2 * frame] = from[0] * Scale;
+        frames[2 * frame + 1] = from[right] * Scale;
         // The mixer hands a loop's end and its start over in separate calls, so the count turns with it.
-        if (++channel.monoNext == channel.monoFrames) {
-            channel.monoNext = 0;
+        if (++channel.next == channel.frames) {
+            channel.next = 0;
+        }
+    }
+}
+
+/// On the mixing thread, once every channel is added: a sum above `Ceiling` is brought down to it at once, and the
+/// hold on it lets go slowly, so that a crowd of sounds is heard a little softer rather than broken up.
+void Limit(void*, Uint8* stream, int bytes) {
+    auto* frames = reinterpret_cast<float*>(stream);
+    const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
+    for (std::size_t frame = 0; frame < count; ++frame) {
+        float& left = frames[2 * frame];
+        float& right = frames[2 * frame + 1];
+        held = std::max({std::abs(left), std::abs(right), held * LetGoPerFrame});
+        if (held > Ceiling) {
+            const float gain = Ceiling / held;
+            left *= gain;
+            right *= gain;
         }
     }
 }
@@ -91,10 +127,12 @@ bool Open() {
     }
     SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::DeviceChannels, BufferFrames,
+        isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, MixingFormat, AudioClip::DeviceChannels, BufferFrames,
                                      nullptr, 0) == 0;
         if (isOpen) {
+            held = 0;
             Mix_AllocateChannels(ChannelCount);
+            Mix_SetPostMix(&Limit, nullptr);
             Application::PauseChanged().Add(&OnApplicationPaused);
             return true;
         }
@@ -123,21 +161,18 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
             continue;
         }
         const std::vector<std::int16_t>& samples = clip->Samples();
-        const std::size_t bytes = samples.size() * sizeof(std::int16_t) * AudioClip::DeviceChannels / clip->Channels();
-        const Uint8* source = reinterpret_cast<const Uint8*>(samples.data());
-        if (clip->Channels() == 1) {
-            source = Silence(bytes);
-            // The mixer forgets a channel's effects when its chunk ends, so each playing registers again, ahead of
-            // the panning that `Adjust` adds.
-            if (!source || !Mix_RegisterEffect(index, &SpreadMono, nullptr, &channel)) {
-                return NoChannel;
-            }
-            channel.mono = samples.data();
-            channel.monoFrames = samples.size();
-            channel.monoNext = 0;
-        } else {
-            channel.mono = nullptr;
+        const std::size_t frames = samples.size() / clip->Channels();
+        const std::size_t bytes = frames * AudioClip::DeviceChannels * sizeof(float);
+        const Uint8* source = Silence(bytes);
+        // The mixer forgets a channel's effects when its chunk ends, so each playing registers again, ahead of the
+        // panning that `Adjust` adds.
+        if (!source || !Mix_RegisterEffect(index, &Convert, nullptr, &channel)) {
+            return NoChannel;
         }
+        channel.samples = samples.data();
+        channel.clipChannels = clip->Channels();
+        channel.frames = frames;
+        channel.next = 0;
         channel.clip = clip;
         channel.taken = true;
         // The mixer only reads the samples, whatever its type says.

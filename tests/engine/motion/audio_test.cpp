@@ -12,9 +12,12 @@
 #include "support/engine_test.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ranges>
+#include <span>
 #include <unistd.h>
 
 using namespace Velder;
@@ -22,6 +25,23 @@ using namespace Velder;
 namespace {
 
 using AudioTest = Testing::EngineTest;
+
+/// What a device that writes to a file has received so far: left and right in turn, in the mixer's floating-point form.
+std::vector<float> Recorded(const std::string& recording) {
+    const std::string bytes = Files::Read(recording).value_or("");
+    std::vector<float> heard(bytes.size() / sizeof(float));
+    if (!heard.empty()) {
+        std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(float));
+    }
+    return heard;
+}
+
+/// The device that writes what it hears to the file.
+void OpenRecording(const std::string& recording) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
+}
 
 int Peak(AudioClip& clip) {
     int peak = 0;
@@ -94,9 +114,7 @@ TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeSt
     WriteAsset("scenes/Board.yaml",
                "children: { Music: { AudioSource: { clip: Sounds/music_level, autoPlay: true } } }");
     WriteAsset("scenes/Map.yaml", "children: ~");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (DataDirectory() + "/device.raw").c_str(), 1);
-    ASSERT_TRUE(AudioOutput::Open());
+    OpenRecording(DataDirectory() + "/device.raw");
     SceneManager::LoadScene("Board");
     RunFrames(2);
     const Ref<AudioClip> music = Resources::Load<AudioClip>("Sounds/music_level");
@@ -119,26 +137,22 @@ TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeSt
 
 TEST_F(AudioTest, ADeviceReceivesTheSoundOnThePannedSide) {
     const std::string recording = DataDirectory() + "/device.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-    ASSERT_TRUE(AudioOutput::Open());
+    OpenRecording(recording);
     Spawn("AudioSource: { clip: Sounds/bomb, autoPlay: true, loop: true, pan: 1 }");
-    std::string bytes;
+    std::vector<float> heard;
     EXPECT_TRUE(RunUntilReally([&] {
-        bytes = Files::Read(recording).value_or("");
-        return bytes.find_first_not_of('\0') != std::string::npos;
+        heard = Recorded(recording);
+        return std::ranges::any_of(heard, [](float sample) { return sample != 0; });
     }));
     AudioOutput::Close();
-    for (std::size_t left = 0; left + 1 < bytes.size(); left += 4) {
-        ASSERT_EQ(bytes[left] | bytes[left + 1], 0);
+    for (std::size_t left = 0; left < heard.size(); left += 2) {
+        ASSERT_EQ(heard[left], 0) << left;
     }
 }
 
 TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsLoop) {
     const std::string recording = DataDirectory() + "/device.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-    ASSERT_TRUE(AudioOutput::Open());
+    OpenRecording(recording);
     const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/btn_main");
     const std::vector<std::int16_t>& samples = clip->Samples();
     ASSERT_EQ(clip->Channels(), 1);
@@ -147,15 +161,11 @@ TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsL
     Voice::Start(clip, {.loop = true});
     // From the clip's first sound, to the end of its second time through.
     const std::size_t wanted = 2 * samples.size() - first;
-    std::vector<std::int16_t> heard;
+    std::vector<float> heard;
     std::size_t start = 0;
     EXPECT_TRUE(RunUntilReally([&] {
-        const std::string bytes = Files::Read(recording).value_or("");
-        heard.resize(bytes.size() / sizeof(std::int16_t));
-        if (!heard.empty()) {
-            std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
-        }
-        start = static_cast<std::size_t>(std::ranges::find_if(heard, [](int sample) { return sample != 0; }) -
+        heard = Recorded(recording);
+        start = static_cast<std::size_t>(std::ranges::find_if(heard, [](float sample) { return sample != 0; }) -
                                          heard.begin()) /
                 2 * 2;
         return heard.size() >= start + 2 * wanted;
@@ -163,10 +173,45 @@ TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsL
     AudioOutput::Close();
     ASSERT_GE(heard.size(), start + 2 * wanted);
     for (std::size_t frame = 0; frame < wanted; ++frame) {
-        const std::int16_t sample = samples[(first + frame) % samples.size()];
+        const float sample = samples[(first + frame) % samples.size()] / 32768.f;
         ASSERT_EQ(heard[start + 2 * frame], sample) << frame;
         ASSERT_EQ(heard[start + 2 * frame + 1], sample) << frame;
     }
+}
+
+// The loudest of the game's sounds, all begun at once, as a colour bomb's mix at the end of a level can have them:
+// together they would reach four times full scale, where the device's samples end and the sound breaks up. The crowd
+// reaches the device whole, a little below full scale, and a quiet sound heard a while after it is heard as loud as
+// it is.
+TEST_F(AudioTest, ACrowdOfLoudSoundsAtOnceReachesTheDeviceBelowFullScaleAndTheQuietOnesAfterItAsTheyAre) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    OpenRecording(recording);
+    float together = 0;
+    for (const char* name : {"win", "bomb", "mix", "hammer", "level_up", "rocket", "rainbow", "sfx_new_dragon",
+                             "target_reached", "sfx_hatch_01"}) {
+        const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + name);
+        together += static_cast<float>(Peak(*clip)) / 32768;
+        Voice::Start(clip, {});
+    }
+    ASSERT_GT(together, 3);
+    const Ref<AudioClip> click = Resources::Load<AudioClip>("Sounds/btn_main");
+    const float clickPeak = static_cast<float>(Peak(*click)) / 32768;
+    std::vector<float> heard;
+    // The crowd lasts a little under two seconds; the click begins a second after it has gone.
+    ASSERT_TRUE(RunUntilReally([&] { return Recorded(recording).size() >= 2 * AudioClip::SampleRate * 3; }));
+    Voice::Start(click, {});
+    ASSERT_TRUE(RunUntilReally([&] {
+        heard = Recorded(recording);
+        return heard.size() >= 2 * AudioClip::SampleRate * 4;
+    }));
+    AudioOutput::Close();
+    const auto loudest = [](std::span<const float> samples) {
+        return std::ranges::max(samples | std::views::transform([](float sample) { return std::abs(sample); }));
+    };
+    const std::span<const float> all(heard);
+    EXPECT_LT(loudest(all.first(2 * AudioClip::SampleRate * 3)), 0.95f);
+    EXPECT_GT(loudest(all.first(2 * AudioClip::SampleRate * 3)), 0.8f);
+    EXPECT_NEAR(loudest(all.subspan(2 * AudioClip::SampleRate * 3)), clickPeak, 0.01f);
 }
 
 TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
