@@ -11,6 +11,9 @@ namespace Velder::Time {
 
 namespace {
 
+/// A usual display's frame.
+constexpr float UsualFrame = 1.f / 60;
+
 struct Clocks {
     double now = 0;
     double unscaledNow = 0;
@@ -20,9 +23,9 @@ struct Clocks {
     float unscaledDelta = 0;
     float scale = 1;
     float maximumDelta = 1.f / 3;
-    /// The step of the last frame that the application was not paused in, as a usual display's frame until there is
+    /// The step of the last frame that the application was not paused in, a usual display's frame until there is
     /// one.
-    float lastShownStep = 1.f / 60;
+    float lastShownStep = UsualFrame;
     bool pausedLastFrame = false;
     float fixedDelta = 0.02f;
     int frameCount = 0;
@@ -112,6 +115,17 @@ bool IsSimulated() {
 
 void SkipWallClock(double seconds) {
     clocks.wallOffset += seconds;
+}
+
+void RestartClocks() {
+    clocks.now = 0;
+    clocks.unscaledNow = 0;
+    clocks.sceneLoadedAt = 0;
+    clocks.delta = 0;
+    clocks.smoothDelta = 0;
+    clocks.unscaledDelta = 0;
+    clocks.lastShownStep = UsualFrame;
+    clocks.pausedLastFrame = false;
 }
 
 void BeginFrame(float step) {

@@ -32,6 +32,11 @@ double WallClock();
 void UseSimulatedClock(double wallClock);
 bool IsSimulated();
 void SkipWallClock(double seconds);
+/// Scaled and unscaled time, real time when simulated, and the time since the scene loaded start from zero again,
+/// as they start in a new process; the frame count and the wall clock go on. For a test that plays runs one after
+/// another in one process, so that each run reads the clocks as it would alone: a clock that has run on for a while
+/// rounds the moments that the game compares otherwise. Nothing may still hold a moment of the old clocks.
+void RestartClocks();
 
 /// For the frame loop and the scene loader.
 void BeginFrame(float step);

@@ -63,4 +63,29 @@ TEST_F(FrameWaitTest, TheFirstFrameBackCountsNoneOfTheTimeAwayInTheGamesOwnTime)
     EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime());
 }
 
+// A test that plays runs one after another starts each from clocks at zero, as a process of its own would: the game's
+// time, real time and the time since the scene loaded, with the first frame counting its own step even when the run
+// before ended in the background. Frames keep their numbers.
+TEST_F(FrameWaitTest, RestartedClocksReadAsANewProcesssAndTheFramesCountOn) {
+    FrameLoop::RunFrame(1.0f / 60);
+    Time::MarkSceneLoaded();
+    FrameLoop::RunFrame(1.0f / 30);
+    Application::SetPaused(true);
+    FrameLoop::RunFrame(0.1f);
+    const int frames = Time::FrameCount();
+    const double wallClock = Time::WallClock();
+    Time::RestartClocks();
+    Application::SetPaused(false);
+    EXPECT_EQ(Time::Now(), 0);
+    EXPECT_EQ(Time::UnscaledNow(), 0);
+    EXPECT_EQ(Time::RealtimeSinceStartup(), 0);
+    EXPECT_EQ(Time::SinceSceneLoad(), 0);
+    FrameLoop::RunFrame(0.05f);
+    EXPECT_EQ(Time::FrameCount(), frames + 1);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::Now(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::SinceSceneLoad(), 0.05f);
+    EXPECT_NEAR(Time::WallClock() - wallClock, 0.05, 1e-6);
+}
+
 } // namespace

@@ -87,7 +87,7 @@ void ShippedBoardTest::BeginRun(std::uint64_t seed) {
         login->UserId();
     }
     Time::UseSimulatedClock(StartOfTheTest);
-    Time::MarkSceneLoaded();
+    Time::RestartClocks();
     Random::Seed(seed);
     _hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
 }

@@ -58,11 +58,11 @@ protected:
     bool Autoplay(const Velder::Ref<LevelDesign>& design);
     /// Starts a run of a level as the game starts each level, so that a process that plays many runs plays each one
     /// as it plays alone: the wall clock where the test began (the end of a level seeds the engine's random source
-    /// from it), the time since the board scene loaded from zero (the dragon's ring fills by it), the engine's random
-    /// source at `seed`, a level HUD of its own (one kept from the run before has its panel up already, and the
-    /// board would not wait for its entrance) and the device's identity made, as the first start makes it before any
-    /// level (made during a run, it would take a number from the board's random source). The game's own clock runs
-    /// on, so what compares it with a moment of its own can still fall a frame apart.
+    /// from it), the game's clocks from zero (a clock that has run on rounds the moments that the board compares
+    /// otherwise, and the dragon's ring fills by the time since the scene loaded), the engine's random source at
+    /// `seed`, a level HUD of its own (one kept from the run before has its panel up already, and the board would not
+    /// wait for its entrance) and the device's identity made, as the first start makes it before any level (made
+    /// during a run, it would take a number from the board's random source).
     void BeginRun(std::uint64_t seed);
     /// Takes the run's level down with its HUD and whatever its pieces left behind, as leaving the level does.
     void EndRun();

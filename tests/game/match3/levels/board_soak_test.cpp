@@ -360,6 +360,6 @@ TEST_P(BoardSoakReplayTest, ASeedPlaysAfterAnotherAsItPlaysAlone) {
         << afterAnother.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BoardSoakReplayTest, testing::Values(2, 10, 44));
+INSTANTIATE_TEST_SUITE_P(Levels, BoardSoakReplayTest, testing::Values(2, 10, 44, 65));
 
 } // namespace
