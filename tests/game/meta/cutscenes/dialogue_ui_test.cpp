@@ -1,5 +1,6 @@
 #include "../../languages.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/maths/geometry.h"
 #include "engine/render/material/material.h"
 #include "engine/render/screen.h"
@@ -325,6 +326,27 @@ TEST_F(DialogueUITest, MissionBannersTakeTheirTurnsAndShowTheDragonThatEachMissi
     EXPECT_EQ(At("Mission/Dragon/Required/Portrait")->Entity()->GetComponent<Image>()->GetMaterial(), nullptr);
 }
 
+// The banner keeps its time on the services, not on itself: a cutscene layer hidden while a banner shows, and shown
+// again later, has the banner back at rest and the next one in its turn. Had the hiding stopped the banner's timing,
+// it would have stood down over the screen from then on.
+TEST_F(DialogueUITest, ABannerHiddenWithItsLayerMidwayIsBackAtRestWhenTheLayerShowsAgain) {
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const Ref<RectTransform> banner = At("Mission").As<RectTransform>();
+    const float rest = banner->AnchoredPosition().y;
+    ui->SetMission(missions->GetMissionById(1));
+    RunSeconds(1);
+    ASSERT_FLOAT_EQ(banner->AnchoredPosition().y, rest - 350);
+    ui->Entity()->SetActive(false);
+    RunSeconds(2);
+    ui->SetMission(missions->GetMissionById(3));
+    ui->Entity()->SetActive(true);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest);
+    RunFrames(1);
+    EXPECT_EQ(LabelAt("Mission/Text"), ZarnTextUtils::GetText("LID_MISSION_3_NAME"));
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest - 350);
+}
+
 // The new goal that the camp's last line announces leaves Orin's thought of the nest in view at every shape: the
 // banner steps aside from the bubble, inside the screen, where it had covered it for its second and a half across.
 // The same thought on Mira's side, at the right, sends it the other way; with none it hangs from the middle.
@@ -425,6 +447,18 @@ protected:
     Ref<RectTransform> banner;
     float rest = 0;
 };
+
+// A level started while a banner shows over the dragons map takes the banner with the map, and its timing ends
+// quietly.
+TEST_F(CoreMissionBannerTest, ABannerThatGoesWithTheMapMidwayEndsQuietly) {
+    OpenWithBanners();
+    ASSERT_GT(DropBanner(1280, 720), 0);
+    // On its way to the board the game passes through the loading screen.
+    SceneManager::LoadScene(hub->CurrentCoreScene());
+    RunFrames(2);
+    SceneManager::LoadScene(hub->CurrentCoreScene());
+    RunSeconds(3);
+}
 
 TEST_F(CoreMissionBannerTest, ARequestIsDroppedWhileTwoBannersWait) {
     OpenMap(Player(""));

@@ -138,7 +138,8 @@ void UIMissionTimelineController::Update() {
     ShowDragon(info);
     ShowTexts(info);
     PlayBannerSound();
-    _animationCoroutine = StartRoutine(ShowMission(info));
+    // The banner's timing runs on the services, so that it goes on while the cutscene's layer is hidden.
+    _animationCoroutine = Services::Instance()->StartRoutine(ShowMission(info));
 }
 
 void UIMissionTimelineController::ShowDragon(const MissionInfo& info) {
@@ -188,6 +189,10 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     bool interrupted = false;
     for (float shown = 0; shown < ShownSeconds; shown += Time::DeltaTime()) {
         co_yield NextFrame{};
+        // The banner goes with its scene, as when a level starts, and its time with it.
+        if (IsDestroyed()) {
+            co_return;
+        }
         // The speaker's portrait, and its thought with it, grows as it comes to the front.
         rect->SetAnchoredPosition({_localPositionNotification.x + ShownX(), rect->AnchoredPosition().y});
         // A screen turned while the banner shows can bring the bar's other row: the banner moves to stand clear of it.
@@ -212,6 +217,10 @@ Routine UIMissionTimelineController::ShowMission(MissionInfo info) {
     }
     for (float hiding = 0; hiding < _transitionTime; hiding += Time::DeltaTime()) {
         co_yield NextFrame{};
+        // The banner goes with its scene, as when a level starts, and its time with it.
+        if (IsDestroyed()) {
+            co_return;
+        }
         // Sliding back up over a screen that has just opened would cross its title: it is put back at once.
         if (MapIsBusy()) {
             PutBack();
