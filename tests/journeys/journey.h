@@ -27,25 +27,18 @@ inline const std::string kToTheFirstLevelsFirstLine = "wait Accept\n"
 
 /// From the first start on the story map through the mentor's welcome and the first level, which the automatic player
 /// wins, until the mentor speaks on the map again.
-constexpr const char* kThroughTheStoryMapsFirstLevel = "wait Accept\n"
-                                                       "tap Accept\n"
-                                                       "wait Mentor/Bubble/Text\n"
-                                                       "run 1\n"
-                                                       "tap TapArea\n"
-                                                       "run 1\n"
-                                                       "tap TapArea\n"
-                                                       "run 1\n"
-                                                       "tap TapArea\n"
-                                                       "run 1\n"
-                                                       "tap BattleButton\n"
-                                                       "wait LevelStartPopup/Play\n"
-                                                       "tap LevelStartPopup/Play\n"
-                                                       "run 4\n"
-                                                       "autoplay\n"
-                                                       "wait WinPopup/Continue\n"
-                                                       "tap WinPopup/Continue\n"
-                                                       "wait Mentor/Bubble/Text\n"
-                                                       "run 1\n";
+inline const std::string kThroughTheStoryMapsFirstLevel = "wait Accept\n"
+                                                          "tap Accept\n" +
+                                                          kThroughTheStoryMapsWelcome +
+                                                          "tap BattleButton\n"
+                                                          "wait LevelStartPopup/Play\n"
+                                                          "tap LevelStartPopup/Play\n"
+                                                          "run 4\n"
+                                                          "autoplay\n"
+                                                          "wait WinPopup/Continue\n"
+                                                          "tap WinPopup/Continue\n"
+                                                          "wait Mentor/Bubble/Text\n"
+                                                          "run 1\n";
 
 /// On from there: the mentor's hint at the missions, the first mission and its cutscene, the mentor's hint at the
 /// dragons button, and the missions, where the finished mission gives its egg.
