@@ -411,6 +411,20 @@ constexpr int kMostFramesHeldInARow = 3;
 int heldFrame = -1;
 int framesHeldInARow = 0;
 
+/// Before a frame is drawn: the pictures that a scene change left behind, that were asked to go or that have shrunk
+/// leave the device.
+void LetGoOfUnusedPictures(GraphicsDevice& device) {
+    const bool leftBehind = picturesLeftBehind.LetGo();
+    const bool askedFor = Texture::LetGoOfTheUnusedAskedFor();
+    if (askedFor) {
+        picturesLeftBehind.NoteReleased();
+    }
+    if (Texture::CoarsenAfterShrinking() || leftBehind || askedFor) {
+        device.ReclaimDeletedTextures();
+    }
+    ReturnFreePagesAfterAChange();
+}
+
 /// Warms what `WarmUp` asks for after the frame, if `warms`. Where the target `keeps` its frames, only what differs
 /// from the last is drawn again. Returns whether anything was drawn.
 bool DrawFrameWarming(const Ref<RenderTexture>& target, bool warms, bool keeps) {
@@ -419,15 +433,7 @@ bool DrawFrameWarming(const Ref<RenderTexture>& target, bool warms, bool keeps) 
         return false;
     }
     statistics = {};
-    const bool leftBehind = picturesLeftBehind.LetGo();
-    const bool askedFor = Texture::LetGoOfTheUnusedAskedFor();
-    if (askedFor) {
-        picturesLeftBehind.NoteReleased();
-    }
-    if (Texture::CoarsenAfterShrinking() || leftBehind || askedFor) {
-        device->ReclaimDeletedTextures();
-    }
-    ReturnFreePagesAfterAChange();
+    LetGoOfUnusedPictures(*device);
     // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
     // a loading screen up for many frames.
     constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
