@@ -42,6 +42,24 @@ protected:
         EXPECT_NE(onTheMap.find("BattleButton ["), std::string::npos) << onTheMap;
     }
 
+    /// What the map's button shows for a save that holds `level`, and then what its tap opens.
+    std::string TapTheButtonOfASaveAt(int level) {
+        std::string player = Testing::PlayerBeforeLevel(1);
+        const std::string first = R"("level": 0)";
+        player.replace(player.find(first), first.size(), R"("level": )" + std::to_string(level));
+        return Play("wait Accept\n"
+                    "tap Accept\n"
+                    "wait BattleButton\n"
+                    "run 3\n"
+                    "echo --- on the map ---\n"
+                    "tree BattleButton\n"
+                    "tap BattleButton\n"
+                    "run 1\n"
+                    "tree LevelStartPopup/Ribbon\n"
+                    "tree Toasts\n",
+                    StoryMapPlayer(player));
+    }
+
     static constexpr int kLastLevel = 65;
     /// The last level is the hardest, and the automatic player loses it on most seeds; on this one it wins, on both
     /// maps.
@@ -68,6 +86,22 @@ TEST_F(LastLevelJourney, OnTheDragonsMapTheLastLevelWonLeavesAMapWhoseButtonSays
                                                                    "run 3\n");
     ExpectTheLevelsEnd(printed);
     EXPECT_NE(SavedPlayer().find("\"level\":" + std::to_string(kLastLevel) + ","), std::string::npos) << SavedPlayer();
+}
+
+// A save damaged to a level below the first offers the first on the map's button, whose start popup opens it. The
+// button had shown the saved level plus one, "-4", and its start popup "Level -4".
+TEST_F(LastLevelJourney, ASaveBelowTheFirstLevelOffersTheFirstOnTheMapsButton) {
+    const std::string printed = TapTheButtonOfASaveAt(-5);
+    EXPECT_NE(printed.find("BattleButton [tap 1110 640]\n  Label \"1\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Title \"Level 1\""), std::string::npos) << printed;
+}
+
+// A save far past the last level offers on the map's button the one after the last, as a player who has won every
+// level sees it, and its tap says that every level is played. The button had shown "100".
+TEST_F(LastLevelJourney, ASavePastTheLastLevelOffersTheOneAfterItOnTheMapsButton) {
+    const std::string printed = TapTheButtonOfASaveAt(99);
+    EXPECT_NE(printed.find("Label \"" + std::to_string(kLastLevel + 1) + "\""), std::string::npos) << printed;
+    ExpectTheLevelsEnd(printed);
 }
 
 } // namespace

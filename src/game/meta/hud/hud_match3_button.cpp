@@ -17,6 +17,8 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 using namespace Velder;
@@ -50,7 +52,11 @@ void HUDMatch3Button::OnStarted() {
         _puzzleLevelsTypeModel = config->PuzzleLevels;
     }
     const Ref<PlayerModel> player = hub->PlayerModel;
-    _level = player ? player->Level + 1 : 1;
+    // A damaged save's level must not offer a level that does not exist: below the first it offers the first, past
+    // the last the one after it, which says that every level is played.
+    const int last =
+        _puzzleLevelsTypeModel ? std::max(_puzzleLevelsTypeModel->Count(), 0) : std::numeric_limits<int>::max() - 1;
+    _level = std::clamp(player ? player->Level + 1 : 1, 1, last + 1);
     if (_levelText) {
         _levelText->SetText(std::to_string(_level));
     }
