@@ -42,9 +42,22 @@ bool Inside(const Rect& area, int width, int height) {
 }
 
 // On both maps, at every shape of window, each of the HUD's buttons and counters lies inside the screen and clear of
-// the others; its round buttons are at least a tenth of the shorter side across, about a finger, and the counters'
-// figures at least a fortieth of it high, upright screens included, where the counters take two rows.
+// the others; its round buttons are at least a tenth of the shorter side across, about a finger, the counters'
+// figures at least a fortieth of it high and their buy buttons take taps over a fourteenth of it, upright screens
+// included, where the counters take two rows.
 TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
+    // What a counter draws: its body, its icon and its button's picture, without the wider reach of the button's taps.
+    const auto drawnArea = [](const Ref<Transform>& counter) {
+        Rect area = ScreenArea(counter, false);
+        for (const char* part : {"Icon", "Plus"}) {
+            if (const Ref<Transform> found = counter->Find(part); found && found->Entity()->IsActiveSelf()) {
+                const Rect drawn = ScreenArea(found, false);
+                area = Rect::MinMax(Vector2::Min({area.x, area.y}, {drawn.x, drawn.y}),
+                                    Vector2::Max({area.XMax(), area.YMax()}, {drawn.XMax(), drawn.YMax()}));
+            }
+        }
+        return area;
+    };
     for (const char* path : {"GUI_HUD", "GUI_HUDCore"}) {
         const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>(path));
         ASSERT_TRUE(hud) << path;
@@ -78,6 +91,12 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
                 const float pixelsPerUnit = ScreenArea(label, false).height / label->GetRect().height;
                 EXPECT_GE(label->GetComponent<Label>()->FontSize() * pixelsPerUnit, shorter / 40)
                     << counter << " " << shape;
+                // Its buy button, which draws at some 35 pixels on a tablet across, takes a finger's tap from around
+                // its picture.
+                if (const Ref<Transform> plus = found->Find("Plus"); plus && plus->Entity()->IsActiveSelf()) {
+                    const Rect reach = ScreenArea(plus, true);
+                    EXPECT_GE(std::min(reach.width, reach.height), shorter / 14) << counter << "'s button " << shape;
+                }
             }
             // The lives' "Full" under their counter reads as large as the counters' figures do, and stays clear of the
             // row below: on a 540x960 phone it had stood at three quarters of the windows' body texts, some 9 pixels
@@ -91,7 +110,7 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
             EXPECT_EQ(Testing::TextsSmallerThan(full->Entity(), shorter / 36), std::vector<std::string>{}) << shape;
             const Rect fullArea = ScreenArea(full, false);
             for (const char* below : {"Stars", "Food"}) {
-                const Rect counter = ScreenArea(bar->Find(below), true);
+                const Rect counter = drawnArea(bar->Find(below));
                 EXPECT_FALSE(fullArea.Overlaps(counter)) << below << " " << shape;
                 if (counter.YMax() <= fullArea.y) {
                     EXPECT_GE(fullArea.y - counter.YMax(), counter.height / 3)

@@ -268,7 +268,12 @@ TEST_F(PopupFitTest, TheNewDragonsRibbonStageNameAndButtonFitTheShorterSideWithM
 TEST_F(PopupFitTest, TheShopsCoinCounterKeepsClearOfTheFrameAndOfTheCards) {
     const Ref<VelderEntity> popup = Instantiate(Resources::Load<VelderEntity>("Store/StorePopup"));
     const Ref<Transform> root = popup->GetTransform();
-    ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(root->Find("Frame/CoinBar")));
+    const auto bar = ResourceBarComponentUtils::CreateResourceBar(root->Find("Frame/CoinBar"));
+    ASSERT_TRUE(bar);
+    // As the shop shows it: without the button into the shop.
+    const Ref<Transform> plus = bar->GetTransform()->Find("Counter/Plus");
+    ASSERT_TRUE(plus);
+    plus->Entity()->SetActive(false);
     const auto onScreen = [&](std::string_view path, bool withChildren) {
         return ScreenArea(root->Find(path), withChildren);
     };
