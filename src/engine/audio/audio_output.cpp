@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -28,6 +29,12 @@ constexpr float Ceiling = 0.9f;
 /// by nearly two thirds, short enough not to leave the next quiet sounds muffled, long enough not to shake a tone.
 const float LetGoPerFrame = std::exp(-1.f / (0.2f * AudioClip::SampleRate));
 
+/// A sound stopped in the middle is brought down to silence over this many frames, about a hundredth of a second,
+/// where it would otherwise end in a click: a piece of music as its scene goes, a sound muted as it plays.
+constexpr std::size_t CutFrames = AudioClip::SampleRate / 100;
+/// After which the mixer halts a channel that was cut; it asks at each of its buffers.
+constexpr int CutMilliseconds = 60;
+
 struct Channel {
     /// Keeps the samples that the mixing thread reads.
     Ref<AudioClip> clip;
@@ -37,6 +44,9 @@ struct Channel {
     int clipChannels = 1;
     std::size_t frames = 0;
     std::size_t next = 0;
+    /// Set by `Release` to cut it; how far the mixing thread has brought it down is its own.
+    std::atomic<bool> cut = false;
+    std::size_t cutFrames = 0;
     bool taken = false;
 };
 
@@ -73,10 +83,15 @@ void Convert(int, void* stream, int bytes, void* data) {
     auto* frames = static_cast<float*>(stream);
     const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
     const int right = channel.clipChannels - 1;
+    const bool cut = channel.cut.load(std::memory_order_acquire);
     for (std::size_t frame = 0; frame < count; ++frame) {
         const std::int16_t* from = channel.samples + channel.next * channel.clipChannels;
-        frames[2 * frame] = from[0] * Scale;
-        frames[2 * frame + 1] = from[right] * Scale;
+        float gain = Scale;
+        if (cut) {
+            gain *= channel.cutFrames < CutFrames ? 1 - static_cast<float>(channel.cutFrames++) / CutFrames : 0;
+        }
+        frames[2 * frame] = from[0] * gain;
+        frames[2 * frame + 1] = from[right] * gain;
         // The mixer hands a loop's end and its start over in separate calls, so the count turns with it.
         if (++channel.next == channel.frames) {
             channel.next = 0;
@@ -173,6 +188,8 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
         channel.clipChannels = clip->Channels();
         channel.frames = frames;
         channel.next = 0;
+        channel.cut = false;
+        channel.cutFrames = 0;
         channel.clip = clip;
         channel.taken = true;
         // The mixer only reads the samples, whatever its type says.
@@ -201,7 +218,8 @@ void Release(int channel, bool cut) {
     }
     channels[channel].taken = false;
     if (isOpen && cut) {
-        Mix_HaltChannel(channel);
+        channels[channel].cut.store(true, std::memory_order_release);
+        Mix_ExpireChannel(channel, CutMilliseconds);
     }
 }
 

@@ -19,13 +19,28 @@ bool IsHeard(const AudioClip& clip) {
            });
 }
 
+/// Whether the device still sounds a clip that no voice plays any more: one cut as its scene went, which fades out
+/// for a moment, or one that plays out its end.
+bool fadingOut = false;
+
+bool IsHeardOrFadingOut(const AudioClip& clip) {
+    const bool heard = IsHeard(clip);
+    fadingOut = fadingOut ||
+                (heard && AudioOutput::IsSounding(clip) && std::ranges::none_of(voices, [&](const Ref<Voice>& voice) {
+                     return voice->IsPlaying() && voice->Clip().Get() == &clip;
+                 }));
+    return heard;
+}
+
 /// A scene's sounds leave memory with it, as its pictures leave the device: a piece of music takes megabytes, and
-/// the next scene plays its own. What still sounds across the change stays.
+/// the next scene plays its own. What still sounds across the change stays, and what the device still fades out
+/// leaves once it is silent.
 void LetGoOfSilentClipsAfterASceneChange() {
     static int lastChange = -1;
-    if (const int change = SceneManager::SceneChangeFrame(); change != lastChange) {
+    if (const int change = SceneManager::SceneChangeFrame(); change != lastChange || fadingOut) {
         lastChange = change;
-        AudioClip::LetGoOfLoaded(&IsHeard);
+        fadingOut = false;
+        AudioClip::LetGoOfLoaded(&IsHeardOrFadingOut);
     }
 }
 

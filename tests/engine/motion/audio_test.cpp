@@ -43,6 +43,31 @@ void OpenRecording(const std::string& recording) {
     ASSERT_TRUE(AudioOutput::Open());
 }
 
+/// A mono sound file of these samples.
+std::string Wave(const std::vector<std::int16_t>& samples) {
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    std::string file;
+    const auto add = [&](std::uint32_t value, int size) {
+        for (int index = 0; index < size; ++index) {
+            file += static_cast<char>(value >> (8 * index) & 0xff);
+        }
+    };
+    file += "RIFF";
+    add(36 + bytes, 4);
+    file += "WAVEfmt ";
+    add(16, 4);
+    add(1, 2);
+    add(1, 2);
+    add(AudioClip::SampleRate, 4);
+    add(AudioClip::SampleRate * 2, 4);
+    add(2, 2);
+    add(16, 2);
+    file += "data";
+    add(bytes, 4);
+    file.append(reinterpret_cast<const char*>(samples.data()), bytes);
+    return file;
+}
+
 int Peak(AudioClip& clip) {
     int peak = 0;
     for (const int sample : clip.Samples()) {
@@ -121,16 +146,15 @@ TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeSt
     const Ref<Voice> fanfare = Voice::Start(Resources::Load<AudioClip>("Sounds/win"), {.loop = true});
     ASSERT_TRUE(music->IsRead());
 
+    // The music that the scene took along fades out on the device for a moment, and then leaves.
     SceneManager::LoadScene("Map");
-    RunFrames(2);
-    EXPECT_FALSE(music->IsRead());
+    EXPECT_TRUE(RunUntilReally([&] { return !music->IsRead(); }));
     EXPECT_TRUE(fanfare->Clip()->IsRead());
     EXPECT_FALSE(fanfare->Clip()->Samples().empty());
 
     fanfare->Stop();
     SceneManager::LoadScene("Board");
-    RunFrames(2);
-    EXPECT_FALSE(fanfare->Clip()->IsRead());
+    EXPECT_TRUE(RunUntilReally([&] { return !fanfare->Clip()->IsRead(); }));
     EXPECT_TRUE(music->IsRead());
     AudioOutput::Close();
 }
@@ -212,6 +236,39 @@ TEST_F(AudioTest, ACrowdOfLoudSoundsAtOnceReachesTheDeviceBelowFullScaleAndTheQu
     EXPECT_LT(loudest(all.first(2 * AudioClip::SampleRate * 3)), 0.95f);
     EXPECT_GT(loudest(all.first(2 * AudioClip::SampleRate * 3)), 0.8f);
     EXPECT_NEAR(loudest(all.subspan(2 * AudioClip::SampleRate * 3)), clickPeak, 0.01f);
+}
+
+// A hum that rises gently and holds at half of full scale is stopped in the middle, as the map's music is when a
+// level's scene takes over: it goes quiet within a hundredth of a second, and no sample jumps from the one before.
+TEST_F(AudioTest, ASoundStoppedInTheMiddleFadesOutAtOnceRatherThanEndingInAClick) {
+    std::vector<std::int16_t> hum(3 * AudioClip::SampleRate, 16384);
+    for (int frame = 0; frame < AudioClip::SampleRate / 10; ++frame) {
+        hum[frame] = static_cast<std::int16_t>(16384 * frame / (AudioClip::SampleRate / 10));
+    }
+    WriteAsset("sounds/hum.wav", Wave(hum));
+    const std::string recording = DataDirectory() + "/device.raw";
+    OpenRecording(recording);
+    const Ref<Voice> voice = Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
+    std::vector<float> heard;
+    ASSERT_TRUE(RunUntilReally([&] {
+        heard = Recorded(recording);
+        return heard.size() > 2 * AudioClip::SampleRate / 2 && heard.back() == 0.5f;
+    }));
+    voice->Stop();
+    const std::size_t stopped = heard.size();
+    ASSERT_TRUE(RunUntilReally([&] {
+        heard = Recorded(recording);
+        return heard.size() >= stopped + 2 * AudioClip::SampleRate / 5;
+    }));
+    AudioOutput::Close();
+    float largestStep = 0;
+    for (std::size_t sample = 2; sample < heard.size(); ++sample) {
+        largestStep = std::max(largestStep, std::abs(heard[sample] - heard[sample - 2]));
+    }
+    EXPECT_LT(largestStep, 0.01f);
+    const auto silentFrom =
+        std::ranges::find_if(heard.rbegin(), heard.rend(), [](float sample) { return sample != 0; });
+    EXPECT_LT(heard.rend() - silentFrom, static_cast<std::ptrdiff_t>(stopped + 2 * AudioClip::SampleRate / 10));
 }
 
 TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
