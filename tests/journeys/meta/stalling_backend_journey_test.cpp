@@ -4,6 +4,7 @@
 #include "framework/backend/login/tessaro_login.h"
 #include "framework/core/dependency/services.h"
 #include "host/dialog/dialogs.h"
+#include "host/transfer/transfers.h"
 #include "support/stalling_listener.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +55,9 @@ TEST_P(AStallingBackend, GivesTheConnectionErrorOnceTheLoginsInactivityTimeOutRu
         const double sent = Velder::Time::RealtimeSinceStartup();
         ASSERT_TRUE(RunUntilADialog(game, patience * 2)) << "attempt " << attempt;
         EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
-        // Seen by the first attempt alone: a retry's answer may wait behind a stalled report of the analytics.
-        if (attempt == 1) {
-            EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent, patience, 0.5);
-        }
+        // A retry may wait its turn behind a report of the analytics that the backend holds too, but its own
+        // silence is counted from its sending, and the report ahead was sent before it.
+        EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent, patience, 0.5) << "attempt " << attempt;
         Host::Dialogs::Answer(0);
     }
     EXPECT_EQ(Read(GameDirectory() / "player.json"), saved);
@@ -69,6 +69,31 @@ INSTANTIATE_TEST_SUITE_P(SilentOrHalfwayThroughItsAnswer, AStallingBackend,
                          [](const ::testing::TestParamInfo<StallingListener::Reply>& info) {
                              return info.param == StallingListener::Reply::None ? "Silent" : "HalfwayThroughItsAnswer";
                          });
+
+using ABackendThatHoldsTheAnalytics = Testing::MetaGameJourney;
+
+/// The backend answers all but the reports of the analytics, which it holds. A retry of the login sent just after a
+/// report waits its turn behind it, but its answer is taken meanwhile: the map comes once what is left of that
+/// report's inactivity time-out has run out, and no later.
+TEST_F(ABackendThatHoldsTheAnalytics, ARetryOfTheLoginWaitsNoLongerThanTheReportAheadOfIt) {
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 25\n", "--player " + PastTheTutorials());
+    GameDriver& game = Start();
+    Server().Intervene().Fail("user/login", 408);
+    Server().Intervene().Stall("unauthorized/track");
+    const float patience =
+        Services::Resolve<Tessaro::Login::ILogin>().As<Tessaro::Login::TessaroLogin>()->ActivityTimeout;
+    ASSERT_TRUE(game.RunUntil([] { return Host::Dialogs::Top() != nullptr; }, patience));
+    EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
+    ASSERT_TRUE(game.RunUntil([] { return Host::Transfers::InFlight() > 0; }, patience));
+
+    const double retried = Velder::Time::RealtimeSinceStartup();
+    Host::Dialogs::Answer(0);
+    game.Wait("BattleButton");
+    const double waited = Velder::Time::RealtimeSinceStartup() - retried;
+    EXPECT_GT(waited, patience - 2);
+    EXPECT_LT(waited, patience + 3);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
 
 using AStallingBackendInPlay = Testing::MetaGameJourney;
 

@@ -148,6 +148,42 @@ TEST_F(HttpClientTest, ASilentServerTimesOutButNotWhileTheGameIsInTheBackground)
     EXPECT_EQ(responses.at(0)->StatusCode, 408);
 }
 
+/// Answers are taken one at a time, but every request travels from the moment it is sent: one that waits its turn
+/// behind a request that the server holds is answered meanwhile and handed over as soon as the one ahead times out,
+/// and one that the server holds too times out by its own clock. So a login sent behind a stalled report of the
+/// analytics waits no longer than what is left of that report's inactivity time-out.
+TEST_F(HttpClientTest, ARequestThatWaitsItsTurnTravelsMeanwhileAndTimesOutByItsOwnClock) {
+    server.Intervene().Stall("/held");
+    const auto held = [&] {
+        const auto request = Request("/held");
+        request->ActivityTimeout = 15;
+        client->Send(request, Collect());
+    };
+    held();
+    RunUnanswered(5);
+    client->Send(Request("/quick"), Collect());
+    held();
+    ASSERT_TRUE(RunUntilReally([&] {
+        Host::Transfers::Finish(0);
+        return Host::Transfers::InFlight() == 2;
+    }));
+    EXPECT_EQ(server.Requests().To("/quick").size(), 1u);
+    EXPECT_TRUE(responses.empty());
+
+    RunUnanswered(9.5f);
+    EXPECT_TRUE(responses.empty());
+    RunUnanswered(1);
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_EQ(responses[0]->StatusCode, 408);
+    EXPECT_EQ(responses[1]->StatusCode, 404);
+
+    RunUnanswered(4);
+    EXPECT_EQ(responses.size(), 2u);
+    RunUnanswered(1.5f);
+    ASSERT_EQ(responses.size(), 3u);
+    EXPECT_EQ(responses[2]->StatusCode, 408);
+}
+
 TEST_F(HttpClientTest, OutsideTheDriverFramesAloneCarryARequest) {
     Host::Transfers::RunInSteps(nullptr);
     const auto http2 = Make<CurlHttpClient>(appEvents, true);
