@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -92,6 +93,36 @@ TEST_F(ABackendThatHoldsTheAnalytics, ARetryOfTheLoginWaitsNoLongerThanTheReport
     const double waited = Velder::Time::RealtimeSinceStartup() - retried;
     EXPECT_GT(waited, patience - 2);
     EXPECT_LT(waited, patience + 3);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// A purchase made just after a report went out waits behind it for its check; its packet, which goes before the
+/// reports, follows at once. It is granted once, and no failure is shown.
+TEST_F(ABackendThatHoldsTheAnalytics, APurchaseIsGrantedOnceTheReportAheadOfItHasTimedOut) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const float patience =
+        Services::Resolve<Tessaro::Login::ILogin>().As<Tessaro::Login::TessaroLogin>()->ActivityTimeout;
+    Server().Intervene().Stall("track");
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return std::ranges::any_of(Server().Requests().To("track"),
+                                       [](const auto& held) { return held.status == 0; });
+        },
+        10));
+    game.Tap("Coins/Plus");
+    game.Tap("Small2/StoreItemCell(Clone)/Buy");
+    const double bought = Velder::Time::RealtimeSinceStartup();
+    toasts.clear();
+    game.Tap("SystemDialog/DialogButton0");
+    ASSERT_TRUE(RunWatching([] { return ShownCoins() == 800; }, 60)) << ScreenReader::Tree("ResourceBar");
+    const double waited = Velder::Time::RealtimeSinceStartup() - bought;
+    EXPECT_LT(waited, patience + 3);
+    EXPECT_TRUE(game.RunUntil([&] { return Server().Requests().Commands("purchase").size() == 1; }, 5));
+    EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }, 30));
+    EXPECT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+    game.Run(30);
+    EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1u);
+    EXPECT_EQ(ShownCoins(), 800);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
