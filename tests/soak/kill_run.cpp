@@ -308,7 +308,11 @@ long Unconsumed(const Paths& paths) {
         }
         std::_Exit(EXIT_FAILURE);
     };
+    const bool trace = std::getenv("SOAK_TRACE") != nullptr;
     const auto kill = [&](const std::string& note) {
+        if (trace) {
+            std::cerr << "start " << start << ": killed, " << note << '\n';
+        }
         std::ofstream(paths.killed) << note << '\n';
         std::raise(SIGKILL);
     };
@@ -348,7 +352,7 @@ long Unconsumed(const Paths& paths) {
 
         const int level = ShownLevel();
         const int coins = ShownCoins();
-        if (std::getenv("SOAK_TRACE")) {
+        if (trace) {
             std::cerr << Format("start {0}: the server had level {1}, {2} coins, {3} "
                                 "orders; the map offers level {4} "
                                 "with {5} coins\n",
@@ -551,6 +555,9 @@ long Unconsumed(const Paths& paths) {
                                          : "level, once its goals are met, before its end is recorded");
             }
             recent.push_back(player.Step());
+            if (trace) {
+                std::cerr << "start " << start << ", step " << step << ": " << recent.back() << '\n';
+            }
             if (recent.size() > 30) {
                 recent.erase(recent.begin());
             }
