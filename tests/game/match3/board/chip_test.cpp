@@ -8,6 +8,8 @@
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
+#include "game/match3/rules/match_three_swap_rule.h"
+#include "game/match3/session/project.h"
 #include "support/engine_test.h"
 
 #include <pugixml.hpp>
@@ -169,6 +171,40 @@ TEST_F(ChipTest, AMergedChipPlaysItsMergingClipAndAnyOtherItsDestroyingClipAndBo
         }
         EXPECT_GT(steps, 2) << "the routine lasts as long as the clip";
         EXPECT_LT(steps, 1000);
+    }
+}
+
+// Two swapped pieces glow as they pass each other. The glow is a white copy of the piece added over it: at its full
+// strength, as it rests, the pieces crossed as two white blobs, and a swap that cut a hint's flash short kept the
+// flash's strength. Each glows alike, and softly enough to keep its colour.
+TEST_F(ChipTest, ASwappedPieceGlowsSoftlyWhetherOrNotAHintFlashedOnItBefore) {
+    for (const char* name : {"SimpleChip", "SimpleBomb", "HorizontalGrayBomb", "Airplane"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("Match3/Content/") + name;
+        Content::main->cItems.push_back({Resources::Load<VelderEntity>(path), path});
+        Content::main->Initialize();
+        const Ref<IChip> shipped = Content::GetPrefab<IChip>(name);
+        ASSERT_TRUE(shipped);
+        const Ref<IChip> fresh = Content::Emit<IChip>(shipped);
+        const Ref<IChip> hinted = Content::Emit<IChip>(shipped);
+        ASSERT_TRUE(fresh && fresh->glowSprite && hinted && hinted->glowSprite);
+        RunFrames(15);
+        // Stopped at the height of its flash.
+        hinted->Flashing();
+        RunFrames(18);
+        ASSERT_GT(hinted->glowSprite->Alpha(), 0.6f) << "the hint flashes";
+        // The swap's start ends the hint, then lights both pieces.
+        Project::onSwapStart.Raise();
+        MatchThreeSwapRule::ChangeOrderInLayer(fresh, hinted, false, Side::Right);
+        RunFrames(3);
+        for (const Ref<IChip>& chip : {fresh, hinted}) {
+            EXPECT_TRUE(chip->glowSprite->Entity()->IsActiveInHierarchy());
+            EXPECT_GT(chip->glowSprite->Alpha(), 0.2f) << "the glow shows";
+            EXPECT_LT(chip->glowSprite->Alpha(), 0.5f) << "the piece shows through its glow";
+        }
+        EXPECT_FLOAT_EQ(fresh->glowSprite->Alpha(), hinted->glowSprite->Alpha());
+        MatchThreeSwapRule::ResetOrderInLayer(fresh, hinted);
+        EXPECT_FALSE(fresh->glowSprite->Entity()->IsActiveSelf());
     }
 }
 
