@@ -15,6 +15,7 @@
 #include "game/match3/kit/utils/collection_utils.h"
 #include "game/match3/kit/utils/routine_utils.h"
 #include "game/match3/levels/level_assistant.h"
+#include "game/match3/pieces/bombs/node_bomb.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/match3_utils.h"
 #include "game/match3/popups/popup_buy_more_moves.h"
@@ -40,6 +41,14 @@ using namespace Velder;
 using BoosterType = BoostersManager::BoosterType;
 
 namespace {
+
+/// The longest that a won level waits for its last colour bomb, in seconds of the game.
+constexpr float kLongestColourBomb = 10;
+
+/// A colour bomb is still taking its colour off the board.
+bool ColourBombAtWork() {
+    return ILiveContent::Contains<NodeBomb>([](const Ref<NodeBomb>& bomb) { return bomb->destroying; });
+}
 
 /// The moves that a purchase adds when the store offers no item: what the offer shows then.
 constexpr int kDefaultExtraMoves = 5;
@@ -335,10 +344,18 @@ Routine LevelRule::TargetCheckingPost() {
         _stateLevelComplete = StateLevelComplete::COLLECTING_GOLD;
         co_yield WaitWhile([this] { return _stateLevelComplete == StateLevelComplete::COLLECTING_GOLD; });
     }
+    // A colour bomb's strikes and the pieces that they mark take three seconds or more, where each round waits one:
+    // the board glides away only once the last colour bomb is done.
+    float busy = 0;
     while (true) {
         const std::vector<Ref<Slot>> powerups = FindPowerups();
         const Ref<ISlotContent> content = powerups.empty() ? nullptr : powerups.front()->GetCurrentContent();
         if (!content || content->destroying) {
+            if (ColourBombAtWork() && busy < kLongestColourBomb) {
+                busy += Time::DeltaTime();
+                co_yield NextFrame{};
+                continue;
+            }
             co_yield WaitSeconds{0.75f};
             break;
         }

@@ -294,6 +294,30 @@ TEST_F(ColourBombAndAirplaneTest, APieceLeftOnABoardWonBeforeItsFirstMoveGoesOff
         << "the rocket was taken off its cell unfired, its row left whole";
 }
 
+// A colour bomb left on a won board goes off at the level's end and takes its colour off one piece after another, for
+// longer than the second that the end gives each piece: the board had glided away with its strikes in flight and its
+// marked pieces still white, before any of them broke. The end goes on once the bomb is done.
+TEST_F(ColourBombAndAirplaneTest, AWonLevelsEndWaitsForTheLastColourBombToTakeItsColourOff) {
+    std::vector<std::string> rows = Board;
+    rows[3][3] = 'C';
+    rows[0][0] = 'H';
+    ASSERT_TRUE(Start(rows));
+    const Ref<NodeBomb> bomb = PieceAt<NodeBomb>(3, 3);
+    ASSERT_TRUE(bomb);
+    RecordBreaks();
+
+    SessionInfo::current->TestCompleteTarget();
+    Project::onCompletedLevel.Raise();
+    ASSERT_TRUE(
+        RunUntil([this] { return Rule()->GetMode() == PlayingMode::Bonus || !SessionInfo::current->isPlaying; }, 30));
+
+    EXPECT_FALSE(bomb) << "the colour bomb is still at work";
+    EXPECT_TRUE(ISlotContent::gravityLockers.empty()) << "pieces are still being taken off the board";
+    EXPECT_TRUE(Rule()->FindPowerups().empty());
+    EXPECT_GE(broken.size(), 12u)
+        << "the rocket's row and the bomb's colour, which had not broken before the board went";
+}
+
 TEST_F(ColourBombAndAirplaneTest, APieceTakenAlongDropsOntoAPlainChipAndIsSkippedWhereNoneIsLeft) {
     ASSERT_TRUE(Build({"SSS", "SRS", "SSS"}));
     const Ref<IChip> plain = At(1, 1)->Chip();
