@@ -54,6 +54,12 @@ auto& channels = *new std::array<Channel, ChannelCount>;
 bool isOpen = false;
 /// The limiter's hold: the loudest of the sum lately, let go of by `LetGoPerFrame`. The mixing thread's alone.
 float held = 0;
+/// Whether the application is away, as a phone's in the background: the device then falls silent. The mixing thread
+/// moves `presence` towards it by `PresenceStep` a frame, a fiftieth of a second from sound to silence, so that going
+/// away and coming back make no click.
+std::atomic<bool> away = false;
+float presence = 1;
+constexpr float PresenceStep = 50.f / AudioClip::SampleRate;
 
 /// What the mixer reads for a clip as long as its device copy would be: pages that were never written, which the
 /// system gives as zeros without holding memory for them. The mixer counts out the clip's length, its end and its
@@ -100,24 +106,26 @@ void Convert(int, void* stream, int bytes, void* data) {
 }
 
 /// On the mixing thread, once every channel is added: a sum above `Ceiling` is brought down to it at once, and the
-/// hold on it lets go slowly, so that a crowd of sounds is heard a little softer rather than broken up.
-void Limit(void*, Uint8* stream, int bytes) {
+/// hold on it lets go slowly, so that a crowd of sounds is heard a little softer rather than broken up. Then the
+/// whole fades with the application's presence.
+void Finish(void*, Uint8* stream, int bytes) {
     auto* frames = reinterpret_cast<float*>(stream);
     const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
+    const float wanted = away.load(std::memory_order_relaxed) ? 0 : 1;
     for (std::size_t frame = 0; frame < count; ++frame) {
         float& left = frames[2 * frame];
         float& right = frames[2 * frame + 1];
         held = std::max({std::abs(left), std::abs(right), held * LetGoPerFrame});
-        if (held > Ceiling) {
-            const float gain = Ceiling / held;
-            left *= gain;
-            right *= gain;
-        }
+        presence =
+            presence < wanted ? std::min(wanted, presence + PresenceStep) : std::max(wanted, presence - PresenceStep);
+        const float gain = (held > Ceiling ? Ceiling / held : 1) * presence;
+        left *= gain;
+        right *= gain;
     }
 }
 
 void OnApplicationPaused(bool paused) {
-    Mix_MasterVolume(paused ? 0 : MIX_MAX_VOLUME);
+    away.store(paused, std::memory_order_relaxed);
 }
 
 void IgnoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -146,8 +154,10 @@ bool Open() {
                                      nullptr, 0) == 0;
         if (isOpen) {
             held = 0;
+            away = Application::IsPaused();
+            presence = away ? 0 : 1;
             Mix_AllocateChannels(ChannelCount);
-            Mix_SetPostMix(&Limit, nullptr);
+            Mix_SetPostMix(&Finish, nullptr);
             Application::PauseChanged().Add(&OnApplicationPaused);
             return true;
         }

@@ -24,8 +24,6 @@ using namespace Velder;
 
 namespace {
 
-using AudioTest = Testing::EngineTest;
-
 /// What a device that writes to a file has received so far: left and right in turn, in the mixer's floating-point form.
 std::vector<float> Recorded(const std::string& recording) {
     const std::string bytes = Files::Read(recording).value_or("");
@@ -75,6 +73,20 @@ int Peak(AudioClip& clip) {
     }
     return peak;
 }
+
+class AudioTest : public Testing::EngineTest {
+protected:
+    /// A tone for seeing steps in what a device receives: it rises gently over a tenth of a second and holds at half
+    /// of full scale for three seconds; `Sounds/hum`.
+    Ref<Voice> StartHum() {
+        std::vector<std::int16_t> hum(3 * AudioClip::SampleRate, 16384);
+        for (int frame = 0; frame < AudioClip::SampleRate / 10; ++frame) {
+            hum[frame] = static_cast<std::int16_t>(16384 * frame / (AudioClip::SampleRate / 10));
+        }
+        WriteAsset("sounds/hum.wav", Wave(hum));
+        return Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
+    }
+};
 
 TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
     const Ref<SoundTable> table = SoundTable::Main();
@@ -238,17 +250,21 @@ TEST_F(AudioTest, ACrowdOfLoudSoundsAtOnceReachesTheDeviceBelowFullScaleAndTheQu
     EXPECT_NEAR(loudest(all.subspan(2 * AudioClip::SampleRate * 3)), clickPeak, 0.01f);
 }
 
-// A hum that rises gently and holds at half of full scale is stopped in the middle, as the map's music is when a
-// level's scene takes over: it goes quiet within a hundredth of a second, and no sample jumps from the one before.
-TEST_F(AudioTest, ASoundStoppedInTheMiddleFadesOutAtOnceRatherThanEndingInAClick) {
-    std::vector<std::int16_t> hum(3 * AudioClip::SampleRate, 16384);
-    for (int frame = 0; frame < AudioClip::SampleRate / 10; ++frame) {
-        hum[frame] = static_cast<std::int16_t>(16384 * frame / (AudioClip::SampleRate / 10));
+/// The largest change from one sample of a side to the next.
+float LargestStep(const std::vector<float>& heard) {
+    float largest = 0;
+    for (std::size_t sample = 2; sample < heard.size(); ++sample) {
+        largest = std::max(largest, std::abs(heard[sample] - heard[sample - 2]));
     }
-    WriteAsset("sounds/hum.wav", Wave(hum));
+    return largest;
+}
+
+// The hum is stopped in the middle, as the map's music is when a level's scene takes over: it goes quiet within a
+// hundredth of a second, and no sample jumps from the one before.
+TEST_F(AudioTest, ASoundStoppedInTheMiddleFadesOutAtOnceRatherThanEndingInAClick) {
     const std::string recording = DataDirectory() + "/device.raw";
     OpenRecording(recording);
-    const Ref<Voice> voice = Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
+    const Ref<Voice> voice = StartHum();
     std::vector<float> heard;
     ASSERT_TRUE(RunUntilReally([&] {
         heard = Recorded(recording);
@@ -261,14 +277,33 @@ TEST_F(AudioTest, ASoundStoppedInTheMiddleFadesOutAtOnceRatherThanEndingInAClick
         return heard.size() >= stopped + 2 * AudioClip::SampleRate / 5;
     }));
     AudioOutput::Close();
-    float largestStep = 0;
-    for (std::size_t sample = 2; sample < heard.size(); ++sample) {
-        largestStep = std::max(largestStep, std::abs(heard[sample] - heard[sample - 2]));
-    }
-    EXPECT_LT(largestStep, 0.01f);
+    EXPECT_LT(LargestStep(heard), 0.01f);
     const auto silentFrom =
         std::ranges::find_if(heard.rbegin(), heard.rend(), [](float sample) { return sample != 0; });
     EXPECT_LT(heard.rend() - silentFrom, static_cast<std::ptrdiff_t>(stopped + 2 * AudioClip::SampleRate / 10));
+}
+
+// Away, as a phone's game in the background, the device falls silent within a fiftieth of a second; back, it sounds
+// again as fast. Neither way does a sample jump from the one before.
+TEST_F(AudioTest, TheDeviceFallsSilentWhileTheApplicationIsAwayAndSoundsAgainOnItsReturnWithoutAClick) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    OpenRecording(recording);
+    StartHum();
+    std::vector<float> heard;
+    const auto holds = [&](float level, std::size_t after) {
+        return RunUntilReally([&] {
+            heard = Recorded(recording);
+            return heard.size() > after + 2 * AudioClip::SampleRate / 10 && heard.back() == level &&
+                   heard[heard.size() - 2 * AudioClip::SampleRate / 20] == level;
+        });
+    };
+    ASSERT_TRUE(holds(0.5f, 0));
+    Application::SetPaused(true);
+    ASSERT_TRUE(holds(0, heard.size()));
+    Application::SetPaused(false);
+    ASSERT_TRUE(holds(0.5f, heard.size()));
+    AudioOutput::Close();
+    EXPECT_LT(LargestStep(heard), 0.01f);
 }
 
 TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
