@@ -9,6 +9,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/map/buildings/hatching_building.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
@@ -225,3 +228,56 @@ TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// A locked island's name and its counter of dragons read at least as large as the HUD's counters, a fortieth of the
+// screen's shorter side, on phones and tablets held either way, in English and in Spanish, its longer language, and
+// the name's letters show whole on the screen: where the view stands back, at 4:3 and on a tablet, the names had read
+// at 15 pixels against the counters' 19 and the counters at 12. A name too long for that keeps to the width over its
+// island, where grown it had run past a tablet's left edge.
+namespace {
+
+class LockedIslandNamesJourney : public MetaGameJourney, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+TEST_P(LockedIslandNamesJourney, ReadAsLargeAsTheHudsCountersAndShowWhole) {
+    const char* language = GetParam();
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage(language);
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {2048, 1536}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        const std::string at = std::string(language) + " at " + std::to_string(width) + "x" + std::to_string(height);
+        const float counters = static_cast<float>(std::min(width, height)) / 40;
+        int shown = 0;
+        for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
+            if (name->GetComponent<CanvasGroup>()->alpha <= 0) {
+                continue;
+            }
+            ++shown;
+            const Ref<Transform> sign = name->GetTransform()->Parent();
+            const Rect box = OnScreen(name);
+            const float letters = Testing::TextWidthOnScreen(name->GetComponent<Label>());
+            // A name too long to grow as far keeps to the width over its island, and fills it.
+            const bool fillsItsBox = letters >= box.width * 0.97f;
+            EXPECT_EQ(Testing::TextsSmallerThan(name, counters * (fillsItsBox ? 0.8f : 1.f)),
+                      std::vector<std::string>{})
+                << at;
+            EXPECT_EQ(Testing::TextsSmallerThan(sign->Find("Progress")->Entity(), counters), std::vector<std::string>{})
+                << at;
+            EXPECT_TRUE(box.Center().x - letters / 2 >= 0 && box.Center().x + letters / 2 <= Screen::Size().x)
+                << ScreenReader::TextOf(name) << " past the screen's side " << at;
+        }
+        EXPECT_GT(shown, 0) << at;
+    }
+    languages->SetCurrentLanguage("en");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LockedIslandNamesJourney, ::testing::Values("en", "es"),
+                         [](const ::testing::TestParamInfo<const char*>& language) { return language.param; });

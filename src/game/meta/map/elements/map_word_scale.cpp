@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 
@@ -11,6 +12,9 @@
 
 using namespace Velder;
 
+void MapWordScale::Describe(TypeBuilder<MapWordScale>& type) {
+    type.Field("_keepWidth", &MapWordScale::_keepWidth);
+}
 VELDER_REGISTER(MapWordScale);
 
 void MapWordScale::LateUpdate() {
@@ -22,7 +26,14 @@ void MapWordScale::LateUpdate() {
     const Ref<BaseCameraController> camera = cameras ? cameras->CurrentCamera() : nullptr;
     const float back = cameras ? cameras->StandsBack() : 1;
     const float scale = camera ? std::clamp(back * camera->AccumZoom(), 1.f, back) : 1;
+    const Ref<RectTransform> box = _keepWidth ? GetComponent<RectTransform>() : nullptr;
+    if (box && _width <= 0) {
+        _width = box->Size().x;
+    }
     if (GetTransform()->LocalScale() != Vector3::One * scale) {
         GetTransform()->SetLocalScale(Vector3::One * scale);
+        if (box && _width > 0) {
+            box->SetSizeWithCurrentAnchors(0, _width / scale);
+        }
     }
 }
