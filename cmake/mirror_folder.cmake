@@ -22,6 +22,10 @@ endif()
 
 # Files are compared by their contents: a file written twice within a second keeps its time to the second.
 foreach(file IN LISTS wanted)
+    # A folder that the copy still holds where the sources now have a file: its files are gone already.
+    if(IS_DIRECTORY ${FOLDER}/${file})
+        file(REMOVE_RECURSE ${FOLDER}/${file})
+    endif()
     get_filename_component(folder ${FOLDER}/${file} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
     file(COPY_FILE ${SOURCE}/${file} ${FOLDER}/${file} ONLY_IF_DIFFERENT)

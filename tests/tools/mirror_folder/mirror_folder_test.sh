@@ -1,7 +1,8 @@
 #!/bin/bash
 # The copy of the hand-written assets that the programs read holds what the sources held at the last build: a file
-# changed within the same second as its copy is copied again, one that is gone goes, and a folder that an older
-# build linked to the sources becomes a copy without touching them. Usage: mirror_folder_test.sh CMAKE SCRIPT
+# changed within the same second as its copy is copied again, one that is gone goes, a folder that became a file
+# becomes one in the copy too, and a folder that an older build linked to the sources becomes a copy without touching
+# them. Usage: mirror_folder_test.sh CMAKE SCRIPT
 set -u
 cmake=$1
 script=$2
@@ -25,3 +26,8 @@ rm "$scratch/sources/player.json"
 echo "added" > "$scratch/sources/resources/Widgets/Counter.yaml"
 mirror
 diff -r "$scratch/sources" "$scratch/copy" || fail "the copy was not brought up to date"
+
+rm -r "$scratch/sources/resources/Widgets"
+echo "now a file" > "$scratch/sources/resources/Widgets"
+mirror
+diff -r "$scratch/sources" "$scratch/copy" || fail "the folder that became a file is still a folder in the copy"
