@@ -32,6 +32,8 @@ const float LetGoPerFrame = std::exp(-1.f / (0.2f * AudioClip::SampleRate));
 /// A sound stopped in the middle is brought down to silence over this many frames, about a hundredth of a second,
 /// where it would otherwise end in a click: a piece of music as its scene goes, a sound muted as it plays.
 constexpr std::size_t CutFrames = AudioClip::SampleRate / 100;
+/// The most that a channel's volume moves in a frame: from nothing to full in a hundredth of a second.
+constexpr float VolumeStep = 1.f / CutFrames;
 /// After which the mixer halts a channel that was cut; it asks at each of its buffers.
 constexpr int CutMilliseconds = 60;
 
@@ -47,6 +49,10 @@ struct Channel {
     /// Set by `Release` to cut it; how far the mixing thread has brought it down is its own.
     std::atomic<bool> cut = false;
     std::size_t cutFrames = 0;
+    /// The volume that `Adjust` asks for, and the one that the mixing thread applies, which follows it by
+    /// `VolumeStep` a frame: a sound muted, unmuted or faded by steps moves without a click.
+    std::atomic<float> volume = 1;
+    float heardVolume = 1;
     bool taken = false;
 };
 
@@ -81,8 +87,8 @@ const Uint8* Silence(std::size_t bytes) {
     return silence;
 }
 
-/// On the mixing thread, before the channel's volume and panning: the clip's samples in the mixer's form, a mono
-/// clip's on both sides.
+/// On the mixing thread, before the channel's panning: the clip's samples in the mixer's form at the channel's
+/// volume, a mono clip's on both sides.
 void Convert(int, void* stream, int bytes, void* data) {
     constexpr float Scale = 1.f / 32768;
     auto& channel = *static_cast<Channel*>(data);
@@ -90,9 +96,11 @@ void Convert(int, void* stream, int bytes, void* data) {
     const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
     const int right = channel.clipChannels - 1;
     const bool cut = channel.cut.load(std::memory_order_acquire);
+    const float volume = channel.volume.load(std::memory_order_relaxed);
     for (std::size_t frame = 0; frame < count; ++frame) {
         const std::int16_t* from = channel.samples + channel.next * channel.clipChannels;
-        float gain = Scale;
+        channel.heardVolume += std::clamp(volume - channel.heardVolume, -VolumeStep, VolumeStep);
+        float gain = Scale * channel.heardVolume;
         if (cut) {
             gain *= channel.cutFrames < CutFrames ? 1 - static_cast<float>(channel.cutFrames++) / CutFrames : 0;
         }
@@ -200,6 +208,8 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
         channel.next = 0;
         channel.cut = false;
         channel.cutFrames = 0;
+        channel.volume = channel.heardVolume = Maths::Clamp01(volume);
+        Mix_Volume(index, MIX_MAX_VOLUME);
         channel.clip = clip;
         channel.taken = true;
         // The mixer only reads the samples, whatever its type says.
@@ -217,7 +227,7 @@ void Adjust(int channel, float volume, float pan, bool paused) {
         return;
     }
     const auto side = [](float gain) { return static_cast<Uint8>(255 * Maths::Clamp01(gain)); };
-    Mix_Volume(channel, Maths::RoundToInt(MIX_MAX_VOLUME * Maths::Clamp01(volume)));
+    channels[channel].volume.store(Maths::Clamp01(volume), std::memory_order_relaxed);
     Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
     paused ? Mix_Pause(channel) : Mix_Resume(channel);
 }

@@ -86,6 +86,16 @@ protected:
         WriteAsset("sounds/hum.wav", Wave(hum));
         return Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
     }
+
+    /// Runs until the recording, grown by a tenth of a second past `after` samples, has held at `level` for its
+    /// last twentieth; `heard` is what it holds then.
+    bool HeardHolding(const std::string& recording, std::vector<float>& heard, float level, std::size_t after) {
+        return RunUntilReally([&] {
+            heard = Recorded(recording);
+            return heard.size() > after + 2 * AudioClip::SampleRate / 10 && heard.back() == level &&
+                   heard[heard.size() - 2 * AudioClip::SampleRate / 20] == level;
+        });
+    }
 };
 
 TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
@@ -290,18 +300,27 @@ TEST_F(AudioTest, TheDeviceFallsSilentWhileTheApplicationIsAwayAndSoundsAgainOnI
     OpenRecording(recording);
     StartHum();
     std::vector<float> heard;
-    const auto holds = [&](float level, std::size_t after) {
-        return RunUntilReally([&] {
-            heard = Recorded(recording);
-            return heard.size() > after + 2 * AudioClip::SampleRate / 10 && heard.back() == level &&
-                   heard[heard.size() - 2 * AudioClip::SampleRate / 20] == level;
-        });
-    };
-    ASSERT_TRUE(holds(0.5f, 0));
+    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
     Application::SetPaused(true);
-    ASSERT_TRUE(holds(0, heard.size()));
+    ASSERT_TRUE(HeardHolding(recording, heard, 0, heard.size()));
     Application::SetPaused(false);
-    ASSERT_TRUE(holds(0.5f, heard.size()));
+    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, heard.size()));
+    AudioOutput::Close();
+    EXPECT_LT(LargestStep(heard), 0.01f);
+}
+
+// The hum is muted as it holds, as the music is when the player switches it off, and given its volume back: the
+// device goes quiet and loud again within a hundredth of a second, with no sample jumping from the one before.
+TEST_F(AudioTest, ASoundMutedAndUnmutedAsItPlaysMovesWithoutAClick) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    OpenRecording(recording);
+    const Ref<Voice> voice = StartHum();
+    std::vector<float> heard;
+    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
+    voice->SetVolume(0);
+    ASSERT_TRUE(HeardHolding(recording, heard, 0, heard.size()));
+    voice->SetVolume(1);
+    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, heard.size()));
     AudioOutput::Close();
     EXPECT_LT(LargestStep(heard), 0.01f);
 }
