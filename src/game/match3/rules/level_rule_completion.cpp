@@ -372,7 +372,9 @@ Routine LevelRule::TargetCheckingPost() {
 
 std::vector<Ref<Slot>> LevelRule::FindPowerups() const {
     std::vector<Ref<Slot>> found;
-    for (const auto& [position, slot] : Slot::all) {
+    // Only the cells in play: a piece on a row that a deep level has scrolled past refuses the hit, and the round
+    // would take it off its cell unfired.
+    for (const auto& [position, slot] : Slot::allActive) {
         const Ref<ISlotContent> content = slot ? slot->GetCurrentContent() : nullptr;
         if (content && content->Destroyable() && content.Is<IBomb>()) {
             found.push_back(slot);

@@ -318,6 +318,37 @@ TEST_F(ColourBombAndAirplaneTest, AWonLevelsEndWaitsForTheLastColourBombToTakeIt
         << "the rocket's row and the bomb's colour, which had not broken before the board went";
 }
 
+TEST_F(ColourBombAndAirplaneTest, AWonLevelsEndLeavesASpecialPieceOnARowOutOfPlayOnItsCell) {
+    std::vector<std::string> rows = Board;
+    rows[0][0] = 'H';
+    ASSERT_TRUE(Start(rows));
+    Ref<Slot> cell;
+    for (const auto& [position, slot] : Slot::all) {
+        if (slot->GetCurrentContent().Is<IBomb>()) {
+            cell = slot;
+        }
+    }
+    ASSERT_TRUE(cell);
+    const Ref<ISlotContent> rocket = cell->GetCurrentContent();
+    // A deep level's window has moved on past the rocket's row.
+    const int row = cell->position.y;
+    SessionInfo::current->activeArea = row == 0 ? area{{0, 1}, {7, 6}} : area{{0, 0}, {7, row}};
+    Slot::CalculateActiveSlots();
+    ASSERT_FALSE(cell->isActiveSlot);
+
+    SessionInfo::current->TestCompleteTarget();
+    Project::onCompletedLevel.Raise();
+    bool leftItsCell = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            leftItsCell = leftItsCell || (rocket && cell->GetCurrentContent() != rocket);
+            return Rule()->GetMode() == PlayingMode::Bonus || !SessionInfo::current->isPlaying;
+        },
+        30));
+
+    EXPECT_FALSE(leftItsCell) << "the rocket was taken off its cell unfired";
+}
+
 TEST_F(ColourBombAndAirplaneTest, APieceTakenAlongDropsOntoAPlainChipAndIsSkippedWhereNoneIsLeft) {
     ASSERT_TRUE(Build({"SSS", "SRS", "SSS"}));
     const Ref<IChip> plain = At(1, 1)->Chip();
