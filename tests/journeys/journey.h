@@ -25,20 +25,23 @@ inline const std::string kToTheFirstLevelsFirstLine = "wait Accept\n"
                                                       "wait SpeechBubble/Tap\n"
                                                       "run 1\n";
 
+/// From the map's level button into its level, which the automatic player wins, until the mentor speaks on the map.
+inline const std::string kTheNextLevelWonByTheAutomaticPlayer = "tap BattleButton\n"
+                                                                "wait LevelStartPopup/Play\n"
+                                                                "tap LevelStartPopup/Play\n"
+                                                                "run 4\n"
+                                                                "autoplay\n"
+                                                                "wait WinPopup/Continue\n"
+                                                                "tap WinPopup/Continue\n"
+                                                                "wait Mentor/Bubble/Text\n"
+                                                                "run 1\n";
+
 /// From the first start on the story map through the mentor's welcome and the first level, which the automatic player
 /// wins, until the mentor speaks on the map again.
 inline const std::string kThroughTheStoryMapsFirstLevel = "wait Accept\n"
                                                           "tap Accept\n" +
                                                           kThroughTheStoryMapsWelcome +
-                                                          "tap BattleButton\n"
-                                                          "wait LevelStartPopup/Play\n"
-                                                          "tap LevelStartPopup/Play\n"
-                                                          "run 4\n"
-                                                          "autoplay\n"
-                                                          "wait WinPopup/Continue\n"
-                                                          "tap WinPopup/Continue\n"
-                                                          "wait Mentor/Bubble/Text\n"
-                                                          "run 1\n";
+                                                          kTheNextLevelWonByTheAutomaticPlayer;
 
 /// On from there: the mentor's hint at the missions, the first mission and its cutscene, the mentor's hint at the
 /// dragons button, and the missions, where the finished mission gives its egg.

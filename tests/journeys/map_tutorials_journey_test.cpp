@@ -3,6 +3,7 @@
 using Testing::Journey;
 using Testing::kFromTheFirstLevelToTheFirstMissionsEgg;
 using Testing::kTheFirstEggHatchedAndNamed;
+using Testing::kTheNextLevelWonByTheAutomaticPlayer;
 using Testing::kThroughTheStoryMapsFirstLevel;
 
 namespace {
@@ -33,50 +34,42 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                      "run 1\n"
                                      "tap TapArea\n"
                                      "run 1\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap BattleButton\n"
-                                     "wait LevelStartPopup/Play\n"
-                                     "tap LevelStartPopup/Play\n"
-                                     "run 4\n"
-                                     "autoplay\n"
-                                     "wait WinPopup/Continue\n"
-                                     "tap WinPopup/Continue\n"
-                                     "wait Mentor/Bubble/Text\n"
-                                     "run 1\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tap MissionsButton\n"
-                                     "run 1.5\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap mission_button_101\n"
-                                     "run 2.5\n"
-                                     "tap Buy\n"
-                                     "run 4\n"
-                                     "tree Mentor/Bubble\n"
-                                     "tap TapArea\n"
-                                     "run 1\n"
-                                     "tap Collect\n"
-                                     "run 1.5\n"
-                                     "tap DragonButton\n"
-                                     "run 1.5\n"
-                                     "tap dragon_view_1\n"
-                                     "run 1.5\n"
-                                     "tree Mentor/Bubble\n"
-                                     // The back button leaves the screen under the lesson alone.
-                                     "key Escape\n"
-                                     "run 1\n"
-                                     "tap Feed\n"
-                                     "run 1\n"
-                                     "tree Found/Bar\n"
-                                     "tap DragonDetailView(Clone)/Close\n"
-                                     "run 1\n"
-                                     "tap MissionsPopupCore(Clone)/Frame/Close\n"
-                                     "run 1\n"
-                                     // The farm built in the lesson completes the first goal, which is told once the
-                                     // lesson is over.
-                                     "tree GUI_Timeline/Mission\n"
-                                     "tree GUI_HUDCore\n",
+                                     "tree Mentor/Bubble\n" +
+                                         kTheNextLevelWonByTheAutomaticPlayer +
+                                         "tree Mentor/Bubble\n"
+                                         "tap TapArea\n"
+                                         "run 1\n"
+                                         "tap MissionsButton\n"
+                                         "run 1.5\n"
+                                         "tree Mentor/Bubble\n"
+                                         "tap mission_button_101\n"
+                                         "run 2.5\n"
+                                         "tap Buy\n"
+                                         "run 4\n"
+                                         "tree Mentor/Bubble\n"
+                                         "tap TapArea\n"
+                                         "run 1\n"
+                                         "tap Collect\n"
+                                         "run 1.5\n"
+                                         "tap DragonButton\n"
+                                         "run 1.5\n"
+                                         "tap dragon_view_1\n"
+                                         "run 1.5\n"
+                                         "tree Mentor/Bubble\n"
+                                         // The back button leaves the screen under the lesson alone.
+                                         "key Escape\n"
+                                         "run 1\n"
+                                         "tap Feed\n"
+                                         "run 1\n"
+                                         "tree Found/Bar\n"
+                                         "tap DragonDetailView(Clone)/Close\n"
+                                         "run 1\n"
+                                         "tap MissionsPopupCore(Clone)/Frame/Close\n"
+                                         "run 1\n"
+                                         // The farm built in the lesson completes the first goal, which is told once
+                                         // the lesson is over.
+                                         "tree GUI_Timeline/Mission\n"
+                                         "tree GUI_HUDCore\n",
                                      options);
     ExpectInOrder(printed,
                   {"These islands need homes", "Tap the level button, then Play, and win", "A star!", "Tap the mission",
