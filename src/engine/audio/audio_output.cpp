@@ -158,12 +158,13 @@ bool Open() {
     }
     SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        // The mixing thread runs from the moment the device opens, and reads these from then on.
+        held = 0;
+        away = Application::IsPaused();
+        presence = away ? 0 : 1;
         isOpen = Mix_OpenAudioDevice(AudioClip::SampleRate, MixingFormat, AudioClip::DeviceChannels, BufferFrames,
                                      nullptr, 0) == 0;
         if (isOpen) {
-            held = 0;
-            away = Application::IsPaused();
-            presence = away ? 0 : 1;
             Mix_AllocateChannels(ChannelCount);
             Mix_SetPostMix(&Finish, nullptr);
             Application::PauseChanged().Add(&OnApplicationPaused);

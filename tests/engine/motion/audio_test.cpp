@@ -260,6 +260,28 @@ TEST_F(AudioTest, ACrowdOfLoudSoundsAtOnceReachesTheDeviceBelowFullScaleAndTheQu
     EXPECT_NEAR(loudest(all.subspan(2 * AudioClip::SampleRate * 3)), clickPeak, 0.01f);
 }
 
+// A device closed while a crowd holds its limiter down, as at a quit during a level's end, and opened again starts
+// afresh: the hum's first tenth of a second reaches it at the hum's own level.
+TEST_F(AudioTest, ADeviceOpenedAgainHearsItsFirstSoundAtItsOwnLevel) {
+    const std::string crowded = DataDirectory() + "/crowded.raw";
+    OpenRecording(crowded);
+    for (const char* name : {"win", "bomb", "mix", "hammer", "level_up", "rocket"}) {
+        Voice::Start(Resources::Load<AudioClip>(std::string("Sounds/") + name), {});
+    }
+    ASSERT_TRUE(RunUntilReally([&] { return Recorded(crowded).size() >= 2 * AudioClip::SampleRate / 2; }));
+    AudioOutput::Close();
+    const std::string recording = DataDirectory() + "/device.raw";
+    OpenRecording(recording);
+    StartHum();
+    std::vector<float> heard;
+    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
+    AudioOutput::Close();
+    const auto start =
+        static_cast<std::size_t>(std::ranges::find_if(heard, [](float sample) { return sample != 0; }) - heard.begin());
+    const std::span<const float> rise = std::span<const float>(heard).subspan(start, 2 * AudioClip::SampleRate / 10);
+    EXPECT_NEAR(std::ranges::max(rise), 0.5f, 0.01f);
+}
+
 /// The largest change from one sample of a side to the next.
 float LargestStep(const std::vector<float>& heard) {
     float largest = 0;
