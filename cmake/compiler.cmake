@@ -17,6 +17,17 @@ if(ZARN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The thread sanitizer cannot share a build with the address sanitizer. It is for the code that other threads reach:
+# the sound device's mixing, the transfers, the local server.
+option(ZARN_SANITIZE_THREAD "Build with the thread sanitizer" OFF)
+if(ZARN_SANITIZE_THREAD)
+    if(ZARN_SANITIZE)
+        message(FATAL_ERROR "ZARN_SANITIZE_THREAD and ZARN_SANITIZE cannot be on in one build")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # The code that reads what comes from outside gains the fuzzer's coverage counters, and the programs under tests/fuzz
 # link its driver. The rest builds as under the sanitizers alone, and so comes from the same cache.
 option(ZARN_FUZZ "Build the fuzzing programs with the fuzzer's own driver" OFF)
