@@ -66,7 +66,7 @@ TEST_F(FrameWaitTest, TheFirstFrameBackCountsNoneOfTheTimeAwayInTheGamesOwnTime)
 // A test that plays runs one after another starts each from clocks at zero, as a process of its own would: the game's
 // time, real time and the time since the scene loaded, with the first frame counting its own step even when the run
 // before ended in the background. Frames keep their numbers.
-TEST_F(FrameWaitTest, RestartedClocksReadAsANewProcesssAndTheFramesCountOn) {
+TEST_F(FrameWaitTest, RestartedClocksReadAsANewProcessAndTheFramesCountOn) {
     FrameLoop::RunFrame(1.0f / 60);
     Time::MarkSceneLoaded();
     FrameLoop::RunFrame(1.0f / 30);
