@@ -6,7 +6,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/core/dependency/services.h"
 #include "framework/core/scheduling/i_update_scheduler.h"
+#include "framework/device/appevents/i_app_events.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/meta/economy/popups/not_enough_stars_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -44,6 +46,9 @@ Vector3 HUDPointOverViewportPoint(const Ref<HUDTileMap>& hud, Vector3 viewport) 
     const float depth = camera->WorldToViewportPoint(hud->GetTransform()->Position()).z;
     return camera->ViewportToWorldPoint({viewport.x, viewport.y, depth});
 }
+
+/// Going to the background pays for the purchases under way before the command queue saves the player, at -25.
+constexpr int kPaidBeforeTheSave = 0;
 
 /// How long a new building is seen up close before the camera leaves it.
 constexpr float kNewBuildingShownFor = 1.2f;
@@ -299,8 +304,8 @@ void BuildingsCoreManager::Build(int nodeId) {
     const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
     const auto row = GetCandidateBuildingForNode(nodeId);
     const Ref<BaseBuilding> building = GetBuilding(nodeId);
-    // An owned node would be paid for a second time.
-    if (!row || !building || _buildingsModel->GetBuildingByNodeId(nodeId)) {
+    // An owned node, or one whose purchase is under way, would be paid for a second time.
+    if (!row || !building || _buildingsModel->GetBuildingByNodeId(nodeId) || _purchasesUnderWay.contains(nodeId)) {
         return;
     }
     if (!_playerResources->CanSubstract(ResourcePool{{row->BuyResourceType, row->BuyResourceAmount}})) {
@@ -311,7 +316,8 @@ void BuildingsCoreManager::Build(int nodeId) {
     _selectionFlownTo = false;
     building->DestroyTooltip(0);
     const Ref<VelderEntity> blockScreen = PopupCreationUtils::CreateBlockScreen();
-    ++_purchasesUnderWay;
+    _purchasesUnderWay.emplace(nodeId, PurchaseUnderWay{placement, row, blockScreen});
+    SetPaidOnLeaving(true);
 
     const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
     Vector3 viewportPoint;
@@ -323,9 +329,8 @@ void BuildingsCoreManager::Build(int nodeId) {
     // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the
     // purchase must end either way, or the blocking screen would stay up.
     const Velder::Callback<> spendStars{
-        this, [this, placement, row, blockScreen, viewportPoint] {
-            const Velder::Callback<> complete{
-                this, [this, placement, row, blockScreen] { OnUnlockAnimationFinished(placement, row, blockScreen); }};
+        this, [this, nodeId, row, viewportPoint] {
+            const Velder::Callback<> complete{this, [this, nodeId] { FinishPurchase(nodeId); }};
             if (_hudRef) {
                 _hudRef->SpendStar(complete, HUDPointOverViewportPoint(_hudRef, viewportPoint), row->BuyResourceAmount);
             } else {
@@ -347,7 +352,7 @@ bool BuildingsCoreManager::IsShowingAPurchase() const {
         const Ref<PlayerManager> hub = _playerManager;
         _boughtInALesson = hub && hub->TutorialManager && hub->TutorialManager->IsTutorialStarted();
     }
-    return _purchasesUnderWay > 0 || _boughtInALesson || Time::Now() < _newBuildingShownUntil;
+    return !_purchasesUnderWay.empty() || _boughtInALesson || Time::Now() < _newBuildingShownUntil;
 }
 
 void BuildingsCoreManager::ReturnFromPurchaseFocus() {
@@ -441,32 +446,82 @@ Ref<BaseBuilding> BuildingsCoreManager::CreateBuilding(const Ref<BuildingPlaceme
     return building;
 }
 
+void BuildingsCoreManager::FinishPurchase(int nodeId) {
+    // The camera's flight and the stars end a purchase once; going to the background may have paid for it before.
+    const auto found = _purchasesUnderWay.find(nodeId);
+    if (found == _purchasesUnderWay.end()) {
+        return;
+    }
+    const PurchaseUnderWay purchase = found->second;
+    OnUnlockAnimationFinished(purchase.placement, purchase.building, purchase.blockScreen);
+}
+
 void BuildingsCoreManager::OnUnlockAnimationFinished(const Ref<BuildingPlacementCoreTypeModel>& placement,
                                                      const Ref<BuildingCoreTypeModel>& building,
                                                      const Ref<VelderEntity>& blockScreen) {
-    _playerResources->Substract(ResourcePool{{building->BuyResourceType, building->BuyResourceAmount}});
+    bool paid = false;
+    if (const auto found = _purchasesUnderWay.find(placement->NodeId); found != _purchasesUnderWay.end()) {
+        paid = found->second.paid;
+        _purchasesUnderWay.erase(found);
+        SetPaidOnLeaving(!_purchasesUnderWay.empty());
+    }
+    if (!paid) {
+        PayForPurchase(*placement, *building);
+    }
+    PutUpBuilding(placement, building, blockScreen);
+}
+
+void BuildingsCoreManager::PayForPurchase(const BuildingPlacementCoreTypeModel& placement,
+                                          const BuildingCoreTypeModel& building) {
+    _playerResources->Substract(ResourcePool{{building.BuyResourceType, building.BuyResourceAmount}});
+    _buildingsModel->AddNewBuilding(placement.NodeId, building.Id);
+}
+
+void BuildingsCoreManager::PayPurchasesUnderWay() {
+    for (auto& [nodeId, purchase] : _purchasesUnderWay) {
+        if (!std::exchange(purchase.paid, true)) {
+            PayForPurchase(*purchase.placement, *purchase.building);
+        }
+    }
+}
+
+void BuildingsCoreManager::SetPaidOnLeaving(bool paid) {
+    const auto appEvents = Tessaro::Dependency::Services::Resolve<Tessaro::AppEvents::IAppEvents>({}, nullptr);
+    if (!appEvents) {
+        return;
+    }
+    const Tessaro::AppEvents::IAppEvents::Callback payment{this, &BuildingsCoreManager::PayPurchasesUnderWay};
+    appEvents->UnregisterWillGoBackground(payment);
+    if (paid) {
+        appEvents->RegisterWillGoBackground(kPaidBeforeTheSave, payment);
+    }
+}
+
+void BuildingsCoreManager::PutUpBuilding(const Ref<BuildingPlacementCoreTypeModel>& placement,
+                                         const Ref<BuildingCoreTypeModel>& building,
+                                         const Ref<VelderEntity>& blockScreen) {
     if (blockScreen) {
         Destroy(blockScreen);
     }
-    _purchasesUnderWay = std::max(0, _purchasesUnderWay - 1);
+    const Ref<BaseBuilding> old = GetBuilding(placement->NodeId);
+    // A purchase that ends as the game closes, or as its map goes, has nothing left to show: the next map shows the
+    // building from the player's state.
+    if (!old || !old->Entity() || !old->Entity()->IsActiveInHierarchy()) {
+        _buildingInstances.Remove(placement->NodeId);
+        return;
+    }
     _newBuildingShownUntil = Time::Now() + kNewBuildingShownFor;
     if (const Ref<PlayerManager> hub = _playerManager; hub && hub->TutorialManager) {
         _boughtInALesson = hub->TutorialManager->IsTutorialStarted();
     }
     ReturnFromPurchaseFocus();
-    _buildingsModel->AddNewBuilding(placement->NodeId, building->Id);
 
-    bool wasSelected = false;
-    if (const Ref<BaseBuilding> old = GetBuilding(placement->NodeId)) {
-        old->Disconnect();
-        wasSelected = old == _selectedBuilding;
-        if (wasSelected) {
-            DeselectBuilding();
-        }
-        if (const auto entity = old->Entity()) {
-            Destroy(Ref<VelderEntity>(entity));
-        }
+    old->Disconnect();
+    const bool wasSelected = old == _selectedBuilding;
+    if (wasSelected) {
+        DeselectBuilding();
     }
+    Destroy(Ref<VelderEntity>(old->Entity()));
     _buildingInstances.Remove(placement->NodeId);
 
     const Ref<BaseBuilding> created = CreateBuilding(placement, building);

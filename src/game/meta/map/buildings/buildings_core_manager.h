@@ -8,6 +8,7 @@
 #include "framework/core/scheduling/updateable.h"
 #include "game/meta/model/element.h"
 
+#include <map>
 #include <vector>
 
 class BaseBuilding;
@@ -126,6 +127,15 @@ private:
     Velder::Ref<BaseBuilding> CreateBuilding(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
                                              const Velder::Ref<BuildingCoreTypeModel>& row);
     void ShowInsufficientResourcesFeedback();
+    void FinishPurchase(int nodeId);
+    /// Going to the background saves the player, and the game may never come back: what the player bought is theirs
+    /// by then, whatever its stars still show.
+    void PayPurchasesUnderWay();
+    void SetPaidOnLeaving(bool paid);
+    void PayForPurchase(const BuildingPlacementCoreTypeModel& placement, const BuildingCoreTypeModel& building);
+    void PutUpBuilding(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
+                       const Velder::Ref<BuildingCoreTypeModel>& building,
+                       const Velder::Ref<Velder::VelderEntity>& blockScreen);
     void ReturnFromPurchaseFocus();
     void ReturnToOpeningView(float delay) const;
     Velder::Routine ShowUnlockVFX(Velder::Ref<Velder::Transform> parent);
@@ -151,7 +161,14 @@ private:
     Velder::Ref<BaseBuilding> _selectedBuilding;
     /// The camera came close for the selection, and goes back once the player leaves it.
     bool _selectionFlownTo = false;
-    int _purchasesUnderWay = 0;
+    struct PurchaseUnderWay {
+        Velder::Ref<BuildingPlacementCoreTypeModel> placement;
+        Velder::Ref<BuildingCoreTypeModel> building;
+        Velder::Ref<Velder::VelderEntity> blockScreen;
+        bool paid = false;
+    };
+    /// By node.
+    std::map<int, PurchaseUnderWay> _purchasesUnderWay;
     /// The game's time until which the building last bought shows itself.
     float _newBuildingShownUntil = 0;
     /// The building last bought was bought in a lesson, which goes on with it; forgotten once that lesson is over.
