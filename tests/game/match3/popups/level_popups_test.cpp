@@ -151,6 +151,35 @@ TEST_F(LevelPopupsTest, TheGoalsScreenEndsWithItsOwnAnimationOnceAndRefusesTheBa
     EXPECT_EQ(stack->Count(), 0);
 }
 
+// The screen stands over the middle of the board while it is made: a swap on the rows below it had been taken.
+TEST_F(LevelPopupsTest, TheGoalsScreenTakesEveryPressOnTheScreenUntilItsAnimationEnds) {
+    if (!EventSystem::Current()) {
+        Spawn("{ EventSystem: {}, StandaloneInputModule: {} }");
+    }
+    const Ref<GoalsScreen> screen = Match3PopupUtils::CreateGoalsScreen();
+    bool finished = false;
+    Object listener;
+    screen->OnFinishAnimation.Add(&listener, [&] { finished = true; });
+    screen->Init(stack, nullptr);
+    screen->AddGoal(Match3ObjectiveType::ORDER_RED, 20, 1);
+    RunFrames(2);
+    const Rect panel =
+        RectTransformUtility::ScreenRect(*RectTransform::Of(screen->GetTransform()->Find("Panel")->Entity()));
+    const std::pair<const char*, Vector2> points[] = {
+        {"below the panel", {panel.Center().x, panel.Min().y / 2}},
+        {"above it", {panel.Center().x, (panel.Max().y + static_cast<float>(Screen::Height())) / 2}},
+        {"beside it", {panel.Min().x / 2, panel.Center().y}},
+    };
+    for (const auto& [where, point] : points) {
+        Input::Queue().MoveMouse(point);
+        RunFrames(1);
+        EXPECT_TRUE(EventSystem::Current()->IsPointerOverEntity()) << where;
+    }
+    ASSERT_TRUE(RunUntil([&] { return finished; }, 5));
+    RunFrames(2);
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverEntity()) << "once it has gone, the board has the press";
+}
+
 TEST_F(LevelPopupsTest, TheInfoPopupPushesItselfAndClosesFromItsButtonOrTheBackButton) {
     const Ref<OpenMatch3InfoPopup> popup = Match3PopupUtils::CreateMatch3OpenPopup();
     popup->Init(stack);
