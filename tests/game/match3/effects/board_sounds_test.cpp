@@ -1,4 +1,5 @@
 #include "engine/assets/resources.h"
+#include "game/match3/chips/i_bomb.h"
 #include "game/match3/effects/bursts/particle_effect.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/effects/strikes/node_effect.h"
@@ -13,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <string>
 
 using namespace Velder;
@@ -74,6 +76,26 @@ TEST_F(BoardSoundsTest, TheHammerThePlanesAndTheMixesGoOffWithSoundsOfTheirOwn) 
             Resources::Load<VelderEntity>(std::string("Match3/Content/Mixes/") + mix)->GetComponent<IChipMix>();
         ASSERT_TRUE(chipMix);
         ExpectABurstWithItsOwnSound(chipMix->mixEffect, "mix");
+    }
+}
+
+// A special piece is heard as it is made, by a match, a mix, the dragon or a lesson, apart from the match of its chips;
+// the board's first pieces stay quiet, as the session plays no sound before it has begun.
+TEST_F(BoardSoundsTest, EverySpecialPieceSoundsAsItIsMade) {
+    const Ref<Content> registry = Spawn("base: Match3Rules/Registry")->GetComponent<Content>();
+    std::set<std::string> pieces;
+    for (const Content::Item& item : registry->cItems) {
+        if (item.item && item.item->GetComponent<IBomb>()) {
+            pieces.insert(item.item->Name());
+            const Ref<ISlotContent> content = item.item->GetComponent<ISlotContent>();
+            EXPECT_EQ(SoundOf(content, "Awake"), "special") << item.item->Name();
+            EXPECT_THAT(content->GetSoundNames(), testing::Contains("Awake"));
+        }
+    }
+    const Ref<MatchThreeSwapRule> rule =
+        Resources::Load<VelderEntity>("Match3Rules/SwapRule")->GetComponent<MatchThreeSwapRule>();
+    for (const MatchThreeSwapRule::Combination& earned : rule->combinations) {
+        EXPECT_TRUE(pieces.contains(earned.bomb->Entity()->Name())) << earned.bomb->Entity()->Name();
     }
 }
 
