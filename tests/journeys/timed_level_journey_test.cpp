@@ -79,7 +79,7 @@ TEST_F(TimedLevelJourney, ATimedLevelsClockWaitsForTheLastPieceTakenAlongToLand)
     for (std::size_t at = printed.find("sample\n"); at != std::string::npos;) {
         const std::size_t next = printed.find("sample\n", at + 1);
         const std::string tree = printed.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        falling.push_back(tree.find("PFX_Trail_Gold(Clone)") != std::string::npos);
+        falling.push_back(tree.find("Trail(Clone)") != std::string::npos);
         const std::vector<std::string> clock = ClockReadings(tree);
         readings.push_back(clock.empty() ? "" : clock.front());
         at = next;

@@ -11,6 +11,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
@@ -1065,6 +1066,35 @@ TEST_F(LevelPopupsTest, ATrailFromTheChargeToTheTopRowsStaysOnTheScreen) {
             << "the trail rose to " << highest << " at " << width << "x" << height;
         EXPECT_GT(highest, hudCamera->WorldToScreenPoint(charge->Position()).y) << "it arcs over the straight line";
     }
+    GameCamera::camera = nullptr;
+}
+
+// The dragon throws its pieces 0.75 s after its last charge, so a charge filled by the last move throws while the
+// out-of-moves offer stands over the level: its trails had flown bright over the offer's shade.
+TEST_F(LevelPopupsTest, ATrailThrownIntoTheBoardFliesUnderThePopupsOverTheLevel) {
+    ExpectLoggedError("Followed an empty handle");
+    Ref<Camera> boardCamera;
+    const Ref<UIAssistant> hud = BoardAndHud(boardCamera);
+    const Ref<OpenMatch3InfoPopup> popup = Match3PopupUtils::CreateMatch3OpenPopup();
+    popup->Init(stack);
+    ASSERT_TRUE(RunUntil([&] { return popup->State() == ViewState::Shown; }, 3));
+    const Ref<Canvas> over = popup->GetComponent<Canvas>();
+    const Ref<Canvas> display = hud->GetComponent<Canvas>();
+    ASSERT_TRUE(over);
+    ASSERT_EQ(over->WorldCamera(), display->WorldCamera()) << "one camera draws both, by their order";
+
+    const Ref<Transform> charge = hud->GetTransform()->Find("Top/Bar/PauseButton");
+    hud->ThrowTrail(charge, {3, 4, 0}, {});
+    RunFrames(5);
+    const Ref<Transform> trail = charge->Child(charge->ChildCount() - 1);
+    const std::vector<Ref<Renderer>> drawn = trail->Entity()->GetComponentsInChildren<Renderer>(true);
+    ASSERT_FALSE(drawn.empty());
+    for (const Ref<Renderer>& each : drawn) {
+        EXPECT_EQ(each->sortingLayerId, over->SortingLayerId()) << each->Entity()->Name();
+        EXPECT_LT(each->sortingOrder, over->SortingOrder()) << each->Entity()->Name();
+    }
+    popup->Close();
+    RunSeconds(1);
     GameCamera::camera = nullptr;
 }
 
