@@ -109,6 +109,20 @@ TEST_F(Journey, TheSwapThatALineAsksForIsTakenAsSoonAsTheLineIsTappedAway) {
     ExpectInOrder(printed, {"Count \"19\"", "Well done!"});
 }
 
+// A player who does what the hand shows while its line still stands makes the move at the first drag: the line goes
+// with the press, and the lesson goes on once the board has settled. A tap elsewhere still only closes the line.
+TEST_F(Journey, TheSwapThatTheHandShowsIsTakenByTheFirstDragWhileItsLineStillStands) {
+    const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tree SpeechBubble/Frame/Text\n"
+                                                    "drag 668 432 668 488\n"
+                                                    "run 2\n"
+                                                    "tree Moves/Count\n"
+                                                    "tree SpeechBubble/Frame/Text\n"));
+    ExpectInOrder(printed, {"Swap the piece that my hand shows", "Count \"19\"", "Well done!"});
+}
+
 // The level is the player's again the moment the mentor's last line has gone: two taps on the rocket just after it
 // set the rocket off.
 TEST_F(Journey, TheRocketGoesOffAtTwoTapsMadeAsTheLastLineGoes) {

@@ -7,6 +7,9 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/session_info.h"
 
+#include <optional>
+#include <utility>
+
 using namespace Velder;
 
 namespace MentorLevel {
@@ -16,6 +19,9 @@ namespace {
 PlayingMode Mode(const Ref<SessionInfo>& session) {
     return session && session->rule ? session->rule->GetMode() : PlayingMode::NA;
 }
+
+/// The counts when a line handed a press on to the board, and in which session.
+std::optional<NextMove> moveBegunDuringALine;
 
 } // namespace
 
@@ -45,11 +51,27 @@ Routine WaitUntilSettled(Ref<SessionInfo> session) {
     co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Wait; });
 }
 
+Routine WaitUntilWaitingAgain(Ref<SessionInfo> session) {
+    co_yield WaitUntil([&] { return Mode(session) == PlayingMode::Wait; });
+}
+
 NextMove::NextMove(const Ref<SessionInfo>& session)
     : _session(session), _moves(session->GetMovesCount()), _boosters(session->GetBoostersCount()) {}
 
 bool NextMove::HasHappened() const {
     return _session->GetMovesCount() != _moves || _session->GetBoostersCount() != _boosters;
+}
+
+void NoteMoveBegunDuringALine(const Ref<SessionInfo>& session) {
+    moveBegunDuringALine.emplace(session);
+}
+
+NextMove TakeMoveBegunDuringALine(const Ref<SessionInfo>& session) {
+    std::optional<NextMove> begun = std::exchange(moveBegunDuringALine, std::nullopt);
+    if (begun && begun->_session == session) {
+        return *begun;
+    }
+    return NextMove(session);
 }
 
 } // namespace MentorLevel

@@ -3,14 +3,20 @@
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/colliders/physics.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
+#include "engine/ui/events/event_data.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
+#include "game/match3/board/slot.h"
 #include "game/match3/dialogue/character.h"
+#include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/rules/control_assistant.h"
+#include "game/match3/session/session_info.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
@@ -19,6 +25,13 @@
 using namespace Velder;
 
 VELDER_REGISTER(SpeechBubble);
+VELDER_REGISTER(SpeechBubblePress);
+
+void SpeechBubblePress::OnPointerDown(PointerEventData& pointer) {
+    if (const Ref<SpeechBubble> own = bubble) {
+        own->OnPress(pointer.position);
+    }
+}
 
 void SpeechBubble::Describe(TypeBuilder<SpeechBubble>& type) {
     type.Field("spike", &SpeechBubble::spike);
@@ -45,6 +58,11 @@ void SpeechBubble::Initialize() {
     if (clickHandler) {
         clickHandler->Entity()->SetActive(false);
         clickHandler->onClick.Add(this, &SpeechBubble::OnClick);
+        Ref<SpeechBubblePress> press = clickHandler->GetComponent<SpeechBubblePress>();
+        if (!press) {
+            press = clickHandler->Entity()->AddComponent<SpeechBubblePress>();
+        }
+        press->bubble = this;
     }
 }
 
@@ -355,14 +373,36 @@ void SpeechBubble::Place() {
     frame->SetAnchoredPosition({_right ? -beside : beside, size.y / 2 + BubbleMargin});
 }
 
+bool SpeechBubble::StandsWhole() const {
+    return _wholeSince && Velder::Time::UnscaledNow() - *_wholeSince >= kSecondsBeforeATap;
+}
+
 void SpeechBubble::OnClick() {
-    if (!_wholeSince || Velder::Time::UnscaledNow() - *_wholeSince < kSecondsBeforeATap) {
+    if (!StandsWhole()) {
         return;
     }
     clicked = true;
     if (clickHandler) {
         clickHandler->Entity()->SetActive(false);
     }
+}
+
+void SpeechBubble::OnPress(Vector2 screen) {
+    const Ref<SessionInfo> session = SessionInfo::current;
+    const Ref<ControlAssistant> control = ControlAssistant::main;
+    // Only a lesson that names the cells to play hands a press on: without a list every cell is open, and a tap
+    // anywhere is the player's wish to go on.
+    if (clicked || !StandsWhole() || !session || !control || !Slot::interactive || Slot::interactive->empty()) {
+        return;
+    }
+    const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(control->PointOf(screen));
+    const Ref<Slot> cell = hit ? hit->GetComponent<Slot>() : nullptr;
+    if (!cell || !Slot::IsInteractive(cell)) {
+        return;
+    }
+    MentorLevel::NoteMoveBegunDuringALine(session);
+    control->TakePressHandedOn();
+    OnClick();
 }
 
 Routine SpeechBubble::Show() {

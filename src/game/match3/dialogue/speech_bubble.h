@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
+#include "engine/ui/events/event_handlers.h"
 #include "game/match3/board/contents/capabilities.h"
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/mentor/character_actions.h"
@@ -17,6 +18,15 @@ class RectTransform;
 
 class Character;
 class ContentAnimator;
+class SpeechBubble;
+
+/// Hands the bubble the presses on its catcher as they come down, before they are taps.
+class SpeechBubblePress final : public Velder::VelderBehaviour, public Velder::IPointerDownHandler {
+public:
+    void OnPointerDown(Velder::PointerEventData& pointer) override;
+
+    Velder::Weak<SpeechBubble> bubble;
+};
 
 /// The bubble in which the mentor's characters speak. It stands on the side of the speaker, its spike pointing at the
 /// speaker's corner, and a tap on it tells the dialogue to go on.
@@ -34,6 +44,10 @@ public:
     /// A tap on the bubble: it goes on once the line has stood whole for a moment, and is lost before, as the rest of
     /// a double tap or a quick tap meant for the line before would close this one unread.
     void OnClick();
+    /// A press coming down over the screen, which the bubble covers. On a cell that the lesson has opened to the
+    /// player, while the line stands whole, it is the move that the lesson shows: the line goes at once, as at a tap,
+    /// and the board takes the press, so that the swap is made by the drag that the hand shows.
+    void OnPress(Velder::Vector2 screen);
     Velder::Routine Show();
     Velder::Routine Hide();
 
@@ -73,6 +87,8 @@ private:
                              std::vector<Velder::Rect>& points);
     /// What is marked to keep clear, grown by `room` pixels on each side, and the speaker.
     std::vector<Velder::Rect> AreasToKeepClear(float room = 0) const;
+    /// The line has stood whole long enough to be closed.
+    bool StandsWhole() const;
 
     Velder::Vector3 _spikeScale{1, 1, 1};
     /// Its anchored position, which stays clear of the layout.

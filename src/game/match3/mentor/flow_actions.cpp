@@ -31,9 +31,13 @@ Routine ActionWaitNextMove::Logic() {
     if (!session) {
         co_return;
     }
-    const MentorLevel::NextMove move(session);
+    const MentorLevel::NextMove move = MentorLevel::TakeMoveBegunDuringALine(session);
+    // A move made through the line before is counted already, and may have left the board falling or settled.
+    const bool madeAlready = move.HasHappened();
     co_yield WaitUntil([&] { return move.HasHappened(); });
-    if (!skipMatching) {
+    if (madeAlready && !skipMatching) {
+        co_yield MentorLevel::WaitUntilWaitingAgain(session);
+    } else if (!skipMatching) {
         co_yield MentorLevel::WaitUntilSettled(session);
     }
     co_yield WaitSeconds{0.1f};

@@ -13,6 +13,7 @@
 #include "game/match3/session/session_info.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Velder;
 
@@ -25,13 +26,7 @@ void ControlAssistant::Awake() {
     // While a level runs, the display dims and sleeps as the player has set the device up to.
     Screen::SetSleepTimeout(Screen::SleepTimeout::SystemSetting);
     isMobilePlatform = Application::Settings().isMobilePlatform;
-    const auto pointOf = [this](Vector2 screen) {
-        if (!controlCamera) {
-            return screen;
-        }
-        const Vector3 origin = controlCamera->ScreenPointToRay(Vector3(screen.x, screen.y, 0)).origin;
-        return Vector2(origin.x, origin.y);
-    };
+    const auto pointOf = [this](Vector2 screen) { return PointOf(screen); };
     if (isMobilePlatform) {
         isBegan = [] { return Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began; };
         isPress = [] { return Input::TouchCount() > 0; };
@@ -43,6 +38,14 @@ void ControlAssistant::Awake() {
         IsClick = [] { return Input::GetMouseButtonUp(0); };
         getPoint = [pointOf] { return pointOf(Input::MousePosition()); };
     }
+}
+
+Vector2 ControlAssistant::PointOf(Vector2 screen) const {
+    if (!controlCamera) {
+        return screen;
+    }
+    const Vector3 origin = controlCamera->ScreenPointToRay(Vector3(screen.x, screen.y, 0)).origin;
+    return {origin.x, origin.y};
 }
 
 bool ControlAssistant::PressStarted() const {
@@ -139,6 +142,10 @@ void ControlAssistant::Update() {
     }
     const Ref<LevelRule> rule = _rule;
     if (!SessionInfo::current || !rule || !IsControl()) {
+        return;
+    }
+    if (std::exchange(_pressHandedOn, false) && isPress() && currentMode == ControlMode::Regular) {
+        rule->ClickControl(false, false, true, true, false, getPoint());
         return;
     }
     const bool idle = !isPress() && !IsClick();

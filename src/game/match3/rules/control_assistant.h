@@ -34,6 +34,11 @@ public:
     /// Hands the cell under a new press to the aiming booster.
     void ClickControl();
     Velder::Ref<Slot> GetSlotFromTouch();
+    /// The board's point under a point of the screen.
+    Velder::Vector2 PointOf(Velder::Vector2 screen) const;
+    /// Something over the board that took the press under way, a line of the lesson's mentor, hands it on: the board
+    /// takes it as a press that begins now, though what lies over the board took its start.
+    void TakePressHandedOn() { _pressHandedOn = true; }
     /// While something over the level that folds away at a press beside it is open, that press is its own: the
     /// board does not take it, from its start to its release. The holder says when it opens and when it folds.
     static void HoldPresses(const void* holder, bool hold);
@@ -65,6 +70,7 @@ private:
     Velder::Weak<LevelRule> _rule;
     /// The press under way is held from the board until it is released.
     bool _pressHeld = false;
+    bool _pressHandedOn = false;
     static inline std::vector<const void*> holders;
     static inline int lastReleaseFrame = -1;
 };
