@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -47,7 +49,27 @@ bool AskToKeepFrames() {
     return keeps;
 }
 
+/// The size that `options` asks for, made to fit the free area of the display that a centred window opens on.
+WindowSize SizeOnTheDisplay(const GraphicsContext::Options& options) {
+    const WindowSize asked{.width = options.width, .height = options.height};
+    SDL_Rect room{};
+    if (!options.visible || SDL_GetDisplayUsableBounds(0, &room) != 0) {
+        return asked;
+    }
+    return FitOnDisplay(asked, {.width = room.w, .height = room.h});
+}
+
 } // namespace
+
+WindowSize FitOnDisplay(WindowSize asked, WindowSize room) {
+    if ((asked.width <= room.width && asked.height <= room.height) || room.width <= 0 || room.height <= 0) {
+        return asked;
+    }
+    constexpr double kShare = 0.9;
+    const double scale = std::min(kShare * room.width / asked.width, kShare * room.height / asked.height);
+    return {.width = std::max(1, static_cast<int>(std::lround(asked.width * scale))),
+            .height = std::max(1, static_cast<int>(std::lround(asked.height * scale)))};
+}
 
 GraphicsContext::GraphicsContext(const Options& options) {
     if (GraphicsDevice::Current()) {
@@ -101,8 +123,9 @@ void GraphicsContext::Open(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     const Uint32 presence = options.visible ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_OPENGL | presence);
+    const WindowSize size = SizeOnTheDisplay(options);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_OPENGL | presence);
     if (!_window) {
         Fail("Cannot open a window");
     }

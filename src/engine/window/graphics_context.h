@@ -9,6 +9,17 @@ namespace Velder {
 
 class GraphicsDevice;
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+/// The size at which a window asked for at `asked` opens on a display whose free area is `room`: the same where it
+/// fits, and otherwise smaller in the same shape, taking nine tenths of the room so that the desktop's frame around
+/// it fits too. A phone's shape asked for on a laptop's display would otherwise run past its top and bottom edges.
+WindowSize FitOnDisplay(WindowSize asked, WindowSize room);
+
 /// A window of the system with a current OpenGL ES 3 context, and the engine's graphics device on it.
 class GraphicsContext {
 public:

@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/files.h"
 #include "engine/input/clipboard.h"
 #include "engine/input/input.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace Velder {
@@ -61,6 +63,10 @@ bool IsPlayersPress(const SDL_Event& event) {
     }
 }
 
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -73,6 +79,13 @@ Window::Window(const std::string& title, int width, int height)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetWindowMinimumSize(_context.Handle(), SmallestWidth, SmallestHeight);
+    int openedWidth = width;
+    int openedHeight = height;
+    SDL_GetWindowSize(_context.Handle(), &openedWidth, &openedHeight);
+    if (openedWidth != width || openedHeight != height) {
+        Debug::LogWarning("The window opens at " + SizeText(openedWidth, openedHeight) + ", in the shape of the " +
+                          SizeText(width, height) + " asked for, which does not fit the display");
+    }
     if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_context.Handle()), &dpi, nullptr, nullptr) == 0) {
         Screen::SetDpi(dpi);
     }

@@ -1,0 +1,33 @@
+#include "engine/window/graphics_context.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velder;
+
+namespace {
+
+TEST(WindowFitTest, AWindowThatFitsKeepsItsSizeAndALargerOneShrinksInItsShape) {
+    const struct {
+        WindowSize asked;
+        WindowSize room;
+        WindowSize opened;
+    } cases[] = {
+        {{1280, 720}, {1920, 1080}, {1280, 720}},
+        {{1920, 1080}, {1920, 1080}, {1920, 1080}},
+        // A phone upright on a laptop's display: too tall.
+        {{1080, 2340}, {1920, 1080}, {449, 972}},
+        // Too wide, too high by a pixel, and too large both ways.
+        {{4000, 1000}, {1920, 1080}, {1728, 432}},
+        {{1280, 1081}, {1920, 1080}, {1151, 972}},
+        {{2048, 1536}, {1366, 740}, {888, 666}},
+        // A display that says nothing usable leaves the size as asked.
+        {{1280, 720}, {0, 0}, {1280, 720}},
+    };
+    for (const auto& [asked, room, opened] : cases) {
+        const WindowSize fitted = FitOnDisplay(asked, room);
+        EXPECT_EQ(fitted, opened) << asked.width << "x" << asked.height << " in " << room.width << "x" << room.height
+                                  << " opened at " << fitted.width << "x" << fitted.height;
+    }
+}
+
+} // namespace
