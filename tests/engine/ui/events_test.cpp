@@ -460,6 +460,31 @@ TEST_F(Events, AnInputModuleAnswersWithTheEventSystemPutBesideItInPlaceOfTheLast
     EXPECT_EQ(module->GetEventSystem(), second);
 }
 
+// An event system keeps the input modules beside it from one frame to the next, and follows each one added, switched
+// off or taken away.
+TEST_F(Events, AnEventSystemTakesUpAnInputModuleAddedBesideItAndLetsGoOfOneSwitchedOffOrTakenAway) {
+    const Ref<VelderEntity> entity = VelderEntity::Create("Events");
+    const Ref<EventSystem> system = entity->AddComponent<EventSystem>();
+    EventSystem::SetCurrent(system);
+    RunFrames(1);
+    EXPECT_FALSE(system->CurrentInputModule());
+    const Ref<StandaloneInputModule> module = entity->AddComponent<StandaloneInputModule>();
+    module->forceModuleActive = true;
+    RunFrames(1);
+    EXPECT_EQ(system->CurrentInputModule(), module);
+    module->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_FALSE(system->CurrentInputModule());
+    module->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(system->CurrentInputModule(), module);
+    DestroyImmediate(module);
+    const Ref<StandaloneInputModule> another = entity->AddComponent<StandaloneInputModule>();
+    another->forceModuleActive = true;
+    RunFrames(1);
+    EXPECT_EQ(system->CurrentInputModule(), another);
+}
+
 // A physics raycaster keeps the camera beside it from one cast to the next, and casts through the one put there in
 // place of the last, or through the first one given to it.
 TEST_F(Events, APhysicsRaycasterCastsThroughTheCameraPutBesideItInPlaceOfTheLast) {

@@ -139,7 +139,12 @@ Ref<EventSystem> EventSystem::Current() {
 }
 
 void EventSystem::SetCurrent(const Ref<EventSystem>& system) {
-    std::ranges::stable_partition(EnabledSystems(), [&](const Weak<EventSystem>& each) { return each == system; });
+    // The others keep their order. Called twice a frame by the world's event system, so nothing is allocated.
+    std::vector<Weak<EventSystem>>& systems = EnabledSystems();
+    if (const auto found = std::ranges::find_if(systems, [&](const Weak<EventSystem>& each) { return each == system; });
+        found != systems.end()) {
+        std::rotate(systems.begin(), found, std::next(found));
+    }
 }
 
 bool EventSystem::IsFocused() const {
@@ -277,8 +282,8 @@ void EventSystem::Update() {
         return;
     }
     BorrowedRoom modules(_modules);
-    for (Component* component : Entity()->Components()) {
-        if (auto* module = dynamic_cast<BaseInputModule*>(component); module && module->IsActiveAndEnabled()) {
+    for (const Weak<BaseInputModule>& module : InputModules()) {
+        if (module && module->IsActiveAndEnabled()) {
             modules->emplace_back(module);
         }
     }
@@ -289,6 +294,15 @@ void EventSystem::Update() {
     if (_currentModule) {
         _currentModule->Process();
     }
+}
+
+const std::vector<Weak<BaseInputModule>>& EventSystem::InputModules() const {
+    // Asked in every frame: the modules beside it are looked for again only once the hierarchy's structure, which
+    // counts every component added or taken away, has changed.
+    return _inputModules.Get([&] {
+        const std::vector<Ref<BaseInputModule>> found = GetComponents<BaseInputModule>();
+        return std::vector<Weak<BaseInputModule>>(found.begin(), found.end());
+    });
 }
 
 void EventSystem::ChooseModule(const std::vector<Ref<BaseInputModule>>& modules) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
+#include "engine/scene/kept_search.h"
 #include "engine/scene/velder_behaviour.h"
 #include "engine/ui/events/event_data.h"
 
@@ -77,6 +78,8 @@ private:
 
     /// A cast of a pointer made for the purpose at that position.
     std::vector<RaycastResult> CastAt(Vector2 screenPosition, Cast cast);
+    /// The input modules on its entity, enabled or not.
+    const std::vector<Weak<BaseInputModule>>& InputModules() const;
     void ChooseModule(const std::vector<Ref<BaseInputModule>>& modules);
     void ChangeModule(const Ref<BaseInputModule>& module);
 
@@ -92,6 +95,7 @@ private:
     bool _selecting = false;
     std::vector<Hold> _holds;
     std::vector<Ref<BaseInputModule>> _modules;
+    mutable KeptSearch<std::vector<Weak<BaseInputModule>>> _inputModules;
 };
 
 } // namespace Velder
