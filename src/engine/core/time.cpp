@@ -11,9 +11,6 @@ namespace Velder::Time {
 
 namespace {
 
-/// A usual display's frame.
-constexpr float UsualFrame = 1.f / 60;
-
 struct Clocks {
     double now = 0;
     double unscaledNow = 0;

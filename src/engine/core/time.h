@@ -3,6 +3,9 @@
 /// The clocks of the frame loop, in seconds.
 namespace Velder::Time {
 
+/// A usual display's frame.
+inline constexpr float UsualFrame = 1.f / 60;
+
 /// Scaled time since the start. It stands still while the application is paused, as the game's own time stands on
 /// a phone in the background; unscaled and real time go on.
 float Now();

@@ -1,9 +1,12 @@
 #include "engine/core/time.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "lamp.h"
 #include "support/engine_test.h"
+
+#include <utility>
 
 using namespace Velder;
 
@@ -77,6 +80,26 @@ TEST_F(TweenTest, YoyoComesBackAndUnscaledTimeIgnoresAPause) {
     RunFrames(5, 0.25f);
     EXPECT_EQ(mover->Position(), Vector3::Zero);
     EXPECT_EQ(lamp->heard, "");
+}
+
+// A popup opened in the frame after a hitch, or in the first one back from the background: that frame's long step
+// went by before its entrance began, which plays from its start, a usual frame at a time, where it had ended at once.
+// The frame after counts whole.
+TEST_F(TweenTest, ATweenStartedInAFrameAfterAHitchPlaysFromItsStart) {
+    lamp->color = Color::Red.WithAlpha(0);
+    bool opened = false;
+    FrameLoop::On(FramePhase::AfterUpdate).Add(lamp, [&] {
+        if (!std::exchange(opened, true)) {
+            Tweens::Fade(lamp, 1, 0.3f)->SetEase(Ease::Linear);
+            Tweens::MoveAxis(mover, 0, 3, 0.3f)->SetEase(Ease::Linear)->SetUnscaledTime();
+        }
+    });
+    RunFrames(1, 2);
+    EXPECT_NEAR(lamp->color.a, Time::UsualFrame / 0.3f, 1e-5);
+    EXPECT_NEAR(mover->Position().x, 3 * Time::UsualFrame / 0.3f, 1e-5);
+    RunFrames(1, 0.1f);
+    EXPECT_NEAR(lamp->color.a, (Time::UsualFrame + 0.1f) / 0.3f, 1e-5);
+    EXPECT_NEAR(mover->Position().x, 3 * (Time::UsualFrame + 0.1f) / 0.3f, 1e-5);
 }
 
 TEST_F(TweenTest, ALoopingSequenceKeepsItsOrderThroughLongFrames) {
