@@ -30,8 +30,9 @@ protected:
     }
 };
 
-/// A breeding begun, or a dragon hatched, is kept on the device at once: a game killed a few seconds later, long
-/// before the next automatic save, with a backend that took nothing of it, finds it again at the next start.
+/// A breeding begun, a dragon hatched, or a habitat built, is kept on the device at once: a game killed a few seconds
+/// later, long before the next automatic save, with a backend that took nothing of it, finds it again at the next
+/// start.
 TEST_P(AChangeKilledSecondsLater, IsThereAtTheNextStart) {
     GameDriver& game = Start("dragons", ALotusKeeper(kLotusKeepersHomes));
     game.Tap("Accept");
@@ -71,7 +72,16 @@ INSTANTIATE_TEST_SUITE_P(, AChangeKilledSecondsLater,
                                                   game.Tap("Unlocked/Content/Continue");
                                                   game.Tap("RenameDragonPopup/Confirm");
                                               },
-                                              std::regex(R"("id":9,)")}),
+                                              std::regex(R"("id":9,)")},
+                                         Done{"AHabitatBuilt",
+                                              [](GameDriver& game) {
+                                                  game.Tap(
+                                                      "N004_(island:001,building:20) - Map/Buildings/HabitatWater");
+                                                  game.Tap("HabitatBuild/Buy");
+                                                  game.Wait(
+                                                      "N004_(island:001,building:21) - Map/Buildings/HabitatWater");
+                                              },
+                                              std::regex(R"("node_id":4,)")}),
                          [](const testing::TestParamInfo<Done>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -475,6 +475,11 @@ void BuildingsCoreManager::PayForPurchase(const BuildingPlacementCoreTypeModel& 
                                           const BuildingCoreTypeModel& building) {
     _playerResources->Substract(ResourcePool{{building.BuyResourceType, building.BuyResourceAmount}});
     _buildingsModel->AddNewBuilding(placement.NodeId, building.Id);
+    // Kept at once, as a breeding is: a game killed before the next automatic save would lose what the player saw
+    // built.
+    if (const Ref<PlayerManager> hub = _playerManager) {
+        hub->SyncProgress();
+    }
 }
 
 void BuildingsCoreManager::PayPurchasesUnderWay() {
