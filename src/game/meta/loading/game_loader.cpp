@@ -386,6 +386,7 @@ Ref<Attr> GameLoader::OnAutoSync() {
         }
     }
     _savedSnapshot = snapshot;
+    ++_snapshotsTaken;
     SaveLocalPlayer(DeviceCopy(snapshot));
     return snapshot;
 }
@@ -596,8 +597,16 @@ void GameLoader::AddWonLevel(AttrDic& kept) const {
 }
 
 void GameLoader::Sync() {
-    if (_commandQueue) {
-        _commandQueue->Send();
+    const Ref<Tessaro::ServerSync::ICommandQueue> queue = _commandQueue;
+    if (!queue) {
+        return;
+    }
+    const std::uint64_t snapshotsBefore = _snapshotsTaken;
+    queue->Send();
+    // A queue that waits for the answer to a packet still out takes its snapshot, which the device keeps, only then:
+    // as long as a backend that holds the packet, 15 seconds, in which a game killed would lose the change.
+    if (_snapshotsTaken == snapshotsBefore && queue->AutoSyncEnabled()) {
+        SaveKeptPlayer();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "framework/data/attributes/attr_obj_parser.h"
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -186,4 +187,6 @@ private:
     std::vector<std::pair<int, std::vector<std::string>>> _removalsSent;
     /// The player's state that the device's copy was written over last since the load.
     Velder::Ref<Tessaro::Attributes::Attr> _savedSnapshot;
+    /// How many snapshots the queue has taken since the load.
+    std::uint64_t _snapshotsTaken = 0;
 };
