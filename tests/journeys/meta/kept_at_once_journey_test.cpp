@@ -60,49 +60,49 @@ TEST_P(AChangeKilledSecondsLater, IsThereAtTheNextStart) {
     EXPECT_TRUE(std::regex_search(Read(killed / "player.json"), done.kept)) << Read(killed / "player.json");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , AChangeKilledSecondsLater,
-    testing::Combine(testing::Values(Done{"ABreedingBegun",
-                                          [](GameDriver& game) {
-                                              game.Tap("BreedingButton");
-                                              game.Wait("ParentCell_0_LEFT/Button");
-                                              game.Tap("ParentCell_0_LEFT/Button");
-                                              game.Run(1);
-                                              game.Tap("ParentCell_1_RIGHT/Button");
-                                              game.Run(1.5f);
-                                              game.Tap("BreedingFront/Breed");
-                                          },
-                                          std::regex(R"("dragonBreedingId":[1-9])")},
-                                     Done{"ALotusHatched",
-                                          [](GameDriver& game) {
-                                              game.Tap("HatchingButton");
-                                              game.Tap("HatchingScreen/Button");
-                                              game.Tap(MetaGameJourney::kEmptyNatureHome);
-                                              game.Wait("Unlocked/Content/Continue");
-                                              game.Tap("Unlocked/Content/Continue");
-                                              game.Tap("RenameDragonPopup/Confirm");
-                                          },
-                                          std::regex(R"("id":9,)")},
-                                     Done{"AHabitatBuilt",
-                                          [](GameDriver& game) {
-                                              game.Tap("N004_(island:001,building:20) - Map/Buildings/HabitatWater");
-                                              game.Tap("HabitatBuild/Buy");
-                                              game.Wait("N004_(island:001,building:21) - Map/Buildings/HabitatWater");
-                                          },
-                                          std::regex(R"("node_id":4,)")}),
-                     testing::Values(Backend{"RefusingPackets",
-                                             [](MetaGameJourney& journey, GameDriver&) {
-                                                 journey.Server().Intervene().Fail("packet", 503,
-                                                                                   LocalServer::Interventions::Always);
-                                             }},
-                                     Backend{"HoldingAPacket",
-                                             [](MetaGameJourney& journey, GameDriver& game) {
-                                                 journey.Server().Intervene().Stall("packet");
-                                                 // Until the next packet is out.
-                                                 game.Run(22);
-                                             }})),
-    [](const testing::TestParamInfo<std::tuple<Done, Backend>>& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(, AChangeKilledSecondsLater,
+                         testing::Combine(testing::Values(Done{"ABreedingBegun",
+                                                               [](GameDriver& game) {
+                                                                   game.Tap("BreedingButton");
+                                                                   game.Wait("ParentCell_0_LEFT/Button");
+                                                                   game.Tap("ParentCell_0_LEFT/Button");
+                                                                   game.Run(1);
+                                                                   game.Tap("ParentCell_1_RIGHT/Button");
+                                                                   game.Run(1.5f);
+                                                                   game.Tap("BreedingFront/Breed");
+                                                               },
+                                                               std::regex(R"("dragonBreedingId":[1-9])")},
+                                                          Done{"ALotusHatched",
+                                                               [](GameDriver& game) {
+                                                                   game.Tap("HatchingButton");
+                                                                   game.Tap("HatchingScreen/Button");
+                                                                   game.Tap(MetaGameJourney::kEmptyNatureHome);
+                                                                   game.Wait("Unlocked/Content/Continue");
+                                                                   game.Tap("Unlocked/Content/Continue");
+                                                                   game.Tap("RenameDragonPopup/Confirm");
+                                                               },
+                                                               std::regex(R"("id":9,)")},
+                                                          Done{"AHabitatBuilt",
+                                                               [](GameDriver& game) {
+                                                                   game.Tap(MetaGameJourney::kUnbuiltWaterHome);
+                                                                   game.Tap("HabitatBuild/Buy");
+                                                                   game.Wait(MetaGameJourney::kBuiltWaterHome);
+                                                               },
+                                                               std::regex(R"("node_id":4,)")}),
+                                          testing::Values(Backend{"RefusingPackets",
+                                                                  [](MetaGameJourney& journey, GameDriver&) {
+                                                                      journey.Server().Intervene().Fail(
+                                                                          "packet", 503,
+                                                                          LocalServer::Interventions::Always);
+                                                                  }},
+                                                          Backend{"HoldingAPacket",
+                                                                  [](MetaGameJourney& journey, GameDriver& game) {
+                                                                      journey.Server().Intervene().Stall("packet");
+                                                                      // Until the next packet is out.
+                                                                      game.Run(22);
+                                                                  }})),
+                         [](const testing::TestParamInfo<std::tuple<Done, Backend>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace

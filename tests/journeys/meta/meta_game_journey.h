@@ -132,6 +132,10 @@ public:
             {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
             {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}])";
     static constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
+    /// The water habitat that `kLotusKeepersHomes` leaves to build on the first island, for 3 stars, and the same node
+    /// once it is built.
+    static constexpr const char* kUnbuiltWaterHome = "N004_(island:001,building:20) - Map/Buildings/HabitatWater";
+    static constexpr const char* kBuiltWaterHome = "N004_(island:001,building:21) - Map/Buildings/HabitatWater";
 
     /// The texts of the toasts shown so far, in order.
     std::vector<std::string> toasts;

@@ -19,10 +19,6 @@ namespace {
 using Testing::MetaGameJourney;
 namespace fs = std::filesystem;
 
-constexpr const char* kLockedWaterHome = "N004_(island:001,building:20) - Map/Buildings/HabitatWater";
-/// The same node once the water habitat that it offers for 3 stars stands there.
-constexpr const char* kBuiltWaterHome = "N004_(island:001,building:21) - Map/Buildings/HabitatWater";
-
 /// How the player leaves the game a moment after tapping Build, while the camera still flies to the habitat.
 struct Leaving {
     const char* name;
@@ -50,7 +46,7 @@ TEST_P(AHabitatBoughtJustBeforeLeaving, IsThereAtTheNextStartPaidOnce) {
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(2);
-    game.Tap(kLockedWaterHome);
+    game.Tap(kUnbuiltWaterHome);
     game.Tap("HabitatBuild/Buy");
     GetParam().leave(game);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
@@ -83,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 game.Run(0.5f);
                                 Application::SetPaused(false);
                                 // The purchase ends on the map as ever, and pays nothing more.
-                                game.Wait(kBuiltWaterHome);
+                                game.Wait(MetaGameJourney::kBuiltWaterHome);
                                 game.Run(3);
                                 EXPECT_NE(ScreenReader::Tree("ResourceBar").find("Label \"27\""), std::string::npos)
                                     << ScreenReader::Tree("ResourceBar");
