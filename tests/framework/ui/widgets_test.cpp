@@ -324,9 +324,30 @@ TEST_F(Widgets, TheStudiosIntroWaitsForItsSoundBeforeItLoads) {
     RunSeconds(0.2f);
     EXPECT_FALSE(VelderEntity::Find("Loading"));
     ASSERT_TRUE(RunUntil([] { return static_cast<bool>(VelderEntity::Find("Loading")); }, 1));
-    RunSeconds(0.9f);
+    RunSeconds(0.35f);
     EXPECT_TRUE(intro);
     RunSeconds(0.2f);
+    EXPECT_FALSE(intro);
+}
+
+// The first scene's loading screen goes on to load the board's scene alone while the intro still shows.
+TEST_F(Widgets, TheIntroStaysForItsTimeThoughAnotherSceneTakesOverMeanwhile) {
+    WriteAsset("scenes/Next.yaml", "children: { Arrived: {} }");
+    WriteAsset("scenes/Board.yaml", "children: { BoardArrived: {} }");
+    WriteAsset("scenes/First.yaml", R"(
+children:
+  Intro:
+    IntroScreenController: { NextSceneToLoadName: Next, DelaySecsBeforeLoading: 0, DelaySecsDeleteAfterLoading: 0.5 }
+)");
+    SceneManager::LoadScene("First");
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(VelderEntity::Find("Arrived")); }, 2));
+    const Ref<VelderEntity> intro = VelderEntity::Find("Intro");
+    ASSERT_TRUE(intro);
+    SceneManager::LoadScene("Board");
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(VelderEntity::Find("BoardArrived")); }, 2));
+    EXPECT_FALSE(VelderEntity::Find("Arrived"));
+    EXPECT_TRUE(intro);
+    RunSeconds(0.5f);
     EXPECT_FALSE(intro);
 }
 

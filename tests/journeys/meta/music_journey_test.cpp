@@ -50,6 +50,28 @@ private:
     std::vector<Ref<Voice>> _voices;
 };
 
+// Every start opens on the studio's logo and its sting, over the loading screen that logs in beneath it; the logo has
+// gone before a returning player's map is ready, and never takes a tap meant for what lies under it.
+TEST_F(MetaGameJourney, EveryStartOpensOnTheStudiosIntroWhichGoesBeforeTheMapIsReady) {
+    const Heard heard;
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
+    GameDriver& game = Start();
+    const auto introShows = [] {
+        const Ref<VelderEntity> intro = VelderEntity::Find("Intro");
+        return intro && intro->IsActiveInHierarchy();
+    };
+    ASSERT_TRUE(game.RunUntil(introShows, 0.1f));
+    EXPECT_TRUE(Shows("Loading/Bottom/Bar")) << "the loading screen is there beneath it";
+    ASSERT_TRUE(game.RunUntil([&] { return heard.Started("sfx_intro"); }, 0.1f));
+    game.Wait("BattleButton");
+    EXPECT_TRUE(introShows()) << "a map without drawing is ready within a few frames";
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    ASSERT_TRUE(game.RunUntil([&] { return !introShows(); }, 1));
+    EXPECT_FALSE(heard.Playing("sfx_intro")) << "the sting rings out with the logo";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 TEST_F(MetaGameJourney, TheMapsMusicGivesWayToTheLevelsAndComesBackAndTheSwitchSilencesIt) {
     const Heard heard;
     GameDriver& game = Start("narrative", PastTheTutorials());
@@ -112,7 +134,7 @@ TEST_F(MetaGameJourney, MusicAndEffectsSwitchedOffStaySilentAfterARestartOnTheMa
     EXPECT_FALSE(NamedSounds::Play("btn_main"));
     const Ref<VelderEntity> intro = Instantiate(Resources::Load<VelderEntity>("IntroScreen/IntroScreenView"));
     game.Run(0.1f);
-    EXPECT_FALSE(heard.Started("sfx_new_dragon"));
+    EXPECT_FALSE(heard.Started("sfx_intro"));
     Destroy(intro);
     game.Run(0.1f);
 

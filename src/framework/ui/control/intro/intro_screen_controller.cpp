@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/graphic.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
 
@@ -23,6 +24,8 @@ void IntroScreenController::Describe(TypeBuilder<IntroScreenController>& type) {
 VELDER_REGISTER(IntroScreenController);
 
 void IntroScreenController::Start() {
+    // The intro goes when its time is up: a scene that the next one loads in its turn does not cut it short.
+    DontDestroyOnLoad(Entity());
     StartRoutine(PlayIntro());
 }
 
