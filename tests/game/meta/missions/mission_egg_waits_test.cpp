@@ -1,13 +1,17 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
+#include "framework/core/scheduling/runners/velder_update_runner.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/hatching/hatching_manager.h"
 #include "game/meta/dragons/hatching/hatching_model.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
+#include "game/meta/dragons/popups/dragon_egg_obtained_popup.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_manager.h"
+#include "game/meta/missions/managers/mission_manager.h"
 #include "game/meta/missions/model/mission_model.h"
 #include "game/meta/missions/model/mission_type_model.h"
 #include "game/meta/missions/model/missions_model.h"
@@ -35,6 +39,17 @@ protected:
         popup->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(), Services::Resolve<UIStackController>(),
                     Tab::MISSIONS);
         return popup;
+    }
+
+    /// The story's second mission, played to its end, is finished and gives its Frost egg.
+    Ref<MissionManager> FinishTheSecondMission() {
+        OpenNarrativeMap(Player("", R"(, "missions": [
+            {"id": 1, "current_step": 1, "pending_progress": false, "new": false},
+            {"id": 2, "current_step": 2, "pending_progress": true, "new": false}])"));
+        RunSeconds(2);
+        const Ref<MissionManager> missions = hub->MapManager->MissionManager;
+        missions->ProgressMission(hub->PlayerModel->Missions->GetMissionById(2));
+        return missions;
     }
 
     Ref<Tessaro::GUIControl::UIViewController> TopView() const {
@@ -83,6 +98,46 @@ TEST_F(MissionEggWaitsTest, AFinishedMissionsEggWaitsForABusyHatcheryAndLosesNei
     EXPECT_FALSE(mission->ProgressPending);
     EXPECT_EQ(hatching->HatchingDragonId(), 4);
     EXPECT_EQ(hatching->HatchingState(), HatchState::HATCHING);
+}
+
+bool MapHeld() {
+    return VelderEntity::Find("BlockScreen(Clone)") != nullptr;
+}
+
+// A finished mission's egg is shown a frame after the missions leave, and the map takes no tap in that frame. The map's
+// missions let it go themselves: as soon as the egg's popup is on the stack, or at once should they go first, as a
+// restart takes them.
+TEST_F(MissionEggWaitsTest, TheMapHeldBeforeAMissionsEggIsLetGoByTheMissionsWhenThePopupComes) {
+    const Ref<MissionManager> missions = FinishTheSecondMission();
+    EXPECT_TRUE(MapHeld());
+    RunFrames(2);
+    EXPECT_FALSE(MapHeld());
+    EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
+    EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), 4);
+}
+
+TEST_F(MissionEggWaitsTest, TheMapHeldBeforeAMissionsEggIsLetGoAtOnceWhenTheMissionsGoFirst) {
+    const Ref<MissionManager> missions = FinishTheSecondMission();
+    const Ref<VelderEntity> hold = VelderEntity::Find("BlockScreen(Clone)");
+    ASSERT_TRUE(hold);
+    missions->Dispose();
+    RunFrames(1);
+    EXPECT_FALSE(hold);
+    EXPECT_EQ(hub->HatchingManager->HatchingDragonId(), 4) << "the egg is in the hatchery all the same";
+}
+
+// The services' routines stop early only as the game goes. The one that would show the egg then lets go of nothing
+// as it unwinds, for the screen that holds the map belongs to the map's scene, and the missions let it go as they go.
+TEST_F(MissionEggWaitsTest, TheEggsRoutineStoppedEarlyLeavesTheHeldMapToItsMissions) {
+    const Ref<MissionManager> missions = FinishTheSecondMission();
+    const Ref<VelderEntity> hold = VelderEntity::Find("BlockScreen(Clone)");
+    ASSERT_TRUE(hold);
+    Services::Resolve<Tessaro::Utils::ICoroutineRunner>().As<Tessaro::Utils::VelderUpdateRunner>()->StopAllRoutines();
+    RunFrames(1);
+    EXPECT_TRUE(hold);
+    missions->Dispose();
+    RunFrames(1);
+    EXPECT_FALSE(hold);
 }
 
 // The story's first mission, played to its end, waits for its completion: from the moment the bar has climbed, its

@@ -259,31 +259,29 @@ void BaseMissionManager::GiveEgg(const Ref<MissionModel>& mission) {
     if (const auto runner = Services::Resolve<Tessaro::Utils::ICoroutineRunner>({}, nullptr)) {
         // The missions popup has left for the egg already, and the egg's popup comes a frame later: a tap meanwhile
         // would reach the map beneath, and its level button would open a start popup under the egg.
-        runner->StartCoroutine(ShowEggPopup(this, dragon, PopupCreationUtils::CreateBlockScreen()));
+        if (!Ref<VelderEntity>(_heldForTheEgg)) {
+            _heldForTheEgg = PopupCreationUtils::CreateBlockScreen();
+        }
+        runner->StartCoroutine(ShowEggPopup(this, dragon));
     }
 }
 
-Routine BaseMissionManager::ShowEggPopup(Weak<BaseMissionManager> manager, Ref<DragonTypeModel> dragon,
-                                         Ref<VelderEntity> hold) {
-    struct Release {
-        Ref<VelderEntity> hold;
-        explicit Release(Ref<VelderEntity> held) : hold(std::move(held)) {}
-        Release(const Release&) = delete;
-        Release& operator=(const Release&) = delete;
-        ~Release() {
-            if (hold) {
-                Destroy(hold);
-            }
-        }
-    } release(std::move(hold));
+void BaseMissionManager::LetGoOfTheMapHeldForTheEgg() {
+    if (const Ref<VelderEntity> hold = std::exchange(_heldForTheEgg, nullptr)) {
+        Destroy(hold);
+    }
+}
+
+Routine BaseMissionManager::ShowEggPopup(Weak<BaseMissionManager> manager, Ref<DragonTypeModel> dragon) {
     co_yield NextFrame{};
     const Ref<BaseMissionManager> self = manager;
-    if (!self || !dragon) {
+    if (!self) {
         co_return;
     }
     // The stack holds the taps from the push on, so the popup's first frame is its own.
-    if (const Ref<VelderEntity> held = std::exchange(release.hold, nullptr)) {
-        Destroy(held);
+    self->LetGoOfTheMapHeldForTheEgg();
+    if (!dragon) {
+        co_return;
     }
     const Ref<DragonEggObtainedPopup> popup = PopupCreationUtils::CreateDragonEggObtainedPopup();
     popup->Init(Ref<UIStackController>(self->_stackController), self->_playerManager, dragon,

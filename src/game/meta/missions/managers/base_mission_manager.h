@@ -95,6 +95,9 @@ protected:
 
     /// Puts the mission's egg into the hatchery, and shows it in the next frame.
     void GiveEgg(const Velder::Ref<MissionModel>& mission);
+    /// The map takes taps again after the frame before the egg's popup, or as the manager goes. The screen that held
+    /// them belongs to the map's scene, and goes with it should the scene change first.
+    void LetGoOfTheMapHeldForTheEgg();
     bool AreRequiredMissionsCompleted(const MissionTypeModel& missionConfig) const;
     bool OwnsDragon(int dragonId) const;
     void Sync() const;
@@ -109,13 +112,12 @@ protected:
 private:
     Velder::Ref<MissionModel> ObtainMission(int missionId);
     void ShowIslandComplete(MissionModel& mission);
-    /// `hold` keeps the map from taps until the popup is on the stack, and goes however the task ends.
-    static Velder::Routine ShowEggPopup(Velder::Weak<BaseMissionManager> manager, Velder::Ref<DragonTypeModel> dragon,
-                                        Velder::Ref<Velder::VelderEntity> hold);
+    static Velder::Routine ShowEggPopup(Velder::Weak<BaseMissionManager> manager, Velder::Ref<DragonTypeModel> dragon);
     void FinishProgress();
     void InvokeProgressCompleted();
 
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Weak<Tessaro::Locale::Localization> _localization;
     Velder::Callback<> _onProgressMissionCompleted;
+    Velder::Weak<Velder::VelderEntity> _heldForTheEgg;
 };

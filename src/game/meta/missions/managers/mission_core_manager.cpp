@@ -131,6 +131,7 @@ void MissionCoreManager::CountStep(MissionModel& mission) {
 }
 
 void MissionCoreManager::Dispose() {
+    LetGoOfTheMapHeldForTheEgg();
     const Ref<PlayerManager> hub = _playerManager;
     if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ObtainDragonSuccess.Remove({this, &MissionCoreManager::DragonPlaced});

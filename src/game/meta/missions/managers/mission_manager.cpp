@@ -32,6 +32,7 @@ void MissionManager::Load() {
 }
 
 void MissionManager::Dispose() {
+    LetGoOfTheMapHeldForTheEgg();
     if (const Ref<TimelineController> timeline = _playTimeline) {
         timeline->OnCompleteTimeline.Remove({this, &BaseMissionManager::OnCheckTutorials});
         timeline->OnCompleteTimeline.Remove({this, &MissionManager::OnCompleteMission});
