@@ -1,4 +1,5 @@
 #include "meta_game_journey.h"
+#include "screen_areas.h"
 
 #include "engine/core/maths/vector.h"
 
@@ -6,7 +7,9 @@
 
 #include <optional>
 
+using Testing::Describe;
 using Testing::MetaGameJourney;
+using Testing::OnScreen;
 
 namespace {
 
@@ -23,16 +26,38 @@ protected:
         EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
         return Shows("StorePopup");
     }
+
+    /// The buy and info buttons of the lives, coins and stars: each of them drawn at least that many pixels across.
+    void TheBarsButtonsDrawAtLeast(std::pair<int, int> size, float pixels) {
+        windowSize = size;
+        GameDriver& game = OnTheStoryMap(PastTheTutorials());
+        for (const char* counter : {"ResourceBar/Lives/Plus", "ResourceBar/Coins/Plus", "ResourceBar/Stars/Plus"}) {
+            const Velder::Rect drawn = OnScreen(game.Wait(counter));
+            EXPECT_GE(std::min(drawn.width, drawn.height), pixels) << counter << " " << Describe(drawn);
+        }
+        EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    }
 };
 
 } // namespace
 
-// On a 4:3 tablet across and a phone upright the top bar's buy buttons draw at some 35 pixels. A finger that lands
-// beside the coins' one, on the counter just left of its picture, still opens the shop; the tap had gone to the map.
+// On a 4:3 tablet across and a phone upright the top bar stands at three quarters of its size. A finger that lands
+// beside the coins' buy button, on the counter just left of its picture, still opens the shop; the tap had gone to
+// the map.
 TEST_F(TopBarJourney, ATapJustBesideTheCoinsBuyButtonOpensTheShopOnATabletAcross) {
     EXPECT_TRUE(ATapBesideTheCoinsButtonOpensTheShop({1024, 768}));
 }
 
 TEST_F(TopBarJourney, ATapJustBesideTheCoinsBuyButtonOpensTheShopOnAPhoneUpright) {
     EXPECT_TRUE(ATapBesideTheCoinsButtonOpensTheShop({720, 1280}));
+}
+
+// The bar stands at three quarters of its size there; its buttons are as large as the counters' pictures, and read and
+// take a finger as well as the counters do.
+TEST_F(TopBarJourney, TheBarsButtonsDrawAtSomeFortyFivePixelsOnATabletAcross) {
+    TheBarsButtonsDrawAtLeast({1024, 768}, 45);
+}
+
+TEST_F(TopBarJourney, TheBarsButtonsDrawAtSomeFortyFivePixelsOnAPhoneUpright) {
+    TheBarsButtonsDrawAtLeast({720, 1280}, 44);
 }
