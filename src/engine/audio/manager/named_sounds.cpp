@@ -1,7 +1,10 @@
 #include "engine/audio/manager/named_sounds.h"
 
 #include "engine/audio/manager/sound_table.h"
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
+
+#include <optional>
 
 namespace Velder::NamedSounds {
 namespace {
@@ -11,9 +14,26 @@ struct Instance {
     Ref<Voice> voice;
 };
 
+constexpr const char* kMutedPreference = "soundEffectsMuted";
+
 auto& instances = *new std::vector<Instance>;
-bool isMuted = false;
+/// Read from the preferences on first use.
+std::optional<bool> isMuted;
 auto& muteWhile = *new Delegate<bool()>;
+
+bool LastKept() {
+    if (!isMuted) {
+        isMuted = Preferences::GetInt(kMutedPreference) != 0;
+    }
+    return *isMuted;
+}
+
+void Keep(bool muted) {
+    if (LastKept() != muted) {
+        isMuted = muted;
+        Preferences::SetInt(kMutedPreference, muted ? 1 : 0);
+    }
+}
 
 } // namespace
 
@@ -38,11 +58,16 @@ void Stop(const std::string& name) {
 }
 
 bool IsMuted() {
-    return muteWhile ? muteWhile() : isMuted;
+    if (!muteWhile) {
+        return LastKept();
+    }
+    const bool muted = muteWhile();
+    Keep(muted);
+    return muted;
 }
 
 void SetMuted(bool muted) {
-    isMuted = muted;
+    Keep(muted);
     if (muted) {
         for (const Instance& instance : instances) {
             instance.voice->Stop();

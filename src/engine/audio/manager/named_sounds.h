@@ -12,6 +12,8 @@ namespace Velder::NamedSounds {
 Ref<Voice> Play(const std::string& name, float volume = 1, float delay = 0);
 /// Every playing instance of it.
 void Stop(const std::string& name);
+/// The switch outlives the program: until something says otherwise, as at a start before the player's choice is
+/// known, it holds as it was last.
 bool IsMuted();
 /// Muting also stops those that play. It leaves the playlists alone.
 void SetMuted(bool muted);
