@@ -97,6 +97,10 @@ void RecyclingView::ScrollTo(int itemIndex) {
     UpdateCells();
 }
 
+float RecyclingView::ViewLength() const {
+    return _scroll->ViewRect()->Size()[_metrics.along];
+}
+
 Ref<RectTransform> RecyclingView::Content() const {
     return GetComponent<ScrollRect>()->content;
 }
@@ -144,8 +148,10 @@ RecyclingView::Metrics RecyclingView::Measure() {
     }
     const float span = lines > 0 ? metrics.lineStarts.back() - params.contentSpacing : 0;
     const float used = span + params.contentPadding.Total(along);
+    metrics.used = used;
     metrics.length = std::max(used, metrics.view[along]);
-    metrics.start = params.contentPadding.Start(along) + (params.centerWhenFew ? (metrics.length - used) / 2 : 0);
+    metrics.start =
+        params.contentPadding.Start(along) + (params.centerWhenFew ? (metrics.length - metrics.used) / 2 : 0);
     return metrics;
 }
 

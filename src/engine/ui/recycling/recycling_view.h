@@ -40,6 +40,11 @@ public:
     void ScrollTo(int itemIndex);
 
     int ItemCount() const { return _itemCount; }
+    /// How long its cells, their gaps and the padding would make the content, however long the view: a frame may
+    /// shrink to it.
+    float CellsLength() const { return _metrics.used; }
+    /// How long the view is along the list now.
+    float ViewLength() const;
     int VisibleItemsCount() const { return static_cast<int>(_visible.size()); }
     /// The parent of the cells.
     Ref<RectTransform> Content() const;
@@ -63,6 +68,7 @@ private:
         Vector2 cell;
         float start = 0;
         float length = 0;
+        float used = 0;
         /// Where each line begins from `start`, and one more where the last ends, gap included.
         std::vector<float> lineStarts;
 

@@ -180,4 +180,23 @@ TEST_F(NewsPopupTest, UprightTheInboxTakesTheScreensWidthAndItsTextsReadAsLargeA
     }
 }
 
+// Upright the inbox reaches down the screen for five messages at once; with four it stands only as tall as they need,
+// its last message at the foot of its list rather than over an empty band.
+TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
+    const Ref<ScrollViewNews> list = Open();
+    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+    };
+    for (const auto [width, height] : {std::pair{720, 1280}, {1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        ASSERT_TRUE(Row(list, 3)) << shape;
+        const float unit = onScreen(Row(list, 3)).width / Row(list, 3)->GetComponent<RectTransform>()->Size().x;
+        const float below = onScreen(Row(list, 3)).y - onScreen(list->Entity()).y;
+        EXPECT_GE(below, 0) << shape;
+        EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+    }
+}
+
 } // namespace

@@ -96,6 +96,29 @@ TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRo
     }
 }
 
+// Upright the frame reaches down the screen for the dragons' grid; on the missions' tab, whose two missions need far
+// less, it stands only as tall as they need, and as tall as across at least, rather than holding them at the top of an
+// empty frame; back on the dragons' tab it is as tall as before.
+TEST_F(MissionsPopupUprightTest, UprightTheMissionsTabStandsOnlyAsTallAsItsMissionsNeed) {
+    for (const std::string variant : {"narrative", "dragons"}) {
+        SCOPED_TRACE(variant);
+        Screen::SetResolution(1536, 2048);
+        const Ref<BaseMissionsPopup> popup = Open(variant, Tab::DRAGONS);
+        RunFrames(2);
+        const float tallest = OnScreen(popup, "Frame").height;
+        popup->OnMissionsButtonPressed();
+        RunFrames(3);
+        const Rect frame = OnScreen(popup, "Frame");
+        const float unit = frame.width / popup->GetTransform()->Find("Frame").As<RectTransform>()->Size().x;
+        EXPECT_NEAR(frame.height, 600 * unit, 1) << "as tall as across, where the dragons' tab is " << tallest;
+        popup->OnDragonsPressed();
+        RunFrames(3);
+        EXPECT_NEAR(OnScreen(popup, "Frame").height, tallest, 1);
+        popup->OnClose();
+        RunFrames(5);
+    }
+}
+
 // On an upright phone every text of both popups reads at 14 pixels or more, in English and in Spanish, on either tab.
 TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     Screen::SetResolution(720, 1280);
