@@ -159,8 +159,9 @@ std::vector<Sign> Signs() {
 
 } // namespace
 
-// Upright, a locked island's sign reads as large as across on the same screen, at 720x1280 and 1080x1920, where the
-// names had stood 8 to 12 pixels tall, little more than half their size across.
+// Upright, a locked island's sign reads at least as large as across on the same screen, at 720x1280 and 1080x1920,
+// where the names had stood 8 to 12 pixels tall, little more than half their size across. Across, the view stands
+// back to show the hatchery's islet over the islands.
 TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
     windowSize = {1280, 720};
     GameDriver& game = OnTheMap(*this);
@@ -174,7 +175,7 @@ TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
         for (const Sign& sign : Signs()) {
             for (const Sign& seen : across) {
                 if (seen.name == sign.name) {
-                    EXPECT_NEAR(sign.parts.front().height, seen.parts.front().height, seen.parts.front().height * 0.02f)
+                    EXPECT_GT(sign.parts.front().height, seen.parts.front().height * 0.98f)
                         << sign.name << " upright at " << width << "x" << height;
                 }
             }

@@ -1148,12 +1148,10 @@ OpeningIslands OpeningIslandsOnScreen() {
 } // namespace
 
 // Turned through every shape from 21:9 across to 9:21 upright, a pixel either side of square included, the dragons
-// map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, and from
-// 4:3 to upright in the middle of that room with the hatchery's islet above them; across and on a tablet upright all
-// three show whole, on a tablet's shape across its width; from 16:9 wider they stand in the middle of the room too, the
-// islet out of view above; at every shape the islet shows whole below the bar or not at all, never sliding out of view
-// under it; and it turns through square without a jump, a window a pixel wider and one a pixel taller than square
-// showing the same view.
+// map keeps the islands that it opens on between the HUD's bar and its buttons below, clear of every button, in the
+// middle of that room with the hatchery's islet above them; across and on a tablet upright all three show whole, on a
+// tablet's shape across its width; and it turns through square without a jump, a window a pixel wider and one a pixel
+// taller than square showing the same view.
 TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, Testing::CameraView>> views;
@@ -1194,23 +1192,18 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
                 EXPECT_GT(seen.row.width, screen.width * 0.9f) << "the islands' row" << at;
             }
         }
-        // Whole below the bar, or wholly beyond the top edge.
-        EXPECT_TRUE(seen.islet.y >= screen.YMax() || (screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y))
-            << "the islet cut" << at << ": " << Testing::Describe(seen.islet);
-        // From 16:9 wider, in the middle of that room.
-        if (shape.x * 9 >= shape.y * 16) {
-            const float room = bar.y - buttonsTop;
-            EXPECT_LT(std::abs((bar.y - row.YMax()) - (row.y - buttonsTop)), room * 0.2f)
-                << "above " << bar.y - row.YMax() << " and below " << row.y - buttonsTop << at;
-        }
-        // From 4:3 to upright, in the middle of that room with the islet above them.
-        if (shape.y >= shape.x * 0.75f) {
-            EXPECT_TRUE(seen.islet.y > row.YMax() && seen.islet.YMax() < bar.y)
-                << "the islet" << at << ": " << Testing::Describe(seen.islet);
-            const float room = bar.y - buttonsTop;
-            EXPECT_LT(std::abs((bar.y - seen.islet.YMax()) - (row.y - buttonsTop)), room * 0.2f)
-                << "above " << bar.y - seen.islet.YMax() << " and below " << row.y - buttonsTop << at;
-        }
+        // At every shape the hatchery and the breeding cave on their islet show whole below the bar, above the first
+        // island and clear of it, and the islands with the islet stand in the middle of that room: from 16:9 wider the
+        // islet had stood out of view above, where the player could not see the two buildings that he taps.
+        EXPECT_TRUE(screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y)
+            << "the islet" << at << ": " << Testing::Describe(seen.islet);
+        EXPECT_GT(seen.islet.y, seen.first.YMax() - seen.islet.height * 0.25f)
+            << "the islet over the first island" << at << ": " << Testing::Describe(seen.islet) << " and "
+            << Testing::Describe(seen.first);
+        const float room = bar.y - buttonsTop;
+        const float top = std::max(row.YMax(), seen.islet.YMax());
+        EXPECT_LT(std::abs((bar.y - top) - (row.y - buttonsTop)), room * 0.2f)
+            << "above " << bar.y - top << " and below " << row.y - buttonsTop << at;
     }
     // Through square the view changes as little as the HUD's own change asks for.
     const auto viewAt = [&](Vector2 shape) {

@@ -329,7 +329,7 @@ TEST_F(BuildingMenusTest, MovingADragonWithNoOtherHomeYetFliesToAHabitatThatCoul
     std::vector<int> centred;
     for (const int node : unlockable) {
         const Vector3 seen = camera->WorldToViewportPoint(Building(node)->GetTransform()->Position());
-        if (std::abs(seen.x - 0.5f) < 0.05f && std::abs(seen.y - 0.5f) < 0.05f) {
+        if (std::abs(seen.x - 0.5f) < 0.02f && std::abs(seen.y - 0.5f) < 0.02f) {
             centred.push_back(node);
         }
     }
@@ -372,8 +372,10 @@ TEST_F(BuildingMenusTest, TheMenuLeavesTheBuildingItOpensForInView) {
     RunSeconds(1);
     EXPECT_EQ(controller->GetTransform()->Position(), centred);
 
-    // Low on the screen, where the menu rises, the camera pans until the habitat stands above the menu's top.
+    // Low on the screen, where the menu rises, the camera pans until the habitat stands above the menu's top. Zoomed
+    // in, as a player looking at one building is, so that the pan's far limit lets it come that low.
     Map()->BuildingsManager->DeselectBuilding();
+    controller->DoZoom(0.6f, Screen::Size() / 2, false);
     for (int step = 0; step < 100 && height() > 0.15f; ++step) {
         controller->DoPan({0, -10});
     }

@@ -10,6 +10,7 @@
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/buildings/base_building.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/dragons_manager.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
@@ -255,10 +256,10 @@ constexpr int kCloseUpCount = 5;
 
 class UprightCloseUpTest : public MapFlightsTest, public testing::WithParamInterface<int> {};
 
-// Upright, a flight to show one thing close up comes as close as across, so that what it shows looks as large. Where
-// that would not leave it whole, it stays far enough for it to fill about four fifths of the width or the height,
-// and no farther than the map's own scale upright, where that leaves it whole. Turned while it holds there, the view
-// becomes the flight's own at the new shape.
+// Upright, a flight to show one thing close up comes as close as across at the screen's own scale, so that what it
+// shows looks as large. Where that would not leave it whole, it stays far enough for it to fill about four fifths of
+// the width or the height, and no farther than the map's own scale upright, where that leaves it whole. Turned while
+// it holds there, the view becomes the flight's own at the new shape.
 TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     const std::vector<Flight> flights = Flights();
     const Flight& flight = flights[static_cast<std::size_t>(GetParam())];
@@ -268,6 +269,8 @@ TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     flight.start();
     RunSeconds(flight.seconds);
     const float across = Camera::Main()->orthographicSize;
+    // Across, the map's view stands back to show the hatchery's islet over the islands, and its close-ups with it.
+    const float acrossAtItsOwnScale = across / FindObjectOfType<CameraManager>()->StandsBack();
 
     Screen::SetResolution(kUpright.width, kUpright.height);
     flight.open();
@@ -276,8 +279,8 @@ TEST_P(UprightCloseUpTest, ShowsItAsLargeAsAcrossWhereItFits) {
     RunSeconds(flight.seconds);
     const float upright = Camera::Main()->orthographicSize;
     EXPECT_LT(upright, fit * 0.6f) << "no nearer than the view that the map opened on";
-    EXPECT_GE(upright, across - 0.01f) << "never closer than across";
-    if (upright > across + 0.01f) {
+    EXPECT_GE(upright, acrossAtItsOwnScale - 0.01f) << "never closer than across";
+    if (upright > acrossAtItsOwnScale + 0.01f) {
         // Only as far as it takes for all of it to fill about four fifths of the screen's width or height. An island
         // is shown with all that stands on it and the rock below.
         const bool island = GetParam() == kCloseUpCount - 1;

@@ -274,28 +274,28 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     }
 }
 
-// The hatchery's islet lies behind the dragons map's islands, beyond the top edge of a 16:9 view that centres them in
-// the room that the HUD leaves: no part of it shows over the resource bar there, on a wider screen, or on a 3:2 or
-// 16:10 one, too wide for it to show whole below the bar, where the view centres the islands as far as it stays out.
-TEST_F(MapSceneTest, TheDragonsMapShowsNothingOfTheHatcheryIsletAtItsTopEdge) {
+// The hatchery's islet, with the hatchery and the breeding cave that the player taps, shows whole over the dragons
+// map's islands on a 16:9 screen, a wider one, and a 3:2 or 16:10 one: it had stood beyond the top edge there, the view
+// too low to show it with the islands below the resource bar.
+TEST_F(MapSceneTest, TheDragonsMapShowsTheHatcheryIsletWholeAcross) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {1440, 960}, {1440, 900}}) {
         Screen::SetResolution(width, height);
         SceneManager::LoadScene("DragonCoreScene");
         RunFrames(1);
         const Ref<Camera> camera = Camera::Main();
         ASSERT_TRUE(camera);
-        // From 16:9 wider the view is as large as the scene frames it, so that a pan's limits keep their places.
-        if (width * 9 >= height * 16) {
-            EXPECT_NEAR(camera->orthographicSize, 15, 0.01f) << width << "x" << height;
-        }
         const Ref<VelderEntity> islet = VelderEntity::Find("HatcheryIslet");
         const Ref<MeshFilter> rock = islet->GetComponent<MeshFilter>();
         ASSERT_TRUE(rock && rock->mesh);
-        float lowest = 2;
         for (const Vector3& vertex : rock->mesh->Vertices()) {
-            lowest = std::min(lowest, camera->WorldToViewportPoint(islet->GetTransform()->TransformPoint(vertex)).y);
+            const Vector3 seen = camera->WorldToViewportPoint(islet->GetTransform()->TransformPoint(vertex));
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1)
+                << seen.x << "," << seen.y << " at " << width << "x" << height;
         }
-        EXPECT_GT(lowest, 1) << width << "x" << height;
+        for (const char* building : {"i01_Hatchery", "i01_Breeding"}) {
+            const Vector3 seen = camera->WorldToViewportPoint(VelderEntity::Find(building)->GetTransform()->Position());
+            EXPECT_TRUE(seen.y > 0 && seen.y < 0.85f) << building << " at " << width << "x" << height;
+        }
     }
 }
 
@@ -323,23 +323,27 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         ASSERT_TRUE(framed) << scene;
         const std::vector<Vector3> picture = framedPicture(*framed);
         const float across = framed->orthographicSize;
+        const float back = FindObjectOfType<CameraManager>()->StandsBack();
         std::vector<std::pair<float, Vector3>> fresh;
         for (const auto [width, height] : kShapes) {
             const Ref<Camera> camera = OpenAt(scene, width, height);
             const bool upright = height > width;
             // The dragons map's view rises to centre the islands in the room that the HUD leaves, and on a squarer
-            // screen to show the islet behind them, leaving sky below them that the framed picture holds.
-            const bool rises = scene == std::string("DragonCoreScene") && !upright;
+            // screen to show the islet behind them, leaving sky below them that the framed picture holds. At 16:9 it
+            // stands back to show the islet over the islands, with sky at their sides that a squarer screen leaves
+            // out: the islands themselves stay whole at every shape, as the journeys check.
+            const bool dragons = scene == std::string("DragonCoreScene");
+            const bool rises = dragons && !upright;
             for (const Vector3& point : picture) {
                 const Vector3 seen = camera->WorldToViewportPoint(point);
-                EXPECT_TRUE((upright || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) && (rises || seen.y > -1e-3f) &&
-                            seen.y < 1 + 1e-3f)
+                EXPECT_TRUE((upright || dragons || (seen.x > -1e-3f && seen.x < 1 + 1e-3f)) &&
+                            (rises || seen.y > -1e-3f) && (dragons || seen.y < 1 + 1e-3f))
                     << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
             }
             if (upright) {
-                // As many pixels to a unit of the world as the screen turned across shows.
-                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize, static_cast<float>(width) / across,
-                            1e-2f)
+                // As many pixels to a unit of the world as the screen turned across shows at its own scale.
+                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize,
+                            static_cast<float>(width) / across * back, 1e-2f)
                     << scene << " " << width << "x" << height;
             }
             fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());

@@ -27,7 +27,7 @@ using namespace Velder;
 namespace {
 
 /// A quarter covered or more: a smoke puff or a glow takes the tap, the faint rim of a picture does not.
-constexpr int kSolid = 96;
+constexpr int kSolid = 64;
 /// Cells across the longer side. The map shows a building a few dozen pixels high, where a thin frond or a gap between
 /// two is blurred away: a cell as coarse as that takes taps as the picture looks.
 constexpr int kCellsAcross = 64;

@@ -192,9 +192,9 @@ float Place(float low, float high, Vector2 room, float preferred) {
 }
 
 /// How much farther than the shape's framing a view across may stand to show what stands behind the islands whole: as
-/// far as a 4:3 screen needs. A wider screen leaves it out of view. While a lesson keeps the room below the islands for
-/// its mentor, a little only, that they keep the size that his places are chosen for.
-constexpr float kMostBackAcross = 1.25f;
+/// far as a 16:9 screen and wider ones need, whose room under the bar is the lowest. While a lesson keeps the room
+/// below the islands for its mentor, a little only, that they keep the size that his places are chosen for.
+constexpr float kMostBackAcross = 1.32f;
 constexpr float kMostBackForMentor = 1.06f;
 
 } // namespace
