@@ -168,8 +168,15 @@ public:
     /// Past what a start shows over the map: the news are collected or closed.
     void ReachMap() {
         _game.Do("run 3");
+        std::vector<std::string> collected;
         for (int popup = 0; popup < 5 && _game.Shows("NewsPopup"); ++popup) {
-            _game.Do(_game.Shows("NewsRow/Button") ? "tap NewsRow/Button" : "tap NewsPopup/Frame/Close");
+            // A leg starts on a new local server, which offers the welcome gift again to a player who took it in an
+            // earlier leg; the inbox pays no gift twice, and the keeper closes the news instead.
+            const std::string title = _game.Tree("NewsRow/Title");
+            const bool collect =
+                _game.Shows("NewsRow/Button") && std::ranges::find(collected, title) == collected.end();
+            collected.push_back(title);
+            _game.Do(collect ? "tap NewsRow/Button" : "tap NewsPopup/Frame/Close");
             _game.Do("run 2");
         }
         _game.Do("wait BattleButton");
@@ -338,14 +345,9 @@ public:
 
     /// Taps the bubble of each home on the map that has made something, as a player does before the map asks for a
     /// place for a new dragon: a bubble stands in front of the habitats behind its home. Back from the hatchery the
-    /// map still looks at its islet, above the islands; the keeper drags the islands down into view first.
+    /// map shows the islands under the hatchery's islet, their bubbles with them.
     void CollectWhatTheHomesMade() {
         const std::regex bubble(R"(^ *Bubble \[tap (\d+) (\d+)\])");
-        const std::regex home(R"(Map/Buildings/\w+ \[tap )");
-        if (!std::regex_search(_game.Tree("Islands Matrix"), home)) {
-            _game.Do("drag 640 600 640 250");
-            _game.Do("run 1.5");
-        }
         std::istringstream lines(_game.Tree("Islands Matrix"));
         bool inMade = false;
         for (std::string text; std::getline(lines, text);) {
@@ -768,9 +770,9 @@ TEST_F(DragonsRoad, AKeeperWithTundraHousedBreedsBlazeFromItsPage) {
 
 // A keeper who has played through to the last island with ten dragons breeds, hatches and houses the other eight, from
 // each dragon's own page: the two-element dragons from two of the first ones, the three-element dragons from parents
-// fed to the level they ask for, and an egg that holds a dragon already owned gives coins and the pair breeds again.
-// The eighteen live in the eighteen habitats of the three islands, and nothing is logged as an error. It goes in two
-// legs, the second from the player that the first saved.
+// fed to the level they ask for, and where an egg holds a dragon already owned, it gives coins and the pair breeds
+// again. The eighteen live in the eighteen habitats of the three islands, and nothing is logged as an error. It goes in
+// two legs, the second from the player that the first saved.
 
 // The first leg: the five dragons that two of the first ones lead to.
 TEST_F(DragonsRoad, AKeeperOfTenDragonsBreedsHatchesAndHousesFiveMore) {
