@@ -45,6 +45,16 @@ protected:
             EXPECT_EQ(speech.Intersection(OnScreen(hint)), OnScreen(hint)) << "the hint in " << lesson;
         }
     }
+
+    /// His bubble stands by him, beside him or just above his head, not alone in the sky.
+    static void ExpectTheBubbleByTheMentor(const std::string& lesson) {
+        const Rect standing = OnScreen(Only("Mentor/Character"));
+        const Rect speech = OnScreen(Only("Mentor/Bubble"));
+        const float gap =
+            std::max({speech.x - standing.XMax(), standing.x - speech.XMax(), speech.y - standing.YMax()});
+        EXPECT_LE(gap, 0.05f * std::min(Screen::Size().x, Screen::Size().y))
+            << "the bubble " << Describe(speech) << " from the mentor " << Describe(standing) << " in " << lesson;
+    }
 };
 
 } // namespace
@@ -97,21 +107,21 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
     // At the missions line his bubble stands by him, beside him or just above his head: on a tablet held upright it
-    // had risen some 400 pixels from his head, alone in the sky over the islands.
+    // had risen some 400 pixels from his head, alone in the sky over the islands, and on a phone held upright over
+    // the missions button, above the islands' row that the map's camera shows with the hatchery's islet. Across, the
+    // building's lesson had held it over the locked island at a 4:3 screen's top left, with the building menu below
+    // him.
     FromTheWelcomeToTheFirstBuildingLesson(game, [] {
         ExpectTheMentorOnTheBottomEdge("the missions line");
-        const Rect standing = OnScreen(Only("Mentor/Character"));
-        const Rect speech = OnScreen(Only("Mentor/Bubble"));
-        const float gap =
-            std::max({speech.x - standing.XMax(), standing.x - speech.XMax(), speech.y - standing.YMax()});
-        EXPECT_LE(gap, 0.05f * std::min(Screen::Size().x, Screen::Size().y))
-            << "the bubble " << Describe(speech) << " from the mentor " << Describe(standing)
-            << " at the missions line";
+        ExpectTheBubbleByTheMentor("the missions line");
     });
     const bool across = GetParam().x > GetParam().y;
     const bool tablet = !across && GetParam().y <= 1.6f * GetParam().x;
     if (across || tablet) {
         ExpectTheMentorOnTheBottomEdge("the building");
+    }
+    if (across) {
+        ExpectTheBubbleByTheMentor("the building");
     }
     game.Tap("Buy");
     game.Run(4);
@@ -135,6 +145,6 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                          ::testing::Values(Vector2{1366, 768}, Vector2{1920, 1080}, Vector2{1280, 720},
-                                           Vector2{720, 1280}, Vector2{1536, 2048}, Vector2{768, 1024},
-                                           Vector2{1200, 1920}),
+                                           Vector2{1024, 768}, Vector2{720, 1280}, Vector2{1536, 2048},
+                                           Vector2{768, 1024}, Vector2{1200, 1920}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

@@ -685,8 +685,29 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
         const Vector2 screen = Screen::Size();
         const bool uprightTablet = screen.y > screen.x && screen.y <= kTallestTablet * screen.x;
         const bool risen = StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
-        if (risen && !(uprightTablet && BubbleAboveMentorsHead())) {
+        if (risen && !BubbleAboveMentorsHead()) {
             return;
+        }
+        // Where his bubble would rise clear of his head, alone in the sky, it stands by him if it can, beside him or
+        // just above his head, rather than where the room above what he points at low on the screen would hold it,
+        // hundreds of pixels from him. Across, he may stand a little smaller for that, as below.
+        const auto byHim = [&] {
+            return StandMentorOnTheBottomEdge(viewport, Arrangement::Beside) ||
+                   StandMentorOnTheBottomEdge(viewport, Arrangement::Stacked);
+        };
+        if (risen && !uprightTablet) {
+            if (byHim()) {
+                return;
+            }
+            if (screen.x > screen.y) {
+                for (const float size : kSmallerMentorSizes) {
+                    SetMentorSize(size);
+                    if (byHim()) {
+                        return;
+                    }
+                }
+                SetMentorSize(1);
+            }
         }
         // A tablet held upright, no taller than 16:10, keeps a gap on its bottom edge between the HUD's buttons, below
         // the building menu, too small for him at his full size with his bubble beside him: there he stands with the
