@@ -77,8 +77,9 @@ const std::vector<ObstacleLesson> kLessons = {{11, {int2{3, 3}}},
 
 class ObstacleLessonInSightJourney : public MetaGameJourney, public ::testing::WithParamInterface<ObstacleLesson> {};
 
-// Across and upright, each line of the mentor on an obstacle leaves the whole board in sight: neither his bubble nor
-// his figure stands over a cell or a chute, and his hand rests on the obstacle's cell that the line speaks of. Upright
+// Across and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in sight:
+// neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the obstacle's
+// cell that the line speaks of. Upright
 // he stands below a board that takes the screen's width, shorter where the room under it is low, as under the
 // chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
@@ -106,6 +107,13 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
                     << which << ": " << covering << " " << Describe(OnScreen(found)) << " covers " << Describe(shown)
                     << " of the board";
             }
+        }
+        // The boosters' button, in his corner, stays in sight: he stands beside it, a little shorter where the room
+        // beside the board is narrow. He had stood over it in every lesson from level 41 on.
+        if (const Ref<VelderEntity> button = Only("BoosterPanel/Button")) {
+            EXPECT_FALSE(OnScreen(Only("Dialogue/Canvas/Orin")).Overlaps(OnScreen(button)))
+                << which << ": Orin " << Describe(OnScreen(Only("Dialogue/Canvas/Orin")))
+                << " covers the boosters' button " << Describe(OnScreen(button));
         }
         const Ref<VelderEntity> hand = Only("Hand");
         if (!lesson.pointedAt[line]) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "game/match3/board/contents/capabilities.h"
 #include "game/match3/kit/content/i_live_content.h"
 
@@ -44,10 +45,17 @@ private:
     void LateUpdate() override;
     void CollectPoses();
     /// Takes the most of his full height, his width in proportion, that keeps him a little way below what is marked
-    /// to keep clear over him.
+    /// to keep clear over him. What is marked at his feet in his corner, as the boosters' button, he steps aside from,
+    /// towards the screen's middle, where the room beside it holds him at no less than his shortest share.
     void StandUnderWhatIsKeptClear();
+    /// Where he can step aside from `atHisFeet`, the distance in pixels along the screen's width and the share of his
+    /// size that fits there; both are left as they are where he cannot.
+    void StepAside(const Velder::Rect& full, const std::vector<Velder::Rect>& areas,
+                   const std::vector<Velder::Rect>& atHisFeet, float room, float& share, float& step) const;
 
     bool _posesCollected = false;
     /// His size as the template has it; none before he was first fitted.
     std::optional<Velder::Vector2> _fullSize;
+    /// Where his corner stands him, in the canvas's units.
+    Velder::Vector2 _cornerPosition;
 };
