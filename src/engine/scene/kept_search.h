@@ -92,10 +92,17 @@ class KeptComponentsInScenes {
 public:
     /// Those on active entities, in the order of the scenes' roots and, below each, in pre-order.
     std::vector<Ref<T>> Find() {
-        const std::vector<Weak<T>>& all = _all.Get([] {
+        return Find([] {
             const std::vector<Ref<T>> found = FindObjectsOfType<T>(true);
             return std::vector<Weak<T>>(found.begin(), found.end());
         });
+    }
+
+    /// The same, with `search()` giving what `FindObjectsOfType<T>(true)` would, in its order, by a quicker way of its
+    /// own than walking the scenes.
+    template <class Search>
+    std::vector<Ref<T>> Find(const Search& search) {
+        const std::vector<Weak<T>>& all = _all.Get(search);
         std::vector<Ref<T>> active;
         for (const Weak<T>& component : all) {
             if (component && Reached(*component->Entity())) {

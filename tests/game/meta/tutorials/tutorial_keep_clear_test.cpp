@@ -1,12 +1,16 @@
 #include "engine/core/maths/geometry.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_lifecycle.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 #include "support/engine_test.h"
 
+#include <fmt/core.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,54 @@ children:
     EXPECT_NEAR(widgetMark->ScreenArea().width, 1, 0.5f);
     widget->GetTransform()->SetParent(overlay->GetTransform(), false);
     EXPECT_EQ(widgetMark->ScreenArea(), onTheOverlay);
+}
+
+// The marks are counted as a search of the scenes finds them, in its order, whatever has been added, moved, reordered,
+// switched off or destroyed since the last asking; those of a template, which no search of the scenes meets, never.
+TEST_F(TutorialKeepClearTest, TheMarkedAreasAreThoseOfTheScenesMarksInTheOrderThatASearchOfTheScenesFindsThem) {
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> canvas = Spawn("Canvas: { renderMode: ScreenSpaceOverlay }");
+    int made = 0;
+    const auto mark = [&](const Ref<VelderEntity>& parent) {
+        // Each a pixel wider than the last, so that its area tells which it is.
+        const Ref<VelderEntity> widget = Spawn(fmt::format("{{ RectTransform: {{ size: [{}, 10] }} }}", ++made));
+        widget->AddComponent<TutorialKeepClear>();
+        widget->GetTransform()->SetParent(parent->GetTransform(), false);
+        return widget;
+    };
+    const auto searched = [] {
+        std::vector<Rect> areas;
+        for (const Ref<TutorialKeepClear>& each : FindObjectsOfType<TutorialKeepClear>(true)) {
+            if (each->Entity()->IsActiveInHierarchy()) {
+                areas.push_back(each->ScreenArea());
+            }
+        }
+        return areas;
+    };
+    const Ref<VelderEntity> first = mark(canvas);
+    const Ref<VelderEntity> second = mark(canvas);
+    const Ref<VelderEntity> inner = mark(first);
+    const Ref<VelderEntity> template_ = SceneLifecycle::CreateDormant("Template");
+    template_->AddComponent<RectTransform>();
+    template_->AddComponent<TutorialKeepClear>();
+    EXPECT_EQ(TutorialKeepClear::MarkedAreas().size(), 3u);
+    EXPECT_EQ(TutorialKeepClear::MarkedAreas(), searched());
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"a second mark on an entity", [&] { first->AddComponent<TutorialKeepClear>(); }},
+        {"a branch moved under a later one", [&] { first->GetTransform()->SetParent(second->GetTransform(), false); }},
+        {"siblings reordered", [&] { second->GetTransform()->SetAsFirstSibling(); }},
+        {"a mark added below", [&] { mark(inner); }},
+        {"a branch switched off", [&] { first->SetActive(false); }},
+        {"a branch taken to the top of the scene", [&] { second->GetTransform()->SetParent(nullptr, false); }},
+        {"a mark destroyed", [&] { DestroyImmediate(inner); }},
+        {"a branch switched on", [&] { first->SetActive(true); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        EXPECT_EQ(TutorialKeepClear::MarkedAreas(), searched());
+    }
+    EXPECT_EQ(TutorialKeepClear::MarkedAreas().size(), 3u);
 }
 
 // A screen's 3D figure stands on a small place of the canvas and draws far beyond it: its mark counts what it draws,

@@ -37,6 +37,45 @@ constexpr int kStepsAtEachFineness = 4;
 
 namespace {
 
+/// Every mark made and not yet destroyed, in templates too.
+std::vector<Weak<TutorialKeepClear>>& AllMarks() {
+    static std::vector<Weak<TutorialKeepClear>> marks;
+    return marks;
+}
+
+/// Where a mark comes in a search of the scenes, compared as a sequence: its top entity's place among the scenes'
+/// roots, each entity's place among its siblings down to the mark's own, and then the mark's place on that entity,
+/// after a -1 that puts an entity's components before everything below it.
+std::vector<int> PlaceInSearchOrder(const TutorialKeepClear& mark, const VelderEntity& entity) {
+    const std::vector<Component*>& components = entity.Components();
+    std::vector<int> place{static_cast<int>(std::ranges::find(components, &mark) - components.begin()), -1};
+    for (Ref<Transform> node = entity.GetTransform(); node; node = node->Parent()) {
+        place.push_back(node->SiblingIndex());
+    }
+    std::ranges::reverse(place);
+    return place;
+}
+
+/// The marks on the entities of the loaded scenes, active or not, as `FindObjectsOfType` finds them. Taken from the
+/// marks made rather than by walking the scenes: on a board pieces change their parents in most frames, and each
+/// change had the whole scene walked again for the few marks in it.
+std::vector<Weak<TutorialKeepClear>> MarksInTheScenes() {
+    std::erase_if(AllMarks(), [](const Weak<TutorialKeepClear>& mark) { return !mark; });
+    std::vector<std::pair<std::vector<int>, Weak<TutorialKeepClear>>> placed;
+    for (const Weak<TutorialKeepClear>& mark : AllMarks()) {
+        const Ref<VelderEntity> entity = mark->Entity();
+        if (entity && !entity->IsTemplate()) {
+            placed.emplace_back(PlaceInSearchOrder(*mark, *entity), mark);
+        }
+    }
+    std::ranges::sort(placed, {}, [](const auto& each) -> const std::vector<int>& { return each.first; });
+    std::vector<Weak<TutorialKeepClear>> marks;
+    for (const auto& [place, mark] : placed) {
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
 Rect AreaOfParts(const Ref<Camera>& camera, const std::vector<Ref<Renderer>>& parts, bool closely) {
     if (!camera) {
         return {};
@@ -66,6 +105,10 @@ Rect AreaOfParts(const Ref<Camera>& camera, const std::vector<Ref<Renderer>>& pa
 
 } // namespace
 
+TutorialKeepClear::TutorialKeepClear() {
+    AllMarks().emplace_back(this);
+}
+
 Rect TutorialKeepClear::ScreenArea() const {
     const Widget& widget = _widget.Get([&] {
         const Ref<RectTransform> rect = GetComponent<RectTransform>();
@@ -88,7 +131,7 @@ std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {
     // Asked in every frame while a mentor speaks, by his bubble and by the lessons' screens.
     static KeptComponentsInScenes<TutorialKeepClear> marks;
     std::vector<Rect> areas;
-    for (const Ref<TutorialKeepClear>& mark : marks.Find()) {
+    for (const Ref<TutorialKeepClear>& mark : marks.Find(MarksInTheScenes)) {
         if (!within || mark->GetTransform()->IsChildOf(within)) {
             areas.push_back(mark->ScreenArea());
         }

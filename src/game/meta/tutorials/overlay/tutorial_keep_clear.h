@@ -20,6 +20,8 @@ class TutorialKeepClear final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<TutorialKeepClear>& type);
 
+    TutorialKeepClear();
+
     /// Where the marked thing lies on the screen, in pixels from the bottom left: a widget's rectangle, or what a
     /// thing in the world draws with its children, as the main camera shows it, or what a screen's 3D figure draws, as
     /// the camera for the screen's 3D content shows it. Empty when it draws nothing.
