@@ -225,13 +225,14 @@ TEST_F(BuildingPurchaseTest, APurchaseIsAnnouncedFirstKeepsTheSelectionAndShortO
     events->RemoveListener<BuildingBought>(listener);
 }
 
-// The stars of a purchase leave the stars counter for the building: each lands, on the screen, where the building stood
-// when it was bought, rather than at the top left, where its point of the screen would lie taken as a place in the HUD.
+// The stars of a purchase leave the stars counter for the building: each lands, on the screen, where the building
+// stands once the camera has flown to it, rather than where it stood before the flight, or at the top left, where its
+// point of the screen would lie taken as a place in the HUD.
 TEST_F(BuildingPurchaseTest, TheStarsOfAPurchaseLandWhereTheBuildingStandsOnTheScreen) {
     OpenMap(Player(Record(5, 1, 0, 0)));
     const Ref<MapCoreManager> map = Map();
     const Ref<Camera> mapCamera = map->CameraManager->CurrentCamera()->Camera();
-    const Vector3 building = mapCamera->WorldToViewportPoint(map->BuildingsManager->GetBuildingWorldPosition(6));
+    const Vector3 before = mapCamera->WorldToViewportPoint(map->BuildingsManager->GetBuildingWorldPosition(6));
     const Ref<Camera> hudCamera = map->HUDTileMap->Camera();
     ASSERT_TRUE(hudCamera);
     const Ref<Transform> counter = map->HUDTileMap->GetTransform()->Find("ResourceBar/Stars");
@@ -250,6 +251,9 @@ TEST_F(BuildingPurchaseTest, TheStarsOfAPurchaseLandWhereTheBuildingStandsOnTheS
         return Owned(6);
     }));
     ASSERT_EQ(flights.size(), 3u);
+    // The camera holds over the new building for a while before it leaves.
+    const Vector3 building = mapCamera->WorldToViewportPoint(map->BuildingsManager->GetBuildingWorldPosition(6));
+    EXPECT_GT((building - before).XY().Magnitude(), 0.05f) << "the flight moved the building on the screen";
     for (const auto& [_, flight] : flights) {
         const Vector3 landed = hudCamera->WorldToViewportPoint(flight.second);
         EXPECT_NEAR(landed.x, building.x, 0.02f);

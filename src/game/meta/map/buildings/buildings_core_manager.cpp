@@ -320,22 +320,24 @@ void BuildingsCoreManager::Build(int nodeId) {
     SetPaidOnLeaving(true);
 
     const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
-    Vector3 viewportPoint;
-    if (map && map->CameraManager && map->CameraManager->CurrentCamera()) {
-        const Vector3 viewport =
-            map->CameraManager->CurrentCamera()->Camera()->WorldToViewportPoint(GetBuildingWorldPosition(nodeId));
-        viewportPoint = Vector3(viewport.x, viewport.y, 0);
-    }
     // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the
-    // purchase must end either way, or the blocking screen would stay up.
+    // purchase must end either way, or the blocking screen would stay up. They land where the building stands on the
+    // screen as they fly, which the flight has moved: taken before it, the point had been where the building stood
+    // before the camera flew to it.
     const Velder::Callback<> spendStars{
-        this, [this, nodeId, row, viewportPoint] {
+        this, [this, nodeId, row, map] {
             const Velder::Callback<> complete{this, [this, nodeId] { FinishPurchase(nodeId); }};
-            if (_hudRef) {
-                _hudRef->SpendStar(complete, HUDPointOverViewportPoint(_hudRef, viewportPoint), row->BuyResourceAmount);
-            } else {
+            if (!_hudRef) {
                 complete();
+                return;
             }
+            Vector3 viewportPoint;
+            if (map && map->CameraManager && map->CameraManager->CurrentCamera()) {
+                const Vector3 viewport = map->CameraManager->CurrentCamera()->Camera()->WorldToViewportPoint(
+                    GetBuildingWorldPosition(nodeId));
+                viewportPoint = Vector3(viewport.x, viewport.y, 0);
+            }
+            _hudRef->SpendStar(complete, HUDPointOverViewportPoint(_hudRef, viewportPoint), row->BuyResourceAmount);
         }};
     if (map) {
         map->StartBuildingFocus(nodeId, spendStars, spendStars);
