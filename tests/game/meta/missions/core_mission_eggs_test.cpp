@@ -93,6 +93,19 @@ protected:
                      : std::string();
     }
 
+    /// Opens the map for a keeper of six dragons with the first two islands open: the last island opens, and the
+    /// camera flies to it. Returns what holds the map once the flight has ended, before the egg's popup.
+    Ref<VelderEntity> FlyToTheLastIsland() {
+        const std::string keeper = Keeper(R"(, {"id": 7, "level": 1}, {"id": 8, "level": 1}, {"id": 13, "level": 1})",
+                                          Done(101) + ", " + Done(102) + ", " + Done(103) + ", " + Done(104), 0);
+        OpenMap(WithIslandsOpen(keeper, "[1, 2]"));
+        const Ref<CameraManager> camera = Map()->CameraManager;
+        if (!RunUntil([&] { return camera->InTransition(); }) || !RunUntil([&] { return !camera->InTransition(); })) {
+            return nullptr;
+        }
+        return VelderEntity::Find("BlockScreen(Clone)");
+    }
+
     /// What the egg popup says when the egg of island 3 comes after it waited for the hatchery.
     static std::string ArrivedTitle() {
         return ZarnTextUtils::GetTextWithParams("LID_ISLAND_EGG_ARRIVED_TITLE",
@@ -306,6 +319,30 @@ TEST_F(CoreMissionEggsTest, TheBackKeyDuringTheFlightToANewIslandLosesNeitherIts
     EXPECT_FALSE(Host::Dialogs::Top()) << "asked once";
     EXPECT_TRUE(TopView().As<DragonEggObtainedPopup>());
     EXPECT_FALSE(held());
+}
+
+// The map held over the flight to a newly opened island is let go by the islands themselves: when the egg's popup
+// comes, or as they go. A routine stopped early (the services' routines stop only as the game goes) lets go of
+// nothing as it unwinds, for the screen that holds the map belongs to the map's scene.
+TEST_F(CoreMissionEggsTest, TheMapHeldForANewIslandIsLetGoWhenItsEggsPopupComes) {
+    const Ref<VelderEntity> hold = FlyToTheLastIsland();
+    ASSERT_TRUE(hold);
+    ASSERT_TRUE(RunUntil([] { return TopView().As<DragonEggObtainedPopup>() != nullptr; }));
+    RunFrames(1);
+    EXPECT_FALSE(hold);
+}
+
+TEST_F(CoreMissionEggsTest, TheMapHeldForANewIslandIsLetGoByTheIslandsWhenItsRewardStopsEarly) {
+    const Ref<VelderEntity> hold = FlyToTheLastIsland();
+    ASSERT_TRUE(hold);
+    Services::Instance()->StopAllRoutines();
+    RunSeconds(2);
+    EXPECT_TRUE(hold) << "the islands still hold the map";
+    EXPECT_FALSE(TopView());
+    Map()->IslandsManager->Dispose();
+    RunFrames(1);
+    EXPECT_FALSE(hold);
+    EXPECT_EQ(Hatchery()->HatchingDragonId(), kZap) << "the egg is in the hatchery all the same";
 }
 
 // The hatchery held an egg of a dragon already owned, which became coins: the egg that waited comes then, not only

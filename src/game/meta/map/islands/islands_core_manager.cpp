@@ -62,6 +62,7 @@ IslandsCoreManager::IslandsCoreManager(Weak<UIStackController> stackController, 
       _localization(std::move(localization)) {}
 
 void IslandsCoreManager::Dispose() {
+    LetTheMapGo();
     const Ref<PlayerManager> hub = _playerManager;
     if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ObtainDragonSuccess.Remove(this, &IslandsCoreManager::UnlockNewIslandIfNeeded);
@@ -405,31 +406,24 @@ void IslandsCoreManager::LetTheMapGo() {
 
 Routine IslandsCoreManager::ShowReward(Ref<IslandCoreTypeModel> island, Reward reward) {
     const Weak<IslandsCoreManager> self(this);
-    // However the routine ends, the map held since the flight takes taps again, unless it hands on to the popup of
-    // an egg that came in with the opening.
-    struct Release {
-        Weak<IslandsCoreManager> manager;
-        bool handedOn = false;
-        explicit Release(Weak<IslandsCoreManager> held) : manager(std::move(held)) {}
-        Release(const Release&) = delete;
-        Release& operator=(const Release&) = delete;
-        ~Release() {
-            if (const Ref<IslandsCoreManager> held = manager; held && !handedOn) {
-                held->LetTheMapGo();
-            }
-        }
-    } release(self);
     co_yield WaitSeconds{kRewardDelay};
-    const Ref<PlayerManager> hub = self ? Ref<PlayerManager>(_playerManager) : nullptr;
-    if (!hub || !_dragonsConfig) {
+    if (!self) {
         co_return;
     }
-    // Its egg waits for the hatchery, and is shown when it goes in; the egg that went in before it is told of now.
+    const Ref<PlayerManager> hub = _playerManager;
+    if (!hub || !_dragonsConfig) {
+        LetTheMapGo();
+        co_return;
+    }
+    // Its egg waits for the hatchery, and is shown when it goes in; the egg that went in before it is told of now,
+    // and its popup lets the map go.
     if (reward == Reward::Opening && IsEggWaiting(island->Id)) {
         if (hub->MapCoreManager) {
             hub->MapCoreManager->ReturnToOpeningView(0);
         }
-        release.handedOn = _arrivalAfterOpening != nullptr;
+        if (!_arrivalAfterOpening) {
+            LetTheMapGo();
+        }
         AnnounceArrivalAfterOpening();
         co_return;
     }

@@ -88,7 +88,8 @@ private:
     Velder::Routine UnlockDueIsland();
     Velder::Routine ShowReward(Velder::Ref<IslandCoreTypeModel> island, Reward reward);
     /// From the flight to an opened island until its egg's popup, the map and its HUD take no tap: Play tapped then
-    /// led into a level, and the popup never came.
+    /// led into a level, and the popup never came. The manager lets the map go when the popup comes, or as it goes;
+    /// the screen that holds it belongs to the map's scene, and goes with it should the scene change first.
     void HoldTheMap();
     void LetTheMapGo();
 
