@@ -50,9 +50,9 @@ private:
     std::vector<Ref<Voice>> _voices;
 };
 
-// Every start opens on the studio's logo and its sting, over the loading screen that logs in beneath it; the logo has
-// gone before a returning player's map is ready, and never takes a tap meant for what lies under it.
-TEST_F(MetaGameJourney, EveryStartOpensOnTheStudiosIntroWhichGoesBeforeTheMapIsReady) {
+// Every start opens on the studio's logo and its sting, over the loading screen that logs in beneath it; the logo
+// stays its time though a returning player's map is ready under it sooner, and never takes a tap meant for that map.
+TEST_F(MetaGameJourney, EveryStartOpensOnTheStudiosIntroWhichLetsTheMapBeneathTakeTaps) {
     const Heard heard;
     PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
     GameDriver& game = Start();

@@ -31,7 +31,7 @@ void IntroScreenController::Start() {
 
 Routine IntroScreenController::PlayIntro() {
     if (IntroAnimation && IntroSound) {
-        // The fanfare is one of the game's sound effects and keeps quiet while the player has them switched off;
+        // The intro's sound is one of the game's sound effects and keeps quiet while the player has them switched off;
         // the intro keeps its time all the same.
         if (!NamedSounds::IsMuted()) {
             IntroSound->Play();
