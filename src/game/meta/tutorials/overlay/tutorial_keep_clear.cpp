@@ -57,8 +57,8 @@ std::vector<int> PlaceInSearchOrder(const TutorialKeepClear& mark, const VelderE
 }
 
 /// The marks on the entities of the loaded scenes, active or not, as `FindObjectsOfType` finds them. Taken from the
-/// marks made rather than by walking the scenes: on a board pieces change their parents in most frames, and each
-/// change had the whole scene walked again for the few marks in it.
+/// marks made rather than by walking the scenes: on a board pieces change their parents in most frames, and a walk
+/// after each change would visit the whole scene for the few marks in it.
 std::vector<Weak<TutorialKeepClear>> MarksInTheScenes() {
     std::erase_if(AllMarks(), [](const Weak<TutorialKeepClear>& mark) { return !mark; });
     std::vector<std::pair<std::vector<int>, Weak<TutorialKeepClear>>> placed;
