@@ -7,6 +7,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
+#include "game/meta/economy/resources/resource_pool.h"
+#include "game/meta/model/player_model.h"
 #include "game/meta/news/news_manager.h"
 #include "game/meta/news/news_parsers.h"
 #include "host/desktop/url_opener.h"
@@ -14,6 +16,8 @@
 #include "support/screen_extent.h"
 
 #include "support/json.h"
+
+#include "../hub/hub_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -26,7 +30,7 @@ using Testing::JsonValue;
 
 namespace {
 
-class NewsPopupTest : public Testing::EngineTest {
+class NewsPopupTest : public Testing::PlayerManagerTest {
 protected:
     NewsPopupTest() {
         NewsModelParser(news).Parse(JsonValue(R"([
@@ -43,10 +47,10 @@ protected:
     ~NewsPopupTest() override { Host::SetUrlHandler({}); }
 
     /// The list of a new popup, built and laid out.
-    Ref<ScrollViewNews> Open() {
+    Ref<ScrollViewNews> Open(const Ref<PlayerManager>& player = nullptr) {
         const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
         const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
-        list->BuildList(manager, nullptr);
+        list->BuildList(manager, player);
         RunFrames(2);
         return list;
     }
@@ -120,6 +124,30 @@ TEST_F(NewsPopupTest, ClaimingARewardRemovesItsMessageAndClosesTheInbox) {
     list->OnNewsButtonClicked(0, "");
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(news->GetItemModelById("gift"));
+}
+
+// The inbox can list a gift that the player holds already: its removal never reached the server, or a new server
+// offers it again. Collecting it then pays nothing, yet the message goes and the popup closes as for any other gift.
+TEST_F(NewsPopupTest, CollectingAGiftAlreadyHeldClosesTheInboxAndPaysNothingTwice) {
+    const Ref<PlayerManager> player = Hub(R"({"resources": {"c": 10}})");
+    const auto collect = [&] {
+        const Ref<ScrollViewNews> list = Open(player);
+        int closed = 0;
+        Object owner;
+        list->OnGiveReward.Add(&owner, [&] { ++closed; });
+        list->OnNewsButtonClicked(0, "");
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(news->GetItemModelById("gift"));
+    };
+    collect();
+    EXPECT_EQ(player->PlayerModel->Resources->Get("c"), 110);
+
+    NewsModelParser(news).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
+        "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT"}}])"));
+    ASSERT_TRUE(news->GetItemModelById("gift"));
+    collect();
+    EXPECT_EQ(player->PlayerModel->Resources->Get("c"), 110);
+    EXPECT_EQ(player->PlayerModel->GrantedOrders.size(), 1U);
 }
 
 TEST_F(NewsPopupTest, ARewardsButtonSaysCollectAndItsRowTheAmountWhileOtherButtonsKeepTheirOwnText) {

@@ -208,7 +208,10 @@ void ScrollViewNews::OnNewsButtonClicked(int newsIdx, const std::string& url) {
         if (_newsManager) {
             _newsManager->RemoveMessageSync(row.id);
         }
+        // A gift that the player holds already (its message's removal never reached the server) is not paid again,
+        // but the message goes as taken all the same: the popup closes rather than leave a button that does nothing.
         if (_playerManager && !_playerManager->KeepGift(row.id, *reward)) {
+            OnGiveReward.Raise();
             return;
         }
         GiveReward(*reward);
