@@ -171,7 +171,7 @@ public:
         std::vector<std::string> collected;
         for (int popup = 0; popup < 5 && _game.Shows("NewsPopup"); ++popup) {
             // A leg starts on a new local server, which offers the welcome gift again to a player who took it in an
-            // earlier leg; the inbox pays no gift twice, and the keeper closes the news instead.
+            // earlier leg; the inbox pays no gift twice, and collecting it again only closes the news.
             const std::string title = _game.Tree("NewsRow/Title");
             const bool collect =
                 _game.Shows("NewsRow/Button") && std::ranges::find(collected, title) == collected.end();
