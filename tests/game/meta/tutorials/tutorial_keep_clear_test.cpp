@@ -173,6 +173,7 @@ TEST_F(TutorialKeepClearTest, TheMarkedAreasAreThoseOfTheScenesMarksInTheOrderTh
         EXPECT_EQ(TutorialKeepClear::MarkedAreas(), searched());
     }
     EXPECT_EQ(TutorialKeepClear::MarkedAreas().size(), 3u);
+    DestroyImmediate(template_);
 }
 
 // A screen's 3D figure stands on a small place of the canvas and draws far beyond it: its mark counts what it draws,
