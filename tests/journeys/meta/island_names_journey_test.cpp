@@ -234,7 +234,8 @@ TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
 // screen's shorter side, on phones and tablets held either way, in English and in Spanish, its longer language, and
 // the name's letters show whole on the screen: where the view stands back, at 4:3 and on a tablet, the names had read
 // at 15 pixels against the counters' 19 and the counters at 12. A name too long for that keeps to the width over its
-// island, where grown it had run past a tablet's left edge.
+// island, where grown it had run past a tablet's left edge, and takes a second line there: shrunk to fit one,
+// "Alturas de la Tormenta" had read at 15.5 pixels at 4:3.
 namespace {
 
 class LockedIslandNamesJourney : public MetaGameJourney, public ::testing::WithParamInterface<const char*> {};
@@ -264,11 +265,8 @@ TEST_P(LockedIslandNamesJourney, ReadAsLargeAsTheHudsCountersAndShowWhole) {
             const Ref<Transform> sign = name->GetTransform()->Parent();
             const Rect box = OnScreen(name);
             const float letters = Testing::TextWidthOnScreen(name->GetComponent<Label>());
-            // A name too long to grow as far keeps to the width over its island, and fills it.
-            const bool fillsItsBox = letters >= box.width * 0.97f;
-            EXPECT_EQ(Testing::TextsSmallerThan(name, counters * (fillsItsBox ? 0.8f : 1.f)),
-                      std::vector<std::string>{})
-                << at;
+            EXPECT_EQ(Testing::TextsSmallerThan(name, counters), std::vector<std::string>{}) << at;
+            EXPECT_LE(letters, box.width * 1.01f) << ScreenReader::TextOf(name) << " past its box " << at;
             EXPECT_EQ(Testing::TextsSmallerThan(sign->Find("Progress")->Entity(), counters), std::vector<std::string>{})
                 << at;
             EXPECT_TRUE(box.Center().x - letters / 2 >= 0 && box.Center().x + letters / 2 <= Screen::Size().x)
