@@ -8,6 +8,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,21 @@ public:
     }
 
 private:
+    /// This process's environment without the sharding of the selection: a shard's test, alone in its process, is
+    /// the first of one, and under the same sharding a process that is not the first shard would run none of it and
+    /// pass.
+    static std::vector<char*> ChildEnvironment() {
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view entry(*variable);
+            if (!entry.starts_with("GTEST_TOTAL_SHARDS=") && !entry.starts_with("GTEST_SHARD_INDEX=")) {
+                environment.push_back(*variable);
+            }
+        }
+        environment.push_back(nullptr);
+        return environment;
+    }
+
     /// Prints the test's output only when it fails. Like CTest, it gives the test no input, and stops it when it
     /// outlasts CTest's limit.
     static bool PassesAlone(const std::string& test) {
@@ -87,7 +103,8 @@ private:
         pid_t child = 0;
         int status = -1;
         bool ended = true;
-        if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) == 0) {
+        std::vector<char*> environment = ChildEnvironment();
+        if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) == 0) {
             ended = WaitFor(child, kTestSeconds, status);
             if (!ended) {
                 kill(child, SIGKILL);
