@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -173,6 +174,27 @@ TEST(DatabaseTest, AFileThatTheSystemRefusesOrThatIsNoDatabaseSaysWhy) {
             EXPECT_EQ(problem.SystemError, test.systemError);
             EXPECT_EQ(problem.Damaged, test.damaged);
         }
+    }
+}
+
+/// SQLite would open it for reading alone, and every answer that writes would fail.
+TEST(DatabaseTest, AFileThatCanBeReadButNotWrittenIsRefusedAtTheOpening) {
+    const Testing::ScratchDirectory scratch("database");
+    const std::string path = (scratch / "server.sqlite").string();
+    Database(path).Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (access(path.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "this user writes into a file whatever its mode (root does); soak.damaged_files runs the case "
+                        "as another user";
+    }
+    try {
+        const Database refused(path);
+        ADD_FAILURE() << "opened " << path;
+    } catch (const DatabaseError& problem) {
+        EXPECT_EQ(std::string(problem.what()),
+                  "Database " + path + ": attempt to write a readonly database (" + std::strerror(EACCES) + ")");
+        EXPECT_EQ(problem.SystemError, EACCES);
+        EXPECT_FALSE(problem.Damaged);
     }
 }
 

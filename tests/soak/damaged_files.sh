@@ -2,8 +2,9 @@
 # Damages each file of a data directory in turn, in each of the ways a disk, a kill or a careless hand leaves one, and
 # starts the game on it: each start either plays on with the progress that the server holds, telling the player when
 # the device cannot keep it, or stops with one line that says what to do; a folder or an unreadable file in the way
-# troubles only the first start that meets it, and a read-only file is named once a start. Root reads any file, so as
-# root the unreadable cases run as another user. Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
+# troubles only the first start that meets it, and a read-only file is named once a start. Root reads and writes any
+# file, so as root the unreadable and read-only cases run as another user, who owns the copy.
+# Usage: tests/soak/damaged_files.sh build/sanitize/bin/playtest
 set -u
 playtest=$(realpath "${1:?usage: damaged_files.sh PLAYTEST}")
 work=$(mktemp -d)
@@ -16,9 +17,10 @@ write_player "$work/player.json"
 "$playtest" --player "$work/player.json" --data-dir "$work/base" <<< "$first" > "$work/base.out" 2>&1
 [ $? -eq 0 ] || { echo "NO: the first start could not win a level"; cat "$work/base.out"; exit 1; }
 files=$(cd "$work/base" && find . -type f | sed 's|^\./||' | sort)
-# Looks at the map of the damaged copy, as the player to whom the file is unreadable.
+# Looks at the map of the damaged copy, as the player to whom the file is unreadable or read-only.
+as_another_user() { { [ $damage = unreadable ] || [ $damage = readonly ]; } && ((EUID == 0)); }
 start() {
-    if [ $damage = unreadable ] && ((EUID == 0)); then
+    if as_another_user; then
         setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work" "$playtest" --data-dir "$copy" \
             <<< "$look" 2>&1
     else
@@ -39,9 +41,12 @@ for file in $files; do
         folder) rm "$target" && mkdir "$target" && echo inside > "$target/file" ;;
         array) echo '[1, 2]' > "$target" ;;
         null) echo 'null' > "$target" ;;
-        unreadable) chmod 000 "$target" && { ((EUID)) || chown -R nobody "$copy"; } ;;
+        unreadable) chmod 000 "$target" ;;
         readonly) chmod 444 "$target" ;;
         esac
+        if as_another_user; then
+            chown -R nobody "$copy"
+        fi
         out=$(start)
         rc=$?
         # Played on: the level that the server holds is on the map, and every error says what could not be saved.
@@ -70,4 +75,31 @@ for file in $files; do
         fi
     done
 done
+
+# A data directory that its player can read and not write stops the start with one line and changes nothing. Root
+# writes into any folder, so as root it is another user's.
+copy="$work/run"
+rm -rf "$copy" && cp -a "$work/base" "$copy"
+as_player=()
+if ((EUID == 0)); then
+    chown -R nobody "$copy"
+    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work")
+fi
+chmod -R a-w "$copy"
+digests() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(digests "$copy")
+if "${as_player[@]}" touch "$copy/writable" 2> /dev/null; then
+    echo "  skipped: a read-only data directory, which this user writes into all the same"
+else
+    out=$("${as_player[@]}" "$playtest" --data-dir "$copy" <<< "$look" 2>&1)
+    rc=$?
+    expected="playtest: Cannot write to $copy: Permission denied. Make it writable, or give another folder with --data-dir"
+    if [ $rc = 1 ] && [ "$out" = "$expected" ] && [ "$(digests "$copy")" = "$before" ]; then
+        echo "  yes: a read-only data directory: $out"
+    else
+        echo "  NO: a read-only data directory (exit $rc, files changed: $([ "$(digests "$copy")" = "$before" ] && echo no || echo yes)): $(head -5 <<< "$out")"
+        failed=1
+    fi
+fi
+chmod -R u+w "$copy"
 exit $failed

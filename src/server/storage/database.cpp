@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace LocalServer {
 namespace {
@@ -17,6 +19,15 @@ Database::Database(const std::string& path) : _path(path.empty() ? ":memory:" : 
     _handle.reset(handle);
     if (result != SQLITE_OK) {
         Fail();
+    }
+    // A file that the system lets it read but not write is opened for reading alone, and only the first write would
+    // fail: every answer of the server an error. So it is refused here, with the system's reason, as a file that
+    // cannot be opened at all is.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        const int error = access(_path.c_str(), W_OK) == 0 ? EACCES : errno;
+        throw DatabaseError("Database " + _path + ": attempt to write a readonly database (" + std::strerror(error) +
+                                ")",
+                            error, false);
     }
     sqlite3_busy_timeout(handle, BusyTimeoutMilliseconds);
     Query("PRAGMA journal_mode = WAL");
