@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -75,7 +77,33 @@ const std::vector<ObstacleLesson> kLessons = {{11, {int2{3, 3}}},
                                               {64, {int2{3, 0}}},
                                               {65, {std::nullopt}}};
 
-class ObstacleLessonInSightJourney : public MetaGameJourney, public ::testing::WithParamInterface<ObstacleLesson> {};
+class ObstacleLessonInSightJourney : public MetaGameJourney, public ::testing::WithParamInterface<ObstacleLesson> {
+protected:
+    /// Starts the lesson's level on its screen, for a player who has won the level before.
+    GameDriver& StartTheLesson(const ObstacleLesson& lesson) {
+        GameDriver& game = OnTheStoryMap(PastTheTutorials(R"("level": )" + std::to_string(lesson.level - 1) + ","));
+        Screen::SetResolution(static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y));
+        game.Tap("BattleButton");
+        game.Wait("LevelStartPopup/Play");
+        game.Tap("LevelStartPopup/Play");
+        return game;
+    }
+};
+
+/// The mentor's figure covers nothing of the board nor the boosters' button.
+void ExpectTheFigureClear(const std::string& which, const std::vector<Rect>& board) {
+    const Ref<VelderEntity> figure = Only("Dialogue/Canvas/Orin");
+    ASSERT_TRUE(figure) << which;
+    for (const Rect& shown : board) {
+        EXPECT_FALSE(OnScreen(figure).Overlaps(shown))
+            << which << ": Orin " << Describe(OnScreen(figure)) << " covers " << Describe(shown) << " of the board";
+    }
+    if (const Ref<VelderEntity> button = Only("BoosterPanel/Button")) {
+        EXPECT_FALSE(OnScreen(figure).Overlaps(OnScreen(button)))
+            << which << ": Orin " << Describe(OnScreen(figure)) << " covers the boosters' button "
+            << Describe(OnScreen(button));
+    }
+}
 
 // Across and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in sight:
 // neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the obstacle's
@@ -84,11 +112,7 @@ class ObstacleLessonInSightJourney : public MetaGameJourney, public ::testing::W
 // chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
     const ObstacleLesson& lesson = GetParam();
-    GameDriver& game = OnTheStoryMap(PastTheTutorials(R"("level": )" + std::to_string(lesson.level - 1) + ","));
-    Screen::SetResolution(static_cast<int>(lesson.screen.x), static_cast<int>(lesson.screen.y));
-    game.Tap("BattleButton");
-    game.Wait("LevelStartPopup/Play");
-    game.Tap("LevelStartPopup/Play");
+    GameDriver& game = StartTheLesson(lesson);
     for (std::size_t line = 0; line < lesson.pointedAt.size(); ++line) {
         const std::string which = "line " + std::to_string(line + 1);
         game.Wait("SpeechBubble/Tap");
@@ -99,22 +123,15 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
         }
         const std::vector<Rect> board = BoardOnScreen();
         ASSERT_GT(board.front().width, 0) << which;
-        for (const char* covering : {"SpeechBubble/Frame", "Dialogue/Canvas/Orin"}) {
-            const Ref<VelderEntity> found = Only(covering);
-            ASSERT_TRUE(found) << which << ": " << covering;
-            for (const Rect& shown : board) {
-                EXPECT_FALSE(OnScreen(found).Overlaps(shown))
-                    << which << ": " << covering << " " << Describe(OnScreen(found)) << " covers " << Describe(shown)
-                    << " of the board";
-            }
+        const Ref<VelderEntity> bubble = Only("SpeechBubble/Frame");
+        ASSERT_TRUE(bubble) << which;
+        for (const Rect& shown : board) {
+            EXPECT_FALSE(OnScreen(bubble).Overlaps(shown)) << which << ": the bubble " << Describe(OnScreen(bubble))
+                                                           << " covers " << Describe(shown) << " of the board";
         }
         // The boosters' button, in his corner, stays in sight: he stands beside it, a little shorter where the room
         // beside the board is narrow. He had stood over it in every lesson from level 41 on.
-        if (const Ref<VelderEntity> button = Only("BoosterPanel/Button")) {
-            EXPECT_FALSE(OnScreen(Only("Dialogue/Canvas/Orin")).Overlaps(OnScreen(button)))
-                << which << ": Orin " << Describe(OnScreen(Only("Dialogue/Canvas/Orin")))
-                << " covers the boosters' button " << Describe(OnScreen(button));
-        }
+        ExpectTheFigureClear(which, board);
         const Ref<VelderEntity> hand = Only("Hand");
         if (!lesson.pointedAt[line]) {
             EXPECT_FALSE(hand) << which;
@@ -132,6 +149,41 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+class MentorOnEveryShapeJourney : public ObstacleLessonInSightJourney {};
+
+// On every shape of screen from an upright tablet's to 21:9 the mentor's figure leaves the board and the boosters'
+// button in sight on each line: beside the button, shorter under the board, or, where the room beside a board is too
+// narrow for him beside the button, as at 4:3, in the other corner. At 4:3 he had stood over the button in every
+// lesson from level 41 on, and on a square screen and an upright tablet's over it on levels 42 and 64.
+TEST_P(MentorOnEveryShapeJourney, HisFigureLeavesTheBoardAndTheBoostersButtonInSight) {
+    const ObstacleLesson& lesson = GetParam();
+    GameDriver& game = StartTheLesson(lesson);
+    for (std::size_t line = 0; line < lesson.pointedAt.size(); ++line) {
+        const std::string which = "line " + std::to_string(line + 1);
+        game.Wait("SpeechBubble/Tap");
+        game.Run(1.5f);
+        ExpectTheFigureClear(which, BoardOnScreen());
+        game.Tap("SpeechBubble/Tap");
+    }
+    ASSERT_TRUE(game.RunUntil([] { return ScreenReader::FindAll("Dialogue").empty(); }, 10));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+/// The lessons on boards of the most different shapes: with cut corners, square, with chutes along the bottom, deep,
+/// and in the left corner; on each shape of screen that a tablet or a wide phone has.
+std::vector<ObstacleLesson> OnEveryShape() {
+    const std::array levels{11, 41, 42, 48, 60, 64, 65};
+    std::vector<ObstacleLesson> lessons;
+    for (const Vector2 screen : {Vector2{1536, 2048}, Vector2{1024, 1024}, Vector2{1024, 768}, Vector2{1680, 720}}) {
+        for (const ObstacleLesson& lesson : At(kLessons, screen)) {
+            if (std::ranges::find(levels, lesson.level) != levels.end()) {
+                lessons.push_back(lesson);
+            }
+        }
+    }
+    return lessons;
+}
+
 std::string NameOf(const ::testing::TestParamInfo<ObstacleLesson>& info) {
     return "Level" + std::to_string(info.param.level);
 }
@@ -139,5 +191,9 @@ std::string NameOf(const ::testing::TestParamInfo<ObstacleLesson>& info) {
 INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleLessonInSightJourney, ::testing::ValuesIn(kLessons), NameOf);
 INSTANTIATE_TEST_SUITE_P(ObstaclesUpright, ObstacleLessonInSightJourney, ::testing::ValuesIn(At(kLessons, {720, 1280})),
                          NameOf);
+INSTANTIATE_TEST_SUITE_P(Shapes, MentorOnEveryShapeJourney, ::testing::ValuesIn(OnEveryShape()),
+                         [](const ::testing::TestParamInfo<ObstacleLesson>& info) {
+                             return NameOf(info) + "_" + Testing::ShapeName(info.param.screen);
+                         });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/mentor/character_actions.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
@@ -41,19 +42,29 @@ void Character::LateUpdate() {
 
 namespace {
 
-/// The most of his full height, as a share, that keeps the figure standing at `full` a little way below what is
-/// marked above him. What comes down to his feet, which no such share clears, is left to `atHisFeet` when asked for.
-float ShareUnder(const Rect& full, const std::vector<Rect>& areas, float room, std::vector<Rect>* atHisFeet) {
-    float share = 1;
+/// The most of his full size, as a share, that a figure of `size` can take standing on `floor` with the outer side of
+/// its picture at `edge` on the screen, from where it reaches to the left in the right corner and to the right in the
+/// left one, a little way from what is marked: below what is over it, or short of what stands beside it. What no
+/// share of `kShortestShare` or more clears is passed over where `overlooks` asks for it, as what stands at his feet
+/// when he can stand nowhere else.
+float ShareAt(float edge, bool right, float floor, Vector2 size, const std::vector<Rect>& areas, float room,
+              bool overlooks = false) {
+    const float reach = right ? edge : static_cast<float>(Screen::Width()) - edge;
+    float share = std::min(1.0f, reach / size.x);
     for (const Rect& area : areas) {
-        if (area.width <= 0 || area.height <= 0 || !area.Overlaps(full)) {
+        if (area.width <= 0 || area.height <= 0) {
             continue;
         }
-        const float under = (area.y - room - full.y) / full.height;
-        if (under >= Character::kShortestShare) {
-            share = std::min(share, under);
-        } else if (atHisFeet) {
-            atHisFeet->push_back(area);
+        const Rect kept = Rect::MinMax(area.Min() - Vector2{room, room}, area.Max() + Vector2{room, room});
+        const bool outside = right ? kept.x >= edge : kept.XMax() <= edge;
+        if (outside || kept.YMax() <= floor) {
+            continue;
+        }
+        const float under = (kept.y - floor) / size.y;
+        const float apart = right ? edge - kept.XMax() : kept.x - edge;
+        const float clear = std::max(under, apart > 0 ? apart / size.x : -1.0f);
+        if (!overlooks || clear >= Character::kShortestShare) {
+            share = std::min(share, clear);
         }
     }
     return share;
@@ -69,70 +80,95 @@ void Character::StandUnderWhatIsKeptClear() {
     if (!_fullSize) {
         _fullSize = rect->SizeDelta();
         _cornerPosition = rect->AnchoredPosition();
+        _cornerScale = rect->LocalScale();
     }
     const Vector2 shown = rect->SizeDelta();
     const Vector2 shownAt = rect->AnchoredPosition();
+    const Vector3 shownScale = rect->LocalScale();
     rect->SetSizeDelta(*_fullSize);
     rect->SetAnchoredPosition(_cornerPosition);
+    rect->SetLocalScale(_cornerScale);
     const Rect full = RectTransformUtility::ScreenRect(*rect);
     if (full.height <= 0 || _fullSize->y <= 0) {
         rect->SetSizeDelta(shown);
         rect->SetAnchoredPosition(shownAt);
+        rect->SetLocalScale(shownScale);
         return;
     }
     const float pixelsPerUnit = full.height / _fullSize->y;
     const float room = kRoomBelowWhatIsKeptClear * pixelsPerUnit;
     const std::vector<Rect> areas = TutorialKeepClear::MarkedAreas();
-    std::vector<Rect> atHisFeet;
-    float share = ShareUnder(full, areas, room, &atHisFeet);
-    float step = 0;
-    if (!atHisFeet.empty()) {
-        StepAside(full, areas, atHisFeet, room, share, step);
+    // A mirrored figure stands in the right corner, his picture reaching to the left from its edge, and looks to the
+    // left, at the board.
+    const bool right = _cornerScale.x < 0;
+    const float edge = right ? full.XMax() : full.x;
+    std::optional<Stand> stand = StandIn(edge, right, full, areas, room);
+    bool crossed = false;
+    if (!stand && !OtherCornerIsTaken()) {
+        // Across the screen his picture is mirrored back, so that he still looks at the board.
+        const float there = static_cast<float>(Screen::Width()) - edge;
+        stand = StandIn(there, !right, full, areas, room);
+        crossed = stand.has_value();
     }
-    const Vector2 fitted = *_fullSize * share;
-    const Vector2 at = _cornerPosition + Vector2{step / pixelsPerUnit, 0};
+    if (!stand) {
+        // Clear of what is at his feet nowhere: he stands in his corner as tall as what is over him lets him.
+        stand = Stand{ShareAt(edge, right, full.y, full.Size(), areas, room, true), edge};
+    }
+    const Vector2 fitted = *_fullSize * std::max(stand->share, kShortestShare);
+    // His picture's outer side is where his rectangle's pivot stands, whichever way it is mirrored.
+    const Vector2 at = _cornerPosition + Vector2{(stand->edge - edge) / pixelsPerUnit, 0};
+    const Vector3 scale = crossed ? Vector3{-_cornerScale.x, _cornerScale.y, _cornerScale.z} : _cornerScale;
     // Left as it stands when it hardly changes, so that a figure that fits is not laid out again every frame.
     rect->SetSizeDelta((fitted - shown).Magnitude() < 0.5f ? shown : fitted);
     rect->SetAnchoredPosition((at - shownAt).Magnitude() < 0.5f ? shownAt : at);
+    rect->SetLocalScale(scale);
 }
 
-void Character::StepAside(const Rect& full, const std::vector<Rect>& areas, const std::vector<Rect>& atHisFeet,
-                          float room, float& share, float& step) const {
-    // A mirrored figure stands in the right corner and steps to the left.
-    const bool right = GetTransform()->LocalScale().x < 0;
-    float outer = right ? full.XMax() : full.x;
-    for (const Rect& area : atHisFeet) {
-        outer = right ? std::min(outer, area.x - room) : std::max(outer, area.XMax() + room);
+bool Character::StandsOnTheRight() const {
+    return GetTransform()->LocalScale().x < 0;
+}
+
+bool Character::OtherCornerIsTaken() const {
+    if (!ActionCharacter::current) {
+        return false;
     }
-    // The room beside what he steps from reaches to the screen's edge, or to what is marked beside him there, as
-    // high as he stands under what is marked over him.
-    const float top = full.y + full.height * share;
-    float inner = right ? 0 : static_cast<float>(Screen::Width());
+    for (const auto& [corner, character] : *ActionCharacter::current) {
+        if (character && character.Get() != this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Character::Stand> Character::StandIn(float edge, bool right, const Rect& full,
+                                                   const std::vector<Rect>& areas, float room) const {
+    const float share = ShareAt(edge, right, full.y, full.Size(), areas, room);
+    if (share >= kShortestShare) {
+        return Stand{share, edge};
+    }
+    // What comes down to his feet in the corner, which no share of his height clears, he steps aside from, towards
+    // the screen's middle, and no further.
+    float aside = edge;
     for (const Rect& area : areas) {
-        const bool besideHim = area.width > 0 && area.height > 0 && area.y < top && area.YMax() > full.y;
-        if (!besideHim || std::ranges::find(atHisFeet, area) != atHisFeet.end()) {
+        if (area.width <= 0 || area.height <= 0) {
             continue;
         }
-        if (right && area.XMax() <= outer) {
-            inner = std::max(inner, area.XMax() + room);
-        } else if (!right && area.x >= outer) {
-            inner = std::min(inner, area.x - room);
+        const float near = right ? area.x - room : area.XMax() + room;
+        const bool atHisFeet = area.y - room - full.y < full.height * kShortestShare && area.YMax() + room > full.y &&
+                               (right ? near < edge && area.XMax() + room > edge - full.width * kShortestShare
+                                      : near > edge && area.x - room < edge + full.width * kShortestShare);
+        if (atHisFeet) {
+            aside = right ? std::min(aside, near) : std::max(aside, near);
         }
     }
-    const float width = right ? outer - inner : inner - outer;
-    const float widthShare = std::min(1.0f, width / full.width);
-    if (widthShare < kShortestShare) {
-        return;
+    if (aside == edge) {
+        return std::nullopt;
     }
-    const float moved = right ? outer - full.XMax() : outer - full.x;
-    Rect aside = full;
-    aside.x += moved;
-    const float heightShare = ShareUnder(aside, areas, room, nullptr);
-    if (heightShare < kShortestShare) {
-        return;
+    const float besideIt = ShareAt(aside, right, full.y, full.Size(), areas, room);
+    if (besideIt < kShortestShare) {
+        return std::nullopt;
     }
-    share = std::min(widthShare, heightShare);
-    step = moved;
+    return Stand{besideIt, aside};
 }
 
 void Character::CollectPoses() {

@@ -40,22 +40,40 @@ public:
     /// shrink for what no such share would clear.
     static constexpr float kShortestShare = 0.5f;
 
+    /// Whether he stands in the right corner now, mirrored, looking to the left; where his own corner has no room
+    /// for him he may stand in the other one.
+    bool StandsOnTheRight() const;
+
 private:
+    /// How he stands: the share of his full size, and where the outer side of his picture stands, in pixels along
+    /// the screen's width.
+    struct Stand {
+        float share = 1;
+        float edge = 0;
+    };
+
     void Awake() override;
     void LateUpdate() override;
     void CollectPoses();
-    /// Takes the most of his full height, his width in proportion, that keeps him a little way below what is marked
-    /// to keep clear over him. What is marked at his feet in his corner, as the boosters' button, he steps aside from,
-    /// towards the screen's middle, where the room beside it holds him at no less than his shortest share.
+    /// Takes the most of his full height, his width in proportion, that keeps him a little way from what is marked
+    /// to keep clear: below what is over him, or short of what stands beside him. What is marked at his feet in his
+    /// corner, as the boosters' button, he steps aside from, towards the screen's middle, where the room beside it
+    /// holds him at no less than his shortest share. Where that room is too narrow, as beside a board on a screen of
+    /// 4:3, he stands in the other corner, unless someone stands there, mirrored so that he still looks at the board;
+    /// where neither corner holds him, in his own.
     void StandUnderWhatIsKeptClear();
-    /// Where he can step aside from `atHisFeet`, the distance in pixels along the screen's width and the share of his
-    /// size that fits there; both are left as they are where he cannot.
-    void StepAside(const Velder::Rect& full, const std::vector<Velder::Rect>& areas,
-                   const std::vector<Velder::Rect>& atHisFeet, float room, float& share, float& step) const;
+    /// How he can stand in the right corner or the left, with the outer side of his picture at `edge` on the screen,
+    /// `full` being where his own corner stands him at his full size: there, or aside from what is marked at his
+    /// feet; none where neither holds him at his shortest share or more.
+    std::optional<Stand> StandIn(float edge, bool right, const Velder::Rect& full,
+                                 const std::vector<Velder::Rect>& areas, float room) const;
+    /// Another character of the dialogue is shown, who has a corner of his own.
+    bool OtherCornerIsTaken() const;
 
     bool _posesCollected = false;
     /// His size as the template has it; none before he was first fitted.
     std::optional<Velder::Vector2> _fullSize;
-    /// Where his corner stands him, in the canvas's units.
+    /// Where his corner stands him, in the canvas's units, and his scale there, mirrored in the right corner.
     Velder::Vector2 _cornerPosition;
+    Velder::Vector3 _cornerScale{1, 1, 1};
 };

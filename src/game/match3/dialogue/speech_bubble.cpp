@@ -359,6 +359,10 @@ void SpeechBubble::Place() {
     }
     _placedWidth = own->Size().x;
     TakeShape(0);
+    // The speaker may stand in the other corner, where his own has no room for him.
+    if (const Ref<Character> speaker = _speaker) {
+        _right = speaker->StandsOnTheRight();
+    }
     const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;
     const float room = _placedWidth / 2 - BubbleMargin;
     const Vector2 size = frame->Size();
