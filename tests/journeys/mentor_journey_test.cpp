@@ -110,7 +110,7 @@ TEST_F(Journey, TheSwapThatALineAsksForIsTakenAsSoonAsTheLineIsTappedAway) {
 }
 
 // A player who does what the hand shows while its line still stands makes the move at the first drag: the line goes
-// with the press, and the lesson goes on once the board has settled. A tap elsewhere still only closes the line.
+// with the press, and the lesson goes on once the board has settled.
 TEST_F(Journey, TheSwapThatTheHandShowsIsTakenByTheFirstDragWhileItsLineStillStands) {
     const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
                                                     "wait SpeechBubble/Tap\n"
@@ -122,6 +122,44 @@ TEST_F(Journey, TheSwapThatTheHandShowsIsTakenByTheFirstDragWhileItsLineStillSta
                                                     "tree SpeechBubble/Frame/Text\n"));
     ExpectInOrder(printed, {"Swap the piece that my hand shows", "Count \"19\"", "Well done!"});
 }
+
+// While the swap's line stands, a tap or a drag elsewhere, on cells that the lesson keeps closed, is the player's wish
+// to go on and nothing more: the line goes, the board takes neither, no move is spent, and the lesson waits with the
+// hand on its swap, which the next drag makes. The drag elsewhere would have lined up three fires.
+class ElsewhereWhileTheSwapsLineStands : public Journey, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ElsewhereWhileTheSwapsLineStands, OnlyClosesTheLine) {
+    const std::string printed = Play(AtTheFirstLine(std::string("tap SpeechBubble/Tap\n"
+                                                                "wait SpeechBubble/Tap\n"
+                                                                "run 1\n"
+                                                                "tree SpeechBubble/Frame/Text\n") +
+                                                    GetParam() +
+                                                    "run 2\n"
+                                                    "echo --- elsewhere ---\n"
+                                                    "tree SpeechBubble\n"
+                                                    "tree Hand\n"
+                                                    "tree Moves/Count\n"
+                                                    "echo --- the swap ---\n"
+                                                    "drag 668 432 668 488\n"
+                                                    "run 2\n"
+                                                    "tree Moves/Count\n"
+                                                    "tree SpeechBubble/Frame/Text\n"));
+    const std::size_t after = printed.find("--- elsewhere ---");
+    const std::size_t swap = printed.find("--- the swap ---");
+    ASSERT_NE(swap, std::string::npos) << printed;
+    EXPECT_NE(printed.rfind("Swap the piece that my hand shows", after), std::string::npos) << printed;
+    const std::string then = printed.substr(after, swap - after);
+    EXPECT_EQ(then.find("SpeechBubble"), std::string::npos) << then;
+    EXPECT_NE(then.find("Hand"), std::string::npos) << then;
+    EXPECT_NE(then.find("Count \"20\""), std::string::npos) << then;
+    ExpectInOrder(printed.substr(swap), {"Count \"19\"", "Well done!"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Journey, ElsewhereWhileTheSwapsLineStands,
+                         ::testing::Values("tap 722 377\n", "drag 722 377 722 322\n"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("ATap") : std::string("ADrag");
+                         });
 
 // The level is the player's again the moment the mentor's last line has gone: two taps on the rocket just after it
 // set the rocket off.
