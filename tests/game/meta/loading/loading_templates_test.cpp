@@ -2,6 +2,7 @@
 #include "engine/core/maths/geometry.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -33,6 +34,22 @@ protected:
             texts += toast->GetComponentInChildren<Label>()->Text();
         }
         return texts;
+    }
+
+    /// Where the screen shows the picture of the widget at `path` under `screen`, in pixels from the bottom left: a
+    /// picture kept in its proportions takes only a part of its rectangle.
+    static Rect PictureOnScreen(const Ref<VelderEntity>& screen, const char* path) {
+        const Ref<Transform> found = screen->GetTransform()->Find(path);
+        EXPECT_TRUE(found) << path;
+        if (!found) {
+            return {};
+        }
+        const Ref<RectTransform> rect = found->Entity()->GetComponent<RectTransform>();
+        const Rect box = RectTransformUtility::ScreenRect(*rect);
+        const Vector2 native = found->Entity()->GetComponent<Image>()->NativeSize();
+        const float scale = std::min(box.width / native.x, box.height / native.y);
+        const Vector2 min = box.Min() + (box.Size() - native * scale) * rect->Pivot();
+        return Rect::MinMax(min, min + native * scale);
     }
 
     template <class Component>
@@ -72,7 +89,8 @@ TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
             Screen::SetResolution(width, height);
             RunFrames(2);
             const std::string shape = std::string(path) + " at " + std::to_string(width) + "x" + std::to_string(height);
-            const Ref<Transform> dragons = screen->GetTransform()->Find("Background/Dragons");
+            const Ref<Transform> dragons = screen->GetTransform()->Find(
+                screen->GetComponent<GameLoadingController>() ? "Loading/Dragons" : "Background/Dragons");
             ASSERT_TRUE(dragons) << shape;
             const Rect seen = RectTransformUtility::ScreenRect(*dragons->Entity()->GetComponent<RectTransform>());
             EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(seen), seen) << shape;
@@ -92,15 +110,17 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
         return RectTransformUtility::ScreenRect(
             *screen->GetTransform()->Find(path)->Entity()->GetComponent<RectTransform>());
     };
-    // The backdrop's picture is 1600 by 900 and covers the screen. Where its pieces stand in it, from its top left,
-    // and half their width.
-    constexpr Vector2 kPicture{1600, 900};
+    // The pieces float by the islands at the backdrop's sides. Where they stand in those pictures, in shares of the
+    // picture's side from its top left, and half their width.
     const struct {
         const char* name;
+        const char* side;
         Vector2 centre;
         float halfSize;
-    } pieces[] = {
-        {"fire", {400, 380}, 45}, {"drop", {1210, 380}, 45}, {"star", {360, 110}, 38}, {"leaf", {1240, 110}, 38}};
+    } pieces[] = {{"fire", "Background/IslandLeft", {0.865f, 0.865f}, 0.122f},
+                  {"star", "Background/IslandLeft", {0.757f, 0.135f}, 0.103f},
+                  {"drop", "Background/IslandRight", {0.162f, 0.865f}, 0.122f},
+                  {"leaf", "Background/IslandRight", {0.243f, 0.135f}, 0.103f}};
     for (const auto [width, height] :
          {std::pair{1280, 720}, {1680, 720}, {1920, 1080}, {2560, 1080}, {1024, 768}, {720, 1280}, {1080, 1920}}) {
         Screen::SetResolution(width, height);
@@ -109,15 +129,62 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
         const Rect hint = area("Hints");
         EXPECT_FALSE(hint.Overlaps(area("Background/Dragons"))) << shape;
         EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(hint), hint) << shape;
-        const Rect backdrop = area("Background");
-        const float scale = std::max(backdrop.width / kPicture.x, backdrop.height / kPicture.y);
         for (const auto& piece : pieces) {
-            const Vector2 offset = (piece.centre - kPicture / 2) * scale;
-            const Vector2 centre{backdrop.Center().x + offset.x, backdrop.Center().y - offset.y};
-            const Vector2 half{piece.halfSize * scale, piece.halfSize * scale};
+            const Rect side = PictureOnScreen(screen, piece.side);
+            const Vector2 centre{side.x + piece.centre.x * side.width, side.YMax() - piece.centre.y * side.height};
+            const Vector2 half = Vector2{piece.halfSize, piece.halfSize} * side.width;
             EXPECT_FALSE(hint.Overlaps(Rect::MinMax(centre - half, centre + half))) << shape << ": " << piece.name;
         }
     }
+}
+
+// The welcome screen shows the whole of its art at every shape. The islands and the trees at the backdrop's sides show
+// on the screen, which the backdrop's picture, covering an upright screen and keeping its middle, had cut away; and the
+// four dragons stand clear of the terms' window, beside it across and under it upright, where they had stood behind it
+// (at 720x1280 none showed).
+TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragonsInSightAtEveryShape) {
+    const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
+    screen->GetComponent<GameLoadingController>()->SetEnabled(false);
+    screen->GetTransform()->Find("Loading")->Entity()->SetActive(false);
+    screen->GetTransform()->Find("Terms")->Entity()->SetActive(true);
+    for (const auto [width, height] : {std::pair{1280, 720},
+                                       {1680, 720},
+                                       {1024, 768},
+                                       {2048, 1536},
+                                       {720, 1280},
+                                       {1080, 1920},
+                                       {1080, 2340},
+                                       {1536, 2048},
+                                       {800, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(3);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect whole = Rect::MinMax({}, Screen::Size());
+        const Rect window = RectTransformUtility::ScreenRect(
+            *screen->GetTransform()->Find("Terms/Panel")->Entity()->GetComponent<RectTransform>());
+        for (const char* side : {"Background/IslandLeft", "Background/IslandRight"}) {
+            const Rect seen = PictureOnScreen(screen, side);
+            EXPECT_EQ(whole.Intersection(seen), seen) << side << " at " << shape;
+        }
+        // Across, the trees reach past the screen's sides as the picture drew them.
+        for (const char* side : {"Background/TreeLeft", "Background/TreeRight"}) {
+            const Rect seen = PictureOnScreen(screen, side);
+            const Rect shown = whole.Intersection(seen);
+            EXPECT_GT(shown.width * shown.height, 0.7f * seen.width * seen.height) << side << " at " << shape;
+        }
+        const float smallest = 0.1f * static_cast<float>(std::min(width, height));
+        for (const char* dragons : {"Terms/DragonsLeft", "Terms/DragonsRight"}) {
+            const Rect seen = PictureOnScreen(screen, dragons);
+            EXPECT_EQ(whole.Intersection(seen), seen) << dragons << " at " << shape;
+            EXPECT_FALSE(seen.Overlaps(window)) << dragons << " at " << shape;
+            EXPECT_GT(seen.height, smallest) << dragons << " at " << shape;
+        }
+        EXPECT_FALSE(
+            PictureOnScreen(screen, "Terms/DragonsLeft").Overlaps(PictureOnScreen(screen, "Terms/DragonsRight")))
+            << shape;
+    }
+    Destroy(screen);
+    RunFrames(1);
 }
 
 TEST_F(LoadingTemplatesTest, AToastEndsByItsOwnAnimation) {
