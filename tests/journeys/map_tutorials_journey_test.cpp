@@ -121,7 +121,7 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                          "run 1.5\n"
                                          "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Tap your dragons here",
+    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Tap the dragon button",
                             "Take [tap", "Look, an egg!"});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
     EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;

@@ -175,7 +175,7 @@ TEST_F(MetaGameJourney, TheBackKeyWhileANameIsTypedEndsOnlyTheTyping) {
 
 // The story map's lessons hold the back key while they speak, also where their hand points into the missions popup
 // that the lesson opened: the popup, the mentor and the hand stay, and the lesson goes on with the taps it names.
-// Afterwards "Tap your dragons here" waits for its tap on the dragons button in the same way.
+// Afterwards "Tap the dragon button" waits for its tap on the dragons button in the same way.
 TEST_F(MetaGameJourney, OnTheStoryMapTheBackKeyWaitsWhileALessonPointsIntoTheMissionsPopup) {
     GameDriver& game = Start("narrative");
     for (const std::string& step :
@@ -193,12 +193,12 @@ TEST_F(MetaGameJourney, OnTheStoryMapTheBackKeyWaitsWhileALessonPointsIntoTheMis
     game.Tap("mission_button_1");
     game.Wait("Dialogue");
     ThroughTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
         << game.Execute("tree");
     game.Press(KeyCode::Escape);
     game.Run(1);
     EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

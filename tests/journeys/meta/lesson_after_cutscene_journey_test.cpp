@@ -58,7 +58,7 @@ TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNe
     GameDriver& game = Start("narrative");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
@@ -100,7 +100,7 @@ TEST_F(MetaGameJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnce
     const CameraView shown = CameraView::Now();
     game.Run(1);
     EXPECT_TRUE(shown.IsNow()) << "the camera moved " << shown.DistanceNow() << " after the mentor showed";
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos);
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -111,7 +111,7 @@ TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeave
     windowSize = {1024, 768};
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos);
     const Velder::Rect island = WorldScreenArea(Velder::VelderEntity::Find("island_02"), true);
     const Velder::Rect screen = Velder::Rect::MinMax({}, Velder::Screen::Size());
     ASSERT_GT(island.width, 0);
@@ -135,7 +135,7 @@ TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragons
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
     const auto saysTheLesson = [&game] {
-        return game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here") != std::string::npos &&
+        return game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button") != std::string::npos &&
                MetaGameJourney::Shows("TutorialScreenView/Arrow");
     };
     ASSERT_TRUE(saysTheLesson()) << game.Execute("tree");
@@ -185,7 +185,7 @@ TEST_F(MetaGameJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAndT
     game.Run(1);
     game.Tap("mission_button_1");
     ThroughTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap your dragons here"), std::string::npos)
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
         << game.Execute("tree");
     game.Tap("WyrmhallButton");
     game.Wait("MissionsPopup");

@@ -185,7 +185,7 @@ TEST_F(MissionEggWaitsTest, TheLessonToFinishAMissionWaitsWithItsEggForTheHatche
     EXPECT_EQ(lessons->TutorialStepType(), "Missions_tab_tutorial");
     const Ref<VelderEntity> said = VelderEntity::Find("Mentor/Bubble/Text");
     ASSERT_TRUE(said);
-    EXPECT_NE(said->GetComponent<Label>()->Text().find("Tap your dragons here"), std::string::npos)
+    EXPECT_NE(said->GetComponent<Label>()->Text().find("Tap the dragon button"), std::string::npos)
         << said->GetComponent<Label>()->Text();
 
     hub->PlayerModel->Hatching->HatchingDragonId = HatchingModel::kDragonIdInvalid;
