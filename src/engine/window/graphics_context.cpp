@@ -61,7 +61,8 @@ WindowSize SizeOnTheDisplay(const GraphicsContext::Options& options) {
 
 } // namespace
 
-WindowSize FitOnDisplay(WindowSize asked, WindowSize room) {
+WindowSize FitOnDisplay(WindowSize asked, WindowSize room, WindowSize frame) {
+    room = {.width = room.width - std::max(0, frame.width), .height = room.height - std::max(0, frame.height)};
     if ((asked.width <= room.width && asked.height <= room.height) || room.width <= 0 || room.height <= 0) {
         return asked;
     }
@@ -135,6 +136,30 @@ void GraphicsContext::Open(const Options& options) {
     }
     _device = std::make_unique<GraphicsDevice>();
     _device->SetWindowKeepsItsFrames(options.visible && AskToKeepFrames());
+}
+
+bool GraphicsContext::FitTheFrameOnTheDisplay() {
+    SDL_Rect room{};
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (!_window || SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right <= 0) {
+        return false;
+    }
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &room) != 0) {
+        return true;
+    }
+    WindowSize opened{};
+    SDL_GetWindowSize(_window, &opened.width, &opened.height);
+    const WindowSize fitted =
+        FitOnDisplay(opened, {.width = room.w, .height = room.h}, {.width = left + right, .height = top + bottom});
+    if (fitted != opened) {
+        SDL_SetWindowSize(_window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return true;
 }
 
 void GraphicsContext::KeepTheDriverLoaded() {

@@ -67,6 +67,10 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+/// How long a new window waits for the desktop to say how large a frame it draws around it: a few frames where there
+/// is a window manager; none comes where there is not.
+constexpr double kFrameWait = 1.0;
+
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -74,7 +78,10 @@ double Seconds() {
 } // namespace
 
 Window::Window(const std::string& title, int width, int height)
-    : _context({.driver = DisplayDriver(), .title = title, .width = width, .height = height, .visible = true}) {
+    : _context({.driver = DisplayDriver(), .title = title, .width = width, .height = height, .visible = true}),
+      _askedWidth(width),
+      _askedHeight(height),
+      _frameAwaitedUntil(Seconds() + kFrameWait) {
     // The input queue lets the first finger work the mouse, so SDL must not do so as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -137,6 +144,7 @@ void Window::RunFrame() {
     FollowRequestedResolution();
     FollowSleepTimeout();
     PollEvents();
+    FollowTheFrame();
     FrameLoop::RunFrame(static_cast<float>(step));
     const FrameLoop::FrameWait wait = FrameLoop::WaitAfterFrame(Seconds() - start, ShortestFrame());
     std::this_thread::sleep_for(std::chrono::duration<double>(wait.sleep));
@@ -167,6 +175,26 @@ void Window::Minimise() {
 void Window::Raise() {
     SDL_RestoreWindow(_context.Handle());
     SDL_RaiseWindow(_context.Handle());
+}
+
+void Window::FollowTheFrame() {
+    if (!_frameAwaitedUntil) {
+        return;
+    }
+    int before[2] = {0, 0};
+    SDL_GetWindowSize(_context.Handle(), &before[0], &before[1]);
+    if (!_context.FitTheFrameOnTheDisplay() && Seconds() < *_frameAwaitedUntil) {
+        return;
+    }
+    _frameAwaitedUntil.reset();
+    int after[2] = {0, 0};
+    SDL_GetWindowSize(_context.Handle(), &after[0], &after[1]);
+    if (after[0] != before[0] || after[1] != before[1]) {
+        Debug::LogWarning("The window opens at " + SizeText(after[0], after[1]) + ", in the shape of the " +
+                          SizeText(_askedWidth, _askedHeight) +
+                          " asked for, which does not fit the display within the desktop's frame");
+        AdoptSize();
+    }
 }
 
 void Window::PollEvents() {

@@ -43,6 +43,8 @@ private:
     void FollowVisibility();
     /// A press has reached the window, which the desktop may still hold to be away.
     void TakeAsSeen();
+    /// Fits the window and the desktop's frame around it on the display, once the desktop has told the frame's size.
+    void FollowTheFrame();
     void FollowRequestedResolution();
     void FollowSleepTimeout();
     void AdoptSize();
@@ -58,6 +60,10 @@ private:
     /// Whether the desktop may dim the display and start its screen saver, as last told.
     std::optional<bool> _screenMaySleep;
     std::optional<double> _lastFrameStart;
+    /// The size asked for, and until when the desktop's frame is waited for.
+    int _askedWidth = 0;
+    int _askedHeight = 0;
+    std::optional<double> _frameAwaitedUntil;
     /// Whether the window shows a whole picture, which a held frame leaves there.
     bool _shownAtThisSize = false;
     /// Unmapped by the desktop, and minimised: either sends the game to the background.
