@@ -6,6 +6,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/scene/kept_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,9 @@ namespace {
 
 std::vector<Weak<Camera>> enabledCameras;
 std::uint64_t enabledVersion = 0;
+/// Asked many times a frame (every canvas in the world without a camera of its own casts and draws through it): it is
+/// looked for again once a camera has been switched on or off, or any entity retagged.
+KeptSearch<Weak<Camera>> mainCamera;
 
 } // namespace
 
@@ -50,12 +54,15 @@ std::uint64_t Camera::EnabledVersion() {
 }
 
 Ref<Camera> Camera::Main() {
-    for (const Weak<Camera>& camera : enabledCameras) {
-        if (camera->Entity()->Tag() == "MainCamera") {
-            return camera;
-        }
-    }
-    return nullptr;
+    const auto read = [](const Weak<Camera>&) {
+        return KeptSearch<Weak<Camera>>::Readings{enabledVersion, VelderEntity::TagVersion()};
+    };
+    const auto search = [] {
+        const auto tagged = std::ranges::find_if(
+            enabledCameras, [](const Weak<Camera>& camera) { return camera->Entity()->Tag() == "MainCamera"; });
+        return tagged == enabledCameras.end() ? Weak<Camera>() : *tagged;
+    };
+    return mainCamera.Get(read, search, [](const Weak<Camera>&) { return true; });
 }
 
 std::vector<Ref<Camera>> Camera::All() {

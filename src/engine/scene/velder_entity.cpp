@@ -7,6 +7,8 @@ namespace Velder {
 
 namespace {
 
+std::uint64_t tagVersion = 0;
+
 /// Walks an entity and the branches below it until `visit` says that it is done.
 template <class Visit>
 bool Walk(VelderEntity& entity, bool includeInactive, Visit& visit) {
@@ -140,7 +142,14 @@ void VelderEntity::SetName(std::string name) {
 }
 
 void VelderEntity::SetTag(std::string tag) {
-    _tag = std::move(tag);
+    if (tag != _tag) {
+        _tag = std::move(tag);
+        ++tagVersion;
+    }
+}
+
+std::uint64_t VelderEntity::TagVersion() {
+    return tagVersion;
 }
 
 void VelderEntity::SetLayer(int layer) {

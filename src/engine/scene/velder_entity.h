@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,8 @@ public:
     void SetName(std::string name);
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag);
+    /// Differs from an earlier reading once any entity's tag has changed since.
+    static std::uint64_t TagVersion();
     /// See `Layers`.
     int Layer() const { return _layer; }
     void SetLayer(int layer);

@@ -5,6 +5,8 @@
 #include "engine/render/renderers/renderer.h"
 #include "support/engine_test.h"
 
+#include <functional>
+
 using namespace Velder;
 
 namespace {
@@ -25,6 +27,40 @@ TEST_F(SpaceTest, ScreenPointsRaysAndTheProjectionAgree) {
         EXPECT_AT(camera->ScreenToWorldPoint(onScreen), point);
         const Ray ray = camera->ScreenPointToRay(onScreen);
         EXPECT_AT(ray.GetPoint(Vector3::Distance(ray.origin, point)), point);
+    }
+}
+
+// The main camera is kept between askings: each change that may make another camera the main one is asked after.
+TEST_F(SpaceTest, TheMainCameraIsTheFirstEnabledCameraTaggedSoThroughAdditionsRemovalsSwitchesAndRetagging) {
+    const auto camera = [&](const char* tag) {
+        return Spawn(std::string("{ tag: ") + tag + ", Camera: {} }")->GetComponent<Camera>();
+    };
+    Ref<Camera> plain;
+    Ref<Camera> first;
+    Ref<Camera> second;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<Ref<Camera>()> main;
+    } cases[] = {
+        {"no camera", [] {}, [] { return nullptr; }},
+        {"an untagged camera added", [&] { plain = camera("Untagged"); }, [] { return nullptr; }},
+        {"a tagged camera added", [&] { first = camera("MainCamera"); }, [&] { return first; }},
+        {"a second tagged camera added", [&] { second = camera("MainCamera"); }, [&] { return first; }},
+        {"the first switched off", [&] { first->SetEnabled(false); }, [&] { return second; }},
+        {"the first switched on, after the second", [&] { first->SetEnabled(true); }, [&] { return second; }},
+        {"the second retagged", [&] { second->Entity()->SetTag("Untagged"); }, [&] { return first; }},
+        {"the untagged one tagged, the first enabled", [&] { plain->Entity()->SetTag("MainCamera"); },
+         [&] { return plain; }},
+        {"its entity switched off", [&] { plain->Entity()->SetActive(false); }, [&] { return first; }},
+        {"the first destroyed", [&] { DestroyImmediate(first); }, [] { return nullptr; }},
+        {"the second tagged again", [&] { second->Entity()->SetTag("MainCamera"); }, [&] { return second; }},
+        {"the untagged one's entity switched on", [&] { plain->Entity()->SetActive(true); }, [&] { return second; }},
+    };
+    for (const auto& [change, make, main] : cases) {
+        make();
+        EXPECT_EQ(Camera::Main(), main()) << change;
+        EXPECT_EQ(Camera::Main(), main()) << change << ", asked again";
     }
 }
 

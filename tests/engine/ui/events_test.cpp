@@ -514,6 +514,44 @@ TEST_F(Events, APhysicsRaycasterCastsThroughTheCameraPutBesideItInPlaceOfTheLast
     EXPECT_EQ(hit(), "Rock ");
 }
 
+// A world canvas without a camera of its own is cast through the main camera, whichever that is at the cast.
+TEST_F(Events, AWorldCanvasWithoutACameraIsPickedThroughTheMainCameraOfTheMoment) {
+    const Ref<Camera> facing = Spawn("{ tag: MainCamera, position: [0, 0, -10], Camera: {} }")->GetComponent<Camera>();
+    const Ref<VelderEntity> sign = Spawn(R"(
+scale: 0.01
+RectTransform: { size: 100 }
+Canvas: { renderMode: WorldSpace }
+GraphicRaycaster: {}
+children: { Panel: { RectTransform: { size: 100 }, Image: {} } }
+)");
+    const Ref<Canvas> canvas = sign->GetComponent<Canvas>();
+    const Ref<GraphicRaycaster> raycaster = sign->GetComponent<GraphicRaycaster>();
+    const auto hit = [&] {
+        PointerEventData pointer(EventSystem::Current());
+        pointer.position = Middle;
+        std::vector<RaycastResult> results;
+        raycaster->Raycast(pointer, results);
+        return Names(results);
+    };
+    EXPECT_EQ(hit(), "Panel ");
+    EXPECT_EQ(canvas->EventCamera(), facing);
+
+    const Ref<Camera> aside = Spawn("{ tag: MainCamera, position: [5, 0, -10], Camera: {} }")->GetComponent<Camera>();
+    EXPECT_EQ(hit(), "Panel ") << "the first camera tagged stays the main one";
+    facing->Entity()->SetTag("Untagged");
+    EXPECT_EQ(canvas->EventCamera(), aside);
+    EXPECT_EQ(hit(), "") << "the camera beside it sees the sign off its middle";
+    aside->SetEnabled(false);
+    EXPECT_FALSE(canvas->EventCamera());
+    EXPECT_EQ(hit(), "");
+    facing->Entity()->SetTag("MainCamera");
+    EXPECT_EQ(hit(), "Panel ");
+    aside->SetEnabled(true);
+    DestroyImmediate(facing);
+    EXPECT_EQ(canvas->EventCamera(), aside);
+    EXPECT_EQ(hit(), "");
+}
+
 // What a raycaster keeps of its last ray does not keep a collider alive: one destroyed after the cast is freed at the
 // end of that frame, though the raycaster, switched off, casts no ray again to let go of it.
 TEST_F(Events, AColliderDestroyedAfterACastIsFreedThoughTheRaycasterCastsNoMore) {
