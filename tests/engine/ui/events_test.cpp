@@ -295,6 +295,15 @@ std::string Names(const std::vector<RaycastResult>& results) {
     return names;
 }
 
+/// The names of what a raycaster hits under a pointer in the middle of the screen.
+std::string HitInTheMiddle(BaseRaycaster& raycaster) {
+    PointerEventData pointer(EventSystem::Current());
+    pointer.position = Middle;
+    std::vector<RaycastResult> results;
+    raycaster.Raycast(pointer, results);
+    return Names(results);
+}
+
 TEST_F(Events, TheFrontCastStopsAtTheFirstDepthThatHitsSomethingAndAgreesWithTheWholeCast) {
     const Ref<VelderEntity> eye = Spawn("position: [0, 0, -10]\nCamera: {}\nPhysicsRaycaster: {}");
     eye->SetName("Sky");
@@ -493,13 +502,7 @@ TEST_F(Events, APhysicsRaycasterCastsThroughTheCameraPutBesideItInPlaceOfTheLast
     const Ref<VelderEntity> rock = Spawn("BoxCollider: { size: 2 }");
     rock->SetName("Rock");
     rock->SetLayer(Layers::UI);
-    const auto hit = [&] {
-        PointerEventData pointer(EventSystem::Current());
-        pointer.position = Middle;
-        std::vector<RaycastResult> results;
-        raycaster->Raycast(pointer, results);
-        return Names(results);
-    };
+    const auto hit = [&] { return HitInTheMiddle(*raycaster); };
     EXPECT_EQ(hit(), "");
     EXPECT_FALSE(raycaster->EventCamera());
     const Ref<Camera> first = eye->AddComponent<Camera>();
@@ -526,13 +529,7 @@ children: { Panel: { RectTransform: { size: 100 }, Image: {} } }
 )");
     const Ref<Canvas> canvas = sign->GetComponent<Canvas>();
     const Ref<GraphicRaycaster> raycaster = sign->GetComponent<GraphicRaycaster>();
-    const auto hit = [&] {
-        PointerEventData pointer(EventSystem::Current());
-        pointer.position = Middle;
-        std::vector<RaycastResult> results;
-        raycaster->Raycast(pointer, results);
-        return Names(results);
-    };
+    const auto hit = [&] { return HitInTheMiddle(*raycaster); };
     EXPECT_EQ(hit(), "Panel ");
     EXPECT_EQ(canvas->EventCamera(), facing);
 
