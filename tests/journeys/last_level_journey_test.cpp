@@ -88,16 +88,16 @@ TEST_F(LastLevelJourney, OnTheDragonsMapTheLastLevelWonLeavesAMapWhoseButtonSays
     EXPECT_NE(SavedPlayer().find("\"level\":" + std::to_string(kLastLevel) + ","), std::string::npos) << SavedPlayer();
 }
 
-// A save damaged to a level below the first offers the first on the map's button, whose start popup opens it. The
-// button had shown the saved level plus one, "-4", and its start popup "Level -4".
+// A save damaged to a level below the first offers the first on the map's button, whose start popup opens it. Taken as
+// it stands, the saved level plus one would read "-4" on the button and "Level -4" on its start popup.
 TEST_F(LastLevelJourney, ASaveBelowTheFirstLevelOffersTheFirstOnTheMapsButton) {
     const std::string printed = TapTheButtonOfASaveAt(-5);
     EXPECT_NE(printed.find("BattleButton [tap 1110 640]\n  Label \"1\""), std::string::npos) << printed;
     EXPECT_NE(printed.find("Title \"Level 1\""), std::string::npos) << printed;
 }
 
-// A save far past the last level offers on the map's button the one after the last, as a player who has won every
-// level sees it, and its tap says that every level is played. The button had shown "100".
+// A save far past the last level offers on the map's button the one after the last, as a player who has won every level
+// sees it, and its tap says that every level is played. Taken as it stands, the saved level plus one would read "100".
 TEST_F(LastLevelJourney, ASavePastTheLastLevelOffersTheOneAfterItOnTheMapsButton) {
     const std::string printed = TapTheButtonOfASaveAt(99);
     EXPECT_NE(printed.find("Label \"" + std::to_string(kLastLevel + 1) + "\""), std::string::npos) << printed;

@@ -85,8 +85,8 @@ TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
 }
 
 // "Give up" stands in the offer's corner, clear of the play button of the replay's start popup that comes up in the
-// offer's place, where it had stood partly over that button. A slow double tap there, its second tap 0.3 s after the
-// first, leaves the replay offered rather than starting the level again; a later tap on the play button starts it.
+// offer's place, not partly over that button. A slow double tap there, its second tap 0.3 s after the first, leaves the
+// replay offered rather than starting the level again; a later tap on the play button starts it.
 TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
     const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Content/Quit\n"
                                                                 "tap 408 570\n"

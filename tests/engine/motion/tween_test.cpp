@@ -82,9 +82,9 @@ TEST_F(TweenTest, YoyoComesBackAndUnscaledTimeIgnoresAPause) {
     EXPECT_EQ(lamp->heard, "");
 }
 
-// A popup opened in the frame after a hitch, or in the first one back from the background: that frame's long step
-// went by before its entrance began, which plays from its start, a usual frame at a time, where it had ended at once.
-// The frame after counts whole.
+// A popup opened in the frame after a hitch, or in the first one back from the background: that frame's long step went
+// by before its entrance began, which plays from its start, a usual frame at a time, rather than ending at once in that
+// long step. The frame after counts whole.
 TEST_F(TweenTest, ATweenStartedInAFrameAfterAHitchPlaysFromItsStart) {
     lamp->color = Color::Red.WithAlpha(0);
     bool opened = false;

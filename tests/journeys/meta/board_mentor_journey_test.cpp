@@ -43,11 +43,11 @@ Rect TheBoardOnScreen() {
 
 // Level 1's mentor speaks beside the board on both maps: his bubble stands whole on the screen, clear of the board and
 // its frame, of the moves, the goals, the dragon's charge and its count and the booster, on every line. It is laid out
-// for each shape of screen: one place for every screen would hide the dragon's charge across a screen of 16:9 and
-// touch the board's frame upright. It is measured at its full size: the next line comes while the bubble is still
-// shrunk from the last one's going, and measured so it grew over the board's last column. Its spike points at the
-// mentor, wherever the bubble stands, and not across the board: across a screen of 16:9 the bubble had stood right of
-// the board, pointing over it at the mentor in the left corner.
+// for each shape of screen: one place for every screen would hide the dragon's charge across a screen of 16:9 and touch
+// the board's frame upright. It is measured at its full size: the next line comes while the bubble is still shrunk from
+// the last one's going, and measured so, it would grow over the board's last column. Its spike points at the mentor,
+// wherever the bubble stands, and not across the board: across a screen of 16:9 a bubble right of the board would point
+// over it at the mentor in the left corner.
 class BoardMentorJourney : public MetaGameJourney,
                            public ::testing::WithParamInterface<std::tuple<std::string, Vector2>> {};
 
@@ -107,8 +107,8 @@ void ExpectTheBubbleClear(const std::string& shape) {
         EXPECT_FALSE(bubble.Overlaps(area))
             << shape << ": the bubble " << Describe(bubble) << " covers " << name << " " << Describe(area);
     }
-    // Its spike stands out of the frame and points at the mentor: across a screen of 16:9 it had pointed down into the
-    // board from a bubble beside it, and upright down off the screen.
+    // Its spike stands out of the frame and points at the mentor, never down into the board from a bubble beside it
+    // across a screen of 16:9, nor down off the screen upright.
     const Ref<VelderEntity> spike = Only("SpeechBubble/Frame/Spike");
     const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin");
     ASSERT_TRUE(spike && mentor) << shape;

@@ -161,9 +161,9 @@ class BoardFadesJourney : public MetaGameJourney, public ::testing::WithParamInt
 } // namespace
 
 // The fades over the edges of a level that scrolls cover the rows out of play and none in play, when the level starts
-// upright and in every shape that the window turns to after: fitted to the shape that the level started in, they came
-// two rows into the board at its top when the window turned, and one at its bottom. Levels that do not scroll show none
-// over their cells either.
+// upright and in every shape that the window turns to after: fitted to the shape that the level started in, they would
+// come two rows into the board at its top when the window turned, and one at its bottom. Levels that do not scroll show
+// none over their cells either.
 TEST_P(BoardFadesJourney, EveryCellInPlayStaysClearOfTheEdgeFadesInEveryShape) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons", PastTheTutorials("\"level\": " + std::to_string(GetParam() - 1) + ","));
@@ -269,7 +269,7 @@ std::string WhereTheBackdropLeavesTheWindowBare() {
 } // namespace
 
 // The level's backdrop covers the whole window in every shape that it is dragged to during a level, and keeps its own
-// size where that covers it: its picture, drawn at one size for 16:9, had left black bands at the sides of a 32:9
+// size where that covers it: its picture, drawn at one size for 16:9, would leave black bands at the sides of a 32:9
 // monitor and above and below a window much taller than a phone.
 TEST_F(MetaGameJourney, TheLevelsBackdropCoversTheWholeWindowInEveryShape) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
@@ -365,7 +365,7 @@ class LargestBoardJourney : public MetaGameJourney, public ::testing::WithParamI
 
 // The tallest and the widest boards of the shipped levels show no cell under the moves and goals or the dragon's
 // charge, across and upright, from the level's first view through its glide to the rows in play and after: the tall
-// board's rows out of play had shown through the fade up to the top of the screen, behind the counters. Over the field
+// board's rows out of play would show through the fade up to the top of the screen, behind the counters. Over the field
 // that the board is fitted in, the fade's cover hides them whole.
 TEST_P(LargestBoardJourney, NoCellShowsUnderTheCountersFromTheStartOn) {
     const int level = LargestLevel(GetParam().acrossTheRows);

@@ -109,8 +109,8 @@ std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
     return areas;
 }
 
-/// The mentor keeps a little way from the names of the islands still closed, as from the screen's edges: standing
-/// with his feet on "Mossy Glade" upright, he had read as standing on the sign.
+/// The mentor keeps a little way from the names of the islands still closed, as from the screen's edges: with his feet
+/// on "Mossy Glade" upright, he would read as standing on the sign.
 void ExpectTheMentorAWayFromTheLockedIslandsNames(const std::string& lesson) {
     const Vector2 screen = Screen::Size();
     const float margin = MentorsMargin(screen);
@@ -173,13 +173,13 @@ struct LessonScreen {
 
 // The feeding lesson of the dragons map keeps its mentor clear of the buildings of the island where the farm is built,
 // of the names, padlocks and counters of the islands still closed, of the hatchery's islet where it shows (on a tablet
-// held upright, beside it his bubble had stood partly over it), of the buttons that it asks for (Build, Collect, the
+// held upright, beside it his bubble would stand partly over it), of the buttons that it asks for (Build, Collect, the
 // dragons button) and of the level's button beside them (on a tall phone, in Spanish too, his bubble stands just over
-// it), of the first mission's name and NEW ribbon in the list of missions (across, his bubble had covered them), of the
-// list of dragons where Ember is picked, and on Ember's page of Ember itself (which he had stood over at every shape)
+// it), of the first mission's name and NEW ribbon in the list of missions (across, his bubble would cover them), of the
+// list of dragons where Ember is picked, and on Ember's page of Ember itself (which he would stand over at every shape)
 // and its name, the food, the Feed button, the dragon's story and coins, and the level and its bar that the feeding
-// fills (held upright his bubble had stood over them), a little way in from the screen's sides and top (held upright,
-// the building's bubble had ended 3 pixels from the right edge), with "Tap to continue" in its bubble, and no mission's
+// fills (held upright his bubble would stand over them), a little way in from the screen's sides and top (held upright,
+// where the building's bubble comes nearest the right edge), with "Tap to continue" in its bubble, and no mission's
 // banner over the Collect step; once it is over, the camera that it flew to the farm comes back to the view that the
 // map opened with.
 class DragonsLessonsJourney : public MetaGameJourney, public ::testing::WithParamInterface<LessonScreen> {};
@@ -228,7 +228,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ExpectTheIslandsTitlesInSight("the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
-    // Over the list only the arrow shows Ember: the mentor stood over its second row.
+    // Over the list only the arrow shows Ember: the mentor keeps off its rows.
     const Ref<VelderEntity> grid = Only("MissionsPopupCore(Clone)/Frame/Content/DragonsGrid/Viewport");
     ASSERT_TRUE(grid);
     for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {

@@ -142,7 +142,7 @@ auto PastTheNewsInSpanish(GameDriver& game) {
 } // namespace
 
 // Upright, the missions popup of the dragons map shows its missions' names and buttons nearly as large as across on a
-// window of the same shorter side, in a window a few rows tall: it had reached down the screen with one small row at
+// window of the same shorter side, in a window a few rows tall, not one reaching down the screen with one small row at
 // its top over an empty cream panel, its texts a fifth smaller. Across it keeps its shape and its rows.
 TEST_F(MetaGameJourney, UprightTheDragonsMissionsPopupReadsNearlyAsLargeAsAcross) {
     GameDriver& game = Start("dragons", PastTheTutorials());
@@ -208,8 +208,8 @@ TEST_F(MetaGameJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeader
 }
 
 // In Spanish, a new mission's ribbon on the dragons map holds its word "NUEVA" within the thick middle of its oval, the
-// middle three quarters of its width, where the oval is two thirds as tall as at its centre or more: the word had
-// reached the oval's thin tips, past its wood, where "NEW" leaves room.
+// middle three quarters of its width, where the oval is two thirds as tall as at its centre or more: the longer word
+// would otherwise reach the oval's thin tips, past its wood, where "NEW" leaves room.
 TEST_F(MetaGameJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
     GameDriver& game = Start("dragons", PastTheTutorials());
     const auto languages = PastTheNewsInSpanish(game);
@@ -236,10 +236,10 @@ TEST_F(MetaGameJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// Upright, the map's resource bar takes two rows, and a mission's banner comes down below both: it had stopped with
-// its ribbon and title behind the stars and the food. It passes behind the counters on its way, and rests clear of
-// them while it shows. The farm that the feeding lesson has the player build completes the first goal, which is told
-// once that lesson is over: not while the stars fly, nor between the lesson's lines.
+// Upright, the map's resource bar takes two rows, and a mission's banner comes down below both, not with its ribbon and
+// title behind the stars and the food. It passes behind the counters on its way, and rests clear of them while it
+// shows. The farm that the feeding lesson has the player build completes the first goal, which is told once that lesson
+// is over: not while the stars fly, nor between the lesson's lines.
 TEST_F(MetaGameJourney, UprightAMissionsBannerComesDownBelowBothRowsOfTheResourceBar) {
     windowSize = {720, 1280};
     GameDriver& game = Start("dragons");

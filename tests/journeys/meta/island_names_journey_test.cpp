@@ -159,9 +159,9 @@ std::vector<Sign> Signs() {
 
 } // namespace
 
-// Upright, a locked island's sign reads at least as large as across on the same screen, at 720x1280 and 1080x1920,
-// where the names had stood 8 to 12 pixels tall, little more than half their size across. Across, the view stands
-// back to show the hatchery's islet over the islands.
+// Upright, a locked island's sign reads at least as large as across on the same screen, at 720x1280 and 1080x1920, not
+// 8 to 12 pixels tall, little more than half their size across. Across, the view stands back to show the hatchery's
+// islet over the islands.
 TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
     windowSize = {1280, 720};
     GameDriver& game = OnTheMap(*this);
@@ -184,11 +184,11 @@ TEST_F(MetaGameJourney, UprightALockedIslandsSignReadsAsLargeAsAcross) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// At every shape and zoom, a pan that stops at either side of the map leaves no sign showing cut at the screen's
-// edges: the sign stands whole on the screen, off it, or faded. A view a little narrower than the map cannot stop with
-// both outer islands' signs whole, so that one at the far side had shown cut, upright zoomed out past 1.1, at 768x1024
-// as it opened, and across zoomed in to about 0.7. A zoom by the wheel after the pan keeps the view where a pan would
-// stop it: zoomed out after a pan to one side, the view reached past that side until the next pan.
+// At every shape and zoom, a pan that stops at either side of the map leaves no sign showing cut at the screen's edges:
+// the sign stands whole on the screen, off it, or faded. A view a little narrower than the map cannot stop with both
+// outer islands' signs whole, so that one at the far side stands off the screen or faded, upright zoomed out past 1.1,
+// at 768x1024 as it opens, and across zoomed in to about 0.7. A zoom by the wheel after the pan keeps the view where a
+// pan would stop it: zoomed out after a pan to one side, the view does not reach past that side until the next pan.
 TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
     windowSize = {1280, 720};
     GameDriver& game = OnTheMap(*this);
@@ -231,11 +231,10 @@ TEST_F(MetaGameJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
 }
 
 // A locked island's name and its counter of dragons read at least as large as the HUD's counters, a fortieth of the
-// screen's shorter side, on phones and tablets held either way, in English and in Spanish, its longer language, and
-// the name's letters show whole on the screen: where the view stands back, at 4:3 and on a tablet, the names had read
-// at 15 pixels against the counters' 19 and the counters at 12. A name too long for that keeps to the width over its
-// island, where grown it had run past a tablet's left edge, and takes a second line there: shrunk to fit one,
-// "Alturas de la Tormenta" had read at 15.5 pixels at 4:3.
+// screen's shorter side, on phones and tablets held either way, in English and in Spanish, its longer language, and the
+// name's letters show whole on the screen, where the view stands back, at 4:3 and on a tablet, too. A name too long for
+// that keeps to the width over its island rather than running past a tablet's left edge, and takes a second line there
+// rather than shrinking to fit one, where "Alturas de la Tormenta" would read at 15.5 pixels at 4:3.
 namespace {
 
 class LockedIslandNamesJourney : public MetaGameJourney, public ::testing::WithParamInterface<const char*> {};

@@ -44,8 +44,8 @@ class LastLifeJourney : public MetaGameJourney, public ::testing::WithParamInter
 } // namespace
 
 // A level lost to its clock with the last life gone leads back to the player's own map, which offers lives and asks
-// nothing else: on the dragons' map the way back went to the story's map, which its keeper had never been given, and on
-// both the game asked over the map whether to close it.
+// nothing else: not the story's map, which the dragons map's keeper was never given, and on neither map the question
+// whether to close the game.
 TEST_P(LastLifeJourney, ALevelLostToTheClockWithTheLastLifeLeadsBackToThePlayersOwnMap) {
     const std::string& variant = GetParam();
     // The next level, the twenty-first, has a clock of two minutes.

@@ -43,9 +43,9 @@ void FinishTheFirstMissionAsTheLessonTells(GameDriver& game) {
 
 } // namespace
 
-// The game closed just after the first mission's cutscene, as the lesson that follows it begins: at the next start
-// the story map gives that lesson again, pointing at the dragons button through which the mission is finished,
-// and through it the player comes to the mission's egg. Without it the player had no hint of where to go.
+// The game closed just after the first mission's cutscene, as the lesson that follows it begins: at the next start the
+// story map gives that lesson again, pointing at the dragons button through which the mission is finished, and through
+// it the player comes to the mission's egg. Without it the player would have no hint of where to go.
 TEST_F(MetaGameJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheNextStart) {
     PlayBefore("wait Accept\ntap Accept\nwait Mentor/Bubble/Text\n"
                "run 1\ntap TapArea\nrun 1\ntap TapArea\nrun 1\ntap TapArea\nrun 1\n"
@@ -127,10 +127,11 @@ TEST_F(MetaGameJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeave
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The lesson after the first mission's cutscene points at the dragons button and waits for it: a tap beside it, on
-// its line or on the map, and the back key leave the line and the arrow standing, and open nothing under them. The
-// button's tap opens the missions, where the mission is finished and gives its egg; after that, closing the missions
-// says nothing more. The lesson had gone with any tap, its arrow with it, leaving the player to find the button alone.
+// The lesson after the first mission's cutscene points at the dragons button and waits for it: a tap beside it, on its
+// line or on the map, and the back key leave the line and the arrow standing, and open nothing under them. The button's
+// tap opens the missions, where the mission is finished and gives its egg; after that, closing the missions says
+// nothing more. Gone with any tap, the lesson would take its arrow with it and leave the player to find the button
+// alone.
 TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragonsButtonItPointsAt) {
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
@@ -168,9 +169,9 @@ TEST_F(MetaGameJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragons
 }
 
 // A player past the egg's lesson (as one who left the game in the middle of the first mission) finishes the first
-// mission through the lesson after its cutscene: the missions that the lesson opens finish it and leave for its egg.
-// In every frame between the two a tap on the level button finds it covered, and the egg comes alone, with no level's
-// start popup under it. The map had taken taps in the frame before the egg's popup came.
+// mission through the lesson after its cutscene: the missions that the lesson opens finish it and leave for its egg. In
+// every frame between the two a tap on the level button finds it covered, and the egg comes alone, with no level's
+// start popup under it. The frame just before the egg's popup comes is among them.
 TEST_F(MetaGameJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAndTheEggTheyGive) {
     const std::filesystem::path player = GameDirectory().parent_path() / "player_at_the_first_mission.json";
     std::ofstream(player) << R"({"level": 11, "level_attempts": 1, "resources": {"c": 500, "s": 5, "f": 50, "l": 5},

@@ -163,10 +163,10 @@ class DragonsLessonsPointingJourney : public LessonsPointingJourney, public ::te
 
 } // namespace
 
-// The dragons map's lessons point at every button that they name, across and upright, down to the dragon to feed,
-// whose picture the hand above it leaves in sight, as the hand at the feed button leaves its level bar and its word
-// readable: beside the button it had reached into the word's place, over the first letter of a longer language's word.
-// Upright the missions button, lifted over the shade, had stood over the next island, far from the hand.
+// The dragons map's lessons point at every button that they name, across and upright, down to the dragon to feed, whose
+// picture the hand above it leaves in sight, as the hand at the feed button leaves its level bar and its word readable:
+// beside the button it would reach into the word's place, over the first letter of a longer language's word. Upright
+// the missions button, lifted over the shade, stays by the hand, not over the next island.
 TEST_P(DragonsLessonsPointingJourney, TheDragonsMapsLessonsPointAtWhatTheyName) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     Follow(Start("dragons"),
@@ -268,8 +268,8 @@ protected:
 } // namespace
 
 // The lesson that shows a mission needing a dragon the player lacks points its hand at that dragon's picture in the
-// mission's row, beside it, above it or below it, on both maps and upright too: it had stood over the middle of the
-// row, 80 px above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
+// mission's row, beside it, above it or below it, on both maps and upright too, not over the middle of the row 80 px
+// above it, where the story map's list shows the island's name and the dragons map's the gap above the row.
 TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds) {
     const NeededDragon& lesson = GetParam();
     GameDriver& game = OpenTheMissions(0);
@@ -287,7 +287,7 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
         (middle.x >= needed.x && middle.x <= needed.XMax()) || (middle.y >= needed.y && middle.y <= needed.YMax());
     EXPECT_TRUE(inLine) << "the hand at " << Testing::Describe(shown) << " points past the dragon at "
                         << Testing::Describe(needed);
-    // Above the story map's list stand the island's name and its progress, which the hand had covered the end of.
+    // Above the story map's list stand the island's name and its progress, whose end the hand keeps clear of.
     if (lesson.variant == "narrative") {
         for (const char* header : {"IslandName", "Progress"}) {
             const Ref<VelderEntity> widget = Only(std::string("MissionsPopup(Clone)/Frame/Content/") + header);
@@ -301,7 +301,7 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
 }
 
 // Bred before the missions were first opened, the needed dragon's egg is in the hatchery and the mission's button says
-// Hatch: the mentor says so too, where it had said "Breed it first!".
+// Hatch: the mentor says so too, not "Breed it first!".
 TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMentorSaysToHatchIt) {
     const NeededDragon& lesson = GetParam();
     GameDriver& game = OpenTheMissions(7);

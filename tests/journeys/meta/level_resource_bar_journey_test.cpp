@@ -83,8 +83,8 @@ TEST_F(MetaGameJourney, TheLevelsMovesAndGoalsGiveWayToAPopupsResourceBar) {
 }
 
 // The shop opened from the hammer's purchase popup over a level shows the player's coins once, in its own counter: the
-// popup's bar of lives, coins, stars and food had stayed over the shop, its coins beside the shop's, across and
-// upright. Once the shop has closed the bar is back over its popup.
+// popup's bar of lives, coins, stars and food gives way while the shop shows, so that no second coins counter stands
+// beside the shop's, across and upright. Once the shop has closed the bar is back over its popup.
 TEST_F(MetaGameJourney, TheShopOverALevelShowsThePlayersCoinsOnce) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
     OpenTheHammersPurchaseInALevel(game);

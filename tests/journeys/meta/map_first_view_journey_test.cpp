@@ -118,7 +118,7 @@ void ExpectTheFirstIslandInTheClear(int width, int height) {
             << part << " at " << Testing::Describe(shown) << " at " << width << "x" << height;
     }
     // The names stand well below the lives' "Full" under their counter, by a third of a counter's height, so that it
-    // reads as the lives' line and not as a heading over an island's name: it had stood 5 pixels over one.
+    // reads as the lives' line and not as a heading over an island's name.
     const Rect full = OnScreen(Only("ResourceBar/Lives/Countdown"));
     const float counter = OnScreen(Only("ResourceBar/Lives")).height;
     for (const Ref<VelderEntity>& sign : signs) {
@@ -521,9 +521,9 @@ TEST_F(MetaGameJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup)
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The placement that lets the egg of an island opened before into the hatchery, where it waited for room, and opens
-// the next island tells of that egg once the camera has shown the new island and come back to the whole map: its
-// popup had come up while the camera flew, over the island that it does not speak of.
+// The placement that lets the egg of an island opened before into the hatchery, where it waited for room, and opens the
+// next island tells of that egg once the camera has shown the new island and come back to the whole map: its popup does
+// not come up while the camera flies, over the island that it does not speak of.
 TEST_F(MetaGameJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatThePlacementOpens) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this, R"( "core_island_eggs_waiting": [2],)"));
     const CameraView opening = CameraView::Now();
@@ -579,7 +579,7 @@ std::vector<std::pair<std::string, Rect>> FeatureButtons() {
 }
 
 /// Upright, no button of the HUD covers any of the islands in the map's first view, whose rims the missions and the
-/// news at the sides' middles had covered; across, each stays where it stood before the window turned.
+/// news at the sides' middles would otherwise cover; across, each stays where it stood before the window turned.
 void ExpectTheButtonsClearOfTheIslands(GameDriver& game, const std::vector<Ref<VelderEntity>>& islands) {
     ASSERT_FALSE(islands.empty());
     std::vector<std::pair<Vector2, std::vector<std::pair<std::string, Rect>>>> across;
@@ -635,9 +635,9 @@ TEST_F(MetaGameJourney, UprightTheDragonsMapsButtonsStandClearOfTheIslandsThatIt
 }
 
 // Upright, the dragons map opens with the hatchery's islet at the top of the view clear of the resource bar on every
-// shape, tablets' included: the bar scales with the screen's width, so on a squarer screen it reaches further down,
-// and at 3:4 it had covered the top of the islet by some thirty pixels in 2048, and the hatchery's tooltip over it
-// whole. The islands below stay clear of the buttons at the bottom.
+// shape, tablets' included: the bar scales with the screen's width, so on a squarer screen it reaches further down, and
+// at 3:4, in a view that left it no room, it would cover the top of the islet by some thirty pixels in 2048, and the
+// hatchery's tooltip over it whole. The islands below stay clear of the buttons at the bottom.
 TEST_F(MetaGameJourney, UprightTheDragonsMapsIsletStandsClearOfTheResourceBarOnEveryShape) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     const std::vector<Ref<VelderEntity>> islands = DragonsMapIslands();
@@ -664,8 +664,8 @@ TEST_F(MetaGameJourney, UprightTheDragonsMapsIsletStandsClearOfTheResourceBarOnE
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// Upright, the hatchery's bubble with its "Ready!" stands clear of the resource bar on every shape: on a 10:16 screen,
-// a little squarer than a phone's, the word had stood half under the star counter.
+// Upright, the hatchery's bubble with its "Ready!" stands clear of the resource bar on every shape: a 10:16 screen, a
+// little squarer than a phone's, is where the bar reaches nearest the word.
 TEST_F(MetaGameJourney, UprightTheHatcherysReadyBubbleStandsClearOfTheResourceBarOnEveryShape) {
     GameDriver& game = OnTheDragonsMap(
         *this, PastTheTutorials(R"("hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1},)"));
@@ -714,9 +714,9 @@ TEST_F(MetaGameJourney, UprightTheStoryMapsButtonsStandClearOfTheIslandsThatItOp
     ExpectTheButtonsClearOfTheIslands(game, islands);
 }
 
-// Panned away from the player as far as it goes, at every shape and zoom, the dragons map stops with the view's
-// middle no farther than the hatchery on its islet, the farthest place that a flight centres: its middle had gone
-// about 17 units of the world past it, into a sky with no island at all in a view zoomed in.
+// Panned away from the player as far as it goes, at every shape and zoom, the dragons map stops with the view's middle
+// no farther than the hatchery on its islet, the farthest place that a flight centres, and not past it into a sky with
+// no island at all in a view zoomed in.
 TEST_F(MetaGameJourney, APanAwayOnTheDragonsMapStopsWithTheViewsMiddleNoFartherThanTheHatchery) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     const Ref<HatchingBuilding> hatchery = FindObjectOfType<HatchingBuilding>();
@@ -749,10 +749,10 @@ TEST_F(MetaGameJourney, APanAwayOnTheDragonsMapStopsWithTheViewsMiddleNoFartherT
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// Panned to one side of the dragons map and then turned, the window shows the map within the limits that a pan keeps:
-// a view narrower than the map stays inside its sides, a wider one keeps all of it in sight. Turned from upright
-// after a pan to the right, the view across had shown twenty units of sky left of the map and hidden the first island
-// past the screen's right edge until the next pan.
+// Panned to one side of the dragons map and then turned, the window shows the map within the limits that a pan keeps: a
+// view narrower than the map stays inside its sides, a wider one keeps all of it in sight. Turned from upright after a
+// pan to the right, the view across shows no sky left of the map and keeps the first island in sight, without waiting
+// for the next pan.
 TEST_F(MetaGameJourney, AWindowTurnedAfterAPanToOneSideShowsTheDragonsMapWithinThePansLimits) {
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
     const Ref<BaseCameraController> controller = FindObjectOfType<CameraManager>()->CurrentCamera();
@@ -815,8 +815,8 @@ class DragonsMapOpeningJourney : public MetaGameJourney, public ::testing::WithP
 } // namespace
 
 // The dragons map opens within the limits that a pan keeps on every shape of window, so that the first pan moves the
-// view as far as the finger and no farther: at 768x1024 it had opened 0.8 units past the map's right side, and the
-// first pan jumped some fifteen pixels.
+// view as far as the finger and no farther, 768x1024 included, where the scene's own pose reaches past the map's right
+// side.
 TEST_P(DragonsMapOpeningJourney, OpensWithinThePansLimits) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = OnTheDragonsMap(*this, PastTheTutorials());
@@ -891,9 +891,9 @@ class StoryCutsceneEndBackToTheMapJourney : public StoryCutsceneEndJourney {};
 } // namespace
 
 // On the shape that it was composed for, wider ones and phones held upright, the story map comes back from a cutscene
-// on the view that the cutscene ended on, within the limits that a pan keeps, with the first island whole: upright
-// the end of the first mission's cutscene, on the nest, took the view aside by the upright picture's shift, a third
-// of the screen, and the island showed cut at the right edge. It stands where the last line left it, as large as the
+// on the view that the cutscene ended on, within the limits that a pan keeps, with the first island whole: upright the
+// end of the first mission's cutscene, on the nest, is not taken aside by the upright picture's shift, a third of the
+// screen, which would show the island cut at the right edge. It stands where the last line left it, as large as the
 // map's own framing shows the world.
 TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
     const CameraView last = PlayTheFirstMissionsCutscene();
@@ -1054,8 +1054,8 @@ TEST_F(MetaGameJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViewsT
             for (const char* name : {"DragonButton", "NewsButton"}) {
                 const Ref<VelderEntity> button = Only(name);
                 ASSERT_TRUE(button && button->IsActiveInHierarchy()) << name << at;
-                // With room around it: at 16:9 the missions button had all but met the snowy island's rim, 7 px
-                // below it, and read as standing on it.
+                // With room around it: at 16:9 the missions button would otherwise all but meet the snowy island's rim
+                // and read as standing on it.
                 const Rect area = OnScreen(button);
                 const float room = area.height / 10;
                 const Rect roomy{area.x - room, area.y - room, area.width + 2 * room, area.height + 2 * room};
@@ -1182,9 +1182,9 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
         for (const auto& [name, button] : FeatureButtons()) {
             EXPECT_FALSE(button.Overlaps(row) || button.Overlaps(seen.islet)) << name << " over the islands" << at;
         }
-        // Across and on a tablet upright all three islands show whole with their signs: from 3:4 upright the left one
-        // had shown cut at the left edge, its sign out of view. On a tablet's shape they fill its width, where the
-        // framed picture's whole width had shown them over four fifths of it with more than half of the screen sky.
+        // Across and on a tablet upright all three islands show whole with their signs: the left one with its sign from
+        // 3:4 upright too. On a tablet's shape they fill its width, where the framed picture's whole width would show
+        // them over four fifths of it with more than half of the screen sky.
         if (shape.x >= shape.y * 0.62f) {
             EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
                 << "the islands whole" << at << ": " << Testing::Describe(seen.row);
@@ -1193,8 +1193,9 @@ TEST_F(MetaGameJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInThe
             }
         }
         // At every shape the hatchery and the breeding cave on their islet show whole below the bar, above the first
-        // island and clear of it, and the islands with the islet stand in the middle of that room: from 16:9 wider the
-        // islet had stood out of view above, where the player could not see the two buildings that he taps.
+        // island and clear of it, and the islands with the islet stand in the middle of that room: from 16:9 wider too,
+        // where a view framed for the islands alone would leave the islet, and the two buildings that the player taps
+        // on it, out of sight above.
         EXPECT_TRUE(screen.Contains(seen.islet.Min()) && seen.islet.YMax() < bar.y)
             << "the islet" << at << ": " << Testing::Describe(seen.islet);
         EXPECT_GT(seen.islet.y, seen.first.YMax() - seen.islet.height * 0.25f)
@@ -1246,8 +1247,8 @@ TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButton
 
 // The hatchery's and the breeding cave's words over their bubbles, "Ready!" and "Egg ready!", read as large as the
 // HUD's counters, a fortieth of the screen's shorter side, in either language, on a phone held upright and across, at
-// 4:3 and on a tablet held upright: upright they had read at 10 to 11 pixels over an islet far off, at 4:3, where the
-// view stands back to show the islet, at 13, and on a tablet at 27 of the 38 that its counters read at.
+// 4:3 and on a tablet held upright: over an islet far off upright, at 4:3, where the view stands back to show the
+// islet, and on a tablet, whose counters read at 38 pixels.
 TEST_F(MetaGameJourney, TheDragonsMapsReadyWordsReadAsLargeAsTheCountersUprightAndAcross) {
     windowSize = {720, 1280};
     GameDriver& game = OnTheDragonsMap(

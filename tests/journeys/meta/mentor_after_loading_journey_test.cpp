@@ -39,8 +39,8 @@ bool Drawn(std::string_view path) {
 
 } // namespace
 
-// Back on the map from a level, the mentor's first bubble and its shade had shown for a frame or more over the
-// loading screen, which still covered the map while its pictures came back. Once it has gone he stands clear of the
+// Back on the map from a level, the mentor's first bubble and its shade wait for the loading screen, which still covers
+// the map while its pictures come back: not a frame of them shows over it. Once it has gone he stands clear of the
 // map's Play button.
 TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScreenToGo) {
     // Drawn as on a device: the map's pictures come back behind the loading screen over a few frames.
@@ -64,7 +64,7 @@ TEST_F(MetaGameJourney, BackOnTheMapTheMentorsFirstBubbleWaitsForTheLoadingScree
     game.Run(1);
     EXPECT_TRUE(Drawn("Mentor/Bubble/Text"));
     // He stands clear of the Play button, which the loading screen hid when the lesson began: placed then, his bubble
-    // had stood over it.
+    // would stand over it.
     const Ref<VelderEntity> play = Only("BattleButton");
     ASSERT_TRUE(play);
     for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {

@@ -479,8 +479,8 @@ TEST_F(MetaGameJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfThe
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// Upright, where the resource bar takes two rows, a toast stands under both: it had covered the stars, the food and
-// the lives' countdown for as long as it showed. Across, under the bar's one row, it keeps its place.
+// Upright, where the resource bar takes two rows, a toast stands under both: under one row it would cover the stars,
+// the food and the lives' countdown for as long as it shows. Across, under the bar's one row, it keeps its place.
 TEST_F(MetaGameJourney, UprightAToastStandsUnderBothRowsOfTheResourceBar) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
     const Rect across = AToastAt(*this, game, 1280, 720);

@@ -130,7 +130,7 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
                                                            << " covers " << Describe(shown) << " of the board";
         }
         // The boosters' button, in his corner, stays in sight: he stands beside it, a little shorter where the room
-        // beside the board is narrow. He had stood over it in every lesson from level 41 on.
+        // beside the board is narrow, or in the other corner where it is too narrow for him there.
         ExpectTheFigureClear(which, board);
         const Ref<VelderEntity> hand = Only("Hand");
         if (!lesson.pointedAt[line]) {
@@ -153,8 +153,8 @@ class MentorOnEveryShapeJourney : public ObstacleLessonInSightJourney {};
 
 // On every shape of screen from an upright tablet's to 21:9 the mentor's figure leaves the board and the boosters'
 // button in sight on each line: beside the button, shorter under the board, or, where the room beside a board is too
-// narrow for him beside the button, as at 4:3, in the other corner. At 4:3 he had stood over the button in every
-// lesson from level 41 on, and on a square screen and an upright tablet's over it on levels 42 and 64.
+// narrow for him beside the button, in the other corner: at 4:3 in every lesson from level 41 on, on a square screen
+// on level 42 and on an upright tablet's on level 64.
 TEST_P(MentorOnEveryShapeJourney, HisFigureLeavesTheBoardAndTheBoostersButtonInSight) {
     const ObstacleLesson& lesson = GetParam();
     GameDriver& game = StartTheLesson(lesson);

@@ -67,8 +67,8 @@ TEST_F(MetaGameJourney, ThePauseButtonComesBackOnEveryRoadThatTookItWhileTheLeve
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The pause menu open as the level's goals are reached folds away with the pause button: it stayed over the won
-// level's coin count and popups, with its way out of a level already won.
+// The pause menu open as the level's goals are reached folds away with the pause button, rather than staying over the
+// won level's coin count and popups with its way out of a level already won.
 TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) {
     GameDriver& game = ToTheBoardOfLevel31(*this);
     Do(game, {"key Escape", "run 1"});
@@ -84,9 +84,9 @@ TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The pause menu open as the moves run out folds away before the offer of more: it stayed open beside the offer, and
-// beside the level's start popup once the player gave up, out of reach under their shade. Bought, the moves bring the
-// level back with its pause button, whose menu opens again.
+// The pause menu open as the moves run out folds away before the offer of more, rather than staying open beside the
+// offer, and beside the level's start popup once the player gives up, out of reach under their shade. Bought, the moves
+// bring the level back with its pause button, whose menu opens again.
 TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
     // Level 15, on which the automatic player runs out of moves, past the mentor's line on its cookies.
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
@@ -116,9 +116,9 @@ bool TakesIn(const Velder::Rect& outer, const Velder::Rect& inner) {
 } // namespace
 
 // The pause menu drops over the dragon's charge below the pause button and hides the whole of it, in every shape of
-// window: it hid the ring's left side and the count but for its last digit, which peeked out beside the menu's edge.
-// Upright the moves come down nearest the menu, and it keeps clear of them and of the goals, and of the board's cells,
-// on an upright tablet too. The charge itself keeps clear of the moves' corner.
+// window, the count's last digit too, which a narrower menu would leave peeking out beside its edge. Upright the moves
+// come down nearest the menu, and it keeps clear of them and of the goals, and of the board's cells, on an upright
+// tablet too. The charge itself keeps clear of the moves' corner.
 TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape) {
     GameDriver& game = ToTheBoardOfLevel31(*this);
     for (const auto [width, height] : {std::pair{1280, 720},
@@ -169,7 +169,8 @@ TEST_F(MetaGameJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape)
 }
 
 // Left from the pause question while the last move still falls, the level costs one life and offers only its replay:
-// the level went on under the replay's popup, offered more moves over it, and giving those up took a second life.
+// the level does not go on under the replay's popup, nor offer more moves over it that would take a second life when
+// given up.
 TEST_F(MetaGameJourney, LeavingAsTheLastMoveFallsCostsOneLifeAndOffersOnlyTheReplay) {
     // Level 15, on which the automatic player runs out of moves; it taps the mentor's line on the cookies away too.
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));

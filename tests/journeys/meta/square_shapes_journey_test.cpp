@@ -134,8 +134,8 @@ class SquareShapesJourney : public MetaGameJourney, public ::testing::WithParamI
 } // namespace
 
 // A square screen and one a pixel taller than wide show the terms, the map's HUD and the shop alike: the row of the
-// terms' links, the HUD's buttons and the shop's cards had taken their upright places at once past square. The terms
-// come in step by step; the HUD and the shop, its list of more offers included, change a twentieth narrower than
+// terms' links, the HUD's buttons and the shop's cards do not jump to their upright places at once past square. The
+// terms come in step by step; the HUD and the shop, its list of more offers included, change a twentieth narrower than
 // square, where the HUD's bar still has one row: a pixel either side of that shape each form of them stands whole on
 // the screen, no part over another.
 TEST_P(SquareShapesJourney, APixelEitherSideOfSquareTheTermsTheHUDAndTheShopStandAlike) {

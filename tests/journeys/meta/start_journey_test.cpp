@@ -129,9 +129,10 @@ TEST_F(MetaGameJourney, DrawingStatesAreBuiltAheadWhileTheTermsWaitAndOnceTheMap
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// The first start's welcome window stands under the game's name at every shape: on an upright tablet the name had
-// shown by half behind the window's ribbon, and across the window had covered it whole. The name shows once, whole on
-// the screen and clear of the window, as large as half the window's width at least, and the window is whole too.
+// The first start's welcome window stands under the game's name at every shape, an upright tablet's included, where the
+// window's ribbon comes nearest the name, and across, where the window is wide enough to cover it whole. The name shows
+// once, whole on the screen and clear of the window, as large as half the window's width at least, and the window is
+// whole too.
 TEST_F(MetaGameJourney, TheGamesNameShowsWholeAboveTheWelcomeWindowAtEveryShape) {
     GameDriver& game = Start();
     game.Wait("Accept");

@@ -53,9 +53,9 @@ std::vector<std::string> TextsUnder(const Ref<VelderEntity>& note) {
 } // namespace
 
 // On the level's start popup the note of a locked booster, "Unlocks at level 8", stands on the line of the boosters'
-// caption, which gives way to it while it shows: the caption had shown around the note, cut at its ends ("Llévate u"
-// beside the note in Spanish). Whatever the language and the screen's shape, the note covers no text of the popup;
-// once it is tapped away, the caption is back.
+// caption, which gives way to it while it shows, rather than showing around the note, cut at its ends ("Llévate u"
+// beside the note in Spanish). Whatever the language and the screen's shape, the note covers no text of the popup; once
+// it is tapped away, the caption is back.
 TEST_F(MetaGameJourney, ALockedBoostersNoteStandsOverNoTextOfTheStartPopup) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 5,)"));
     game.Tap("Accept");

@@ -59,11 +59,10 @@ protected:
 
 } // namespace
 
-// The story map's first lessons, the welcome and the missions lesson after the first level, stand their mentor on
-// the screen's bottom edge, across and upright; he had floated at a third of the screen's height, the flat foot of
-// his picture in mid-air. Back from the level he stands clear of the Play button: he had been placed while the
-// loading screen still hid the map, and stood over it. In the missions that the lesson opens he stands clear of the
-// mission's name.
+// The story map's first lessons, the welcome and the missions lesson after the first level, stand their mentor on the
+// screen's bottom edge, across and upright, not at a third of the screen's height with the flat foot of his picture in
+// mid-air. Back from the level he stands clear of the Play button: placed while the loading screen still hid the map,
+// he would stand over it. In the missions that the lesson opens he stands clear of the mission's name.
 TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("narrative");
@@ -76,7 +75,7 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
     game.Run(1);
     ExpectTheMentorOnTheBottomEdge("the missions lesson");
     // In the missions the lesson points at the first mission's button; the mentor and his bubble leave the mission's
-    // name readable beside it. Across, his bubble had covered the start of "Clear the old camp".
+    // name readable beside it. Across, his bubble keeps clear of the start of "Clear the old camp".
     game.Tap("TapArea");
     game.Run(1.5f);
     const Ref<VelderEntity> name = Only("mission_1/Title");
@@ -96,21 +95,21 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
 
 // The dragons map's building lessons, the farm's building, its collecting, the dragons button and the feeding, stand
 // their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
-// lesson's own height his picture's flat foot had hung over the map. On a phone held upright, the farm's menu, the
-// farm and the dragon's page with its level and bar take the bottom of the screen across its width, and for those
-// three lessons he stands above them at the lesson's height. A tablet held upright keeps room below the farm's menu
-// for him a little smaller, where he had stood in the sky above the hatchery's islet.
+// lesson's own height his picture's flat foot would hang over the map. On a phone held upright, the farm's menu, the
+// farm and the dragon's page with its level and bar take the bottom of the screen across its width, and for those three
+// lessons he stands above them at the lesson's height. A tablet held upright keeps room below the farm's menu for him a
+// little smaller, so that he does not stand in the sky above the hatchery's islet.
 TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("dragons");
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    // At the missions line his bubble stands by him, beside him or just above his head: on a tablet held upright it
-    // had risen some 400 pixels from his head, alone in the sky over the islands, and on a phone held upright over
-    // the missions button, above the islands' row that the map's camera shows with the hatchery's islet. Across, the
-    // building's lesson had held it over the locked island at a 4:3 screen's top left, with the building menu below
-    // him.
+    // At the missions line his bubble stands by him, beside him or just above his head: the place that the lesson gives
+    // it would put it some 400 pixels from his head on a tablet held upright, alone in the sky over the islands, and on
+    // a phone held upright over the missions button, above the islands' row that the map's camera shows with the
+    // hatchery's islet; across, in the building's lesson, over the locked island at a 4:3 screen's top left, with the
+    // building menu below him.
     FromTheWelcomeToTheFirstBuildingLesson(game, [] {
         ExpectTheMentorOnTheBottomEdge("the missions line");
         ExpectTheBubbleByTheMentor("the missions line");

@@ -42,8 +42,7 @@ protected:
 } // namespace
 
 // On a 4:3 tablet across and a phone upright the top bar stands at three quarters of its size. A finger that lands
-// beside the coins' buy button, on the counter just left of its picture, still opens the shop; the tap had gone to
-// the map.
+// beside the coins' buy button, on the counter just left of its picture, still opens the shop, not the map beneath.
 TEST_F(TopBarJourney, ATapJustBesideTheCoinsBuyButtonOpensTheShopOnATabletAcross) {
     EXPECT_TRUE(ATapBesideTheCoinsButtonOpensTheShop({1024, 768}));
 }

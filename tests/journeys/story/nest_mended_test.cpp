@@ -188,8 +188,8 @@ std::string BeforeTheSignalFireIsLit() {
     return std::regex_replace(player, std::regex(R"re("s":\d+)re"), R"("s":10)");
 }
 
-// The banner of the goal that the signal fire's cutscene brings stands clear of the skip button on an upright phone:
-// it had come down over the button's left end, half of "Skip" under it.
+// The banner of the goal that the signal fire's cutscene brings stands clear of the skip button on an upright phone,
+// not over the button's left end with half of "Skip" under it.
 TEST_F(NestMended, UprightTheNewGoalsBannerStandsClearOfTheSkipButton) {
     GameDriver game(Keeper(BeforeTheSignalFireIsLit(), {720, 1280}));
     // The news greets the keeper first.

@@ -57,7 +57,7 @@ public:
     void ShowMainPanel(bool immediate);
     void ShowPausePopup();
     /// Takes the pause button away, as a dialogue does while it runs and the level once its goals are reached, and
-    /// folds the pause menu away first: left open, it stayed over what came, a won level's end with its Quit among
+    /// folds the pause menu away first: left open, it would stay over what comes, a won level's end with its Quit among
     /// them.
     void HidePauseButton();
     /// Folds the pause menu away if it is open, as what the level brings up next takes the screen: the offer of more

@@ -177,8 +177,8 @@ TEST_F(HammerTest, APressThatFoldsThePauseMenuDoesNotReachTheBoard) {
 
 // A window that has just closed over the board, as the offer of moves does once they are bought or the pause question
 // once the player goes on, holds the rest of a double tap where it stood from the board too, as it does from the UI:
-// that press had reached the cell below, here with the chosen hammer. A press there once the hold is over is the
-// hammer's blow.
+// let through, that press would reach the cell below, here with the chosen hammer. A press there once the hold is over
+// is the hammer's blow.
 TEST_F(HammerTest, APressWhereAWindowHasJustClosedDoesNotReachTheBoard) {
     if (!EventSystem::Current()) {
         Spawn("{ EventSystem: {}, StandaloneInputModule: {} }");

@@ -75,8 +75,8 @@ TEST_F(BlockerLevelsTest, EachLevelReadsNamesOnlyTemplatesThatExistAndShowsItsBl
     }
 }
 
-// What the level's popups list of a gummy bear goal is the number of bears on the board, each once, however many
-// cells it lies over: level 56's two bears, six cells each, had read twelve.
+// What the level's popups list of a gummy bear goal is the number of bears on the board, each once, however many cells
+// it lies over: level 56's two bears, six cells each, read two, not twelve.
 TEST_F(BlockerLevelsTest, TheGoalStatusCountsEachGummyBearOnce) {
     const Ref<LevelDesign> design = LoadShipped(56);
     ASSERT_TRUE(design);

@@ -88,9 +88,9 @@ protected:
     }
 };
 
-// Upright the level's start popup stands across the screen's width, its dragon on the frame's corner, where the
-// dragon standing out of the frame had kept the whole window to 70 % of the width and its notes at 15 pixels. Across it
-// stands as it always has.
+// Upright the level's start popup stands across the screen's width, its dragon on the frame's corner, where the dragon
+// standing out of the frame would keep the whole window to 70 % of the width and its notes at 15 pixels. Across it
+// keeps its shape.
 TEST_F(LevelPopupShapesTest, TheStartPopupStandsAcrossAnUprightScreenAndKeepsItsPlaceAcross) {
     LevelAssistant::fromLevelEditor = true;
     const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
@@ -117,8 +117,8 @@ TEST_F(LevelPopupShapesTest, TheStartPopupStandsAcrossAnUprightScreenAndKeepsIts
 }
 
 // Upright the win popup's dragons stand nearer the star, so that its ribbon, star and button stand about as large
-// against the screen's width as the other windows of the level, where the dragons far out at each side had kept them
-// to 73 % of the size that they have across. Across they stand as they always have.
+// against the screen's width as the other windows of the level, where the dragons far out at each side would keep them
+// to 73 % of the size that they have across. Across they keep their places.
 TEST_F(LevelPopupShapesTest, TheWinPopupStandsAcrossAnUprightScreenAndKeepsItsPlaceAcross) {
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
     popup->Init(nullptr, stack, {}, 240);

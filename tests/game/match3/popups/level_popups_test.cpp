@@ -152,7 +152,8 @@ TEST_F(LevelPopupsTest, TheGoalsScreenEndsWithItsOwnAnimationOnceAndRefusesTheBa
     EXPECT_EQ(stack->Count(), 0);
 }
 
-// The screen stands over the middle of the board while it is made: a swap on the rows below it had been taken.
+// The screen stands over the middle of the board while it is made, and a swap on the rows below it is not taken
+// meanwhile.
 TEST_F(LevelPopupsTest, TheGoalsScreenTakesEveryPressOnTheScreenUntilItsAnimationEnds) {
     if (!EventSystem::Current()) {
         Spawn("{ EventSystem: {}, StandaloneInputModule: {} }");
@@ -258,8 +259,8 @@ TEST_F(LevelPopupsTest, APressOnThePauseMenuKeepsItOpenForItsButtonsAndAPressEls
     EXPECT_FALSE(menu->IsOpen()) << "a press beside it";
 }
 
-// The pause button hides under the finger that opens the menu. The rest of a double tap there leaves the menu open:
-// it had folded the menu again at once. A press there a moment later, beside the open menu, folds it.
+// The pause button hides under the finger that opens the menu. The rest of a double tap there leaves the menu open
+// rather than folding it again at once. A press there a moment later, beside the open menu, folds it.
 TEST_F(LevelPopupsTest, TheRestOfADoubleTapOnThePauseButtonLeavesTheMenuOpen) {
     const Ref<VelderEntity> hud = Velder::Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
     // The moves' counter reads a running level, which there is none of here.
@@ -358,9 +359,9 @@ TEST_F(LevelPopupsTest, TheWinPopupAsksItsQuestionOnlyOnceItsRibbonAndCoinsHaveC
 }
 
 // Once continued, the popup's parts go together: the rays behind the star close in with the ribbon, the coins and the
-// hint, and are gone well before the popup leaves. They had turned on alone over the shade for more than half a
-// second while the star and the coins flew to the bar. The ribbon swells a little and shuts at once: shrunk evenly, a
-// ribbon six times as wide as it is high had shown as a dash for its last frames.
+// hint, and are gone well before the popup leaves. None of them stays on alone over the shade while the star and the
+// coins fly to the bar. The ribbon swells a little and shuts at once: shrunk evenly, a ribbon six times as wide as it
+// is high would show as a dash for its last frames.
 TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinuedAndTheRibbonShutsWithoutLingering) {
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
     popup->Init(nullptr, stack, {}, 240);
@@ -470,8 +471,8 @@ TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFu
 }
 
 // The won coins and star land on the bar's coin and star, clear of their numbers, and the bar stays until the last coin
-// has landed, so that its counter is seen to take the whole reward. It had left as the second of five landed, with
-// three fifths still to count.
+// has landed, so that its counter is seen to take the whole reward. A bar that left as the second of five landed would
+// go with three fifths still to count.
 TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoinClearOfItsNumber) {
     Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
@@ -532,8 +533,8 @@ TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoi
     EXPECT_LT(barMovedAt, countedAt + 0.5f) << "and not long after";
 }
 
-// The won star arcs to the right of its straight way to the bar, as far as the screen lets it: at the popup's units
-// the full arc had taken it from the middle of a wide screen to past its right edge, and back.
+// The won star arcs to the right of its straight way to the bar, as far as the screen lets it: at the popup's units the
+// full arc would take it from the middle of a wide screen to past its right edge, and back.
 TEST_F(PopupsWithAHubTest, TheWonStarArcsToTheBarWithoutLeavingTheScreen) {
     Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
@@ -644,8 +645,8 @@ TEST_F(PopupsWithAHubTest, TheOutOfMovesPopupShowsItsOfferWithItsPiecesOrNineHun
 }
 
 // Going on from the pause question, and buying the moves that the offer sells, each close a window over the board: the
-// rest of a double tap where its frame stood is held for a moment, as giving up holds it, and a press beside the
-// frame is not. Both had let that press through to the board below.
+// rest of a double tap where its frame stood is held for a moment, as giving up holds it, and a press beside the frame
+// is not. Neither lets that press through to the board below.
 TEST_F(PopupsWithAHubTest, GoingOnFromThePauseAndBuyingMovesHoldTheRestOfADoubleTapWhereTheWindowStood) {
     Testing::ParseShippedGame(R"({"level": 14, "resources": {"c": 2000, "l": 5}})");
     const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
@@ -1037,7 +1038,7 @@ TEST_F(LevelPopupsTest, TrailsLandAndCoinsStartWhereTheBoardShowsTheirCellOnEver
 
 // A trail that the dragon's charge throws to a cell of the board's top rows arcs two of the board's units above its
 // straight line and stays on the screen all the way, across and upright: two of the HUD's units, which are larger,
-// had taken it off the top of an upright screen.
+// would take it off the top of an upright screen.
 TEST_F(LevelPopupsTest, ATrailFromTheChargeToTheTopRowsStaysOnTheScreen) {
     ExpectLoggedError("Followed an empty handle");
     Ref<Camera> boardCamera;
@@ -1070,7 +1071,7 @@ TEST_F(LevelPopupsTest, ATrailFromTheChargeToTheTopRowsStaysOnTheScreen) {
 }
 
 // The dragon throws its pieces 0.75 s after its last charge, so a charge filled by the last move throws while the
-// out-of-moves offer stands over the level: its trails had flown bright over the offer's shade.
+// out-of-moves offer stands over the level: its trails fly under the offer's shade, not bright over it.
 TEST_F(LevelPopupsTest, ATrailThrownIntoTheBoardFliesUnderThePopupsOverTheLevel) {
     ExpectLoggedError("Followed an empty handle");
     Ref<Camera> boardCamera;

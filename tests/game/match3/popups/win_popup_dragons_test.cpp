@@ -129,8 +129,8 @@ TEST_P(WinPopupDragonsTest, TheCheeringDragonsAreDrawnWholeBesideTheTitleAtEvery
     }
 }
 
-// The title's words stand whole between the two cheering dragons in every language: the Spanish one had run out to the
-// ribbon's ends, under the left dragon's snout and the right one's fins.
+// The title's words stand whole between the two cheering dragons in every language: the Spanish one, the longest, would
+// otherwise run out to the ribbon's ends, under the left dragon's snout and the right one's fins.
 TEST_P(WinPopupDragonsTest, TheTitleReadsWholeBetweenTheCheeringDragonsInEachLanguage) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     Testing::InEachLanguage([&](const std::string& language) {
@@ -159,8 +159,8 @@ TEST_P(WinPopupDragonsTest, TheTitleReadsWholeBetweenTheCheeringDragonsInEachLan
 }
 
 // The dragons land where their paths end on the canvas, and so at the same place against the title's ribbon, and as
-// large against it, at every shape of screen: placed ten times further out by hand, for the camera for models that
-// sees the canvas from far off, they had landed a tenth nearer the middle upright than across, and a tenth smaller.
+// large against it, at every shape of screen: placed ten times further out by hand, for the camera for models that sees
+// the canvas from far off, they would land a tenth nearer the middle upright than across, and a tenth smaller.
 TEST_P(WinPopupDragonsTest, TheCheeringDragonsLandWhereTheirPathsEndAtEveryShape) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
@@ -201,9 +201,9 @@ TEST_P(WinPopupDragonsTest, TheCheeringDragonsLandWhereTheirPathsEndAtEveryShape
     }
 }
 
-// Continuing pays the star at once, and the top bar's stars counter holds it back until the flying star lands there;
-// it had counted it at once, before the star had set off. The star flies in over the counters, which stand still:
-// taken into the bar's grid, it had pushed the food to a second row until it landed.
+// Continuing pays the star at once, and the top bar's stars counter holds it back until the flying star lands there, so
+// that the count rises as the star arrives and not before it sets off. The star flies in over the counters, which stand
+// still: taken into the bar's grid, it would push the food to a second row until it landed.
 TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
@@ -246,8 +246,8 @@ TEST_P(WinPopupDragonsTest, TheStarsCounterCountsTheWonStarOnceItHasFlownThere) 
 }
 
 // The coins of the goals' shower burst from above the title and fly up to the gold counter clear of it, across and
-// upright, while it stands; they had burst from its middle and crossed it on their way. As it leaves upwards through
-// the last of them, they pass beneath it.
+// upright, while it stands, rather than bursting from its middle and crossing it on their way. As it leaves upwards
+// through the last of them, they pass beneath it.
 TEST_P(WinPopupDragonsTest, TheCoinShowerKeepsClearOfTheTitle) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}}) {
@@ -288,8 +288,7 @@ TEST_P(WinPopupDragonsTest, TheCoinShowerKeepsClearOfTheTitle) {
 }
 
 // The coins won are paid as the player continues, and the top bar's coins counter counts them as the five coins thrown
-// to it land, a share each: it had counted them up at once, while the coins still flew. The bar leaves as the last
-// land.
+// to it land, a share each, not all at once while the coins still fly. The bar leaves as the last land.
 TEST_P(WinPopupDragonsTest, TheCoinsCounterCountsTheWonCoinsAsTheyLand) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();

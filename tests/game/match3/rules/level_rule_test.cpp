@@ -136,7 +136,7 @@ std::vector<std::string> BoardAsDrawn() {
 } // namespace
 
 // Once a swap that matches nothing has gone back, the two pieces lie among the others as before it: drawn in the
-// board's own order, without their glow, where they stood. Put back to an order of their own, they were drawn over
+// board's own order, without their glow, where they stood. Put back to an order of their own, they would be drawn over
 // their neighbours.
 TEST_F(LevelRuleTest, AFailedSwapLeavesTheBoardDrawnAsBefore) {
     // Drawn at an order of their own, the board's pieces go back to it rather than to the usual one.

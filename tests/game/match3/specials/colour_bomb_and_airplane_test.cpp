@@ -295,8 +295,8 @@ TEST_F(ColourBombAndAirplaneTest, APieceLeftOnABoardWonBeforeItsFirstMoveGoesOff
 }
 
 // A colour bomb left on a won board goes off at the level's end and takes its colour off one piece after another, for
-// longer than the second that the end gives each piece: the board had glided away with its strikes in flight and its
-// marked pieces still white, before any of them broke. The end goes on once the bomb is done.
+// longer than the second that the end gives each piece: the board does not glide away with its strikes in flight and
+// its marked pieces still white, before any of them breaks. The end goes on once the bomb is done.
 TEST_F(ColourBombAndAirplaneTest, AWonLevelsEndWaitsForTheLastColourBombToTakeItsColourOff) {
     std::vector<std::string> rows = Board;
     rows[3][3] = 'C';

@@ -186,7 +186,7 @@ TEST_F(GameCameraTest, EachEdgeMaskReachesFromItsEdgeToTheCellsInPlay) {
         CameraMask::CameraCorner corner;
         float reach;
     };
-    // The left edge has no column beyond the cells in play: its mask reaches nowhere, where it had tinted what stands
+    // The left edge has no column beyond the cells in play: its mask reaches nowhere, and so tints nothing that stands
     // beside the board.
     for (const Case& test : {Case{TOP, 9.2f + 4.6f - 16 * 0.7f}, Case{BOTTOM, 8 * 0.7f - (9.2f - 4.6f)}, Case{LEFT, 0},
                              Case{RIGHT, 2.8f + 9.2f - 8 * 0.7f}}) {

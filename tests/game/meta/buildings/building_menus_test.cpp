@@ -124,8 +124,8 @@ TEST_F(BuildingMenusTest, EveryPanelKeepsWhatItHoldsClearOfItsFrame) {
 }
 
 // The panel of a building stands inside the screen and clear of the HUD's buttons in the lower corners at every shape:
-// across it fits between them, upright it rises above them, also when the window turns while it shows. Upright it had
-// covered the hatchery's button and half the level's.
+// across it fits between them, upright it rises above them, also when the window turns while it shows. Upright, between
+// them, it would cover the hatchery's button and half the level's.
 TEST_F(BuildingMenusTest, EveryPanelStandsClearOfTheHudsLowerButtonsAtEveryShape) {
     OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(5, 1, 0, Now())));
     const Ref<Transform> buttons = Map()->HUDTileMap->GetTransform()->Find("Buttons");

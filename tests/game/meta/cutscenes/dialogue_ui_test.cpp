@@ -347,9 +347,9 @@ TEST_F(DialogueUITest, ABannerHiddenWithItsLayerMidwayIsBackAtRestWhenTheLayerSh
     EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest - 350);
 }
 
-// The new goal that the camp's last line announces leaves Orin's thought of the nest in view at every shape: the
-// banner steps aside from the bubble, inside the screen, where it had covered it for its second and a half across.
-// The same thought on Mira's side, at the right, sends it the other way; with none it hangs from the middle.
+// The new goal that the camp's last line announces leaves Orin's thought of the nest in view at every shape: the banner
+// steps aside from the bubble, inside the screen, rather than covering it for its second and a half across. The same
+// thought on Mira's side, at the right, sends it the other way; with none it hangs from the middle.
 TEST_F(DialogueUITest, ANewGoalsBannerLeavesTheSpeakersThoughtInViewAtEveryShape) {
     const Ref<MissionTypeModel> nest = Services::Resolve<ConfigModel>()->Missions->GetMissionById(2);
     const Ref<RectTransform> banner = At("Mission").As<RectTransform>();
@@ -389,8 +389,8 @@ TEST_F(DialogueUITest, ANewGoalsBannerLeavesTheSpeakersThoughtInViewAtEveryShape
     Screen::SetResolution(1280, 720);
 }
 
-// A done goal's banner is ticked and green, its title on a green ribbon where a new goal's stands on the blue one: the
-// title of a done goal had stood alone across the panel's top edge, over the map behind it.
+// A done goal's banner is ticked and green, its title on a green ribbon where a new goal's stands on the blue one, not
+// alone across the panel's top edge over the map behind it.
 TEST_F(DialogueUITest, ACompletedBannerShowsTheTickAndItsColourAndTheNextNewGoalTheRibbonAgain) {
     const auto expectTitleOnTheRibbon = [&](const std::string& ribbonPath, const char* look) {
         const Ref<Transform> ribbon = At(ribbonPath);
@@ -561,9 +561,9 @@ TEST_F(CoreMissionBannerTest, ABannerWaitsWhileTheMentorSpeaksOrAPopupIsOpenAndK
 
 // Over the dragons map's HUD the banner comes down below the resource bar, further where the bar's counters take two
 // rows, as on upright phones and tablets, and clear of what stands below the lives heart: "Full", or the time to the
-// next life, whose foot the banner's ribbon had covered. A screen a pixel taller than wide still has them in one row,
-// as a square one does, and the banner stands where it stands there: it had jumped ninety units lower as soon as
-// height passed width.
+// next life, whose foot the banner's ribbon would otherwise cover. A screen a pixel taller than wide still has them in
+// one row, as a square one does, and the banner stands where it stands there: it does not jump ninety units lower as
+// soon as height passes width.
 TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTakes) {
     OpenWithBanners();
     const Ref<Transform> lives = hub->MapCoreManager->HUDTileMap->GetTransform()->Find("ResourceBar/Lives");
@@ -595,8 +595,8 @@ TEST_F(CoreMissionBannerTest, ABannerComesDownBelowAsManyRowsAsTheResourceBarTak
 }
 
 // The goal that a building's purchase completes is told once the purchase has shown itself: the stars thrown to the
-// building and the building standing. "Goal complete: Build a farm" had come down as Build was tapped, before a star
-// had left the bar. Meanwhile the banner waits; it is not dropped.
+// building and the building standing. "Goal complete: Build a farm" does not come down as Build is tapped, before a
+// star has left the bar. Meanwhile the banner waits; it is not dropped.
 TEST_F(CoreMissionBannerTest, TheGoalThatAPurchaseCompletesIsToldOnceTheStarsHaveFlownAndTheBuildingStands) {
     OpenMap(Player(""));
     const Ref<VelderEntity> timeline = VelderEntity::Find("GUI_Timeline");

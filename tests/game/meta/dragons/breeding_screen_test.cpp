@@ -232,9 +232,9 @@ Standing StandingOf(const Rect& drawn, const Rect& picture) {
 
 } // namespace
 
-// Upright, the parents stand about as large against the screen's width as across against its height, and their feet
-// on the same place of the meadow behind them, whose picture then leaves the foot of the screen to more meadow: they
-// had kept the canvas's scale, three quarters of that, small with a great sky above them. So does the egg between
+// Upright, the parents stand about as large against the screen's width as across against its height, and their feet on
+// the same place of the meadow behind them, whose picture then leaves the foot of the screen to more meadow: at the
+// canvas's scale they would stand at three quarters of that, small with a great sky above them. So does the egg between
 // them when it is ready, and a turn of the screen on the way keeps it all.
 TEST_F(BreedingScreenTest, UprightTheParentsAndTheirEggFillTheWidthAsTheyFillTheHeightAcross) {
     const Ref<ScreenControllerBreedingView> screen = OpenChosen();
@@ -399,9 +399,9 @@ TEST_F(BreedingScreenTest, BeforeAChoiceEachParentsPlaceIsMarkedUntilItsParentIs
     EXPECT_FALSE(Shown("Breeding/Parents/Right/Empty"));
 }
 
-// The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side
-// and apart at every shape: upright, the ribbon and the coins' icon had met, and then the coins' button touched the
-// screen's side.
+// The top of the screen holds the way back, the information button, the title's ribbon and the coins, side by side and
+// apart at every shape: upright, the ribbon and the coins' icon do not meet, nor the coins' button touch the screen's
+// side.
 TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShape) {
     Open();
     const char* const parts[] = {"Top/Back", "Top/Info", "Top/Title", "Top/Coins"};
@@ -426,8 +426,8 @@ TEST_F(BreedingScreenTest, TheTitleStandsClearOfTheCoinsAndTheButtonsAtEveryShap
 }
 
 // The columns of the player's dragons reach from under the top bar to the foot of the screen at every shape, so that a
-// tall screen shows more of them at once: upright they had kept the height of a screen held across, a third of the
-// screen, and showed two dragons and a half. The possible children stand between the columns, clear of both.
+// tall screen shows more of them at once: at the height of a screen held across they would fill a third of an upright
+// one and show two dragons and a half. The possible children stand between the columns, clear of both.
 TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetweenThem) {
     const Ref<ScreenControllerBreedingView> screen = OpenChosen();
     ASSERT_TRUE(Shown("Breeding/Results"));
@@ -451,8 +451,8 @@ TEST_F(BreedingScreenTest, TheParentColumnsReachDownTheScreenWithTheChildrenBetw
     Screen::SetResolution(1280, 720);
 }
 
-// On an upright phone each column's prompt, "Pick a parent", stands larger on two lines, in English and in Spanish,
-// and the column's dragons start below it: on one line the column's width had held it to 12 pixels at 540x960.
+// On an upright phone each column's prompt, "Pick a parent", stands larger on two lines, in English and in Spanish, and
+// the column's dragons start below it: on one line the column's width would hold it to 12 pixels at 540x960.
 TEST_F(BreedingScreenTest, UprightEachColumnsPromptReadsLargerAboveItsDragons) {
     Testing::InEachLanguage([&](const std::string& language) {
         const Ref<ScreenControllerBreedingView> screen = Open();

@@ -185,8 +185,8 @@ TEST_F(DragonDetailViewTest, OnlyANameThePlayerTypedOutlivesAChangeOfLanguage) {
 }
 
 // At every shape the dragon, the panel, the food and the close button stand inside the screen and apart: across the
-// dragon beside the panel, upright above it, where beside it the dragon had been squeezed against the screen's side;
-// and across the close button had covered the end of the panel's ribbon.
+// dragon beside the panel, upright above it, where beside it the dragon would be squeezed against the screen's side;
+// and across the close button keeps clear of the end of the panel's ribbon.
 TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShape) {
     Player(50);
     const Ref<DragonDetailView> view = Open(1);
@@ -225,8 +225,8 @@ TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShap
 
 // On an upright phone, 540 pixels wide too, every text of the screen reads at 14 pixels or more, in English and in
 // Spanish, for an owned dragon, one to breed from two owned parents, one whose parents are still to come and one at its
-// highest level: the panel stands larger, across four fifths of the width, where it had kept the size that a
-// landscape screen gives it and its texts read at 10 pixels on a 540x960 phone.
+// highest level: the panel stands larger, across four fifths of the width, where at the size that a landscape screen
+// gives it its texts would read at 10 pixels on a 540x960 phone.
 TEST_F(DragonDetailViewTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
     Player(50, 10);
     Testing::InEachLanguage([&](const std::string& language) {
@@ -311,8 +311,8 @@ TEST_F(DragonDetailViewTest, WithoutEnoughFoodNothingIsSpentAndOneNoticeShowsASe
     EXPECT_NEAR(Bar(view), 0, 1e-4f);
 }
 
-// Feed pressed again and again without the food for it says so one toast at a time, not once a press: the toasts
-// end soon after the screen has closed, where they went on over the map for as long as the presses had lasted.
+// Feed pressed again and again without the food for it says so one toast at a time, not once a press: the toasts end
+// soon after the screen has closed, rather than going on over the map for as long as the presses lasted.
 TEST_F(DragonDetailViewTest, FeedPressedOverAndOverWithoutFoodLeavesNoToastsWaiting) {
     Player(2);
     const Ref<DragonDetailView> view = Open(1);

@@ -128,8 +128,8 @@ TEST_F(DragonPopupsTest, TheNewDragonPopupPresentsTheDragonOnItsStageUnderItsNam
     ASSERT_EQ(stage->ChildCount(), 1);
     const Ref<VelderEntity> figure = stage->Child(0)->Entity();
     EXPECT_EQ(figure->Layer(), stage->Entity()->Layer());
-    // The camera for models shows its feet on its place on the stage, at every shape of screen, as a flat picture
-    // there would stand: seen from far off, the place had been shown a tenth as far from the screen's middle.
+    // The camera for models shows its feet on its place on the stage, at every shape of screen, as a flat picture there
+    // would stand: seen from far off, the place would show a tenth as far from the screen's middle.
     for (const auto& [width, height] : {Size{1280, 720}, Size{720, 1280}, Size{2560, 1080}}) {
         Screen::SetResolution(width, height);
         RunFrames(2);

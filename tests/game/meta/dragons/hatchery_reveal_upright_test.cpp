@@ -68,11 +68,10 @@ protected:
 } // namespace
 
 // Upright, the hatched dragon stands as large against the screen's width as across against its height, at the same
-// height of the glade, and the panel that presents it stands right under it as across: it had kept the canvas's scale,
-// three quarters of that, small in a tall sky, with the panel far below at the screen's foot. At 4:3 it stands as large
-// against the height as at 16:9, where it had stood smaller over the glade with a gap above its panel. A reveal that
-// begins across and ends upright is framed as one that begins upright, and turning back across puts it all where it
-// was.
+// height of the glade, and the panel that presents it stands right under it as across: at the canvas's scale it would
+// stand at three quarters of that, small in a tall sky, with the panel far below at the screen's foot. At 4:3 it stands
+// as large against the height as at 16:9, not smaller over the glade with a gap above its panel. A reveal that begins
+// across and ends upright is framed as one that begins upright, and turning back across puts it all where it was.
 TEST_F(HatcheryRevealUprightTest, UprightTheHatchedDragonFillsTheWidthAsItFillsTheHeightAcross) {
     const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     const Ref<ScreenControllerHatchingView> screen = Reveal();

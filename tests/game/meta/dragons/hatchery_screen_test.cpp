@@ -143,8 +143,8 @@ TEST_F(HatcheryScreenTest, ADuplicateOnlyFlashesCoveringAtAQuarterSecondAndClear
 }
 
 // The two eggs in their nests stand whole in the floor's lower corners at every shape, clear of the stage, as large
-// against the canvas as 16:9 shows them: the room's picture, covering an upright screen, had cut them away with its
-// sides.
+// against the canvas as 16:9 shows them: drawn into the room's picture, which covers an upright screen, they would be
+// cut away with its sides.
 TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEveryShape) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<CanvasScaler> scaler = screen->Entity()->GetComponentInParent<CanvasScaler>();
@@ -173,7 +173,7 @@ TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEverySha
 }
 
 // The top of the room holds the way back, the title's ribbon and the coins, side by side and apart at every shape:
-// upright, the ribbon had run under the coins, and then the coins' button touched the screen's side.
+// upright, the ribbon does not run under the coins, nor the coins' button touch the screen's side.
 TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShape) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     ASSERT_TRUE(ResourceBarComponentUtils::CreateResourceBar(At(screen, "Screen/Coins")->GetTransform()));
@@ -199,8 +199,8 @@ TEST_F(HatcheryScreenTest, TheTitleStandsClearOfTheCoinsAndTheWayBackAtEveryShap
     Screen::SetResolution(1280, 720);
 }
 
-// When the timer gives way to the button that opens the egg, the nest hops and lands where it stood, and an egg
-// that is ready when the screen opens finds it there too: it had risen 35 px and stayed up.
+// When the timer gives way to the button that opens the egg, the nest hops and lands where it stood, and an egg that is
+// ready when the screen opens finds it there too, not risen 35 px and left up.
 TEST_F(HatcheryScreenTest, TheNestKeepsItsPlaceWhenTheEggIsReady) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
@@ -231,9 +231,8 @@ TEST_F(HatcheryScreenTest, TheNestKeepsItsPlaceWhenTheEggIsReady) {
 }
 
 // Upright, and at 4:3, the nest's stand keeps its foot on the floor of the room's picture, at the same share of the
-// screen's height as at 16:9, with the timer and the button on the floor below it: upright it had hung in the window,
-// high over an empty floor, and at 4:3 it stood above the floor's edge. Every part of the stage stays whole on the
-// screen at every shape.
+// screen's height as at 16:9, with the timer and the button on the floor below it, not hung high over an empty floor
+// upright nor above the floor's edge at 4:3. Every part of the stage stays whole on the screen at every shape.
 TEST_F(HatcheryScreenTest, UprightTheNestStandsOnTheFloorAsAcross) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     At(screen, "Screen/Stage/Progress")->SetActive(true);

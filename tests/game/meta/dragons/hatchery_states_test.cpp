@@ -167,8 +167,8 @@ children:
     RunSeconds(13);
 }
 
-// Once the reveal scene stands, the sky that the egg fell through has risen off the screen, upright as across: it had
-// stayed over the top half of an upright screen, cut straight across the map, until the hatchery closed.
+// Once the reveal scene stands, the sky that the egg fell through has risen off the screen, upright as across, rather
+// than staying over the top half of an upright screen, cut straight across the map, until the hatchery closes.
 TEST_F(HatcheryStatesTest, TheSkyRisesOffTheScreenAtEveryShape) {
     for (const auto [width, height] : {std::pair{1280, 720}, {1280, 1280}, {960, 1707}, {960, 2133}}) {
         const Ref<VelderEntity> holder = Spawn(R"(
@@ -194,7 +194,7 @@ children:
         const Ref<RectTransform> backdrop = holder->GetTransform()->Find("Animation/Sky/Backdrop").As<RectTransform>();
         ASSERT_TRUE(backdrop);
         EXPECT_GE(backdrop->LocalPosition().y, static_cast<float>(height)) << width << "x" << height;
-        // Across, the rise is the one that the cinematic has always had.
+        // Across, the rise is the cinematic's own.
         if (height <= 720) {
             EXPECT_FLOAT_EQ(backdrop->LocalPosition().y, 800);
         }

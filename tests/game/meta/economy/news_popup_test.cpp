@@ -181,8 +181,8 @@ TEST_F(NewsPopupTest, OnlyHttpAndHttpsLinksWithAHostCanBeOpened) {
 
 // Upright, phones and tablets alike, the inbox is taller than across and shows every message of a short inbox at once,
 // but on a phone it is the screen's width that sets its size, not a window reaching down the screen: its texts read at
-// least 16 units of a 720-line screen tall, where the window reaching down the screen shrank them to 15.7 on a phone
-// and to 12 on a tablet. Across, wide tablets included, it keeps its shape.
+// least 16 units of a 720-line screen tall, where a window reaching down the screen would shrink them to 15.7 on a
+// phone and to 12 on a tablet. Across, wide tablets included, it keeps its shape.
 TEST_F(NewsPopupTest, UprightTheInboxTakesTheScreensWidthAndItsTextsReadAsLargeAsItsSidesAllow) {
     const Ref<ScrollViewNews> list = Open();
     const Ref<VelderEntity> popup = list->GetComponentInParent<NewsPopup>()->Entity();

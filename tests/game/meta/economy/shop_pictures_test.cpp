@@ -110,9 +110,9 @@ TEST_F(ShopPicturesTest, TheShopShowsABundleAndThreeCoinPacksInItsSlots) {
 }
 
 // Upright the shop stands its bundle above the three coin packs in a narrower, taller frame, so that the cards and
-// their prices stand near the size that they have across against the screen's shorter side: side by side in a frame
-// as wide as across, they had shrunk to a strip of some three fifths of that size across the middle of the screen.
-// At every shape every card lies whole inside the frame and the screen, clear of the others.
+// their prices stand near the size that they have across against the screen's shorter side: side by side in a frame as
+// wide as across, they would shrink to a strip of some three fifths of that size across the middle of the screen. At
+// every shape every card lies whole inside the frame and the screen, clear of the others.
 TEST_F(ShopPicturesTest, UprightTheShopStandsItsBundleAboveTheCoinPacksNearTheirSizeAcross) {
     const Ref<StorePopup> popup = ShopWithCards();
     const Ref<Transform> root = popup->GetTransform();
@@ -163,8 +163,9 @@ TEST_F(ShopPicturesTest, UprightTheShopStandsItsBundleAboveTheCoinPacksNearTheir
     RunFrames(2, 0.05f);
 }
 
-// Upright the list of every offer shows its cards larger, two whole ones at a time in the taller frame, where they kept
-// the size of the fixed cards in a band across its middle; its view still covers the frame's content at every shape.
+// Upright the list of every offer shows its cards larger, two whole ones at a time in the taller frame, rather than
+// keeping the size of the fixed cards in a band across its middle; its view still covers the frame's content at every
+// shape.
 TEST_F(ShopPicturesTest, UprightTheListOfEveryOfferShowsItsCardsLargerInTheTallerFrame) {
     const Ref<StorePopup> popup = ShopWithCards();
     const Ref<Transform> root = popup->GetTransform();
@@ -253,8 +254,8 @@ TEST_F(ShopPicturesTest, TheInboxListsItsMessagesWithTheNewOnesMarked) {
     Shoot("news_popup");
 }
 
-// Upright the inbox is taller, so that a full inbox shows five messages at once where it showed two and a part, on
-// phones and tablets alike; across its frame keeps its shape.
+// Upright the inbox is taller, so that a full inbox shows five messages at once, not two and a part, on phones and
+// tablets alike; across its frame keeps its shape.
 TEST_F(ShopPicturesTest, UprightTheInboxIsTallerAndShowsFiveMessages) {
     const auto news = Make<NewsModel>();
     std::string messages;
@@ -321,7 +322,7 @@ TEST_F(ShopPicturesTest, TheSettingsFillTheirLabelsEachTimeTheyAppear) {
 
 // The texts that the settings and the shop fill in as they open, the version and player line and the starter pack's
 // counts of boosters among them, read as large as the other windows' texts, 15 pixels of a screen 720 pixels across its
-// shorter side, on a small 540x960 phone too: they had stood at some 9 pixels there.
+// shorter side, on a small 540x960 phone too, not at some 9 pixels.
 TEST_F(ShopPicturesTest, TheTextsThatTheSettingsAndTheShopFillInReadAsLargeAsTheOtherWindowsTexts) {
     const Ref<SettingsController> settings =
         Instantiate(Resources::Load<SettingsController>("GUI_Settings"), stack->GetTransform());

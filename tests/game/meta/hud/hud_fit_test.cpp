@@ -99,9 +99,9 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
                 }
             }
             // The lives' "Full" under their counter reads as large as the counters' figures do, and stays clear of the
-            // row below: on a 540x960 phone it had stood at three quarters of the windows' body texts, some 9 pixels
-            // high. Where the counters take two rows it stands well above the lower one, by a third of a counter's
-            // height at least, so that it reads as the lives' line: it had stood a few pixels over the stars.
+            // row below: on a 540x960 phone three quarters of the windows' body texts would be some 9 pixels high.
+            // Where the counters take two rows it stands well above the lower one, by a third of a counter's height at
+            // least, so that it reads as the lives' line and not as a heading over the stars.
             const Ref<Transform> full = bar->Find("Lives/Countdown");
             ASSERT_TRUE(full);
             full->Entity()->GetComponent<Label>()->SetText("Full");
@@ -132,9 +132,9 @@ TEST_F(HudFitTest, TheMapsHudStaysInsideTheScreenAndAFingersSizeAtEveryShape) {
 }
 
 // The board's bar, at every shape: the pause button, the moves and the goals (or the gold that takes their place) lie
-// inside the screen and clear of one another, upright too, and stand where a 16:9 screen has always shown them; the
-// pause menu lies inside the screen, clear of the moves and of the board's area. Upright, where the board spans the
-// screen's width, the double airplane's planes wait above it: beside it, they had stood over its edge cells.
+// inside the screen and clear of one another, upright too, and stand where a 16:9 screen shows them; the pause menu
+// lies inside the screen, clear of the moves and of the board's area. Upright, where the board spans the screen's
+// width, the double airplane's planes wait above it: beside it, they would stand over its edge cells.
 TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape) {
     const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
     const Ref<Transform> bar = ShowTheBoardsBar(hud);
@@ -166,7 +166,7 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
                 EXPECT_NEAR(other.Center().x, 640 + 120, 0.01f) << panel;
             }
         }
-        // The pause menu drops below the button; upright the moves stand over its left part, and its top had met
+        // The pause menu drops below the button; upright the moves stand over its left part, and its top keeps clear of
         // their foot.
         const Rect menu = ScreenArea(pauseMenu, false);
         const Rect moves = ScreenArea(bar->Find("Moves"), false);
@@ -194,7 +194,7 @@ TEST_F(HudFitTest, TheBoardsBarKeepsItsPartsApartAndInsideTheScreenAtEveryShape)
 }
 
 // On a 540x960 phone, where the board's bar is drawn smallest against the screen, its words read at 16 pixels or more
-// in every language: Spanish "Movimientos", shrunk into the room that "Moves" has over the count, had read at 13.
+// in every language: Spanish "Movimientos", shrunk into the room that "Moves" has over the count, would read at 13.
 TEST_F(HudFitTest, TheBoardsBarReadsAtSixteenPixelsOnASmallPhoneInEveryLanguage) {
     Screen::SetResolution(540, 960);
     Testing::InEachLanguage([&](const std::string& language) {
@@ -209,8 +209,8 @@ TEST_F(HudFitTest, TheBoardsBarReadsAtSixteenPixelsOnASmallPhoneInEveryLanguage)
     Screen::SetResolution(1280, 720);
 }
 
-// The word over the moves' count keeps clear of its wooden panel's sides, by a tenth of the panel's height at least,
-// in every language and at every shape: upright, where it stands larger, Spanish "Movimientos" had touched them.
+// The word over the moves' count keeps clear of its wooden panel's sides, by a tenth of the panel's height at least, in
+// every language and at every shape: upright, where it stands larger, Spanish "Movimientos" comes nearest them.
 TEST_F(HudFitTest, TheMovesWordKeepsClearOfItsPanelsSidesInEveryLanguage) {
     Testing::InEachLanguage([&](const std::string& language) {
         const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
@@ -269,8 +269,8 @@ TEST_F(HudFitTest, TheMissionsAndNewsBadgesWidenForALongCountAndKeepTheirRoundSi
 }
 
 // Under the feature buttons of either map their state lines keep apart, in every language and at every shape, the
-// longest that each shows beside the others: upright in Spanish the breeding's "Esperando" and the hatchery's
-// "Recoger" had met and read as one word.
+// longest that each shows beside the others: upright in Spanish the breeding's "Esperando" and the hatchery's "Recoger"
+// would meet and read as one word.
 TEST_F(HudFitTest, TheFeatureButtonsStateLinesKeepApartInEveryLanguage) {
     const std::pair<const char*, const char*> maps[] = {{"GUI_HUD", "Buttons/WyrmhallButton/Count"},
                                                         {"GUI_HUDCore", "Buttons/DragonButton/Info"}};

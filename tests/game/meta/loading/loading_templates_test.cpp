@@ -75,7 +75,7 @@ TEST_F(LoadingTemplatesTest, EveryScreenOfTheStartCarriesItsController) {
 
 // The four dragons on the meadow of the first screens and of the way into a level stand whole on the screen at every
 // shape, across as large as 16:9 shows them and upright across most of the screen's width: drawn into the backdrop's
-// picture, which covers an upright screen and keeps only its middle, they had been cut in half at its sides.
+// picture, which covers an upright screen and keeps only its middle, they would be cut in half at its sides.
 TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
     for (const char* path : {"Loading/LoadingHintsScreen", "Loading/LoadingScreen"}) {
         const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>(path));
@@ -102,8 +102,8 @@ TEST_F(LoadingTemplatesTest, TheLoadingScreensDragonsStandWholeAtEveryShape) {
 }
 
 // On the way into a level the hint's panel stands clear of the dragons at every shape: in the middle of the screen it
-// had covered their heads across, the more the wider the screen. Nor does it cover the pieces that float in the
-// backdrop's sky, of which it had hidden the fire and the drop by half.
+// would cover their heads across, the more the wider the screen. Nor does it cover the pieces that float in the
+// backdrop's sky, of which the middle would hide the fire and the drop by half.
 TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAndTheFloatingPiecesAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingHintsScreen"));
     const auto area = [&](const char* path) {

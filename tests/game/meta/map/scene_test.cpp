@@ -275,8 +275,8 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
 }
 
 // The hatchery's islet, with the hatchery and the breeding cave that the player taps, shows whole over the dragons
-// map's islands on a 16:9 screen, a wider one, and a 3:2 or 16:10 one: it had stood beyond the top edge there, the view
-// too low to show it with the islands below the resource bar.
+// map's islands on a 16:9 screen, a wider one, and a 3:2 or 16:10 one, where a view too low to show it with the islands
+// below the resource bar would leave it beyond the top edge.
 TEST_F(MapSceneTest, TheDragonsMapShowsTheHatcheryIsletWholeAcross) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {1440, 960}, {1440, 900}}) {
         Screen::SetResolution(width, height);
@@ -407,7 +407,7 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 
 // At every shape of window each map opens on a view that cuts nothing at its edges: each island, the hatchery's islet
 // and the sky's far islets are whole in view or wholly out of it, and the story's first island is in view. The dragons
-// map keeps its islands whole on a tablet upright too, where it had cut the left one at 3:4.
+// map keeps its islands whole on a tablet upright too, the left one at 3:4 included.
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
     const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
     std::vector<std::pair<int, int>> dragonsShapes = shapes;

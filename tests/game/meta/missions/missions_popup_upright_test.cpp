@@ -58,9 +58,8 @@ protected:
     }
 };
 
-// Upright the popup is taller than across, so that the dragons' grid shows several rows where across it shows one and
-// a part; it is also narrower, for larger texts, and a few rows tall. Across its frame keeps the size that it has
-// always had.
+// Upright the popup is taller than across, so that the dragons' grid shows several rows where across it shows one and a
+// part; it is also narrower, for larger texts, and a few rows tall. Across its frame keeps its size.
 TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRows) {
     for (const std::string variant : {"narrative", "dragons"}) {
         SCOPED_TRACE(variant);
@@ -142,7 +141,7 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
 }
 
 // A dragon that the player named at the naming field's full length keeps a readable name in the dragon book, on one
-// line within its own cell, upright and across: on two it had read as two names in the grid.
+// line within its own cell, upright and across: on two it would read as two names in the grid.
 TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
     const Ref<BaseMissionsPopup> popup = MissionsPopupTest::Open(
         R"({"dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": "Captain Sparkles"}]})", "dragons", Tab::DRAGONS);
@@ -169,7 +168,7 @@ TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
 }
 
 // The story map's popup names its island between the island's picture and its bar, clear of both, in each language,
-// upright and across: "Reposo del Guardián" had touched the picture's ring.
+// upright and across: "Reposo del Guardián", the longest, comes nearest the picture's ring.
 TEST_F(MissionsPopupUprightTest, TheIslandsNameStandsClearOfItsPictureAndItsBar) {
     Testing::InEachLanguage([&](const std::string& language) {
         const Ref<BaseMissionsPopup> popup = Open("narrative", Tab::DRAGONS);

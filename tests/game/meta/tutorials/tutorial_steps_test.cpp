@@ -158,8 +158,8 @@ TEST_F(TutorialStepsTest, TheLevelsMentorTakesATapOnlyWhenItWaitsForOne) {
 }
 
 // Orin's line stands over the tap hint at the foot of his bubble while a tap anywhere is awaited, and takes the foot
-// itself while the lesson waits for another tap: the room kept for a hint that was not there had left the bubble of
-// the missions popup's lesson empty below its words. It stands above the hint again once one is awaited.
+// itself while the lesson waits for another tap: room kept for a hint that is not there would leave the bubble of the
+// missions popup's lesson empty below its words. It stands above the hint again once one is awaited.
 TEST_F(TutorialStepsTest, OrinsLineTakesTheFootOfHisBubbleWhereNoTapHintStandsThere) {
     const auto rect = [&](const char* path) {
         return view->GetTransform()->Find(path)->Entity()->GetComponent<RectTransform>();
@@ -355,8 +355,8 @@ TEST_F(TutorialStepsTest, EveryShippedStepThatNamesATargetPointsTheHandAtIt) {
 }
 
 // The lessons that lead a new player to the map's level button, which shows only the level's number, name that button
-// in every language before the start popup's Play, which comes only once it is tapped: the mentor had said "Tap Play"
-// over a button that shows no such word. The line is the pointing step's own, or the mentor's just before it.
+// in every language before the start popup's Play, which comes only once it is tapped: "Tap Play" would name a word
+// that the button does not show. The line is the pointing step's own, or the mentor's just before it.
 TEST_F(TutorialStepsTest, TheLessonsThatLeadToTheLevelButtonNameItBeforeTheStartPopupsPlay) {
     std::ifstream file(Application::InstallDirectory() + "/assets/resources/game.json");
     ASSERT_TRUE(file);

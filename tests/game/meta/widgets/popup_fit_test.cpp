@@ -129,7 +129,7 @@ protected:
 // Every window of the game, from the welcome terms to the shop, lies inside the screen with a margin at every shape of
 // window, upright ones included, and against the screen's shorter side it is as large as on a 16:9 screen unless that
 // would take it past the margin. On an upright phone it takes the screen's width less the margins: a window narrower
-// than the wide ones had kept the size that a landscape screen gives it, a strip of the map at its sides.
+// than the wide ones, at the size that a landscape screen gives it, would leave a strip of the map at its sides.
 TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
     for (const auto& [path, framePath] : kPopups) {
         const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
@@ -151,11 +151,11 @@ TEST_F(PopupFitTest, EveryPopupFitsTheShorterSideWithMarginsAtEveryShape) {
     }
 }
 
-// In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at
-// 15 pixels or more, and at 16 or more on a phone of 540 pixels, where a window is drawn smallest against the
-// screen: a Spanish text that its label would shrink further is worded to fit, as the start popup's warning that
-// leaving costs a life is, and upright the warning stands larger, as the cross-promotion's word for a new game and the
-// start popup's "Try again!" and boosters' caption do, which had read at 15.9.
+// In English and in Spanish, across and upright, every text that a window shows as its template lays it out reads at 15
+// pixels or more, and at 16 or more on a phone of 540 pixels, where a window is drawn smallest against the screen: a
+// Spanish text that its label would shrink further is worded to fit, as the start popup's warning that leaving costs a
+// life is, and upright the warning stands larger, as the cross-promotion's word for a new game and the start popup's
+// "Try again!" and boosters' caption do, which would otherwise read at 15.9.
 TEST_F(PopupFitTest, EveryPopupsTextsReadAtFifteenPixelsOrMoreInEnglishAndSpanish) {
     Testing::InEachLanguage([&](const std::string& language) {
         for (const auto& [path, framePath] : kPopups) {
@@ -327,9 +327,9 @@ TEST_F(PopupFitTest, UprightTheTermsReadLargerAndTheirLinksStayInsideTheFrame) {
     RunFrames(1);
 }
 
-// The words on the welcome terms' links stand clear of the links' round ends, two fifths of a link's height from
-// either side at least, in every language and at every shape: upright, where the words stand larger, Spanish
-// "Condiciones" had filled its link from end to end.
+// The words on the welcome terms' links stand clear of the links' round ends, two fifths of a link's height from either
+// side at least, in every language and at every shape: upright, where the words stand larger, Spanish "Condiciones"
+// would otherwise fill its link from end to end.
 TEST_F(PopupFitTest, TheTermsLinksKeepTheirWordsClearOfTheirRoundEndsInEveryLanguage) {
     Testing::InEachLanguage([&](const std::string& language) {
         const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
@@ -361,9 +361,9 @@ TEST_F(PopupFitTest, TheTermsLinksKeepTheirWordsClearOfTheirRoundEndsInEveryLang
 }
 
 // Out of moves, "Give up" loses the level and the replay's start popup comes up in the offer's place: at every shape
-// its play button stands clear of where "Give up" stood, by a seventieth of the screen's shorter side at least, so
-// that a finger that taps twice, or taps again to be sure, does not start the level again. "Give up" had stood over
-// the play button's left part.
+// its play button stands clear of where "Give up" stood, by a seventieth of the screen's shorter side at least, so that
+// a finger that taps twice, or taps again to be sure, does not start the level again. Without that margin the play
+// button's left part would lie under "Give up".
 TEST_F(PopupFitTest, TheOffersGiveUpStandsClearOfTheReplaysPlayButtonAtEveryShape) {
     const Ref<VelderEntity> offer = Instantiate(Resources::Load<VelderEntity>("Match3/BuyMoreMovesPopup"));
     const Ref<VelderEntity> replay = Instantiate(Resources::Load<VelderEntity>("Match3/LevelStartPopup"));

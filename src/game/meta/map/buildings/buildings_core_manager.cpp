@@ -320,10 +320,10 @@ void BuildingsCoreManager::Build(int nodeId) {
     SetPaidOnLeaving(true);
 
     const Ref<MapCoreManager> map = _playerManager->MapCoreManager;
-    // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the
-    // purchase must end either way, or the blocking screen would stay up. They land where the building stands on the
-    // screen as they fly, which the flight has moved: taken before it, the point had been where the building stood
-    // before the camera flew to it.
+    // The stars fly after the camera's flight, or at once when the camera cannot fly or is sent elsewhere: the purchase
+    // must end either way, or the blocking screen would stay up. They land where the building stands on the screen as
+    // they fly, which the flight has moved: taken before it, the point would be where the building stood before the
+    // camera flew to it.
     const Velder::Callback<> spendStars{
         this, [this, nodeId, row, map] {
             const Velder::Callback<> complete{this, [this, nodeId] { FinishPurchase(nodeId); }};
