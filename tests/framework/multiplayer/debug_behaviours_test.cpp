@@ -11,12 +11,14 @@
 #include "framework/multiplayer/physics/network_physics.h"
 #include "framework/network/local/local_network.h"
 #include "framework/simulation/physics/dynamics/physics_shapes.h"
+#include "support/lines_added.h"
 #include "view_test_support.h"
 
 #include <gmock/gmock.h>
 
 using namespace Tessaro::Multiplayer;
 using namespace MultiplayerTest;
+using Testing::LinesAddedBy;
 using ControlType = Tessaro::Physics::PhysicsRigidBody::ControlType;
 using Host::JVector;
 using Velder::Make;
@@ -79,14 +81,6 @@ protected:
         }
     }
 
-    /// The lines that the gizmo call draws.
-    template <class Draw>
-    static int LinesOf(Draw draw) {
-        const int before = Velder::DebugLines::Count();
-        draw();
-        return Velder::DebugLines::Count() - before;
-    }
-
     Ref<Tessaro::Network::LocalNetworkServer> Transport =
         Make<Tessaro::Network::LocalNetworkServerFactory>()->CreateTyped();
     Ref<NetworkSceneContext> ServerContext = Make<NetworkSceneContext>();
@@ -122,19 +116,19 @@ TEST_F(DebugBehavioursTest, DebugBodiesDrawTheServersBodyForTheClientAndNothingW
     const auto plainDebug = Plain->AddBehaviour(Make<VelderDebugNetworkServerRigidBody>());
     Step(1);
     // A box is twelve edges, drawn as triangles or lines.
-    EXPECT_GE(LinesOf([&] { serverDebug->OnDrawGizmos(); }), 12);
-    EXPECT_EQ(LinesOf([&] { plainDebug->OnDrawGizmos(); }), 0);
+    EXPECT_GE(LinesAddedBy([&] { serverDebug->OnDrawGizmos(); }), 12);
+    EXPECT_EQ(LinesAddedBy([&] { plainDebug->OnDrawGizmos(); }), 0);
 
     const auto onClient = ClientCtrl->Scene()->FindObject(Body->Id);
     ASSERT_TRUE(onClient);
     const auto clientDebug =
         onClient->AddBehaviour(Make<VelderDebugNetworkClientRigidBody>()->Init(ServerCtrl, ClientCtrl));
     // With no kept scenes the server's live body is the one drawn.
-    EXPECT_GE(LinesOf([&] { clientDebug->OnDrawGizmos(); }), 12);
+    EXPECT_GE(LinesAddedBy([&] { clientDebug->OnDrawGizmos(); }), 12);
     const auto plainOnClient = ClientCtrl->Scene()->FindObject(Plain->Id);
     const auto none =
         plainOnClient->AddBehaviour(Make<VelderDebugNetworkClientRigidBody>()->Init(ServerCtrl, ClientCtrl));
-    EXPECT_EQ(LinesOf([&] { none->OnDrawGizmos(); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { none->OnDrawGizmos(); }), 0);
 }
 
 TEST_F(DebugBehavioursTest, TheDebugDrawSetsUpOnlyWithAServerAndGivesDebugBodiesToObjectsWithBodies) {
@@ -206,17 +200,17 @@ TEST_F(DebugBehavioursTest, TheGizmoPassDrawsTheDebugBehavioursOfBothVersionsOnc
     const auto clientDebug =
         onClient->AddBehaviour(Make<VelderDebugNetworkClientRigidBody>()->Init(ServerCtrl, ClientCtrl));
     Step(1);
-    const int serverLines = LinesOf([&] { serverDebug->OnDrawGizmos(); });
-    const int clientLines = LinesOf([&] { clientDebug->OnDrawGizmos(); });
+    const int serverLines = LinesAddedBy([&] { serverDebug->OnDrawGizmos(); });
+    const int clientLines = LinesAddedBy([&] { clientDebug->OnDrawGizmos(); });
     ASSERT_GE(serverLines, 12);
     ASSERT_GE(clientLines, 12);
 
     const auto debug = VelderEntity::Create("Inspected")->AddComponent<VelderDebugVelderBehaviour>();
-    EXPECT_EQ(LinesOf([&] { debug->DrawGizmos(); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { debug->DrawGizmos(); }), 0);
     debug->NetworkBehaviour = link;
     // The reused list starts afresh on every pass, so a second pass draws no more than the first.
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(LinesOf([&] { debug->DrawGizmos(); }), clientLines + serverLines) << pass;
+        EXPECT_EQ(LinesAddedBy([&] { debug->DrawGizmos(); }), clientLines + serverLines) << pass;
     }
     // The client version first, in green, then the server version in red.
     const auto lines = Velder::DebugLines::Lines();
@@ -242,6 +236,7 @@ TEST_F(DebugBehavioursTest, ACopyOfADebugBodyKeepsItsColourAndItsControllers) {
     EXPECT_EQ(clientCopy->Color, Velder::Color::Green);
     onClient->AddBehaviour(clientCopy);
     Step(1);
-    EXPECT_GE(LinesOf([&] { clientCopy->OnDrawGizmos(); }), 12) << "it draws the server's body as the original would";
+    EXPECT_GE(LinesAddedBy([&] { clientCopy->OnDrawGizmos(); }), 12)
+        << "it draws the server's body as the original would";
     EXPECT_THROW(Make<VelderDebugNetworkClientRigidBody>()->Clone(), Velder::ArgumentException);
 }

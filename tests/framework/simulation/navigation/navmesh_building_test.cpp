@@ -10,11 +10,13 @@
 #include "framework/simulation/navigation/pathfinding_debugger.h"
 #include "framework/simulation/navigation/pathfinding_velder_utils.h"
 #include "support/engine_test.h"
+#include "support/lines_added.h"
 #include "support/written.h"
 
 #include <gmock/gmock.h>
 
 using namespace NavTesting;
+using Testing::LinesAddedBy;
 using Velder::Make;
 using Velder::Ref;
 using Velder::Vector3;
@@ -22,13 +24,6 @@ using Velder::Vector3;
 namespace {
 
 using NavigationSceneTest = Testing::EngineTest;
-
-int LinesOf(const std::function<void()>& draw) {
-    Velder::DebugLines::SetEnabled(true);
-    const int before = Velder::DebugLines::Count();
-    draw();
-    return Velder::DebugLines::Count() - before;
-}
 
 TEST(NavMeshBuildUtils, CombinedMeshesRaiseTheIndicesOfLaterMeshes) {
     NavMeshBuildUtils::Mesh a{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}};
@@ -93,8 +88,8 @@ TEST_F(NavigationSceneTest, AMarkerSpansItsCornersAndExportsItsFirstTagAsTheArea
     EXPECT_EQ(data->Vertices.size(), 4u);
     EXPECT_EQ(data->Area, "");
     EXPECT_EQ(data->Tag.Count(), 0);
-    const int sphere = LinesOf([] { Velder::DebugLines::DrawSphere({}, 0.1f); });
-    EXPECT_EQ(LinesOf([&] { volume->Draw(true); }), 4 * 3 + 8 * sphere);
+    const int sphere = LinesAddedBy([] { Velder::DebugLines::DrawSphere({}, 0.1f); });
+    EXPECT_EQ(LinesAddedBy([&] { volume->Draw(true); }), 4 * 3 + 8 * sphere);
 
     marker->AddComponent<Tessaro::Exporter::ExportConfiguration>()->Tags.Add(
         Tessaro::Utils::TagSet::Tags{"mud", "slow"});
@@ -143,22 +138,22 @@ TEST(PathfindingVelderDebugger, PolygonsDrawClosedOutlinesUnlessTheConditionRefu
     triangle.Vertices = {0, 1, 2};
     triangle.VertexCount = 3;
     const auto debugger = Make<PathfindingVelderDebugger>();
-    EXPECT_EQ(LinesOf([&] { debugger->DrawNavPoly(tile, triangle); }), 3);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawNavPoly(tile, triangle); }), 3);
     debugger->NavPolyConditionalDraw = [](const NavPoly& poly) { return poly.Area == 7; };
-    EXPECT_EQ(LinesOf([&] { debugger->DrawNavPoly(tile, triangle); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawNavPoly(tile, triangle); }), 0);
 
     const Ref<TiledNavMesh> mesh = NavMeshBuildUtils::CreateNavMesh(FloorWithWall(), {}, {}, nullptr);
-    EXPECT_EQ(LinesOf([&] { debugger->DrawNavPoly(mesh, 0x7FFFFFFF); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawNavPoly(mesh, 0x7FFFFFFF); }), 0);
     debugger->NavPolyConditionalDraw = nullptr;
     int edges = 0;
     NavMeshExtension::IteratePolys(mesh, [&](NavTile&, NavPoly& poly) { edges += poly.VertexCount; });
-    EXPECT_EQ(LinesOf([&] { debugger->DrawNavMesh(mesh); }), edges);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawNavMesh(mesh); }), edges);
 
     StraightPath path;
     ASSERT_TRUE(Make<Pathfinder>(mesh, searchBox, 2048)->TryGetPath(west, east, path));
-    EXPECT_EQ(LinesOf([&] { debugger->DrawStraightPath(path); }), path.Count() - 1);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawStraightPath(path); }), path.Count() - 1);
     path.Vertices.resize(1);
-    EXPECT_EQ(LinesOf([&] { debugger->DrawStraightPath(path); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { debugger->DrawStraightPath(path); }), 0);
 }
 
 TEST_F(NavigationSceneTest, TheDrawerHidesItsChildrenAndDrawsOnlyAMeshItIsGiven) {
@@ -173,7 +168,7 @@ TEST_F(NavigationSceneTest, TheDrawerHidesItsChildrenAndDrawsOnlyAMeshItIsGiven)
     RunFrames(1);
     EXPECT_EQ(Velder::DebugLines::Count(), 0);
     drawer->DebugDraw = true;
-    EXPECT_GT(LinesOf([&] { RunFrames(1); }), 0);
+    EXPECT_GT(LinesAddedBy([&] { RunFrames(1); }), 0);
 }
 
 } // namespace

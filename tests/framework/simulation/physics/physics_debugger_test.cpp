@@ -3,6 +3,7 @@
 #include "engine/render/debug_lines.h"
 #include "framework/simulation/physics/dynamics/physics_debugger.h"
 #include "framework/simulation/physics/dynamics/velder_physics_debugger_utility.h"
+#include "support/lines_added.h"
 
 #include <gmock/gmock.h>
 
@@ -11,21 +12,13 @@
 using namespace PhysicsTesting;
 using namespace Tessaro::Physics::VelderPhysicsDebuggerUtility;
 using Host::JVector;
+using Testing::LinesAddedBy;
 using Velder::Color;
 using Velder::Quaternion;
 using Velder::Vector3;
 namespace DebugLines = Velder::DebugLines;
 
 namespace {
-
-/// Counts the lines a call adds.
-template <class Draw>
-int LinesOf(Draw draw) {
-    DebugLines::SetEnabled(true);
-    const int before = DebugLines::Count();
-    draw();
-    return DebugLines::Count() - before;
-}
 
 struct Recorder final : Host::IDebugDrawer {
     void DrawLine(const JVector& start, const JVector& end) override { lines.emplace_back(start, end); }
@@ -42,18 +35,18 @@ struct Recorder final : Host::IDebugDrawer {
 TEST(VelderPhysicsDebuggerUtility, ShapesDrawTheirNumberOfLines) {
     const Vector3 one = Vector3::One;
     const Quaternion none = Quaternion::Identity;
-    EXPECT_EQ(LinesOf([&] { DebugDrawBox({}, none, one, {1, 2, 3}, Color::Red); }), 12);
-    EXPECT_EQ(LinesOf([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, Two_PI, Color::Red, false); }), 36);
-    EXPECT_EQ(LinesOf([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, Two_PI, Color::Red, true); }), 38);
-    EXPECT_EQ(LinesOf([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, 0.1f, Color::Red, false, 45); }), 1);
-    EXPECT_EQ(LinesOf([&] { DebugDrawRope({}, none, one, {}, {1, 0, 0}, 0, Color::Red); }), 5);
-    EXPECT_EQ(LinesOf([&] { DebugDrawPatch({}, none, one, {}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, 2, 2, Color::Red); }),
-              5);
-    EXPECT_EQ(LinesOf([&] { DebugDrawPatch({}, none, one, {}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, 1, 2, Color::Red); }),
-              0);
-    EXPECT_EQ(LinesOf([&] { DebugDrawCylinder({}, none, one, 1, 1, 1, Color::Red); }), 74);
-    EXPECT_EQ(LinesOf([&] { DebugDrawCapsule({}, none, one, 1, 1, 1, Color::Red); }), 24754);
-    EXPECT_EQ(LinesOf([&] { DebugDrawPlane({}, none, one, {0, 1, 0}, 2, Color::Red); }), 2);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawBox({}, none, one, {1, 2, 3}, Color::Red); }), 12);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, Two_PI, Color::Red, false); }), 36);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, Two_PI, Color::Red, true); }), 38);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawArc({}, {0, 1, 0}, {1, 0, 0}, 1, 1, 0, 0.1f, Color::Red, false, 45); }), 1);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawRope({}, none, one, {}, {1, 0, 0}, 0, Color::Red); }), 5);
+    EXPECT_EQ(
+        LinesAddedBy([&] { DebugDrawPatch({}, none, one, {}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, 2, 2, Color::Red); }), 5);
+    EXPECT_EQ(
+        LinesAddedBy([&] { DebugDrawPatch({}, none, one, {}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, 1, 2, Color::Red); }), 0);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawCylinder({}, none, one, 1, 1, 1, Color::Red); }), 74);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawCapsule({}, none, one, 1, 1, 1, Color::Red); }), 24754);
+    EXPECT_EQ(LinesAddedBy([&] { DebugDrawPlane({}, none, one, {0, 1, 0}, 2, Color::Red); }), 2);
 }
 
 TEST(VelderPhysicsDebuggerUtility, APlaneIsSpannedByTwoVectorsAcrossItsNormal) {
@@ -179,10 +172,10 @@ TEST(VelderPhysicsDebugger, TheEnginesUncolouredCallsDrawGreenAndAPointIsAUnitSp
 
 TEST(VelderPhysicsDebugger, TrianglesAreThreeLinesAndTheEmptyDebuggerDrawsNothing) {
     VelderPhysicsDebugger debugger;
-    EXPECT_EQ(LinesOf([&] { debugger.DrawTriangle({}, {1, 0, 0}, {0, 1, 0}); }), 3);
-    EXPECT_EQ(LinesOf([&] { debugger.DrawBox({}, {}, {1, 1, 1}, {1, 0, 0}); }), 12);
+    EXPECT_EQ(LinesAddedBy([&] { debugger.DrawTriangle({}, {1, 0, 0}, {0, 1, 0}); }), 3);
+    EXPECT_EQ(LinesAddedBy([&] { debugger.DrawBox({}, {}, {1, 1, 1}, {1, 0, 0}); }), 12);
     EmptyPhysicsDebugger empty;
-    EXPECT_EQ(LinesOf([&] {
+    EXPECT_EQ(LinesAddedBy([&] {
                   empty.DrawBox({}, {}, {1, 1, 1}, {1, 0, 0});
                   empty.DrawLine({}, {1, 0, 0});
               }),

@@ -1,20 +1,17 @@
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_parser.h"
-#include "framework/data/json/json_attr_serializer.h"
 #include "game/meta/levels/puzzle_level_parsers.h"
 #include "game/meta/model/config_model.h"
+#include "support/json.h"
 #include "support/log_recorder.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
+using Testing::JsonText;
+using Testing::JsonValue;
 
 namespace {
-
-Ref<Attr> Json(const char* text) {
-    return JsonAttrParser().ParseString(text);
-}
 
 const char* const kTable = R"([
   {"id": 4, "level_path": "Levels/4", "moves": 22, "coin_reward": 30, "objective_1": "apples",
@@ -27,7 +24,7 @@ const char* const kTable = R"([
 } // namespace
 
 TEST(PuzzleLevelsTest, ARowGivesItsObjectivesInAnyCaseItsHintsAndItsNumbers) {
-    const Ref<PuzzleLevelTypeModel> row = PuzzleLevelTypeModelParser().Parse(Json(kTable)->AsList()->Get(0));
+    const Ref<PuzzleLevelTypeModel> row = PuzzleLevelTypeModelParser().Parse(JsonValue(kTable)->AsList()->Get(0));
     EXPECT_EQ(row->Id, 4);
     EXPECT_EQ(row->LevelPath, "Levels/4");
     EXPECT_EQ(row->Moves, 22);
@@ -42,7 +39,7 @@ TEST(PuzzleLevelsTest, ARowGivesItsObjectivesInAnyCaseItsHintsAndItsNumbers) {
     EXPECT_FLOAT_EQ(row->ChipsMultiplier, 1.5f);
 
     // Absent keys read as nothing.
-    const Ref<PuzzleLevelTypeModel> plain = PuzzleLevelTypeModelParser().Parse(Json(kTable)->AsList()->Get(1));
+    const Ref<PuzzleLevelTypeModel> plain = PuzzleLevelTypeModelParser().Parse(JsonValue(kTable)->AsList()->Get(1));
     EXPECT_EQ(plain->Objective1Type, Match3ObjectiveType::NONE);
     EXPECT_TRUE(plain->Hints.empty());
     EXPECT_FALSE(plain->IsHardLevel);
@@ -50,7 +47,7 @@ TEST(PuzzleLevelsTest, ARowGivesItsObjectivesInAnyCaseItsHintsAndItsNumbers) {
 
 TEST(PuzzleLevelsTest, TheTableLeavesOutARowWithAnUnknownObjectiveAndCountsMinusOneOnceDisposed) {
     const Testing::LogRecorder log;
-    const Ref<PuzzleLevelsTypeModel> levels = PuzzleLevelsTypeModelParser().Parse(Json(kTable));
+    const Ref<PuzzleLevelsTypeModel> levels = PuzzleLevelsTypeModelParser().Parse(JsonValue(kTable));
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_EQ(levels->Count(), 2);
     EXPECT_EQ(levels->GetPuzzleLevelById(9)->Moves, 30);
@@ -62,21 +59,21 @@ TEST(PuzzleLevelsTest, TheTableLeavesOutARowWithAnUnknownObjectiveAndCountsMinus
     EXPECT_EQ(levels->Count(), -1);
     EXPECT_TRUE(row->Hints.empty());
 
-    EXPECT_EQ(PuzzleLevelsTypeModelParser().Parse(Json("[]"))->Count(), 0);
+    EXPECT_EQ(PuzzleLevelsTypeModelParser().Parse(JsonValue("[]"))->Count(), 0);
 }
 
 TEST(PuzzleLevelsTest, ThePlayersListIsWrittenBackAsItWasLessLevelsThatAreNotConfigured) {
     const Ref<ConfigModel> config = Make<ConfigModel>();
-    config->PuzzleLevels = PuzzleLevelsTypeModelParser().Parse(Json(kTable));
+    config->PuzzleLevels = PuzzleLevelsTypeModelParser().Parse(JsonValue(kTable));
     const Ref<PuzzleLevelsModel> model = Make<PuzzleLevelsModel>();
     PuzzleLevelsModelParser parser(model, config);
 
-    const Ref<PuzzleLevelsModel> read = parser.Parse(Json(R"([{"id": 4}, {"id": 9}])"));
+    const Ref<PuzzleLevelsModel> read = parser.Parse(JsonValue(R"([{"id": 4}, {"id": 9}])"));
     EXPECT_EQ(read, model);
     ASSERT_EQ(model->Count(), 2);
     EXPECT_EQ(model->GetPuzzleLevelById(9)->TypeModel, config->PuzzleLevels->GetPuzzleLevelById(9));
-    EXPECT_EQ(JsonAttrSerializer().SerializeString(parser.Serialize(model)), R"([{"id":4},{"id":9}])");
+    EXPECT_EQ(JsonText(parser.Serialize(model)), R"([{"id":4},{"id":9}])");
 
-    parser.Parse(Json(R"([{"id": 9}, {"id": 5}])"));
-    EXPECT_EQ(JsonAttrSerializer().SerializeString(parser.Serialize(model)), R"([{"id":9}])");
+    parser.Parse(JsonValue(R"([{"id": 9}, {"id": 5}])"));
+    EXPECT_EQ(JsonText(parser.Serialize(model)), R"([{"id":9}])");
 }

@@ -1,27 +1,20 @@
 #include "framework/data/attributes/attr.h"
-#include "framework/data/json/json_attr_parser.h"
-#include "framework/data/json/json_attr_serializer.h"
 #include "game/meta/lives/lives_parsers.h"
 #include "game/meta/semidurables/semidurable_parsers.h"
+#include "support/json.h"
 
 #include <gtest/gtest.h>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
+using Testing::JsonText;
+using Testing::JsonValue;
 
 namespace {
 
-Ref<Attr> Json(const char* text) {
-    return JsonAttrParser().ParseString(text);
-}
-
-std::string Written(const Ref<Attr>& data) {
-    return JsonAttrSerializer().SerializeString(data);
-}
-
 ConfigGlobals Globals(const char* text) {
     ConfigGlobals globals;
-    for (const auto& [name, value] : Json(text)->AsDic()) {
+    for (const auto& [name, value] : JsonValue(text)->AsDic()) {
         globals.Set(name, value);
     }
     return globals;
@@ -47,19 +40,19 @@ TEST(LivesRecordsTest, TheRulesComeFromTheGlobalsAndTheClockFromThePlayersDocume
     lives->TimeStampNextLive = 77;
     lives->PlayingLevel = true;
     LivesModelParser parser(lives, config);
-    EXPECT_EQ(parser.Parse(Json("{}")), lives);
+    EXPECT_EQ(parser.Parse(JsonValue("{}")), lives);
     EXPECT_EQ(lives->TimeStampNextLive, 0);
     EXPECT_FALSE(lives->PlayingLevel);
     EXPECT_EQ(lives->LivesTypeModel, rules);
 
-    parser.Parse(Json(R"({"playingLevel": true, "nextLifeTimestamp": 1700000000})"));
-    EXPECT_EQ(Written(parser.Serialize(lives)), R"({"nextLifeTimestamp":1700000000,"playingLevel":true})");
+    parser.Parse(JsonValue(R"({"playingLevel": true, "nextLifeTimestamp": 1700000000})"));
+    EXPECT_EQ(JsonText(parser.Serialize(lives)), R"({"nextLifeTimestamp":1700000000,"playingLevel":true})");
 }
 
 TEST(SemidurableRecordsTest, KindsAreReadByIdWithTheSharedCapAndTheFirstOfAnIdCounts) {
     SemidurableItemCollectionTypeModelParser parser;
     parser.AddGlobals(Globals(R"({"MAX_CAP_SEMIDURABLE": 86400})"));
-    const Ref<SemidurableItemCollectionTypeModel> kinds = parser.Parse(Json(kKinds));
+    const Ref<SemidurableItemCollectionTypeModel> kinds = parser.Parse(JsonValue(kKinds));
     ASSERT_EQ(kinds->Count(), 2);
     const Ref<SemidurableItemTypeModel> lives = kinds->GetSemidurableItemById(1);
     EXPECT_EQ(lives->SemidurableKey, "l");
@@ -69,7 +62,7 @@ TEST(SemidurableRecordsTest, KindsAreReadByIdWithTheSharedCapAndTheFirstOfAnIdCo
     EXPECT_FALSE(kinds->GetSemidurableItemById(3));
 
     parser.AddGlobals({});
-    EXPECT_EQ(parser.Parse(Json(kKinds))->GetSemidurableItemById(1)->MaxCapCooldown, 0);
+    EXPECT_EQ(parser.Parse(JsonValue(kKinds))->GetSemidurableItemById(1)->MaxCapCooldown, 0);
     kinds->Dispose();
     EXPECT_EQ(kinds->Count(), 0);
 }
@@ -77,23 +70,23 @@ TEST(SemidurableRecordsTest, KindsAreReadByIdWithTheSharedCapAndTheFirstOfAnIdCo
 TEST(SemidurableRecordsTest, HeldItemsOfKnownKindsReadBackAndExpiredOnesAreStillWritten) {
     SemidurableItemCollectionTypeModelParser kindsParser;
     const auto config = Make<ConfigModel>();
-    config->SemidurableItemCollectionTypeModel = kindsParser.Parse(Json(kKinds));
+    config->SemidurableItemCollectionTypeModel = kindsParser.Parse(JsonValue(kKinds));
     const auto held = Make<SemidurableItemCollectionModel>();
     SemidurableItemCollectionModelParser parser(held, config);
 
     // An unknown kind and a second item of one resource are left out.
-    EXPECT_EQ(parser.Parse(Json(R"([{"id": 2, "timestamp": 50}, {"id": 9, "timestamp": 1},
+    EXPECT_EQ(parser.Parse(JsonValue(R"([{"id": 2, "timestamp": 50}, {"id": 9, "timestamp": 1},
                                     {"id": 1, "timestamp": 10}, {"id": 2, "timestamp": 99}])")),
               held);
     EXPECT_EQ(held->SemidurableItemsConfig, config->SemidurableItemCollectionTypeModel);
     ASSERT_EQ(held->Count(), 2);
     EXPECT_EQ(held->GetSemidurableItemByResource("hammer")->TimestampFinish, 50);
     EXPECT_EQ(held->GetSemidurableItemByResource("l")->SemiDurableItemId(), 1);
-    EXPECT_EQ(Written(parser.Serialize(held)), R"([{"timestamp":50,"id":2},{"timestamp":10,"id":1}])");
+    EXPECT_EQ(JsonText(parser.Serialize(held)), R"([{"timestamp":50,"id":2},{"timestamp":10,"id":1}])");
 
-    parser.Parse(Json("[]"));
+    parser.Parse(JsonValue("[]"));
     EXPECT_EQ(held->Count(), 0);
-    EXPECT_FALSE(SemidurableItemModelParser(Make<ConfigModel>()).Parse(Json(R"({"id": 1, "timestamp": 5})")));
+    EXPECT_FALSE(SemidurableItemModelParser(Make<ConfigModel>()).Parse(JsonValue(R"({"id": 1, "timestamp": 5})")));
 }
 
 } // namespace
