@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "top_view.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
@@ -100,7 +101,7 @@ Rect GuiTest::ScreenArea(const Ref<Transform>& top, bool withChildren) {
 }
 
 Ref<UIViewController> GuiTest::TopView() const {
-    return stack->Top() ? stack->Top()->Controller : nullptr;
+    return Testing::TopView(stack);
 }
 
 Ref<VelderEntity> GuiTest::EntityAt(const Ref<Component>& root, const std::string& path) {

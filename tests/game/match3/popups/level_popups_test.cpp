@@ -1,6 +1,7 @@
 #include "../../gui_test.h"
 #include "../../meta/analytics/recording_tracker.h"
 #include "../../shipped_game.h"
+#include "../../top_view.h"
 #include "booster_offers.h"
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
@@ -582,7 +583,7 @@ TEST_F(PopupsWithAHubTest, QuittingTheLevelFromThePauseQuestionCostsALifeAndOffe
         popup->OnQuit();
         EXPECT_EQ(Time::TimeScale(), 1);
         EXPECT_EQ(hub->LivesManager->LivesAmount(), lives - 1) << "one life, however often it is tapped";
-        const Ref<PopupLevelStart> offer = stack->Top() ? stack->Top()->Controller.As<PopupLevelStart>() : nullptr;
+        const Ref<PopupLevelStart> offer = Testing::TopView(stack).As<PopupLevelStart>();
         EXPECT_EQ(static_cast<bool>(offer), lives > 1) << lives;
         EXPECT_EQ(hub->PlayerModel->NotEnoughHeartsAfterLevel, lives == 1) << lives;
         CloseAll(stack);

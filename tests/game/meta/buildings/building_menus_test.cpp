@@ -448,7 +448,7 @@ TEST_F(BuildingMenusTest, TheSettingsAreMadeOnceAndShowAgainAsLastSetInTheLangua
     const auto open = [&] {
         button->OnClick();
         RunFrames(30);
-        return stack->Top() ? stack->Top()->Controller.As<SettingsController>() : nullptr;
+        return TopView().As<SettingsController>();
     };
     const auto text = [](const Ref<SettingsController>& settings, const char* path) {
         return settings->GetTransform()->Find(path)->Entity()->GetComponent<Label>()->Text();

@@ -13,6 +13,8 @@
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/game_model.h"
 
+#include "../../top_view.h"
+
 #include <fmt/core.h>
 
 #include <stdexcept>
@@ -22,6 +24,10 @@ using namespace Tessaro;
 using namespace Tessaro::Attributes;
 
 namespace Testing {
+
+Ref<GUIControl::UIViewController> CoreMapTest::TopView() {
+    return Testing::TopView(Dependency::Services::Resolve<GUIControl::UIStackController>());
+}
 
 void CoreMapTest::OpenMap(const std::string& player) {
     Open(player, "dragons");

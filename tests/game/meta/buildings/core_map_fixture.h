@@ -9,6 +9,10 @@ class BaseBuilding;
 class MapCoreManager;
 class PlayerManager;
 
+namespace Tessaro::GUIControl {
+class UIViewController;
+}
+
 namespace Testing {
 
 /// The dragons map as the game opens it: the player hub over the shipped configuration with the player's state given
@@ -30,6 +34,8 @@ protected:
     static std::string Record(int node, int building, int dragon, long long lastCollection);
     Velder::Ref<BaseBuilding> Building(int nodeId) const;
     Velder::Ref<MapCoreManager> Map() const;
+    /// The view on top of the game's screen stack, or none.
+    static Velder::Ref<Tessaro::GUIControl::UIViewController> TopView();
     Velder::Ref<PlayerManager> hub;
 
 private:

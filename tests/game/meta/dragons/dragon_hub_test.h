@@ -16,6 +16,8 @@
 #include "game/meta/model/game_model.h"
 #include "support/engine_test.h"
 
+#include "../../top_view.h"
+
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -81,9 +83,7 @@ protected:
         return drawer;
     }
 
-    Velder::Ref<Tessaro::GUIControl::UIViewController> TopView() const {
-        return stack->Top() ? stack->Top()->Controller : nullptr;
-    }
+    Velder::Ref<Tessaro::GUIControl::UIViewController> TopView() const { return Testing::TopView(stack); }
 
     Velder::Ref<Tessaro::GUIControl::UIStackController> stack;
 };

@@ -319,7 +319,7 @@ TEST_F(HatcheryScreenTest, TheBusyPopupOpensOnTheStackAndClosesItself) {
     Shoot("hatching_busy_popup");
     popup->OnClose();
     RunFrames(30);
-    EXPECT_NE(stack->Top() ? stack->Top()->Controller : nullptr, popup);
+    EXPECT_NE(TopView(), popup);
 }
 
 } // namespace

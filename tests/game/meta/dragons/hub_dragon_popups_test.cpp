@@ -15,6 +15,7 @@
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 
+#include "../../top_view.h"
 #include "../hub/hub_fixture.h"
 
 #include <algorithm>
@@ -64,9 +65,7 @@ protected:
         return Renames().size() == 1 && Renames()[0].find(record) != std::string::npos;
     }
 
-    Ref<UIViewController> TopView() const {
-        return stack->Top() ? Ref<UIViewController>(stack->Top()->Controller) : nullptr;
-    }
+    Ref<UIViewController> TopView() const { return Testing::TopView(stack); }
 
     std::string Name() const { return hub->PlayerModel->Dragons->GetDragonById(1)->DragonName; }
 

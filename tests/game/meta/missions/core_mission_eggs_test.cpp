@@ -81,11 +81,6 @@ protected:
         return popup;
     }
 
-    static Ref<Tessaro::GUIControl::UIViewController> TopView() {
-        const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
-        return stack->Top() ? stack->Top()->Controller : nullptr;
-    }
-
     /// The title of the egg popup on top; empty when the top is no egg popup.
     static std::string EggPopupTitle() {
         const Ref<DragonEggObtainedPopup> popup = TopView().As<DragonEggObtainedPopup>();

@@ -51,11 +51,6 @@ protected:
         missions->ProgressMission(hub->PlayerModel->Missions->GetMissionById(2));
         return missions;
     }
-
-    Ref<Tessaro::GUIControl::UIViewController> TopView() const {
-        const Ref<UIStackController> stack = Services::Resolve<UIStackController>();
-        return stack->Top() ? stack->Top()->Controller : nullptr;
-    }
 };
 
 TEST_F(MissionEggWaitsTest, AFinishedMissionsEggWaitsForABusyHatcheryAndLosesNeitherEgg) {

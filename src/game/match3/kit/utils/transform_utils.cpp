@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/maths.h"
 #include "engine/scene/velder_entity.h"
+#include "framework/collections/extensions/transform_extension.h"
 
 #include <cmath>
 
@@ -66,9 +67,7 @@ void DestroyChilds(const Ref<Transform>& transform, bool immediate) {
 }
 
 void Reset(const Ref<Transform>& transform) {
-    transform->SetLocalRotation(Velder::Quaternion::Identity);
-    transform->SetLocalPosition(Velder::Vector3::Zero);
-    transform->SetLocalScale(Velder::Vector3::One);
+    Tessaro::Base::TransformExtension::ResetLocalTransform(transform);
 }
 
 void SetLocalDepth(const Ref<Transform>& transform, float z) {

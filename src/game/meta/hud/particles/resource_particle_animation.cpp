@@ -11,12 +11,14 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas/canvas.h"
+#include "framework/collections/extensions/transform_extension.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/scheduling/coroutine_runner.h"
 #include "game/meta/hud/resources/flying_reward.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 
 using namespace Velder;
+using Tessaro::Base::TransformExtension::ResetLocalTransform;
 using Tessaro::Dependency::Services;
 
 namespace {
@@ -52,12 +54,6 @@ Ref<VelderEntity> LoadEffect(const char* path) {
 
 int EffectLayer() {
     return Layers::NameToLayer(ResourceParticleAnimation::kLayerCamera);
-}
-
-void ResetLocalTransform(const Ref<Transform>& transform) {
-    transform->SetLocalPosition(Vector3::Zero);
-    transform->SetLocalRotation(Quaternion::Identity);
-    transform->SetLocalScale(Vector3::One);
 }
 
 Ref<Camera> CameraAbove(const Ref<Transform>& transform) {
