@@ -3,6 +3,11 @@
 # tmpfs and a read-only bind mount, so it needs root. Usage: tests/soak/real_disk.sh build/sanitize/bin/playtest
 set -u
 playtest=$(realpath "${1:?usage: real_disk.sh PLAYTEST}")
+if ((EUID != 0)); then
+    # damaged_files.sh makes the data directory read-only by its mode, which binds every other user.
+    echo "skipped: mounting a disk needs root"
+    exit 77
+fi
 work=$(mktemp -d)
 failed=0
 check() {
