@@ -1245,6 +1245,35 @@ TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButton
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The bubbles over the homes and farms stand as large against the screen's shorter side on every shape as at 16:9,
+// where the map's view stands back to show the islands from side to side: on a tablet held upright they had read at
+// about 35 pixels, two thirds of their share of the screen at 1280x720.
+TEST_F(MetaGameJourney, TheDragonsMapsBuildingBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    std::vector<std::pair<Vector2, float>> shares;
+    for (const Vector2 shape :
+         {Vector2{1280, 720}, {1024, 768}, {2048, 1536}, {1536, 2048}, {720, 1280}, {1080, 2340}, {2340, 1080}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        float bubbles = 0;
+        int shown = 0;
+        for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
+            if (bubble->IsActiveAndEnabled() && bubble->Entity()->Name().starts_with("GUI_TooltipBuilding_Core")) {
+                bubbles += Testing::DrawnUiArea(bubble->Entity()).height;
+                ++shown;
+            }
+        }
+        ASSERT_GT(shown, 0) << Testing::ShapeName(shape);
+        shares.emplace_back(shape, bubbles / static_cast<float>(shown) / std::min(shape.x, shape.y));
+    }
+    for (const auto& [shape, share] : shares) {
+        EXPECT_NEAR(share, shares.front().second, shares.front().second * 0.08f)
+            << "bubbles at " << share << " of the shorter side at " << Testing::ShapeName(shape) << ", at "
+            << shares.front().second << " at 1280x720";
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // The hatchery's and the breeding cave's words over their bubbles, "Ready!" and "Egg ready!", read as large as the
 // HUD's counters, a fortieth of the screen's shorter side, in either language, on a phone held upright and across, at
 // 4:3 and on a tablet held upright: over an islet far off upright, at 4:3, where the view stands back to show the
