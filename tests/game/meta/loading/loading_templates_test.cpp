@@ -139,9 +139,9 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
 }
 
 // The welcome screen shows the whole of its art at every shape. The islands and the trees at the backdrop's sides show
-// on the screen, which the backdrop's picture, covering an upright screen and keeping its middle, had cut away; and the
-// four dragons stand clear of the terms' window, beside it across and under it upright, where they had stood behind it
-// (at 720x1280 none showed).
+// on the screen, which the backdrop's picture, covering an upright screen and keeping only its middle, would cut away;
+// and the four dragons stand clear of the terms' window, beside it across and under it upright, not behind it, where at
+// 720x1280 none would show.
 TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragonsInSightAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);
