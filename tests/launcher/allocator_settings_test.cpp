@@ -19,8 +19,8 @@ protected:
 #if !defined(__GLIBC__)
         GTEST_SKIP() << "the settings are those of the GNU allocator";
 #endif
-#if __has_feature(address_sanitizer)
-        GTEST_SKIP() << "the address sanitizer brings an allocator of its own, which has no such settings";
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        GTEST_SKIP() << "the sanitizer brings an allocator of its own, which has no such settings";
 #endif
         ApplyAllocatorSettings();
     }
