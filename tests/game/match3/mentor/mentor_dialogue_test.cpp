@@ -40,6 +40,7 @@
 #include "game/match3/view/slot_highlight.h"
 #include "game/meta/economy/boosters/boosters_manager.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 #include "support/engine_test.h"
 
 #include <pugixml.hpp>
@@ -640,6 +641,62 @@ TEST_F(MentorTest, OnANarrowScreenTheBubbleStandsBesideTheSpeakerInsideTheScreen
         bubble->OnClick();
     }
     Screen::SetResolution(1280, 720);
+}
+
+// Where his own corner has no room for him, what is marked at his feet there and a board beside it that he cannot step
+// under, the speaker stands in the other corner, mirrored so that he faces the board, and his bubble stands on his side
+// and points at him; once his corner has room again he goes back to it. Where the other corner shows someone, he keeps
+// to his own.
+TEST_F(MentorTest, WhereHisCornerHasNoRoomTheSpeakerStandsInTheOtherUnlessItIsTaken) {
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> marks = Spawn(R"(
+Canvas: { renderMode: ScreenSpaceOverlay }
+children:
+  Button:
+    RectTransform: { anchor: bottomLeft, pivot: bottomLeft, position: [0, 0], size: [200, 80] }
+    TutorialKeepClear: {}
+  Board:
+    RectTransform: { anchor: bottomLeft, pivot: bottomLeft, position: [250, 0], size: [780, 720] }
+    TutorialKeepClear: {}
+)");
+    const Vector2 authored = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
+                                 ->GetComponent<SpeechBubble>()
+                                 ->frame->AnchoredPosition();
+    ASSERT_LT(authored.x, 0);
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="Alone"/>
+        <ActionCharacter prefab="Mira" corner="1" pose="Happy"/>
+        <ActionSay corner="0" text="With Mira"/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "Alone"; }));
+    RunSeconds(1);
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Ref<Character> orin = ActionCharacter::current->GetOr(ActionCharacter::Corner::Left);
+    ASSERT_TRUE(orin);
+    const auto where = [&] { return RectTransformUtility::ScreenRect(*RectTransform::Of(orin->Entity())); };
+    EXPECT_TRUE(orin->StandsOnTheRight());
+    EXPECT_GE(where().x, 1030) << where().x << " to " << where().XMax();
+    EXPECT_LE(where().XMax(), 1280.5f) << where().x << " to " << where().XMax();
+    EXPECT_FLOAT_EQ(bubble->frame->AnchoredPosition().x, -authored.x);
+
+    marks->GetTransform()->Find("Board")->Entity()->SetActive(false);
+    RunFrames(2);
+    EXPECT_FALSE(orin->StandsOnTheRight()) << "back in his corner, beside the button";
+    EXPECT_GE(where().x, 200) << where().x << " to " << where().XMax();
+    EXPECT_LT(where().XMax(), 640) << where().x << " to " << where().XMax();
+    marks->GetTransform()->Find("Board")->Entity()->SetActive(true);
+    RunFrames(2);
+    EXPECT_TRUE(orin->StandsOnTheRight());
+
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "With Mira"; }));
+    RunSeconds(1);
+    EXPECT_FALSE(orin->StandsOnTheRight()) << "Mira stands in the other corner";
+    EXPECT_LT(where().XMax(), 640) << where().x << " to " << where().XMax();
+    EXPECT_FLOAT_EQ(ActionSay::bubble->frame->AnchoredPosition().x, authored.x);
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
 
 TEST_F(MentorTest, TheHandWalksItsPathInEachMode) {
