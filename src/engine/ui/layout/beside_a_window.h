@@ -9,7 +9,7 @@ class RectTransform;
 /// Stands a picture on the ground of the screen in the room that a window, its sibling, leaves there: beside the
 /// window on the side that it names, or below it in that side's half of the screen, whichever shows the picture
 /// larger. So a figure that would stand behind a window in the middle of the screen, as the welcome screen's dragons
-/// did, keeps in sight at every shape: beside it across, under it upright.
+/// would, keeps in sight at every shape: beside it across, under it upright.
 class BesideAWindow final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<BesideAWindow>& type);

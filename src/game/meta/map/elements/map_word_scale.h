@@ -18,7 +18,7 @@ private:
 
     Velder::Weak<CameraManager> _cameras;
     /// The word's letters grow, but its box keeps the width that it takes on the map, so that a name too long for the
-    /// box shrinks to fit it as before rather than reach past its island and the screen's side.
+    /// box keeps within it, on a second line, rather than reach past its island and the screen's side.
     bool _keepWidth = false;
     /// The box's own width, before any growing; 0 until first seen.
     float _width = 0;
