@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -88,6 +89,23 @@ protected:
         game.Tap("LevelStartPopup/Play");
         return game;
     }
+
+    /// Looks at each of the lesson's lines as it stands, once its bubble has come in, taps it away, and waits for the
+    /// dialogue to end. `look` is told the line's index and how to name it.
+    static void OnEachLine(GameDriver& game, const ObstacleLesson& lesson,
+                           const std::function<void(std::size_t, const std::string&)>& look) {
+        for (std::size_t line = 0; line < lesson.pointedAt.size(); ++line) {
+            const std::string which = "line " + std::to_string(line + 1);
+            game.Wait("SpeechBubble/Tap");
+            game.Run(1.5f);
+            look(line, which);
+            if (HasFatalFailure()) {
+                return;
+            }
+            game.Tap("SpeechBubble/Tap");
+        }
+        ASSERT_TRUE(game.RunUntil([] { return ScreenReader::FindAll("Dialogue").empty(); }, 10));
+    }
 };
 
 /// The mentor's figure covers nothing of the board nor the boosters' button.
@@ -107,16 +125,12 @@ void ExpectTheFigureClear(const std::string& which, const std::vector<Rect>& boa
 
 // Across and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in sight:
 // neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the obstacle's
-// cell that the line speaks of. Upright
-// he stands below a board that takes the screen's width, shorter where the room under it is low, as under the
-// chutes along the bottom of level 64, whose pieces fall upwards.
+// cell that the line speaks of. Upright he stands below a board that takes the screen's width, shorter where the room
+// under it is low, as under the chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
     const ObstacleLesson& lesson = GetParam();
     GameDriver& game = StartTheLesson(lesson);
-    for (std::size_t line = 0; line < lesson.pointedAt.size(); ++line) {
-        const std::string which = "line " + std::to_string(line + 1);
-        game.Wait("SpeechBubble/Tap");
-        game.Run(1.5f);
+    OnEachLine(game, lesson, [&](std::size_t line, const std::string& which) {
         if (const char* folder = std::getenv("ZARN_SHOTS")) {
             game.Shoot(std::string(folder) + "/level_" + std::to_string(lesson.level) + "_" + std::to_string(line + 1) +
                        ".png");
@@ -135,17 +149,17 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
         const Ref<VelderEntity> hand = Only("Hand");
         if (!lesson.pointedAt[line]) {
             EXPECT_FALSE(hand) << which;
-            game.Tap("SpeechBubble/Tap");
-            continue;
+            return;
         }
         ASSERT_TRUE(hand) << which;
         const Ref<Slot> pointed = Slot::all.GetOr(*lesson.pointedAt[line]);
         ASSERT_TRUE(pointed) << which;
         EXPECT_LT((hand->GetTransform()->Position() - pointed->GetTransform()->Position()).Magnitude(), 0.01f) << which;
         EXPECT_TRUE(hand->GetComponentInChildren<SpriteRenderer>()->IsEnabled()) << which;
-        game.Tap("SpeechBubble/Tap");
+    });
+    if (HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(game.RunUntil([] { return ScreenReader::FindAll("Dialogue").empty(); }, 10));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -158,14 +172,11 @@ class MentorOnEveryShapeJourney : public ObstacleLessonInSightJourney {};
 TEST_P(MentorOnEveryShapeJourney, HisFigureLeavesTheBoardAndTheBoostersButtonInSight) {
     const ObstacleLesson& lesson = GetParam();
     GameDriver& game = StartTheLesson(lesson);
-    for (std::size_t line = 0; line < lesson.pointedAt.size(); ++line) {
-        const std::string which = "line " + std::to_string(line + 1);
-        game.Wait("SpeechBubble/Tap");
-        game.Run(1.5f);
-        ExpectTheFigureClear(which, BoardOnScreen());
-        game.Tap("SpeechBubble/Tap");
+    OnEachLine(game, lesson,
+               [](std::size_t, const std::string& which) { ExpectTheFigureClear(which, BoardOnScreen()); });
+    if (HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(game.RunUntil([] { return ScreenReader::FindAll("Dialogue").empty(); }, 10));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
