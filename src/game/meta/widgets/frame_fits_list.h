@@ -8,10 +8,12 @@ namespace Velder {
 class RecyclingView;
 }
 
-/// Takes no more of a window's height than the rows of its list that shows need: a window that reaches down a tall
-/// screen for many rows stands shorter around a few, rather than holding them at the top of an empty frame. Of
-/// several lists, as under a window's tabs, the first active one counts. It never grows the window beyond the height
-/// that the window's own layout gives it, nor shrinks it below `leastHeight`.
+/// Upright, takes no more of a window's height than the rows of its list need: a window that reaches down a tall
+/// screen for many rows stands shorter around a few, rather than holding them at the top of an empty frame. Of several
+/// lists, as under a window's tabs, the first that is set up sizes the window for all of them, so that the window keeps
+/// one height as its tabs change, and the others scroll within it. It never grows the window beyond the height that
+/// the window's own layout gives it, nor shrinks it below `leastHeight`. Across, where the window keeps its shape, it
+/// changes nothing.
 class FrameFitsList final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FrameFitsList>& type);

@@ -58,9 +58,9 @@ protected:
     }
 };
 
-// Upright the popup is taller than across, so that the dragons' grid shows several rows where across it shows one and a
-// part; it is also narrower, for larger texts, and a few rows tall. Across its frame keeps its size.
-TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRows) {
+// Across the popup's frame keeps the size that it has always had, and the dragons' grid shows one row and a part.
+// Upright it is narrower, for larger texts, and stays on the screen, its grid showing a whole row of dragons at least.
+TEST_F(MissionsPopupUprightTest, UprightTheFrameStaysOnTheScreenAndTheGridShowsAWholeRow) {
     for (const std::string variant : {"narrative", "dragons"}) {
         SCOPED_TRACE(variant);
         const Ref<BaseMissionsPopup> popup = Open(variant, Tab::DRAGONS);
@@ -76,43 +76,19 @@ TEST_F(MissionsPopupUprightTest, UprightTheFrameIsTallerAndTheGridShowsSeveralRo
             EXPECT_NEAR(shown.width, frame.width, 1) << width;
             EXPECT_NEAR(shown.height, frame.height, 1) << width;
         }
-        for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 1920}}) {
+        for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 1920}, std::pair{1536, 2048}}) {
             Screen::SetResolution(width, height);
             RunFrames(2);
             const Rect shown = OnScreen(popup, "Frame");
-            EXPECT_GE(shown.height, 0.55f * height) << width;
             EXPECT_GE(shown.x, 0) << width;
             EXPECT_LE(shown.XMax(), width) << width;
             EXPECT_GE(shown.y, 0) << width;
             EXPECT_LE(OnScreen(popup, "Frame/Ribbon").YMax(), height) << width;
-            EXPECT_GE(WholeRowsOfDragons(popup), 3) << width;
+            EXPECT_GE(WholeRowsOfDragons(popup), 1) << width;
         }
         Screen::SetResolution(1280, 720);
         RunFrames(2);
         EXPECT_EQ(WholeRowsOfDragons(popup), 1);
-        popup->OnClose();
-        RunFrames(5);
-    }
-}
-
-// Upright the frame reaches down the screen for the dragons' grid; on the missions' tab, whose two missions need far
-// less, it stands only as tall as they need, and as tall as across at least, rather than holding them at the top of an
-// empty frame; back on the dragons' tab it is as tall as before.
-TEST_F(MissionsPopupUprightTest, UprightTheMissionsTabStandsOnlyAsTallAsItsMissionsNeed) {
-    for (const std::string variant : {"narrative", "dragons"}) {
-        SCOPED_TRACE(variant);
-        Screen::SetResolution(1536, 2048);
-        const Ref<BaseMissionsPopup> popup = Open(variant, Tab::DRAGONS);
-        RunFrames(2);
-        const float tallest = OnScreen(popup, "Frame").height;
-        popup->OnMissionsButtonPressed();
-        RunFrames(3);
-        const Rect frame = OnScreen(popup, "Frame");
-        const float unit = frame.width / popup->GetTransform()->Find("Frame").As<RectTransform>()->Size().x;
-        EXPECT_NEAR(frame.height, 600 * unit, 1) << "as tall as across, where the dragons' tab is " << tallest;
-        popup->OnDragonsPressed();
-        RunFrames(3);
-        EXPECT_NEAR(OnScreen(popup, "Frame").height, tallest, 1);
         popup->OnClose();
         RunFrames(5);
     }
@@ -236,36 +212,43 @@ TEST_F(MissionsPopupUprightTest, TheBookThatOpensAfterNamingADragonShowsTheNewOn
 
 namespace {
 
-class MissionsPopupUprightOnMapTest : public Testing::CoreMapTest {};
-
-// On an upright phone the missions' cards over a map read at 14 pixels or more, in English and in Spanish: their
-// names, the NEW ribbon, the egg that a mission gives and what to do next on the dragons map, and the steps and star
-// costs on the narrative map.
-TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreUpright) {
-    const std::string open = R"(, "current_step": 0, "pending_progress": false, "new": true})";
-    for (const std::string variant : {"dragons", "narrative"}) {
+class MissionsPopupUprightOnMapTest : public Testing::CoreMapTest {
+protected:
+    /// Opens the map of that variant for a player whose first two missions are open, `fresh` ones marked new.
+    void OpenMapWithTwoMissions(const std::string& variant, bool fresh) {
+        const std::string open = std::string(R"(, "current_step": 0, "pending_progress": false, "new": )") +
+                                 (fresh ? "true" : "false") + "}";
         const std::string first = variant == "dragons" ? "101" : "1";
         const std::string second = variant == "dragons" ? "102" : "2";
         const std::string player =
             Player("", R"(, "missions": [{"id": )" + first + open + R"(, {"id": )" + second + open + "]");
         variant == "dragons" ? OpenMap(player) : OpenNarrativeMap(player);
+    }
+
+    Ref<BaseMissionsPopup> OpenPopup(const std::string& variant, BaseMissionsPopup::MissionTab tab) {
+        if (variant == "dragons") {
+            const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
+            core->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
+                       Services::Resolve<Tessaro::GUIControl::UIStackController>(),
+                       Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(), tab);
+            return core;
+        }
+        const Ref<MissionsPopup> narrative = PopupCreationUtils::CreateMissionsPopup();
+        narrative->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
+                        Services::Resolve<Tessaro::GUIControl::UIStackController>(), tab);
+        return narrative;
+    }
+};
+
+// On an upright phone the missions' cards over a map read at 14 pixels or more, in English and in Spanish: their
+// names, the NEW ribbon, the egg that a mission gives and what to do next on the dragons map, and the steps and star
+// costs on the narrative map.
+TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreUpright) {
+    for (const std::string variant : {"dragons", "narrative"}) {
+        OpenMapWithTwoMissions(variant, true);
         Screen::SetResolution(720, 1280);
         Testing::InEachLanguage([&](const std::string& language) {
-            Ref<BaseMissionsPopup> popup;
-            if (variant == "dragons") {
-                const Ref<MissionsCorePopup> core = PopupCreationUtils::CreateMissionsCorePopup();
-                core->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
-                           Services::Resolve<Tessaro::GUIControl::UIStackController>(),
-                           Services::Resolve<Tessaro::ScriptEvents::IEventDispatcher>(),
-                           BaseMissionsPopup::MissionTab::MISSIONS);
-                popup = core;
-            } else {
-                const Ref<MissionsPopup> narrative = PopupCreationUtils::CreateMissionsPopup();
-                narrative->Init(hub, Services::Resolve<Tessaro::Locale::Localization>(),
-                                Services::Resolve<Tessaro::GUIControl::UIStackController>(),
-                                BaseMissionsPopup::MissionTab::MISSIONS);
-                popup = narrative;
-            }
+            const Ref<BaseMissionsPopup> popup = OpenPopup(variant, BaseMissionsPopup::MissionTab::MISSIONS);
             RunSeconds(1);
             if (const char* folder = std::getenv("ZARN_SHOTS")) {
                 OffscreenContext::Ensure();
@@ -280,6 +263,48 @@ TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreU
             popup->OnClose();
             RunFrames(5);
         });
+        Screen::SetResolution(1280, 720);
+    }
+}
+
+// Upright the window keeps one height as its tabs change, the one that its missions need: opened on the dragons, it
+// is as tall as on the missions' tab, where its two missions fill the list rather than stand over an empty band, and
+// back on the dragons it has not changed.
+TEST_F(MissionsPopupUprightOnMapTest, UprightBothTabsKeepTheHeightThatTheMissionsNeed) {
+    for (const std::string variant : {"dragons", "narrative"}) {
+        SCOPED_TRACE(variant);
+        OpenMapWithTwoMissions(variant, false);
+        for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+            const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+            Screen::SetResolution(width, height);
+            const Ref<BaseMissionsPopup> popup = OpenPopup(variant, BaseMissionsPopup::MissionTab::DRAGONS);
+            RunSeconds(1);
+            const auto onScreen = [&popup](const char* path) {
+                return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path).As<RectTransform>());
+            };
+            const float onDragons = onScreen("Frame").height;
+            popup->OnMissionsButtonPressed();
+            RunSeconds(1);
+            const Rect frame = onScreen("Frame");
+            EXPECT_NEAR(frame.height, onDragons, 1) << shape;
+            std::vector<Rect> cards;
+            for (const Ref<MissionCell>& cell : popup->GetComponentsInChildren<MissionCell>()) {
+                cards.push_back(RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>()));
+            }
+            for (const Ref<MissionCoreCell>& cell : popup->GetComponentsInChildren<MissionCoreCell>()) {
+                cards.push_back(RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>()));
+            }
+            ASSERT_EQ(cards.size(), 2u) << shape;
+            const float unit = frame.width / popup->GetTransform()->Find("Frame").As<RectTransform>()->Size().x;
+            const float below = std::min(cards[0].y, cards[1].y) - onScreen("Frame/Content/List").y;
+            EXPECT_GE(below, 0) << shape;
+            EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+            popup->OnDragonsPressed();
+            RunFrames(3);
+            EXPECT_NEAR(onScreen("Frame").height, onDragons, 1) << shape;
+            popup->OnClose();
+            RunFrames(5);
+        }
         Screen::SetResolution(1280, 720);
     }
 }
