@@ -163,10 +163,9 @@ TEST_F(ShopPicturesTest, UprightTheShopStandsItsBundleAboveTheCoinPacksNearTheir
     RunFrames(2, 0.05f);
 }
 
-// Upright the list of every offer shows its cards larger, two whole ones at a time in the taller frame, rather than
-// keeping the size of the fixed cards in a band across its middle; its view still covers the frame's content at every
-// shape.
-TEST_F(ShopPicturesTest, UprightTheListOfEveryOfferShowsItsCardsLargerInTheTallerFrame) {
+// Upright the list of every offer keeps its cards near their size across, a little smaller so that its three columns
+// fit the narrower frame; its view still covers the frame's content at every shape.
+TEST_F(ShopPicturesTest, UprightTheListOfEveryOfferKeepsItsCardsNearTheirSizeAcross) {
     const Ref<StorePopup> popup = ShopWithCards();
     const Ref<Transform> root = popup->GetTransform();
     root->Find("Frame/Content/Static")->Entity()->SetActive(false);
@@ -184,9 +183,9 @@ TEST_F(ShopPicturesTest, UprightTheListOfEveryOfferShowsItsCardsLargerInTheTalle
     };
     const float across = cardShare();
     /// The card's height against the screen's shorter side, against the one at 16:9; at 4:3 the screen's width holds
-    /// the frame back.
+    /// the frame back, and upright the list's columns.
     for (const auto& [width, height, share] : std::vector<std::tuple<int, int, float>>{
-             {720, 1280, 1}, {1080, 1920, 1}, {1024, 768, 0.75f}, {2560, 1080, 1}}) {
+             {720, 1280, 0.8f}, {1080, 1920, 0.8f}, {1024, 768, 0.75f}, {2560, 1080, 1}}) {
         Screen::SetResolution(width, height);
         RunFrames(2, 0.05f);
         const std::string name = std::to_string(width) + "x" + std::to_string(height);

@@ -3,9 +3,12 @@
 #include "../dragons/dragon_hub_test.h"
 
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
 #include "framework/purchase/platform/mock_purchase_store.h"
@@ -231,6 +234,30 @@ TEST_F(StorePopupLoadingTest, TheMoreOffersButtonSwapsTheFixedCardsForTheListOfE
     // The starter pack has a cell of its own and the coin packs go in pairs; the lives pack is sold elsewhere.
     EXPECT_THAT(shown,
                 testing::ElementsAre("zarn.pack.starter", "zarn.coins.small", "zarn.coins.medium", "zarn.coins.large"));
+}
+
+// Upright, on a phone and on a tablet, the list of every offer shows each of its cards whole, its third column too,
+// with no scroll.
+TEST_F(StorePopupLoadingTest, UprightTheListOfEveryOfferShowsEachOfItsColumnsWhole) {
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    RunFrames(30);
+    popup->ShowDynamicBundles();
+    const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/Dynamic/List");
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(5);
+        const Rect view = RectTransformUtility::ScreenRect(*list.As<RectTransform>());
+        const std::vector<Ref<StoreItemCell>> cards = list->GetComponentsInChildren<StoreItemCell>();
+        ASSERT_EQ(cards.size(), 4u) << shape;
+        for (const Ref<StoreItemCell>& card : cards) {
+            const Rect shown = RectTransformUtility::ScreenRect(*card->GetComponent<RectTransform>());
+            EXPECT_GE(shown.x, view.x - 0.5f) << shape << ", " << card->ProductId();
+            EXPECT_LE(shown.XMax(), view.XMax() + 0.5f) << shape << ", " << card->ProductId();
+        }
+    }
+    Screen::SetResolution(1280, 720);
 }
 
 } // namespace
