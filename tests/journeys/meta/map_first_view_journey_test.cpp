@@ -74,9 +74,12 @@ Extent IslandOnScreen(const Ref<VelderEntity>& island) {
     return extent;
 }
 
-/// Expects each of the story map's islands that comes into view to show whole, none cut at an edge; gives how many do.
+/// Expects each of the story map's islands that comes into view to show whole, none cut at an edge, but for the second
+/// on a phone held upright, narrower than 10:16, which shows its near end at the right edge, where the road goes on
+/// from the first; gives how many show whole.
 int CountTheStoryIslandsInViewWhole(const std::string& shape) {
     const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+    const bool phoneUpright = Screen::Size().x < 0.625f * Screen::Size().y;
     int whole = 0;
     for (const char* path : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
         const Ref<VelderEntity> ground = Only(path);
@@ -86,6 +89,14 @@ int CountTheStoryIslandsInViewWhole(const std::string& shape) {
         }
         const Rect island = IslandOnScreen(ground).Area();
         if (!island.Overlaps(screen)) {
+            continue;
+        }
+        if (phoneUpright && path == std::string("island_02/i02_ground") && island.XMax() > screen.XMax()) {
+            EXPECT_LT(island.x, screen.XMax() - 0.04f * Screen::Size().x)
+                << "the second island's near end at the right edge, at " << Testing::Describe(island) << " at "
+                << shape;
+            EXPECT_TRUE(screen.Contains({island.x, island.y}) && screen.Contains({island.x, island.YMax()}))
+                << path << " cut at " << Testing::Describe(island) << " at " << shape;
             continue;
         }
         EXPECT_TRUE(screen.Contains(island.Min()) && screen.Contains(island.Max()))

@@ -407,7 +407,8 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 
 // At every shape of window each map opens on a view that cuts nothing at its edges: each island, the hatchery's islet
 // and the sky's far islets are whole in view or wholly out of it, and the story's first island is in view. The dragons
-// map keeps its islands whole on a tablet upright too, the left one at 3:4 included.
+// map keeps its islands whole on a tablet upright too, the left one at 3:4 included. On a phone held upright the
+// story's second island alone shows its near end at the right edge, where the road goes on from the first.
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
     const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
     std::vector<std::pair<int, int>> dragonsShapes = shapes;
@@ -435,10 +436,18 @@ TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
             }
             ASSERT_GE(islands.size(), 3u) << shape;
             const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            const bool phoneUpright = scene == std::string("MainScene") && height > width;
             for (const Ref<VelderEntity>& island : islands) {
                 const Rect area = DrawnArea(island);
                 const bool whole =
                     area.x >= -1 && area.y >= -1 && area.XMax() <= screen.width + 1 && area.YMax() <= screen.height + 1;
+                if (phoneUpright && island->Name() == "island_02") {
+                    EXPECT_TRUE(area.x < screen.width - 0.04f * width && area.XMax() > screen.width && area.y >= 0 &&
+                                area.YMax() <= screen.height)
+                        << "the second island's near end at the right edge in " << shape << ": " << area.x << ","
+                        << area.y << " to " << area.XMax() << "," << area.YMax();
+                    continue;
+                }
                 EXPECT_TRUE(whole || !area.Overlaps(screen))
                     << island->Name() << " cut in " << shape << ": " << area.x << "," << area.y << " to " << area.XMax()
                     << "," << area.YMax();
