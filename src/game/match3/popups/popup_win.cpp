@@ -3,8 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/velder_entity.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphics/image.h"
@@ -72,6 +74,8 @@ void PopupWin::Describe(TypeBuilder<PopupWin>& type) {
     type.Field("_animationTapAnyWhereOUT", &PopupWin::_animationTapAnyWhereOUT);
     type.Field("_rays", &PopupWin::_rays);
     type.Field("_animationRaysOUT", &PopupWin::_animationRaysOUT);
+    type.Field("_shade", &PopupWin::_shade);
+    type.Field("_animationShadeOUT", &PopupWin::_animationShadeOUT);
     type.Method("OnContinue", &PopupWin::OnContinue);
     type.Method("OnGoodRate", &PopupWin::OnGoodRate);
     type.Method("OnMiddleRate", &PopupWin::OnMiddleRate);
@@ -348,6 +352,15 @@ void PopupWin::StartEndAnimations() {
     if (_rays && _animationRaysOUT) {
         Configured(_animationRaysOUT,
                    Tweens::Scale(_rays, Vector3::One * _animationRaysOUT->endValue.x, _animationRaysOUT->duration));
+    }
+    if (_shade && _animationShadeOUT) {
+        Configured(_animationShadeOUT,
+                   Tweens::Fade(_shade, _animationShadeOUT->endValue.x, _animationShadeOUT->duration));
+        // The level's landscape, faded out for the popup, comes back with it.
+        const Ref<VelderEntity> landscape = VelderEntity::Find(kLandscape);
+        if (const Ref<SpriteRenderer> picture = landscape ? landscape->GetComponent<SpriteRenderer>() : nullptr) {
+            Configured(_animationShadeOUT, Tweens::Fade(picture, 1, _animationShadeOUT->duration));
+        }
     }
 }
 

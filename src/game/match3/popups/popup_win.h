@@ -8,6 +8,7 @@
 
 namespace Velder {
 class Animator;
+class Image;
 class RectTransform;
 class TweenAnimation;
 } // namespace Velder
@@ -35,6 +36,8 @@ public:
     static constexpr float kTimeBarAfterLanding = 0.2f;
     /// The longest the bar waits for a flight, so that one that never lands cannot hold the popup.
     static constexpr float kMostTimeBarWaits = 3.0f;
+    /// The level's backdrop, which the win screen fades out before the popup comes.
+    static constexpr const char* kLandscape = "MapBg";
 
     static void Describe(Velder::TypeBuilder<PopupWin>& type);
 
@@ -114,6 +117,10 @@ private:
     /// The light behind the star, which goes as the star flies off rather than stay alone on the shade.
     Velder::Ref<Velder::Transform> _rays;
     Velder::Ref<Velder::TweenAnimation> _animationRaysOUT;
+    /// The dark behind the popup, which clears as its parts leave, so that the reward flies to the bar over the
+    /// level's landscape rather than over a dark and otherwise empty screen until the loading screen comes.
+    Velder::Ref<Velder::Image> _shade;
+    Velder::Ref<Velder::TweenAnimation> _animationShadeOUT;
 
     Velder::Ref<Velder::VelderEntity> _instanceStar;
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
