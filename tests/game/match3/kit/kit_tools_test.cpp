@@ -1,5 +1,6 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
 #include "engine/scene/velder_behaviour.h"
 #include "game/match3/kit/tags/object_tag.h"
 #include "game/match3/kit/tags/slot_tag_renderer_attribute.h"
@@ -134,6 +135,28 @@ TEST_F(KitTools, AWaitWithDelayNeedsTheConditionToHoldThroughoutTheDelay) {
     EXPECT_FALSE(waiter->done);
     RunSeconds(0.2f);
     EXPECT_TRUE(waiter->done);
+}
+
+// The board's waits for a settled board last as many frames in a game just started as in one that has run for hours,
+// and a delay that is a whole number of frames is waited out in full before the wait ends, at the next frame.
+TEST_F(KitTools, AWaitWithDelayLastsAsManyFramesHoweverLongTheGameHasRun) {
+    const Ref<Waiter> waiter = Spawn("{ Waiter: ~ }")->GetComponent<Waiter>();
+    waiter->quiet = true;
+    Time::SetMaximumDeltaTime(25000);
+    for (const auto [delay, frames] : {std::pair{0.1f, 7}, std::pair{0.3f, 19}, std::pair{0.5f, 31}}) {
+        for (const float age : {0.f, 1000.f, 3000.f, 7000.f, 12000.f, 20000.f}) {
+            RunFrames(1, age + 1 - Time::Now());
+            const float begun = Time::Now();
+            waiter->done = false;
+            waiter->StartRoutine(waiter->WaitQuiet(delay));
+            int count = 0;
+            while (!waiter->done && count < 100) {
+                RunFrames(1);
+                ++count;
+            }
+            EXPECT_EQ(count, frames) << "a wait of " << delay << " s begun at " << begun << " s";
+        }
+    }
 }
 
 TEST_F(KitTools, AnExecutionTimerReportsTheTotalAndEachCheckpointSinceTheOneBefore) {

@@ -21,7 +21,11 @@ public:
 private:
     Velder::Delegate<bool()> _predicate;
     float _delay;
-    std::optional<float> _lastTrue;
+    /// The game time since the frame in which the condition last became true, added up frame by frame: a moment read
+    /// off the clock since the start keeps fewer of its fractions the longer the game has run, and the wait would end
+    /// a frame sooner or later with the game's age.
+    std::optional<double> _heldFor;
+    int _lastFrame = 0;
 };
 
 namespace Utils {
