@@ -162,9 +162,12 @@ bool ShippedBoardTest::Autoplay(const Ref<LevelDesign>& design) {
     if (!session) {
         return false;
     }
-    const Ref<VelderEntity> panel = Spawn("{ RectTransform: {}, TargetPanel: {} }");
+    // A run begun as the game begins a level has the goals panel of its HUD.
+    const Ref<VelderEntity> panel = _hud ? nullptr : Spawn("{ RectTransform: {}, TargetPanel: {} }");
     EXPECT_TRUE(RunUntil([&] { return !session->isPlaying; }, 900)) << "level " << design->number;
-    Destroy(panel);
+    if (panel) {
+        Destroy(panel);
+    }
     return session->IsCompletedTarget();
 }
 
