@@ -63,7 +63,7 @@ protected:
     static constexpr int kLastLevel = 65;
     /// The last level is the hardest, and the automatic player loses it on most seeds; on this one it wins, on both
     /// maps.
-    static constexpr int kWinningSeed = 5;
+    static constexpr int kWinningSeed = 2;
 };
 
 TEST_F(LastLevelJourney, OnTheStoryMapTheLastLevelWonLeavesAMapWhoseButtonSaysEveryLevelIsPlayed) {

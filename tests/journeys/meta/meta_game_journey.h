@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -63,6 +64,7 @@ public:
         options.width = windowSize.first;
         options.height = windowSize.second;
         options.drawEachFrame = drawEachFrame;
+        options.seed = seed;
         driver = std::make_unique<GameDriver>(options);
         return *driver;
     }
@@ -94,6 +96,8 @@ public:
     /// Whether the next start draws every frame, as a device does, so that pictures arrive over frames as they do
     /// there.
     bool drawEachFrame = false;
+    /// The seed of the next start's random sources, when it is not the game's own first.
+    std::optional<std::uint32_t> seed;
 
     /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
     /// With more of the player's state, such as its lives, and more resources.

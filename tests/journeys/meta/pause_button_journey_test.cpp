@@ -88,7 +88,8 @@ TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) {
 // offer, and beside the level's start popup once the player gives up, out of reach under their shade. Bought, the moves
 // bring the level back with its pause button, whose menu opens again.
 TEST_F(MetaGameJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
-    // Level 15, on which the automatic player runs out of moves, past the mentor's line on its cookies.
+    // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves.
+    seed = 4;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
