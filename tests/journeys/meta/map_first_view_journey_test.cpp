@@ -1257,8 +1257,8 @@ TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButton
 }
 
 // The bubbles over the homes and farms stand as large against the screen's shorter side on every shape as at 16:9,
-// where the map's view stands back to show the islands from side to side: on a tablet held upright they had read at
-// about 35 pixels, two thirds of their share of the screen at 1280x720.
+// where the map's view stands back to show the islands from side to side: drawn at the size that the world gives them,
+// on a tablet held upright they would read at about 35 pixels, two thirds of their share of the screen at 1280x720.
 TEST_F(MetaGameJourney, TheDragonsMapsBuildingBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     std::vector<std::pair<Vector2, float>> shares;
