@@ -1,5 +1,8 @@
 #include "journey.h"
 
+#include <string>
+#include <string_view>
+
 using Testing::Journey;
 
 namespace {
@@ -16,6 +19,17 @@ void ExpectInOrder(const std::string& printed, const std::vector<std::string>& t
         EXPECT_NE(found, std::string::npos) << text << "\n" << printed;
         previous = found == std::string::npos ? previous : found;
     }
+}
+
+/// What the journey printed from the first `from` on, `from` included, up to the first `to` after it: from the start
+/// where `from` is empty, and to the end where `to` is empty or not printed. Empty where `from` was not printed.
+std::string Between(const std::string& printed, std::string_view from, std::string_view to = {}) {
+    const std::size_t begin = from.empty() ? 0 : printed.find(from);
+    if (begin == std::string::npos) {
+        return "";
+    }
+    const std::size_t end = to.empty() ? std::string::npos : printed.find(to, begin);
+    return printed.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 } // namespace
@@ -58,13 +72,11 @@ TEST_F(Journey, TheSwapsLineStandsThroughQuickTapsMadeAsItComesUp) {
                                                     "echo --- tapped after reading ---\n"
                                                     "tree SpeechBubble\n"
                                                     "tree Hand\n"));
-    const std::size_t quickly = printed.find("--- tapped quickly ---");
-    const std::size_t read = printed.find("--- tapped after reading ---");
-    ASSERT_NE(read, std::string::npos) << printed;
-    const std::string whileQuick = printed.substr(quickly, read - quickly);
+    ASSERT_NE(printed.find("--- tapped after reading ---"), std::string::npos) << printed;
+    const std::string whileQuick = Between(printed, "--- tapped quickly ---", "--- tapped after reading ---");
     EXPECT_NE(whileQuick.find("Swap the piece that my hand shows"), std::string::npos) << whileQuick;
     EXPECT_NE(whileQuick.find("Hand"), std::string::npos) << whileQuick;
-    const std::string afterReading = printed.substr(read);
+    const std::string afterReading = Between(printed, "--- tapped after reading ---");
     EXPECT_NE(afterReading.find("Hand"), std::string::npos) << afterReading;
     EXPECT_EQ(afterReading.find("Swap the piece"), std::string::npos) << afterReading;
 }
@@ -144,15 +156,14 @@ TEST_P(ElsewhereWhileTheSwapsLineStands, OnlyClosesTheLine) {
                                                     "run 2\n"
                                                     "tree Moves/Count\n"
                                                     "tree SpeechBubble/Frame/Text\n"));
-    const std::size_t after = printed.find("--- elsewhere ---");
-    const std::size_t swap = printed.find("--- the swap ---");
-    ASSERT_NE(swap, std::string::npos) << printed;
-    EXPECT_NE(printed.rfind("Swap the piece that my hand shows", after), std::string::npos) << printed;
-    const std::string then = printed.substr(after, swap - after);
+    ASSERT_NE(printed.find("--- the swap ---"), std::string::npos) << printed;
+    EXPECT_NE(Between(printed, "", "--- elsewhere ---").find("Swap the piece that my hand shows"), std::string::npos)
+        << printed;
+    const std::string then = Between(printed, "--- elsewhere ---", "--- the swap ---");
     EXPECT_EQ(then.find("SpeechBubble"), std::string::npos) << then;
     EXPECT_NE(then.find("Hand"), std::string::npos) << then;
     EXPECT_NE(then.find("Count \"20\""), std::string::npos) << then;
-    ExpectInOrder(printed.substr(swap), {"Count \"19\"", "Well done!"});
+    ExpectInOrder(Between(printed, "--- the swap ---"), {"Count \"19\"", "Well done!"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Journey, ElsewhereWhileTheSwapsLineStands,
