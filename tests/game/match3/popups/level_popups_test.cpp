@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/instantiate.h"
@@ -403,6 +404,36 @@ TEST_F(LevelPopupsTest, TheWinPopupsRaysGoWithItsRibbonAndCoinsOnceContinuedAndT
     EXPECT_LE(raysGoneAt, othersGoneAt + 0.1f);
     EXPECT_LE(raysGoneAt, leftAt - 0.5f);
     EXPECT_LE(ribbonSliverFrames, 2);
+}
+
+// Once continued, the win popup's shade clears and the level's landscape, faded out for the popup, comes back, both
+// before the popup leaves, so that the star and the coins fly to the bar over the landscape.
+TEST_F(LevelPopupsTest, OnceContinuedTheWinPopupsShadeClearsAndTheLandscapeComesBackBeforeItLeaves) {
+    const Ref<SpriteRenderer> landscape = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+    landscape->Entity()->SetName(PopupWin::kLandscape);
+    landscape->SetAlpha(0);
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 240);
+    RunSeconds(1.5f);
+    const Ref<Image> shade = popup->GetTransform()->Find("Shade")->Entity()->GetComponent<Image>();
+    ASSERT_TRUE(shade);
+    ASSERT_GT(shade->GetColor().a, 0.5f);
+    EXPECT_EQ(landscape->Alpha(), 0) << "the landscape stays faded while the popup stands";
+    popup->OnContinue();
+    float clearedAt = -1;
+    float leftAt = -1;
+    for (float seconds = 0; seconds < 5 && leftAt < 0; seconds += 1 / 60.0f) {
+        RunFrames(1, 1 / 60.0f);
+        if (clearedAt < 0 && shade->GetColor().a < 0.01f && landscape->Alpha() > 0.99f) {
+            clearedAt = seconds;
+        }
+        if (stack->Count() == 0) {
+            leftAt = seconds;
+        }
+    }
+    ASSERT_GE(leftAt, 0) << "the popup leaves";
+    ASSERT_GE(clearedAt, 0) << "the shade clears and the landscape comes back";
+    EXPECT_LE(clearedAt, leftAt);
 }
 
 /// The game's own services over the shipped configuration, with the player hub that a level played from a map has.
