@@ -35,8 +35,8 @@ std::string WhatToDo(const std::string& problem) {
 Launcher::Launcher(const LaunchOptions& options) {
     // The progress, the device's identity and the local server's database all lie in the data directory: a player
     // whose start it stops is told what would let the game start.
+    UseDataDirectory(options.dataDirectory);
     try {
-        Application::SetDataDirectory(options.dataDirectory);
         KeepTheDevicesIdentity(options.dataDirectory);
         if (options.backend.empty()) {
             StartServer(options);
@@ -59,6 +59,14 @@ Launcher::Launcher(const LaunchOptions& options) {
         Host::Lifecycle::SetLaunchText(options.launchUrl);
     }
     SceneManager::LoadScene(0);
+}
+
+void Launcher::UseDataDirectory(const std::string& dataDirectory) {
+    try {
+        Application::SetDataDirectory(dataDirectory);
+    } catch (const IOException& problem) {
+        throw IOException(WhatToDo(problem.what()));
+    }
 }
 
 Launcher::~Launcher() {

@@ -17,6 +17,11 @@ public:
     explicit Launcher(const LaunchOptions& options);
     ~Launcher();
 
+    /// Takes the directory for the game's data, as the launcher does, and throws the line that tells the player what
+    /// to do when it cannot be written. A program with a window calls it before the window opens, so that a folder
+    /// it cannot use stops it at once.
+    static void UseDataDirectory(const std::string& dataDirectory);
+
     /// Null when the game was given another backend.
     LocalServer::Server* Server() const { return _server.get(); }
 

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
             options.dataDirectory = LaunchOptions::PlayersDataDirectory();
         }
         const DataDirectoryLock onlyCopy(options.dataDirectory);
+        // A folder that the game cannot write stops it before a window flashes up and closes.
+        Launcher::UseDataDirectory(options.dataDirectory);
 
         Velder::Window window("Zarn", options.width, options.height);
         window.SetIcon("art/Brand/window_icon.png");

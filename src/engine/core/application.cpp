@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 namespace Velder::Application {
 
@@ -38,18 +39,23 @@ ApplicationSettings& Settings() {
 void SetDataDirectory(const std::string& path) {
     std::error_code error;
     const std::string directory = std::filesystem::absolute(path, error);
-    std::filesystem::create_directories(directory + "/cache", error);
-    if (error) {
-        throw IOException("Cannot write to " + path + ": " + error.message());
+    // The progress lies in the folder itself and the downloads in its cache, and either may be locked alone: the
+    // player is told the one to mend, as they gave it.
+    const std::string cache = std::filesystem::path(path) / "cache";
+    const std::pair<std::string, std::string> folders[] = {{directory, path}, {directory + "/cache", cache}};
+    for (const auto& [folder, named] : folders) {
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            throw IOException("Cannot write to " + named + ": " + error.message());
+        }
     }
-    // Only a write says whether a folder takes one: permissions do not bind every user, nor show a full disk. The
-    // progress lies in the folder itself and the downloads in its cache, and either may be locked alone.
-    for (const std::string& folder : {directory, directory + "/cache"}) {
+    // Only a write says whether a folder takes one: permissions do not bind every user, nor show a full disk.
+    for (const auto& [folder, named] : folders) {
         const std::string probe = folder + "/writable";
         try {
             Files::WriteAtomically(probe, "");
         } catch (const IOException& problem) {
-            throw CannotWriteTo(path, problem);
+            throw CannotWriteTo(named, problem);
         }
         unlink(probe.c_str());
     }

@@ -33,9 +33,10 @@ struct ApplicationSettings {
 namespace Application {
 
 ApplicationSettings& Settings();
-/// Sets the persistent and the temporary path, and makes both folders. Throws `IOException` when it cannot write there.
+/// Sets the persistent and the temporary path, and makes both folders. Throws `IOException` that names the folder,
+/// the data directory or its `cache`, that it cannot write.
 void SetDataDirectory(const std::string& path);
-/// What stops the start when the data directory at `path` did not take a file: "Cannot write to PATH: " and the reason
+/// What stops the start when the folder at `path` did not take a file: "Cannot write to PATH: " and the reason
 /// that the refused write gave.
 IOException CannotWriteTo(const std::string& path, const IOException& refused);
 /// The folder above the one that holds the program.

@@ -166,21 +166,25 @@ int FailInLockedFolder(const std::string& path, Files::WriteStage) {
     return std::filesystem::path(path).parent_path() == lockedFolder ? EACCES : 0;
 }
 
-TEST_F(Storage, ADataFolderThatTakesNoNewFileStopsTheStartEvenWhenItsCacheTakesThem) {
+TEST_F(Storage, ADataFolderOrACacheThatTakesNoNewFileStopsTheStartNamingTheOneLocked) {
     const std::string folder = DataDirectory() + "/locked";
     const std::string inUse = Application::Settings().persistentDataPath;
     std::filesystem::create_directories(folder + "/cache");
-    lockedFolder = folder;
-    Files::ObserveWrites(&FailInLockedFolder);
-    try {
-        Application::SetDataDirectory(folder);
-        ADD_FAILURE() << "a folder that takes no file was taken for the player's";
-    } catch (const IOException& problem) {
-        EXPECT_EQ(std::string(problem.what()), "Cannot write to " + folder + ": Permission denied");
+    // The folder itself, with a cache that takes files; then the cache alone, in a folder that takes them.
+    for (const std::string& locked : {folder, folder + "/cache"}) {
+        lockedFolder = locked;
+        Files::ObserveWrites(&FailInLockedFolder);
+        try {
+            Application::SetDataDirectory(folder);
+            ADD_FAILURE() << "a folder that takes no file was taken for the player's: " << locked;
+        } catch (const IOException& problem) {
+            EXPECT_EQ(std::string(problem.what()), "Cannot write to " + locked + ": Permission denied");
+        }
+        Files::ObserveWrites(nullptr);
+        EXPECT_EQ(Application::Settings().persistentDataPath, inUse);
+        EXPECT_FALSE(Files::IsFile(folder + "/writable"));
+        EXPECT_FALSE(Files::IsFile(folder + "/cache/writable"));
     }
-    Files::ObserveWrites(nullptr);
-    EXPECT_EQ(Application::Settings().persistentDataPath, inUse);
-    EXPECT_FALSE(Files::IsFile(folder + "/cache/writable"));
 }
 
 TEST_F(Storage, PreferencesThatCannotBeSavedAreLoggedAndSavedWithTheNextChange) {
