@@ -1256,32 +1256,71 @@ TEST_F(MetaGameJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButton
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+namespace {
+
+// How tall the shown bubbles made from each template stand, on average, against the screen's shorter side, on every
+// shape from 16:9 across to a tablet upright; 16:9 first.
+std::vector<std::pair<Vector2, std::vector<float>>> BubbleShares(GameDriver& game,
+                                                                 const std::vector<std::string>& templates) {
+    std::vector<std::pair<Vector2, std::vector<float>>> shares;
+    for (const Vector2 shape :
+         {Vector2{1280, 720}, {1024, 768}, {2048, 1536}, {1536, 2048}, {720, 1280}, {1080, 2340}, {2340, 1080}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        std::vector<float> each;
+        for (const std::string& name : templates) {
+            float bubbles = 0;
+            int shown = 0;
+            for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
+                if (bubble->IsActiveAndEnabled() && bubble->Entity()->Name().starts_with(name)) {
+                    bubbles += Testing::DrawnUiArea(bubble->Entity()).height;
+                    ++shown;
+                }
+            }
+            EXPECT_GT(shown, 0) << name << " at " << Testing::ShapeName(shape);
+            each.push_back(shown > 0 ? bubbles / static_cast<float>(shown) / std::min(shape.x, shape.y) : 0);
+        }
+        shares.emplace_back(shape, each);
+    }
+    return shares;
+}
+
+void ExpectSharesAsAt16By9(const std::vector<std::pair<Vector2, std::vector<float>>>& shares,
+                           const std::vector<std::string>& templates) {
+    for (const auto& [shape, each] : shares) {
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            const float first = shares.front().second[i];
+            EXPECT_NEAR(each[i], first, first * 0.08f)
+                << templates[i] << " at " << each[i] << " of the shorter side at " << Testing::ShapeName(shape)
+                << ", at " << first << " at 1280x720";
+        }
+    }
+}
+
+} // namespace
+
 // The bubbles over the homes and farms stand as large against the screen's shorter side on every shape as at 16:9,
 // where the map's view stands back to show the islands from side to side: drawn at the size that the world gives them,
 // on a tablet held upright they would read at about 35 pixels, two thirds of their share of the screen at 1280x720.
 TEST_F(MetaGameJourney, TheDragonsMapsBuildingBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
     GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
-    std::vector<std::pair<Vector2, float>> shares;
-    for (const Vector2 shape :
-         {Vector2{1280, 720}, {1024, 768}, {2048, 1536}, {1536, 2048}, {720, 1280}, {1080, 2340}, {2340, 1080}}) {
-        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
-        game.Run(1);
-        float bubbles = 0;
-        int shown = 0;
-        for (const Ref<ClickableTooltipController>& bubble : FindObjectsOfType<ClickableTooltipController>()) {
-            if (bubble->IsActiveAndEnabled() && bubble->Entity()->Name().starts_with("GUI_TooltipBuilding_Core")) {
-                bubbles += Testing::DrawnUiArea(bubble->Entity()).height;
-                ++shown;
-            }
-        }
-        ASSERT_GT(shown, 0) << Testing::ShapeName(shape);
-        shares.emplace_back(shape, bubbles / static_cast<float>(shown) / std::min(shape.x, shape.y));
-    }
-    for (const auto& [shape, share] : shares) {
-        EXPECT_NEAR(share, shares.front().second, shares.front().second * 0.08f)
-            << "bubbles at " << share << " of the shorter side at " << Testing::ShapeName(shape) << ", at "
-            << shares.front().second << " at 1280x720";
-    }
+    const std::vector<std::string> templates = {"GUI_TooltipBuilding_Core"};
+    ExpectSharesAsAt16By9(BubbleShares(game, templates), templates);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// So do the hatchery's and the breeding cave's bubbles with their words over them, the bubble squashing as before:
+// only the words had grown, and the bubbles under them had read small on a tablet.
+TEST_F(MetaGameJourney, TheHatcherysAndBreedingCavesBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
+    GameDriver& game = OnTheDragonsMap(
+        *this, ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21,
+            "dragon": 2}])",
+                            "", R"("core_islands": [1, 2], "breeding": {"dragonBreedingId": 6,
+            "breedingFinishTimestamp": 1, "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})"));
+    game.Wait("i01_Hatchery/Label");
+    game.Wait("i01_Breeding/Label");
+    const std::vector<std::string> templates = {"GUI_TooltipHatching_Core", "GUI_TooltipBreeding_Core"};
+    ExpectSharesAsAt16By9(BubbleShares(game, templates), templates);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -44,7 +44,7 @@ protected:
         return badge->GetTransform()->Find(path)->Entity()->IsActiveSelf();
     }
     static std::string Text(const Ref<BreedingTooltipController>& badge) {
-        return badge->GetTransform()->Find("Label")->Entity()->GetComponent<Label>()->Text();
+        return badge->GetTransform()->Find("Shown/Label")->Entity()->GetComponent<Label>()->Text();
     }
 
     Ref<PlayerManager> hub;
@@ -57,16 +57,16 @@ TEST_F(BreedingTooltipTest, WhileBreedingItShowsHeartsAndTheTimeLeftThenTheEggAn
     const Ref<BreedingTooltipController> badge = Badge();
     RunFrames(3);
     Shoot("breeding_tooltip_running");
-    EXPECT_TRUE(Shown(badge, "Bubble/Hearts"));
-    EXPECT_FALSE(Shown(badge, "Bubble/Egg"));
+    EXPECT_TRUE(Shown(badge, "Shown/Bubble/Hearts"));
+    EXPECT_FALSE(Shown(badge, "Shown/Bubble/Egg"));
     EXPECT_NE(Text(badge).find('s'), std::string::npos) << Text(badge);
 
     hub->BreedingManager->SpeedUpBreeding();
     RunFrames(3);
     Shoot("breeding_tooltip_ready");
     EXPECT_EQ(hub->BreedingManager->BreedingState(), Stage::PENDING_TO_COLLECT);
-    EXPECT_FALSE(Shown(badge, "Bubble/Hearts"));
-    EXPECT_TRUE(Shown(badge, "Bubble/Egg"));
+    EXPECT_FALSE(Shown(badge, "Shown/Bubble/Hearts"));
+    EXPECT_TRUE(Shown(badge, "Shown/Bubble/Egg"));
     EXPECT_EQ(Text(badge), "Egg ready!");
 
     badge->OnTooltipClicked();
@@ -81,8 +81,8 @@ TEST_F(BreedingTooltipTest, ABadgeMadeWhileTheEggWaitsForTheHatcheryKeepsItsHear
     ASSERT_EQ(hub->BreedingManager->BreedingState(), Stage::BREEDING_WAITING_HATCH_EMPTY);
     const Ref<BreedingTooltipController> badge = Badge();
     RunFrames(2);
-    EXPECT_TRUE(Shown(badge, "Bubble/Hearts"));
-    EXPECT_FALSE(Shown(badge, "Bubble/Egg"));
+    EXPECT_TRUE(Shown(badge, "Shown/Bubble/Hearts"));
+    EXPECT_FALSE(Shown(badge, "Shown/Bubble/Egg"));
     EXPECT_EQ(Text(badge), "Egg ready!");
 }
 
