@@ -1,5 +1,5 @@
+#include "../in_process/screen_areas.h"
 #include "../journey.h"
-#include "../meta/screen_areas.h"
 
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
