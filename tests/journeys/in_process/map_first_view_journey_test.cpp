@@ -1309,8 +1309,8 @@ TEST_F(InProcessJourney, TheDragonsMapsBuildingBubblesStandAsLargeAgainstTheScre
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// So do the hatchery's and the breeding cave's bubbles with their words over them, the bubble squashing as before:
-// only the words had grown, and the bubbles under them had read small on a tablet.
+// So do the hatchery's and the breeding cave's bubbles, the bubble growing with its words, so that on a tablet the
+// words never stand over a bubble that reads small; the bubble still squashes.
 TEST_F(InProcessJourney, TheHatcherysAndBreedingCavesBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
     GameDriver& game = OnTheDragonsMap(
         *this, ALotusKeeper(R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21,
