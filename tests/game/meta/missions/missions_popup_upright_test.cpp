@@ -58,7 +58,8 @@ protected:
     }
 };
 
-// Across the popup's frame keeps the size that it has always had, and the dragons' grid shows one row and a part.
+// Across, at 16:9 and 4:3, the popup's frame stands as its template lays it out, and the dragons' grid shows one row
+// and a part.
 // Upright it is narrower, for larger texts, and stays on the screen, its grid showing a whole row of dragons at least.
 TEST_F(MissionsPopupUprightTest, UprightTheFrameStaysOnTheScreenAndTheGridShowsAWholeRow) {
     for (const std::string variant : {"narrative", "dragons"}) {
