@@ -50,8 +50,8 @@ TEST_F(AllocatorSettingsTest, AThreadStartedAfterwardsTakesItsBlocksFromTheOneHe
 
 TEST_F(AllocatorSettingsTest, AFramesWorthOfBlocksFreedAtTheHeapsTopStaysUntilTheHeapIsTrimmed) {
     // What software drawing takes for a frame of the dragons map, a block for about each draw, and frees again when
-    // the next frame starts: more than the heap's top was once allowed to keep, so that whether the frame's blocks
-    // went back to the system each frame depended on whether anything happened to lie above them.
+    // the next frame starts: more than the allocator's own threshold lets the heap's top keep, under which whether the
+    // frame's blocks went back to the system each frame would depend on whether anything happened to lie above them.
     constexpr int kBlocks = 86;
     constexpr int kBlockBytes = 64 * 1024;
     std::vector<char*> blocks;
