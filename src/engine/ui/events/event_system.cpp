@@ -55,7 +55,7 @@ void SortFrontFirst(std::vector<RaycastResult>& results) {
 using DepthAndRaycaster = std::pair<float, BaseRaycaster*>;
 
 /// The enabled raycasters in the order of their depths, and what those depths came from. A pointer is cast in every
-/// frame, often more than once, and asking each raycaster for its camera took a search through its entity's
+/// frame, often more than once, and asking each raycaster for its camera takes a search through its entity's
 /// components and canvases at each cast: the order is kept until a raycaster is enabled or disabled, the hierarchy's
 /// structure changes, a canvas is given another camera or render mode, the main camera changes, or a camera that a
 /// raycaster sees through goes or takes another depth.
