@@ -31,6 +31,20 @@ constexpr const char* kPlayer = R"({"missions": [{"id": 1, "current_step": 1, "p
     {"id": 2, "current_step": 0, "pending_progress": false, "new": true},
     {"id": 3, "current_step": 0, "pending_progress": false, "new": false}]})";
 
+/// How many rows of the dragons grid stand whole inside its window.
+int WholeRowsOfDragons(const Ref<BaseMissionsPopup>& popup) {
+    const Ref<Transform> grid = popup->GetTransform()->Find("Frame/Content/DragonsGrid");
+    const Rect window = RectTransformUtility::ScreenRect(*grid.As<RectTransform>());
+    std::set<int> rows;
+    for (const Ref<MissionDragonCell>& cell : grid->GetComponentsInChildren<MissionDragonCell>()) {
+        const Rect area = RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>());
+        if (cell->IsActiveAndEnabled() && area.y >= window.y - 0.5f && area.YMax() <= window.YMax() + 0.5f) {
+            rows.insert(static_cast<int>(area.y));
+        }
+    }
+    return static_cast<int>(rows.size());
+}
+
 class MissionsPopupUprightTest : public MissionsPopupTests::MissionsPopupTest {
 protected:
     Ref<BaseMissionsPopup> Open(const std::string& variant, Tab tab) {
@@ -41,20 +55,6 @@ protected:
         const Ref<Transform> part = popup->GetTransform()->Find(path);
         EXPECT_TRUE(part) << path;
         return part ? RectTransformUtility::ScreenRect(*part.As<RectTransform>()) : Rect{};
-    }
-
-    /// How many rows of the dragons grid stand whole inside its window.
-    static int WholeRowsOfDragons(const Ref<BaseMissionsPopup>& popup) {
-        const Rect window = OnScreen(popup, "Frame/Content/DragonsGrid");
-        std::set<int> rows;
-        for (const Ref<MissionDragonCell>& cell :
-             popup->GetTransform()->Find("Frame/Content/DragonsGrid")->GetComponentsInChildren<MissionDragonCell>()) {
-            const Rect area = RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>());
-            if (cell->IsActiveAndEnabled() && area.y >= window.y - 0.5f && area.YMax() <= window.YMax() + 0.5f) {
-                rows.insert(static_cast<int>(area.y));
-            }
-        }
-        return static_cast<int>(rows.size());
     }
 };
 
@@ -268,10 +268,11 @@ TEST_F(MissionsPopupUprightOnMapTest, EveryCardsTextReadsAtFourteenPixelsOrMoreU
     }
 }
 
-// Upright the window keeps one height as its tabs change, the one that its missions need: opened on the dragons, it
-// is as tall as on the missions' tab, where its two missions fill the list rather than stand over an empty band, and
-// back on the dragons it has not changed.
-TEST_F(MissionsPopupUprightOnMapTest, UprightBothTabsKeepTheHeightThatTheMissionsNeed) {
+// Upright the window is as tall as the tab that shows needs: on the missions' tab its two missions fill the list
+// rather than stand over an empty band; on the dragons' tab the grid shows at least two whole rows of dragons, where
+// the missions' height showed a row and a bit; and the window glides back to the missions' height as their tab comes
+// back.
+TEST_F(MissionsPopupUprightOnMapTest, UprightTheWindowIsAsTallAsTheTabThatShowsNeeds) {
     for (const std::string variant : {"dragons", "narrative"}) {
         SCOPED_TRACE(variant);
         OpenMapWithTwoMissions(variant, false);
@@ -284,10 +285,14 @@ TEST_F(MissionsPopupUprightOnMapTest, UprightBothTabsKeepTheHeightThatTheMission
                 return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path).As<RectTransform>());
             };
             const float onDragons = onScreen("Frame").height;
+            EXPECT_GE(WholeRowsOfDragons(popup), 2) << shape;
             popup->OnMissionsButtonPressed();
+            RunFrames(2);
+            const float gliding = onScreen("Frame").height;
             RunSeconds(1);
             const Rect frame = onScreen("Frame");
-            EXPECT_NEAR(frame.height, onDragons, 1) << shape;
+            EXPECT_LT(frame.height, gliding - 1) << shape << ": it glides, rather than jump, to the missions' height";
+            EXPECT_LT(gliding, onDragons - 1) << shape;
             std::vector<Rect> cards;
             for (const Ref<MissionCell>& cell : popup->GetComponentsInChildren<MissionCell>()) {
                 cards.push_back(RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>()));
@@ -301,8 +306,9 @@ TEST_F(MissionsPopupUprightOnMapTest, UprightBothTabsKeepTheHeightThatTheMission
             EXPECT_GE(below, 0) << shape;
             EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
             popup->OnDragonsPressed();
-            RunFrames(3);
+            RunSeconds(1);
             EXPECT_NEAR(onScreen("Frame").height, onDragons, 1) << shape;
+            EXPECT_GE(WholeRowsOfDragons(popup), 2) << shape;
             popup->OnClose();
             RunFrames(5);
         }
