@@ -5,20 +5,27 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/recycling/recycling_view.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/dragon_name_popup.h"
+#include "game/meta/map/map_core_manager.h"
+#include "game/meta/map/map_manager.h"
 #include "game/meta/missions/cells/mission_cell.h"
 #include "game/meta/missions/cells/mission_core_cell.h"
 #include "game/meta/missions/cells/mission_dragon_cell.h"
+#include "game/meta/missions/managers/mission_core_manager.h"
+#include "game/meta/missions/managers/mission_manager.h"
 #include "missions_popup_test.h"
 #include "support/screen_extent.h"
 
 #include "../buildings/core_map_fixture.h"
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Velder;
@@ -314,6 +321,104 @@ TEST_F(MissionsPopupUprightOnMapTest, UprightTheWindowIsAsTallAsTheTabThatShowsN
         }
         Screen::SetResolution(1280, 720);
     }
+}
+
+/// Where the card named `name` stands from the left edge of the popup's list, on the screen; empty when none shows.
+std::optional<float> CardFromTheListsEdge(const Ref<BaseMissionsPopup>& popup, const std::string& name) {
+    const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/List");
+    const Ref<RecyclingView> view = list ? list->Entity()->GetComponent<RecyclingView>() : nullptr;
+    const Ref<Transform> card = view ? view->Content()->Find(name) : nullptr;
+    if (!card || !card->Entity()->IsActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    return RectTransformUtility::ScreenRect(*card.As<RectTransform>()).x -
+           RectTransformUtility::ScreenRect(*list.As<RectTransform>()).x;
+}
+
+// A done mission's card slides out of the list to the left and the next takes its row. The list refreshed while the
+// card slides, early, midway or late, as a mission's step done meanwhile brings, leaves it sliding on rather than pull
+// it back into its row or show another mission there; rebuilt after, every card stands in its row. On each map.
+TEST_F(MissionsPopupUprightOnMapTest, ADoneMissionsCardSlidesOutWholeThoughTheListRefreshesMeanwhile) {
+    for (const auto& [variant, missions, done] :
+         {std::tuple{"narrative", R"({"id": 1, "current_step": 1, "pending_progress": false, "new": false},
+              {"id": 2, "current_step": 2, "pending_progress": false, "new": false},
+              {"id": 3, "current_step": 2, "pending_progress": false, "new": false},
+              {"id": 4, "current_step": 1, "pending_progress": false, "new": false},
+              {"id": 5, "current_step": 2, "pending_progress": false, "new": false},
+              {"id": 6, "current_step": 2, "pending_progress": false, "new": false},
+              {"id": 7, "current_step": 2, "pending_progress": true, "new": false},
+              {"id": 8, "current_step": 0, "pending_progress": false, "new": false})",
+                     "mission_7"},
+          std::tuple{"dragons", R"({"id": 101, "current_step": 1, "pending_progress": true, "new": false},
+              {"id": 102, "current_step": 0, "pending_progress": false, "new": false})",
+                     "mission_101"}}) {
+        for (const int refreshAt : {-1, 1, 10, 25}) {
+            SCOPED_TRACE(std::string(variant) + ", refreshed at the slide's frame " + std::to_string(refreshAt));
+            const std::string player = Player("", std::string(R"(, "missions": [)") + missions + "]");
+            variant == std::string("dragons") ? OpenMap(player) : OpenNarrativeMap(player);
+            const Ref<BaseMissionsPopup> popup = OpenPopup(variant, BaseMissionsPopup::MissionTab::MISSIONS);
+            const Ref<BaseMissionManager> manager = variant == std::string("dragons")
+                                                        ? Ref<BaseMissionManager>(hub->MapCoreManager->MissionManager)
+                                                        : Ref<BaseMissionManager>(hub->MapManager->MissionManager);
+            RunFrames(2);
+            const std::optional<float> row = CardFromTheListsEdge(popup, done);
+            ASSERT_TRUE(row);
+            int sliding = 0;
+            float last = *row;
+            for (int frame = 0; frame < 300 && popup; ++frame) {
+                RunFrames(1);
+                const std::optional<float> at = CardFromTheListsEdge(popup, done);
+                if (!at) {
+                    break;
+                }
+                if (*at >= *row - 1) {
+                    if (sliding > 0) {
+                        ADD_FAILURE() << "the card back in its row at frame " << sliding << " of its slide";
+                        break;
+                    }
+                    continue;
+                }
+                EXPECT_LT(*at, last) << "frame " << sliding << " of the slide";
+                last = *at;
+                // As a mission's step, done elsewhere, is told to the open list.
+                if (++sliding == refreshAt) {
+                    manager->OnCompleteMissionSuccess.Raise(false);
+                }
+            }
+            EXPECT_GE(sliding, 20) << "the card slid out over about half a second";
+            RunSeconds(1);
+            ASSERT_TRUE(popup);
+            for (const char* name : {"mission_8", "mission_102"}) {
+                if (const std::optional<float> at = CardFromTheListsEdge(popup, name)) {
+                    EXPECT_NEAR(*at, *row, 1) << name << " in its row";
+                }
+            }
+            EXPECT_FALSE(CardFromTheListsEdge(popup, done)) << "the done mission's card is gone";
+            popup->OnClose();
+            RunFrames(5);
+        }
+    }
+}
+
+// A card that has slid out stands back in its row by the time its slide's end is told, before the list is rebuilt: a
+// window that closes as its mission ends, as the first mission's egg closes it, shows no card half out at the list's
+// left edge as it goes.
+TEST_F(MissionsPopupUprightOnMapTest, ACardThatSlidOutIsBackInItsRowWhenItsSlideEnds) {
+    OpenMapWithTwoMissions("narrative", false);
+    const Ref<BaseMissionsPopup> popup = OpenPopup("narrative", BaseMissionsPopup::MissionTab::MISSIONS);
+    RunSeconds(1);
+    const std::vector<Ref<MissionCell>> cards = popup->GetComponentsInChildren<MissionCell>();
+    ASSERT_FALSE(cards.empty());
+    const std::string name = cards.front()->Entity()->Name();
+    const std::optional<float> row = CardFromTheListsEdge(popup, name);
+    ASSERT_TRUE(row);
+    std::optional<float> atTheEnd;
+    cards.front()->TriggerCompletedAnimation(Callback<>(popup, [&] { atTheEnd = CardFromTheListsEdge(popup, name); }));
+    RunSeconds(0.25f);
+    EXPECT_LT(CardFromTheListsEdge(popup, name).value_or(*row), *row - 100) << "halfway out";
+    RunSeconds(0.5f);
+    ASSERT_TRUE(atTheEnd);
+    EXPECT_NEAR(*atTheEnd, *row, 1);
 }
 
 } // namespace

@@ -245,7 +245,7 @@ void MissionCell::TriggerCompletedAnimation(Callback<> completedCallback) {
 }
 
 void MissionCell::OnMoveCompleted() {
-    MissionCellMoves::ComeBack(*this, _button, _completedCheck, _tweenAnimationFinishedCallback);
+    MissionCellMoves::ComeBack(_button, _completedCheck, _tweenAnimationFinishedCallback);
 }
 
 int MissionCell::MissionId() const {

@@ -41,16 +41,26 @@ void PopCompletionTick(VelderBehaviour& cell, const Ref<VelderBehaviour>& button
 }
 
 void SlideOut(VelderBehaviour& cell, float seconds, Callback<> moved) {
-    const Ref<RectTransform> rect = cell.GetTransform().As<RectTransform>();
+    const Ref<Transform> transform = cell.GetTransform();
+    const Ref<RectTransform> rect = transform.As<RectTransform>();
     const float width = rect ? rect->GetRect().width : 0;
-    Tweens::LocalMoveAxis(cell.GetTransform(), 0, -(width * 1.1f), seconds)->OnComplete(std::move(moved));
+    // The list places its cells about their middles, not at its left edge: the cell comes back to where it stood.
+    const float from = transform->LocalPosition().x;
+    Tweens::LocalMoveAxis(transform, 0, -(width * 1.1f), seconds)
+        ->OnComplete(
+            Callback<>(Weak<Object>(&cell), [moved = std::move(moved), from, slid = Weak<Transform>(transform)] {
+                const Ref<Transform> back = slid;
+                const Vector3 at = back->LocalPosition();
+                back->SetLocalPosition({from, at.y, at.z});
+                if (moved) {
+                    moved();
+                }
+            }));
 }
 
-void ComeBack(VelderBehaviour& cell, const Ref<VelderBehaviour>& button, const Ref<Image>& tick, Callback<>& finished) {
+void ComeBack(const Ref<VelderBehaviour>& button, const Ref<Image>& tick, Callback<>& finished) {
     SetActive(button, true);
     SetActive(tick, false);
-    const Vector3 at = cell.GetTransform()->LocalPosition();
-    cell.GetTransform()->SetLocalPosition({0, at.y, at.z});
     const Callback<> callback = std::move(finished);
     finished = nullptr;
     if (callback) {

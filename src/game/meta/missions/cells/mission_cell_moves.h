@@ -20,12 +20,13 @@ bool IsHatcheryBusy(const Velder::Ref<HatchingManager>& hatching);
 void PopCompletionTick(Velder::VelderBehaviour& cell, const Velder::Ref<Velder::VelderBehaviour>& button,
                        const Velder::Ref<Velder::Image>& tick, float delay, float seconds);
 
-/// Moves the cell to the left by a little more than its width over `seconds`; `moved` follows.
+/// Moves the cell out of the list to its left over `seconds`, then puts it back where it stood, and `moved` follows:
+/// the rows are rebuilt right after a slide-out and the cell goes on to show another mission, and a window that
+/// closes as the mission ends shows the list as it stood, with no card half out at its edge.
 void SlideOut(Velder::VelderBehaviour& cell, float seconds, Velder::Callback<> moved);
 
-/// Shows the button again, hides the tick and puts the cell back in its place, since the rows are rebuilt right after
-/// a slide-out and the cell goes on to show another mission. Then calls `finished`, which is left empty.
-void ComeBack(Velder::VelderBehaviour& cell, const Velder::Ref<Velder::VelderBehaviour>& button,
-              const Velder::Ref<Velder::Image>& tick, Velder::Callback<>& finished);
+/// Shows the button again and hides the tick, once the cell is back. Then calls `finished`, which is left empty.
+void ComeBack(const Velder::Ref<Velder::VelderBehaviour>& button, const Velder::Ref<Velder::Image>& tick,
+              Velder::Callback<>& finished);
 
 } // namespace MissionCellMoves

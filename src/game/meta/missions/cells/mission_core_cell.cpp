@@ -171,7 +171,7 @@ void MissionCoreCell::TriggerCompletedAnimation(Callback<> completedCallback) {
 }
 
 void MissionCoreCell::OnMoveCompleted() {
-    MissionCellMoves::ComeBack(*this, _button, _completedCheck, _tweenAnimationFinishedCallback);
+    MissionCellMoves::ComeBack(_button, _completedCheck, _tweenAnimationFinishedCallback);
 }
 
 int MissionCoreCell::MissionId() const {

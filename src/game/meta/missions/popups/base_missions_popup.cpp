@@ -239,7 +239,7 @@ void BaseMissionsPopup::ReloadMissionsPanel() {
                         Callback<>(this,
                                    [this, missionId] {
                                        if (_progressPending && _missionsContainer) {
-                                           _missionsContainer->PlayCompleteMission(
+                                           _cardSlides = _missionsContainer->PlayCompleteMission(
                                                missionId,
                                                {this, &BaseMissionsPopup::OnMissionCompleteAnimationFinished});
                                        }
@@ -248,12 +248,16 @@ void BaseMissionsPopup::ReloadMissionsPanel() {
 }
 
 void BaseMissionsPopup::OnMissionCompleteAnimationFinished() {
-    if (!_progressPending) {
-        return;
-    }
+    _cardSlides = false;
+    const bool refresh = std::exchange(_refreshAfterSlide, false);
+    const Ref<MissionModel> pending =
+        _progressPending && _missionManager ? _missionManager->GetCurrentlyActiveMission() : nullptr;
     _progressPending = false;
-    if (const Ref<MissionModel> pending = _missionManager ? _missionManager->GetCurrentlyActiveMission() : nullptr) {
+    if (pending) {
+        // Which rebuilds the list once the mission has moved on.
         _missionManager->ProgressMission(pending, {this, &BaseMissionsPopup::RefreshAll});
+    } else if (refresh) {
+        RefreshMissions();
     }
 }
 
@@ -271,6 +275,10 @@ void BaseMissionsPopup::RefreshMissions() {
     // A popup that has left the stack shows nothing more: rebuilding its cells would start the required-dragon
     // lesson for a cell that is going away, over whatever the completion opened instead.
     if (!_missions || _hasLeftStack) {
+        return;
+    }
+    if (_cardSlides) {
+        _refreshAfterSlide = true;
         return;
     }
     if (_missions->AllMissionsCompleted()) {

@@ -112,6 +112,10 @@ private:
     MissionTab _tabSelected = MissionTab::MISSIONS;
     /// From the start of a completion's show until the mission is progressed.
     bool _progressPending = false;
+    /// A done mission's card slides out of the list: the list is rebuilt only once it is back, since a cell rebuilt
+    /// meanwhile would jump back into its row, or show another mission sliding away.
+    bool _cardSlides = false;
+    bool _refreshAfterSlide = false;
     bool _hasLeftStack = false;
     /// Through the close button or the back key, rather than on the way to what a mission asks for.
     bool _closedByPlayer = false;

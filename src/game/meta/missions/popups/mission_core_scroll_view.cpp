@@ -131,10 +131,13 @@ void MissionCoreScrollView::ShowCompletionCheck(int missionId, float spawnDurati
     }
 }
 
-void MissionCoreScrollView::PlayCompleteMission(int missionId, Callback<> animationCompletedCallback) {
-    if (const Ref<MissionCoreCellItemViews> holder = VisibleCellOf(missionId)) {
-        holder->TriggerCompletedAnimation(std::move(animationCompletedCallback));
+bool MissionCoreScrollView::PlayCompleteMission(int missionId, Callback<> animationCompletedCallback) {
+    const Ref<MissionCoreCellItemViews> holder = VisibleCellOf(missionId);
+    if (!holder) {
+        return false;
     }
+    holder->TriggerCompletedAnimation(std::move(animationCompletedCallback));
+    return true;
 }
 
 void MissionCoreScrollView::OnButtonMissionPressed(int missionId) {

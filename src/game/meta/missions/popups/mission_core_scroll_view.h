@@ -24,7 +24,7 @@ public:
     /// A negative count lists every row.
     void RetrieveDataAndUpdate(int count) { FetchItemsFromDataSourceAndUpdate(count); }
     void ShowCompletionCheck(int missionId, float spawnDuration, float delay) override;
-    void PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) override;
+    bool PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) override;
     void SetShown(bool shown) override;
     void OnButtonMissionPressed(int missionId);
 

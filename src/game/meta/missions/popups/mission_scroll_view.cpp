@@ -135,10 +135,13 @@ void MissionScrollView::ShowCompletionCheck(int missionId, float spawnDuration, 
     }
 }
 
-void MissionScrollView::PlayCompleteMission(int missionId, Callback<> animationCompletedCallback) {
-    if (const Ref<MissionCellItemViews> holder = VisibleCellOf(missionId); holder && holder->Cell()) {
-        holder->Cell()->TriggerCompletedAnimation(std::move(animationCompletedCallback));
+bool MissionScrollView::PlayCompleteMission(int missionId, Callback<> animationCompletedCallback) {
+    const Ref<MissionCellItemViews> holder = VisibleCellOf(missionId);
+    if (!holder || !holder->Cell()) {
+        return false;
     }
+    holder->Cell()->TriggerCompletedAnimation(std::move(animationCompletedCallback));
+    return true;
 }
 
 void MissionScrollView::OnButtonMissionPressed(int missionId, Vector3 positionButton) {

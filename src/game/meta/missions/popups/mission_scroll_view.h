@@ -26,7 +26,8 @@ public:
     virtual void RefreshData() = 0;
     /// These act on the visible cell of the mission, and do nothing when it is out of sight.
     virtual void ShowCompletionCheck(int missionId, float spawnDuration, float delay) = 0;
-    virtual void PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) = 0;
+    /// Whether the mission's card slides out, and so calls `animationCompletedCallback` once it is back.
+    virtual bool PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) = 0;
     virtual void SetShown(bool shown) = 0;
 };
 
@@ -42,7 +43,7 @@ public:
                       PressCallback missionPressCallback) override;
     void RefreshData() override;
     void ShowCompletionCheck(int missionId, float spawnDuration, float delay) override;
-    void PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) override;
+    bool PlayCompleteMission(int missionId, Velder::Callback<> animationCompletedCallback) override;
     void SetShown(bool shown) override;
     void OnButtonMissionPressed(int missionId, Velder::Vector3 positionButton);
     /// On whichever map runs.
