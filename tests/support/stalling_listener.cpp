@@ -110,13 +110,12 @@ void StallingListener::Read(Caller& caller) {
         return;
     }
     caller.answered = true;
-    {
-        const std::scoped_lock locked(_lock);
-        _requests.push_back(caller.received.substr(0, caller.received.find("\r\n")));
-    }
+    // Noted once the answer has gone out, so that a request seen taken has all the answer that it will get.
     if (_reply == Reply::Half) {
         [[maybe_unused]] const ssize_t sent = send(caller.socket, HalfAnswer.data(), HalfAnswer.size(), MSG_NOSIGNAL);
     }
+    const std::scoped_lock locked(_lock);
+    _requests.push_back(caller.received.substr(0, caller.received.find("\r\n")));
 }
 
 } // namespace Testing

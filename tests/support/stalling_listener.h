@@ -26,7 +26,7 @@ public:
 
     /// A backend address for the game, such as http://127.0.0.1:4242/api/v3.
     std::string BaseUrl() const;
-    /// The first line of each request taken, in order.
+    /// The first line of each request taken, in order, each once its answer, if any, has gone out.
     std::vector<std::string> Requests() const;
     /// How many of those name the path.
     std::size_t RequestsTo(const std::string& path) const;

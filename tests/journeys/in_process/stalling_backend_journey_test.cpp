@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,21 @@ protected:
         options.backend = backend.BaseUrl();
         driver = std::make_unique<GameDriver>(options);
         return *driver;
+    }
+
+    /// Lets the backend take the request that the game has just sent, and give what answer it gives, while the game's
+    /// clock stands: under load the backend's thread may lag the game's frames by a second or more, and the silence
+    /// that the game counts, on its own clock, begins with the last bytes moved either way.
+    static bool LetTheBackendCatchUp(const StallingListener& backend, std::size_t logins) {
+        const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (backend.RequestsTo("user/login") < logins) {
+            if (std::chrono::steady_clock::now() > givenUp) {
+                return false;
+            }
+            Host::Transfers::Finish(0.01);
+        }
+        Host::Transfers::Finish(0.1);
+        return true;
     }
 
     /// Runs until a system dialog shows; a driven game that waited between frames for answers that never come would
@@ -50,17 +66,23 @@ TEST_P(AStallingBackend, GivesTheConnectionErrorOnceTheLoginsInactivityTimeOutRu
     const auto login = Services::Resolve<Tessaro::Login::ILogin>({}, nullptr).As<Tessaro::Login::TessaroLogin>();
     ASSERT_TRUE(login);
     const float patience = login->ActivityTimeout;
+    EXPECT_EQ(patience, 15);
+    // Both moments are read from the game's own clock, which a driven game moves by whole frames.
+    std::vector<double> sent;
+    Velder::Object owner;
+    login->HttpRequestEvent.Add(&owner, [&](const auto&) { sent.push_back(Velder::Time::RealtimeSinceStartup()); });
 
     for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
-        ASSERT_TRUE(game.RunUntil([&] { return backend.RequestsTo("user/login") == attempt; }, patience));
-        const double sent = Velder::Time::RealtimeSinceStartup();
+        ASSERT_TRUE(game.RunUntil([&] { return sent.size() == attempt; }, patience));
+        ASSERT_TRUE(LetTheBackendCatchUp(backend, attempt)) << "attempt " << attempt;
         ASSERT_TRUE(RunUntilADialog(game, patience * 2)) << "attempt " << attempt;
         EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
         // A retry may wait its turn behind a report of the analytics that the backend holds too, but its own
         // silence is counted from its sending, and the report ahead was sent before it.
-        EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent, patience, 0.5) << "attempt " << attempt;
+        EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent.back(), patience, 0.5) << "attempt " << attempt;
         Host::Dialogs::Answer(0);
     }
+    login->HttpRequestEvent.RemoveAllOf(&owner);
     EXPECT_EQ(Read(GameDirectory() / "player.json"), saved);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
