@@ -6,19 +6,25 @@
 #include "support/scratch_directory.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace LocalServer {
 namespace {
@@ -177,25 +183,49 @@ TEST(DatabaseTest, AFileThatTheSystemRefusesOrThatIsNoDatabaseSaysWhy) {
     }
 }
 
-/// SQLite would open it for reading alone, and every answer that writes would fail.
+/// Gives up, for the calling thread alone, the power to write into a file whatever its mode, which root has; the
+/// thread is then held to the file's mode as any other user is. False when the system does not let it.
+bool HoldTheThreadToFileModes() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> capabilities{};
+    if (syscall(SYS_capget, &header, capabilities.data()) != 0) {
+        return false;
+    }
+    capabilities[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    return syscall(SYS_capset, &header, capabilities.data()) == 0;
+}
+
+/// SQLite would open it for reading alone, and every answer that writes would fail. Root writes into the file
+/// whatever its mode, so the opening runs on a thread that has given that up.
 TEST(DatabaseTest, AFileThatCanBeReadButNotWrittenIsRefusedAtTheOpening) {
     const Testing::ScratchDirectory scratch("database");
     const std::string path = (scratch / "server.sqlite").string();
     Database(path).Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (access(path.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "this user writes into a file whatever its mode (root does); soak.damaged_files runs the case "
-                        "as another user";
+    bool writable = false;
+    std::optional<DatabaseError> refusal;
+    std::thread([&] {
+        HoldTheThreadToFileModes();
+        if (const int file = open(path.c_str(), O_WRONLY | O_CLOEXEC); file >= 0) {
+            close(file);
+            writable = true;
+            return;
+        }
+        try {
+            const Database opened(path);
+        } catch (const DatabaseError& problem) {
+            refusal = problem;
+        }
+    }).join();
+    if (writable) {
+        GTEST_SKIP() << "this user writes into a file whatever its mode and cannot give that up; soak.damaged_files "
+                        "runs the case as another user";
     }
-    try {
-        const Database refused(path);
-        ADD_FAILURE() << "opened " << path;
-    } catch (const DatabaseError& problem) {
-        EXPECT_EQ(std::string(problem.what()),
-                  "Database " + path + ": attempt to write a readonly database (" + std::strerror(EACCES) + ")");
-        EXPECT_EQ(problem.SystemError, EACCES);
-        EXPECT_FALSE(problem.Damaged);
-    }
+    ASSERT_TRUE(refusal) << "opened " << path;
+    EXPECT_EQ(std::string(refusal->what()),
+              "Database " + path + ": attempt to write a readonly database (" + std::strerror(EACCES) + ")");
+    EXPECT_EQ(refusal->SystemError, EACCES);
+    EXPECT_FALSE(refusal->Damaged);
 }
 
 TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder) {
