@@ -2,8 +2,10 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
+#include "engine/picture/picture.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/graphics/image.h"
@@ -142,9 +144,9 @@ TEST_F(HatcheryScreenTest, ADuplicateOnlyFlashesCoveringAtAQuarterSecondAndClear
     EXPECT_FALSE(At(screen, "Animation")->IsActiveSelf()) << "no sky for a duplicate";
 }
 
-// The two eggs in their nests stand whole in the floor's lower corners at every shape, clear of the stage, as large
-// against the canvas as 16:9 shows them: drawn into the room's picture, which covers an upright screen, they would be
-// cut away with its sides.
+// The room's two nests stand whole in the floor's lower corners at every shape, clear of the stage, as large against
+// the canvas as 16:9 shows them: drawn into the room's picture, which covers an upright screen, they would be cut away
+// with its sides.
 TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEveryShape) {
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<CanvasScaler> scaler = screen->Entity()->GetComponentInParent<CanvasScaler>();
@@ -169,6 +171,27 @@ TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEverySha
             const float scale = scaler->ScaleFor({static_cast<float>(width), static_cast<float>(height)});
             EXPECT_NEAR(seen.height, 152 * scale, 1) << shape << " keeps the canvas's scale";
         }
+    }
+}
+
+// The room's two side nests stand empty: the player's egg is the one on the stand, and an egg in a corner nest, which
+// nothing in the game explains, would read as another egg of theirs waiting. Above the nest's rim, where an egg would
+// stand, each nest's picture is clear.
+TEST_F(HatcheryScreenTest, TheRoomsSideNestsHoldNoEgg) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    for (const char* nest : {"Background/NestLeft", "Background/NestRight"}) {
+        const Ref<Sprite> sprite = At(screen, nest)->GetComponent<Image>()->GetSprite();
+        ASSERT_TRUE(sprite) << nest;
+        const Picture picture = sprite->GetTexture()->ReadPixels();
+        const Rect area = sprite->TextureRect();
+        // The nest's rim stands a little above the middle of the picture's height; an egg in it rose almost to the top.
+        int drawn = 0;
+        for (int y = static_cast<int>(area.y + area.height * 0.7f); y < static_cast<int>(area.YMax()); ++y) {
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.XMax()); ++x) {
+                drawn += picture.At(x, y).a > 32 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(drawn, 0) << nest << " draws something above its nest";
     }
 }
 
