@@ -123,10 +123,10 @@ void ExpectTheFigureClear(const std::string& which, const std::vector<Rect>& boa
     }
 }
 
-// Across and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in sight:
-// neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the obstacle's
-// cell that the line speaks of. Upright he stands below a board that takes the screen's width, shorter where the room
-// under it is low, as under the chutes along the bottom of level 64, whose pieces fall upwards.
+// Across, at 4:3 and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in
+// sight: neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the
+// obstacle's cell that the line speaks of. Upright he stands below a board that takes the screen's width, shorter where
+// the room under it is low, as under the chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
     const ObstacleLesson& lesson = GetParam();
     GameDriver& game = StartTheLesson(lesson);
@@ -202,6 +202,11 @@ std::string NameOf(const ::testing::TestParamInfo<ObstacleLesson>& info) {
 INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleLessonInSightJourney, ::testing::ValuesIn(kLessons), NameOf);
 INSTANTIATE_TEST_SUITE_P(ObstaclesUpright, ObstacleLessonInSightJourney, ::testing::ValuesIn(At(kLessons, {720, 1280})),
                          NameOf);
+// At 4:3 a board nine cells wide leaves beside it a column narrower than the bubble's own shape, low between the
+// dragon's charge and the mentor's head: the bubble takes a narrower, taller shape there, and the mentor stands
+// shorter where even that needs more room.
+INSTANTIATE_TEST_SUITE_P(ObstaclesAtFourThree, ObstacleLessonInSightJourney,
+                         ::testing::ValuesIn(At(kLessons, {1024, 768})), NameOf);
 INSTANTIATE_TEST_SUITE_P(Shapes, MentorOnEveryShapeJourney, ::testing::ValuesIn(OnEveryShape()),
                          [](const ::testing::TestParamInfo<ObstacleLesson>& info) {
                              return NameOf(info) + "_" + Testing::ShapeName(info.param.screen);

@@ -114,7 +114,7 @@ void Character::StandUnderWhatIsKeptClear() {
         // Clear of what is at his feet nowhere: he stands in his corner as tall as what is over him lets him.
         stand = Stand{ShareAt(edge, right, full.y, full.Size(), areas, room, true), edge};
     }
-    const Vector2 fitted = *_fullSize * std::max(stand->share, kShortestShare);
+    const Vector2 fitted = *_fullSize * std::max(std::min(stand->share, _tallestShare), kShortestShare);
     // His picture's outer side is where his rectangle's pivot stands, whichever way it is mirrored.
     const Vector2 at = _cornerPosition + Vector2{(stand->edge - edge) / pixelsPerUnit, 0};
     const Vector3 scale = crossed ? Vector3{-_cornerScale.x, _cornerScale.y, _cornerScale.z} : _cornerScale;
@@ -122,6 +122,13 @@ void Character::StandUnderWhatIsKeptClear() {
     rect->SetSizeDelta((fitted - shown).Magnitude() < 0.5f ? shown : fitted);
     rect->SetAnchoredPosition((at - shownAt).Magnitude() < 0.5f ? shownAt : at);
     rect->SetLocalScale(scale);
+}
+
+void Character::StandNoTallerThan(float share) {
+    _tallestShare = share;
+    if (standsUnderWhatIsKeptClear) {
+        StandUnderWhatIsKeptClear();
+    }
 }
 
 bool Character::StandsOnTheRight() const {

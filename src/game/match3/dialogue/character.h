@@ -43,6 +43,9 @@ public:
     /// Whether he stands in the right corner now, mirrored, looking to the left; where his own corner has no room
     /// for him he may stand in the other one.
     bool StandsOnTheRight() const;
+    /// Stands him at once at no more than that share of his full height, and no less than his shortest share, as his
+    /// speech bubble asks where it finds no room above him at his height.
+    void StandNoTallerThan(float share);
 
 private:
     /// How he stands: the share of his full size, and where the outer side of his picture stands, in pixels along
@@ -76,4 +79,6 @@ private:
     /// Where his corner stands him, in the canvas's units, and his scale there, mirrored in the right corner.
     Velder::Vector2 _cornerPosition;
     Velder::Vector3 _cornerScale{1, 1, 1};
+    /// The most of his full height that his speech bubble leaves him.
+    float _tallestShare = 1;
 };

@@ -20,6 +20,7 @@
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Velder;
@@ -98,6 +99,14 @@ constexpr Vector2 kSpikeBroadEnd{3, 28};
 constexpr float kNarrowestLowerFrame = 1.4f;
 constexpr float kLowerFrameStep = 0.1f;
 constexpr int kLowerFrames = 11;
+/// The narrower and taller frames tried after those, widest first, as multiples of the authored width: at 4:3 a board
+/// nine cells wide leaves beside it a column narrower than the authored frame, between the dragon's charge and the
+/// speaker's head.
+constexpr float kNarrowerFrameStep = 0.05f;
+constexpr int kNarrowerFrames = 8;
+/// The shares of his height that the speaker is stood at, tallest first, where no frame stands clear above him at his
+/// full height.
+constexpr std::array kSpeakerShares{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, Character::kShortestShare};
 /// The text's margins in a lower frame: less room above the lines, and "Tap to continue" just below them.
 constexpr float kLowerFrameTop = 14;
 constexpr float kLowerFrameBottom = 38;
@@ -167,47 +176,95 @@ std::vector<Rect> SpeechBubble::AreasToKeepClear(float room) const {
 
 void SpeechBubble::KeepClear() {
     const Ref<RectTransform> stage = GetComponent<RectTransform>();
-    _keptClearOf = AreasToKeepClear();
+    const Ref<Character> speaker = _speaker;
     if (!frame || !stage) {
+        _keptClearOf = AreasToKeepClear();
         return;
     }
     // The frame's anchor lies on the stage that the bubble covers, so its place is a point of the view.
     const Vector2 size = stage->Size();
-    const Vector2 anchor = frame->AnchorMin();
     if (size.x <= 0 || size.y <= 0) {
+        _keptClearOf = AreasToKeepClear();
         return;
     }
     // The frame is measured at its full size: a new line comes while it pops up, or still shrunk from the last one's
     // going, and the frame grows about its middle over what a smaller one had left clear.
     const Vector3 shown = frame->LocalScale();
     frame->SetLocalScale({1, 1, 1});
-    // The spike points at the speaker from each place tried, and must keep clear of the rest as the frame does, and
-    // so must its line of sight to him: pointing at him across the board, it would point at the board.
+    // The speaker stands as tall as his corner lets him, and shorter only where no frame finds a clear place above
+    // him so: a short figure with the whole line in sight reads better than a tall one whose bubble covers the board.
+    const Vector2 start = FramePlaceOnTheView();
+    Fit best;
+    float bestShare = kSpeakerShares.front();
+    for (const float share : kSpeakerShares) {
+        if (speaker) {
+            speaker->StandNoTallerThan(share);
+        }
+        const Fit fit = FitFrame(start);
+        if (share == kSpeakerShares.front() || fit.covered < best.covered - 0.5f) {
+            best = fit;
+            bestShare = share;
+        }
+        if (!speaker || best.covered < 0.5f) {
+            break;
+        }
+    }
+    if (speaker) {
+        speaker->StandNoTallerThan(bestShare);
+    }
+    TakeShape(best.shape);
+    StandFrame(best.place, SpeakerOnScreen());
+    frame->SetLocalScale(shown);
+    _keptClearOf = AreasToKeepClear();
+}
+
+Vector2 SpeechBubble::FramePlaceOnTheView() const {
+    const Vector2 size = GetComponent<RectTransform>()->Size();
+    const Vector2 anchor = frame->AnchorMin();
+    const Vector2 placed = frame->AnchoredPosition();
+    return {anchor.x + placed.x / size.x, anchor.y + placed.y / size.y};
+}
+
+Rect SpeechBubble::StandFrameAt(Vector2 place) {
+    const Vector2 size = GetComponent<RectTransform>()->Size();
+    const Vector2 anchor = frame->AnchorMin();
+    frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
+    return RectTransformUtility::ScreenRect(*frame);
+}
+
+std::optional<Rect> SpeechBubble::SpeakerOnScreen() const {
     const Ref<Character> speaker = _speaker;
     const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
-    const Rect him = figure ? RectTransformUtility::ScreenRect(*figure) : Rect{};
-    const Vector2 placed = frame->AnchoredPosition();
-    const Vector2 start{anchor.x + placed.x / size.x, anchor.y + placed.y / size.y};
-    const auto standFrameAt = [&](Vector2 place) {
-        frame->SetAnchoredPosition({(place.x - anchor.x) * size.x, (place.y - anchor.y) * size.y});
-        return RectTransformUtility::ScreenRect(*frame);
-    };
-    const auto standAt = [&](Vector2 place) {
-        std::vector<Rect> parts{standFrameAt(place)};
-        const Rect bubble = parts.front();
-        AimSpike(bubble, figure ? &him : nullptr);
-        if (spike) {
-            // It may reach him: it points at him.
-            const Rect tip = RectTransformUtility::ScreenRect(*spike);
-            if (!tip.Overlaps(him)) {
-                parts.push_back(tip);
-            }
-            if (figure) {
-                AddSightLine(tip.Center(), him, bubble, parts);
-            }
+    if (!figure) {
+        return std::nullopt;
+    }
+    return RectTransformUtility::ScreenRect(*figure);
+}
+
+std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Rect>& him) {
+    // The spike points at the speaker from each place tried, and must keep clear of the rest as the frame does, and
+    // so must its line of sight to him: pointing at him across the board, it would point at the board.
+    std::vector<Rect> parts{StandFrameAt(place)};
+    const Rect bubble = parts.front();
+    AimSpike(bubble, him ? &*him : nullptr);
+    if (spike) {
+        const Rect tip = RectTransformUtility::ScreenRect(*spike);
+        // It may reach him: it points at him.
+        if (!him || !tip.Overlaps(*him)) {
+            parts.push_back(tip);
         }
-        return parts;
-    };
+        if (him) {
+            AddSightLine(tip.Center(), *him, bubble, parts);
+        }
+    }
+    return parts;
+}
+
+SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start) {
+    const Ref<RectTransform> stage = GetComponent<RectTransform>();
+    const Vector2 size = stage->Size();
+    const std::optional<Rect> him = SpeakerOnScreen();
+    const auto standAt = [&](Vector2 place) { return StandFrame(place, him); };
     // Hundreds of places are tried for each shape, and the frame, moved on the stage, moves as far on the screen: it
     // is measured once where it starts, and the spike aimed and its line of sight drawn only where the frame alone
     // could still be kept.
@@ -218,27 +275,22 @@ void SpeechBubble::KeepClear() {
         const Vector2 moved = (place - start) * pixelsPerView;
         return Rect{atTheStart.x + moved.x, atTheStart.y + moved.y, atTheStart.width, atTheStart.height};
     };
-    // The authored frame first, then lower and wider ones, until one stands clear with its line of sight.
-    int bestShape = 0;
-    Vector2 bestPlace = start;
-    float bestCovered = 0;
-    for (int shape = 0; shape <= kLowerFrames; ++shape) {
+    // The authored frame first, then lower and wider ones, then narrower and taller ones, until one stands clear with
+    // its line of sight.
+    Fit best;
+    for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
         TakeShape(shape);
-        atTheStart = standFrameAt(start);
+        atTheStart = StandFrameAt(start);
         const Vector2 place = NearestClearPlace(start, areas, standAt, frameAt);
         const float covered = AreaCovered(standAt(place), areas);
-        if (shape == 0 || covered < bestCovered) {
-            bestShape = shape;
-            bestPlace = place;
-            bestCovered = covered;
+        if (shape == 0 || covered < best.covered) {
+            best = {shape, place, covered};
         }
         if (covered < 0.5f) {
             break;
         }
     }
-    TakeShape(bestShape);
-    standAt(bestPlace);
-    frame->SetLocalScale(shown);
+    return best;
 }
 
 void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubble, std::vector<Rect>& points) {
@@ -268,11 +320,15 @@ void SpeechBubble::TakeShape(int shape) {
         }
         return;
     }
-    // As wide as asked and as high as its lines then need, but never higher than the authored frame.
-    const float width = _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1));
+    // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
+    // narrower one as high as its lines take it.
+    const bool lower = shape <= kLowerFrames;
+    const float width = lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
+                              : _frameSize.x * (1 - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
     const float across = width - _textMargins.first.x + _textMargins.second.x;
     const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
-    const float height = std::min(_frameSize.y, std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom);
+    const float needed = std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom;
+    const float height = lower ? std::min(_frameSize.y, needed) : needed;
     frame->SetSizeDelta({width, height});
     text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
     text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
@@ -359,8 +415,10 @@ void SpeechBubble::Place() {
     }
     _placedWidth = own->Size().x;
     TakeShape(0);
-    // The speaker may stand in the other corner, where his own has no room for him.
+    // The speaker may stand in the other corner, where his own has no room for him. He is stood at his full height
+    // first, in the corner that the screen gives him now, and shorter again only where the frame then finds no room.
     if (const Ref<Character> speaker = _speaker) {
+        speaker->StandNoTallerThan(1);
         _right = speaker->StandsOnTheRight();
     }
     const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;

@@ -69,8 +69,26 @@ private:
     /// speaker's corner beside the speaker, below a board that fills an upright screen's width.
     void Place();
     /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear, in its own
-    /// shape or else in the narrowest lower one that stands clear.
+    /// shape or else in the narrowest lower one, or the widest narrower one, that stands clear; where none does with
+    /// the speaker at his full height, he stands shorter.
     void KeepClear();
+    /// A shape of the frame, where it stands, as a point of the view, and how much it covers of what it keeps clear.
+    struct Fit {
+        int shape = 0;
+        Velder::Vector2 place;
+        float covered = 0;
+    };
+    /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning.
+    Fit FitFrame(Velder::Vector2 start);
+    /// Where the frame stands now, as a point of the view.
+    Velder::Vector2 FramePlaceOnTheView() const;
+    /// Stands the frame at a point of the view, and tells where it then lies on the screen.
+    Velder::Rect StandFrameAt(Velder::Vector2 place);
+    /// Where the speaker stands on the screen; none without one.
+    std::optional<Velder::Rect> SpeakerOnScreen() const;
+    /// Stands the frame there with its spike aimed at the speaker standing at `him`, and tells where the frame, the
+    /// spike and its line of sight to him lie on the screen.
+    std::vector<Velder::Rect> StandFrame(Velder::Vector2 place, const std::optional<Velder::Rect>& him);
     /// Points the spike out of the frame, which stands at `bubble` on the screen, at the speaker standing at `him`:
     /// from the frame's bottom, or from its side when he stands beside it. Without a speaker it stands as authored.
     void AimSpike(const Velder::Rect& bubble, const Velder::Rect* him);
@@ -78,8 +96,8 @@ private:
     void AimSpikeFromSide(const Velder::Rect& bubble, Velder::Vector2 middle);
     /// Out of the frame's bottom or top, whichever faces `middle`.
     void AimSpikeFromEnd(const Velder::Rect& bubble, Velder::Vector2 middle);
-    /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame just high enough
-    /// for the line.
+    /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
+    /// one, just high enough for the line.
     void TakeShape(int shape);
     /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
     /// frame and short of the speaker: what the spike points across.

@@ -43,8 +43,13 @@
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 #include "support/engine_test.h"
 
+#include <fmt/core.h>
 #include <pugixml.hpp>
+
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Velder;
 
@@ -106,6 +111,24 @@ protected:
     }
 
     static Vector3 CellAt(int2 coord) { return Slot::all.GetOr(coord)->GetTransform()->Position(); }
+
+    /// Spawns a canvas over the screen whose children, rectangles placed from its bottom left corner, are marked for
+    /// the mentor to keep clear of, as the board and the display's widgets are in a level.
+    Ref<VelderEntity> SpawnMarks(const std::vector<std::pair<std::string, Rect>>& marks) {
+        std::string text = "Canvas: { renderMode: ScreenSpaceOverlay }\nchildren:\n";
+        for (const auto& [name, area] : marks) {
+            text +=
+                fmt::format("  {}:\n    RectTransform: {{ anchor: bottomLeft, pivot: bottomLeft, position: [{}, {}], "
+                            "size: [{}, {}] }}\n    TutorialKeepClear: {{}}\n",
+                            name, area.x, area.y, area.width, area.height);
+        }
+        return Spawn(text);
+    }
+
+    /// Where a widget stands on the screen.
+    static Rect OnScreen(const Ref<VelderEntity>& widget) {
+        return RectTransformUtility::ScreenRect(*RectTransform::Of(widget));
+    }
 };
 
 /// A step that records what the dialogue tells it and runs until it is released.
@@ -649,20 +672,7 @@ TEST_F(MentorTest, OnANarrowScreenTheBubbleStandsBesideTheSpeakerInsideTheScreen
 // to his own.
 TEST_F(MentorTest, WhereHisCornerHasNoRoomTheSpeakerStandsInTheOtherUnlessItIsTaken) {
     Screen::SetResolution(1280, 720);
-    const Ref<VelderEntity> marks = Spawn(R"(
-Canvas: { renderMode: ScreenSpaceOverlay }
-children:
-  Button:
-    RectTransform: { anchor: bottomLeft, pivot: bottomLeft, position: [0, 0], size: [200, 80] }
-    TutorialKeepClear: {}
-  Board:
-    RectTransform: { anchor: bottomLeft, pivot: bottomLeft, position: [250, 0], size: [780, 720] }
-    TutorialKeepClear: {}
-)");
-    const Vector2 authored = Resources::Load<VelderEntity>("Match3/Dialogue/SpeechBubble")
-                                 ->GetComponent<SpeechBubble>()
-                                 ->frame->AnchoredPosition();
-    ASSERT_LT(authored.x, 0);
+    const Ref<VelderEntity> marks = SpawnMarks({{"Button", {0, 0, 200, 80}}, {"Board", {250, 0, 780, 720}}});
     StartLevel(R"xml(<s>
         <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
         <ActionSay corner="0" text="Alone"/>
@@ -674,11 +684,14 @@ children:
     const Ref<SpeechBubble> bubble = ActionSay::bubble;
     const Ref<Character> orin = ActionCharacter::current->GetOr(ActionCharacter::Corner::Left);
     ASSERT_TRUE(orin);
-    const auto where = [&] { return RectTransformUtility::ScreenRect(*RectTransform::Of(orin->Entity())); };
+    const auto where = [&] { return OnScreen(orin->Entity()); };
     EXPECT_TRUE(orin->StandsOnTheRight());
     EXPECT_GE(where().x, 1030) << where().x << " to " << where().XMax();
     EXPECT_LE(where().XMax(), 1280.5f) << where().x << " to " << where().XMax();
-    EXPECT_FLOAT_EQ(bubble->frame->AnchoredPosition().x, -authored.x);
+    const Rect board = OnScreen(marks->GetTransform()->Find("Board")->Entity());
+    const auto bubbleOnScreen = [] { return RectTransformUtility::ScreenRect(*ActionSay::bubble->frame); };
+    // The room beside the board is narrower than the authored frame, which takes a narrower and taller shape there.
+    EXPECT_GE(bubbleOnScreen().x, board.XMax()) << "on his side, clear of the board";
 
     marks->GetTransform()->Find("Board")->Entity()->SetActive(false);
     RunFrames(2);
@@ -694,7 +707,41 @@ children:
     RunSeconds(1);
     EXPECT_FALSE(orin->StandsOnTheRight()) << "Mira stands in the other corner";
     EXPECT_LT(where().XMax(), 640) << where().x << " to " << where().XMax();
-    EXPECT_FLOAT_EQ(ActionSay::bubble->frame->AnchoredPosition().x, authored.x);
+    EXPECT_LE(bubbleOnScreen().XMax(), board.x) << "on his side, clear of the board";
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
+// Where the room beside a board is too narrow for the authored bubble, and too low for it above the speaker between
+// what hangs over his corner and his head, as at 4:3 beside a board nine cells wide, the bubble takes a narrower and
+// taller shape and the speaker stands shorter, no shorter than he must, so that neither covers what is marked; with
+// the room back, he stands at his full height again.
+TEST_F(MentorTest, WhereTheBubbleHasNoRoomAboveTheSpeakerHeStandsShorterUntilItHas) {
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> marks = SpawnMarks({{"Charge", {0, 520, 200, 200}}, {"Board", {300, 0, 980, 720}}});
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="Ice holds its piece in place. Match pieces beside the ice to break it."/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
+    RunSeconds(1);
+    const Ref<Character> orin = ActionCharacter::current->GetOr(ActionCharacter::Corner::Left);
+    ASSERT_TRUE(orin);
+    const Rect him = OnScreen(orin->Entity());
+    const Rect bubble = RectTransformUtility::ScreenRect(*ActionSay::bubble->frame);
+    const float fullHeight = 336;
+    EXPECT_LT(him.height, fullHeight * 0.95f) << "he stands shorter";
+    EXPECT_GE(him.height, fullHeight * Character::kShortestShare - 0.5f);
+    for (const char* mark : {"Charge", "Board"}) {
+        EXPECT_FALSE(bubble.Overlaps(OnScreen(marks->GetTransform()->Find(mark)->Entity())))
+            << "the bubble covers the " << mark;
+    }
+    EXPECT_FALSE(bubble.Overlaps(him)) << "the bubble covers him";
+    EXPECT_LT(bubble.width, 380) << "narrower than authored";
+
+    marks->GetTransform()->Find("Charge")->Entity()->SetActive(false);
+    RunFrames(2);
+    EXPECT_GT(OnScreen(orin->Entity()).height, him.height + 1) << "taller again once the room is back";
     ActionSay::bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
