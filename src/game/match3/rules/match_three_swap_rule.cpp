@@ -224,12 +224,26 @@ bool MatchThreeSwapRule::IsInteractableContent(const Ref<ISlotContent>& content)
 
 // Finding matches
 
+Ref<ISlotContent> MatchThreeSwapRule::ContentOf(const Slot& cell) const {
+    // An exchange moves the chips alone: a block stays over its cell.
+    if (cell.block) {
+        return cell.block;
+    }
+    if (&cell == _supposedSwap[0]) {
+        return _supposedSwap[1]->GetChipContent();
+    }
+    if (&cell == _supposedSwap[1]) {
+        return _supposedSwap[0]->GetChipContent();
+    }
+    return cell.GetChipContent();
+}
+
 Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot>& slot,
                                                                   const std::vector<Ref<Slot>>* excludedSlots) {
     if (!slot) {
         return nullptr;
     }
-    const Ref<ISlotContent> content = slot->GetCurrentContent();
+    const Ref<ISlotContent> content = ContentOf(*slot);
     if (!IsInteractableChip(content) && (!content || !(content->IsA<LiquoriceLock>() || content->IsA<Ice>()))) {
         return nullptr;
     }
@@ -243,7 +257,7 @@ Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot
         std::vector<ItemColor> around;
         for (const Side side : straightSides) {
             const Ref<Slot> near = slot->nearSlot.GetOr(side);
-            const Ref<ISlotContent> neighbour = near ? near->GetCurrentContent() : nullptr;
+            const Ref<ISlotContent> neighbour = near ? ContentOf(*near) : nullptr;
             if (IColored* tinted = neighbour ? neighbour->Colored() : nullptr;
                 tinted && ItemColorUtils::IsPhysicalColor(tinted->color)) {
                 around.push_back(tinted->color);
@@ -271,7 +285,7 @@ Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot
             if (!cell || IsListed(excludedSlots, cell)) {
                 break;
             }
-            const Ref<ISlotContent> piece = cell->GetCurrentContent();
+            const Ref<ISlotContent> piece = ContentOf(*cell);
             if (!JoinsMatch(piece, color)) {
                 break;
             }
@@ -286,7 +300,7 @@ Ref<MatchThreeSwapRule::Solution> MatchThreeSwapRule::MatchAnaliz(const Ref<Slot
             for (int turn = 0; turn < 3; ++turn) {
                 const Ref<Slot> cell =
                     Slot::allActive.GetOr(slot->position + Ondrel::GameCore::Utils::ToInt2(RotateSide(side, turn)));
-                const Ref<ISlotContent> piece = cell ? cell->GetCurrentContent() : nullptr;
+                const Ref<ISlotContent> piece = cell ? ContentOf(*cell) : nullptr;
                 if (!JoinsMatch(piece, color)) {
                     break;
                 }

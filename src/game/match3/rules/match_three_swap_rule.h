@@ -5,7 +5,9 @@
 #include "game/match3/levels/bomb_mix.h"
 #include "game/match3/rules/level_rule.h"
 
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Velder {
@@ -124,6 +126,7 @@ public:
     const BombMix* FindBombMix(const std::string& first, const std::string& second) const;
 
     // Moves and hints.
+    /// Tries each swap on the board as it stands: the pieces are matched as though exchanged, and none is moved.
     std::vector<Move> FindMoves();
     /// Exchanges the chips of the move's cells in place; a second call exchanges them back.
     void AnalizSwap(const Move& move);
@@ -161,6 +164,11 @@ public:
     static inline std::vector<Velder::Ref<Slot>> lastSwaped;
 
 private:
+    /// The two cells whose chips `AnalizSwap` would exchange for the move, or none where it would leave them.
+    static std::optional<std::pair<Velder::Ref<Slot>, Velder::Ref<Slot>>> ExchangedCells(const Move& move);
+    /// A cell's current content, as it would be with the chips of `_supposedSwap`'s two cells exchanged.
+    Velder::Ref<ISlotContent> ContentOf(const Slot& cell) const;
+
     void OnDisableInput();
     bool AcceptsInput() const;
     /// Picks the cell that stands for the match and the special piece that its shape earns; true when it earns one.
@@ -173,6 +181,8 @@ private:
     void BeginMix(const BombMix& mix, const Velder::Ref<Slot>& a, const Velder::Ref<Slot>& b,
                   const Velder::Ref<IChip>& chipA, const Velder::Ref<IChip>& chipB);
 
+    /// The cells whose chips the move search supposes exchanged while it matches.
+    std::array<const Slot*, 2> _supposedSwap{};
     Velder::RoutineHandle _hintCoroutine;
     Velder::Ref<Velder::BoxCollider2D> hit;
     ChipMixMove _chipMixMove;

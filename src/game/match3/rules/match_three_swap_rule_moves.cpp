@@ -55,16 +55,20 @@ std::vector<MatchThreeSwapRule::Move> MatchThreeSwapRule::FindMoves() {
             if (first && second && first->color == second->color) {
                 continue;
             }
-            AnalizSwap(move);
+            // Matched as though exchanged: moving the pieces would change the hierarchy twice for each swap tried,
+            // and what the frame keeps of its searches of the scenes would be searched for again.
+            const auto exchanged = ExchangedCells(move);
+            _supposedSwap = exchanged ? std::array<const Slot*, 2>{exchanged->first.Get(), exchanged->second.Get()}
+                                      : std::array<const Slot*, 2>{};
             const Ref<Solution> here = MatchAnaliz(slot, nullptr);
             const Ref<Solution> there = MatchAnaliz(neighbour, nullptr);
+            _supposedSwap = {};
             move.potencial = (here ? here->potential : 0) + (there ? there->potential : 0);
             if (here && there) {
                 move.solution = here->potential > there->potential ? here : there;
             } else {
                 move.solution = here ? here : there;
             }
-            AnalizSwap(move);
             if (move.potencial > 0) {
                 moves.push_back(move);
             }
@@ -73,17 +77,25 @@ std::vector<MatchThreeSwapRule::Move> MatchThreeSwapRule::FindMoves() {
     return moves;
 }
 
+std::optional<std::pair<Ref<Slot>, Ref<Slot>>> MatchThreeSwapRule::ExchangedCells(const Move& move) {
+    const Ref<Slot> first = Slot::allActive.GetOr(move.from);
+    const Ref<Slot> second = Slot::allActive.GetOr(move.to);
+    const Ref<IChip> a = first ? first->Chip() : nullptr;
+    const Ref<IChip> b = second ? second->Chip() : nullptr;
+    if (!a || !b || a.Is<IBigIngredient>() || b.Is<IBigIngredient>()) {
+        return std::nullopt;
+    }
+    return std::pair{first, second};
+}
+
 void MatchThreeSwapRule::AnalizSwap(const Move& move) {
     try {
-        const Ref<Slot> first = Slot::allActive.GetOr(move.from);
-        const Ref<Slot> second = Slot::allActive.GetOr(move.to);
-        const Ref<IChip> a = first ? first->Chip() : nullptr;
-        const Ref<IChip> b = second ? second->Chip() : nullptr;
-        if (!a || !b || a.Is<IBigIngredient>() || b.Is<IBigIngredient>()) {
-            return;
+        if (const auto cells = ExchangedCells(move)) {
+            const Ref<IChip> a = cells->first->Chip();
+            const Ref<IChip> b = cells->second->Chip();
+            cells->first->SetChip(b);
+            cells->second->SetChip(a);
         }
-        first->SetChip(b);
-        second->SetChip(a);
     } catch (const std::exception& problem) {
         Debug::LogException(problem, "AnalizSwap");
     }
