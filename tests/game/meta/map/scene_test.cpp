@@ -80,7 +80,7 @@ TEST_F(MapSceneTest, TheMapShowsItsIslandsUnderTheHUDAtEveryAspect) {
         ->ShowNotification("You have played every level. New ones are coming soon!");
     // Two dragons and a person where the configuration puts them, as a new player sees them.
     for (const auto& [path, position] : {std::pair{"Dragons/Ember", Vector3{-4.2f, 0, -3.9f}},
-                                         {"Dragons/Sprout", Vector3{0.7f, 0, -4.3f}},
+                                         {"Dragons/Sprout", Vector3{0.7f, 0, -4.7f}},
                                          {"Characters/Mira", Vector3{-1.2f, 0, -0.2f}}}) {
         const Ref<VelderEntity> figure = VelderEntityUtils::SpawnPrefabResource<VelderEntity>(path);
         figure->GetTransform()->SetPosition(position);
