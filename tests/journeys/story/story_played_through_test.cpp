@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,7 +24,7 @@ constexpr double kLongestHatching = 600;
 /// Seconds that no pair of dragons needs more than to make an egg.
 constexpr double kLongestBreeding = 900;
 
-/// What a leg builds on in a saved player: the level, missions, lessons, features, stars and dragons.
+/// What a leg builds on in a saved player: the level, missions, lessons, features, stars, dragons and what was granted.
 std::string Progress(const std::string& saved) {
     std::string progress;
     std::smatch found;
@@ -43,9 +44,24 @@ std::string Progress(const std::string& saved) {
             progress += "lesson " + std::to_string(lesson) + "\n";
         }
     }
-    const std::regex dragon(R"re(\{"id":(\d+),"level":(\d+),"feed_step":(\d+))re");
+    // Each dragon with the name that the player gave it, if any, and its place on the map, to a hundredth: the next leg
+    // and the journeys that start from a leg's player show it there.
+    const std::regex dragon(
+        R"re(\{"id":(\d+),"level":(\d+),"feed_step":(\d+),"name":"([^"]*)","position":\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\])re");
+    const auto hundredths = [](const std::string& number) {
+        return std::to_string(std::lround(std::stod(number) * 100));
+    };
     for (auto each = std::sregex_iterator(saved.begin(), saved.end(), dragon); each != std::sregex_iterator(); ++each) {
-        progress += "dragon " + (*each)[1].str() + " level " + (*each)[2].str() + " fed " + (*each)[3].str() + "\n";
+        progress += "dragon " + (*each)[1].str() + " level " + (*each)[2].str() + " fed " + (*each)[3].str() +
+                    " named \"" + (*each)[4].str() + "\" at " + hundredths((*each)[5]) + " " + hundredths((*each)[6]) +
+                    " " + hundredths((*each)[7]) + "\n";
+    }
+    // The gifts from the news by their messages and the purchases by their products, each granted once.
+    const std::regex granted(R"re("order":"([^"]*)","product":"([^"]*)")re");
+    for (auto each = std::sregex_iterator(saved.begin(), saved.end(), granted); each != std::sregex_iterator();
+         ++each) {
+        const std::string order = (*each)[1].str();
+        progress += "granted " + (order.starts_with("inbox:") ? order : "product " + (*each)[2].str()) + "\n";
     }
     return progress;
 }
