@@ -62,8 +62,8 @@ protected:
 
     static constexpr int kLastLevel = 65;
     /// The last level is the hardest, and the automatic player loses it on most seeds; on this one it wins, on both
-    /// maps.
-    static constexpr int kWinningSeed = 2;
+    /// maps, also at 65 frames a second (at 55 it runs out of moves on both).
+    static constexpr int kWinningSeed = 4;
 };
 
 TEST_F(LastLevelJourney, OnTheStoryMapTheLastLevelWonLeavesAMapWhoseButtonSaysEveryLevelIsPlayed) {

@@ -322,17 +322,22 @@ TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
 
 namespace {
 
-/// The seed of a level's first game. The automatic player wins levels 15, 31 and 58 about one game in three, eight
-/// and five, and which games it wins turns over when its moves come a frame sooner or later: their games start at a
-/// seed that it wins either way, with 11 to 14 moves to spare on level 15, 6 to 8 on level 31 and 5 to 9 on level 58.
+/// The seed of a level's first game. Which games the automatic player wins turns over when its moves come a frame
+/// sooner or later, and it wins levels 15, 31, 45, 53 and 58 in only one game of two to six: their games start at a
+/// seed that it wins with moves to spare (5 on level 15, 11 on level 31, 18 on level 45, 8 on level 53 and 8 on level
+/// 58), and one to five more of their ten seeds win too, so that a game turned over still leaves the level won.
 std::uint64_t FirstSeed(int number) {
     switch (number) {
     case 15:
-        return 22;
+        return 12;
     case 31:
-        return 30;
+        return 4;
+    case 45:
+        return 6;
+    case 53:
+        return 13;
     case 58:
-        return 16;
+        return 9;
     default:
         return 1;
     }
