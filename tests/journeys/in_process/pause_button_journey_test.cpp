@@ -88,8 +88,9 @@ TEST_F(InProcessJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) 
 // offer, and beside the level's start popup once the player gives up, out of reach under their shade. Bought, the moves
 // bring the level back with its pause button, whose menu opens again.
 TEST_F(InProcessJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
-    // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves.
-    seed = 4;
+    // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves,
+    // also at 55 and 65 frames a second.
+    seed = 7;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
@@ -173,7 +174,9 @@ TEST_F(InProcessJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape
 // the level does not go on under the replay's popup, nor offer more moves over it that would take a second life when
 // given up.
 TEST_F(InProcessJourney, LeavingAsTheLastMoveFallsCostsOneLifeAndOffersOnlyTheReplay) {
-    // Level 15, on which the automatic player runs out of moves; it taps the mentor's line on the cookies away too.
+    // Level 15, with a seed on which the automatic player runs out of moves, also at 55 and 65 frames a second; it taps
+    // the mentor's line on the cookies away too.
+    seed = 7;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "run 5"});
