@@ -39,6 +39,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1026,14 +1027,16 @@ std::string AKeeperBeforeThePortal(const fs::path& directory) {
     std::string player = InProcessJourney::Read(fs::path(STORY_LEGS) / "on_frostpeak.json");
     for (const auto& [from, to] :
          {std::pair<std::string, std::string>{R"("dragons":[)", R"("dragons":[{"id":17,"level":1,"feed_step":0},)"},
-          {R"("s":0)", R"("s":9)"},
-          {R"("l":1)", R"("l":5)"}}) {
+          {R"("s":0)", R"("s":9)"}}) {
         const std::size_t at = player.find(from);
         EXPECT_NE(at, std::string::npos) << from << " in the leg's player";
         if (at != std::string::npos) {
             player.replace(at, from.size(), to);
         }
     }
+    // Every life, however many the leg's levels left.
+    EXPECT_TRUE(std::regex_search(player, std::regex(R"re("l":\d+)re"))) << "the lives in the leg's player";
+    player = std::regex_replace(player, std::regex(R"re("l":\d+)re"), R"("l":5)");
     const fs::path file = directory / "before_the_portal.json";
     std::ofstream(file) << player;
     return file.string();
