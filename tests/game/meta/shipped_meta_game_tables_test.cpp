@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace Velder;
 using Tessaro::Attributes::Attr;
@@ -448,4 +450,38 @@ TEST_F(ShippedMetaGameTablesTest, EveryKeyOfTheSharedTableHasItsTextInEnglishAnd
         EXPECT_TRUE(HasText(key)) << key;
         EXPECT_FALSE(_spanish->GetValue(key)->ToString().empty()) << key;
     }
+}
+
+// A Spanish text names one of the story's people only where its English names them too: "Mira" is Spanish for "look",
+// and a line that opens with it reads as spoken to her.
+TEST_F(ShippedMetaGameTablesTest, ASpanishTextNamesOneOfThePeopleOnlyWhereItsEnglishDoes) {
+    // A whole word: no letter before it, nor a letter or an accented one after it ("Miraba", "Miré").
+    const auto names = [](const std::string& text, const std::string& name) {
+        const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            const bool joinedBefore = at > 0 && letter(text[at - 1]);
+            const bool joinedAfter =
+                end < text.size() && (letter(text[end]) || static_cast<unsigned char>(text[end]) >= 0x80);
+            if (!joinedBefore && !joinedAfter) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int people = 0;
+    for (const auto& person : Tab("human_characters", "human_characters")->AsList()) {
+        const std::string key = person->AsDic()->GetValue("character_name")->ToString();
+        const std::string english = _texts->GetValue(key)->ToString();
+        const std::string spanish = _spanish->GetValue(key)->ToString();
+        ASSERT_FALSE(english.empty() || spanish.empty()) << key;
+        ++people;
+        for (const std::string& line : _spanish->Keys()) {
+            if (names(_spanish->GetValue(line)->ToString(), spanish)) {
+                EXPECT_TRUE(names(_texts->GetValue(line)->ToString(), english))
+                    << line << " names " << spanish << " in Spanish alone: " << _spanish->GetValue(line)->ToString();
+            }
+        }
+    }
+    EXPECT_GE(people, 3);
 }
