@@ -1084,6 +1084,44 @@ TEST_F(InProcessJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViews
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+class StorySavedPoseJourney : public InProcessJourney, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// A keeper whose last cutscene, the nest's, left the camera on the first island, seen on another shape of screen at
+// the next start: square, 4:3 upright or a tablet's, the map opens with each island in view whole, the first among
+// them, as the cutscene's end would have glided there, rather than with the snowy island and the camp cut at the
+// screen's sides. The shape that cutscenes are composed for, and a phone held upright, open on the pose as it was left.
+TEST_P(StorySavedPoseJourney, OpensWithEachIslandInViewWhole) {
+    const auto [width, height] = GetParam();
+    windowSize = {width, height};
+    const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_nest.json").string());
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    const Ref<CameraModel> saved = hub->PlayerModel->Camera;
+    ASSERT_TRUE(saved && saved->HasPosition());
+    const Vector3 pose{saved->Position.x, saved->Position.y, saved->Position.z};
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    if (aspect > 1.7f || aspect < 0.6f) {
+        EXPECT_LT((CameraView::Now().position - pose).Magnitude(), 0.01f) << shape;
+    } else {
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 2) << shape;
+        const Rect first = IslandOnScreen(Only("island_01/i01_ground")).Area();
+        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(first.Min()) &&
+                    Rect::MinMax({}, Screen::Size()).Contains(first.Max()))
+            << "the first island at " << Testing::Describe(first) << " at " << shape;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StorySavedPoseJourney,
+                         ::testing::Values(std::pair{900, 900}, std::pair{1080, 1080}, std::pair{768, 1024},
+                                           std::pair{1536, 2048}, std::pair{1024, 768}, std::pair{1280, 720},
+                                           std::pair{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 class StoryCutsceneOnFrostpeakJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
 
 // A cutscene on Frostpeak, which the map's own view leaves out, ends on a square, 4:3 or upright tablet's screen on

@@ -105,6 +105,10 @@ void MapManager::OnStartGame() {
     CreateHumanCharactersInMap();
     IslandController = Make<::IslandController>(config);
     MissionManager->LoadWorldProgress();
+    // Once the islands stand, with what the player has built on them.
+    if (CameraManager) {
+        CameraManager->OpenShowing(IslandController->DrawnIslands());
+    }
     if (hub->TutorialManager) {
         hub->TutorialManager->ReopenLessonsOfUnpaidMissions();
     }

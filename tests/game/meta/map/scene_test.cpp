@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Velder;
@@ -410,7 +411,8 @@ Rect DrawnArea(const Ref<VelderEntity>& entity) {
 // map keeps its islands whole on a tablet upright too, the left one at 3:4 included. On a phone held upright the
 // story's second island alone shows its near end at the right edge, where the road goes on from the first.
 TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
-    const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    const std::vector<std::pair<int, int>> shapes = {{720, 1280}, {1080, 1920}, {1024, 768}, {1280, 720}, {2560, 1080},
+                                                     {900, 900},  {1080, 1080}, {768, 1024}, {1536, 2048}};
     std::vector<std::pair<int, int>> dragonsShapes = shapes;
     dragonsShapes.insert(dragonsShapes.end(), {{800, 1280}, {1536, 2048}, {1360, 1000}, {1350, 1000}, {1340, 1000}});
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
@@ -436,7 +438,8 @@ TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
             }
             ASSERT_GE(islands.size(), 3u) << shape;
             const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
-            const bool phoneUpright = scene == std::string("MainScene") && height > width;
+            // Narrower than a tablet's 10:16, which shows the two whole.
+            const bool phoneUpright = scene == std::string("MainScene") && width < 0.625f * height;
             for (const Ref<VelderEntity>& island : islands) {
                 const Rect area = DrawnArea(island);
                 const bool whole =
@@ -457,6 +460,37 @@ TEST_F(MapSceneTest, TheOpeningViewCutsNoIslandAtItsEdgesAtEveryShape) {
                 EXPECT_TRUE(screen.Contains(area.Min()) && screen.Contains(area.Max())) << shape;
             }
         }
+    }
+}
+
+// On a square screen and an upright tablet's the story map opens on its first two islands whole from side to side,
+// as large as they fit, where the framed width showed them at some seven eighths of that size in a sky that filled
+// most of the screen; shapes between square and 4:3 come nearer by degrees, and from 4:3 on the framed width shows.
+TEST_F(MapSceneTest, ASquareOrUprightTabletsScreenOpensOnTheFirstTwoIslandsFromSideToSide) {
+    for (const auto& [width, height, least] : {std::tuple{900, 900, 0.94f},
+                                               {1080, 1080, 0.94f},
+                                               {768, 1024, 0.94f},
+                                               {1536, 2048, 0.94f},
+                                               {800, 1280, 0.94f},
+                                               {1100, 1000, 0.9f}}) {
+        Screen::SetResolution(width, height);
+        ASSERT_TRUE(LoadStoryMap());
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        Rect both;
+        for (const char* name : {"island_01", "island_02"}) {
+            const Ref<VelderEntity> island = VelderEntity::Find(name);
+            ASSERT_TRUE(island) << name;
+            const Rect area = DrawnArea(island);
+            EXPECT_TRUE(screen.Contains(area.Min()) && screen.Contains(area.Max()))
+                << name << " in " << shape << ": " << area.x << "," << area.y << " to " << area.XMax() << ","
+                << area.YMax();
+            both = name == std::string("island_01")
+                       ? area
+                       : Rect::MinMax(Vector2::Min(both.Min(), area.Min()), Vector2::Max(both.Max(), area.Max()));
+        }
+        EXPECT_GE(both.width, least * static_cast<float>(width)) << shape;
     }
 }
 

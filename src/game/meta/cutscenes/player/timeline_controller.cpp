@@ -327,15 +327,9 @@ void TimelineController::RestoreMap() {
     // along its row to the island that the cutscene ended on where the own view leaves that island out, as it leaves
     // out Frostpeak. The shape that the cutscene was composed for, and phones held upright, keep its last view.
     if (Cameras()->FramesOtherwiseThanACutscenesEnd()) {
-        std::vector<Bounds> islands;
-        if (const Ref<IslandController> builder = Islands()) {
-            for (const auto& [name, root] : builder->IslandRoots()) {
-                if (root) {
-                    islands.push_back(CameraManager::DrawnBounds(root));
-                }
-            }
-        }
-        Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
+        const Ref<IslandController> builder = Islands();
+        Cameras()->ReturnToOwnViewShowing(builder ? builder->DrawnIslands() : std::vector<Bounds>{},
+                                          kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
     }
 }
 

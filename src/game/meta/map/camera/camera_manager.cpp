@@ -36,6 +36,9 @@ constexpr const char* kMainCamera = "MainCamera";
 constexpr float kUprightSideRoom = 0.02f;
 constexpr const char* kUntagged = "Untagged";
 constexpr const char* kTransitionCamera = "TransitionCameraTemp";
+/// The screen's shape, width over height, from which a map that names its opening row shows the framed width whole:
+/// squarer screens come nearer, to the row on a square one.
+constexpr float kRowUntil = 4.f / 3.f;
 /// How much of an upright screen's width and height a flight lets what it shows close up fill.
 constexpr float kSubjectShare = 0.8f;
 /// How little a camera may move, in place or in size, and still count as holding its view.
@@ -75,6 +78,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_uprightShift", &CameraManager::_uprightShift);
     type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
+    type.Field("_openingRow", &CameraManager::_openingRow);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
     type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
     type.Field("_hud", &CameraManager::_hud);
@@ -149,8 +153,19 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     if (aspect > _framedAspect) {
         return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
+    // A cutscene composes its picture for the framed width.
+    const bool row = _openingRow.y > _openingRow.x && _framedSize > 0 && !_squareUpright;
+    // How wide the view is in the framed picture's heights to show the opening row whole, with a little room at its
+    // sides.
+    const float rowShown = (_openingRow.y - _openingRow.x) * (1 + 2 * kUprightSideRoom) / (2 * _framedSize);
     if (aspect >= 1) {
-        return {_framedAspect / aspect, 0, 0};
+        if (!row || rowShown >= _framedAspect) {
+            return {_framedAspect / aspect, 0, 0};
+        }
+        // From 4:3 on the view shows the framed width; a squarer screen comes nearer, down to the row on a square one,
+        // where the framed width would show the islands small in a sky that fills most of the screen.
+        const float squareness = std::clamp((aspect - 1) / (kRowUntil - 1), 0.f, 1.f);
+        return WithTheRowWhole({Maths::Lerp(rowShown, _framedAspect, squareness) / aspect, 0, 0}, aspect);
     }
     if (_squareUpright) {
         return {_framedAspect, 0, 0};
@@ -165,17 +180,34 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     // that it opens on lie, the whole width is their row with a little room at its sides, and more of the framed
     // picture's width only as the screen turns square: the framed picture's whole width would show them small over a
     // sky that fills most of a tablet's screen.
-    const float row = _openingIslands.width * (1 + 2 * kUprightSideRoom) / (2 * _framedSize);
-    const float whole =
-        _openingIslands.width > 0 && _framedSize > 0 ? std::clamp(row, 1.f, _framedAspect) : _framedAspect;
-    float shown = std::max(1.f, _framedAspect * aspect);
+    // A map that names the row that it opens on shows no more than that row upright, which a tablet's shape shows
+    // whole and a square one as across.
+    const float islandsRow = _openingIslands.width * (1 + 2 * kUprightSideRoom) / (2 * _framedSize);
+    const float whole = _openingIslands.width > 0 && _framedSize > 0 ? std::clamp(islandsRow, 1.f, _framedAspect)
+                        : row                                        ? std::clamp(rowShown, 1.f, _framedAspect)
+                                                                     : _framedAspect;
+    float shown = std::max(1.f, row ? std::min(_framedAspect * aspect, whole) : _framedAspect * aspect);
     if (const float phone = 1 / _framedAspect;
         _framedAspect > 1 && _uprightWholeWidth > phone && _uprightWholeWidth < 1) {
         shown =
             std::max(shown, std::clamp(1 + (whole - 1) * (aspect - phone) / (_uprightWholeWidth - phone), 1.f, whole));
     }
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
-    return {shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+    const Framing framing{shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+    return row ? WithTheRowWhole(framing, aspect) : framing;
+}
+
+CameraManager::Framing CameraManager::WithTheRowWhole(Framing framing, float aspect) const {
+    // Where the view has room for the row, it stands as near its preferred place as keeps the row whole; a phone's
+    // narrower view keeps its place, which shows the row's first island whole and the next one's near end.
+    const float half = _framedSize * framing.widening * aspect;
+    const float room = (_openingRow.y - _openingRow.x) * kUprightSideRoom;
+    const float low = _openingRow.y + room - half;
+    const float high = _openingRow.x - room + half;
+    if (low <= high + 1e-4f) {
+        framing.sideways = std::clamp(framing.sideways, std::min(low, high), std::max(low, high));
+    }
+    return framing;
 }
 
 namespace {
@@ -656,10 +688,32 @@ std::optional<float> MiddleShowingWhole(Vector2 shown, const std::vector<Vector2
 
 void CameraManager::ReturnToOwnViewShowing(const std::vector<Bounds>& islands, float duration, float delay,
                                            Callback<> callback, Callback<> onCutShort) {
+    FlyBackTo(OwnViewShowing(islands), duration, delay, std::move(callback), std::move(onCutShort));
+}
+
+void CameraManager::OpenShowing(const std::vector<Bounds>& islands) {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!_openedOnSavedPose || !cameraObject || InTransition() || !FramesOtherwiseThanACutscenesEnd()) {
+        return;
+    }
+    const View view = OwnViewShowing(islands);
+    if (view.size <= 0) {
+        return;
+    }
+    const Ref<Transform> transform = cameraObject->GetTransform();
+    const Vector3 shift = transform->Up() * (view.framing.drop - _framing.drop) +
+                          transform->Right() * (_framing.sideways - view.framing.sideways);
+    transform->SetPosition(view.position + shift);
+    const Ref<Camera> camera = cameraObject->GetComponent<Camera>();
+    camera->orthographicSize = view.size * (_framing.widening / view.framing.widening);
+    _heldCloseUp.reset();
+    _usualView = CurrentView();
+}
+
+CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& islands) const {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (_ownView.size <= 0 || !cameraObject || islands.empty()) {
-        ReturnToOwnView(duration, delay, std::move(callback), std::move(onCutShort));
-        return;
+        return _ownView;
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
     const Vector3 right = transform->Right();
@@ -686,7 +740,7 @@ void CameraManager::ReturnToOwnViewShowing(const std::vector<Bounds>& islands, f
             view.position = controller->ClampPositionInsideBounds(view.position + refit) - refit;
         }
     }
-    FlyBackTo(view, duration, delay, std::move(callback), std::move(onCutShort));
+    return view;
 }
 
 void CameraManager::CreateTransitionToWorldObject(Vector3 position, float duration, float delay, float size,

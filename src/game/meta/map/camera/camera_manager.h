@@ -123,6 +123,11 @@ public:
     /// sight. Where no place along the row shows it so, the map's own view.
     void ReturnToOwnViewShowing(const std::vector<Velder::Bounds>& islands, float duration, float delay,
                                 Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
+    /// Where the map opened on the view that a cutscene left, on a screen that frames otherwise than the cutscene's
+    /// end, as a square, 4:3 or upright tablet's does, stands at once on the view that the cutscene's end glides to
+    /// there (`ReturnToOwnViewShowing`): a player who saw the cutscene at another shape would see the islands cut at
+    /// the screen's sides. The pose stays in the player's state, for a screen of the shape it was composed for.
+    void OpenShowing(const std::vector<Velder::Bounds>& islands);
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
     /// Ends the running flight where it is, calling nobody.
@@ -147,6 +152,8 @@ private:
     Framing FramingFor(Velder::Vector2 screen) const;
     /// The framing of the screen's shape alone.
     Framing ShapeFraming(float aspect) const;
+    /// Takes the view sideways as little as shows `_openingRow` whole, where it is wide enough for that.
+    Framing WithTheRowWhole(Framing framing, float aspect) const;
     /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
     Framing CentredOnIslands(Framing framing, Velder::Vector2 screen) const;
     /// Where the view's centre goes, from the framed picture's centre, to keep the islands as high as the bar leaves
@@ -177,6 +184,8 @@ private:
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
     void OnEndTransition(bool sendCallback);
+    /// The map's own view taken along its row as `ReturnToOwnViewShowing` takes it.
+    View OwnViewShowing(const std::vector<Velder::Bounds>& islands) const;
 
     Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;
     Velder::Ref<Velder::VelderEntity> _initialCameraObject;
@@ -228,6 +237,11 @@ private:
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
     Velder::Rect _openingIslands;
+    /// From where to where along the view's right, in world units from the framed picture's centre, the islands stand
+    /// that a square screen and an upright tablet's open on whole, as large as they fit: a map that shows more of its
+    /// framed width across would show them small there, in a sky that fills most of the screen. Empty for a map that
+    /// keeps the framed width.
+    Velder::Vector2 _openingRow;
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;

@@ -4,6 +4,7 @@
 #include "engine/animation/clip/animation_clip.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/instantiate.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/islands/islands_type_model.h"
 #include "game/meta/map/map_scene.h"
 #include "game/meta/model/config_model.h"
@@ -157,4 +158,14 @@ void IslandController::ResetToDefaults() {
             ProcessConfigIslandObjects(root, island);
         }
     }
+}
+
+std::vector<Bounds> IslandController::DrawnIslands() const {
+    std::vector<Bounds> islands;
+    for (const auto& [name, root] : _islandRoots) {
+        if (root) {
+            islands.push_back(CameraManager::DrawnBounds(root));
+        }
+    }
+    return islands;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/object.h"
 #include "engine/core/ordered_map.h"
 
 #include <string>
+#include <vector>
 
 class ConfigModel;
 class IslandObjectTypeModel;
@@ -37,6 +39,8 @@ public:
     const Velder::OrderedMap<std::string, Velder::Ref<Velder::VelderEntity>>& IslandRoots() const {
         return _islandRoots;
     }
+    /// What each island draws, with all that stands on it.
+    std::vector<Velder::Bounds> DrawnIslands() const;
 
 private:
     Velder::Ref<Velder::AnimationPlayer> AddAnimations(const Velder::Ref<Velder::VelderEntity>& object) const;
