@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/selectable.h"
 #include "framework/backend/loading/maintenance_mode_popup_controller.h"
 #include "framework/device/alert/i_alert_view.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Velder;
 
@@ -138,30 +140,44 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
     }
 }
 
-// The welcome screen shows the whole of its art at every shape. The islands and the trees at the backdrop's sides show
-// on the screen, which the backdrop's picture, covering an upright screen and keeping only its middle, would cut away;
-// and the four dragons stand clear of the terms' window, beside it across and under it upright, not behind it, where at
-// 720x1280 none would show.
+// The welcome screen shows the whole of its art at every shape, from the frame on which the screen takes it. The
+// islands and the trees at the backdrop's sides show on the screen, which the backdrop's picture, covering an upright
+// screen and keeping only its middle, would cut away; and the four dragons stand whole and clear of the terms' texts
+// and buttons, beside the window across, under it upright and in front of its lower corners where a squarer screen
+// leaves little room beside it, as tall as 16:9 shows them or nearly: at 4:3 the room beside the window had shown
+// them at an eighth of the screen's height.
 TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragonsInSightAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);
     screen->GetTransform()->Find("Loading")->Entity()->SetActive(false);
     screen->GetTransform()->Find("Terms")->Entity()->SetActive(true);
+    const Ref<VelderEntity> window = screen->GetTransform()->Find("Terms/Panel")->Entity();
+    const auto dragons = [&] {
+        return std::pair{PictureOnScreen(screen, "Terms/DragonsLeft"), PictureOnScreen(screen, "Terms/DragonsRight")};
+    };
     for (const auto [width, height] : {std::pair{1280, 720},
                                        {1680, 720},
+                                       {2560, 1080},
+                                       {1680, 1050},
                                        {1024, 768},
                                        {2048, 1536},
+                                       {900, 900},
+                                       {768, 1024},
                                        {720, 1280},
                                        {1080, 1920},
                                        {1080, 2340},
                                        {1536, 2048},
                                        {800, 1280}}) {
         Screen::SetResolution(width, height);
-        RunFrames(3);
+        RunFrames(1);
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const auto [firstLeft, firstRight] = dragons();
+        RunFrames(2);
+        const auto [left, right] = dragons();
+        EXPECT_EQ(firstLeft, left) << shape << ": settled on the frame of the change";
+        EXPECT_EQ(firstRight, right) << shape << ": settled on the frame of the change";
+
         const Rect whole = Rect::MinMax({}, Screen::Size());
-        const Rect window = RectTransformUtility::ScreenRect(
-            *screen->GetTransform()->Find("Terms/Panel")->Entity()->GetComponent<RectTransform>());
         for (const char* side : {"Background/IslandLeft", "Background/IslandRight"}) {
             const Rect seen = PictureOnScreen(screen, side);
             EXPECT_EQ(whole.Intersection(seen), seen) << side << " at " << shape;
@@ -172,16 +188,23 @@ TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragon
             const Rect shown = whole.Intersection(seen);
             EXPECT_GT(shown.width * shown.height, 0.7f * seen.width * seen.height) << side << " at " << shape;
         }
-        const float smallest = 0.1f * static_cast<float>(std::min(width, height));
-        for (const char* dragons : {"Terms/DragonsLeft", "Terms/DragonsRight"}) {
-            const Rect seen = PictureOnScreen(screen, dragons);
-            EXPECT_EQ(whole.Intersection(seen), seen) << dragons << " at " << shape;
-            EXPECT_FALSE(seen.Overlaps(window)) << dragons << " at " << shape;
-            EXPECT_GT(seen.height, smallest) << dragons << " at " << shape;
+        std::vector<Rect> parts;
+        for (const Ref<Selectable>& button : window->GetComponentsInChildren<Selectable>()) {
+            parts.push_back(RectTransformUtility::ScreenRect(*button->GetRectTransform()));
         }
-        EXPECT_FALSE(
-            PictureOnScreen(screen, "Terms/DragonsLeft").Overlaps(PictureOnScreen(screen, "Terms/DragonsRight")))
-            << shape;
+        for (const Ref<Label>& text : window->GetComponentsInChildren<Label>()) {
+            parts.push_back(RectTransformUtility::ScreenRect(*text->GetRectTransform()));
+        }
+        ASSERT_GE(parts.size(), 8U) << shape;
+        const float smallest = 0.2f * static_cast<float>(std::min(width, height));
+        for (const Rect& seen : {left, right}) {
+            EXPECT_EQ(whole.Intersection(seen), seen) << shape;
+            for (const Rect& part : parts) {
+                EXPECT_FALSE(seen.Overlaps(part)) << shape;
+            }
+            EXPECT_GT(seen.height, smallest) << shape;
+        }
+        EXPECT_FALSE(left.Overlaps(right)) << shape;
     }
     Destroy(screen);
     RunFrames(1);
