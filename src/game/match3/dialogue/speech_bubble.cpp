@@ -127,6 +127,11 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     if (label) {
         label->SetText(text);
     }
+    // The next line of the same speaker starts from the height that the last one left him at, so that he doesn't
+    // grow and shrink from line to line; another speaker, or a screen turned, starts from his full height.
+    if (character != _speaker.Get()) {
+        _speakerShare = 1;
+    }
     _speaker = character;
     _right = corner == ActionCharacter::Corner::Right;
     Place();
@@ -151,6 +156,7 @@ void SpeechBubble::LateUpdate() {
             return (now.Min() - before.Min()).Magnitude() < 0.5f && (now.Size() - before.Size()).Magnitude() < 0.5f;
         });
     if (own && _placedWidth > 0 && (own->Size().x != _placedWidth || moved)) {
+        _speakerShare = 1;
         Place();
         KeepClear();
     }
@@ -194,26 +200,30 @@ void SpeechBubble::KeepClear() {
     // The speaker stands as tall as his corner lets him, and shorter only where no frame finds a clear place above
     // him so: a short figure with the whole line in sight reads better than a tall one whose bubble covers the board.
     const Vector2 start = FramePlaceOnTheView();
-    Fit best;
-    float bestShare = kSpeakerShares.front();
+    std::optional<Fit> best;
+    float bestShare = _speakerShare;
     for (const float share : kSpeakerShares) {
+        if (share > _speakerShare + 0.001f) {
+            continue;
+        }
         if (speaker) {
             speaker->StandNoTallerThan(share);
         }
         const Fit fit = FitFrame(start);
-        if (share == kSpeakerShares.front() || fit.covered < best.covered - 0.5f) {
+        if (!best || fit.covered < best->covered - 0.5f) {
             best = fit;
             bestShare = share;
         }
-        if (!speaker || best.covered < 0.5f) {
+        if (!speaker || best->covered < 0.5f) {
             break;
         }
     }
     if (speaker) {
         speaker->StandNoTallerThan(bestShare);
     }
-    TakeShape(best.shape);
-    StandFrame(best.place, SpeakerOnScreen());
+    _speakerShare = bestShare;
+    TakeShape(best->shape);
+    StandFrame(best->place, SpeakerOnScreen());
     frame->SetLocalScale(shown);
     _keptClearOf = AreasToKeepClear();
 }
@@ -415,10 +425,10 @@ void SpeechBubble::Place() {
     }
     _placedWidth = own->Size().x;
     TakeShape(0);
-    // The speaker may stand in the other corner, where his own has no room for him. He is stood at his full height
-    // first, in the corner that the screen gives him now, and shorter again only where the frame then finds no room.
+    // The speaker may stand in the other corner, where his own has no room for him: he is stood first in the corner
+    // that the screen gives him now.
     if (const Ref<Character> speaker = _speaker) {
-        speaker->StandNoTallerThan(1);
+        speaker->StandNoTallerThan(_speakerShare);
         _right = speaker->StandsOnTheRight();
     }
     const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;

@@ -70,7 +70,7 @@ private:
     void Place();
     /// Moves the frame from where `Place` stood it to the nearest place where it covers nothing kept clear, in its own
     /// shape or else in the narrowest lower one, or the widest narrower one, that stands clear; where none does with
-    /// the speaker at his full height, he stands shorter.
+    /// the speaker at the height that the last line left him, he stands shorter.
     void KeepClear();
     /// A shape of the frame, where it stands, as a point of the view, and how much it covers of what it keeps clear.
     struct Fit {
@@ -121,6 +121,8 @@ private:
     bool _right = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
     float _placedWidth = 0;
+    /// The share of his full height that the speaker was last stood at for the bubble.
+    float _speakerShare = 1;
     /// What the frame was last kept clear of.
     std::vector<Velder::Rect> _keptClearOf;
 };

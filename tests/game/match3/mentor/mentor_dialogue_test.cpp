@@ -714,14 +714,15 @@ TEST_F(MentorTest, WhereHisCornerHasNoRoomTheSpeakerStandsInTheOtherUnlessItIsTa
 
 // Where the room beside a board is too narrow for the authored bubble, and too low for it above the speaker between
 // what hangs over his corner and his head, as at 4:3 beside a board nine cells wide, the bubble takes a narrower and
-// taller shape and the speaker stands shorter, no shorter than he must, so that neither covers what is marked; with
-// the room back, he stands at his full height again.
+// taller shape and the speaker stands shorter, no shorter than he must, so that neither covers what is marked. He
+// keeps that height for the dialogue's next line; with the room back, he stands at his full height again.
 TEST_F(MentorTest, WhereTheBubbleHasNoRoomAboveTheSpeakerHeStandsShorterUntilItHas) {
     Screen::SetResolution(1280, 720);
     const Ref<VelderEntity> marks = SpawnMarks({{"Charge", {0, 520, 200, 200}}, {"Board", {300, 0, 980, 720}}});
     StartLevel(R"xml(<s>
         <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
         <ActionSay corner="0" text="Ice holds its piece in place. Match pieces beside the ice to break it."/>
+        <ActionSay corner="0" text="Well done!"/>
       </s>)xml");
     ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
     RunSeconds(1);
@@ -739,6 +740,12 @@ TEST_F(MentorTest, WhereTheBubbleHasNoRoomAboveTheSpeakerHeStandsShorterUntilItH
     EXPECT_FALSE(bubble.Overlaps(him)) << "the bubble covers him";
     EXPECT_LT(bubble.width, 380) << "narrower than authored";
 
+    // A short line that would find room above him at his full height leaves him as the last one did, rather than
+    // have him grow between two lines.
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "Well done!"; }));
+    RunSeconds(1);
+    EXPECT_NEAR(OnScreen(orin->Entity()).height, him.height, 0.5f) << "he kept his height for the next line";
     marks->GetTransform()->Find("Charge")->Entity()->SetActive(false);
     RunFrames(2);
     EXPECT_GT(OnScreen(orin->Entity()).height, him.height + 1) << "taller again once the room is back";
