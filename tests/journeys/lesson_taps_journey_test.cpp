@@ -18,14 +18,13 @@ std::string ThroughTheStoryMapsFirstLevelsWin() {
     return whole.substr(0, whole.rfind(won) + won.size());
 }
 
-/// On from the first mission's egg: the egg claimed, the hatching lesson tapped through, the egg hatched and the dragon
-/// named, as the lesson after the hatching begins over the missions popup.
+/// On from the first mission's egg: the egg claimed, the hatching lesson's line tapped away, the egg hatched through
+/// the hatchery that the lesson's arrow then points at, and the dragon named, as the lesson after the hatching begins
+/// over the missions popup.
 std::string ThroughTheFirstHatching() {
     return std::string(kThroughTheStoryMapsFirstLevel) + kFromTheFirstLevelToTheFirstMissionsEgg +
            "tap DragonEggObtainedPopup(Clone)/Frame/Content/Take\n"
            "run 1.5\n"
-           "tap TapArea\n"
-           "run 1\n"
            "tap TapArea\n"
            "run 1\n" +
            kTheFirstEggHatchedAndNamed;

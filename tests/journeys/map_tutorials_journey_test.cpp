@@ -140,8 +140,6 @@ TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
                  "tap TapArea\n"
                  "run 1\n"
                  "tree Mentor/Bubble\n"
-                 "tap TapArea\n"
-                 "run 1\n"
                  "tree TutorialScreenView\n"
                  "echo -- the egg opens\n" +
                  kTheFirstEggHatchedAndNamed +
@@ -158,6 +156,7 @@ TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
                  "run 1\n"
                  "tap MissionsPopup/Close\n"
                  "run 1.5\n"
+                 "tree Mentor/Bubble\n"
                  "echo -- breeding\n"
                  "tap BreedingButton\n"
                  "wait ParentCell_0_LEFT/Button\n"
@@ -180,10 +179,10 @@ TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
     ASSERT_NE(opens, std::string::npos) << printed;
     ASSERT_NE(breeding, std::string::npos) << printed;
     const std::string whileTheEggWaits = printed.substr(waits, opens - waits);
-    ExpectInOrder(whileTheEggWaits, {"Look, an egg!", "tap the hatchery below"});
+    ExpectInOrder(whileTheEggWaits, {"Look, an egg!", "Tap the hatchery under the arrow"});
     EXPECT_EQ(whileTheEggWaits.find("Two dragons"), std::string::npos) << whileTheEggWaits;
     EXPECT_EQ(whileTheEggWaits.find("breed"), std::string::npos) << whileTheEggWaits;
     ExpectInOrder(printed.substr(opens, breeding - opens),
-                  {"What a beauty!", "Two dragons make an egg", "tap the two eggs below to breed"});
+                  {"What a beauty!", "Two dragons make an egg", "Close this list", "Tap the two eggs under the arrow"});
     EXPECT_EQ(printed.find("HatchingBusyPopup", breeding), std::string::npos) << printed.substr(breeding);
 }

@@ -99,6 +99,33 @@ public:
     /// The seed of the next start's random sources, when it is not the game's own first.
     std::optional<std::uint32_t> seed;
 
+    /// A new keeper on the story map past the lessons of the first level and mission, whose mission's egg is ready in
+    /// the hatchery.
+    std::string AKeeperWithTheFirstEggReady() const {
+        const fs::path keeper = _directory / "first_egg.json";
+        std::ofstream(keeper) << R"({"level": 1, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
+            "missions": [{"id": 1, "current_step": 1}, {"id": 2, "current_step": 0}],
+            "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+            "hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1},
+            "tutorials": {"tutorialsCompleted": [1, 3, 6, 2]},
+            "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING", "SKIP_MISSIONS"]},
+            "music_active": true, "sound_active": true, "legal_version": 0, "core_islands": [1]})";
+        return keeper.string();
+    }
+
+    /// From the story map of `AKeeperWithTheFirstEggReady`: the egg opened in the hatchery and its dragon named as
+    /// offered, as the list of dragons opens for it.
+    static void HatchTheFirstEggAndNameIt(GameDriver& game) {
+        game.Tap("HatchingButton");
+        game.Tap("HatchingScreen/Button");
+        game.Wait("HatchingScreen/Continue");
+        game.Run(1);
+        game.Tap("HatchingScreen/Continue");
+        game.Wait("RenameDragonPopup(Clone)");
+        game.Run(4);
+        game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    }
+
     /// A new player past the first tutorials, which hold the saving back and cover the HUD while they run.
     /// With more of the player's state, such as its lives, and more resources.
     std::string PastTheTutorials(const std::string& more = "", const std::string& resources = R"("l": 5)") const {

@@ -16,8 +16,8 @@
 #include <string>
 
 using Testing::CameraView;
-using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::InProcessJourney;
+using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::Only;
 
 namespace {
@@ -151,13 +151,16 @@ TEST_F(InProcessJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragon
     EXPECT_TRUE(saysTheLesson()) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
     ASSERT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
-    // The egg's own lesson, of two lines.
+    // The egg's own lesson: a line, then the hatchery under its arrow, whose tap ends it.
     game.Tap("Take");
     game.Run(2);
-    for (int line = 0; line < 2; ++line) {
-        game.Tap("TapArea");
-        game.Run(1);
-    }
+    game.Tap("TapArea");
+    game.Run(1);
+    game.Tap("HatchingButton");
+    game.Wait("HatchingScreen/Screen/Back");
+    game.Run(1);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
     ASSERT_FALSE(InProcessJourney::Shows("Mentor/Bubble/Text")) << game.Execute("tree");
     game.Tap("WyrmhallButton");
     game.Wait("MissionsPopup/Frame/Close");

@@ -250,24 +250,9 @@ Rect LinesOnScreen(const Ref<VelderEntity>& name) {
 // After the first egg hatches, the mentor praises the new dragon over the collection that opens for it: he stands
 // below the first row, where the new dragon shows with its name, not over it.
 TEST_F(InProcessJourney, TheMentorPraisesTheFirstHatchedDragonBelowItsNameNotOverIt) {
-    // A new keeper whose first mission's egg is ready in the hatchery.
-    const std::filesystem::path keeper = GameDirectory().parent_path() / "first_egg.json";
-    std::ofstream(keeper) << R"({"level": 1, "level_attempts": 1, "resources": {"c": 500, "l": 5, "s": 0, "f": 50},
-        "missions": [{"id": 1, "current_step": 1}, {"id": 2, "current_step": 0}],
-        "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
-        "hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1}, "tutorials": {"tutorialsCompleted": [1, 3, 6, 2]},
-        "features_unlocked": {"unlockedFeatures": ["MISSION_BUTTON", "HATCHING", "BREEDING", "SKIP_MISSIONS"]},
-        "music_active": true, "sound_active": true, "legal_version": 0, "core_islands": [1]})";
-    GameDriver& game = Start("narrative", keeper.string());
+    GameDriver& game = Start("narrative", AKeeperWithTheFirstEggReady());
     game.Tap("Accept");
-    game.Tap("HatchingButton");
-    game.Tap("HatchingScreen/Button");
-    game.Wait("HatchingScreen/Continue");
-    game.Run(1);
-    game.Tap("HatchingScreen/Continue");
-    game.Wait("RenameDragonPopup(Clone)");
-    game.Run(4);
-    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    HatchTheFirstEggAndNameIt(game);
     game.Wait("Mentor/Bubble/Text");
     game.Run(1.5f);
     const std::string cells = "MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport/Content/";

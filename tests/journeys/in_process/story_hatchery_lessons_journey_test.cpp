@@ -1,6 +1,8 @@
 #include "../journey.h"
 #include "in_process_journey.h"
+#include "screen_areas.h"
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/text/strings.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
@@ -9,10 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using Tessaro::Dependency::Services;
+using Testing::Describe;
 using Testing::InProcessJourney;
 using Testing::kThroughTheStoryMapsFirstLevel;
+using Testing::Only;
+using Testing::OnScreen;
+using Velder::Rect;
 
 namespace {
 
@@ -27,8 +34,28 @@ void ToTheFirstMissionsEnd(GameDriver& game) {
     InProcessJourney::ThroughTheFirstMissionsCutscene(game);
 }
 
-bool TheHatcheryLessonRuns() {
-    return Services::Resolve<PlayerManager>()->TutorialManager->TutorialStepType() == "Hatch_tutorial";
+/// The lesson that runs, or an empty name.
+std::string TheLesson() {
+    return Services::Resolve<PlayerManager>()->TutorialManager->TutorialStepType();
+}
+
+/// The lesson's arrow stands just above the button, pointing down at it, and neither the mentor nor his bubble covers
+/// the button or the arrow.
+void ExpectTheArrowOnAndTheMentorClearOf(const std::string& button, const std::string& lesson) {
+    const Rect target = OnScreen(Only(button));
+    const Rect arrow = OnScreen(Only("TutorialScreenView/Arrow"));
+    ASSERT_GT(arrow.width, 0) << "no arrow in " << lesson;
+    EXPECT_TRUE(arrow.Center().x > target.x && arrow.Center().x < target.XMax())
+        << "the arrow " << Describe(arrow) << " beside " << button << " " << Describe(target) << " in " << lesson;
+    EXPECT_TRUE(arrow.y > target.Center().y && arrow.y < target.YMax() + target.height)
+        << "the arrow " << Describe(arrow) << " not just above " << button << " " << Describe(target) << " in "
+        << lesson;
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        const Rect mentor = OnScreen(Only(part));
+        EXPECT_FALSE(mentor.Overlaps(target))
+            << part << " " << Describe(mentor) << " over " << button << " in " << lesson;
+        EXPECT_FALSE(mentor.Overlaps(arrow)) << part << " " << Describe(mentor) << " over the arrow in " << lesson;
+    }
 }
 
 } // namespace
@@ -36,12 +63,13 @@ bool TheHatcheryLessonRuns() {
 // On a slow device the frame after the one in which the first mission gives its egg can take a third of a second,
 // the longest frame that the game counts: the hatchery's lesson, which begins with the mission, still waits for the
 // egg's popup, which opens in that frame, to be claimed, and only then does the mentor speak of the egg. He had
-// spoken over "A new egg!" at once, his hat over its Claim.
-TEST_F(InProcessJourney, TheHatcheryLessonWaitsForTheEggsPopupAfterASlowFrame) {
+// spoken over "A new egg!" at once, his hat over its Claim. His last line points at the hatchery, where it had pointed
+// at nothing, and its tap opens the hatchery and ends the lesson.
+TEST_F(InProcessJourney, TheHatcheryLessonWaitsForTheEggsPopupAfterASlowFrameAndPointsAtTheHatchery) {
     GameDriver& game = Start("narrative");
     ToTheFirstMissionsEnd(game);
     game.Tap("WyrmhallButton");
-    ASSERT_TRUE(game.RunUntil([] { return TheHatcheryLessonRuns(); }, 10)) << game.Execute("tree");
+    ASSERT_TRUE(game.RunUntil([] { return TheLesson() == "Hatch_tutorial"; }, 10)) << game.Execute("tree");
     game.Stall(0.4f);
     game.Wait("DragonEggObtainedPopup(Clone)/Frame/Content/Take");
     game.Run(2);
@@ -51,5 +79,61 @@ TEST_F(InProcessJourney, TheHatcheryLessonWaitsForTheEggsPopupAfterASlowFrame) {
     game.Run(1);
     EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Look, an egg!"), std::string::npos) << game.Execute("tree");
     EXPECT_FALSE(Shows("DragonEggObtainedPopup(Clone)/Frame")) << game.Execute("tree");
+    game.Tap("TutorialScreenView/TapArea");
+    game.Run(1.5f);
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the hatchery under the arrow"), std::string::npos)
+        << game.Execute("tree");
+    ExpectTheArrowOnAndTheMentorClearOf("HatchingButton", "the hatchery's last line");
+    game.Tap("HatchingButton");
+    game.Wait("HatchingScreen/Button");
+    EXPECT_EQ(TheLesson(), "");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+class BreedingLessonJourney : public InProcessJourney, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+} // namespace
+
+// After the first egg hatches, the breeding lesson speaks over the list of dragons that opens for the new one, and its
+// last line there asks for the list to be closed, with the mentor clear of its close button. Once it is closed, his
+// next line points at the breeding button with the lesson's arrow, and he stands clear of both; its tap opens the
+// breeding and ends the lesson. The line had said "tap the two eggs below" over the list, and nothing marked them once
+// it was closed. Across and on a tablet held upright.
+TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
+    windowSize = GetParam();
+    GameDriver& game = Start("narrative", AKeeperWithTheFirstEggReady());
+    game.Tap("Accept");
+    HatchTheFirstEggAndNameIt(game);
+    for (const char* line : {"What a beauty!", "Two dragons make an egg", "Close this list"}) {
+        game.Wait("Mentor/Bubble/Text");
+        game.Run(1.5f);
+        ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(line), std::string::npos) << game.Execute("tree");
+        game.Tap("TutorialScreenView/TapArea");
+    }
+    const Rect close = OnScreen(Only("MissionsPopup(Clone)/Frame/Close"));
+    game.Run(1);
+    EXPECT_FALSE(Shows("Mentor/Bubble/Text")) << "the list is left to close";
+    for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+        if (const auto mentor = Only(part)) {
+            EXPECT_FALSE(OnScreen(mentor).Overlaps(close)) << part << " over the list's close button";
+        }
+    }
+    game.Tap("MissionsPopup(Clone)/Frame/Close");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1.5f);
+    EXPECT_FALSE(Shows("MissionsPopup(Clone)/Frame")) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the two eggs under the arrow"), std::string::npos)
+        << game.Execute("tree");
+    ExpectTheArrowOnAndTheMentorClearOf("BreedingButton", "the breeding line");
+    game.Tap("BreedingButton");
+    game.Wait("ParentCell_0_LEFT/Button");
+    EXPECT_EQ(TheLesson(), "");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BreedingLessonJourney, ::testing::Values(std::pair{1280, 720}, std::pair{1536, 2048}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

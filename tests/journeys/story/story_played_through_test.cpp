@@ -165,6 +165,18 @@ protected:
         driver->Wait("MissionsPopup/Dragons");
         driver->Run(2);
         TapThroughLessons();
+        // After the first dragon the lesson has the list closed, then points at the breeding button, whose tap ends
+        // it; the keeper looks and comes back, to breed where a mission asks.
+        if (Shows("MissionsPopup/Close")) {
+            driver->Tap("MissionsPopup/Close");
+            if (driver->RunUntil([] { return Shows("TutorialScreenView/Arrow"); }, 2)) {
+                driver->Tap("BreedingButton");
+                driver->Wait("BreedingFront/Top/Back");
+                driver->Run(1);
+                driver->Tap("BreedingFront/Top/Back");
+            }
+            driver->Run(1);
+        }
     }
 
     /// Breeds the two parents that the breeding screen offers, and takes their egg to the hatchery.
