@@ -130,7 +130,8 @@ void PlayerResourceView::UpdateCount() {
 }
 
 bool PlayerResourceView::Advance(float& remainingTime) const {
-    if (remainingTime < 0) {
+    // A debt below nought holds back a drop that shows as its particles land: its pulse and flash wait until then.
+    if (remainingTime < 0 || _visualDebt < 0) {
         return false;
     }
     if (_visualDebt == 0) {

@@ -53,7 +53,8 @@ private:
     void UpdateCount();
     void UpdateIcon();
     void UpdateBackground();
-    /// Says whether the timer was still running. It stands still while there is a debt.
+    /// Says whether the timer was still running. It stands still while there is a debt, and does not run while the
+    /// debt is below nought.
     bool Advance(float& remainingTime) const;
 
     Velder::Ref<Velder::Image> _icon;

@@ -15,6 +15,8 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
+#include "game/meta/hud/resources/particles_receiver.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/breeding_building.h"
 #include "game/meta/map/buildings/feed_tutorial.h"
@@ -467,7 +469,9 @@ void BuildingsCoreManager::OnUnlockAnimationFinished(const Ref<BuildingPlacement
         _purchasesUnderWay.erase(found);
         SetPaidOnLeaving(!_purchasesUnderWay.empty());
     }
-    if (!paid) {
+    if (paid) {
+        HoldTheCounterFor(*building, false);
+    } else {
         PayForPurchase(*placement, *building);
     }
     PutUpBuilding(placement, building, blockScreen);
@@ -487,8 +491,24 @@ void BuildingsCoreManager::PayForPurchase(const BuildingPlacementCoreTypeModel& 
 void BuildingsCoreManager::PayPurchasesUnderWay() {
     for (auto& [nodeId, purchase] : _purchasesUnderWay) {
         if (!std::exchange(purchase.paid, true)) {
+            HoldTheCounterFor(*purchase.building, true);
             PayForPurchase(*purchase.placement, *purchase.building);
         }
+    }
+}
+
+void BuildingsCoreManager::HoldTheCounterFor(const BuildingCoreTypeModel& building, bool held) const {
+    const Ref<HUDPlayerResources> bar = _hudRef ? _hudRef->ResourceBar() : nullptr;
+    const Ref<IParticlesReceiver> counter =
+        bar ? bar->GetParticlesReceiverByResource(building.BuyResourceType) : nullptr;
+    if (!counter) {
+        return;
+    }
+    // A debt below nought shows more than is held, and lapses only when it is given back.
+    if (held) {
+        counter->AddVisualDebt(-building.BuyResourceAmount);
+    } else {
+        counter->SubstractVisualDebt(-building.BuyResourceAmount);
     }
 }
 

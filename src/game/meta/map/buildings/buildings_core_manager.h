@@ -129,8 +129,11 @@ private:
     void ShowInsufficientResourcesFeedback();
     void FinishPurchase(int nodeId);
     /// Going to the background saves the player, and the game may never come back: what the player bought is theirs
-    /// by then, whatever its stars still show.
+    /// by then, whatever its stars still show. The counter keeps showing what was paid until the stars land, as it
+    /// would have without the payment.
     void PayPurchasesUnderWay();
+    /// The counter of what the building costs, holding back or giving back what was paid before its stars landed.
+    void HoldTheCounterFor(const BuildingCoreTypeModel& building, bool held) const;
     void SetPaidOnLeaving(bool paid);
     void PayForPurchase(const BuildingPlacementCoreTypeModel& placement, const BuildingCoreTypeModel& building);
     void PutUpBuilding(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
