@@ -24,7 +24,10 @@
 #include <future>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace LocalServer {
 namespace {
@@ -513,14 +516,54 @@ TEST_F(ServerTest, FilesAreServedWithEntityTagsAndOnlyFromTheirFolders) {
     }
 }
 
-TEST_F(ServerTest, TheGameShipsThePagesOfItsLegalTerms) {
+TEST_F(ServerTest, TheGameShipsThePagesOfItsLegalTermsInEnglishAndInSpanish) {
     options.legalDirectory = ShippedOptions().legalDirectory;
     Reopen();
     for (const char* path : {"/privacy/", "/legal/", "/eula/"}) {
         const httplib::Result page = Client().Get(path);
         EXPECT_EQ(page->status, 200) << path;
         EXPECT_NE(page->body.find("</main>"), std::string::npos) << path;
+        const httplib::Result spanish = Client().Get(path, {{"Accept-Language", "es-ES,es;q=0.9"}});
+        EXPECT_EQ(spanish->get_header_value("Content-Language"), "es") << path;
+        EXPECT_NE(spanish->body.find(R"(<html lang="es">)"), std::string::npos) << path;
+        EXPECT_NE(spanish->body, page->body) << path;
     }
+}
+
+// The address of a legal page is the same in every language; the reader's browser says which it prefers.
+TEST_F(ServerTest, ALegalPageIsServedInTheLanguageThatTheReaderPrefersWhereItIsWrittenInIt) {
+    WriteFile("legal/frame.html", R"(<html lang="en"><main><!-- page --></main></html>)");
+    WriteFile("legal/privacy.html", "<p>kept</p>");
+    WriteFile("legal/privacy.es.html", "<p>guardado</p>");
+    WriteFile("legal/legal.html", "<p>fair</p>");
+    const std::string english = R"(<html lang="en"><main><p>kept</p></main></html>)";
+    const std::string spanish = R"(<html lang="es"><main><p>guardado</p></main></html>)";
+    for (const auto& [accepted, body] : std::vector<std::pair<std::string, std::string>>{
+             {"", english},
+             {"es", spanish},
+             {"ES-mx", spanish},
+             {"es-ES,es;q=0.9,en;q=0.8", spanish},
+             {"en-GB, es;q=0.5", english},
+             {"en;q=0.5, es", spanish},
+             {"fr, de;q=0.9, es ; q=0.3", spanish},
+             {"es;q=0, en;q=0.1", english},
+             {"es;q=nonsense", english},
+             {"fr", english},
+             {"*", english},
+         }) {
+        const httplib::Result page = Client().Get("/privacy/", {{"Accept-Language", accepted}});
+        EXPECT_EQ(page->body, body) << accepted;
+        EXPECT_EQ(page->get_header_value("Content-Language"), body == spanish ? "es" : "en") << accepted;
+        EXPECT_EQ(page->get_header_value("Vary"), "Accept-Language") << accepted;
+    }
+    // A page with no Spanish text reads in English for a Spanish reader, and says so.
+    const httplib::Result terms = Client().Get("/legal/", {{"Accept-Language", "es"}});
+    EXPECT_EQ(terms->body, R"(<html lang="en"><main><p>fair</p></main></html>)");
+    EXPECT_EQ(terms->get_header_value("Content-Language"), "en");
+    // Each language's page has its own tag, so that a cache that kept one never answers with it for the other.
+    const std::string tag = Client().Get("/privacy/", {{"Accept-Language", "es"}})->get_header_value("Etag");
+    EXPECT_EQ(Client().Get("/privacy/", {{"Accept-Language", "es"}, {"If-None-Match", tag}})->status, 304);
+    EXPECT_EQ(Client().Get("/privacy/", {{"If-None-Match", tag}})->body, english);
 }
 
 TEST_F(ServerTest, AServerThatKeepsNoRequestsAnswersThemAndFindsNone) {

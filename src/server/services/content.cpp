@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +18,10 @@ namespace {
 constexpr std::size_t EntityTagLength = 24;
 constexpr std::array<std::string_view, 3> LegalPages = {"privacy", "legal", "eula"};
 constexpr std::string_view LegalPagePlace = "<!-- page -->";
+/// The frame is written in English; a page in another language names its own in the frame's place of this.
+constexpr std::string_view FrameLanguage = R"(lang="en")";
+/// The languages that the legal pages are written in besides English, each in NAME.LANGUAGE.html.
+constexpr std::array<std::string_view, 1> LegalPageTranslations = {"es"};
 
 [[noreturn]] void NotFound() {
     throw Refusal(Status::NotFound, "There is no such file.");
@@ -82,15 +88,60 @@ Response ServeFile(const Request& request, const std::string& directory, const s
     return Served(request, ReadServedFile(directory, name), contentType);
 }
 
-/// Each page holds its own text; the frame around it is shared.
+/// The language of Accept-Language ("es-ES,es;q=0.9,en;q=0.8") that the reader prefers most among English and the
+/// translations: the highest weight wins, and the earlier of two equal ones. English where none is named.
+std::string PreferredLegalLanguage(const std::string& acceptLanguage) {
+    std::string best = "en";
+    double bestWeight = 0;
+    std::istringstream entries(acceptLanguage);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::erase_if(entry, [](unsigned char c) { return std::isspace(c) != 0; });
+        std::string tag = entry.substr(0, entry.find(';'));
+        std::ranges::transform(tag, tag.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string language = tag.substr(0, tag.find('-'));
+        double weight = 1;
+        if (const std::size_t q = entry.find(";q="); q != std::string::npos) {
+            // Read as the standard writes it, whatever the process's locale says of decimal points.
+            const char* first = entry.data() + q + 3;
+            if (std::from_chars(first, entry.data() + entry.size(), weight).ec != std::errc{}) {
+                weight = 0;
+            }
+        }
+        const bool known =
+            language == "en" || std::ranges::find(LegalPageTranslations, language) != LegalPageTranslations.end();
+        if (known && weight > bestWeight) {
+            best = language;
+            bestWeight = weight;
+        }
+    }
+    return best;
+}
+
+/// Each page holds its own text; the frame around it is shared. A reader whose browser prefers a language that the
+/// page is written in reads it in that language, at the same address.
 Response ServeLegalPage(const Request& request, const std::string& directory, const std::string& name) {
     std::string frame = ReadServedFile(directory, "frame.html");
     const std::size_t place = frame.find(LegalPagePlace);
     if (place == std::string::npos) {
         NotFound();
     }
-    frame.replace(place, LegalPagePlace.size(), ReadServedFile(directory, name + ".html"));
-    return Served(request, std::move(frame), "text/html; charset=utf-8");
+    std::string language = PreferredLegalLanguage(request.Header("accept-language"));
+    std::optional<std::string> page;
+    if (language != "en") {
+        page = ReadFile(directory + "/" + name + "." + language + ".html");
+    }
+    if (!page) {
+        language = "en";
+        page = ReadServedFile(directory, name + ".html");
+    }
+    frame.replace(place, LegalPagePlace.size(), *page);
+    if (const std::size_t lang = frame.find(FrameLanguage); lang != std::string::npos) {
+        frame.replace(lang, FrameLanguage.size(), R"(lang=")" + language + '"');
+    }
+    Response response = Served(request, std::move(frame), "text/html; charset=utf-8");
+    response.headers["Content-Language"] = language;
+    response.headers["Vary"] = "Accept-Language";
+    return response;
 }
 
 } // namespace
