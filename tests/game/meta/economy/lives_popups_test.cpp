@@ -1,12 +1,15 @@
 #include "game/meta/economy/popups/not_enough_lives_popup.h"
 
+#include "../../languages.h"
 #include "../dragons/dragon_hub_test.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/time/time_utils.h"
@@ -31,6 +34,11 @@
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurables_manager.h"
 #include "support/engine_test.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -127,6 +135,43 @@ TEST_F(StarsPopupTest, TheStartPopupsBoosterCaptionSaysWhenTheFirstUnlocksWhileA
         while (TopView()) {
             stack->PopImmediate();
         }
+    }
+}
+
+// The caption that says when the first booster unlocks stands on one line, in Spanish as in English, its letters at
+// least as large as the English ones, across as upright: worded to fit its line, where Spanish had shrunk to two small
+// lines.
+TEST_F(StarsPopupTest, TheLockedBoostersCaptionStandsOnOneLineInEachLanguage) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"l": 5}, "level": 1})", "story");
+    std::map<std::string, float> englishSizes;
+    std::vector<std::tuple<std::string, int, float>> shown;
+    Testing::InEachLanguage([&](const std::string& language) {
+        for (const auto [width, height] : {std::pair{1280, 720}, {2560, 1080}, {720, 1280}, {1536, 2048}}) {
+            Screen::SetResolution(width, height);
+            ASSERT_TRUE(
+                Match3MapUtils::OpenStartMatch3Popup(hub, Services::Resolve<Tessaro::Locale::Localization>({}, nullptr),
+                                                     stack, "Normal", 1, false, nullptr));
+            RunFrames(10);
+            const Ref<Label> caption =
+                TopView()->GetTransform()->Find("Frame/Content/BoostersCaption")->Entity()->GetComponent<Label>();
+            const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+            const TextLayout layout = caption->Layout();
+            if (language == "en") {
+                englishSizes[shape] = layout.FontSize();
+            }
+            shown.emplace_back(language + " at " + shape + ": " + caption->Text(), layout.LineCount(),
+                               layout.FontSize());
+            while (TopView()) {
+                stack->PopImmediate();
+            }
+        }
+    });
+    Screen::SetResolution(1280, 720);
+    ASSERT_EQ(englishSizes.size(), 4u);
+    for (const auto& [text, lines, size] : shown) {
+        EXPECT_EQ(lines, 1) << text;
+        const std::string shape = text.substr(text.find(" at ") + 4, text.find(':') - text.find(" at ") - 4);
+        EXPECT_GE(size, englishSizes.at(shape) * 0.99f) << text;
     }
 }
 
