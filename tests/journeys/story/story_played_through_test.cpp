@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -51,11 +52,17 @@ std::string Progress(const std::string& saved) {
     const auto hundredths = [](const std::string& number) {
         return std::to_string(std::lround(std::stod(number) * 100));
     };
+    std::ptrdiff_t read = 0;
     for (auto each = std::sregex_iterator(saved.begin(), saved.end(), dragon); each != std::sregex_iterator(); ++each) {
         progress += "dragon " + (*each)[1].str() + " level " + (*each)[2].str() + " fed " + (*each)[3].str() +
                     " named \"" + (*each)[4].str() + "\" at " + hundredths((*each)[5]) + " " + hundredths((*each)[6]) +
                     " " + hundredths((*each)[7]) + "\n";
+        ++read;
     }
+    // A record laid out otherwise, or a name with a quote in it, would drop out of both sides of the comparison alike.
+    const std::regex record(R"re("feed_step":)re");
+    EXPECT_EQ(read, std::distance(std::sregex_iterator(saved.begin(), saved.end(), record), std::sregex_iterator()))
+        << "a dragon's record that the progress does not read";
     // The gifts from the news by their messages and the purchases by their products, each granted once.
     const std::regex granted(R"re("order":"([^"]*)","product":"([^"]*)")re");
     for (auto each = std::sregex_iterator(saved.begin(), saved.end(), granted); each != std::sregex_iterator();
