@@ -2,8 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-/// The number of times this thread has called `operator new`.
+/// The number of times this thread has called `operator new`; under the thread sanitizer, the times it has allocated,
+/// `malloc` included.
 std::size_t AllocationCount();
+/// Whether `AllocationCount` counts at all.
+bool AllocationsCounted();
 
 /// Times `work`, and fails the benchmark if it allocates.
 template <class Work>
@@ -15,7 +18,9 @@ void RunWithoutAllocating(benchmark::State& state, Work work) {
         allocations += AllocationCount() - before;
     }
     state.counters["allocations"] = static_cast<double>(allocations);
-    if (allocations > 0) {
+    if (!AllocationsCounted()) {
+        state.SkipWithError("Allocations cannot be counted in this build");
+    } else if (allocations > 0) {
         state.SkipWithError("It allocates");
     }
 }
