@@ -3,6 +3,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/text/format.h"
 #include "engine/picture/picture.h"
+#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/texture.h"
@@ -346,3 +347,52 @@ TEST_F(HatcheryScreenTest, TheBusyPopupOpensOnTheStackAndClosesItself) {
 }
 
 } // namespace
+
+// The window goes white only under the flash, while it is fully in: no picture that is not yet loaded, no sky that
+// starts from white and no first frame of a shade shows white before the flash or after it, up to the claim.
+TEST_F(HatcheryScreenTest, TheWindowIsWhiteOnlyWhileTheFlashIsFullyIn) {
+    OffscreenContext::Ensure();
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+    cinematic->Init();
+    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
+    egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
+    const Ref<Image> flash = At(screen, "Flash")->GetComponent<Image>();
+    bool finished = false;
+    cinematic->StartCollectAnimation(egg->GetTransform(), {}, Callback<>::Unowned([&] { finished = true; }),
+                                     dragons->GetDragonTypeById(7));
+
+    const auto whiteShare = [] {
+        const Picture frame = Graphics::CaptureFrame();
+        std::size_t white = 0;
+        for (const Pixel& pixel : frame.Pixels()) {
+            white += pixel.r > 235 && pixel.g > 235 && pixel.b > 235 ? 1 : 0;
+        }
+        return static_cast<float>(white) / static_cast<float>(frame.Pixels().size());
+    };
+    // Every frame around the flash, which the template starts at the end of the leap, 4.2 s in; a tenth of a second
+    // apart elsewhere.
+    constexpr float frame = 1.0f / 60;
+    float clock = 0;
+    float whiteFrom = -1;
+    float whiteTo = -1;
+    while (clock < 12 && !finished) {
+        const float step = clock > 4 && clock < 5 ? frame : 0.1f;
+        RunFrames(1, step);
+        clock += step;
+        const float share = whiteShare();
+        if (share > 0.9f) {
+            EXPECT_GT(flash->GetColor().a, 0.9f)
+                << "white at " << clock << " s with the flash at " << flash->GetColor().a;
+            whiteFrom = whiteFrom < 0 ? clock : whiteFrom;
+            whiteTo = clock;
+        } else if (clock > 5) {
+            EXPECT_LT(share, 0.3f) << "the sky or the stage is mostly white at " << clock << " s";
+        }
+    }
+    EXPECT_TRUE(finished);
+    // Fully in 0.25 s after it starts and going 0.45 s after it starts: a fifth of a second of white, and a frame or
+    // two of its fades.
+    EXPECT_NEAR(whiteFrom, 4.4f, 0.06f);
+    EXPECT_NEAR(whiteTo, 4.63f, 0.06f);
+}
