@@ -52,6 +52,13 @@ void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& are
                                                           << name << " " << Describe(area) << " in " << lesson;
         }
     }
+    // Nor does his bubble lie over his own hat: beside him or above him, it stands clear of his picture, touching it
+    // at most, give or take rounding.
+    const Rect figure = OnScreen(Only("Mentor/Character"));
+    const Rect speech = OnScreen(Only("Mentor/Bubble"));
+    const Rect shared = speech.Intersection(figure);
+    EXPECT_FALSE(shared.width >= 1 && shared.height >= 1)
+        << "the bubble " << Describe(speech) << " over the mentor " << Describe(figure) << " in " << lesson;
 }
 
 /// "Tap to continue" stands at the foot of the mentor's bubble, on the screen and clear of its text, where it reads
@@ -266,7 +273,8 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
                          ::testing::Values(LessonScreen{{1280, 720}}, LessonScreen{{1024, 768}},
-                                           LessonScreen{{2436, 1125}}, LessonScreen{{720, 1280}},
+                                           LessonScreen{{2436, 1125}}, LessonScreen{{2560, 1080}},
+                                           LessonScreen{{768, 1024}}, LessonScreen{{720, 1280}},
                                            LessonScreen{{1080, 2340}}, LessonScreen{{1080, 2340}, "es"},
                                            LessonScreen{{1200, 1920}}, LessonScreen{{1536, 2048}}),
                          [](const ::testing::TestParamInfo<LessonScreen>& screen) {

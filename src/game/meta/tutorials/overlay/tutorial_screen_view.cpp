@@ -666,8 +666,10 @@ bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangemen
     const Vector2 screen = Screen::Size();
     const bool rising = arrangement == Arrangement::Rising;
     const bool stacked = arrangement == Arrangement::Stacked;
+    // His bubble only rises: a clear place below the lesson's point leaves it where it stands by him, since lowered it
+    // would come down over his hat.
     const auto standAt = [this, rising, stacked, height = screen.y, start = viewport.y](Vector2 place) {
-        StandMentorAt(place, rising ? (place.y - start) * height : 0, stacked);
+        StandMentorAt(place, rising ? std::max(0.0f, place.y - start) * height : 0, stacked);
         return MentorParts();
     };
     // A little way in from the screen's sides and top, so that his bubble does not stand pressed against them, and
