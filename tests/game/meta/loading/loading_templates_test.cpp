@@ -144,8 +144,8 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
 // islands and the trees at the backdrop's sides show on the screen, which the backdrop's picture, covering an upright
 // screen and keeping only its middle, would cut away; and the four dragons stand whole and clear of the terms' texts
 // and buttons, beside the window across, under it upright and in front of its lower corners where a squarer screen
-// leaves little room beside it, as tall as 16:9 shows them or nearly: at 4:3 the room beside the window had shown
-// them at an eighth of the screen's height.
+// leaves little room beside it, as tall as 16:9 shows them or nearly: at 4:3 the room beside the window alone would
+// show them at an eighth of the screen's height.
 TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragonsInSightAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);
