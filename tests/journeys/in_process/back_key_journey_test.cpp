@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::InProcessJourney;
+using Testing::kThroughTheStoryMapsFirstLevel;
 using Velder::KeyCode;
 
 namespace {

@@ -19,8 +19,8 @@
 namespace {
 
 using Tessaro::Dependency::Services;
-using Testing::kThroughTheStoryMapsWelcome;
 using Testing::InProcessJourney;
+using Testing::kThroughTheStoryMapsWelcome;
 
 /// How the server lets the game down.
 enum class Failure { Down, Stall, InternalError, Unavailable, Garbage };
