@@ -50,6 +50,28 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
     EXPECT_EQ(TextLayout("mm", style, {}).LineCount(), 2) << "a box without width takes a letter a line";
 }
 
+// "nivel" at a line's end and "4" at the next line's start read as two things: a number keeps to the words beside it,
+// and where the three do not fit on a line it goes on with the word after it, as a count with its unit.
+TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    struct Case {
+        std::string_view text;
+        std::string_view fits;
+        std::string_view nextLine;
+    };
+    for (const auto& [text, fits, nextLine] :
+         {Case{"a partir del nivel 4 rompe", "a partir del nivel", "nivel 4 rompe"},
+          Case{"Consigue 5 movimientos más", "5 movimientos más", "5 movimientos más"},
+          Case{"go on to level ¡12! now", "go on to level", "level ¡12! now"}, Case{"in 1m 54s", "in 1m", "54s"}}) {
+        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 100});
+        EXPECT_EQ(layout.LineCount(), 2) << text;
+        // Characters are counted as they show, and these are one byte each before the next line.
+        const int second = static_cast<int>(std::u32string_view(Letters(text)).find(Letters(nextLine)));
+        EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << text;
+        EXPECT_EQ(layout.Caret(second).y, layout.Caret(layout.CharacterCount()).y) << text;
+    }
+}
+
 TEST_F(TextTest, CentredLinesShareTheirWordsEvenlyAndOthersFillEachLine) {
     const std::string text = "one two three four five";
     const float width = TextLayout::Measure("one two three four", {}).x;

@@ -5,6 +5,7 @@
 #include "engine/text/layout/text_mesher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Velder {
@@ -28,6 +29,27 @@ bool AllowsBreakAfter(const StyledCharacter& character) {
 
 bool IsDigit(const StyledCharacter& character) {
     return character.kind == Kind::Letter && character.codePoint >= '0' && character.codePoint <= '9';
+}
+
+/// A space or a tab, where a line may end unless a number stands beside it.
+bool IsWordSpace(const StyledCharacter& character) {
+    return character.codePoint == ' ' || character.codePoint == '\t';
+}
+
+/// What a number is written with besides its figures: signs, marks and inline pictures such as a coin before an amount.
+bool IsFigureOrSign(const StyledCharacter& character) {
+    const char32_t codePoint = character.codePoint;
+    if (character.kind != Kind::Letter) {
+        return true;
+    }
+    if (codePoint < 0x80) {
+        const bool letter = (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z');
+        return !letter && codePoint > ' ';
+    }
+    const bool latinSign =
+        codePoint == 0xA1 || codePoint == 0xAB || codePoint == 0xB7 || codePoint == 0xBB || codePoint == 0xBF;
+    const bool punctuation = codePoint >= 0x2010 && codePoint <= 0x2027;
+    return latinSign || punctuation;
 }
 
 /// The room of every tabular digit: a zero's, as in fonts that draw tabular figures of their own. The widest digit's
@@ -91,6 +113,47 @@ void TextLayout::MeasureCharacters(std::string_view text) {
         previous = character.codePoint;
         previousIsDigit = tabular;
     }
+    MarkBreaks();
+}
+
+void TextLayout::MarkBreaks() {
+    const int count = CharacterCount();
+    // Whether each character belongs to a word that is a number: one of figures and signs alone, with a figure.
+    std::vector<bool> inNumber(count, false);
+    for (int first = 0; first < count;) {
+        int end = first;
+        bool figures = false;
+        bool onlyFigures = true;
+        while (end < count && !IsBlank(_cells[end].character)) {
+            figures |= IsDigit(_cells[end].character);
+            onlyFigures &= IsFigureOrSign(_cells[end].character);
+            ++end;
+        }
+        std::fill(inNumber.begin() + first, inNumber.begin() + end, figures && onlyFigures);
+        first = end == first ? first + 1 : end;
+    }
+    // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
+    // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit.
+    for (int index = 0; index < count; ++index) {
+        Cell& cell = _cells[index];
+        cell.breakCost = AllowsBreakAfter(cell.character) ? BreakCost::Free : BreakCost::Never;
+        if (!IsWordSpace(cell.character)) {
+            continue;
+        }
+        int before = index - 1;
+        while (before >= 0 && IsWordSpace(_cells[before].character)) {
+            --before;
+        }
+        int after = index + 1;
+        while (after < count && IsWordSpace(_cells[after].character)) {
+            ++after;
+        }
+        if (before >= 0 && inNumber[before]) {
+            cell.breakCost = BreakCost::AfterANumber;
+        } else if (after < count && inNumber[after]) {
+            cell.breakCost = BreakCost::BeforeANumber;
+        }
+    }
 }
 
 void TextLayout::Fit(const Rect& box) {
@@ -117,22 +180,24 @@ bool TextLayout::BreakLines(float width) {
     _lines.clear();
     bool wordsAreWhole = true;
     int first = 0;
-    int lastBreak = 0;
+    // Where the line could end last, for each cost of ending it there.
+    std::array<int, kBreakCosts> lastBreak{};
     float pen = 0;
     for (int index = 0; index < CharacterCount(); ++index) {
         const Cell& cell = _cells[index];
         pen += (cell.width + (index > first ? cell.kerning : 0)) * _scale;
         const bool overruns = _style.wrap && pen > width + kSlack && index > first && !IsBlank(cell.character);
         if (overruns || cell.character.codePoint == '\n') {
-            const bool breaksAWord = overruns && lastBreak <= first;
-            const int end = !overruns ? index + 1 : breaksAWord ? index : lastBreak;
+            const auto cheapest = std::ranges::find_if(lastBreak, [&](int end) { return end > first; });
+            const bool breaksAWord = overruns && cheapest == lastBreak.end();
+            const int end = !overruns ? index + 1 : breaksAWord ? index : *cheapest;
             wordsAreWhole &= !breaksAWord;
             _lines.push_back(MakeLine(first, end));
             first = end;
             index = end - 1;
             pen = 0;
-        } else if (AllowsBreakAfter(cell.character)) {
-            lastBreak = index + 1;
+        } else if (cell.breakCost != BreakCost::Never) {
+            lastBreak[static_cast<int>(cell.breakCost)] = index + 1;
         }
     }
     _lines.push_back(MakeLine(first, CharacterCount()));

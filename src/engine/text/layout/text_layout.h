@@ -35,6 +35,10 @@ public:
     std::vector<Surface> BuildSurfaces(int visibleCharacters = std::numeric_limits<int>::max()) const;
 
 private:
+    /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits.
+    enum class BreakCost { Free, BeforeANumber, AfterANumber, Never };
+    static constexpr int kBreakCosts = 3;
+
     /// A character and its place on its line. Width and kerning are those before fitting.
     struct Cell {
         StyledCharacter character;
@@ -44,6 +48,7 @@ private:
         /// How far its glyph stands in from the start of its room: a tabular digit stands in the middle of the room
         /// that every digit takes (negative for one wider than that room). Before fitting.
         float inset = 0;
+        BreakCost breakCost = BreakCost::Never;
     };
 
     struct Line {
@@ -57,6 +62,7 @@ private:
     };
 
     void MeasureCharacters(std::string_view text);
+    void MarkBreaks();
     void Fit(const Rect& box);
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word had to be broken.
