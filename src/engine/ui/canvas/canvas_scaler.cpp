@@ -74,6 +74,14 @@ float CanvasScaler::UprightShare(Vector2 screenSize) {
     return std::clamp((1 - screenSize.x / screenSize.y) / (1 - kTabletShape), 0.f, 1.f);
 }
 
+float CanvasScaler::SquareShare(Vector2 screenSize) {
+    constexpr float kWideTabletShape = 3.0f / 4.0f;
+    if (screenSize.x <= 0 || screenSize.y >= screenSize.x) {
+        return 1;
+    }
+    return std::clamp((screenSize.y / screenSize.x - kWideTabletShape) / (1 - kWideTabletShape), 0.f, 1.f);
+}
+
 Vector2 CanvasScaler::ContentReach(Vector2 screenSize, bool across) const {
     if (!content) {
         const bool upright =

@@ -23,6 +23,10 @@ public:
     /// 3:4 and narrower ones, and in between in step with its width against its height. What takes another size or
     /// place upright moves there over that range, so that a screen a pixel either side of square shows the same.
     static float UprightShare(Vector2 screenSize);
+    /// How near a screen held across has come to square, the mirror of that turn: 0 on 4:3 and wider ones, 1 on a
+    /// square one and on every upright one, and in between in step with its height against its width. What a square
+    /// screen shows otherwise than a wide one comes in over that range, so that it does not jump at square.
+    static float SquareShare(Vector2 screenSize);
 
     Vector2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;

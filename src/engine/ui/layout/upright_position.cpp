@@ -31,6 +31,13 @@ void UprightPosition::Awake() {
     FollowTheParentsShape();
 }
 
+Vector2 UprightPosition::PlacedSizeDelta() const {
+    if (!_upright || _size == Vector2{}) {
+        return _acrossSize;
+    }
+    return _grows ? Vector2::Lerp(_acrossSize, _size, _share) : _size;
+}
+
 void UprightPosition::LateUpdate() {
     FollowTheParentsShape();
 }

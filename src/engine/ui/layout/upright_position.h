@@ -32,6 +32,9 @@ public:
     /// The size and the anchored position that it woke with, which it keeps across.
     Vector2 AcrossSizeDelta() const { return _acrossSize; }
     Vector2 AcrossPosition() const { return _across; }
+    /// The size delta that it gives the rectangle on the shape that it follows now: with no `size`, the one that it
+    /// woke with.
+    Vector2 PlacedSizeDelta() const;
 
     /// Takes at once the place that the parent's shape asks for, as it otherwise does at the end of each frame.
     void FollowTheParentsShape();

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/recycling/recycling_view.h"
@@ -17,6 +18,7 @@ void FrameFitsList::Describe(TypeBuilder<FrameFitsList>& type) {
     type.Field("lists", &FrameFitsList::lists);
     type.Field("leastHeight", &FrameFitsList::leastHeight);
     type.Field("glide", &FrameFitsList::glide);
+    type.Field("leastHeightAtSquare", &FrameFitsList::leastHeightAtSquare);
 }
 VELDER_REGISTER(FrameFitsList);
 
@@ -32,23 +34,67 @@ Ref<RecyclingView> FrameFitsList::SizingList() const {
     return found != lists.end() ? *found : nullptr;
 }
 
+void FrameFitsList::Awake() {
+    _woke = GetRectTransform()->SizeDelta();
+}
+
+float FrameFitsList::GivenHeight() const {
+    const Ref<UprightPosition> upright = GetComponent<UprightPosition>();
+    return (upright ? upright->PlacedSizeDelta() : _woke).y;
+}
+
+Vector2 FrameFitsList::Room() const {
+    const Ref<RectTransform> parent = GetTransform()->Parent().As<RectTransform>();
+    return parent ? parent->Size() : Screen::Size();
+}
+
+bool FrameFitsList::IsUpright() const {
+    const Ref<UprightPosition> upright = GetComponent<UprightPosition>();
+    return upright ? upright->IsUpright() : Room().y > Room().x;
+}
+
+float FrameFitsList::Share() const {
+    if (IsUpright()) {
+        return 1;
+    }
+    return leastHeightAtSquare > 0 ? CanvasScaler::SquareShare(Room()) : 0;
+}
+
+float FrameFitsList::LeastHeight() const {
+    if (leastHeightAtSquare <= 0) {
+        return leastHeight;
+    }
+    return IsUpright() ? Maths::Lerp(leastHeightAtSquare, leastHeight, CanvasScaler::UprightShare(Room()))
+                       : leastHeightAtSquare;
+}
+
 void FrameFitsList::LateUpdate() {
+    // The window's own layout first, as the screen's shape asks for it, so that the fit starts from its height.
+    if (const Ref<UprightPosition> upright = GetComponent<UprightPosition>()) {
+        upright->FollowTheParentsShape();
+    }
     const Ref<RectTransform> frame = GetRectTransform();
     Vector2 size = frame->SizeDelta();
-    // Another height than the one fitted last comes from the window's own layout, as a screen turns.
-    if (size.y != _fitted) {
-        _given = size.y;
+    const float given = GivenHeight();
+    if (given != _given) {
+        _given = given;
         _glided = -1;
     }
-    const Ref<UprightPosition> upright = GetComponent<UprightPosition>();
     const Ref<RecyclingView> list = SizingList();
-    if (!(upright ? upright->IsUpright() : Screen::Size().y > Screen::Size().x) || !list) {
+    const float share = Share();
+    if (share <= 0 || !list) {
+        // Back to the layout's height, which nothing else gives back where the window keeps its place across.
+        if (_fitted >= 0 && size.y != _given) {
+            size.y = _given;
+            frame->SetSizeDelta(size);
+        }
         _fitted = -1;
         _showing = nullptr;
         return;
     }
     const float around = size.y - list->ViewLength();
-    const float target = Maths::Clamp(around + list->CellsLength(), std::min(leastHeight, _given), _given);
+    const float fits = Maths::Clamp(around + list->CellsLength(), std::min(LeastHeight(), _given), _given);
+    const float target = Maths::Lerp(_given, fits, share);
     if (list->Entity()->IsActiveInHierarchy()) {
         const Ref<RecyclingView> before = _showing;
         if (before && before != list && _fitted >= 0 && glide > 0) {

@@ -13,7 +13,11 @@ class RecyclingView;
 /// lists, as under a window's tabs, the one that shows sizes the window, which glides to its new height as the tabs
 /// change: a lone mission stands in a short window, and a long grid of dragons shows as many rows as the screen has
 /// room for. It never grows the window beyond the height that the window's own layout gives it, nor shrinks it below
-/// `leastHeight`. Across, where the window keeps its shape, it changes nothing.
+/// `leastHeight`. Across, where the window keeps its shape, it changes nothing, unless it has a `leastHeightAtSquare`:
+/// then it also fits the window on a square screen, down to that height, coming in step by step as a screen held
+/// across narrows from 4:3 to square, and upright the least height goes back to `leastHeight` as the screen narrows on
+/// to a tablet's 3:4. So a lone message does not stand at the top of a square screen's tall window, and a screen a
+/// pixel either side of square shows what a square one does.
 class FrameFitsList final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FrameFitsList>& type);
@@ -22,13 +26,27 @@ public:
     float leastHeight = 0;
     /// How long, in seconds, the window takes to its new height as another list comes to show.
     float glide = 0.2f;
+    /// Zero leaves the window's height across as its layout gives it.
+    float leastHeightAtSquare = 0;
 
 private:
+    void Awake() override;
     void LateUpdate() override;
+    /// The shape that the window stands in, its parent's, which turns with the screen.
+    Velder::Vector2 Room() const;
+    bool IsUpright() const;
+    /// The height that the window's own layout gives it on this screen.
+    float GivenHeight() const;
+    /// How far the fit goes on this screen, from none to the whole of it.
+    float Share() const;
+    /// The least height that it fits the window to on this screen.
+    float LeastHeight() const;
     /// The list that shows; while none does yet, as a window opens, the first that is set up.
     Velder::Ref<Velder::RecyclingView> SizingList() const;
 
-    /// The height that the window's layout gave it last, and the one that this gave it in turn.
+    /// The size that the window woke with: its layout's, where it has none of its own for upright screens.
+    Velder::Vector2 _woke;
+    /// The height that the window's layout gives it, and the one that this gave it in turn.
     float _given = -1;
     float _fitted = -1;
     /// The list that showed last, and the height that the window glides from since another came to show.

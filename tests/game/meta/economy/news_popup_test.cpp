@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -225,6 +226,67 @@ TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
         EXPECT_GE(below, 0) << shape;
         EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
     }
+}
+
+// On a square screen a lone message stands in a window only as tall as it needs, rather than at the top of the window
+// that a wide screen gives it, over an empty band; the window comes to that height step by step as a screen held
+// across narrows from 4:3 to square, and a pixel either side of square it stands as on the square screen. At 16:9 and
+// 4:3 it keeps its shape, and back there from square it takes that shape again. Whatever the order of the screens, the
+// lone message's window stands at the scale of the four messages' window, which no fit shortens across.
+TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
+    const Ref<NewsModel> lone = Make<NewsModel>();
+    NewsModelParser(lone).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
+        "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
+                    "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY"}}])"));
+    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+    list->BuildList(Make<NewsManager>(lone, nullptr), nullptr);
+    const Ref<ScrollViewNews> four = Open();
+    const auto frameOf = [](const Ref<ScrollViewNews>& inbox) {
+        return inbox->GetComponentInParent<NewsPopup>()->GetTransform()->Find("Frame").As<RectTransform>();
+    };
+    const auto scaleOf = [](const Ref<ScrollViewNews>& inbox) {
+        return inbox->GetComponentInParent<Velder::Canvas>()->ScaleFactor();
+    };
+    const auto at = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        return std::pair{frameOf(list)->SizeDelta().y, RectTransformUtility::ScreenRect(*frameOf(list))};
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        EXPECT_EQ(at(width, height).first, 620) << width << "x" << height;
+    }
+    const auto [square, squareArea] = at(1000, 1000);
+    ASSERT_TRUE(Row(list, 0));
+    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+    };
+    const float below = onScreen(Row(list, 0)).y - onScreen(list->Entity()).y;
+    EXPECT_GE(below, 0);
+    EXPECT_LE(below, 16 * squareArea.width / 760) << "the padding and the view's inset, and no more";
+    for (const auto [width, height] : {std::pair{999, 1000}, {1001, 1000}, {1000, 1001}}) {
+        const Rect area = at(width, height).second;
+        EXPECT_NEAR(area.width / squareArea.width, 1, 0.01f) << width << "x" << height;
+        EXPECT_NEAR(area.height / squareArea.height, 1, 0.01f) << width << "x" << height;
+    }
+    const float between = at(1150, 1000).first;
+    EXPECT_GT(between, square + 50);
+    EXPECT_LT(between, 620 - 50);
+    for (const auto [width, height] : {std::pair{1000, 1000},
+                                       {1200, 1000},
+                                       {2560, 1080},
+                                       {1000, 1000},
+                                       {1150, 1000},
+                                       {1280, 720},
+                                       {1000, 1000},
+                                       {720, 1280},
+                                       {1000, 1000},
+                                       {1536, 2048}}) {
+        at(width, height);
+        EXPECT_NEAR(scaleOf(list) / scaleOf(four), 1, 0.001f) << width << "x" << height;
+    }
+    EXPECT_EQ(at(1280, 720).first, 620) << "back at 16:9 after square";
+    Screen::SetResolution(1280, 720);
 }
 
 } // namespace
