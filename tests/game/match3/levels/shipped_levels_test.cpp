@@ -323,21 +323,33 @@ TEST_F(ShippedLevelsTest, ALevelWonWithMovesLeftEndsThroughTheAutoPlayBonus) {
 namespace {
 
 /// The seed of a level's first game. Which games the automatic player wins turns over when its moves come a frame
-/// sooner or later, and it wins levels 15, 31, 45, 53 and 58 in only one game of two to six: their games start at a
-/// seed that it wins with moves to spare (5 on level 15, 11 on level 31, 18 on level 45, 8 on level 53 and 8 on level
-/// 58), and one to five more of their ten seeds win too, so that a game turned over still leaves the level won.
+/// sooner or later, so each level starts at a seed that it wins at 50 to 70 frames a second as well as at the test's
+/// 60, where there is one: with 3 moves to spare or more at each of those rates on levels 8, 39, 48, 51 and 62. Levels
+/// 15, 31, 45, 53 and 58 it wins in only one game of two to six: their games start at a seed that it wins at 60 with
+/// moves to spare (5 on level 15, 11 on level 31, 18 on level 45, 8 on level 53 and 8 on level 58), and one to five
+/// more of their ten seeds win too, so that a game turned over still leaves the level won.
 std::uint64_t FirstSeed(int number) {
     switch (number) {
+    case 8:
+        return 6;
     case 15:
         return 12;
     case 31:
         return 4;
+    case 39:
+        return 8;
     case 45:
         return 6;
+    case 48:
+        return 2;
+    case 51:
+        return 22;
     case 53:
         return 13;
     case 58:
         return 9;
+    case 62:
+        return 2;
     default:
         return 1;
     }
