@@ -203,6 +203,38 @@ TEST_F(ResourceBarTemplateTest, BoughtCoinsArcFromTheOfferToTheCounterWithoutSwe
     }
 }
 
+TEST_F(ResourceBarTemplateTest, SpentStarsArcDownToWhatTheyPayForWithoutSweepingFarToTheSide) {
+    const Ref<ResourceTopBarComponent> bar =
+        Instantiate(Resources::Load<ResourceTopBarComponent>(ResourceBarComponentUtils::kResourceTopBarComponent));
+    RunFrames(1);
+    const Ref<Transform> counter = bar->StarsResource->GetTransform();
+    const Vector3 from = counter->Position();
+    // A building straight below the counter, and one below and to its right, as on an upright phone and across.
+    for (const Vector3 building : {from + Vector3{0, -3, 0}, from + Vector3{2, -4, 0}}) {
+        SCOPED_TRACE(building.x - from.x);
+        int landed = 0;
+        const Object owner;
+        bar->HUDPlayerResources->SpendStar(building, {&owner, [&] { ++landed; }}, 2);
+        float left = std::min(from.x, building.x);
+        int seen = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            RunFrames(1);
+            for (const Ref<Transform>& child : counter->Parent()->Children()) {
+                if (child->Entity()->IsActiveSelf() &&
+                    child->Entity()->Name() == counter->Entity()->Name() + "(Clone)") {
+                    left = std::min(left, child->Position().x);
+                    ++seen;
+                }
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(landed, 1);
+        // The arc still bends to the left, by a share of the way rather than the width of the screen.
+        EXPECT_LT(left, std::min(from.x, building.x) - 0.1f);
+        EXPECT_GE(left, std::min(from.x, building.x) - 0.25f * Vector3::Distance(from, building));
+    }
+}
+
 } // namespace
 
 namespace {

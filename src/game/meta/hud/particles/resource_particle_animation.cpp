@@ -17,6 +17,8 @@
 #include "game/meta/hud/resources/flying_reward.h"
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Base::TransformExtension::ResetLocalTransform;
 using Tessaro::Dependency::Services;
@@ -29,6 +31,10 @@ constexpr float kFlightBulge = 6;
 // the wider bulge they would sweep past the counter and off the screen before turning back to it. The screen is 7.2
 // units high.
 constexpr float kCollectedFlightBulge = 1.5f;
+// A spent star flies from its counter down to what it pays for, mostly straight down the screen; bulging by the full
+// width it swept out past the left edge on an upright phone and came back in from there. A fifth of its way keeps the
+// arc in sight at every shape.
+constexpr float kThrownStarBulgeShare = 0.2f;
 // Boosters rise this far above their straight line, in canvas units.
 constexpr float kBoosterBulge = 100;
 constexpr float kTimeBetweenStars = 0.3f;
@@ -296,8 +302,10 @@ Routine ResourceParticleAnimation::ThrowStars(Vector3 endPosition, Ref<TweenAnim
         copy->SetActive(true);
         copy->SetLayerRecursively(_templateToInstantiate->Layer());
         const Ref<Transform> thrown = copy->GetTransform();
+        const float bulge =
+            std::min(kFlightBulge, kThrownStarBulgeShare * Vector3::Distance(thrown->Position(), endPosition));
         const std::vector<Vector3> path = ResourceBarComponentUtils::GetPointsResourceParticleAnimation(
-            thrown->Position(), endPosition, Vector3::Right * kFlightBulge, true);
+            thrown->Position(), endPosition, Vector3::Right * bulge, true);
         CreateTrailInChildren(thrown);
         const bool lastStar = i + 1 == count;
         const float moveTime = moveAnimation ? moveAnimation->duration : 1.f;
