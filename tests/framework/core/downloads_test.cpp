@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+
 using namespace Velder;
 using namespace Tessaro::Base;
 using namespace Tessaro::Utils;
@@ -68,7 +70,8 @@ protected:
     }
 
     httplib::Server server;
-    int packageDownloads = 0;
+    // Counted on the listener's thread, read on the test's.
+    std::atomic<int> packageDownloads = 0;
     std::thread listener;
     int port = 0;
 };
@@ -90,18 +93,18 @@ TEST_F(DownloadTextureTest, APackageDeliversTheNamedAssetOrAllOfThem) {
 
 TEST_F(DownloadTextureTest, APackageWithoutCallbackIsDownloadedButNotOpened) {
     EXPECT_EQ(DownloadTexts({"/package", 1, "", true}, false), "");
-    EXPECT_EQ(packageDownloads, 1);
+    EXPECT_EQ(packageDownloads.load(), 1);
 }
 
 TEST_F(DownloadTextureTest, APackageIsFetchedAgainOnlyWhenItsVersionChanges) {
     EXPECT_EQ(DownloadTexts({"/package", 1, "", true}), "one;two;");
     EXPECT_EQ(DownloadTexts({"/package", 1, "notes/second", false}), "two;");
-    EXPECT_EQ(packageDownloads, 1);
+    EXPECT_EQ(packageDownloads.load(), 1);
     EXPECT_EQ(DownloadTexts({"/package", 2, "", true}), "one;two;");
     EXPECT_EQ(DownloadTexts({"/package", 2, "", true}, false), "");
-    EXPECT_EQ(packageDownloads, 2);
+    EXPECT_EQ(packageDownloads.load(), 2);
     EXPECT_EQ(DownloadTexts({"/package", 1, "", true}), "one;two;");
-    EXPECT_EQ(packageDownloads, 3);
+    EXPECT_EQ(packageDownloads.load(), 3);
     EXPECT_EQ(DownloadTexts({"/text", 1, "", true}), "Could not load the package.");
     EXPECT_EQ(DownloadTexts({"/text", 1, "", true}), "Could not load the package.");
     EXPECT_EQ(DownloadTexts({"/missing", 1, "", true}), "404 Not Found");
