@@ -4,6 +4,7 @@
 #include "engine/core/maths/geometry.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,45 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                          ::testing::Values(Vector2{1366, 768}, Vector2{1920, 1080}, Vector2{1280, 720},
                                            Vector2{1024, 768}, Vector2{720, 1280}, Vector2{1536, 2048},
                                            Vector2{768, 1024}, Vector2{1200, 1920}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
+
+/// The shapes of screen of the welcome's lines on the story map.
+class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
+
+// On a square screen the mentor's three lines of welcome leave the second island clear: standing where the lesson puts
+// him, his bubble would cover the island's rock below its rim, and he steps aside along the bottom edge, his bubble
+// beside him below the islands. On a wide screen, whose islands reach down to the buttons, he stands where he does, his
+// bubble over the second island's lower part rather than risen over the first island's hatchery and people.
+TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMentorCanStepAside) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    const bool square = GetParam().x == GetParam().y;
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    for (int line = 1; line <= 3; ++line) {
+        const std::string lesson = "the welcome's line " + std::to_string(line);
+        const Rect second = WorldScreenArea(VelderEntity::Find("island_02"), true);
+        const Rect first = WorldScreenArea(VelderEntity::Find("island_01"), true);
+        ASSERT_GT(second.width, 0) << lesson;
+        const Rect speech = OnScreen(Only("Mentor/Bubble"));
+        const Rect standing = OnScreen(Only("Mentor/Character"));
+        if (square) {
+            EXPECT_FALSE(speech.Overlaps(second))
+                << "the bubble " << Describe(speech) << " over the island " << Describe(second) << " in " << lesson;
+            EXPECT_FALSE(standing.Overlaps(second)) << Describe(standing) << " in " << lesson;
+        }
+        EXPECT_FALSE(speech.Overlaps(first))
+            << "the bubble " << Describe(speech) << " over the first island " << Describe(first) << " in " << lesson;
+        EXPECT_LT(speech.YMax(), second.YMax()) << "the bubble " << Describe(speech) << " risen in " << lesson;
+        game.Tap("TapArea");
+        game.Run(1);
+    }
+    game.Wait("BattleButton");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryWelcomeJourney,
+                         ::testing::Values(Vector2{900, 900}, Vector2{1000, 1000}, Vector2{1280, 720},
+                                           Vector2{1024, 768}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

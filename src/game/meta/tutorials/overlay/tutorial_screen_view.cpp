@@ -58,6 +58,7 @@ namespace {
 
 /// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
 constexpr const char* kKeepClearKey = "keep_clear";
+constexpr const char* kKeepClearBesideKey = "keep_clear_beside";
 /// How tall, for its width, an upright screen may be that is a tablet's rather than a phone's.
 constexpr float kTallestTablet = 1.61f;
 /// The sizes that the mentor takes in turn where he finds no clear place on a tablet's bottom edge.
@@ -369,9 +370,13 @@ void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool
         _2dCharacter->SetPose(step->PoseMentor);
     }
     const Ref<Tessaro::Attributes::Attr> parameters = step->Parameters;
-    _keptClearInView = parameters && parameters->IsDic() && parameters->AsDic()->ContainsKey(kKeepClearKey)
-                           ? parameters->AsDic()->GetValue(kKeepClearKey)->ToString()
-                           : std::string{};
+    const auto named = [&parameters](const char* key) {
+        return parameters && parameters->IsDic() && parameters->AsDic()->ContainsKey(key)
+                   ? parameters->AsDic()->GetValue(key)->ToString()
+                   : std::string{};
+    };
+    _keptClearInView = named(kKeepClearKey);
+    _keptClearBeside = named(kKeepClearBesideKey);
     ShowMentor(step->TextMentor, step->ShowBackground, step->PositionOffetMentor, true, false, centerOnScreen);
 }
 
@@ -474,6 +479,7 @@ void TutorialScreenView::OnEnable() {
 
 void TutorialScreenView::OnDisable() {
     _keptClearInView.clear();
+    _keptClearBeside.clear();
     if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>(true)) {
         listener->Release(this);
     }
@@ -626,16 +632,21 @@ std::vector<Rect> TutorialScreenView::AreasToKeepClear() const {
     // Over an open screen only that screen's own marks count: what lies under it is out of the player's sight.
     const Ref<Transform> screen = TopScreen();
     std::ranges::copy(TutorialKeepClear::MarkedAreas(screen), std::back_inserter(areas));
-    // The thing that the step names counts while no screen covers the map and the view shows it whole: one that the
-    // screen's edge cuts stands at the side of the view, where the mentor may stand over it.
-    if (!_keptClearInView.empty() && !screen) {
-        const Rect area = WorldScreenArea(VelderEntity::Find(_keptClearInView), true);
-        const Rect view = Rect::MinMax({}, Screen::Size());
-        if (area.width > 0 && view.Intersection(area) == area) {
-            areas.push_back(area);
-        }
+    if (const Rect area = NamedAreaInView(_keptClearInView); area.width > 0) {
+        areas.push_back(area);
     }
     return areas;
+}
+
+Rect TutorialScreenView::NamedAreaInView(const std::string& name) const {
+    // The thing that the step names counts while no screen covers the map and the view shows it whole: one that the
+    // screen's edge cuts stands at the side of the view, where the mentor may stand over it.
+    if (name.empty() || TopScreen()) {
+        return {};
+    }
+    const Rect area = WorldScreenArea(VelderEntity::Find(name), true);
+    const Rect view = Rect::MinMax({}, Screen::Size());
+    return area.width > 0 && view.Intersection(area) == area ? area : Rect{};
 }
 
 std::vector<Rect> TutorialScreenView::MentorParts() const {
@@ -682,6 +693,27 @@ bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangemen
 
 void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     _mentorPlacedUnder = TopScreen();
+    PlaceMentor(viewport);
+    // What the step names to keep clear beside him counts only where, standing over it, he can step aside along the
+    // bottom edge with his bubble beside him, no higher than it stood, and leave it clear: where no such place is, on
+    // a wide screen whose islands reach down to the buttons, he stands where he did, rather than go with his bubble
+    // over another island.
+    const Rect beside = _mentorOnTheBottomEdge ? NamedAreaInView(_keptClearBeside) : Rect{};
+    const std::vector<Rect> placed = MentorParts();
+    if (beside.width <= 0 || placed.size() < 2 || AreaCovered(placed, {beside}) < 1) {
+        return;
+    }
+    const std::string named = std::exchange(_keptClearInView, _keptClearBeside);
+    SetMentorSize(1);
+    const bool clear = StandMentorOnTheBottomEdge(viewport, Arrangement::Beside);
+    _keptClearInView = named;
+    const std::vector<Rect> stepped = MentorParts();
+    if (!clear || stepped.size() < 2 || stepped[1].YMax() > placed[1].YMax() + 1) {
+        PlaceMentor(viewport);
+    }
+}
+
+void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     SetMentorSize(1);
     if (_mentorOnTheBottomEdge) {
         const Vector2 screen = Screen::Size();
@@ -749,7 +781,7 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
             bubble->SetAnchoredPosition(_mentorSideBySide->second);
         }
         _mentorOnTheBottomEdge = false;
-        KeepMentorClear(viewport);
+        PlaceMentor(viewport);
         _mentorOnTheBottomEdge = true;
         return;
     }

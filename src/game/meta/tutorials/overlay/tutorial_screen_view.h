@@ -121,8 +121,11 @@ private:
     /// Where the lesson stands Orin over something that the player must see (what it points at, its arrow, or what
     /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least. Where it
     /// stands him partly past the screen's top or bottom edge, he first comes onto it. Standing on the bottom edge,
-    /// he moves along it, and his bubble up from beside him.
+    /// he moves along it, and his bubble up from beside him; and where he stands there over what the step names to
+    /// keep clear beside him, he moves along the edge with his bubble beside him to leave it clear, if he can.
     void KeepMentorClear(Velder::Vector2 viewport);
+    /// The same, but for what the step names to keep clear beside him.
+    void PlaceMentor(Velder::Vector2 viewport);
     /// How Orin's bubble stands by him on the bottom edge: beside him, rising from there toward the lesson's point;
     /// beside him; or above him.
     enum class Arrangement { Rising, Beside, Stacked };
@@ -134,6 +137,9 @@ private:
     /// Orin and his bubble at this share of their own size.
     void SetMentorSize(float size);
     std::vector<Velder::Rect> AreasToKeepClear() const;
+    /// Where the thing in the world of that name lies on the screen, while no screen covers the map and the view
+    /// shows it whole; empty otherwise, and for no name.
+    Velder::Rect NamedAreaInView(const std::string& name) const;
     /// The screen open on top of the others, or none over the map.
     Velder::Ref<Velder::Transform> TopScreen() const;
     /// Orin's picture and his bubble, on the screen.
@@ -169,6 +175,9 @@ private:
     /// The thing in the world that the lesson's step names for him to keep clear of while the view shows it whole, as
     /// the island that a cutscene has just shown; empty for none.
     std::string _keptClearInView;
+    /// The thing in the world that the step names for him to keep clear of only where he can with his bubble beside
+    /// him on the bottom edge, as the second island under his first words on a square screen; empty for none.
+    std::string _keptClearBeside;
     /// The screen that was open on top when the mentor was last placed, whose marks he keeps clear of.
     Velder::Weak<Velder::Transform> _mentorPlacedUnder;
     /// Where a lesson stood the mentor, as a point of the view, while he stands there.
