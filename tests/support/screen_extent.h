@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/maths/geometry.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
@@ -77,6 +78,18 @@ inline std::vector<std::string> TextsSmallerThan(const Velder::Ref<Velder::Velde
         }
     }
     return small;
+}
+
+/// The letters that a text shows, its tags applied: "<lowercase>Hielo</lowercase>" reads "hielo", and an inline
+/// picture shows as nothing.
+inline std::string ShownText(std::string_view text) {
+    std::string shown;
+    for (const Velder::StyledCharacter& character : Velder::ParseMarkup(text, 1, true)) {
+        if (character.kind == Velder::StyledCharacter::Kind::Letter) {
+            Velder::Strings::AppendCodePoint(shown, character.codePoint);
+        }
+    }
+    return shown;
 }
 
 /// How wide the screen draws a label's lines, in pixels, after any shrinking to fit.

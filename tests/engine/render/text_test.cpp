@@ -27,6 +27,12 @@ TEST(MarkupTest, OnlyWellFormedTagsVanish) {
     EXPECT_EQ(Letters("a\xE2\x82z\xFF"), U"a\uFFFDz\uFFFD");
 }
 
+TEST(MarkupTest, LowercaseShowsTheLettersInsideItSmall) {
+    EXPECT_EQ(Letters("Hábitat de <lowercase>Fuego Él ÑU 4</lowercase> Luz"), U"Hábitat de fuego él ñu 4 Luz");
+    EXPECT_EQ(Letters("<lowercase>A</lowercase></lowercase>B"), U"aB");
+    EXPECT_EQ(Letters("<lowercase>A", false), U"<lowercase>A");
+}
+
 TEST(MarkupTest, ClosingATagBringsBackWhatHeldBefore) {
     const auto text =
         ParseMarkup("<color=red><size=150%>a<color=#00ff0000><size=-5>b</size></color>c</color>d", 20, true);

@@ -35,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -77,6 +78,20 @@ protected:
     }
 
     bool HasText(const std::string& key) const { return !_texts->GetValue(key)->ToString().empty(); }
+
+    /// What a text holds besides its words: the places that the game fills ("{0}", "$$DRAGON_NAME_7") and the tags
+    /// that style it, apart from `<lowercase>`, which one language's grammar may need and another's not.
+    static std::multiset<std::string> Fillings(const std::string& text) {
+        static const std::regex filling(R"(<[^<>]+>|\{\d+\}|\$\$[A-Z_0-9]+)");
+        std::multiset<std::string> found;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), filling); match != std::sregex_iterator();
+             ++match) {
+            if (match->str() != "<lowercase>" && match->str() != "</lowercase>") {
+                found.insert(match->str());
+            }
+        }
+        return found;
+    }
 
     Ref<AttrDic> _sheets;
     Ref<AttrDic> _texts;
@@ -450,6 +465,30 @@ TEST_F(ShippedMetaGameTablesTest, EveryKeyOfTheSharedTableHasItsTextInEnglishAnd
         EXPECT_TRUE(HasText(key)) << key;
         EXPECT_FALSE(_spanish->GetValue(key)->ToString().empty()) << key;
     }
+}
+
+// A translation fills the places that its English text fills and keeps its tags, so that no "{1}" shows raw and no
+// picture goes missing; and a Spanish exclamation or question opens with its own mark, as it closes with one.
+TEST_F(ShippedMetaGameTablesTest, EverySpanishTextFillsWhatItsEnglishFillsAndOpensWhatItCloses) {
+    const auto count = [](const std::string& text, std::string_view mark) {
+        int found = 0;
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size())) {
+            ++found;
+        }
+        return found;
+    };
+    const std::vector<std::string> keys = _texts->Keys();
+    const std::vector<std::string> spanishKeys = _spanish->Keys();
+    EXPECT_EQ(std::set(keys.begin(), keys.end()), std::set(spanishKeys.begin(), spanishKeys.end()));
+    for (const std::string& key : keys) {
+        const std::string english = _texts->GetValue(key)->ToString();
+        const std::string spanish = _spanish->GetValue(key)->ToString();
+        EXPECT_FALSE(english.empty() || spanish.empty()) << key;
+        EXPECT_EQ(Fillings(spanish), Fillings(english)) << key << ": " << spanish;
+        EXPECT_EQ(count(spanish, "¡"), count(spanish, "!")) << key << ": " << spanish;
+        EXPECT_EQ(count(spanish, "¿"), count(spanish, "?")) << key << ": " << spanish;
+    }
+    EXPECT_GT(keys.size(), 400u);
 }
 
 // A Spanish text names one of the story's people only where its English names them too: "Mira" is Spanish for "look",

@@ -15,13 +15,17 @@ bool IsSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-std::string MapCase(std::string_view text, std::wint_t (*map)(std::wint_t, locale_t)) {
-    // Unicode's own mapping, whatever the player's locale is.
+/// Unicode's own case mapping, whatever the player's locale is.
+locale_t UnicodeLocale() {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     static const locale_t locale = unicode ? unicode : newlocale(LC_CTYPE_MASK, "C", nullptr);
+    return locale;
+}
+
+std::string MapCase(std::string_view text, std::wint_t (*map)(std::wint_t, locale_t)) {
     std::string result;
     for (std::size_t position = 0; position < text.size();) {
-        AppendCodePoint(result, map(NextCodePoint(text, position), locale));
+        AppendCodePoint(result, map(NextCodePoint(text, position), UnicodeLocale()));
     }
     return result;
 }
@@ -72,6 +76,10 @@ std::string ToUpper(std::string_view text) {
 
 std::string ToLower(std::string_view text) {
     return MapCase(text, towlower_l);
+}
+
+char32_t ToLowerCodePoint(char32_t codePoint) {
+    return static_cast<char32_t>(towlower_l(static_cast<std::wint_t>(codePoint), UnicodeLocale()));
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

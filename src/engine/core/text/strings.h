@@ -16,6 +16,7 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
+char32_t ToLowerCodePoint(char32_t codePoint);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 /// Reads the character at `position` and moves past it.

@@ -1,5 +1,7 @@
 #include "engine/text/layout/markup.h"
 
+#include "engine/core/text/strings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -108,7 +110,8 @@ public:
                 continue;
             }
             if (const char32_t codePoint = TakeCodePoint(text); codePoint != '\r') {
-                Append(StyledCharacter::Kind::Letter).codePoint = codePoint;
+                Append(StyledCharacter::Kind::Letter).codePoint =
+                    _lowercaseDepth > 0 ? Strings::ToLowerCodePoint(codePoint) : codePoint;
             }
         }
         return std::move(_characters);
@@ -133,6 +136,8 @@ private:
             ++_boldDepth;
         } else if (tag == "i") {
             ++_italicDepth;
+        } else if (tag == "lowercase") {
+            ++_lowercaseDepth;
         } else if (tag == "br") {
             Append(StyledCharacter::Kind::Letter).codePoint = '\n';
         } else if (TakePrefix(tag, "color=")) {
@@ -156,6 +161,8 @@ private:
             _boldDepth = std::max(_boldDepth - 1, 0);
         } else if (tag == "i") {
             _italicDepth = std::max(_italicDepth - 1, 0);
+        } else if (tag == "lowercase") {
+            _lowercaseDepth = std::max(_lowercaseDepth - 1, 0);
         } else if (tag == "color") {
             Pop(_colors);
         } else if (tag == "size") {
@@ -204,6 +211,7 @@ private:
     float _baseSize;
     int _boldDepth = 0;
     int _italicDepth = 0;
+    int _lowercaseDepth = 0;
     std::vector<Color> _colors;
     std::vector<float> _sizes;
     std::vector<StyledCharacter> _characters;

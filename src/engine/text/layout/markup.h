@@ -24,7 +24,8 @@ struct StyledCharacter {
     bool italic = false;
 };
 
-/// Reads UTF-8 text with the tags `<b> <i> <color=> <size=> <sprite=N> <quad> <br>`.
+/// Reads UTF-8 text with the tags `<b> <i> <color=> <size=> <lowercase> <sprite=N> <quad> <br>`. `<lowercase>` shows
+/// the letters inside it in small letters: a name that stands capitalised on its own, inside a sentence.
 /// Anything else in angle brackets, and every tag when `richText` is off, is ordinary text.
 std::vector<StyledCharacter> ParseMarkup(std::string_view text, float baseSize, bool richText);
 

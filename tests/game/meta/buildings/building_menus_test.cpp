@@ -175,14 +175,14 @@ TEST_F(BuildingMenusTest, PanelsShowTheNameThePriceAndTheStoreKeptLive) {
     // One fire habitat owned: the next costs 3 stars.
     EXPECT_EQ(Text("HabitatBuild/Buy/Cost"), "3");
 
-    // Spanish names the element after the word for habitat, where the capital that the element's name keeps reads
-    // as a label's value.
+    // The title reads as the building's name reads everywhere else: "Hábitat de fuego", as in the missions, where
+    // the element's name stands in a small letter inside the words.
     Testing::InEachLanguage([&](const std::string& language) {
         Select(6);
         Select(3);
         RunFrames(1);
-        EXPECT_EQ(Text("HabitatBuild/Title"),
-                  language == "es" ? "<sprite=2> Hábitat: Fuego" : "<sprite=2> Fire habitat");
+        EXPECT_EQ(Testing::ShownText(Text("HabitatBuild/Title")),
+                  language == "es" ? " Hábitat de fuego" : " Fire habitat");
     });
 
     Select(5);

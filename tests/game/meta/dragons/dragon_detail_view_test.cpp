@@ -376,11 +376,12 @@ TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {
     Shoot("dragon_detail_locked_by_island");
     EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf());
     EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the Ice island to meet this dragon");
-    // In Spanish the element is named in Spanish too.
+    // In Spanish the element is named in Spanish too, inside the sentence in a small letter.
     const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     languages->SetCurrentLanguage("es");
     view->UpdateUI();
-    EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Abre la isla de Hielo para conocer a este dragón");
+    EXPECT_EQ(Testing::ShownText(Text(view, "Panel/LockedByIsland/Label")),
+              "Abre la isla de hielo para conocer a este dragón");
     languages->SetCurrentLanguage("en");
     // A dragon not met yet stands grey on a grey pedestal; one of the player's own, in colour.
     EXPECT_EQ(ShadersUnder(view->GetTransform()), std::set<std::string>{"Sprites/Grey"});
