@@ -4,7 +4,8 @@ using Testing::Journey;
 
 namespace {
 
-/// A player past the lessons, before level 15, which the automatic player runs out of moves on.
+/// A player past the lessons, before level 15, which the automatic player runs out of moves on with the seed of
+/// `Options`.
 constexpr const char* kPlayer =
     R"({"level": 14, "level_attempts": 1, "resources": {"c": 500, "s": 0, "f": 50, "l": 5},
  "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
@@ -27,7 +28,10 @@ constexpr const char* kToTheOffer = "wait Accept\n"
 
 class MoreMovesJourney : public Journey {
 protected:
-    std::string Options() const { return StoryMapPlayer(kPlayer); }
+    /// Level 15 is won in about one game of three, and which games turns over when the automatic player's moves come a
+    /// frame sooner or later: on this seed it runs out of moves at 50 to 70 frames a second with two to four of the
+    /// four cookies still to bring down, where the first seed left one at 65 and won at 50.
+    std::string Options() const { return StoryMapPlayer(kPlayer) + " --seed 14"; }
 };
 
 } // namespace
