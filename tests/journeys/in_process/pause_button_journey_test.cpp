@@ -88,9 +88,9 @@ TEST_F(InProcessJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) 
 // offer, and beside the level's start popup once the player gives up, out of reach under their shade. Bought, the moves
 // bring the level back with its pause button, whose menu opens again.
 TEST_F(InProcessJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
-    // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves,
-    // also at 55 and 65 frames a second.
-    seed = 7;
+    // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves at
+    // 50 to 70 frames a second; the one before won the level at 50 and 70.
+    seed = 12;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
@@ -174,9 +174,11 @@ TEST_F(InProcessJourney, ThePauseMenuHidesTheWholeOfTheDragonsChargeInEveryShape
 // the level does not go on under the replay's popup, nor offer more moves over it that would take a second life when
 // given up.
 TEST_F(InProcessJourney, LeavingAsTheLastMoveFallsCostsOneLifeAndOffersOnlyTheReplay) {
-    // Level 15, with a seed on which the automatic player runs out of moves, also at 55 and 65 frames a second; it taps
-    // the mentor's line on the cookies away too.
-    seed = 7;
+    // Level 15, with a seed on which the automatic player runs out of moves at 50 to 70 frames a second with two to
+    // four of the four cookies still to bring down, so that the last move's pieces fall with the level lost; the one
+    // before left one at 60, which those pieces brought down. The automatic player taps the mentor's line on the
+    // cookies away.
+    seed = 12;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "run 5"});
