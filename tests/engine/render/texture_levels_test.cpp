@@ -307,6 +307,9 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
 #if __has_feature(address_sanitizer)
     GTEST_SKIP() << "the address sanitizer's allocator keeps freed blocks in quarantine and has no pages to give back";
 #endif
+#if __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the thread sanitizer's allocator keeps its own heap, which the GNU allocator cannot give back";
+#endif
     WriteAsset("scenes/Away.yaml", "children: ~");
     ShowStripes(400);
     Capture();
