@@ -7,6 +7,7 @@
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
 #include "game/meta/cutscenes/registry/timeline_character.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,13 @@ float CastApart() {
 
 } // namespace
 
-// A cutscene composed for a landscape screen shows its cast upright as large as a square screen of the same height
-// does, where the whole width of the landscape picture would leave them small in a tall sky; across, it shows the
-// landscape picture. Turned while a line is up, the view follows; after the cutscene the map frames itself as before.
-TEST_F(InProcessJourney, AnUprightCutsceneShowsItsCastAsLargeAsASquareScreenAsTallDoes) {
+// A cutscene composed for a landscape screen shows on a squarer screen the island that it plays on as large as the
+// screen has room for, rather than the landscape picture's whole width, which would leave the island small in a tall
+// sky with the islands beside it cut at the sides: a square screen shows the cast as far apart for its height as the
+// landscape screen does, with the island whole, and a phone held upright stands back only as far as keeps the island
+// whole across its width. Turned while a line is up, the view follows; after the cutscene the map frames itself as
+// before.
+TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsItHasRoomFor) {
     windowSize = {720, 1280};
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
     game.Tap("Accept");
@@ -47,15 +51,26 @@ TEST_F(InProcessJourney, AnUprightCutsceneShowsItsCastAsLargeAsASquareScreenAsTa
     game.Tap("mission_button_1");
     game.WaitForLine();
 
+    const auto island = [] { return WorldScreenArea(VelderEntity::Find("island_01"), true); };
+    const auto expectTheIslandWhole = [&](float fills) {
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        EXPECT_EQ(screen.Intersection(island()), island())
+            << Testing::Describe(island()) << " at " << ShapeName(Screen::Size());
+        EXPECT_GE(island().width, fills * Screen::Size().x) << ShapeName(Screen::Size());
+    };
     const float upright = CastApart();
+    expectTheIslandWhole(0.6f);
+    Screen::SetResolution(1280, 720);
+    game.Run(0.2f);
+    const float across = CastApart();
     Screen::SetResolution(1280, 1280);
     game.Run(0.2f);
-    const float square = CastApart();
-    EXPECT_NEAR(upright, square, 1) << "apart at 720x1280 and at 1280x1280";
-    EXPECT_GT(square, 30);
+    EXPECT_NEAR(CastApart(), across * 1280 / 720, 1) << "apart at 1280x1280 and at 1280x720";
+    expectTheIslandWhole(0.5f);
+    EXPECT_GT(CastApart(), upright * 1.2f) << "apart at 1280x1280 and at 720x1280";
     Screen::SetResolution(1080, 1920);
     game.Run(0.2f);
-    EXPECT_NEAR(CastApart(), square * 1920 / 1280, 1) << ShapeName(Screen::Size()) << " against " << square;
+    EXPECT_NEAR(CastApart(), upright * 1920 / 1280, 1) << ShapeName(Screen::Size()) << " against " << upright;
 
     Screen::SetResolution(720, 1280);
     game.Run(0.2f);

@@ -6,9 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/instantiate.h"
 #include "engine/timeline/playable_director.h"
+#include "engine/timeline/timeline.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/levels/level_assistant.h"
@@ -19,6 +21,7 @@
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/setup_timeline.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
+#include "game/meta/cutscenes/tracks/camera_tracks.h"
 #include "game/meta/dragons/owned/dragons_model.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/hud_tile_map.h"
@@ -48,6 +51,8 @@ namespace {
 
 /// How long the camera takes back to the map's own view after a cutscene.
 constexpr float kBackToTheMapSeconds = 0.8f;
+/// How much room a cutscene's view leaves beside its island, for the island's reach from the view's middle.
+constexpr float kSubjectSideRoom = 0.1f;
 
 bool IsAskedToClose() {
     const Ref<GUIInstaller> gui = Services::Resolve<GUIInstaller>({}, nullptr);
@@ -183,11 +188,54 @@ void TimelineController::Play(const std::string& name) {
         SetStripesShown(true);
     }
 
-    Cameras()->SetSquareUpright(true);
+    Cameras()->SetSquareUpright(true, SubjectReach(*_playableDirector));
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
                                              _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
     CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
+}
+
+float TimelineController::SubjectReach(const PlayableDirector& director) {
+    const Ref<IslandController> builder = Islands();
+    const Ref<BaseCameraController> camera = CurrentCamera();
+    const Ref<SetupTimeline> setup = director.GetComponent<SetupTimeline>();
+    if (!builder || !camera || !setup || !director.timeline) {
+        return 0;
+    }
+    // Where the camera looks: first at the opening view, then where each flight goes and where each follow starts.
+    const Vector3 opening = setup->OpeningView();
+    std::vector<Vector3> views{opening};
+    for (const Ref<TrackAsset>& track : director.timeline->Tracks()) {
+        for (const Ref<TimelineClip>& clip : track->muted ? std::vector<Ref<TimelineClip>>{} : track->Clips()) {
+            if (const auto flight = clip->asset.As<ZarnExtension::CameraTransitionClip>()) {
+                if (const Ref<Transform> point = flight->Template.goToDummy.Resolve(director)) {
+                    views.push_back(point->Position());
+                }
+            } else if (const auto follow = clip->asset.As<ZarnExtension::CameraFollowClip>()) {
+                if (const Ref<Transform>* mark = setup->CharacterNames.Find(follow->Template.followSceneObject)) {
+                    views.push_back((*mark)->Position() + follow->Template.offset);
+                }
+            }
+        }
+    }
+    // The island that the opening view looks at: the one under it, or else the nearest.
+    const std::vector<Bounds> islands = builder->DrawnIslands();
+    const auto across = [&](const Bounds& island) {
+        const Vector3 offset = island.ClosestPoint({opening.x, island.center.y, opening.z}) - opening;
+        return Vector2{offset.x, offset.z}.SqrMagnitude();
+    };
+    const auto island = std::ranges::min_element(islands, {}, across);
+    if (island == islands.end()) {
+        return 0;
+    }
+    const Vector3 right = camera->GetTransform()->Right();
+    float reach = 0;
+    for (const Vector3& view : views) {
+        for (const Vector3& corner : BoxCorners(*island)) {
+            reach = std::max(reach, std::abs(Vector3::Dot(corner - view, right)));
+        }
+    }
+    return reach * (1 + kSubjectSideRoom);
 }
 
 void TimelineController::DisableNonActingCharacters(const std::vector<std::string>& names) {

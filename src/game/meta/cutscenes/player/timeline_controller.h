@@ -73,6 +73,9 @@ private:
     /// stays.
     void WaitBehindTheQuestion(bool asked);
 
+    /// How far, along the view's width from the middle of each of the cutscene's views, the island that its opening
+    /// view looks at reaches at most, with a little room beside it, in world units; 0 without islands.
+    static float SubjectReach(const Velder::PlayableDirector& director);
     void DisableNonActingCharacters(const std::vector<std::string>& names);
     void RestoreDisabledCharacters();
     void ActiveCutscenesCamera();

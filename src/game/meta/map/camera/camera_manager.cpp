@@ -153,6 +153,13 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     if (aspect > _framedAspect) {
         return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
     }
+    if (_squareUpright && _subjectReach > 0 && _framedSize > 0) {
+        // The framed shape, written to four decimals, keeps its picture as it stands.
+        constexpr float kFramedShapeTolerance = 1e-3f;
+        const float farthest = _framedAspect / std::max(aspect, 1.f);
+        const float nearest = _framedAspect - aspect < kFramedShapeTolerance ? farthest : 1.f;
+        return {std::clamp(_subjectReach / (_framedSize * aspect), nearest, farthest), 0, 0};
+    }
     // A cutscene composes its picture for the framed width.
     const bool row = _openingRow.y > _openingRow.x && _framedSize > 0 && !_squareUpright;
     // How wide the view is in the framed picture's heights to show the opening row whole, with a little room at its
@@ -362,8 +369,9 @@ void CameraManager::Reframe(bool staysPut) {
     }
 }
 
-void CameraManager::SetSquareUpright(bool square) {
+void CameraManager::SetSquareUpright(bool square, float subjectReach) {
     _squareUpright = square;
+    _subjectReach = square ? subjectReach : 0;
     // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
     // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side.
     Reframe(true);

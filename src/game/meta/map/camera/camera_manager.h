@@ -67,9 +67,14 @@ public:
     float StandsBack() const;
     /// While set, an upright screen frames the picture as a square screen of its height does, leaving the sides of
     /// the framed width out of view: a cutscene, composed for the framed picture, then shows its cast as large as a
-    /// square screen shows them, where the whole framed width would lose them in sky. Across, nothing changes. The
-    /// change of framing applies at once.
-    void SetSquareUpright(bool square);
+    /// square screen shows them, where the whole framed width would lose them in sky. With a `subjectReach`, how far
+    /// along the view's width from its middle what the cutscene shows reaches, in world units, a screen narrower than
+    /// the framed shape shows the framed height, as the framed shape does, wherever that leaves the subject whole, and
+    /// otherwise stands as far back as shows it whole, though never farther back than without one: a square or 4:3
+    /// screen then shows the island that the cutscene plays on as large as it has room for, rather than the framed
+    /// picture's width with the islands beside it cut at its sides. The framed shape and wider ones show what they
+    /// did. The change of framing applies at once.
+    void SetSquareUpright(bool square, float subjectReach = 0);
     /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
     /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
     float FittedSize(float framedSize) const;
@@ -263,6 +268,8 @@ private:
     /// places, read from `_hud` with the scaler: the clearances change there with them.
     float _hudUprightFrom = 0;
     bool _squareUpright = false;
+    /// While `_squareUpright`, how far what the cutscene shows reaches from the middle of its view; 0 for unknown.
+    float _subjectReach = 0;
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
     bool _roomForMentor = false;
