@@ -1,9 +1,12 @@
 #include "../../languages.h"
 #include "dragon_hub_test.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/input_field.h"
@@ -148,6 +151,17 @@ TEST_F(DragonDetailViewTest, RenamingFromTheScreenShowsTheNewNameWhenTheNamingPo
     EXPECT_EQ(hub->PlayerModel->Dragons->GetDragonById(1)->DragonName, "Blaze Junior");
     EXPECT_EQ(Text(view, "Panel/Ribbon/SpecialName"), "Blaze Junior");
     EXPECT_EQ(TopView(), Ref<Tessaro::GUIControl::UIViewController>(view));
+
+    // A name shows as the player typed it, angle brackets and all, on the screen and in the list of dragons.
+    const Ref<DragonNamePopup> again = OpenNaming(view);
+    ASSERT_TRUE(again);
+    again->GetComponentInChildren<InputField>()->SetText("<b>Ñu</b> 2");
+    again->OnRename();
+    RunFrames(5);
+    EXPECT_EQ(At(view, "Panel/Ribbon/SpecialName")->GetComponent<Label>()->Layout().CharacterCount(), 11);
+    const Ref<VelderEntity> portrait = Instantiate(Resources::Load<VelderEntity>("Components/DragonPortraitName"));
+    portrait->GetTransform()->Find("Name")->Entity()->GetComponent<Label>()->SetText("<b>Ñu</b> 2");
+    EXPECT_EQ(portrait->GetTransform()->Find("Name")->Entity()->GetComponent<Label>()->Layout().CharacterCount(), 11);
 }
 
 // Ripple came with the game and keeps its kind's name, which follows the language from one start to the next; a name
