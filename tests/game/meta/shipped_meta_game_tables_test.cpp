@@ -17,6 +17,7 @@
 #include "game/meta/tutorials/model/tutorial_conditions.h"
 #include "game/meta/tutorials/model/tutorial_parsers.h"
 #include "game/meta/unlocks/unlock_features_parsers.h"
+#include "host/billing/catalogue.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -489,6 +491,27 @@ TEST_F(ShippedMetaGameTablesTest, EverySpanishTextFillsWhatItsEnglishFillsAndOpe
         EXPECT_EQ(count(spanish, "¿"), count(spanish, "?")) << key << ": " << spanish;
     }
     EXPECT_GT(keys.size(), 400u);
+}
+
+// The platform's store names each thing that it sells as the shop does, in each language: the sheet that asks to
+// pay for the "Pouch of coins" says so too.
+TEST_F(ShippedMetaGameTablesTest, TheStoreNamesWhatItSellsAsTheShopDoes) {
+    int items = 0;
+    for (const auto& [language, texts] : {std::pair{"en_GB.UTF-8", _texts}, std::pair{"es_ES.UTF-8", _spanish}}) {
+        setenv("LC_ALL", language, 1);
+        const Ref<AttrDic> shop = Tab("store_v4", "items")->AsDic();
+        for (const std::string& key : shop->Keys()) {
+            const Ref<Attr> item = shop->Get(key);
+            const std::string storeId = item->AsDic()->GetValue("store_id")->ToString();
+            const std::optional<Host::Billing::Product> product = Host::Billing::FindProduct(storeId);
+            ASSERT_TRUE(product) << storeId;
+            EXPECT_EQ(product->Title, texts->GetValue(item->AsDic()->GetValue("bundle_name")->ToString())->ToString())
+                << storeId << " in " << language;
+            ++items;
+        }
+    }
+    unsetenv("LC_ALL");
+    EXPECT_GE(items, 10);
 }
 
 // A Spanish text names one of the story's people only where its English names them too: "Mira" is Spanish for "look",
