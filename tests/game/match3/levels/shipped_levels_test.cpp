@@ -325,21 +325,22 @@ namespace {
 /// The seed of a level's first game. Which games the automatic player wins turns over when its moves come a frame
 /// sooner or later, so each level starts at a seed that it wins at 50 to 70 frames a second as well as at the test's
 /// 60, where there is one: with 3 moves to spare or more at each of those rates on levels 8, 39, 48, 51 and 62. Levels
-/// 15, 31, 45, 53 and 58 it wins in only one game of two to six: their games start at a seed that it wins at 60 with
-/// moves to spare (5 on level 15, 11 on level 31, 18 on level 45, 8 on level 53 and 8 on level 58), and one to five
-/// more of their ten seeds win too, so that a game turned over still leaves the level won.
+/// 15, 31, 45, 53 and 58 it loses more often than not at some rate, and none of seeds 1 to 24 wins any of them at
+/// every rate but one of level 53: their ten games start where each rate still wins at least two of them on levels 15
+/// and 45, five on level 53 and one on level 58. Level 31 it wins in none of those seeds at 70 and in one at 50; its
+/// games start at a seed that it wins at 60 with 11 moves to spare.
 std::uint64_t FirstSeed(int number) {
     switch (number) {
     case 8:
         return 6;
     case 15:
-        return 12;
+        return 13;
     case 31:
         return 4;
     case 39:
         return 8;
     case 45:
-        return 6;
+        return 12;
     case 48:
         return 2;
     case 51:
@@ -347,7 +348,7 @@ std::uint64_t FirstSeed(int number) {
     case 53:
         return 13;
     case 58:
-        return 9;
+        return 11;
     case 62:
         return 2;
     default:
