@@ -104,11 +104,12 @@ std::vector<std::pair<std::string, Rect>> TheHatcheryIslet() {
     return areas;
 }
 
-/// The signs of the islands still closed: each one's name, padlock, egg and counter. On the whole map that the lesson
-/// shows, the mentor could easily stand over the next island's name and padlock.
+/// The signs of the islands still closed: each one's name, padlock, egg and counter with the head at its left end,
+/// which reaches out past the counter's bar. On the whole map that the lesson shows, the mentor could easily stand over
+/// the next island's name and padlock, and at 21:9 his bubble beside the building's panel over the left island's head.
 std::vector<std::pair<std::string, Rect>> TheLockedIslandsSigns() {
     std::vector<std::pair<std::string, Rect>> areas;
-    for (const char* part : {"Name", "Padlock", "Reward", "Progress"}) {
+    for (const char* part : {"Name", "Padlock", "Reward", "Progress", "Progress/Dragons"}) {
         for (const Ref<VelderEntity>& sign : ScreenReader::FindAll(std::string("GUI_IslandLock_Core(Clone)/") + part)) {
             areas.emplace_back(std::string("a locked island's ") + part, OnScreen(sign));
         }
