@@ -1254,6 +1254,79 @@ TEST_F(InProcessJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+namespace {
+
+/// Each of the dragons map's islands with its sign, where a locked one has it: its name's box and its counters.
+std::vector<std::pair<std::string, Rect>> IslandsWithTheirSigns() {
+    std::vector<std::pair<std::string, Rect>> islands;
+    for (const char* island : {"IslandLarge", "IslandMediumWide", "IslandSnowWide"}) {
+        Rect area = IslandOnScreen(Only(std::string("Islands Matrix/") + island)).Area();
+        for (const char* part : {"Name", "Progress", "Progress/Dragons", "Reward"}) {
+            for (const Ref<VelderEntity>& sign :
+                 ScreenReader::FindAll(std::string(island) + "(Clone)/LockAnchor/GUI_IslandLock_Core(Clone)/" + part)) {
+                area = Union(area, OnScreen(sign));
+            }
+        }
+        islands.emplace_back(island, area);
+    }
+    return islands;
+}
+
+class DragonsMapUprightJourney : public InProcessJourney, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// Upright the dragons map shows its islands as large as they fit from side to side: a phone the first island and the
+// next with its sign, an upright screen from 5:8 on the three with theirs, each island with its sign whole or wholly
+// out of view, a pan away, and what shows fills nineteen twentieths of the width at least. A view measured by the
+// framed height had shown a phone's two islands over nine tenths of it and a 3:4 tablet's row over 93 %, and one that
+// widened from a phone's to the tablet's row had shown Storm Heights cut at the left edge with its name out of view on
+// the shapes between, 3:5 among them. So for a new keeper greeted by the mentor, whose view keeps room for him, and for
+// a keeper some levels in.
+TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit) {
+    GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    if (GetParam()) {
+        game.Tap("Accept");
+        game.Wait("Mentor/Bubble/Text");
+    }
+    for (const Vector2 shape : {Vector2{540, 960},
+                                {720, 1280},
+                                {1080, 2340},
+                                {1080, 2520},
+                                {1080, 1860},
+                                {1080, 1800},
+                                {1200, 1920},
+                                {800, 1280},
+                                {1536, 2048},
+                                {768, 1024},
+                                {1488, 2266}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const std::string at = " at " + Testing::ShapeName(shape);
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        float left = screen.XMax();
+        float right = 0;
+        int whole = 0;
+        for (const auto& [name, island] : IslandsWithTheirSigns()) {
+            if (screen.Intersection(island) == island) {
+                left = std::min(left, island.x);
+                right = std::max(right, island.XMax());
+                ++whole;
+            } else {
+                EXPECT_FALSE(island.Overlaps(screen)) << name << " cut at " << Testing::Describe(island) << at;
+            }
+        }
+        EXPECT_EQ(whole, shape.x >= 0.62f * shape.y ? 3 : 2) << at;
+        EXPECT_GT(right - left, 0.95f * screen.width) << "the islands from " << left << " to " << right << at;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keepers, DragonsMapUprightJourney, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& keeper) {
+                             return keeper.param ? "New" : "SomeLevelsIn";
+                         });
+
 // On a large screen the bubbles over the dragons map's buildings stand as large against it as the HUD's buttons do:
 // at 2560x1440 and 3840x2160, twice and three times their height at 1280x720, as the buttons are.
 TEST_F(InProcessJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButtonsDo) {

@@ -41,6 +41,8 @@ constexpr const char* kTransitionCamera = "TransitionCameraTemp";
 constexpr float kRowUntil = 4.f / 3.f;
 /// How much of an upright screen's width and height a flight lets what it shows close up fill.
 constexpr float kSubjectShare = 0.8f;
+/// How far from the screen's side an island that shows whole keeps, in world units.
+constexpr float kIslandMargin = 0.25f;
 /// How little a camera may move, in place or in size, and still count as holding its view.
 constexpr float kStillDistance = 0.01f;
 
@@ -79,6 +81,8 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingRow", &CameraManager::_openingRow);
+    type.Field("_uprightPair", &CameraManager::_uprightPair);
+    type.Field("_uprightRow", &CameraManager::_uprightRow);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
     type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
     type.Field("_hud", &CameraManager::_hud);
@@ -177,6 +181,9 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     if (_squareUpright) {
         return {_framedAspect, 0, 0};
     }
+    if (_uprightRow.y > _uprightRow.x && _framedSize > 0) {
+        return UprightRowFraming(aspect);
+    }
     // Upright, a phone shows the world at the scale that it shows it held across, so that an island and its sign
     // read as well: as wide a view as the framed height, a part of the framed picture's width that the player pans
     // across. Squarer screens show more of that width, up to all of it on a square one; the view stands aside of the
@@ -202,6 +209,18 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
     const Framing framing{shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
     return row ? WithTheRowWhole(framing, aspect) : framing;
+}
+
+CameraManager::Framing CameraManager::UprightRowFraming(float aspect) const {
+    const bool wholeRow = aspect >= _uprightWholeWidth || _uprightPair.y <= _uprightPair.x;
+    const Vector2 row = wholeRow ? _uprightRow : _uprightPair;
+    // In the framed picture's heights, as `ShapeFraming` counts how wide a view is.
+    const float rowShown = (row.y - row.x + 2 * kIslandMargin) / (2 * _framedSize);
+    const float shown = wholeRow ? std::max(rowShown, _framedAspect * aspect) : rowShown;
+    // The view stands on the row's middle, and comes to the framed picture's as it shows more of the framed width.
+    const float towardsFramed =
+        _framedAspect > rowShown ? std::clamp((shown - rowShown) / (_framedAspect - rowShown), 0.f, 1.f) : 1;
+    return {shown / aspect, -_uprightShift.y, (row.x + row.y) / 2 * (1 - towardsFramed)};
 }
 
 CameraManager::Framing CameraManager::WithTheRowWhole(Framing framing, float aspect) const {
@@ -387,7 +406,10 @@ CameraManager::View CameraManager::CurrentView() const {
 
 float CameraManager::StandsBack() const {
     const float aspect = Screen::Aspect();
-    return aspect > 0 ? std::max(1.f, _framing.widening * std::min(1.f, aspect)) : 1;
+    if (aspect <= 0) {
+        return 1;
+    }
+    return aspect < 1 ? _framing.widening * aspect : std::max(1.f, _framing.widening);
 }
 
 bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {
@@ -644,9 +666,6 @@ void CameraManager::FlyBackTo(const View& view, float duration, float delay, Cal
 }
 
 namespace {
-
-/// How far from the screen's side an island that shows whole keeps, in world units.
-constexpr float kIslandMargin = 0.25f;
 
 /// Where a box lies along a direction, from its lowest to its highest reach, with the margin on both sides.
 Vector2 SpanAlong(const Bounds& box, Vector3 direction) {

@@ -62,8 +62,9 @@ public:
     };
     View CurrentView() const;
     /// How many times farther back the map's own view stands than a view at the screen's own scale, which shows the
-    /// framed picture's height along the screen's shorter side: 1 on the framed shape, wider ones and a phone held
-    /// upright, more where the view stands back to show the islands with what stands behind them, or their whole row.
+    /// framed picture's height along the screen's shorter side: 1 on the framed shape and wider ones, more where the
+    /// view stands back to show the islands with what stands behind them, or their whole row, and upright less where
+    /// it comes nearer, as a phone's does to show two islands as large as they fit.
     float StandsBack() const;
     /// While set, an upright screen frames the picture as a square screen of its height does, leaving the sides of
     /// the framed width out of view: a cutscene, composed for the framed picture, then shows its cast as large as a
@@ -157,6 +158,8 @@ private:
     Framing FramingFor(Velder::Vector2 screen) const;
     /// The framing of the screen's shape alone.
     Framing ShapeFraming(float aspect) const;
+    /// The upright framing of a map that names the islands that a phone and a tablet show from side to side.
+    Framing UprightRowFraming(float aspect) const;
     /// Takes the view sideways as little as shows `_openingRow` whole, where it is wide enough for that.
     Framing WithTheRowWhole(Framing framing, float aspect) const;
     /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
@@ -247,6 +250,16 @@ private:
     /// framed width across would show them small there, in a sky that fills most of the screen. Empty for a map that
     /// keeps the framed width.
     Velder::Vector2 _openingRow;
+    /// From where to where along the view's right, in world units from the framed picture's centre, reach the island
+    /// that a phone held upright opens on and the next one, with their signs (`_uprightPair`), and the islands that
+    /// an upright screen from `_uprightWholeWidth` on shows from side to side, with theirs (`_uprightRow`): such a
+    /// screen frames them as large as they fit, so that each name and building stands whole at its side, where a
+    /// view measured by the framed height showed a phone's two islands smaller, and a tablet's row in a band of sky
+    /// at its sides. No shape between frames part of the row, which would cut an island and its sign at the side:
+    /// a screen narrower than `_uprightWholeWidth` frames the pair, the rest of the row a pan away. Squarer screens
+    /// show more of the framed width, up to all of it on a square one. Empty for a map that the other fields frame.
+    Velder::Vector2 _uprightPair;
+    Velder::Vector2 _uprightRow;
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;

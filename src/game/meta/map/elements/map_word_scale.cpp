@@ -25,7 +25,7 @@ void MapWordScale::LateUpdate() {
     }
     const Ref<BaseCameraController> camera = cameras ? cameras->CurrentCamera() : nullptr;
     const float back = cameras ? cameras->StandsBack() : 1;
-    const float scale = camera ? std::clamp(back * camera->AccumZoom(), 1.f, back) : 1;
+    const float scale = camera ? std::clamp(back * camera->AccumZoom(), std::min(1.f, back), std::max(1.f, back)) : 1;
     const Ref<RectTransform> box = _keepWidth ? GetComponent<RectTransform>() : nullptr;
     if (box && _width <= 0) {
         _width = box->Size().x;

@@ -7,8 +7,9 @@ class CameraManager;
 
 /// Keeps a word over a map's building or island as large on the screen as a view at the screen's own scale shows it:
 /// where the map's view stands farther back, as across to show the hatchery's islet above the islands, or on a tablet
-/// held upright to show the islands from side to side, the word grows by as much. Zoomed in, it grows less, down to
-/// its own size.
+/// held upright to show the islands from side to side, the word grows by as much, and where it comes nearer, as a
+/// phone's does upright, it shrinks by as much. As the player zooms, it keeps between that size and its own: zoomed
+/// towards the screen's own scale, it goes back to its own size.
 class MapWordScale final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<MapWordScale>& type);
