@@ -36,8 +36,8 @@ float MentorsMargin(Vector2 screen) {
     return std::max(4.0f, 0.01f * std::min(screen.x, screen.y)) - 0.5f;
 }
 
-/// The mentor, picture and bubble, stands clear of each of these areas, and a little way in from the screen's sides
-/// and top, where a bubble pressed against the edge reads as cut off.
+/// The mentor, picture and bubble, stands clear of each of these areas, touching one at most, give or take rounding,
+/// and a little way in from the screen's sides and top, where a bubble pressed against the edge reads as cut off.
 void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& areas, const std::string& lesson) {
     const Vector2 screen = Screen::Size();
     const float margin = MentorsMargin(screen);
@@ -48,8 +48,9 @@ void ExpectTheMentorClearOf(const std::vector<std::pair<std::string, Rect>>& are
         EXPECT_GE(std::min({drawn.x, screen.x - drawn.XMax(), screen.y - drawn.YMax()}), margin)
             << part << " " << Describe(drawn) << " against the screen's edge in " << lesson;
         for (const auto& [name, area] : areas) {
-            EXPECT_FALSE(OnScreen(mentor).Overlaps(area)) << part << " " << Describe(OnScreen(mentor)) << " covers "
-                                                          << name << " " << Describe(area) << " in " << lesson;
+            const Rect covered = drawn.Intersection(area);
+            EXPECT_FALSE(covered.width >= 1 && covered.height >= 1)
+                << part << " " << Describe(drawn) << " covers " << name << " " << Describe(area) << " in " << lesson;
         }
     }
     // Nor does his bubble lie over his own hat: beside him or above him, it stands clear of his picture, touching it
@@ -135,13 +136,17 @@ void ExpectTheMentorAWayFromTheLockedIslandsNames(const std::string& lesson) {
     }
 }
 
-/// Clear of the island's buildings, of the locked islands' signs, of the hatchery's islet and of the widgets named,
-/// each by its path.
+/// Clear of the island's buildings, of the locked islands' signs, of the hatchery's islet, of the resource bar's
+/// counters and of the widgets named, each by its path. Upright the bar's second row stands below the bar's own box,
+/// where at 3:5 the building lesson's bubble could stand over the food.
 void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string, std::string>>& widgets,
                                         const std::string& lesson) {
     std::vector<std::pair<std::string, Rect>> areas = TheFirstIslandsBuildings();
     std::ranges::copy(TheLockedIslandsSigns(), std::back_inserter(areas));
     std::ranges::copy(TheHatcheryIslet(), std::back_inserter(areas));
+    for (const char* counter : {"Lives", "Coins", "Stars", "Food"}) {
+        areas.emplace_back(counter, OnScreen(Only(std::string("GUI_HUDCore/ResourceBar/") + counter)));
+    }
     for (const auto& [name, path] : widgets) {
         areas.emplace_back(name, OnScreen(Only(path)));
     }
@@ -272,16 +277,15 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DragonsLessonsJourney,
-                         ::testing::Values(LessonScreen{{1280, 720}}, LessonScreen{{1024, 768}},
-                                           LessonScreen{{2436, 1125}}, LessonScreen{{2560, 1080}},
-                                           LessonScreen{{768, 1024}}, LessonScreen{{720, 1280}},
-                                           LessonScreen{{1080, 2340}}, LessonScreen{{1080, 2340}, "es"},
-                                           LessonScreen{{1200, 1920}}, LessonScreen{{1536, 2048}}),
-                         [](const ::testing::TestParamInfo<LessonScreen>& screen) {
-                             return ShapeName(screen.param.shape) + (screen.param.language == std::string("en")
-                                                                         ? ""
-                                                                         : std::string("_") + screen.param.language);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DragonsLessonsJourney,
+    ::testing::Values(LessonScreen{{1280, 720}}, LessonScreen{{1024, 768}}, LessonScreen{{2436, 1125}},
+                      LessonScreen{{2560, 1080}}, LessonScreen{{768, 1024}}, LessonScreen{{720, 1280}},
+                      LessonScreen{{1080, 1800}}, LessonScreen{{1080, 2340}}, LessonScreen{{1080, 2340}, "es"},
+                      LessonScreen{{1200, 1920}}, LessonScreen{{1536, 2048}}),
+    [](const ::testing::TestParamInfo<LessonScreen>& screen) {
+        return ShapeName(screen.param.shape) +
+               (screen.param.language == std::string("en") ? "" : std::string("_") + screen.param.language);
+    });
 
 } // namespace
