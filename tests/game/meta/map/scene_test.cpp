@@ -302,7 +302,8 @@ TEST_F(MapSceneTest, TheDragonsMapShowsTheHatcheryIsletWholeAcross) {
 
 // Both maps keep what a 16:9 screen shows of them in view at every shape of window across, but for the sky below the
 // dragons map's islands on a squarer screen; upright they keep its height in view and show the world at the scale
-// that the same screen held across shows it, so that an island and its sign read as well as across. A window resized
+// that the same screen held across shows it, so that an island and its sign read as well as across, the dragons map
+// nearer still, its first island and the next as large as they fit. A window resized
 // from one shape to another shows what a start in the new shape shows, and keeps the player's zoom and pan within the
 // limits that a pan keeps.
 TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterAResize) {
@@ -342,10 +343,15 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
                     << scene << " " << width << "x" << height << " " << seen.x << "," << seen.y;
             }
             if (upright) {
-                // As many pixels to a unit of the world as the screen turned across shows at its own scale.
-                EXPECT_NEAR(static_cast<float>(height) / camera->orthographicSize,
-                            static_cast<float>(width) / across * back, 1e-2f)
-                    << scene << " " << width << "x" << height;
+                // As many pixels to a unit of the world as the screen turned across shows at its own scale; on the
+                // dragons map more, its first two islands as large as they fit.
+                const float pixels = static_cast<float>(height) / camera->orthographicSize;
+                const float acrossPixels = static_cast<float>(width) / across * back;
+                if (dragons) {
+                    EXPECT_GT(pixels, acrossPixels * 1.05f) << scene << " " << width << "x" << height;
+                } else {
+                    EXPECT_NEAR(pixels, acrossPixels, 1e-2f) << scene << " " << width << "x" << height;
+                }
             }
             fresh.emplace_back(camera->orthographicSize, camera->GetTransform()->Position());
         }

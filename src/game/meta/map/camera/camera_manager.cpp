@@ -809,7 +809,9 @@ float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& sub
     }
     const float closest = std::max(size * aspect * aspect, size / _framing.widening);
     const float whole = std::max(across / aspect, up) / kSubjectShare;
-    return std::min(size, std::max(closest, whole));
+    // No farther than `size`, unless that shows the subject too large: a phone's view, which comes nearer than the
+    // framed height to show two islands as large as they fit, would otherwise show an opened island filling its width.
+    return std::max(whole, std::min(size, closest));
 }
 
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
