@@ -152,13 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
 /// The shapes of screen of the welcome's lines on the story map.
 class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
 
-// On a square screen the mentor's three lines of welcome leave the second island clear: standing where the lesson puts
-// him, his bubble would cover the island's rock below its rim, and he steps aside along the bottom edge, his bubble
-// beside him below the islands. On a wide screen, whose islands reach down to the buttons, he stands where he does, his
-// bubble over the second island's lower part rather than risen over the first island's hatchery and people.
+// On a square screen, and one a little taller than wide, the mentor's three lines of welcome leave the second island
+// clear: standing where the lesson puts him, his bubble would cover the island's rock below its rim, and he steps
+// aside along the bottom edge, his bubble beside him below the islands, a little smaller where the screen is taller
+// than wide. On a wide screen, whose islands reach down to the buttons, he stands where he does, his bubble over the
+// second island's lower part rather than risen over the first island's hatchery and people.
 TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMentorCanStepAside) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
-    const bool square = GetParam().x == GetParam().y;
+    const bool square = GetParam().x <= GetParam().y;
     GameDriver& game = Start("narrative");
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
@@ -186,6 +187,6 @@ TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMen
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryWelcomeJourney,
-                         ::testing::Values(Vector2{900, 900}, Vector2{1000, 1000}, Vector2{1280, 720},
-                                           Vector2{1024, 768}),
+                         ::testing::Values(Vector2{900, 900}, Vector2{1000, 1000}, Vector2{1000, 1100},
+                                           Vector2{1280, 720}, Vector2{1024, 768}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

@@ -703,12 +703,25 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     if (beside.width <= 0 || placed.size() < 2 || AreaCovered(placed, {beside}) < 1) {
         return;
     }
+    // A tablet's screen, held upright, leaves his words easy to read when he stands a little smaller for it.
+    const Vector2 screen = Screen::Size();
+    const bool uprightTablet = screen.y > screen.x && !IsAPhoneHeldUpright(screen);
     const std::string named = std::exchange(_keptClearInView, _keptClearBeside);
-    SetMentorSize(1);
-    const bool clear = StandMentorOnTheBottomEdge(viewport, Arrangement::Beside);
+    bool stepped = false;
+    for (const float size : kMentorSizesOnATablet) {
+        if (size < 1 && !uprightTablet) {
+            break;
+        }
+        SetMentorSize(size);
+        const bool clear = StandMentorOnTheBottomEdge(viewport, Arrangement::Beside);
+        const std::vector<Rect> parts = MentorParts();
+        if (clear && parts.size() >= 2 && parts[1].YMax() <= placed[1].YMax() + 1) {
+            stepped = true;
+            break;
+        }
+    }
     _keptClearInView = named;
-    const std::vector<Rect> stepped = MentorParts();
-    if (!clear || stepped.size() < 2 || stepped[1].YMax() > placed[1].YMax() + 1) {
+    if (!stepped) {
         PlaceMentor(viewport);
     }
 }

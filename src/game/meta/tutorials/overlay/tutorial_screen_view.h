@@ -122,7 +122,8 @@ private:
     /// is marked to keep clear), he moves to the nearest place where he covers nothing, or else the least. Where it
     /// stands him partly past the screen's top or bottom edge, he first comes onto it. Standing on the bottom edge,
     /// he moves along it, and his bubble up from beside him; and where he stands there over what the step names to
-    /// keep clear beside him, he moves along the edge with his bubble beside him to leave it clear, if he can.
+    /// keep clear beside him, he moves along the edge with his bubble beside him to leave it clear, if he can, on a
+    /// tablet held upright a little smaller if he must.
     void KeepMentorClear(Velder::Vector2 viewport);
     /// The same, but for what the step names to keep clear beside him.
     void PlaceMentor(Velder::Vector2 viewport);
