@@ -1,6 +1,9 @@
 #include "engine/assets/resources.h"
 #include "engine/core/maths/geometry.h"
+#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/sprite_atlas.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
@@ -8,8 +11,10 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/selectable.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/backend/loading/maintenance_mode_popup_controller.h"
 #include "framework/device/alert/i_alert_view.h"
+#include "framework/ui/control/intro/intro_screen_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/control/widgets/basic_progress_bar_controller.h"
 #include "game/meta/loading/game_loading_controller.h"
@@ -136,6 +141,73 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
             const Vector2 centre{side.x + piece.centre.x * side.width, side.YMax() - piece.centre.y * side.height};
             const Vector2 half = Vector2{piece.halfSize, piece.halfSize} * side.width;
             EXPECT_FALSE(hint.Overlaps(Rect::MinMax(centre - half, centre + half))) << shape << ": " << piece.name;
+        }
+    }
+}
+
+// The backdrop of the first screens and of the way into a level stays on the device for the whole game, since every
+// change of scene shows it, so a page that it takes a picture from holds only pictures that it shows: the hatchery's
+// nests, the breeding ground's blossoms or the welcome window's dragons beside its islands would stay with them.
+TEST_F(LoadingTemplatesTest, TheBackdropBetweenScenesKeepsNoPictureOfAnotherScreenOnTheDevice) {
+    std::vector<Ref<Sprite>> shown;
+    for (const Ref<Image>& image :
+         Resources::Load<VelderEntity>("Loading/Backdrop")->GetComponentsInChildren<Image>(true)) {
+        shown.push_back(image->GetSprite());
+    }
+    const auto onAPageShown = [&](const Ref<Sprite>& sprite) {
+        return std::ranges::any_of(shown,
+                                   [&](const Ref<Sprite>& one) { return one->GetTexture() == sprite->GetTexture(); });
+    };
+    for (const Ref<Sprite>& sprite : Resources::Load<SpriteAtlas>("Backgrounds")->Sprites()) {
+        if (onAPageShown(sprite)) {
+            EXPECT_TRUE(std::ranges::find(shown, sprite) != shown.end()) << sprite->Name();
+        }
+    }
+}
+
+// The studio's logo shows for a moment at every start, and the welcome window's dragons once, while the map that
+// follows shows neither: once the intro or the window has gone, the page of each leaves the device, where it stayed
+// until the first level's change of scene.
+TEST_F(LoadingTemplatesTest, TheStudiosLogoAndTheWelcomeWindowsDragonsLeaveTheDeviceWithTheirScreens) {
+    OffscreenContext::Ensure();
+    const auto drawFrames = [&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrames(1);
+            Graphics::CaptureFrame();
+        }
+    };
+    const struct {
+        const char* screen;
+        const char* shown;
+        const char* sprite;
+    } cases[] = {{"IntroScreen/IntroScreenView", "", "Brand/logo"},
+                 {"Loading/LoadingScreen", "Terms", "Backgrounds/loading_dragons_left"}};
+    for (const auto& seen : cases) {
+        const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>(seen.screen));
+        // Only their pictures are looked at here; their controllers would load the game's scenes.
+        if (const Ref<GameLoadingController> loading = screen->GetComponent<GameLoadingController>()) {
+            loading->SetEnabled(false);
+        }
+        using Tessaro::IntroAnimation::IntroScreenController;
+        if (const Ref<IntroScreenController> intro = screen->GetComponent<IntroScreenController>()) {
+            intro->SetEnabled(false);
+        }
+        const Ref<VelderEntity> shown =
+            *seen.shown ? Ref<VelderEntity>(screen->GetTransform()->Find(seen.shown)->Entity()) : screen;
+        shown->SetActive(true);
+        const Ref<Texture> page = Resources::Load<Sprite>(seen.sprite)->GetTexture();
+        drawFrames();
+        ASSERT_GT(page->LevelsOnDevice(), 0) << seen.sprite;
+        if (shown == screen) {
+            Destroy(screen);
+        } else {
+            shown->SetActive(false);
+        }
+        drawFrames();
+        EXPECT_EQ(page->LevelsOnDevice(), 0) << seen.sprite;
+        if (shown != screen) {
+            Destroy(screen);
+            RunFrames(1);
         }
     }
 }
