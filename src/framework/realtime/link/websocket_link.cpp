@@ -179,7 +179,6 @@ struct WebSocketLink::Worker {
         for (const std::string& protocol : protocolList) {
             protocols += (protocols.empty() ? "" : ", ") + protocol;
         }
-        sslContext.set_default_verify_paths();
         sslContext.set_verify_mode(ssl::verify_peer);
         thread = std::thread([this] { io.run(); });
     }
@@ -217,6 +216,7 @@ struct WebSocketLink::Worker {
     awaitable<void> Open(WebSocketEndpoint endpoint) {
         std::shared_ptr<Channel> opening;
         if (endpoint.Scheme == "wss") {
+            TrustTheSystemsAuthorities();
             opening = std::make_shared<TlsChannel>(io, sslContext);
         } else if (endpoint.Scheme == "ws") {
             opening = std::make_shared<PlainChannel>(io);
@@ -239,6 +239,16 @@ struct WebSocketLink::Worker {
                 handlers.Pong();
             }
         });
+    }
+
+    /// Reading the system's authorities takes a core some tens of milliseconds, so they are read once an encrypted
+    /// endpoint is first tried, on this thread, rather than on the caller's as the link is made, where a link to
+    /// plain endpoints alone would wait for them for nothing.
+    void TrustTheSystemsAuthorities() {
+        if (!authoritiesRead) {
+            sslContext.set_default_verify_paths();
+            authoritiesRead = true;
+        }
     }
 
     /// Asks the proxy for a tunnel to the endpoint; the websocket then speaks through it.
@@ -331,8 +341,9 @@ struct WebSocketLink::Worker {
     std::vector<WebSocketEndpoint> endpoints;
     std::string protocols;
     Handlers handlers;
-    ssl::context sslContext{ssl::context::tls_client};
     // Everything below belongs to the thread, which alone reads and writes it.
+    ssl::context sslContext{ssl::context::tls_client};
+    bool authoritiesRead = false;
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
     WebSocketProxy proxy;
